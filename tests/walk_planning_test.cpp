@@ -164,6 +164,20 @@ TEST(WalkPlanning, TheGuardFacesShotsItsShieldTurnsAsideAndTurnsOnWhatChasesHim)
       {"a foe above him his turn would meet, on the last level", "404:272", "1", "none", false, 2, K::kStep, {kLeft, kDown}, {}, 0, "92:2:false", "none", "12"},
       {"the same on a level before it", "404:272", "1", "none", false, 2, K::kSwing, {kUp}, {}, 0, "92:2:false", "none", "9"},
       {"a foe beside him just beyond touching, facing it, on the last level", "419:302", "1", "none", false, 2, K::kSwing, {kRight}, {}, 0, "92:2:false", "none", "12"},
+      // Two gibdos from level 7 on about him (the other off to his lower left) he meets with the sword
+      // held out where the nearer one's line and the held blade's meet, backing off along its line
+      // while it is too near for his swing to come round.
+      {"a strong gibdo coming down at him on his line, beyond its reach", "400:262:1/330:330", "1", "none", false, 2, K::kHold, {kUp}, {{400, 261}}, 0, "86:3:false/86:3:false", "none", "7"},
+      {"a strong gibdo above him on his line, too near for his swing", "400:275:1/330:330", "1", "none", false, 2, K::kStep, {kDown}, {}, 0, "86:3:false/86:3:false", "none", "7"},
+      {"a strong gibdo below him on his line, too near for his swing", "400:312:1/330:330", "1", "none", false, 2, K::kStep, {kUp}, {}, 0, "86:3:false/86:3:false", "none", "7"},
+      {"a strong gibdo above him off his line", "410:270:1/330:330", "1", "none", false, 2, K::kStep, {kRight, kDown}, {}, 0, "86:3:false/86:3:false", "none", "7"},
+      {"a strong gibdo off his line, further off", "410:258:1/330:330", "1", "none", false, 2, K::kStep, {kRight}, {}, 0, "86:3:false/86:3:false", "none", "7"},
+      {"a strong gibdo coming at him from beside, in line with the blade held to that side", "430:296:1/330:330", "1", "none", false, 2, K::kHold, {kRight}, {{431, 296}}, 0, "86:3:false/86:3:false", "none", "7"},
+      {"a strong gibdo standing beside him in line, within the blade's reach", "430:296:1/330:330", "1", "none", false, 2, K::kSwing, {kRight}, {}, 0, "86:3:false/86:3:false", "none", "7"},
+      {"a strong gibdo standing beside him in line, beyond the blade's reach", "440:296:1/330:330", "1", "none", false, 2, K::kStep, {kRight}, {}, 0, "86:3:false/86:3:false", "none", "7"},
+      {"a strong gibdo beside him, level with his feet, below the held blade", "430:302:1/330:330", "1", "none", false, 2, K::kStep, {kDown, kLeft}, {}, 0, "86:3:false/86:3:false", "none", "7"},
+      {"a strong gibdo alone, too near for his swing", "400:275", "1", "none", false, 2, K::kSwing, {kUp}, {}, 0, "86:3:false", "none", "7"},
+      {"a gibdo too near for his swing on a level before 7", "400:275", "1", "none", false, 2, K::kSwing, {kUp}, {}, 0, "86:3:false", "none", "6"},
   };
   for (const auto& c : cases) {
     GameState s = Guarding(c.foe, c.foeLevel, c.shot, c.invincible, c.state, c.foeKind);
@@ -177,6 +191,30 @@ TEST(WalkPlanning, TheGuardFacesShotsItsShieldTurnsAsideAndTurnsOnWhatChasesHim)
     if (m.kind == c.kind) {
       EXPECT_EQ(m.keys, c.keys) << c.what;
     }
+  }
+}
+
+TEST(WalkPlanning, FromLevel9OnHeRunsThroughAnOpenDoorAtHandFromASoldierChargingOnHim) {
+  // The hero at (400, 300), walking right toward (600, 300).
+  const struct {
+    const char* what;
+    std::string foe, foeKind, level;
+    Point doorway;
+    bool runs;
+  } cases[] = {
+      {"a soldier charging on him by a door", "401:297", "118:4:false", "9", {380, 300}, true},
+      {"a soldier that has just seen him by a door", "420:300", "118:9:false", "10", {380, 300}, true},
+      {"a soldier charging at him by a door, not yet on him", "440:300", "118:4:false", "9", {380, 300}, false},
+      {"the same on a level before 9", "401:297", "118:4:false", "8", {380, 300}, false},
+      {"a door further off", "401:297", "118:4:false", "9", {330, 300}, false},
+      {"a soldier on its round", "401:297", "118:3:false", "9", {380, 300}, false},
+      {"a charging soldier far off", "520:300", "118:4:false", "9", {380, 300}, false},
+      {"a helmasaur charging on him by a door", "401:297", "91:3:false", "9", {380, 300}, false},
+  };
+  for (const auto& c : cases) {
+    GameState s = Guarding(c.foe, "1", "none", false, 2, c.foeKind);
+    s.values["global.Level.Index"] = c.level;
+    EXPECT_EQ(RunsForDoor(s, c.doorway), c.runs) << c.what;
   }
 }
 

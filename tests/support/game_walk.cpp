@@ -1096,8 +1096,9 @@ bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const G
       // A blow that leaves him low he heals from before he goes on.
       if (LowOnHearts(w.State()) && HealWhenHurt(w, true)) continue;
       // What comes at him while he lines up (a step a wall's corner stops may take a while) he
-      // turns on first.
-      if (w.wary && w.Guarding() && w.Guard(mx, my, false)) continue;
+      // turns on first, unless he runs from it through the open door.
+      const bool run = door.status == 0 && RunsForDoor(w.State(), {mx, my});
+      if (w.wary && w.Guarding() && !run && w.Guard(mx, my, false)) continue;
       if (!w.Driver().Step({side ? (off > 0 ? kUp : kDown) : (off > 0 ? kLeft : kRight)})) return false;
     }
     // Pressing on into the doorway (a shut door holds him there) the wary hero turns on what comes
@@ -1105,7 +1106,8 @@ bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const G
     for (int s = 0; s < 60; ++s) {
       if (LowOnHearts(w.State()) && HealWhenHurt(w, true)) continue;
       if (DodgeBlocks(w)) continue;
-      if (w.wary && w.Guarding() && w.Guard(mx, my, false)) continue;
+      const bool run = door.status == 0 && RunsForDoor(w.State(), {mx, my});
+      if (w.wary && w.Guarding() && !run && w.Guard(mx, my, false)) continue;
       if (!w.Driver().Step({key})) return false;
       if (until(w.State())) return true;
     }

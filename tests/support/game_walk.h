@@ -190,6 +190,9 @@ GuardMove GuardDecision(const GameState& s, const Point& goal, bool makingWay, c
 // or while his last blow's invincibility has `invincibleFor` steps left, enough to get on by
 // (tests/support/walk_chargers.cpp).
 bool OutpacesCharger(const GameState& s, const Point& goal, int invincibleFor);
+// Whether the hero near the open doorway whose middle is `doorway` goes through it with his guard
+// down, away from a soldier charging at him that has caught him there (walk_chargers.cpp).
+bool RunsForDoor(const GameState& s, const Point& doorway);
 // Whether a step across onto the line of a foe `dx`, `dy` from his feet (its line the axis it is
 // further along) would carry him into its body before he is out of its reach along that line.
 bool StepOntoLineTouches(double dx, double dy);

@@ -30,7 +30,23 @@ bool ChargesWithGuard(const FoeSeen& f) {
          (f.kind == kHelmasaurKind && f.state == kHelmasaurCharging);
 }
 
+// From the soldiers of level 9 on a charger already on him at a wall stays on him, blow after
+// blow, while he fences with it or backs along the wall: at an open door this near him he goes
+// through it instead, as a player runs from a crowd, and leaves them behind in the room.
+constexpr double kDashLevel = 9, kDashToDoor = 48;
+
 }  // namespace
+
+bool RunsForDoor(const GameState& s, const Point& doorway) {
+  const double hx = s.Number("oTavin.x"), hy = s.Number("oTavin.y");
+  if (!(s.Number("global.Level.Index") >= kDashLevel) || std::hypot(doorway.x - hx, doorway.y - hy) > kDashToDoor) return false;
+  const FoeSeen* nearest = nullptr;
+  double best = 1e18;
+  const std::vector<FoeSeen> foes = FoesAbout(s);
+  for (const FoeSeen& f : foes)
+    if (const double d = std::hypot(f.at.x - hx, f.at.y - hy); d < best) best = d, nearest = &f;
+  return nearest != nullptr && nearest->kind == kChargingSoldierKind && ChargesWithGuard(*nearest) && best <= kChargerOnHim;
+}
 
 bool OutpacesCharger(const GameState& s, const Point& goal, int invincibleFor) {
   const double state = s.Number("oTavin.State");

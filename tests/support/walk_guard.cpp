@@ -89,6 +89,46 @@ void TurnAndSwing(PlaythroughDriver& d, int key) {
   d.Step({kControl});
 }
 
+// A gibdo from level 7 on strikes two hearts and more a blow and walks straight at him in bursts,
+// slower than he walks. One alone he fences with as with any foe; with two about him the one he
+// did not turn to walks into him while he swings at the other, so he meets the nearer only with
+// the blade already out on its way. A swing's first two frames strike nothing, and the blade held
+// up or down stands a few pixels to his side of his feet and held to a side a few pixels up; so he
+// lines up with it to within kGibdoLine of where the held blade stands, stepping back along its
+// line while he does, and holds the sword out at it, which it runs onto some ten pixels before it
+// would touch him. The turn and the swing's dead frames take four steps: one on his line nearer
+// than its body's reach and kGibdoLead more he steps back from first. One that stands between its
+// bursts, or walks elsewhere, he goes up to and swings at from within kGibdoSwing beyond that, as
+// far as the blade reaches.
+constexpr int kGibdo = 86;
+constexpr double kStrongGibdoLevel = 7, kGibdoLine = 3, kGibdoSideBlade = -4, kGibdoRoom = 38, kGibdoLead = 5,
+                 kGibdoSwing = 8, kGibdosAbout = 88;
+
+bool StrongGibdos(const GameState& s, int kind) {
+  if (kind != kGibdo || !(s.Number("global.Level.Index") >= kStrongGibdoLevel)) return false;
+  const double hx = s.Number("oTavin.x"), hy = s.Number("oTavin.y");
+  int near = 0;
+  for (const FoeSeen& f : FoesAbout(s)) near += f.kind == kGibdo && std::hypot(f.at.x - hx, f.at.y - hy) <= kGibdosAbout;
+  return near >= 2;
+}
+
+GuardMove MeetGibdo(const Point& e, double dx, double dy, bool coming) {
+  const bool across = std::abs(dx) >= std::abs(dy);
+  const int face = across ? (dx < 0 ? kLeft : kRight) : (dy < 0 ? kUp : kDown);
+  const int away = across ? (dx < 0 ? kRight : kLeft) : (dy < 0 ? kDown : kUp);
+  const double off = across ? dy - kGibdoSideBlade : dx, along = across ? std::abs(dx) : std::abs(dy);
+  if (std::abs(off) <= kGibdoLine) {
+    const double touch = across ? kTouchBeside : dy < 0 ? kTouchAbove : kTouchBelow;
+    if (along < touch + kGibdoLead) return {GuardMove::kStep, {away}, e};
+    if (coming) return {GuardMove::kHold, {face}, e};
+    if (along <= touch + kGibdoLead + kGibdoSwing) return {GuardMove::kSwing, {face}, e};
+    return {GuardMove::kStep, {face}, e};
+  }
+  GuardMove m{GuardMove::kStep, {across ? (off < 0 ? kUp : kDown) : (off < 0 ? kLeft : kRight)}, e};
+  if (along < kGibdoRoom) m.keys.push_back(away);
+  return m;
+}
+
 }  // namespace
 
 bool StepOntoLineTouches(double dx, double dy) {
@@ -193,6 +233,7 @@ GuardMove GuardChoice(const GameState& s, const Point& goal, bool makingWay, con
   bool coming = false;
   for (const Point& b : before)
     if (std::hypot(b.x - e.x, b.y - e.y) < 4 && (e.x - b.x) * -dx + (e.y - b.y) * -dy > 0) coming = true;
+  if (StrongGibdos(s, foeKind)) return MeetGibdo(e, dx, dy, coming);
   // Beyond his reach he deals only with one that is coming at him: one that stands, or goes
   // elsewhere, his way goes round (PlanWay); so does one ahead on his way. One coming at him he
   // swings at a little before it is within reach, so that the blade is in front as it arrives.
