@@ -1235,6 +1235,7 @@ bool PlayStairs(Walk& w, int next, bool fight, const std::function<bool(const Ga
   std::set<std::pair<int, int>> shut;  // (room, room beyond) of the doors he did not get through
   std::set<int> foughtShut;             // the rooms whose enemies he fought to open their doors
   int retries = 0;                      // the times he tried the doors given up again
+  int backedOut = 0;                    // the times he left the exit's room by another door
   for (int rooms = 0; rooms < 60; ++rooms) {
     if (Dead(w.State())) {
       w.Note("the hero died on level " + w.State().Text("global.Level.Index") + " in room " +
@@ -1327,7 +1328,14 @@ bool PlayStairs(Walk& w, int next, bool fight, const std::function<bool(const Ga
     };
     GatherBeforeLeaving(w);
     if (w.State().Number("global.CurrentRoomIndex") != here || Dead(w.State())) continue;
-    if (!WalkThrough(w, *take, left) && !WaitHealing(w, 240, left)) {
+    // A foe that stands by the exit door backs him out of its room each time he makes for it (his
+    // guard keeps him off it, and it stands there again when he comes back): the third time he
+    // runs for the door with his guard down, as a player dashes past it for the stairs.
+    const bool dash = take->leadsTo < 0 && backedOut >= 2;
+    if (dash) w.SetGuard(false);
+    const bool through = WalkThrough(w, *take, left);
+    if (dash) w.SetGuard(!fight);
+    if (!through && !WaitHealing(w, 240, left)) {
       w.Note("the hero did not get through room " + std::to_string(here) + "'s " + take->location + " door (status " +
              std::to_string(take->status) + ") at (" + w.State().Text("oTavin.x") + ", " + w.State().Text("oTavin.y") + ")");
       if (take->leadsTo < 0) return false;
@@ -1339,6 +1347,8 @@ bool PlayStairs(Walk& w, int next, bool fight, const std::function<bool(const Ga
     w.WaitUntil(90, [](const GameState&) { return false; });
     CutCurtainBehind(w);
     const int entered = int(w.State().Number("global.CurrentRoomIndex"));
+    if (take->leadsTo < 0 && !arrived(w.State()) && w.State().Number("global.Level.Index") == level && entered != here)
+      ++backedOut;
     // A way to the door that led him out by another door instead is one he cannot take.
     if (w.State().Number("global.Level.Index") == level && take->leadsTo >= 0 && entered != take->leadsTo)
       shut.insert({here, take->leadsTo});
