@@ -1,6 +1,6 @@
 #pragma once
-// The debug overlay's host record: its GUI context, made at the first frame and kept for the
-// process, whether it is made and inside a frame, its first built-in window, its settings and the
+// The debug overlay's host record: its GUI context, made the first time the overlay is open and
+// kept for the process, whether it is made and inside a frame, its first built-in window, its settings and the
 // font files queued for its GUI atlas. The overlay's frame (debug_overlay.h) writes it; its
 // windows and backend read it.
 
@@ -51,7 +51,8 @@ void Debug_OverlayClearFontQueue();
 
 bool Debug_OverlayInitialised();
 bool Debug_OverlayFrameBegun();
-// The overlay's GUI context (null until the first frame) and its first built-in window.
+// The overlay's GUI context (null until the overlay is first open) and its first built-in window
+// (made at the first frame).
 ImGuiContext* Debug_OverlayContext();
 BwDebugWindowBase* Debug_OverlayWindows();
 

@@ -104,10 +104,32 @@ void Initialise() {
   Debug_OverlayInitBackend();
   ImGui::SetCurrentContext(previous);
   h.initialised = true;
-  Debug_LogWindowInstallHook();
 }
 
 bool OverlayOpen() { return (DebugFlags() & kDebugOverlayOpen) != 0; }
+
+// The GUI's frame, opened once and kept open until the overlay draws it. The GUI itself (its
+// context, font atlas and font texture) is made the first time the overlay is open at a frame's
+// start or end: a game that never shows the overlay never makes it, and one that opens it in
+// the middle of a frame still sees it drawn at that frame's end.
+void OpenGuiFrame() {
+  DebugOverlayHost& h = H();
+  if (!h.initialised) {
+    if (!OverlayOpen()) return;
+    Initialise();
+  }
+  if (h.guiFrameOpen != 0) return;
+  DebugOverlayContextScope scope;
+  ProcessFontQueue();
+  DebugOverlay_FeedInput();
+  if (Debug_OverlayFontTexture() == nullptr) DebugOverlay_CreateFontTexture();
+  ImGui::NewFrame();
+  h.guiFrameOpen = 1;
+  // The GUI has decided what it takes this frame: the game's input reads it from here.
+  OverlayCapture& capture = Input_OverlayCapture();
+  capture.keyboard = ImGui::GetIO().WantCaptureKeyboard;
+  capture.mouse = ImGui::GetIO().WantCaptureMouse;
+}
 
 void DrawWindows() {
   DebugOverlayHost& h = H();
@@ -166,22 +188,11 @@ void DebugOverlay_BeginFrame() {
   bw::Graphics_FrameBatchCount() = 0;
   h.swapsAtFrameStart = bw::Graphics_TextureSwaps();
   if (h.windows == nullptr) {
-    if (!h.initialised) bw::Initialise();
-    bw::DebugOverlayContextScope scope;
+    // The log window keeps what the consoles write from the first frame on, shown or not.
+    bw::Debug_LogWindowInstallHook();
     h.windows = bw::Debug_WindowsCreate();
   }
-  if (h.initialised && h.guiFrameOpen == 0) {
-    bw::DebugOverlayContextScope scope;
-    bw::ProcessFontQueue();
-    DebugOverlay_FeedInput();
-    if (bw::Debug_OverlayFontTexture() == nullptr) DebugOverlay_CreateFontTexture();
-    ImGui::NewFrame();
-    h.guiFrameOpen = 1;
-    // The GUI has decided what it takes this frame: the game's input reads it from here.
-    bw::OverlayCapture& capture = bw::Input_OverlayCapture();
-    capture.keyboard = ImGui::GetIO().WantCaptureKeyboard;
-    capture.mouse = ImGui::GetIO().WantCaptureMouse;
-  }
+  bw::OpenGuiFrame();
   if (bw::Debug_FrameMarkersCount() < bw::kFrameMarkerCapacity) DebugOverlay_BeginMarker(bw::kTotalColour, "Total");
 }
 
@@ -195,7 +206,8 @@ void DebugOverlay_EndFrame() {
   const FrameMarker& total = bw::Debug_FrameMarkersGet()[0];
   const int64_t span = total.end - total.start;
   const bool measured = bw::Debug_FrameMarkersCount() > 0 && span > 0;
-  if (h.initialised && h.guiFrameOpen != 0 && bw::OverlayOpen()) {
+  if (bw::OverlayOpen()) {
+    bw::OpenGuiFrame();
     bw::DebugOverlayContextScope scope;
     bw::DrawWindows();
   }

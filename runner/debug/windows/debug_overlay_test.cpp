@@ -5,6 +5,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -308,6 +309,34 @@ TEST_F(DebugOverlayHost, UnusableFontsAreDropped) {
   EXPECT_EQ(InOverlay([] { return Io().Fonts->ConfigData.Size; }), 1);
   EXPECT_TRUE(InOverlay([] { return Io().Fonts->IsBuilt(); }));
   EXPECT_NE(Debug_OverlayFontTexture(), nullptr);
+}
+
+// Frames with the overlay closed make its windows but none of its GUI (no context, no font
+// texture); a script that opens it in the middle of a frame sees it drawn at that frame's end.
+// In a process of its own: the GUI, once made, is kept for the process.
+TEST(DebugOverlayFirstShow, GuiMadeWhenFirstOpen) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto run = [] {
+    EmbeddedImages_Register(Graphics_BuiltinImagesTable());
+    device_test_support::OpenDevice(640, 360);
+    DebugOverlay_Init();
+    DebugFlags() = 0;
+    for (int i = 0; i < 3; ++i) {
+      if (!Debug_BeginFrame()) std::_Exit(2);
+      Debug_EndFrame(false);
+    }
+    if (Debug_OverlayWindows() == nullptr) std::_Exit(3);
+    if (Debug_OverlayContext() != nullptr || Debug_OverlayFontTexture() != nullptr) std::_Exit(4);
+    if (!Debug_BeginFrame()) std::_Exit(2);
+    Graphics::Clear(0xffffffffu, 1.0f, 0, 7);
+    DebugFlags() = kDebugOverlayOpen;
+    Debug_EndFrame(false);
+    if (Debug_OverlayContext() == nullptr || Debug_OverlayFontTexture() == nullptr) std::_Exit(5);
+    // The menu bar along the top.
+    if (device_test_support::BackBufferPixel(320, 8) == 0xffffffffu) std::_Exit(6);
+    std::_Exit(0);
+  };
+  EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(DebugOverlayKeys, VirtualKeyMap) {
