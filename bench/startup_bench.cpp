@@ -130,6 +130,13 @@ static void BM_StartUpToFirstFrame(benchmark::State& state) {
   const std::vector<std::string> sample = {dir + "/brasswick_sample", "-game", dir + "/sample/data.win"};
   const std::vector<std::string> game = {dir + "/brasswick", "-game", dir + "/data.win"};
   const std::vector<std::string> peer = {"love", bw::love_peer::KitDir("BW_LOVE_EMPTY", "empty")};
+  // LOVE given a folder that holds no game shows its own screen and reaches a first frame all the
+  // same: a peer that is not the empty game is refused, not timed (a copy of the program away from
+  // its build folder finds no kit beside it unless BW_LOVE_EMPTY names one).
+  if (!std::filesystem::exists(peer[1] + "/main.lua")) {
+    state.SkipWithError(("no empty game for LOVE at " + peer[1] + " (BW_LOVE_EMPTY names one)").c_str());
+    return;
+  }
   const long titleFrame = s::TitleFrameNumber(game, preload);
   if (titleFrame <= 0) {
     state.SkipWithError("brasswick did not reach its title");
