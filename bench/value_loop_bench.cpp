@@ -153,7 +153,7 @@ struct ByIdAlone {
       CopyPlain(slot, value);
       return;
     }
-    Value_MemberAssignSlow(s.obj, id, slot, value);
+    Value_MemberAssignSlow(s.obj, id, slot, *value);
   }
 };
 

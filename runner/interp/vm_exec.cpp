@@ -1450,7 +1450,7 @@ struct Run : VMRun {
   // member's id is not at hand (-1): the barrier remembers an old object whole.
   [[gnu::always_inline]] static void AssignFound(VxObjectBase* object, RValue* slot, const RValue* value) {
     if (KindsCopyPlain(slot->kind, value->kind)) CopyPlain(slot, value);
-    else Value_MemberAssignSlow(object, -1, slot, value);
+    else Value_MemberAssignSlow(object, -1, slot, *value);
   }
 
   // The decoded loop: the common shapes inline, everything else through the general handlers.

@@ -214,13 +214,13 @@ RValue* bw::Value_MemberForWriteAtSiteRest(VxObjectBase* object, int32_t id, Mem
   return Member_ForWrite(object, id, site);
 }
 
-void bw::Value_MemberAssignSlow(VxObjectBase* object, int32_t id, RValue* slot, const RValue* value) {
+void bw::Value_MemberAssignSlow(VxObjectBase* object, int32_t id, RValue* slot, RValue value) {
   GCRoots_Push(object);
   // The barrier of the copy logs this member of an old object rather than the whole object.
   const GCMemberStore outer = g_memberStore;
   g_memberStore = id >= 0 ? GCMemberStore{object, slot, id} : GCMemberStore{};
   try {
-    RValue_Assign(slot, value);
+    RValue_Assign(slot, &value);
   } catch (...) {
     g_memberStore = outer;
     GCRoots_Pop(1);

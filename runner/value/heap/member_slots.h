@@ -125,15 +125,17 @@ inline bool Member_CopiesOut(const RValue* slot) {
   return object->GetVarSlotForWrite(id);
 }
 
-// object.id = value, with the object on the owner stack while a reference is copied in.
-void Value_MemberAssignSlow(VxObjectBase* object, int32_t id, RValue* slot, const RValue* value);
+// object.id = value, with the object on the owner stack while a reference is copied in. The value
+// comes as a copy, in two registers: a caller's temporary whose address went out of line would
+// have to live in memory, stored and loaded again on every store's fast path too.
+void Value_MemberAssignSlow(VxObjectBase* object, int32_t id, RValue* slot, RValue value);
 [[gnu::always_inline]] inline void Member_Assign(VxObjectBase* object, int32_t id, const RValue* value, MemberSite& site) {
   RValue* slot = Member_ForWrite(object, id, site);
   if (KindsCopyPlain(slot->kind, value->kind)) {
     CopyPlain(slot, value);
     return;
   }
-  Value_MemberAssignSlow(object, id, slot, value);
+  Value_MemberAssignSlow(object, id, slot, *value);
 }
 
 // The same three for a site that only ever meets one id, as each member access a compiled routine
@@ -166,7 +168,7 @@ RValue* Value_MemberForWriteAtSiteRest(VxObjectBase* object, int32_t id, MemberS
     CopyPlain(slot, value);
     return;
   }
-  Value_MemberAssignSlow(object, id, slot, value);
+  Value_MemberAssignSlow(object, id, slot, *value);
 }
 
 }  // namespace bw

@@ -238,6 +238,39 @@ TEST_F(MemberSites, AnswerForTheIdAskedNotTheIdRemembered) {
   EXPECT_EQ(obj->FindMapSlot(1)->real, 1.0);
 }
 
+// A member store whose value lives inside what the member holds (an element of the member's own
+// array, the only holder of that array): the array goes when it is overwritten, and the member
+// takes the element as it was. Both store forms, each through its out-of-line half (a reference
+// is stored).
+TEST_F(MemberSites, StoreAnElementOfTheMembersOwnArrayIntoTheMember) {
+  const std::pair<const char*, void (*)(VxObjectBase*, int32_t, const RValue*, MemberSite&)> kForms[] = {
+      {"site of any id", [](VxObjectBase* o, int32_t id, const RValue* v, MemberSite& s) { Member_Assign(o, id, v, s); }},
+      {"site of one access",
+       [](VxObjectBase* o, int32_t id, const RValue* v, MemberSite& s) { Member_AssignAtSite(o, id, v, s); }},
+  };
+  for (const auto& [name, store] : kForms) {
+    SCOPED_TRACE(name);
+    VxObjectBase* obj = NewStruct();
+    MemberSite site;
+    RValue text;
+    text.flags = 0;
+    RValue_InitString(&text, "kept after its array goes");
+    RValue array;
+    array.flags = 0;
+    InitUndefined(&array);
+    RValue_SetIndexed(&array, &text, nullptr, 0);
+    RValue_ReleaseIfRef(&text);
+    store(obj, 4, &array, site);
+    RValue_ReleaseIfRef(&array);
+    RValue* member = obj->FindMapSlot(4);
+    ASSERT_EQ(member->Kind(), KIND_ARRAY);
+    store(obj, 4, &member->arr->elements[0], site);
+    member = obj->FindMapSlot(4);
+    ASSERT_EQ(member->Kind(), KIND_STRING);
+    EXPECT_STREQ(StringText(member), "kept after its array goes");
+  }
+}
+
 // One site read and written in turn on objects that share the order their members were added in
 // and on objects that do not: every access answers the slot the object's own map binds now. Among
 // them, maps that lost, replaced or outgrew members, and more first members than the layout tree
