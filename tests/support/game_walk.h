@@ -184,6 +184,11 @@ struct GuardMove {
 };
 GuardMove GuardDecision(const GameState& s, const Point& goal, bool makingWay, const std::vector<Point>& before = {},
                         int invincibleFor = 0);
+// A bomb lying within a blast's reach of him on the last dungeon level, the way he walks away
+// from it (a step, `foe` the bomb), unless a blow's invincibility with `invincibleFor` steps left
+// covers him until it goes off; and whether a bomb lies at `p` (tests/support/walk_guard.cpp).
+GuardMove AwayFromBombs(const GameState& s, int invincibleFor);
+bool BombLiesAt(const GameState& s, const Point& p);
 // Whether the hero walking toward `goal` leaves the nearest foe be and walks on: one that charges
 // at him with a guard before it that turns a swing from the front (the armed soldier, the
 // helmasaur) and runs slower than he walks, when it comes from behind him and is not yet on him,

@@ -129,14 +129,75 @@ GuardMove MeetGibdo(const Point& e, double dx, double dy, bool coming) {
   return m;
 }
 
+// On the last dungeon level the zaravs throw red bombs, whose blast strikes up to four hearts
+// within 24 pixels of it (and of his box, some 8 pixels round his body), and whose fuse burns some
+// fifty steps after the bomb lands: a bomb lying near him he walks away from before he minds
+// anything else, as a player does, unless a blow's invincibility covers him until it has gone
+// off. (A bomb still high in its flight lands where it was aimed, often ahead of him: he minds it
+// once it is down.) He takes the way that leaves him furthest from it a few steps on, and none
+// that would take him out of the room by a doorway.
+const std::string kBombsLying = "oBomb[x|y|z|State]";
+constexpr double kBombBerth = 44, kBombLow = 6, kBombLifted = 1, kBombCarried = 2;
+constexpr int kBombCovered = 60, kBombLook = 12;
+constexpr double kHeroSpeed = 1.5;
+
+std::vector<Point> BombsNear(const GameState& s) {
+  std::vector<Point> near;
+  if (s.Number("global.Level.Index") != kHardestLevel) return near;
+  const double hx = s.Number("oTavin.x"), hy = s.Number("oTavin.y") - 6;
+  for (const std::vector<double>& b : Records(s, kBombsLying, NAN)) {
+    if (b.size() != 4 || std::isnan(b[0]) || std::isnan(b[1]) || b[3] == kBombLifted || b[3] == kBombCarried) continue;
+    if (!std::isnan(b[2]) && b[2] > kBombLow) continue;
+    if (std::hypot(b[0] - hx, b[1] - hy) < kBombBerth) near.push_back({b[0], b[1]});
+  }
+  return near;
+}
+
 }  // namespace
+
+bool BombLiesAt(const GameState& s, const Point& p) {
+  for (const Point& b : BombsNear(s))
+    if (b.x == p.x && b.y == p.y) return true;
+  return false;
+}
+
+GuardMove AwayFromBombs(const GameState& s, int invincibleFor) {
+  const double state = s.Number("oTavin.State");
+  if ((state != kStanding && state != kWalking) || (Flag(s.Text("oTavin.Invincible")) != 0 && invincibleFor > kBombCovered)) return {};
+  const std::vector<Point> bombs = BombsNear(s);
+  if (bombs.empty()) return {};
+  const double hx = s.Number("oTavin.x"), hy = s.Number("oTavin.y");
+  const double rx = s.Number("global.CurrentRoomX"), ry = s.Number("global.CurrentRoomY");
+  const double rw = s.Number("global.CurrentRoomW"), rh = s.Number("global.CurrentRoomH");
+  const bool room = !std::isnan(rx + ry + rw + rh);
+  constexpr double kNearDoorway = 48;
+  const std::vector<std::vector<int>> ways = {{kLeft}, {kRight}, {kUp}, {kDown}, {kLeft, kUp}, {kLeft, kDown}, {kRight, kUp}, {kRight, kDown}};
+  std::vector<int> best;
+  double bestRoom = -1;
+  for (const std::vector<int>& way : ways) {
+    double dx = 0, dy = 0;
+    for (int k : way) dx += k == kLeft ? -1 : k == kRight ? 1 : 0, dy += k == kUp ? -1 : k == kDown ? 1 : 0;
+    if (room && ((dx < 0 && hx - rx < kNearDoorway) || (dx > 0 && rx + rw - hx < kNearDoorway) || (dy < 0 && hy - ry < kNearDoorway) ||
+                 (dy > 0 && ry + rh - hy < kNearDoorway)))
+      continue;
+    const double n = std::hypot(dx, dy), px = hx + dx / n * kHeroSpeed * kBombLook, py = hy - 6 + dy / n * kHeroSpeed * kBombLook;
+    double nearest = 1e18;
+    for (const Point& b : bombs) nearest = std::min(nearest, std::hypot(b.x - px, b.y - py));
+    if (nearest > bestRoom) bestRoom = nearest, best = way;
+  }
+  if (best.empty()) return {};
+  const Point* closest = &bombs[0];
+  for (const Point& b : bombs)
+    if (std::hypot(b.x - hx, b.y - hy) < std::hypot(closest->x - hx, closest->y - hy)) closest = &b;
+  return {GuardMove::kStep, best, *closest};
+}
 
 bool StepOntoLineTouches(double dx, double dy) {
   if (std::abs(dx) >= std::abs(dy)) return std::abs(dx) < kTouchBeside;
   return dy < 0 ? -dy < kTouchAbove : dy < kTouchBelow;
 }
 
-std::vector<std::string> GuardItems() { return {kShots, kShieldLevel, "oTavin.Invincible", "oTavin.Facing"}; }
+std::vector<std::string> GuardItems() { return {kShots, kShieldLevel, "oTavin.Invincible", "oTavin.Facing", kBombsLying}; }
 
 std::vector<FoeSeen> FoesAbout(const GameState& s) {
   const std::vector<std::string> all = Parts(s.Text(kEnemyLevels)), kinds = Parts(s.Text(kEnemyKinds));
@@ -288,6 +349,7 @@ GuardMove KeptInRoom(const GameState& s, GuardMove m) {
 
 GuardMove GuardDecision(const GameState& s, const Point& goal, bool makingWay, const std::vector<Point>& before,
                         int invincibleFor) {
+  if (GuardMove away = AwayFromBombs(s, invincibleFor); away.kind == GuardMove::kStep) return away;
   GuardMove m = KeptInRoom(s, GuardChoice(s, goal, makingWay, before, invincibleFor));
   // Near a hazard bar he minds the bar: he takes no step his way does not (it may lead into the
   // bar's sweep) and does not stand holding his sword out, but he still swings at what comes at
@@ -336,7 +398,10 @@ bool Walk::Guard(double x, double y, bool makingWay) {
   const std::string room = State().Text("global.Level.Index") + ":" + State().Text("global.CurrentRoomIndex");
   if (room != guardRoom_) guardRoom_ = room, guardSteps_ = 0;
   // One that charges at him from behind, slower than he walks, he outwalks (walk_chargers.cpp).
-  if (m.kind != GuardMove::kShield && OutpacesCharger(State(), {x, y}, invincibleFor)) return false;
+  // A bomb lying by him he walks away from first, whatever else is about, and past the guard's
+  // share of the room's steps too.
+  const bool bomb = m.kind == GuardMove::kStep && BombLiesAt(State(), m.foe);
+  if (m.kind != GuardMove::kShield && !bomb && OutpacesCharger(State(), {x, y}, invincibleFor)) return false;
   static const bool trace = std::getenv("BW_WALK_TRACE") != nullptr;
   // The spin, an arrow or a bomb where they serve better than the swing, within the guard's share
   // of the room's steps; a shot his shield turns aside comes first.
@@ -349,12 +414,12 @@ bool Walk::Guard(double x, double y, bool makingWay) {
     guardSteps_ += State().step - from;
     return used;
   };
-  if (tool.kind != ToolMove::kNone && m.kind != GuardMove::kShield && guardSteps_ < kGuardSteps && use(tool)) return true;
+  if (tool.kind != ToolMove::kNone && m.kind != GuardMove::kShield && !bomb && guardSteps_ < kGuardSteps && use(tool)) return true;
   if (m.kind == GuardMove::kWalkOn) return false;
   // The guard has its share of each room's steps; past that he walks on and only swings.
   // (One coming at him he still meets then, with the swing alone.)
   if (m.kind == GuardMove::kHold && guardSteps_ >= kGuardSteps) m.kind = GuardMove::kSwing;
-  if (m.kind != GuardMove::kSwing && guardSteps_ >= kGuardSteps) return false;
+  if (m.kind != GuardMove::kSwing && !bomb && guardSteps_ >= kGuardSteps) return false;
   if (trace) {
     std::string keys;
     for (int k : m.keys) keys += " " + std::to_string(k);
@@ -407,7 +472,7 @@ bool Walk::Guard(double x, double y, bool makingWay) {
     default: {
       // Stepping back against a wall he goes nowhere: he turns on it instead.
       const double hx = State().Number("oTavin.x"), hy = State().Number("oTavin.y");
-      if (guardStill_ >= 3 && !m.keys.empty() && std::hypot(m.foe.x - hx, m.foe.y - hy) <= kReach) {
+      if (guardStill_ >= 3 && !bomb && !m.keys.empty() && std::hypot(m.foe.x - hx, m.foe.y - hy) <= kReach) {
         guardStill_ = 0;
         const double dx = m.foe.x - hx, dy = m.foe.y - hy;
         const int face = std::abs(dx) >= std::abs(dy) ? (dx < 0 ? kLeft : kRight) : (dy < 0 ? kUp : kDown);
