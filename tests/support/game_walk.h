@@ -196,8 +196,9 @@ bool BombLiesAt(const GameState& s, const Point& p);
 // (tests/support/walk_chargers.cpp).
 bool OutpacesCharger(const GameState& s, const Point& goal, int invincibleFor);
 // Whether the hero near the open doorway whose middle is `doorway` goes through it with his guard
-// down, away from a soldier charging at him that has caught him there (walk_chargers.cpp).
-bool RunsForDoor(const GameState& s, const Point& doorway);
+// down, away from a soldier charging at him that has caught him there; through the level's `exit`
+// door, only on the last dungeon level (walk_chargers.cpp).
+bool RunsForDoor(const GameState& s, const Point& doorway, bool exit = false);
 // Whether a step across onto the line of a foe `dx`, `dy` from his feet (its line the axis it is
 // further along) would carry him into its body before he is out of its reach along that line.
 bool StepOntoLineTouches(double dx, double dy);
@@ -393,6 +394,9 @@ class Walk {
           now.Number("#oDialogueBox") > 0 ? held : ClearOfBlocks(State(), *blocks_, ClearOfBars(held, x, y), x, y);
       if (!driver_->Step(keys)) return false;
       const double nx = State().Number("oTavin.x"), ny = State().Number("oTavin.y");
+      if (s % 60 == 59 && std::getenv("BW_WALK_TRACE"))
+        std::printf("TRACE walking step %d at %.1f,%.1f held %zu keys %zu still %d detours %d state %s\n", State().step, nx, ny,
+                    held.size(), keys.size(), still, detours, State().Text("oTavin.State").c_str());
       // Waiting for a hazard bar to pass is no sign of being stuck.
       still = (nx == lastX && ny == lastY && State().Number("#oDialogueBox") == 0 && keys == held) ? still + 1 : 0;
       lastX = nx, lastY = ny;

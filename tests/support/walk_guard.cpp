@@ -169,21 +169,24 @@ GuardMove AwayFromBombs(const GameState& s, int invincibleFor) {
   const double hx = s.Number("oTavin.x"), hy = s.Number("oTavin.y");
   const double rx = s.Number("global.CurrentRoomX"), ry = s.Number("global.CurrentRoomY");
   const double rw = s.Number("global.CurrentRoomW"), rh = s.Number("global.CurrentRoomH");
-  const bool room = !std::isnan(rx + ry + rw + rh);
+  const bool shown = !std::isnan(rx + ry + rw + rh);
+  const std::vector<FoeSeen> foes = FoesAbout(s);
   constexpr double kNearDoorway = 48;
   const std::vector<std::vector<int>> ways = {{kLeft}, {kRight}, {kUp}, {kDown}, {kLeft, kUp}, {kLeft, kDown}, {kRight, kUp}, {kRight, kDown}};
   std::vector<int> best;
-  double bestRoom = -1;
+  double bestRoom = -1e18;
   for (const std::vector<int>& way : ways) {
     double dx = 0, dy = 0;
     for (int k : way) dx += k == kLeft ? -1 : k == kRight ? 1 : 0, dy += k == kUp ? -1 : k == kDown ? 1 : 0;
-    if (room && ((dx < 0 && hx - rx < kNearDoorway) || (dx > 0 && rx + rw - hx < kNearDoorway) || (dy < 0 && hy - ry < kNearDoorway) ||
+    if (shown && ((dx < 0 && hx - rx < kNearDoorway) || (dx > 0 && rx + rw - hx < kNearDoorway) || (dy < 0 && hy - ry < kNearDoorway) ||
                  (dy > 0 && ry + rh - hy < kNearDoorway)))
       continue;
-    const double n = std::hypot(dx, dy), px = hx + dx / n * kHeroSpeed * kBombLook, py = hy - 6 + dy / n * kHeroSpeed * kBombLook;
-    double nearest = 1e18;
-    for (const Point& b : bombs) nearest = std::min(nearest, std::hypot(b.x - px, b.y - py));
-    if (nearest > bestRoom) bestRoom = nearest, best = way;
+    const double n = std::hypot(dx, dy), px = hx + dx / n * kHeroSpeed * kBombLook, py = hy + dy / n * kHeroSpeed * kBombLook;
+    double room = 1e18;
+    for (const Point& b : bombs) room = std::min(room, std::hypot(b.x - px, b.y - (py - 6)));
+    // (Nor does he walk into a foe on his way from it.)
+    for (const FoeSeen& f : foes) room -= std::max(0.0, kKeepOff - std::hypot(f.at.x - px, f.at.y - py));
+    if (room > bestRoom) bestRoom = room, best = way;
   }
   if (best.empty()) return {};
   const Point* closest = &bombs[0];
