@@ -356,6 +356,13 @@ class Walk {
                   x, y, State().Text("global.CurrentRoomIndex").c_str(), State().Text("oTavin.FloorLevel").c_str(),
                   State().Text("oTavin.State").c_str(), State().Text(ItemAmount(kHealth)).c_str());
     int still = 0, detours = 0, detourSteps = 0, detourKey = 0, backKey = 0;
+    // On the last dungeon level a hero held at a wall's side on one axis while he sways on the
+    // other (a blow's shove, a foe he turns on) never stands still, yet comes no nearer: there he
+    // counts the steps he walked as his way bade (not those he waited for a bar or a block) since
+    // he last came nearer, and after kNoNearer of them steps aside as a hero who stands still does.
+    const bool mindNearer = State().Number("global.Level.Index") == 12;
+    double nearest = std::hypot(lastX - x, lastY - y);
+    int sinceNearer = 0;
     Point detourFrom{lastX, lastY};
     double lastHealth = State().Number(ItemAmount(kHealth));
     for (int s = 0; s < steps; ++s) {
@@ -400,6 +407,8 @@ class Walk {
       // Waiting for a hazard bar to pass is no sign of being stuck.
       still = (nx == lastX && ny == lastY && State().Number("#oDialogueBox") == 0 && keys == held) ? still + 1 : 0;
       lastX = nx, lastY = ny;
+      if (const double d = std::hypot(nx - x, ny - y); d < nearest - 1) nearest = d, sinceNearer = 0;
+      else if (mindNearer && detourSteps == 0 && keys == held && ++sinceNearer >= kNoNearer) still = 20, sinceNearer = 0, nearest = d;
       if (still < 20) continue;
       // A fallen hero stops where he fell (his state 4), whatever the way.
       if (State().Number("oTavin.State") == 4) {
@@ -586,6 +595,7 @@ class Walk {
   int lastBlowStep_ = -1000;
   double lastHealth_ = 1e9;
   static constexpr int kInvincibleSteps = 80;
+  static constexpr int kNoNearer = 60;
   int guardSteps_ = 0;
   int guardStill_ = 0;  // the guard's steps in a row that left him where he stood
   static constexpr int kGuardSteps = 900;
