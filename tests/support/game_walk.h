@@ -357,11 +357,11 @@ class Walk {
                   State().Text("oTavin.State").c_str(), State().Text(ItemAmount(kHealth)).c_str());
     int still = 0, detours = 0, detourSteps = 0, detourKey = 0, backKey = 0;
     // On the last dungeon level a hero held at a wall's side on one axis while he sways on the
-    // other (a blow's shove, a foe he turns on) never stands still, yet comes no nearer: there he
-    // counts the steps he walked as his way bade (not those he waited for a bar or a block) since
-    // he last came nearer, and after kNoNearer of them steps aside as a hero who stands still does.
+    // other (a blow's shove) never stands still, yet comes no nearer: there, after kNoNearer steps
+    // in a row walked as his way bade (none his guard took, nor any he waited for a bar or a block)
+    // that brought him no nearer, he steps aside as a hero who stands still does.
     const bool mindNearer = State().Number("global.Level.Index") == 12;
-    double nearest = std::hypot(lastX - x, lastY - y);
+    double windowFrom = std::hypot(lastX - x, lastY - y);
     int sinceNearer = 0;
     Point detourFrom{lastX, lastY};
     double lastHealth = State().Number(ItemAmount(kHealth));
@@ -381,7 +381,7 @@ class Walk {
       std::vector<int> held;
       // A block coming at him he minds before his sword.
       if (guard_ && now.Number("#oDialogueBox") == 0 && !BlockComing(now, *blocks_) && Guard(x, y, still == 0)) {
-        still = 0;
+        still = 0, sinceNearer = 0;
         lastX = State().Number("oTavin.x"), lastY = State().Number("oTavin.y");
         continue;
       } else if (now.Number("#oDialogueBox") > 0) {
@@ -407,8 +407,12 @@ class Walk {
       // Waiting for a hazard bar to pass is no sign of being stuck.
       still = (nx == lastX && ny == lastY && State().Number("#oDialogueBox") == 0 && keys == held) ? still + 1 : 0;
       lastX = nx, lastY = ny;
-      if (const double d = std::hypot(nx - x, ny - y); d < nearest - 1) nearest = d, sinceNearer = 0;
-      else if (mindNearer && detourSteps == 0 && keys == held && ++sinceNearer >= kNoNearer) still = 20, sinceNearer = 0, nearest = d;
+      if (const double d = std::hypot(nx - x, ny - y); !mindNearer || detourSteps > 0 || keys != held || sinceNearer == 0) {
+        windowFrom = d, sinceNearer = mindNearer && detourSteps == 0 && keys == held ? 1 : 0;
+      } else if (++sinceNearer >= kNoNearer) {
+        if (d > windowFrom - kNearer) still = 20;
+        windowFrom = d, sinceNearer = 0;
+      }
       if (still < 20) continue;
       // A fallen hero stops where he fell (his state 4), whatever the way.
       if (State().Number("oTavin.State") == 4) {
@@ -588,6 +592,7 @@ class Walk {
   bool guard_ = false;
   bool healing_ = false;  // while he heals, a blow does not start another healing
   std::map<std::pair<int, int>, int> struck_;  // the swings of the guard at each spot an enemy stood on
+  std::set<std::pair<int, int>> knockedBackAt_;  // the spots a foe stood on knocked back, on the last level
   std::string guardRoom_;  // "level:room" of the guard's steps counted
   std::vector<Point> guardBefore_;  // where the foes stood when the guard looked last
   // The step of the last blow he took, and his health as the last step left it; a blow leaves
@@ -596,6 +601,7 @@ class Walk {
   double lastHealth_ = 1e9;
   static constexpr int kInvincibleSteps = 80;
   static constexpr int kNoNearer = 60;
+  static constexpr double kNearer = 2;
   int guardSteps_ = 0;
   int guardStill_ = 0;  // the guard's steps in a row that left him where he stood
   static constexpr int kGuardSteps = 900;

@@ -395,6 +395,9 @@ bool Walk::GuardInFront(double x, double y, bool makingWay) {
 bool Walk::Guard(double x, double y, bool makingWay) {
   if (!wary) return GuardInFront(x, y, makingWay);
   const int invincibleFor = std::max(0, lastBlowStep_ + kInvincibleSteps - State().step);
+  if (OnHardestLevel(State()))
+    for (const FoeSeen& f : FoesAbout(State()))
+      if (f.state == kKnockedBack) knockedBackAt_.insert({int(std::lround(f.at.x)), int(std::lround(f.at.y))});
   GuardMove m = GuardDecision(State(), {x, y}, makingWay, guardBefore_, invincibleFor);
   const ToolMove tool = ToolDecision(State(), guardBefore_, invincibleFor);
   guardBefore_ = Foes(State());
@@ -438,8 +441,11 @@ bool Walk::Guard(double x, double y, bool makingWay) {
     case GuardMove::kSwing:
     case GuardMove::kHold: {
       // A thing that stands where it stood through three of his swings his blows do not harm: a
-      // bomb, once, when he carries one.
-      if (const int swings = ++struck_[{int(std::lround(m.foe.x)), int(std::lround(m.foe.y))}]; swings > 3) {
+      // bomb, once, when he carries one. (On the last level a zarav his blows knock back against
+      // a wall or into a doorway stands where it stood too, though they harm it: one he has seen
+      // knocked back there he goes on fencing with, rather than walk on into its body.)
+      const std::pair<int, int> spot{int(std::lround(m.foe.x)), int(std::lround(m.foe.y))};
+      if (const int swings = ++struck_[spot]; swings > 3 && !knockedBackAt_.count(spot)) {
         const ToolMove bomb = ToolDecision(State(), {}, invincibleFor, &m.foe);
         return swings == 4 && bomb.kind == ToolMove::kBomb && use(bomb);
       }
