@@ -185,7 +185,7 @@ TEST(WalkPlanning, TheGuardFacesShotsItsShieldTurnsAsideAndTurnsOnWhatChasesHim)
       {"a red bomb lying above him, as he walks", "none", "1", "none", false, 2, K::kStep, {kDown}, {}, 0, "118:3:false", "none", "12", "400:270:0:6"},
       {"a red bomb lying beside him, a foe within his reach on the other side", "378:302", "1", "none", false, 2, K::kStep, {kUp}, {}, 0, "118:3:false", "none", "12", "420:300:0:6"},
       {"a red bomb beside him, by the room's right doorway", "none", "1", "none", false, 2, K::kStep, {kUp}, {}, 0, "118:3:false", "200:200:220:200", "12", "380:300:0:6"},
-      {"a red bomb still high in its flight", "none", "1", "none", false, 2, K::kWalkOn, {}, {}, 0, "118:3:false", "none", "12", "420:300:30:3"},
+      {"a red bomb in its flight over the floor beside him", "none", "1", "none", false, 2, K::kStep, {kLeft}, {}, 0, "118:3:false", "none", "12", "420:300:30:3"},
       {"a red bomb beyond its blast's reach of him", "none", "1", "none", false, 2, K::kWalkOn, {}, {}, 0, "118:3:false", "none", "12", "460:300:0:6"},
       {"a bomb beside him while invincible until it has gone off", "none", "1", "none", true, 2, K::kWalkOn, {}, {}, 70, "118:3:false", "none", "12", "420:300:0:6"},
       {"a bomb beside him as his invincibility ends", "none", "1", "none", true, 2, K::kStep, {kLeft}, {}, 20, "118:3:false", "none", "12", "420:300:0:6"},

@@ -380,6 +380,16 @@ class Walk {
       if (std::hypot(hx - x, hy - y) <= near) return true;
       std::vector<int> held;
       // A block coming at him he minds before his sword.
+      // With his guard down (a dash for a door) he still walks away from a bomb lying by him.
+      if (!guard_ && wary && now.Number("#oDialogueBox") == 0) {
+        if (const GuardMove away = AwayFromBombs(now, std::max(0, lastBlowStep_ + kInvincibleSteps - now.step));
+            away.kind == GuardMove::kStep) {
+          if (!driver_->Step(away.keys)) return false;
+          still = 0, sinceNearer = 0;
+          lastX = State().Number("oTavin.x"), lastY = State().Number("oTavin.y");
+          continue;
+        }
+      }
       if (guard_ && now.Number("#oDialogueBox") == 0 && !BlockComing(now, *blocks_) && Guard(x, y, still == 0)) {
         still = 0, sinceNearer = 0;
         lastX = State().Number("oTavin.x"), lastY = State().Number("oTavin.y");

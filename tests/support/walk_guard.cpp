@@ -133,11 +133,11 @@ GuardMove MeetGibdo(const Point& e, double dx, double dy, bool coming) {
 // within 24 pixels of it (and of his box, some 8 pixels round his body), and whose fuse burns some
 // fifty steps after the bomb lands: a bomb lying near him he walks away from before he minds
 // anything else, as a player does, unless a blow's invincibility covers him until it has gone
-// off. (A bomb still high in its flight lands where it was aimed, often ahead of him: he minds it
-// once it is down.) He takes the way that leaves him furthest from it a few steps on, and none
-// that would take him out of the room by a doorway.
+// off. A bomb in its flight he minds as well, by where it is over the floor: it comes down near
+// where he walks, and its fuse may burn down as it lands. He takes the way that leaves him
+// furthest from it a few steps on, and none that would take him out of the room by a doorway.
 const std::string kBombsLying = "oBomb[x|y|z|State]";
-constexpr double kBombBerth = 44, kBombLow = 6, kBombLifted = 1, kBombCarried = 2;
+constexpr double kBombBerth = 44, kBombLifted = 1, kBombCarried = 2;
 constexpr int kBombCovered = 60, kBombLook = 12;
 constexpr double kHeroSpeed = 1.5;
 
@@ -147,7 +147,6 @@ std::vector<Point> BombsNear(const GameState& s) {
   const double hx = s.Number("oTavin.x"), hy = s.Number("oTavin.y") - 6;
   for (const std::vector<double>& b : Records(s, kBombsLying, NAN)) {
     if (b.size() != 4 || std::isnan(b[0]) || std::isnan(b[1]) || b[3] == kBombLifted || b[3] == kBombCarried) continue;
-    if (!std::isnan(b[2]) && b[2] > kBombLow) continue;
     if (std::hypot(b[0] - hx, b[1] - hy) < kBombBerth) near.push_back({b[0], b[1]});
   }
   return near;
