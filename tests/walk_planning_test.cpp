@@ -191,6 +191,13 @@ TEST(WalkPlanning, TheGuardFacesShotsItsShieldTurnsAsideAndTurnsOnWhatChasesHim)
       {"a bomb beside him as his invincibility ends", "none", "1", "none", true, 2, K::kStep, {kLeft}, {}, 20, "118:3:false", "none", "12", "420:300:0:6"},
       {"a bomb he carries", "none", "1", "none", false, 2, K::kWalkOn, {}, {}, 0, "118:3:false", "none", "12", "400:284:12:2"},
       {"a bomb lying beside him on a level before the last", "none", "1", "none", false, 2, K::kWalkOn, {}, {}, 0, "118:3:false", "none", "11", "420:300:0:6"},
+      // A magician of the last level that shows itself, or casts, with him on its beam's line: he
+      // steps off the line, away from its feet.
+      {"a magician showing itself far off to his right, level with him", "520:304", "1", "none", false, 2, K::kStep, {kUp}, {}, 0, "124:1:false", "none", "12"},
+      {"a magician casting far off above him, in line", "405:150", "1", "none", false, 2, K::kStep, {kLeft}, {}, 0, "124:7:false", "none", "12"},
+      {"a magician casting, with him clear of its beam's line", "520:320", "1", "none", false, 2, K::kWalkOn, {}, {}, 0, "124:7:false", "none", "12"},
+      {"a magician unseen, level with him", "520:304", "1", "none", false, 2, K::kWalkOn, {}, {}, 0, "124:0:false", "none", "12"},
+      {"a magician casting level with him, on a level before the last", "520:304", "1", "none", false, 2, K::kWalkOn, {}, {}, 0, "124:7:false", "none", "11"},
   };
   for (const auto& c : cases) {
     GameState s = Guarding(c.foe, c.foeLevel, c.shot, c.invincible, c.state, c.foeKind);

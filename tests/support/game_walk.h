@@ -357,9 +357,9 @@ class Walk {
                   State().Text("oTavin.State").c_str(), State().Text(ItemAmount(kHealth)).c_str());
     int still = 0, detours = 0, detourSteps = 0, detourKey = 0, backKey = 0;
     // On the last dungeon level a hero held at a wall's side on one axis while he sways on the
-    // other (a blow's shove) never stands still, yet comes no nearer: there, after kNoNearer steps
-    // in a row walked as his way bade (none his guard took, nor any he waited for a bar or a block)
-    // that brought him no nearer, he steps aside as a hero who stands still does.
+    // other (a blow's shove, a guru bar's sweep he keeps out of) never stands still, yet comes no
+    // nearer: there, after kNoNearer steps in a row of his walk (none his guard took) that brought
+    // him no nearer, he steps aside as a hero who stands still does.
     const bool mindNearer = State().Number("global.Level.Index") == 12;
     double windowFrom = std::hypot(lastX - x, lastY - y);
     int sinceNearer = 0;
@@ -417,8 +417,8 @@ class Walk {
       // Waiting for a hazard bar to pass is no sign of being stuck.
       still = (nx == lastX && ny == lastY && State().Number("#oDialogueBox") == 0 && keys == held) ? still + 1 : 0;
       lastX = nx, lastY = ny;
-      if (const double d = std::hypot(nx - x, ny - y); !mindNearer || detourSteps > 0 || keys != held || sinceNearer == 0) {
-        windowFrom = d, sinceNearer = mindNearer && detourSteps == 0 && keys == held ? 1 : 0;
+      if (const double d = std::hypot(nx - x, ny - y); !mindNearer || detourSteps > 0 || sinceNearer == 0) {
+        windowFrom = d, sinceNearer = mindNearer && detourSteps == 0 ? 1 : 0;
       } else if (++sinceNearer >= kNoNearer) {
         if (d > windowFrom - kNearer) still = 20;
         windowFrom = d, sinceNearer = 0;

@@ -152,6 +152,34 @@ std::vector<Point> BombsNear(const GameState& s) {
   return near;
 }
 
+// The last level's magicians stand unseen, show themselves facing him (the nearer way of the four
+// to him) and, some thirty steps later, fire a beam that way from a few pixels above their feet,
+// which strikes him anywhere on its line across the room: while one shows itself, or casts, with
+// him on its line, he steps off it, away from its feet, until his box is clear of the beam.
+constexpr int kMagician = 124;
+constexpr double kMagicianShowing = 1, kMagicianCasting = 7, kBeamReach = 220, kBeamClearAcross = 14, kBeamClearAlong = 12;
+
+GuardMove OffBeamLine(const GameState& s) {
+  if (s.Number("global.Level.Index") != kHardestLevel) return {};
+  const double hx = s.Number("oTavin.x"), hy = s.Number("oTavin.y");
+  // (The sword cannot touch one, so the guard's foes leave it out: the enemies are read here.)
+  const std::vector<std::string> all = Parts(s.Text(kEnemyLevels)), kinds = Parts(s.Text(kEnemyKinds));
+  const std::string level = s.Text("oTavin.FloorLevel");
+  for (size_t i = 0; i < all.size() && i < kinds.size(); ++i) {
+    const std::vector<Point> at = Points(all[i]);
+    const std::vector<std::string> k = Fields(kinds[i]);
+    if (at.empty() || k.size() < 2 || std::atoi(k[0].c_str()) != kMagician || all[i].substr(all[i].rfind(':') + 1) != level) continue;
+    const double state = std::atof(k[1].c_str());
+    if (state != kMagicianShowing && state != kMagicianCasting) continue;
+    const FoeSeen f{at[0], kMagician, state};
+    const double dx = f.at.x - hx, dy = f.at.y - hy;
+    if (std::hypot(dx, dy) > kBeamReach) continue;
+    if (std::abs(dx) >= std::abs(dy) && std::abs(dy) < kBeamClearAcross) return {GuardMove::kStep, {dy > 0 ? kUp : kDown}, f.at};
+    if (std::abs(dx) < std::abs(dy) && std::abs(dx) < kBeamClearAlong) return {GuardMove::kStep, {dx > 0 ? kLeft : kRight}, f.at};
+  }
+  return {};
+}
+
 }  // namespace
 
 bool BombLiesAt(const GameState& s, const Point& p) {
@@ -352,6 +380,10 @@ GuardMove KeptInRoom(const GameState& s, GuardMove m) {
 GuardMove GuardDecision(const GameState& s, const Point& goal, bool makingWay, const std::vector<Point>& before,
                         int invincibleFor) {
   if (GuardMove away = AwayFromBombs(s, invincibleFor); away.kind == GuardMove::kStep) return away;
+  const double state = s.Number("oTavin.State");
+  if (GuardMove off = OffBeamLine(s); off.kind == GuardMove::kStep && (state == kStanding || state == kWalking) &&
+                                       !(Flag(s.Text("oTavin.Invincible")) != 0 && invincibleFor > kLastSafeSteps))
+    return KeptInRoom(s, off);
   GuardMove m = KeptInRoom(s, GuardChoice(s, goal, makingWay, before, invincibleFor));
   // Near a hazard bar he minds the bar: he takes no step his way does not (it may lead into the
   // bar's sweep) and does not stand holding his sword out, but he still swings at what comes at
