@@ -1090,7 +1090,7 @@ bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const G
   // floor's outline is barely wider than he is, and its walls stand on either side. A shove that
   // puts him out of line again (an enemy's blow) stops him at the wall: he lines up anew.
   for (int tries = 0; tries < 4; ++tries) {
-    for (int s = 0, still = 0; s < 40; ++s) {
+    for (int s = 0; s < 40; ++s) {
       const double off = side ? w.State().Number("oTavin.y") - my : w.State().Number("oTavin.x") - mx;
       if (std::abs(off) <= 1.5 || until(w.State())) break;
       // A blow that leaves him low he heals from before he goes on.
@@ -1099,12 +1099,7 @@ bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const G
       // turns on first, unless he runs from it through the open door.
       const bool run = (door.status == 0 || door.leadsTo < 0) && RunsForDoor(w.State(), {mx, my}, door.leadsTo < 0);
       if (w.wary && w.Guarding() && !run && w.Guard(mx, my, false)) continue;
-      const double bx = w.State().Number("oTavin.x"), by = w.State().Number("oTavin.y");
       if (!w.Driver().Step({side ? (off > 0 ? kUp : kDown) : (off > 0 ? kLeft : kRight)})) return false;
-      still = w.State().Number("oTavin.x") == bx && w.State().Number("oTavin.y") == by ? still + 1 : 0;
-      if (still == 10 && std::getenv("BW_WALK_TRACE"))
-        std::printf("TRACE lineup step %d stuck at %.1f,%.1f for %.0f,%.0f walls %s\n", w.State().step, bx, by, mx, my,
-                    w.State().Text(kWalls).c_str());
     }
     // Pressing on into the doorway (a shut door holds him there) the wary hero turns on what comes
     // at him.
