@@ -105,6 +105,7 @@ TEST(WalkPlanning, TheGuardFacesShotsItsShieldTurnsAsideAndTurnsOnWhatChasesHim)
     std::string room = "none";            // the room's box "x:y:w:h", when it is shown
     std::string level = "none";           // the level's index, when it is shown
     std::string bombs = "none";           // the bombs lying about, "x:y:z:state" each
+    std::string walls = "none";           // the walls that stop him, as the state line shows them
   } cases[] = {
       {"a foe behind him within reach, on his line", "378:302", "1", "none", false, 2, K::kSwing, {kLeft}},
       {"a foe below him within reach", "404:322", "1", "none", false, 2, K::kSwing, {kDown}},
@@ -184,6 +185,7 @@ TEST(WalkPlanning, TheGuardFacesShotsItsShieldTurnsAsideAndTurnsOnWhatChasesHim)
       {"a red bomb lying beside him, on the last level", "none", "1", "none", false, 2, K::kStep, {kLeft}, {}, 0, "118:3:false", "none", "12", "420:300:0:6"},
       {"a red bomb lying above him, as he walks", "none", "1", "none", false, 2, K::kStep, {kDown}, {}, 0, "118:3:false", "none", "12", "400:270:0:6"},
       {"a red bomb lying beside him, a foe within his reach on the other side", "378:302", "1", "none", false, 2, K::kStep, {kUp}, {}, 0, "118:3:false", "none", "12", "420:300:0:6"},
+      {"a red bomb above him, a wall close below him", "none", "1", "none", false, 2, K::kStep, {kLeft}, {}, 0, "118:3:false", "none", "12", "400:270:0:6", "380:304:410:330:1:true"},
       {"a red bomb beside him, by the room's right doorway", "none", "1", "none", false, 2, K::kStep, {kUp}, {}, 0, "118:3:false", "200:200:220:200", "12", "380:300:0:6"},
       {"a red bomb in its flight over the floor beside him", "none", "1", "none", false, 2, K::kStep, {kLeft}, {}, 0, "118:3:false", "none", "12", "420:300:30:3"},
       {"a red bomb beyond its blast's reach of him", "none", "1", "none", false, 2, K::kWalkOn, {}, {}, 0, "118:3:false", "none", "12", "460:300:0:6"},
@@ -207,6 +209,7 @@ TEST(WalkPlanning, TheGuardFacesShotsItsShieldTurnsAsideAndTurnsOnWhatChasesHim)
     }
     if (c.level != "none") s.values["global.Level.Index"] = c.level;
     s.values["oBomb[x|y|z|State]"] = c.bombs;
+    s.values[kWalls] = c.walls;
     const GuardMove m = GuardDecision(s, {600, 300}, true, c.before, c.invincibleFor);
     EXPECT_EQ(m.kind, c.kind) << c.what;
     if (m.kind == c.kind) {

@@ -135,7 +135,8 @@ GuardMove MeetGibdo(const Point& e, double dx, double dy, bool coming) {
 // anything else, as a player does, unless a blow's invincibility covers him until it has gone
 // off. A bomb in its flight he minds as well, by where it is over the floor: it comes down near
 // where he walks, and its fuse may burn down as it lands. He takes the way that leaves him
-// furthest from it a few steps on, and none that would take him out of the room by a doorway.
+// furthest from it a few steps on, and none that would take him out of the room by a doorway; a wall that would stop him on a way cuts it
+// short.
 const std::string kBombsLying = "oBomb[x|y|z|State]";
 constexpr double kBombBerth = 44, kBombLifted = 1, kBombCarried = 2;
 constexpr int kBombCovered = 60, kBombLook = 12;
@@ -198,6 +199,7 @@ GuardMove AwayFromBombs(const GameState& s, int invincibleFor) {
   const double rw = s.Number("global.CurrentRoomW"), rh = s.Number("global.CurrentRoomH");
   const bool shown = !std::isnan(rx + ry + rw + rh);
   const std::vector<FoeSeen> foes = FoesAbout(s);
+  const std::vector<Box> walls = WallFences(s, int(s.Number("oTavin.FloorLevel")));
   constexpr double kNearDoorway = 48;
   const std::vector<std::vector<int>> ways = {{kLeft}, {kRight}, {kUp}, {kDown}, {kLeft, kUp}, {kLeft, kDown}, {kRight, kUp}, {kRight, kDown}};
   std::vector<int> best;
@@ -208,7 +210,14 @@ GuardMove AwayFromBombs(const GameState& s, int invincibleFor) {
     if (shown && ((dx < 0 && hx - rx < kNearDoorway) || (dx > 0 && rx + rw - hx < kNearDoorway) || (dy < 0 && hy - ry < kNearDoorway) ||
                  (dy > 0 && ry + rh - hy < kNearDoorway)))
       continue;
-    const double n = std::hypot(dx, dy), px = hx + dx / n * kHeroSpeed * kBombLook, py = hy + dy / n * kHeroSpeed * kBombLook;
+    // A wall that stops him on the way ends it there.
+    const double n = std::hypot(dx, dy);
+    double px = hx, py = hy;
+    for (int step = 1; step <= kBombLook; ++step) {
+      const Point next{hx + dx / n * kHeroSpeed * step, hy + dy / n * kHeroSpeed * step};
+      if (std::any_of(walls.begin(), walls.end(), [&](const Box& w) { return w.Holds(next); })) break;
+      px = next.x, py = next.y;
+    }
     double room = 1e18;
     for (const Point& b : bombs) room = std::min(room, std::hypot(b.x - px, b.y - (py - 6)));
     // (Nor does he walk into a foe on his way from it.)
