@@ -104,6 +104,8 @@ TEST(WalkPlanning, TheGuardFacesShotsItsShieldTurnsAsideAndTurnsOnWhatChasesHim)
     std::string foeKind = "118:3:false";  // the foe's kind, state and shock
     std::string room = "none";            // the room's box "x:y:w:h", when it is shown
     std::string level = "none";           // the level's index, when it is shown
+    std::string bombs = "none";           // the bombs lying about, "x:y:z:state" each
+    std::string walls = "none";           // the walls that stop him, as the state line shows them
   } cases[] = {
       {"a foe behind him within reach, on his line", "378:302", "1", "none", false, 2, K::kSwing, {kLeft}},
       {"a foe below him within reach", "404:322", "1", "none", false, 2, K::kSwing, {kDown}},
@@ -178,6 +180,26 @@ TEST(WalkPlanning, TheGuardFacesShotsItsShieldTurnsAsideAndTurnsOnWhatChasesHim)
       {"a strong gibdo beside him, level with his feet, below the held blade", "430:302:1/330:330", "1", "none", false, 2, K::kStep, {kDown, kLeft}, {}, 0, "86:3:false/86:3:false", "none", "7"},
       {"a strong gibdo alone, too near for his swing", "400:275", "1", "none", false, 2, K::kSwing, {kUp}, {}, 0, "86:3:false", "none", "7"},
       {"a gibdo too near for his swing on a level before 7", "400:275", "1", "none", false, 2, K::kSwing, {kUp}, {}, 0, "86:3:false", "none", "6"},
+      // On the last level a zarav's red bomb lying within its blast's reach of him he walks away
+      // from first, the way that leaves him furthest from it a few steps on.
+      {"a red bomb lying beside him, on the last level", "none", "1", "none", false, 2, K::kStep, {kLeft}, {}, 0, "118:3:false", "none", "12", "420:300:0:6"},
+      {"a red bomb lying above him, as he walks", "none", "1", "none", false, 2, K::kStep, {kDown}, {}, 0, "118:3:false", "none", "12", "400:270:0:6"},
+      {"a red bomb lying beside him, a foe within his reach on the other side", "378:302", "1", "none", false, 2, K::kStep, {kUp}, {}, 0, "118:3:false", "none", "12", "420:300:0:6"},
+      {"a red bomb above him, a wall close below him", "none", "1", "none", false, 2, K::kStep, {kLeft}, {}, 0, "118:3:false", "none", "12", "400:270:0:6", "380:304:410:330:1:true"},
+      {"a red bomb beside him, by the room's right doorway", "none", "1", "none", false, 2, K::kStep, {kUp}, {}, 0, "118:3:false", "200:200:220:200", "12", "380:300:0:6"},
+      {"a red bomb in its flight over the floor beside him", "none", "1", "none", false, 2, K::kStep, {kLeft}, {}, 0, "118:3:false", "none", "12", "420:300:30:3"},
+      {"a red bomb beyond its blast's reach of him", "none", "1", "none", false, 2, K::kWalkOn, {}, {}, 0, "118:3:false", "none", "12", "460:300:0:6"},
+      {"a bomb beside him while invincible until it has gone off", "none", "1", "none", true, 2, K::kWalkOn, {}, {}, 70, "118:3:false", "none", "12", "420:300:0:6"},
+      {"a bomb beside him as his invincibility ends", "none", "1", "none", true, 2, K::kStep, {kLeft}, {}, 20, "118:3:false", "none", "12", "420:300:0:6"},
+      {"a bomb he carries", "none", "1", "none", false, 2, K::kWalkOn, {}, {}, 0, "118:3:false", "none", "12", "400:284:12:2"},
+      {"a bomb lying beside him on a level before the last", "none", "1", "none", false, 2, K::kWalkOn, {}, {}, 0, "118:3:false", "none", "11", "420:300:0:6"},
+      // A magician of the last level that shows itself, or casts, with him on its beam's line: he
+      // steps off the line, away from its feet.
+      {"a magician showing itself far off to his right, level with him", "520:304", "1", "none", false, 2, K::kStep, {kUp}, {}, 0, "124:1:false", "none", "12"},
+      {"a magician casting far off above him, in line", "405:150", "1", "none", false, 2, K::kStep, {kLeft}, {}, 0, "124:7:false", "none", "12"},
+      {"a magician casting, with him clear of its beam's line", "520:320", "1", "none", false, 2, K::kWalkOn, {}, {}, 0, "124:7:false", "none", "12"},
+      {"a magician unseen, level with him", "520:304", "1", "none", false, 2, K::kWalkOn, {}, {}, 0, "124:0:false", "none", "12"},
+      {"a magician casting level with him, on a level before the last", "520:304", "1", "none", false, 2, K::kWalkOn, {}, {}, 0, "124:7:false", "none", "11"},
   };
   for (const auto& c : cases) {
     GameState s = Guarding(c.foe, c.foeLevel, c.shot, c.invincible, c.state, c.foeKind);
@@ -186,6 +208,8 @@ TEST(WalkPlanning, TheGuardFacesShotsItsShieldTurnsAsideAndTurnsOnWhatChasesHim)
       s.values["global.CurrentRoomW"] = std::to_string(box[2]), s.values["global.CurrentRoomH"] = std::to_string(box[3]);
     }
     if (c.level != "none") s.values["global.Level.Index"] = c.level;
+    s.values["oBomb[x|y|z|State]"] = c.bombs;
+    s.values[kWalls] = c.walls;
     const GuardMove m = GuardDecision(s, {600, 300}, true, c.before, c.invincibleFor);
     EXPECT_EQ(m.kind, c.kind) << c.what;
     if (m.kind == c.kind) {
@@ -201,6 +225,7 @@ TEST(WalkPlanning, FromLevel9OnHeRunsThroughAnOpenDoorAtHandFromASoldierCharging
     std::string foe, foeKind, level;
     Point doorway;
     bool runs;
+    bool exit = false;  // the door is the level's exit
   } cases[] = {
       {"a soldier charging on him by a door", "401:297", "118:4:false", "9", {380, 300}, true},
       {"a soldier that has just seen him by a door", "420:300", "118:9:false", "10", {380, 300}, true},
@@ -210,11 +235,14 @@ TEST(WalkPlanning, FromLevel9OnHeRunsThroughAnOpenDoorAtHandFromASoldierCharging
       {"a soldier on its round", "401:297", "118:3:false", "9", {380, 300}, false},
       {"a charging soldier far off", "520:300", "118:4:false", "9", {380, 300}, false},
       {"a helmasaur charging on him by a door", "401:297", "91:3:false", "9", {380, 300}, false},
+      // Through the exit door he runs only on the last level, whose soldiers strike hardest.
+      {"a soldier charging on him by the exit door, on the last level", "401:297", "118:4:false", "12", {380, 300}, true, true},
+      {"a soldier charging on him by the exit door, on a level before it", "401:297", "118:4:false", "11", {380, 300}, false, true},
   };
   for (const auto& c : cases) {
     GameState s = Guarding(c.foe, "1", "none", false, 2, c.foeKind);
     s.values["global.Level.Index"] = c.level;
-    EXPECT_EQ(RunsForDoor(s, c.doorway), c.runs) << c.what;
+    EXPECT_EQ(RunsForDoor(s, c.doorway, c.exit), c.runs) << c.what;
   }
 }
 

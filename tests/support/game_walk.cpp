@@ -1097,7 +1097,7 @@ bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const G
       if (LowOnHearts(w.State()) && HealWhenHurt(w, true)) continue;
       // What comes at him while he lines up (a step a wall's corner stops may take a while) he
       // turns on first, unless he runs from it through the open door.
-      const bool run = door.status == 0 && RunsForDoor(w.State(), {mx, my});
+      const bool run = (door.status == 0 || door.leadsTo < 0) && RunsForDoor(w.State(), {mx, my}, door.leadsTo < 0);
       if (w.wary && w.Guarding() && !run && w.Guard(mx, my, false)) continue;
       if (!w.Driver().Step({side ? (off > 0 ? kUp : kDown) : (off > 0 ? kLeft : kRight)})) return false;
     }
@@ -1106,7 +1106,7 @@ bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const G
     for (int s = 0; s < 60; ++s) {
       if (LowOnHearts(w.State()) && HealWhenHurt(w, true)) continue;
       if (DodgeBlocks(w)) continue;
-      const bool run = door.status == 0 && RunsForDoor(w.State(), {mx, my});
+      const bool run = (door.status == 0 || door.leadsTo < 0) && RunsForDoor(w.State(), {mx, my}, door.leadsTo < 0);
       if (w.wary && w.Guarding() && !run && w.Guard(mx, my, false)) continue;
       if (!w.Driver().Step({key})) return false;
       if (until(w.State())) return true;

@@ -184,6 +184,11 @@ struct GuardMove {
 };
 GuardMove GuardDecision(const GameState& s, const Point& goal, bool makingWay, const std::vector<Point>& before = {},
                         int invincibleFor = 0);
+// A bomb lying within a blast's reach of him on the last dungeon level, the way he walks away
+// from it (a step, `foe` the bomb), unless a blow's invincibility with `invincibleFor` steps left
+// covers him until it goes off; and whether a bomb lies at `p` (tests/support/walk_guard.cpp).
+GuardMove AwayFromBombs(const GameState& s, int invincibleFor);
+bool BombLiesAt(const GameState& s, const Point& p);
 // Whether the hero walking toward `goal` leaves the nearest foe be and walks on: one that charges
 // at him with a guard before it that turns a swing from the front (the armed soldier, the
 // helmasaur) and runs slower than he walks, when it comes from behind him and is not yet on him,
@@ -191,8 +196,9 @@ GuardMove GuardDecision(const GameState& s, const Point& goal, bool makingWay, c
 // (tests/support/walk_chargers.cpp).
 bool OutpacesCharger(const GameState& s, const Point& goal, int invincibleFor);
 // Whether the hero near the open doorway whose middle is `doorway` goes through it with his guard
-// down, away from a soldier charging at him that has caught him there (walk_chargers.cpp).
-bool RunsForDoor(const GameState& s, const Point& doorway);
+// down, away from a soldier charging at him that has caught him there; through the level's `exit`
+// door, only on the last dungeon level (walk_chargers.cpp).
+bool RunsForDoor(const GameState& s, const Point& doorway, bool exit = false);
 // Whether a step across onto the line of a foe `dx`, `dy` from his feet (its line the axis it is
 // further along) would carry him into its body before he is out of its reach along that line.
 bool StepOntoLineTouches(double dx, double dy);
@@ -350,6 +356,13 @@ class Walk {
                   x, y, State().Text("global.CurrentRoomIndex").c_str(), State().Text("oTavin.FloorLevel").c_str(),
                   State().Text("oTavin.State").c_str(), State().Text(ItemAmount(kHealth)).c_str());
     int still = 0, detours = 0, detourSteps = 0, detourKey = 0, backKey = 0;
+    // On the last dungeon level a hero held at a wall's side on one axis while he sways on the
+    // other (a blow's shove, a guru bar's sweep he keeps out of) never stands still, yet comes no
+    // nearer: there, after kNoNearer steps in a row of his walk (none his guard took) that brought
+    // him no nearer, he steps aside as a hero who stands still does.
+    const bool mindNearer = State().Number("global.Level.Index") == 12;
+    double windowFrom = std::hypot(lastX - x, lastY - y);
+    int sinceNearer = 0;
     Point detourFrom{lastX, lastY};
     double lastHealth = State().Number(ItemAmount(kHealth));
     for (int s = 0; s < steps; ++s) {
@@ -367,8 +380,18 @@ class Walk {
       if (std::hypot(hx - x, hy - y) <= near) return true;
       std::vector<int> held;
       // A block coming at him he minds before his sword.
+      // With his guard down (a dash for a door) he still walks away from a bomb lying by him.
+      if (!guard_ && wary && now.Number("#oDialogueBox") == 0) {
+        if (const GuardMove away = AwayFromBombs(now, std::max(0, lastBlowStep_ + kInvincibleSteps - now.step));
+            away.kind == GuardMove::kStep) {
+          if (!driver_->Step(away.keys)) return false;
+          still = 0, sinceNearer = 0;
+          lastX = State().Number("oTavin.x"), lastY = State().Number("oTavin.y");
+          continue;
+        }
+      }
       if (guard_ && now.Number("#oDialogueBox") == 0 && !BlockComing(now, *blocks_) && Guard(x, y, still == 0)) {
-        still = 0;
+        still = 0, sinceNearer = 0;
         lastX = State().Number("oTavin.x"), lastY = State().Number("oTavin.y");
         continue;
       } else if (now.Number("#oDialogueBox") > 0) {
@@ -388,9 +411,18 @@ class Walk {
           now.Number("#oDialogueBox") > 0 ? held : ClearOfBlocks(State(), *blocks_, ClearOfBars(held, x, y), x, y);
       if (!driver_->Step(keys)) return false;
       const double nx = State().Number("oTavin.x"), ny = State().Number("oTavin.y");
+      if (s % 60 == 59 && std::getenv("BW_WALK_TRACE"))
+        std::printf("TRACE walking step %d at %.1f,%.1f held %zu keys %zu still %d detours %d state %s\n", State().step, nx, ny,
+                    held.size(), keys.size(), still, detours, State().Text("oTavin.State").c_str());
       // Waiting for a hazard bar to pass is no sign of being stuck.
       still = (nx == lastX && ny == lastY && State().Number("#oDialogueBox") == 0 && keys == held) ? still + 1 : 0;
       lastX = nx, lastY = ny;
+      if (const double d = std::hypot(nx - x, ny - y); !mindNearer || detourSteps > 0 || sinceNearer == 0) {
+        windowFrom = d, sinceNearer = mindNearer && detourSteps == 0 ? 1 : 0;
+      } else if (++sinceNearer >= kNoNearer) {
+        if (d > windowFrom - kNearer) still = 20;
+        windowFrom = d, sinceNearer = 0;
+      }
       if (still < 20) continue;
       // A fallen hero stops where he fell (his state 4), whatever the way.
       if (State().Number("oTavin.State") == 4) {
@@ -570,6 +602,7 @@ class Walk {
   bool guard_ = false;
   bool healing_ = false;  // while he heals, a blow does not start another healing
   std::map<std::pair<int, int>, int> struck_;  // the swings of the guard at each spot an enemy stood on
+  std::set<std::pair<int, int>> knockedBackAt_;  // the spots a foe stood on knocked back, on the last level
   std::string guardRoom_;  // "level:room" of the guard's steps counted
   std::vector<Point> guardBefore_;  // where the foes stood when the guard looked last
   // The step of the last blow he took, and his health as the last step left it; a blow leaves
@@ -577,6 +610,8 @@ class Walk {
   int lastBlowStep_ = -1000;
   double lastHealth_ = 1e9;
   static constexpr int kInvincibleSteps = 80;
+  static constexpr int kNoNearer = 60;
+  static constexpr double kNearer = 2;
   int guardSteps_ = 0;
   int guardStill_ = 0;  // the guard's steps in a row that left him where he stood
   static constexpr int kGuardSteps = 900;

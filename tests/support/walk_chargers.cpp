@@ -34,12 +34,18 @@ bool ChargesWithGuard(const FoeSeen& f) {
 // blow, while he fences with it or backs along the wall: at an open door this near him he goes
 // through it instead, as a player runs from a crowd, and leaves them behind in the room.
 constexpr double kDashLevel = 9, kDashToDoor = 48;
+// The exit door he runs through too on the last dungeon level, whose soldiers strike three hearts
+// and more with a charge: fenced with by the door, one such soldier fells him in two charges, and
+// once he is through, the stairs leave it behind.
+constexpr double kExitDashLevel = 12;
 
 }  // namespace
 
-bool RunsForDoor(const GameState& s, const Point& doorway) {
+bool RunsForDoor(const GameState& s, const Point& doorway, bool exit) {
   const double hx = s.Number("oTavin.x"), hy = s.Number("oTavin.y");
-  if (!(s.Number("global.Level.Index") >= kDashLevel) || std::hypot(doorway.x - hx, doorway.y - hy) > kDashToDoor) return false;
+  if (!(s.Number("global.Level.Index") >= (exit ? kExitDashLevel : kDashLevel)) ||
+      std::hypot(doorway.x - hx, doorway.y - hy) > kDashToDoor)
+    return false;
   const FoeSeen* nearest = nullptr;
   double best = 1e18;
   const std::vector<FoeSeen> foes = FoesAbout(s);

@@ -129,14 +129,114 @@ GuardMove MeetGibdo(const Point& e, double dx, double dy, bool coming) {
   return m;
 }
 
+// On the last dungeon level the zaravs throw red bombs, whose blast strikes up to four hearts
+// within 24 pixels of it (and of his box, some 8 pixels round his body), and whose fuse burns some
+// fifty steps after the bomb lands: a bomb lying near him he walks away from before he minds
+// anything else, as a player does, unless a blow's invincibility covers him until it has gone
+// off. A bomb in its flight he minds as well, by where it is over the floor: it comes down near
+// where he walks, and its fuse may burn down as it lands. He takes the way that leaves him
+// furthest from it a few steps on, and none that would take him out of the room by a doorway; a wall that would stop him on a way cuts it
+// short.
+const std::string kBombsLying = "oBomb[x|y|z|State]";
+constexpr double kBombBerth = 44, kBombLifted = 1, kBombCarried = 2;
+constexpr int kBombCovered = 60, kBombLook = 12;
+constexpr double kHeroSpeed = 1.5;
+
+std::vector<Point> BombsNear(const GameState& s) {
+  std::vector<Point> near;
+  if (s.Number("global.Level.Index") != kHardestLevel) return near;
+  const double hx = s.Number("oTavin.x"), hy = s.Number("oTavin.y") - 6;
+  for (const std::vector<double>& b : Records(s, kBombsLying, NAN)) {
+    if (b.size() != 4 || std::isnan(b[0]) || std::isnan(b[1]) || b[3] == kBombLifted || b[3] == kBombCarried) continue;
+    if (std::hypot(b[0] - hx, b[1] - hy) < kBombBerth) near.push_back({b[0], b[1]});
+  }
+  return near;
+}
+
+// The last level's magicians stand unseen, show themselves facing him (the nearer way of the four
+// to him) and, some thirty steps later, fire a beam that way from a few pixels above their feet,
+// which strikes him anywhere on its line across the room: while one shows itself, or casts, with
+// him on its line, he steps off it, away from its feet, until his box is clear of the beam.
+constexpr int kMagician = 124;
+constexpr double kMagicianShowing = 1, kMagicianCasting = 7, kBeamReach = 220, kBeamClearAcross = 14, kBeamClearAlong = 12;
+
+GuardMove OffBeamLine(const GameState& s) {
+  if (s.Number("global.Level.Index") != kHardestLevel) return {};
+  const double hx = s.Number("oTavin.x"), hy = s.Number("oTavin.y");
+  // (The sword cannot touch one, so the guard's foes leave it out: the enemies are read here.)
+  const std::vector<std::string> all = Parts(s.Text(kEnemyLevels)), kinds = Parts(s.Text(kEnemyKinds));
+  const std::string level = s.Text("oTavin.FloorLevel");
+  for (size_t i = 0; i < all.size() && i < kinds.size(); ++i) {
+    const std::vector<Point> at = Points(all[i]);
+    const std::vector<std::string> k = Fields(kinds[i]);
+    if (at.empty() || k.size() < 2 || std::atoi(k[0].c_str()) != kMagician || all[i].substr(all[i].rfind(':') + 1) != level) continue;
+    const double state = std::atof(k[1].c_str());
+    if (state != kMagicianShowing && state != kMagicianCasting) continue;
+    const FoeSeen f{at[0], kMagician, state};
+    const double dx = f.at.x - hx, dy = f.at.y - hy;
+    if (std::hypot(dx, dy) > kBeamReach) continue;
+    if (std::abs(dx) >= std::abs(dy) && std::abs(dy) < kBeamClearAcross) return {GuardMove::kStep, {dy > 0 ? kUp : kDown}, f.at};
+    if (std::abs(dx) < std::abs(dy) && std::abs(dx) < kBeamClearAlong) return {GuardMove::kStep, {dx > 0 ? kLeft : kRight}, f.at};
+  }
+  return {};
+}
+
 }  // namespace
+
+bool BombLiesAt(const GameState& s, const Point& p) {
+  for (const Point& b : BombsNear(s))
+    if (b.x == p.x && b.y == p.y) return true;
+  return false;
+}
+
+GuardMove AwayFromBombs(const GameState& s, int invincibleFor) {
+  const double state = s.Number("oTavin.State");
+  if ((state != kStanding && state != kWalking) || (Flag(s.Text("oTavin.Invincible")) != 0 && invincibleFor > kBombCovered)) return {};
+  const std::vector<Point> bombs = BombsNear(s);
+  if (bombs.empty()) return {};
+  const double hx = s.Number("oTavin.x"), hy = s.Number("oTavin.y");
+  const double rx = s.Number("global.CurrentRoomX"), ry = s.Number("global.CurrentRoomY");
+  const double rw = s.Number("global.CurrentRoomW"), rh = s.Number("global.CurrentRoomH");
+  const bool shown = !std::isnan(rx + ry + rw + rh);
+  const std::vector<FoeSeen> foes = FoesAbout(s);
+  const std::vector<Box> walls = WallFences(s, int(s.Number("oTavin.FloorLevel")));
+  constexpr double kNearDoorway = 48;
+  const std::vector<std::vector<int>> ways = {{kLeft}, {kRight}, {kUp}, {kDown}, {kLeft, kUp}, {kLeft, kDown}, {kRight, kUp}, {kRight, kDown}};
+  std::vector<int> best;
+  double bestRoom = -1e18;
+  for (const std::vector<int>& way : ways) {
+    double dx = 0, dy = 0;
+    for (int k : way) dx += k == kLeft ? -1 : k == kRight ? 1 : 0, dy += k == kUp ? -1 : k == kDown ? 1 : 0;
+    if (shown && ((dx < 0 && hx - rx < kNearDoorway) || (dx > 0 && rx + rw - hx < kNearDoorway) || (dy < 0 && hy - ry < kNearDoorway) ||
+                 (dy > 0 && ry + rh - hy < kNearDoorway)))
+      continue;
+    // A wall that stops him on the way ends it there.
+    const double n = std::hypot(dx, dy);
+    double px = hx, py = hy;
+    for (int step = 1; step <= kBombLook; ++step) {
+      const Point next{hx + dx / n * kHeroSpeed * step, hy + dy / n * kHeroSpeed * step};
+      if (std::any_of(walls.begin(), walls.end(), [&](const Box& w) { return w.Holds(next); })) break;
+      px = next.x, py = next.y;
+    }
+    double room = 1e18;
+    for (const Point& b : bombs) room = std::min(room, std::hypot(b.x - px, b.y - (py - 6)));
+    // (Nor does he walk into a foe on his way from it.)
+    for (const FoeSeen& f : foes) room -= std::max(0.0, kKeepOff - std::hypot(f.at.x - px, f.at.y - py));
+    if (room > bestRoom) bestRoom = room, best = way;
+  }
+  if (best.empty()) return {};
+  const Point* closest = &bombs[0];
+  for (const Point& b : bombs)
+    if (std::hypot(b.x - hx, b.y - hy) < std::hypot(closest->x - hx, closest->y - hy)) closest = &b;
+  return {GuardMove::kStep, best, *closest};
+}
 
 bool StepOntoLineTouches(double dx, double dy) {
   if (std::abs(dx) >= std::abs(dy)) return std::abs(dx) < kTouchBeside;
   return dy < 0 ? -dy < kTouchAbove : dy < kTouchBelow;
 }
 
-std::vector<std::string> GuardItems() { return {kShots, kShieldLevel, "oTavin.Invincible", "oTavin.Facing"}; }
+std::vector<std::string> GuardItems() { return {kShots, kShieldLevel, "oTavin.Invincible", "oTavin.Facing", kBombsLying}; }
 
 std::vector<FoeSeen> FoesAbout(const GameState& s) {
   const std::vector<std::string> all = Parts(s.Text(kEnemyLevels)), kinds = Parts(s.Text(kEnemyKinds));
@@ -288,6 +388,11 @@ GuardMove KeptInRoom(const GameState& s, GuardMove m) {
 
 GuardMove GuardDecision(const GameState& s, const Point& goal, bool makingWay, const std::vector<Point>& before,
                         int invincibleFor) {
+  if (GuardMove away = AwayFromBombs(s, invincibleFor); away.kind == GuardMove::kStep) return away;
+  const double state = s.Number("oTavin.State");
+  if (GuardMove off = OffBeamLine(s); off.kind == GuardMove::kStep && (state == kStanding || state == kWalking) &&
+                                       !(Flag(s.Text("oTavin.Invincible")) != 0 && invincibleFor > kLastSafeSteps))
+    return KeptInRoom(s, off);
   GuardMove m = KeptInRoom(s, GuardChoice(s, goal, makingWay, before, invincibleFor));
   // Near a hazard bar he minds the bar: he takes no step his way does not (it may lead into the
   // bar's sweep) and does not stand holding his sword out, but he still swings at what comes at
@@ -330,13 +435,19 @@ bool Walk::GuardInFront(double x, double y, bool makingWay) {
 bool Walk::Guard(double x, double y, bool makingWay) {
   if (!wary) return GuardInFront(x, y, makingWay);
   const int invincibleFor = std::max(0, lastBlowStep_ + kInvincibleSteps - State().step);
+  if (OnHardestLevel(State()))
+    for (const FoeSeen& f : FoesAbout(State()))
+      if (f.state == kKnockedBack) knockedBackAt_.insert({int(std::lround(f.at.x)), int(std::lround(f.at.y))});
   GuardMove m = GuardDecision(State(), {x, y}, makingWay, guardBefore_, invincibleFor);
   const ToolMove tool = ToolDecision(State(), guardBefore_, invincibleFor);
   guardBefore_ = Foes(State());
   const std::string room = State().Text("global.Level.Index") + ":" + State().Text("global.CurrentRoomIndex");
   if (room != guardRoom_) guardRoom_ = room, guardSteps_ = 0;
   // One that charges at him from behind, slower than he walks, he outwalks (walk_chargers.cpp).
-  if (m.kind != GuardMove::kShield && OutpacesCharger(State(), {x, y}, invincibleFor)) return false;
+  // A bomb lying by him he walks away from first, whatever else is about, and past the guard's
+  // share of the room's steps too.
+  const bool bomb = m.kind == GuardMove::kStep && BombLiesAt(State(), m.foe);
+  if (m.kind != GuardMove::kShield && !bomb && OutpacesCharger(State(), {x, y}, invincibleFor)) return false;
   static const bool trace = std::getenv("BW_WALK_TRACE") != nullptr;
   // The spin, an arrow or a bomb where they serve better than the swing, within the guard's share
   // of the room's steps; a shot his shield turns aside comes first.
@@ -349,12 +460,12 @@ bool Walk::Guard(double x, double y, bool makingWay) {
     guardSteps_ += State().step - from;
     return used;
   };
-  if (tool.kind != ToolMove::kNone && m.kind != GuardMove::kShield && guardSteps_ < kGuardSteps && use(tool)) return true;
+  if (tool.kind != ToolMove::kNone && m.kind != GuardMove::kShield && !bomb && guardSteps_ < kGuardSteps && use(tool)) return true;
   if (m.kind == GuardMove::kWalkOn) return false;
   // The guard has its share of each room's steps; past that he walks on and only swings.
   // (One coming at him he still meets then, with the swing alone.)
   if (m.kind == GuardMove::kHold && guardSteps_ >= kGuardSteps) m.kind = GuardMove::kSwing;
-  if (m.kind != GuardMove::kSwing && guardSteps_ >= kGuardSteps) return false;
+  if (m.kind != GuardMove::kSwing && !bomb && guardSteps_ >= kGuardSteps) return false;
   if (trace) {
     std::string keys;
     for (int k : m.keys) keys += " " + std::to_string(k);
@@ -370,8 +481,11 @@ bool Walk::Guard(double x, double y, bool makingWay) {
     case GuardMove::kSwing:
     case GuardMove::kHold: {
       // A thing that stands where it stood through three of his swings his blows do not harm: a
-      // bomb, once, when he carries one.
-      if (const int swings = ++struck_[{int(std::lround(m.foe.x)), int(std::lround(m.foe.y))}]; swings > 3) {
+      // bomb, once, when he carries one. (On the last level a zarav his blows knock back against
+      // a wall or into a doorway stands where it stood too, though they harm it: one he has seen
+      // knocked back there he goes on fencing with, rather than walk on into its body.)
+      const std::pair<int, int> spot{int(std::lround(m.foe.x)), int(std::lround(m.foe.y))};
+      if (const int swings = ++struck_[spot]; swings > 3 && !knockedBackAt_.count(spot)) {
         const ToolMove bomb = ToolDecision(State(), {}, invincibleFor, &m.foe);
         return swings == 4 && bomb.kind == ToolMove::kBomb && use(bomb);
       }
@@ -407,7 +521,7 @@ bool Walk::Guard(double x, double y, bool makingWay) {
     default: {
       // Stepping back against a wall he goes nowhere: he turns on it instead.
       const double hx = State().Number("oTavin.x"), hy = State().Number("oTavin.y");
-      if (guardStill_ >= 3 && !m.keys.empty() && std::hypot(m.foe.x - hx, m.foe.y - hy) <= kReach) {
+      if (guardStill_ >= 3 && !bomb && !m.keys.empty() && std::hypot(m.foe.x - hx, m.foe.y - hy) <= kReach) {
         guardStill_ = 0;
         const double dx = m.foe.x - hx, dy = m.foe.y - hy;
         const int face = std::abs(dx) >= std::abs(dy) ? (dx < 0 ? kLeft : kRight) : (dy < 0 ? kUp : kDown);
