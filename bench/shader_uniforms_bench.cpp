@@ -3,7 +3,9 @@
 // (vec4 each) and a few vectors, the same values draw after draw, then the constant buffers bound
 // for the draw. Beside it in the same run, the peer: the same sets with every set marking the
 // buffer for upload, as each set did before a set of unchanged values left it clean. The ratio is
-// what the draw no longer uploads. A second pair times shader_set_uniform_f_array's reading of a
+// what the draw no longer uploads. A second pair changes the alpha before each draw, beside the
+// peer that sends every loose uniform again with it, as each draw after a change did before the
+// program's last values were kept. A third pair times shader_set_uniform_f_array's reading of a
 // script array of 48 vec4 (192 elements) or 48 vec3 (144) against the peer of a fresh vector and a
 // conversion call per element.
 
@@ -74,19 +76,26 @@ Lit* Prepare(benchmark::State& state) {
   return &lit;
 }
 
-void SetAndBind(benchmark::State& state, bool markEverySet) {
+// With `alphaEachDraw` the alpha changes from draw to draw, the lights staying; with
+// `sendEveryUniform` the program is taken to hold none of the values, so a draw after any change
+// sends every loose uniform again.
+void SetAndBind(benchmark::State& state, bool markEverySet, bool alphaEachDraw = false, bool sendEveryUniform = false) {
   Lit* lit = Prepare(state);
   if (lit == nullptr) return;
   std::vector<float> pos(kLights * 4), rgb(kLights * 4);
   for (int32_t i = 0; i < kLights * 4; ++i) pos[size_t(i)] = float(i), rgb[size_t(i)] = float(i % 7) / 7.0f;
-  const double tint[4] = {1, 0.5, 0.25, 1}, alpha = 1;
+  const double tint[4] = {1, 0.5, 0.25, 1};
+  double alpha = 1;
   for (auto _ : state) {
+    if (alphaEachDraw) alpha = alpha == 1 ? 0.5 : 1;
     Graphics::Shader_SetUniformFArray(lit->pos, kLights * 4, pos.data());
     Graphics::Shader_SetUniformFArray(lit->rgb, kLights * 4, rgb.data());
     Graphics::Shader_SetUniformF(lit->tint, 4, tint);
     Graphics::Shader_SetUniformF(lit->alpha, 1, &alpha);
     if (markEverySet)
       for (ShaderConstantBuffer& b : lit->shader->buffers) b.dirty = 1;
+    if (markEverySet || sendEveryUniform)
+      for (ShaderConstantBuffer& b : lit->shader->buffers) b.sent.clear();
     lit->shader->BindConstantBuffers();
   }
   Graphics_ShaderCurrent() = nullptr;
@@ -95,9 +104,18 @@ void SetAndBind(benchmark::State& state, bool markEverySet) {
 void BM_LitUniforms_SameValues(benchmark::State& state) { SetAndBind(state, false); }
 BENCHMARK(BM_LitUniforms_SameValues);
 
-// The peer: every set marks its buffer, so every draw uploads every loose uniform again.
+// The peer: every set marks its buffer, so every draw uploads every loose uniform again (the
+// program taken to hold none of them).
 void BM_LitUniforms_SameValues_UploadEveryDrawPeer(benchmark::State& state) { SetAndBind(state, true); }
 BENCHMARK(BM_LitUniforms_SameValues_UploadEveryDrawPeer);
+
+// The alpha changed before each draw, the light tables as they were: the draw sends the alpha.
+void BM_LitUniforms_AlphaChanges(benchmark::State& state) { SetAndBind(state, false, true); }
+BENCHMARK(BM_LitUniforms_AlphaChanges);
+
+// The peer: the same sets, every loose uniform sent again with the changed alpha.
+void BM_LitUniforms_AlphaChanges_SendEveryUniformPeer(benchmark::State& state) { SetAndBind(state, false, true, true); }
+BENCHMARK(BM_LitUniforms_AlphaChanges_SendEveryUniformPeer);
 
 RValue RealArray(int32_t n) {
   RValue v;

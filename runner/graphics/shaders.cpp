@@ -203,6 +203,7 @@ void Reflect(CompiledShader& s) {
   s.uniforms = std::move(kept);
   for (ShaderConstantBuffer& cb : s.buffers) {
     cb.dirty = 1;
+    cb.sent.clear();  // a program made afresh holds none of the values sent to the one before
     if (cb.slot >= 0 && cb.buffer == 0) cb.buffer = GlDevice_CreateBuffer(1, std::max(cb.size, 16), false, nullptr);
   }
   s.scratch.assign(scratch, 0);
@@ -389,9 +390,13 @@ void CompiledShader::BindConstantBuffers() {
     }
     if (!b.dirty) continue;
     b.dirty = 0;
+    // A game that changes one value (an alpha, the hero's light) before a draw would otherwise
+    // send tables of dozens of lights again with it.
+    const bool sendAll = b.sent.size() != b.copy.size();
     // Loose uniforms: each element (and matrix column) packed from its register.
     for (const ShaderUniform& u : uniforms) {
       if (u.buffer != static_cast<int32_t>(i) || u.location < 0) continue;
+      if (!sendAll && std::memcmp(b.sent.data() + u.offset, u.data, static_cast<size_t>(u.size)) == 0) continue;
       const int32_t count = std::max(u.elements, 1);
       const int32_t columns = u.rows > 1 ? u.columns : 1;
       const int32_t per = u.rows > 1 ? u.rows : u.columns;
@@ -405,6 +410,7 @@ void CompiledShader::BindConstantBuffers() {
       const int32_t kind = u.type == kShaderTypeFloat ? bw::kGlUniformFloat : bw::kGlUniformInt;
       bw::GlProgram_SetUniform(u.location, kind, u.columns, u.rows, count, scratch.data());
     }
+    b.sent = b.copy;
   }
 }
 

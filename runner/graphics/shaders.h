@@ -7,7 +7,8 @@
 // program (std140, uploaded into a uniform buffer) and one for its loose uniforms, laid out as
 // registers of 16 bytes (each variable, array element and matrix column starts a register) and
 // uploaded with the program's own uniform calls. Setters only write the copies and mark them
-// dirty when a byte changed; BindConstantBuffers uploads what changed when the shader draws. Vertex inputs name
+// dirty when a byte changed; BindConstantBuffers uploads what changed when the shader draws (of
+// the loose uniforms, those whose values differ from the ones the program was last given). Vertex inputs name
 // their semantic ("in_Position", "in_Colour", "in_Normal", "in_TextureCoord", or a semantic name
 // such as "in_BLENDWEIGHT", a trailing number being the semantic index).
 
@@ -74,6 +75,10 @@ struct ShaderConstantBuffer {
   int32_t size = 0;
   int32_t stage = 0;  // 0 vertex, 1 pixel
   std::vector<uint8_t> copy;
+  // The loose uniforms' bytes as last handed to the program: a draw after a change sends the
+  // uniforms whose bytes differ from these, not every one of them. Empty until the first send and
+  // whenever the program is made again, when every uniform goes.
+  std::vector<uint8_t> sent;
   uint32_t buffer = 0;  // the device's uniform buffer (blocks only)
   uint8_t dirty = 1;
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/gl_device.h"
+#include "platform/gl_program.h"
 #include "platform/sdl_window.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/render_state_manager.h"
@@ -207,6 +208,77 @@ TEST_F(Shaders, UniformSettersWriteTheCurrentShader) {
     reported = true;
   }
   EXPECT_TRUE(reported);
+  Graphics_ShaderCurrent() = nullptr;
+}
+
+// A draw after a change sends the program the loose uniforms whose values changed since it was
+// last given them, and every one of them to a program made afresh. The device's own values are
+// overwritten behind the copies' back to see which ones a draw sends.
+TEST_F(Shaders, ADrawSendsOnlyTheLooseUniformsThatChanged) {
+  ShaderAsset a;
+  a.name = "shSentUniforms";
+  a.vertexText =
+      "#version 330 core\n"
+      "in vec3 in_Position;\n"
+      "uniform vec4 u_lights[8];\n"
+      "uniform vec4 u_tint;\n"
+      "uniform float u_alpha;\n"
+      "out vec4 v_c;\n"
+      "void main() { vec4 s = vec4(0.0); for (int i = 0; i < 8; ++i) s += u_lights[i];\n"
+      "  v_c = s * u_tint * u_alpha; gl_Position = vec4(in_Position, 1.0); }\n";
+  a.pixelText = "#version 330 core\nin vec4 v_c;\nout vec4 o;\nvoid main() { o = v_c; }\n";
+  ASSERT_TRUE(Shader_InitBuiltinUniforms(&a));
+  Graphics_ShaderCurrent() = &a;
+  CompiledShader* s = Graphics_ShaderCompiled(a.compiledIndex);
+  ASSERT_NE(s, nullptr);
+  const int32_t lights = Graphics::Shader_GetUniformIndex(&a, "u_lights");
+  const int32_t tint = Graphics::Shader_GetUniformIndex(&a, "u_tint");
+  const int32_t alpha = Graphics::Shader_GetUniformIndex(&a, "u_alpha");
+  ASSERT_GE(lights, 0);
+  ASSERT_GE(tint, 0);
+  ASSERT_GE(alpha, 0);
+  std::vector<float> table(8 * 4);
+  for (size_t k = 0; k < table.size(); ++k) table[k] = static_cast<float>(k);
+  const double tints[4] = {1, 0.5, 0.25, 1}, half = 0.5, quarter = 0.25;
+  ASSERT_TRUE(Graphics::Shader_SetUniformFArray(lights, 8 * 4, table.data()));
+  ASSERT_TRUE(Graphics::Shader_SetUniformF(tint, 4, tints));
+  ASSERT_TRUE(Graphics::Shader_SetUniformF(alpha, 1, &half));
+  // What the program holds of a uniform: its first vector (or value).
+  const auto held = [&](int32_t index) {
+    std::vector<float> out(4, -1.0f);
+    GlDevice_GetUniform(s->program, s->uniforms[static_cast<size_t>(index)].location, out.data());
+    return std::vector<float>(out.begin(), out.begin() + s->uniforms[static_cast<size_t>(index)].columns);
+  };
+  const auto overwrite = [&](int32_t index) {
+    const std::vector<float> marks(4, 42.0f);
+    const ShaderUniform& u = s->uniforms[static_cast<size_t>(index)];
+    GlProgram_SetUniform(u.location, kGlUniformFloat, u.columns, 1, 1, marks.data());
+  };
+  GlDevice_UseProgram(s->program);
+  s->BindConstantBuffers();
+  EXPECT_EQ(held(lights), (std::vector<float>{0, 1, 2, 3}));
+  EXPECT_EQ(held(tint), (std::vector<float>{1, 0.5f, 0.25f, 1}));
+  EXPECT_EQ(held(alpha), (std::vector<float>{0.5f}));
+  overwrite(lights);
+  overwrite(tint);
+  ASSERT_TRUE(Graphics::Shader_SetUniformF(alpha, 1, &quarter));
+  s->BindConstantBuffers();
+  EXPECT_EQ(held(alpha), (std::vector<float>{0.25f})) << "the changed value goes";
+  EXPECT_EQ(held(lights), (std::vector<float>(4, 42.0f))) << "the unchanged table is not sent again";
+  EXPECT_EQ(held(tint), (std::vector<float>(4, 42.0f))) << "nor the unchanged tint";
+  table[1] = 99;  // one word of the table's first vector
+  ASSERT_TRUE(Graphics::Shader_SetUniformFArray(lights, 8 * 4, table.data()));
+  s->BindConstantBuffers();
+  EXPECT_EQ(held(lights), (std::vector<float>{0, 99, 2, 3}));
+  EXPECT_EQ(held(tint), (std::vector<float>(4, 42.0f)));
+  // Made again (as after a lost device), the program is given every value the copies hold.
+  s->ReleaseDeviceObjects();
+  ASSERT_EQ(s->CreateDeviceObjects(), 0);
+  GlDevice_UseProgram(s->program);
+  s->BindConstantBuffers();
+  EXPECT_EQ(held(lights), (std::vector<float>{0, 99, 2, 3}));
+  EXPECT_EQ(held(tint), (std::vector<float>{1, 0.5f, 0.25f, 1}));
+  EXPECT_EQ(held(alpha), (std::vector<float>{0.25f}));
   Graphics_ShaderCurrent() = nullptr;
 }
 
