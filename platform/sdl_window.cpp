@@ -17,6 +17,7 @@
 #include "platform/gl_texture.h"
 #include "platform/lazy_library.h"
 #include "platform/sdl_keymap.h"
+#include "platform/x11_present_sync.h"
 #include "platform/x11_window_geometry.h"
 
 namespace bw {
@@ -76,6 +77,7 @@ void WatchGeometry() {
   SDL_VERSION(&info.version);
   if (g_window == nullptr || !SDL_GetWindowWMInfo(g_window, &info) || info.subsystem != SDL_SYSWM_X11) return;
   host::X11WindowGeometry_Watch(info.info.x11.window, KnownDrawableSize);
+  host::X11PresentSync_Watch(info.info.x11.window);
   SDL_DelEventWatch(StaleGeometryOnWindowEvent, nullptr);
   SDL_AddEventWatch(StaleGeometryOnWindowEvent, nullptr);
 }
@@ -83,6 +85,7 @@ void WatchGeometry() {
 void UnwatchGeometry() {
   SDL_DelEventWatch(StaleGeometryOnWindowEvent, nullptr);
   host::X11WindowGeometry_Watch(0, nullptr);
+  host::X11PresentSync_Watch(0);
 }
 
 // Deletes the window's context, and with it every object made in it: the GL adapters forget the
@@ -90,6 +93,8 @@ void UnwatchGeometry() {
 // of the current context, which the next context may be given once this one is freed.
 void DeleteContext() {
   if (g_sdlWindowContext == nullptr) return;
+  // The context's buffers go with it: the server reads the last frame's pixels first.
+  host::X11PresentSync_Settle(nullptr);
   GlRenderTargets_ForgetContext();
   GlDevice_ForgetContext();
   SDL_GL_DeleteContext(g_sdlWindowContext);

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "platform/lazy_library.h"
+#include "platform/x11_present_sync.h"
 
 namespace bw::host {
 namespace {
@@ -82,6 +83,8 @@ extern "C" __attribute__((visibility("default"))) Status XGetGeometry(Display* d
                                                                       unsigned int* width, unsigned int* height,
                                                                       unsigned int* border, unsigned int* depth) {
   namespace d = bw::host;
+  // The driver asks before it draws on the window again: a put it showed last must be read by now.
+  d::X11PresentSync_Settle(display);
   d::State& s = d::S();
   if (drawable == 0 || drawable != s.window) return d::AskServer(display, drawable, root, x, y, width, height, border, depth);
   if (!d::LastHolds()) {

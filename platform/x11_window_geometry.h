@@ -8,7 +8,8 @@
 // gl_driver_preload.h): for the watched window it answers the server's last answer while nothing
 // can have changed it, and asks the server again after any event on a window, when the size the
 // window knows differs from that answer, or when told the answer is stale. Every other drawable,
-// and every query while no window is watched, goes to the server.
+// and every query while no window is watched, goes to the server. Any query first makes the wait
+// that a present left owed on its display (x11_present_sync.h).
 
 #include <cstdint>
 
