@@ -138,8 +138,9 @@ TEST(X11PresentSync, APresentsWaitIsMadeBeforeTheWindowIsDrawnOnAgain) {
         case Step::kSettle: host::X11PresentSync_Settle(nullptr); break;
         case Step::kUnwatch: host::X11PresentSync_Watch(0); break;
       }
-      if (s.what != Step::kPut && s.what != Step::kServerAnswersLater && s.what != Step::kUnwatch)
+      if (s.what != Step::kPut && s.what != Step::kServerAnswersLater && s.what != Step::kUnwatch) {
         EXPECT_EQ(Of(d).syncs, s.syncsAfter);
+      }
     }
     host::X11PresentSync_Settle(nullptr);
   }
