@@ -15,9 +15,9 @@
 
 #include <epoxy/gl.h>
 
-#include "platform/gl_driver_preload.h"
 #include "platform/sdl_window.h"
 #include "platform/x11_window_geometry.h"
+#include "tests/fixtures/platform/named_display_window.h"
 
 namespace bw::x11_present_sync_test {
 
@@ -173,21 +173,10 @@ void Clear(int32_t width, int32_t height, const float rgba[4]) {
 // On a real X display: the driver's presents leave their wait owed, each is made before the next
 // frame draws on the window, and the server shows each frame presented, not the one being drawn.
 TEST(X11PresentSync, ARealWindowShowsEachFramePresented) {
-  const char* display = std::getenv("BW_WALK_X_DISPLAY");
-  if (display == nullptr || *display == 0) GTEST_SKIP() << "no X display named in BW_WALK_X_DISPLAY";
-  const std::string driver = SDL_getenv("SDL_VIDEODRIVER") != nullptr ? SDL_getenv("SDL_VIDEODRIVER") : "";
-  const std::string previousDisplay = std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "";
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  setenv("DISPLAY", display, 1);
-  host::GlDriver_PreloadAhead();
-  host::GlDriver_WaitForPreload();
-  PlatformWindowSpec spec;
-  spec.width = 320;
-  spec.height = 200;
+  const char* display = testing_x11::NamedDisplay();
+  if (display == nullptr) GTEST_SKIP() << "no X display named in BW_WALK_X_DISPLAY";
   std::string error;
-  const bool open = PlatformWindow_Open(spec, &error);
-  if (driver.empty()) unsetenv("SDL_VIDEODRIVER"); else setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
-  if (previousDisplay.empty()) unsetenv("DISPLAY"); else setenv("DISPLAY", previousDisplay.c_str(), 1);
+  const bool open = testing_x11::OpenWindowOnDisplay(display, &error);
   ASSERT_TRUE(open) << error;
   int32_t w = 0, h = 0;
   ASSERT_TRUE(PlatformWindow_GetDrawableSize(&w, &h));
