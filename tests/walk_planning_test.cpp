@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "tests/support/game_walk.h"
 #include "tests/support/walk_hazards.h"
@@ -817,6 +819,41 @@ TEST(WalkPlanning, APlaceWhereHisBoxWouldStandInTheWallsRoundTheFloorIsNoPlaceTo
   // On the upper floor the same walls round the room's 40-pixel walls: the lower floor's ledge is
   // not his walls there.
   EXPECT_FALSE(InsideOuterWall(FeetGround(levels, 1, {900, 1100}), WallFences(s, 1), {824, 1244}, 4));
+}
+
+TEST(WalkPlanning, HisWayKeepsHisFeetOffASpikeFloorAsTheKeysWalkIt) {
+  // A room 256 pixels square at (1280, 768), a spike floor at 1344..1376 x 944..960 (the walk
+  // keeps 3 pixels off it). The keys walk a leg on the slant until one axis is done, then straight:
+  // a leg whose straight line just misses the floor's corner cuts across it.
+  const Box spike{1344, 944, 1376, 960};
+  const RoomLevels levels{{1280, 768, 1536, 1024}, {}, {}, {{spike.left - 3, spike.top - 3, spike.right + 3, spike.bottom + 3}}};
+  const struct {
+    const char* what;
+    Point from, to;
+  } cases[] = {
+      {"from the bottom door up and left to the left door, past the floor's right corner", {1408, 981}, {1352, 902}},
+      {"from below and left up and right, past its left corner", {1312, 981}, {1368, 902}},
+  };
+  for (const auto& c : cases) {
+    GameState s;
+    s.values["oTavin.x"] = std::to_string(c.from.x), s.values["oTavin.y"] = std::to_string(c.from.y);
+    s.values["oTavin.FloorLevel"] = "0";
+    s.values[kWalls] = s.values[kGuruBars] = s.values[kZidovs] = s.values[kEyegores] = "none";
+    std::vector<Point> way;
+    ASSERT_TRUE(PlanWay(s, levels, c.to, true, &way)) << c.what;
+    way.push_back(c.to);
+    // His feet as the keys take them, 1.5 pixels a step on each axis held, to each corner in turn.
+    Point feet = c.from;
+    bool onSpikes = false;
+    for (const Point& p : way)
+      for (int t = 0; t < 400 && (std::abs(p.x - feet.x) > 2 || std::abs(p.y - feet.y) > 2); ++t) {
+        if (std::abs(p.x - feet.x) > 2) feet.x += p.x < feet.x ? -1.5 : 1.5;
+        if (std::abs(p.y - feet.y) > 2) feet.y += p.y < feet.y ? -1.5 : 1.5;
+        onSpikes = onSpikes || spike.Holds(feet);
+      }
+    EXPECT_FALSE(onSpikes) << c.what;
+    EXPECT_LE(std::hypot(feet.x - c.to.x, feet.y - c.to.y), 3) << c.what;
+  }
 }
 
 }  // namespace bw::walk_planning_test

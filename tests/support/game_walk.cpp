@@ -778,18 +778,34 @@ void StepInFromDoor(Walk& w, const std::function<bool(const GameState&)>& until)
   }
 }
 
+// Where the arrow keys toward `b` take feet at `a` off the straight line: both keys held, on the
+// slant, until one axis is done, then the other alone.
+Point KeysBend(const Point& a, const Point& b) {
+  const double dx = b.x - a.x, dy = b.y - a.y, slant = std::min(std::abs(dx), std::abs(dy));
+  return {a.x + std::copysign(slant, dx), a.y + std::copysign(slant, dy)};
+}
+
 // The shortest way from `hero` to `goal` by the corners of the fences whose legs stay clear of
-// them, the corners passed on the way; false when the fences leave none.
+// them, the corners passed on the way; false when the fences leave none. A spike floor hurts the
+// feet the keys put on it, not those of a straight line: each leg keeps it clear as the keys walk
+// it, on the slant first.
 bool WayRound(const RoomLevels& levels, const std::vector<Box>& fences, const Point& hero, const Point& goal, int level,
               std::vector<Point>* way) {
-  const auto clear = [&](const Point& a, const Point& b) {
+  std::vector<Box> spikes;
+  for (const Box& b : levels.spikes)
+    if (!b.Holds(hero) && !b.Holds(goal)) spikes.push_back(b);
+  const auto straight = [](const Point& a, const Point& b, const std::vector<Box>& boxes) {
     const int n = int(std::hypot(b.x - a.x, b.y - a.y) / 2) + 1;
     for (int i = 0; i <= n; ++i) {
       const Point p{a.x + (b.x - a.x) * i / n, a.y + (b.y - a.y) * i / n};
-      for (const Box& f : fences)
+      for (const Box& f : boxes)
         if (f.Holds(p)) return false;
     }
     return true;
+  };
+  const auto clear = [&](const Point& a, const Point& b) {
+    const Point bend = KeysBend(a, b);
+    return straight(a, b, fences) && straight(a, bend, spikes) && straight(bend, b, spikes);
   };
   std::vector<Point> nodes = {hero, goal};
   const Box inside = FeetGround(levels, level, hero);
