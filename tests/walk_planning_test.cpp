@@ -822,8 +822,8 @@ TEST(WalkPlanning, APlaceWhereHisBoxWouldStandInTheWallsRoundTheFloorIsNoPlaceTo
 }
 
 TEST(WalkPlanning, HisWayKeepsHisFeetOffASpikeFloorAsTheKeysWalkIt) {
-  // A room 256 pixels square at (1280, 768), a spike floor at 1344..1376 x 944..960 (the walk
-  // keeps 3 pixels off it). The keys walk a leg on the slant until one axis is done, then straight:
+  // On level 11, a room 256 pixels square at (1280, 768), a spike floor at 1344..1376 x 944..960
+  // (the walk keeps 3 pixels off it). The keys walk a leg on the slant until one axis is done, then straight:
   // a leg whose straight line just misses the floor's corner cuts across it.
   const Box spike{1344, 944, 1376, 960};
   const RoomLevels levels{{1280, 768, 1536, 1024}, {}, {}, {{spike.left - 3, spike.top - 3, spike.right + 3, spike.bottom + 3}}};
@@ -838,6 +838,7 @@ TEST(WalkPlanning, HisWayKeepsHisFeetOffASpikeFloorAsTheKeysWalkIt) {
     GameState s;
     s.values["oTavin.x"] = std::to_string(c.from.x), s.values["oTavin.y"] = std::to_string(c.from.y);
     s.values["oTavin.FloorLevel"] = "0";
+    s.values["global.Level.Index"] = "11";
     s.values[kWalls] = s.values[kGuruBars] = s.values[kZidovs] = s.values[kEyegores] = "none";
     std::vector<Point> way;
     ASSERT_TRUE(PlanWay(s, levels, c.to, true, &way)) << c.what;

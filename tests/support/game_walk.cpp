@@ -778,6 +778,9 @@ void StepInFromDoor(Walk& w, const std::function<bool(const GameState&)>& until)
   }
 }
 
+// The level from which his way keeps spike floors clear as the keys walk it.
+constexpr double kDeepLevel = 11;
+
 // Where the arrow keys toward `b` take feet at `a` off the straight line: both keys held, on the
 // slant, until one axis is done, then the other alone.
 Point KeysBend(const Point& a, const Point& b) {
@@ -787,13 +790,13 @@ Point KeysBend(const Point& a, const Point& b) {
 
 // The shortest way from `hero` to `goal` by the corners of the fences whose legs stay clear of
 // them, the corners passed on the way; false when the fences leave none. A spike floor hurts the
-// feet the keys put on it, not those of a straight line: each leg keeps it clear as the keys walk
-// it, on the slant first.
+// feet the keys put on it, not those of a straight line: on the deep levels, where he has no heart
+// to spare, each leg keeps it clear as the keys walk it, on the slant first.
 bool WayRound(const RoomLevels& levels, const std::vector<Box>& fences, const Point& hero, const Point& goal, int level,
-              std::vector<Point>* way) {
+              std::vector<Point>* way, bool deep) {
   std::vector<Box> spikes;
   for (const Box& b : levels.spikes)
-    if (!b.Holds(hero) && !b.Holds(goal)) spikes.push_back(b);
+    if (deep && !b.Holds(hero) && !b.Holds(goal)) spikes.push_back(b);
   const auto straight = [](const Point& a, const Point& b, const std::vector<Box>& boxes) {
     const int n = int(std::hypot(b.x - a.x, b.y - a.y) / 2) + 1;
     for (int i = 0; i <= n; ++i) {
@@ -894,6 +897,7 @@ bool WalkOnLevel(Walk& w, const RoomLevels& levels, double x, double y, double n
 // left.
 bool PlanWay(const GameState& s, const RoomLevels& levels, const Point& goal, bool sweeps, std::vector<Point>* way) {
   const Point hero{s.Number("oTavin.x"), s.Number("oTavin.y")};
+  const bool deep = s.Number("global.Level.Index") >= kDeepLevel;
   std::vector<Box> ledges, swept, wakings, bodies, walls;
   const auto apart = [&](const std::vector<Box>& all, std::vector<Box>* kept) {
     for (const Box& b : all)
@@ -944,11 +948,11 @@ bool PlanWay(const GameState& s, const RoomLevels& levels, const Point& goal, bo
   }
   const std::vector<Box> hard = with(with(ledges, walls), swept);
   for (const std::vector<Box>& firm : {with(hard, pots), hard})
-    if (WayRound(levels, with(with(firm, wakings), enemies), hero, goal, level, way) ||
-        WayRound(levels, with(firm, wakings), hero, goal, level, way) || WayRound(levels, with(firm, bodies), hero, goal, level, way))
+    if (WayRound(levels, with(with(firm, wakings), enemies), hero, goal, level, way, deep) ||
+        WayRound(levels, with(firm, wakings), hero, goal, level, way, deep) || WayRound(levels, with(firm, bodies), hero, goal, level, way, deep))
       return true;
   if (sweeps) return false;
-  if (!WayRound(levels, hard, hero, goal, level, way)) WayRound(levels, ledges, hero, goal, level, way);
+  if (!WayRound(levels, hard, hero, goal, level, way, deep)) WayRound(levels, ledges, hero, goal, level, way, deep);
   return true;
 }
 
