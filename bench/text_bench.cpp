@@ -29,7 +29,7 @@
 #include "runner/base/draw_state.h"
 #include "runner/draw/font_freetype.h"
 #include "runner/draw/fonts.h"
-#include "runner/draw/glyph_run.h"
+#include "runner/draw/font_glyph_lookup.h"
 #include "runner/draw/text_draw.h"
 #include "runner/draw/text_line_cache.h"
 #include "runner/draw/text_state.h"

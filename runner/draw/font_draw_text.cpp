@@ -11,7 +11,7 @@
 #include "runner/base/draw_depth.h"
 #include "runner/draw/fonts.h"
 #include "runner/draw/glyph_cache.h"
-#include "runner/draw/glyph_run.h"
+#include "runner/draw/font_glyph_lookup.h"
 #include "runner/draw/text_line_cache.h"
 #include "runner/draw/transparent_leaves_target.h"
 #include "runner/graphics/gpu_texture.h"

@@ -1,16 +1,39 @@
 // Glyph look-up shared by every kind of font: the binary search of the glyph table, the U+25AF
 // fake for characters a font lacks, and the kerning pairs of a glyph.
+#include "runner/draw/font_glyph_lookup.h"
+
 #include <algorithm>
 
 #include "runner/draw/fonts.h"
 #include "runner/draw/glyph_cache.h"
-#include "runner/draw/glyph_run.h"
 #include "runner/base/frame_timing.h"
 
 namespace bw {
 namespace {
 constexpr uint32_t kMissingGlyph = 0x25AF;
 }  // namespace
+
+const FontGlyph* Draw_FontFindGlyph(const CFontBw* font, uint32_t character) {
+  if (font == nullptr || character > 0xFFFF) return nullptr;
+  const bool hinted = character < 256;
+  if (hinted) {
+    const size_t hint = font->glyphHints[character];
+    if (hint < font->glyphs.size() && font->glyphs[hint].character == character) return &font->glyphs[hint];
+  }
+  size_t low = 0, high = font->glyphs.size();
+  while (low < high) {
+    const size_t mid = low + (high - low) / 2;
+    const uint16_t code = font->glyphs[mid].character;
+    if (code == character) {
+      if (hinted && mid <= 0xFFFF) font->glyphHints[character] = static_cast<uint16_t>(mid);
+      return &font->glyphs[mid];
+    }
+    if (code < character) low = mid + 1;
+    else high = mid;
+  }
+  return nullptr;
+}
+
 }  // namespace bw
 
 const FontGlyph* CFontBw::GetGlyph(uint32_t character) const {

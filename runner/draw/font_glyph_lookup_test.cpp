@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "runner/draw/fonts.h"
-#include "runner/draw/glyph_run.h"
+#include "runner/draw/font_glyph_lookup.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 

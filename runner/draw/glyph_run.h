@@ -17,8 +17,3 @@ struct CFontGM {
   // Sort comparator of two glyph records: the first's 16-bit character code minus the second's.
   static int CompareGlyphCodes(const void* a, const void* b);
 };
-
-namespace bw {
-// The font's glyph of a character by bisection of its sorted table, or null.
-const FontGlyph* Draw_FontFindGlyph(const CFontBw* font, uint32_t character);
-}  // namespace bw

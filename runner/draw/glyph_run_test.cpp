@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "runner/draw/font_glyph_lookup.h"
 #include "runner/draw/fonts.h"
 
 namespace bw::glyph_run_test {
