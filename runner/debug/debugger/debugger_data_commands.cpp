@@ -6,7 +6,7 @@
 
 #include "runner/debug/debugger/debugger_ds_setter.h"
 #include "runner/debug/debugger/debugger_ds_writer.h"
-#include "runner/debug/debugger/debugger_link.h"
+#include "runner/debug/debugger/debugger_link_state.h"
 #include "runner/debug/debugger/debugger_object_writer.h"
 #include "runner/debug/debugger/debugger_packet.h"
 #include "runner/debug/debugger/debugger_read.h"

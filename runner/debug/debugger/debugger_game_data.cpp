@@ -9,7 +9,7 @@
 #include "runner/base/game_data_state.h"
 #include "runner/base/os_identity.h"
 #include "runner/base/room.h"
-#include "runner/debug/debugger/debugger_link.h"
+#include "runner/debug/debugger/debugger_link_state.h"
 #include "runner/debug/debugger/debugger_packet.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"

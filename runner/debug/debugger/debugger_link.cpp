@@ -30,7 +30,6 @@
 namespace bw {
 namespace {
 
-DebugLinkState g_link;
 bool g_serving = false;  // a poll is under way: polls from scripts it runs are skipped
 
 struct ServiceThread {
@@ -42,9 +41,9 @@ ServiceThread* g_serviceThread = nullptr;
 
 void ResumeFromPause() {
   Profiler::SetSuspended(false);
-  g_link.paused = false;
-  g_link.stepSource = nullptr;
-  g_link.stepLine = -1;
+  g_debugLink.paused = false;
+  g_debugLink.stepSource = nullptr;
+  g_debugLink.stepLine = -1;
   if (!Window_IsFullscreen()) Window_BringToFront();
 }
 
@@ -83,23 +82,23 @@ void SetBreakpoints(DebugPacketReader& in) {
     if (set != 0) Interp_VMBreakpointsAdd(at, std::move(condition));
     else VMBreakpoints_Remove(at);
   }
-  g_link.breakpointsReceived = true;
+  g_debugLink.breakpointsReceived = true;
 }
 
 void Step(uint32_t kind) {
   const VM_Frame* frame = VM_CurrentFrame;
   if (frame != nullptr) {
     const char* source = nullptr;
-    g_link.stepLine = Debug_FrameLine(frame, &source);
-    g_link.stepSource = source;
-    g_link.stepDepth = Debug_FrameDepth(frame);
+    g_debugLink.stepLine = Debug_FrameLine(frame, &source);
+    g_debugLink.stepSource = source;
+    g_debugLink.stepDepth = Debug_FrameDepth(frame);
   } else {
-    g_link.stepLine = -1;
-    g_link.stepSource = nullptr;
-    g_link.stepDepth = 0;
+    g_debugLink.stepLine = -1;
+    g_debugLink.stepSource = nullptr;
+    g_debugLink.stepDepth = 0;
   }
-  g_link.paused = false;
-  g_link.stepKind = int32_t(kind);
+  g_debugLink.paused = false;
+  g_debugLink.stepKind = int32_t(kind);
 }
 
 void SendReply(vxSocket* client, DebugReply& reply) {
@@ -109,13 +108,13 @@ void SendReply(vxSocket* client, DebugReply& reply) {
 
 void Ping(int64_t now) {
   SocketMutexHold hold;
-  g_link.lastPingTime = now;
-  Console_DebugPrintf("PingIP %s Port:%d\n", g_link.ideAddress.c_str(), int(g_link.idePort));
-  if (g_link.pingSocket < 0 || g_link.pingSocket >= 1024) return;
-  vxSocket* socket = SocketTable[g_link.pingSocket].socket;
+  g_debugLink.lastPingTime = now;
+  Console_DebugPrintf("PingIP %s Port:%d\n", g_debugLink.ideAddress.c_str(), int(g_debugLink.idePort));
+  if (g_debugLink.pingSocket < 0 || g_debugLink.pingSocket >= 1024) return;
+  vxSocket* socket = SocketTable[g_debugLink.pingSocket].socket;
   if (socket == nullptr) return;
   static const char kPing[] = "BWT:Ping";
-  const int32_t r = socket->SendDatagram(g_link.ideAddress.c_str(), int32_t(g_link.idePort),
+  const int32_t r = socket->SendDatagram(g_debugLink.ideAddress.c_str(), int32_t(g_debugLink.idePort),
                                          reinterpret_cast<const uint8_t*>(kPing), 8, true);
   Console_DebugPrintf("---sent= %d\n", r);
 }
@@ -123,7 +122,7 @@ void Ping(int64_t now) {
 // One Process of the link's server, then what it met of the client, in order: its login, its
 // packets and its leaving. A packet may stop the server: what is left then goes with it.
 void Serve() {
-  vxServer* server = g_link.server;
+  vxServer* server = g_debugLink.server;
   server->Process();
   SocketMutexHold hold;
   std::vector<DebuggerLinkEvent> events;
@@ -137,44 +136,43 @@ void Serve() {
         break;
       case DebuggerLinkEvent::kGone: Debug_ClientGone(); break;
     }
-    if (g_link.server != server) return;
+    if (g_debugLink.server != server) return;
   }
 }
 
 }  // namespace
 
-DebugLinkState& Debug_Link() { return g_link; }
-
 int32_t Debug_StartServer(int32_t port, const char* ideAddress, uint32_t idePort) {
-  if (g_link.server != nullptr) return g_link.server->listener != nullptr ? g_link.server->listener->port : -1;
+  if (g_debugLink.server != nullptr)
+    return g_debugLink.server->listener != nullptr ? g_debugLink.server->listener->port : -1;
   auto* server = new vxServer(false);
   if (server->Start(kSocketTcp, port, 1, true) != 0) {
     delete server;
     return -1;
   }
-  g_link.server = server;
+  g_debugLink.server = server;
   Interp_VMDebuggerHooks().beforeInstruction = &Debug_DebuggerBeforeInstruction;
   g_vmDebuggerActive = true;
   if (idePort != 0 && ideAddress != nullptr) {
-    g_link.ideAddress = ideAddress;
-    g_link.idePort = idePort;
-    g_link.pingSocket = SocketTable_Alloc();
-    if (g_link.pingSocket >= 0) {
+    g_debugLink.ideAddress = ideAddress;
+    g_debugLink.idePort = idePort;
+    g_debugLink.pingSocket = SocketTable_Alloc();
+    if (g_debugLink.pingSocket >= 0) {
       auto* socket = new vxSocket(kSocketUdp);
       socket->Create();
-      socket->id = g_link.pingSocket;
-      SocketTable[g_link.pingSocket].socket = socket;
+      socket->id = g_debugLink.pingSocket;
+      SocketTable[g_debugLink.pingSocket].socket = socket;
     }
-    g_link.pingEnabled = true;
+    g_debugLink.pingEnabled = true;
   }
   return server->listener->port;
 }
 
 void Debug_StopServer() {
   Interp_VMBreakpointsClear();
-  if (g_link.pingSocket >= 0) FreeSocket(g_link.pingSocket);
-  delete g_link.server;
-  g_link = DebugLinkState{};
+  if (g_debugLink.pingSocket >= 0) FreeSocket(g_debugLink.pingSocket);
+  delete g_debugLink.server;
+  g_debugLink = DebugLinkState{};
   g_debuggerConnected = false;
   g_vmDebuggerActive = false;
 }
@@ -191,35 +189,30 @@ void Debug_ClientGone() {
 }
 
 void Debug_SetConnected(bool connected) {
-  g_link.connected = connected;
+  g_debugLink.connected = connected;
   g_debuggerConnected = connected;
   Console_DebugPrintf(connected ? "Debugger connected\n" : "Debugger disconnected\n");
 }
 
 void Debug_StopPing() {
-  if (g_link.pingSocket >= 0) {
-    Console_DebugPrintf("DebuggerDestroyIPSocket %d\n", int(g_link.pingSocket));
-    FreeSocket(g_link.pingSocket);
-    g_link.pingSocket = -1;
+  if (g_debugLink.pingSocket >= 0) {
+    Console_DebugPrintf("DebuggerDestroyIPSocket %d\n", int(g_debugLink.pingSocket));
+    FreeSocket(g_debugLink.pingSocket);
+    g_debugLink.pingSocket = -1;
   }
-  g_link.pingEnabled = false;
+  g_debugLink.pingEnabled = false;
 }
 
 void Debug_SetPaused(bool paused) {
   Profiler::SetSuspended(paused);
-  g_link.paused = paused;
-  g_link.stepLine = -1;
-  g_link.stepSource = nullptr;
+  g_debugLink.paused = paused;
+  g_debugLink.stepLine = -1;
+  g_debugLink.stepSource = nullptr;
   if (!paused && !Window_IsFullscreen()) Window_BringToFront();
 }
 
-bool Debug_IsConnected() { return g_link.connected; }
-bool Debug_WaitRequested() { return g_link.waitForDebugger; }
-
-int32_t Debug_SendBytes(vxSocket* client, const uint8_t* bytes, int32_t length) {
-  if (client == nullptr) return -1;
-  return client->Send(bytes, length);
-}
+bool Debug_IsConnected() { return g_debugLink.connected; }
+bool Debug_WaitRequested() { return g_debugLink.waitForDebugger; }
 
 void ProcessDebugPacket(vxSocket* client, const uint8_t* bytes, int32_t length) {
   if (bytes == nullptr || length < int32_t(kDebugFieldsOffset)) return;
@@ -240,9 +233,9 @@ void ProcessDebugPacket(vxSocket* client, const uint8_t* bytes, int32_t length) 
     }
     case 3:
       Profiler::SetSuspended(true);
-      g_link.paused = true;
-      g_link.stepSource = nullptr;
-      g_link.stepLine = -1;
+      g_debugLink.paused = true;
+      g_debugLink.stepSource = nullptr;
+      g_debugLink.stepLine = -1;
       return;
     case 4:
       ResumeFromPause();
@@ -256,21 +249,21 @@ void ProcessDebugPacket(vxSocket* client, const uint8_t* bytes, int32_t length) 
       SetBreakpoints(in);
       return;
     case 14:
-      g_link.restartPending = true;
+      g_debugLink.restartPending = true;
       VMBreakpoints_RestoreAll();
       Game_Restart();
-      if (g_link.paused) ResumeFromPause();
+      if (g_debugLink.paused) ResumeFromPause();
       return;
     case 15: {
       DebugReply reply;
       reply.Begin(15);
-      reply.S32(g_link.pickedInstance);
+      reply.S32(g_debugLink.pickedInstance);
       SendReply(client, reply);
       return;
     }
     case 20:
       Console_DebugPrintf("Got Debugger quit command\n");
-      g_link.quitRequested = true;
+      g_debugLink.quitRequested = true;
       return;
     default:
       Console_DebugPrintf("ProcessDebugPacket called with unknown command %d\n", int(command));
@@ -285,28 +278,28 @@ bool Debug_WaitWhilePaused() {
     SuspendedWhileWaiting() { Profiler::SetSuspended(true); }
     ~SuspendedWhileWaiting() { Profiler::SetSuspended(false); }
   } suspended;
-  g_link.paused = true;
-  while (g_link.paused && !Base_LaunchQuitReceived()) {
-    g_link.lastServiceTime = Platform_TimeMicroseconds();
+  g_debugLink.paused = true;
+  while (g_debugLink.paused && !Base_LaunchQuitReceived()) {
+    g_debugLink.lastServiceTime = Platform_TimeMicroseconds();
     if (Value_RuntimeHooks().pumpMessages != nullptr) Value_RuntimeHooks().pumpMessages();
-    if (g_link.server == nullptr) break;
+    if (g_debugLink.server == nullptr) break;
     g_serving = true;
     Serve();
     g_serving = false;
-    if (g_link.stepKind >= 0) return true;
+    if (g_debugLink.stepKind >= 0) return true;
   }
-  return g_link.stepKind >= 0;
+  return g_debugLink.stepKind >= 0;
 }
 
 void Debug_StartServiceThread() {
-  if (g_serviceThread != nullptr || g_link.server == nullptr) return;
+  if (g_serviceThread != nullptr || g_debugLink.server == nullptr) return;
   // The dialog's wait is no part of any frame.
   Profiler::SetSuspended(true);
   g_serviceThread = new ServiceThread;
   ServiceThread* record = g_serviceThread;
   record->thread = std::thread([record] {
     for (;;) {
-      if (g_link.server != nullptr) Serve();
+      if (g_debugLink.server != nullptr) Serve();
       {
         std::lock_guard<std::mutex> lock(record->termMutex);
         if (record->terminate) return;
@@ -334,8 +327,8 @@ void Debug_StopServiceThread() {
 }
 
 void Debug_RearmAfterRestart() {
-  if (g_link.server == nullptr || !g_link.restartPending) return;
-  g_link.restartPending = false;
+  if (g_debugLink.server == nullptr || !g_debugLink.restartPending) return;
+  g_debugLink.restartPending = false;
   Interp_VMBreakpointsArmAll();
 }
 
@@ -389,17 +382,17 @@ const char* Debug_CodeFrameRoutineName(const VM_Frame* frame) {
 }
 
 void Debug_SendConsoleText(const char* text) {
-  if (g_link.outputCaptureOn) Debug_CaptureOutput(text);
+  if (g_debugLink.outputCaptureOn) Debug_CaptureOutput(text);
 }
 
 void Debug_BreakOnError(const char* text) {
-  g_link.pendingError = text != nullptr ? text : "";
-  g_link.hasPendingError = true;
-  g_link.stepKind = -1;
+  g_debugLink.pendingError = text != nullptr ? text : "";
+  g_debugLink.hasPendingError = true;
+  g_debugLink.stepKind = -1;
   VMBreakpoints_RestoreAll();
-  if (g_link.server != nullptr) Debug_WaitWhilePaused();
-  g_link.pendingError.clear();
-  g_link.hasPendingError = false;
+  if (g_debugLink.server != nullptr) Debug_WaitWhilePaused();
+  g_debugLink.pendingError.clear();
+  g_debugLink.hasPendingError = false;
 }
 
 }  // namespace bw
@@ -408,24 +401,25 @@ void Debug_NetworkPoll() {
   using namespace bw;
   using bw::Ping;
   using bw::Serve;
-  using bw::g_link;
+  using bw::g_debugLink;
   using bw::g_serving;
-  if (g_link.server == nullptr || g_serving) return;
+  if (g_debugLink.server == nullptr || g_serving) return;
   g_serving = true;
   const int64_t now = Platform_TimeMicroseconds();
-  g_link.lastServiceTime = now;
+  g_debugLink.lastServiceTime = now;
   VMBreakpoints_RestoreAll();
   Serve();
-  if (!g_link.restartPending) bw::Interp_VMBreakpointsArmAll();
-  if (g_link.waitForDebugger && !g_link.paused) g_link.waitForDebugger = false;
-  if (g_link.pingEnabled && now - g_link.lastPingTime > 500000) Ping(now);
-  if (!g_link.paused && g_link.frameSamples.size() < 128) g_link.frameSamples.push_back(float(Debug_FrameRate()));
+  if (!g_debugLink.restartPending) bw::Interp_VMBreakpointsArmAll();
+  if (g_debugLink.waitForDebugger && !g_debugLink.paused) g_debugLink.waitForDebugger = false;
+  if (g_debugLink.pingEnabled && now - g_debugLink.lastPingTime > 500000) Ping(now);
+  if (!g_debugLink.paused && g_debugLink.frameSamples.size() < 128)
+    g_debugLink.frameSamples.push_back(float(Debug_FrameRate()));
   g_serving = false;
-  if (!g_link.connected && g_link.quitRequested) {
+  if (!g_debugLink.connected && g_debugLink.quitRequested) {
     Console_DebugPrintf("Killing debug server\n");
     // The link listens again on its port, so the IDE can attach once more: whoever sent the
     // quit cannot end the link for the rest of the run.
-    const int32_t port = g_link.server->listener != nullptr ? g_link.server->listener->port : -1;
+    const int32_t port = g_debugLink.server->listener != nullptr ? g_debugLink.server->listener->port : -1;
     Debug_StopServer();
     if (port > 0 && Debug_StartServer(port, nullptr, 0) < 0)
       bw::Value_MainConsolePrintf("The debugger link could not listen on port %d again\n", port);

@@ -5,43 +5,13 @@
 // blocks the main thread).
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
-class vxServer;
+#include "runner/debug/debugger/debugger_link_state.h"
+
 class vxSocket;
 struct VM_Frame;
 
 namespace bw {
-
-struct DebugLinkState {
-  vxServer* server = nullptr;
-  bool connected = false;
-  bool paused = false;
-  bool waitForDebugger = false;
-  bool quitRequested = false;
-  bool restartPending = false;
-  bool breakpointsReceived = false;
-  bool outputCaptureOn = false;
-  bool pingEnabled = false;
-  std::string ideAddress;
-  uint32_t idePort = 0;
-  int32_t pingSocket = -1;
-  int64_t lastPingTime = 0;
-  int64_t lastServiceTime = 0;
-  int32_t pickedInstance = -1;
-  bool lastMouseState = false;
-  int32_t stepKind = -1;  // -1 none, 0 into, 1 over, 2 out
-  const char* stepSource = nullptr;
-  int32_t stepLine = -1;
-  int32_t stepDepth = 0;
-  std::vector<float> frameSamples;  // at most 128 between two frame-status reads
-  std::string pendingError;
-  bool hasPendingError = false;
-  int32_t pollCounter = 0;  // instructions since the interpreter last considered polling
-};
-
-DebugLinkState& Debug_Link();
 
 // Starts the debug server on the TCP port (0: any free port) and, when `idePort` is non-zero,
 // pings the IDE at that address. Returns the port listened on, or -1.
@@ -69,7 +39,6 @@ void Debug_StopServiceThread();
 void Debug_ModalDialogOpens(bool announce);
 void Debug_RearmAfterRestart();
 void Debug_InitRemoteInterface();
-int32_t Debug_SendBytes(vxSocket* client, const uint8_t* bytes, int32_t length);
 
 // The source line and the source text of the frame's current instruction (-1 and null when the
 // frame carries no line information).

@@ -6,7 +6,7 @@
 #include "runner/debug/overlay/frame_markers.h"
 #include "runner/debug/debugger/debugger_breakpoints.h"
 #include "runner/debug/debugger/debugger_data_commands.h"
-#include "runner/debug/debugger/debugger_link.h"
+#include "runner/debug/debugger/debugger_link_state.h"
 #include "runner/debug/debugger/debugger_messages.h"
 #include "runner/debug/debugger/debugger_packet.h"
 #include "runner/debug/debugger/debugger_value_writer.h"
