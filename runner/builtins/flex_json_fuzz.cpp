@@ -10,6 +10,7 @@
 
 #include "runner/ds/ds_services.h"
 #include "runner/debug/panels/flex_nodes.h"
+#include "runner/debug/panels/flex_style_keys.h"
 #include "runner/json/json_convert.h"
 #include "runner/value/heap/gc.h"
 #include "runner/value/memory/runtime_error.h"

@@ -8,6 +8,7 @@
 
 #include "tests/fixtures/runner/builtins/misc_test_support.h"
 #include "runner/debug/panels/flex_nodes.h"
+#include "runner/debug/panels/flex_style_keys.h"
 #include "runner/value/objects/array_access.h"
 #include "runner/value/memory/handle_type.h"
 #include "runner/value/heap/script_array.h"

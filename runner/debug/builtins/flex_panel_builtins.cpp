@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "runner/debug/panels/flex_nodes.h"
+#include "runner/debug/panels/flex_style_keys.h"
 #include "runner/json/json_convert.h"
 #include "runner/value/entry/arg_readers.h"
 #include "runner/value/objects/function_registry.h"

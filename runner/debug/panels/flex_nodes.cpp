@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "runner/debug/panels/flex_style_keys.h"
+#include "runner/debug/panels/flex_key_table.h"
 #include "runner/value/heap/object_container.h"
 #include "runner/value/heap/variable_names.h"
 

@@ -25,12 +25,6 @@ using bw::flex::FlexNode;
 
 // A new node in the next table slot, with a fresh context.
 FlexNode* FlexNode_Create();
-// Applies a struct's members as style keys; false when an unknown key was met (its message is
-// then the last flex panel error text). A value that is not a struct changes nothing: true.
-bool FlexNode_ApplyStruct(FlexNode* node, const RValue* value);
-// The node's struct (style keys that differ from the defaults, children under "nodes"), in *out
-// (overwritten without release).
-void FlexNode_ToStruct(FlexNode* node, RValue* out);
 // Depth-first pre-order: the first of the node and its descendants whose name equals name (when
 // given) or whose name id equals nameId.
 FlexNode* FlexNode_FindByNameOrId(FlexNode* node, const char* name, int32_t nameId);
@@ -44,9 +38,6 @@ FlexNodeContext* Debug_FlexNodeContext(const FlexNode* node);
 void Debug_FlexNodeSetName(FlexNode* node, const char* name);
 // Stores a struct as the user data (null clears it); the previous one is unpinned.
 void Debug_FlexNodeSetData(FlexNode* node, VxObjectBase* data);
-
-// The last flex panel error text ("" when none yet).
-const std::string& Debug_FlexPanelLastError();
 
 void Debug_FlexNodeCalculateLayout(FlexNode* node, float width, float height, bw::flex::FlexDirection direction);
 }  // namespace bw

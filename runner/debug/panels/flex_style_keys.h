@@ -1,11 +1,22 @@
 #pragma once
 // The style keys by which a flex panel node tree is described as a struct (or JSON text made
-// into one), applied to nodes and written back from them. The definitions of FlexNode_ApplyStruct,
-// FlexNode_ToStruct and Debug_FlexPanelLastError (declared in flex_nodes.h) live here.
+// into one), applied to nodes and written back from them; the keys' names and kinds are
+// flex_key_table.h's.
+
+#include <string>
+
+#include "runner/debug/panels/flex_nodes.h"
+
+struct RValue;
+
+// Applies a struct's members as style keys; false when an unknown key was met (its message is
+// then the last flex panel error text). A value that is not a struct changes nothing: true.
+bool FlexNode_ApplyStruct(FlexNode* node, const RValue* value);
+// The node's struct (style keys that differ from the defaults, children under "nodes"), in *out
+// (overwritten without release).
+void FlexNode_ToStruct(FlexNode* node, RValue* out);
 
 namespace bw {
-
-// Interns every key name once (a node's creation calls it).
-void Debug_FlexStyleKeysIntern();
-
+// The last flex panel error text ("" when none yet).
+const std::string& Debug_FlexPanelLastError();
 }  // namespace bw

@@ -8,6 +8,7 @@
 #include <imgui.h>
 
 #include "runner/debug/panels/flex_nodes.h"
+#include "runner/debug/panels/flex_style_keys.h"
 #include "runner/json/json_convert.h"
 #include "runner/value/heap/rvalue_copy.h"
 
