@@ -1,5 +1,6 @@
 // The instance lists' internal checks: an instance listed twice, asked to leave an object whose
-// list does not hold it, or taking another instance's id out of the map stops a checked build
+// list does not hold it, missing from an ancestor's family list, in a room list whose count does
+// not follow its links, or taking another instance's id out of the map stops a checked build
 // where it happens, before a list keeps a node of a freed instance.
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "tests/fixtures/runner/instance/instance_world_test_support.h"
 #include "runner/instance/instance_list.h"
 #include "runner/instance/object_types.h"
+#include "runner/instance/room_instance_lists.h"
 #include "runner/value/memory/invariant.h"
 
 namespace bw::instance_list_invariants_test {
@@ -59,6 +61,36 @@ TEST_F(InstanceListInvariants, AnInstanceDestroyedWithAListingLeftStopsTheProgra
       },
       "invariant broken: a destroyed instance is in no object's list");
   EXPECT_EQ(inst->objectListings, 1);
+}
+
+// An object given a parent after its instance was listed has a family list short of it; a room
+// list whose count was bent no longer follows its links. Either stops at the next removal, before
+// a family walk or a count that the room's loops trust misses an instance.
+TEST_F(InstanceListInvariants, AFamilyListShortOfAnInstanceOrABentRoomCountStopsTheProgram) {
+  if (!kInvariantsChecked) GTEST_SKIP() << "the internal checks are compiled out of this build type";
+  ObjectAsset* base = AddObject(0, "base");
+  ObjectAsset* child = AddObject(1, "child");
+  CInstance* inst = AddInstance(child, 100003);
+  ASSERT_EQ(child->instancesWithChildren.Count(), 1);
+  EXPECT_DEATH(
+      {
+        child->parent = base;
+        child->RemoveInstance(inst);
+      },
+      "invariant broken: an object's instance is in the family list of each of its ancestors");
+  EXPECT_DEATH(
+      {
+        room_->instanceCount = 2;
+        Instance_RoomTakeOutInstance(room_.get(), inst);
+      },
+      "invariant broken: a room list's count follows its links");
+
+  // Unbent, the same removals pass every check.
+  child->RemoveInstance(inst);
+  EXPECT_EQ(base->instancesWithChildren.Count(), 0);
+  Instance_RoomTakeOutInstance(room_.get(), inst);
+  EXPECT_EQ(room_->instanceCount, 0);
+  EXPECT_EQ(room_->firstActive, nullptr);
 }
 
 // A list whose links were bent stops at the next append or removal, before it frees a node one
