@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/sdl_window.h"
+#include "runner/graphics/window_record.h"
 #include "runner/input/dinput_backend.h"
 #include "runner/input/gamepad_record.h"
 #include "runner/input/input_recorder.h"
@@ -12,7 +13,6 @@
 #include "runner/input/virtual_keys.h"
 #include "runner/input/xinput_backend.h"
 #include "runner/input/pointer_records.h"
-#include "runner/input/window_mouse.h"
 
 namespace bw {
 namespace {
@@ -125,7 +125,7 @@ void LatchShiftSides() {
 }
 
 void MouseMovement() {
-  const bool locked = Input_WindowGetMouseLocked();
+  const bool locked = Graphics_WindowState().mouseLocked;
   if (locked != g_extras.wasLocked) {
     g_extras.wasLocked = locked;
     g_extras.lockSkip = 10;
@@ -307,7 +307,7 @@ void bw::Input_OnTouchContact(int32_t slot, int32_t x, int32_t y, bool down) {
 
 void bw::Input_NoteMouseLockChanged() {
   bw::g_extras.lockSkip = 10;
-  bw::g_extras.wasLocked = bw::Input_WindowGetMouseLocked();
+  bw::g_extras.wasLocked = bw::Graphics_WindowState().mouseLocked;
 }
 
 void bw::Input_Init() {
