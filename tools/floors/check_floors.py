@@ -45,6 +45,9 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from strong_components import strong_components  # noqa: E402
+
 # Folder -> floor. Higher floors may call lower ones; calls that must go up go through a hook table
 # that the lower folder owns (runner/value/memory/runtime_hooks.h is the model).
 FLOORS = {
@@ -187,8 +190,7 @@ def file_circles(root):
                             target = m.group(1).rsplit(".", 1)[0]
                             if target != room and folder_of(m.group(1)) == folder_of(rel):
                                 edges[room].add(target)
-    import floor_symbols  # beside this script; it imports this one, so only when asked
-    found = [(rooms[c[0]], c) for c in floor_symbols.strong_components(
+    found = [(rooms[c[0]], c) for c in strong_components(
         rooms, lambda room: [t for t in edges[room] if t in rooms]) if len(c) > 1]
     return sorted(found, key=lambda c: (-len(c[1]), c[1]))
 
