@@ -9,7 +9,6 @@
 #include "runner/debug/debugger/debugger_link_state.h"
 #include "runner/debug/debugger/debugger_object_writer.h"
 #include "runner/debug/debugger/debugger_packet.h"
-#include "runner/debug/debugger/debugger_read.h"
 #include "runner/debug/debugger/debugger_state_writer.h"
 #include "runner/debug/debugger/debugger_value_writer.h"
 #include "runner/graphics/gpu_texture.h"

@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "runner/debug/overlay/frame_markers.h"
-#include "runner/debug/debugger/debugger_breakpoints.h"
 #include "runner/debug/debugger/debugger_data_commands.h"
 #include "runner/debug/debugger/debugger_link_state.h"
 #include "runner/debug/debugger/debugger_messages.h"
 #include "runner/debug/debugger/debugger_packet.h"
+#include "runner/debug/debugger/debugger_state_writer.h"
 #include "runner/debug/debugger/debugger_value_writer.h"
 #include "runner/debug/debugger/evaluation_refusals.h"
 #include "runner/interp/interp_frame.h"
@@ -272,17 +272,6 @@ bool Debug_ReadCompiledExpression(DebugPacketReader& in, ExpressionForm form, Co
   return !in.failed();
 }
 
-void Debug_WriteMemoryFigures(DebugReply& reply) {
-  const int64_t pools = MemoryManager::BucketBytes() + ValueSlotPool_FreeBytes();
-  // Memory in use leaves out the link's own buffers: the server's receive buffer, this reply and
-  // the output capture.
-  constexpr int64_t kServerReceiveBuffer = 65536;
-  const int64_t inUse = Value_MemoryManagerTotals().used - pools - kServerReceiveBuffer -
-                        int64_t(reply.bytes.capacity()) - int64_t(Base_DebugCaptureCapacity());
-  reply.U32(uint32_t(std::max<int64_t>(inUse, 0)));
-  reply.U64(uint64_t(pools));
-}
-
 RValue Debug_EvaluateCode(const CompiledExpression& expression) {
   VM_Frame* current = VM_CurrentFrame;
   CInstance* self = current != nullptr ? current->self : nullptr;
@@ -373,13 +362,6 @@ void Debug_AnswerReadCommand(vxSocket* client, uint32_t command, const uint8_t* 
 std::string Debug_ReadString(DebugPacketReader& in) { return in.Text(); }
 
 void Debug_WriteString(DebugReply& reply, const char* text) { reply.Text(text); }
-
-void Debug_WriteErrorText(DebugReply& reply) {
-  DebugLinkState& link = Debug_Link();
-  reply.Text(link.hasPendingError ? link.pendingError.c_str() : "");
-  link.pendingError.clear();
-  link.hasPendingError = false;
-}
 
 void Debug_WriteVxDebug(DebugReply& reply) {
   reply.Begin(21, false);

@@ -56,14 +56,9 @@ bool Debug_ReadCommand(uint32_t command, DebugReply& reply, DebugPacketReader& i
 // A text read from the packet into new memory, and a text written to a reply ("<null>" for null).
 std::string Debug_ReadString(DebugPacketReader& in);
 void Debug_WriteString(DebugReply& reply, const char* text);
-// The pending runtime error text (the empty text when none), which is then cleared.
-void Debug_WriteErrorText(DebugReply& reply);
 
 // The reply to the debug-information-file command (header included).
 void Debug_WriteVxDebug(DebugReply& reply);
-
-// u32 memory in use (less the pools and the link's own buffers) and u64 pool bytes.
-void Debug_WriteMemoryFigures(DebugReply& reply);
 
 // The frame rate sampled per serviced frame.
 double Debug_FrameRate();

@@ -1,21 +1,25 @@
 #include "runner/debug/debugger/debugger_state_writer.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "runner/debug/debugger/debugger_ds_writer.h"
+#include "runner/debug/debugger/debugger_link_state.h"
 #include "runner/debug/debugger/debugger_messages.h"
 #include "runner/debug/debugger/debugger_object_writer.h"
 #include "runner/debug/debugger/debugger_packet.h"
-#include "runner/debug/debugger/debugger_read.h"
 #include "runner/debug/debugger/debugger_value_writer.h"
 #include "runner/interp/interp_frame.h"
+#include "runner/base/debug_messages.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/surface_table.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/io/buffer.h"
 #include "runner/value/objects/code_unit.h"
+#include "runner/value/memory/memory_manager.h"
 #include "runner/value/memory/runtime_error.h"
+#include "runner/value/heap/value_cell.h"
 #include "runner/value/heap/vx_object.h"
 
 namespace bw {
@@ -153,6 +157,24 @@ void Debug_WriteGraphicsResources(DebugReply& reply, bool enabled) {
   }
   reply.PatchU32(at, textures);
   reply.PatchU32(at + 4, surfaces);
+}
+
+void Debug_WriteErrorText(DebugReply& reply) {
+  DebugLinkState& link = Debug_Link();
+  reply.Text(link.hasPendingError ? link.pendingError.c_str() : "");
+  link.pendingError.clear();
+  link.hasPendingError = false;
+}
+
+void Debug_WriteMemoryFigures(DebugReply& reply) {
+  const int64_t pools = MemoryManager::BucketBytes() + ValueSlotPool_FreeBytes();
+  // Memory in use leaves out the link's own buffers: the server's receive buffer, this reply and
+  // the output capture.
+  constexpr int64_t kServerReceiveBuffer = 65536;
+  const int64_t inUse = Value_MemoryManagerTotals().used - pools - kServerReceiveBuffer -
+                        int64_t(reply.bytes.capacity()) - int64_t(Base_DebugCaptureCapacity());
+  reply.U32(uint32_t(std::max<int64_t>(inUse, 0)));
+  reply.U64(uint64_t(pools));
 }
 
 }  // namespace bw

@@ -20,6 +20,11 @@ void Debug_WriteCallStack(DebugReply& reply, VM_Frame* frame, bool enabled);
 // The state request's bit for the built-in variables of the stopped run's self instance.
 constexpr uint32_t kStateSelfInstance = 0x20;
 
+// The pending runtime error text (the empty text when none), which is then cleared.
+void Debug_WriteErrorText(DebugReply& reply);
+// u32 memory in use (less the pools and the link's own buffers) and u64 pool bytes.
+void Debug_WriteMemoryFigures(DebugReply& reply);
+
 // The paused state. The caller keeps runtime errors met while it is written from being reported.
 void Debug_WriteState(DebugReply& reply, uint32_t flags);
 // The running state: globals, container counts and the instance list.
