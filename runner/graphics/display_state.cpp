@@ -4,7 +4,6 @@
 
 #include "platform/sdl_window.h"
 #include "runner/base/shared_runner_block.h"
-#include "runner/graphics/window_placement.h"
 #include "runner/graphics/window_record.h"
 
 namespace bw {
@@ -90,8 +89,11 @@ void Graphics_DisplaySetPlaybackPointer(const int32_t* windowX, const int32_t* w
 
 bool GetCursorPos(int32_t* x, int32_t* y) {
   if (bw::g_playbackX != nullptr && bw::g_playbackY != nullptr) {
-    *x = Window_GetClientX() + *bw::g_playbackX;
-    *y = Window_GetClientY() + *bw::g_playbackY;
+    // The played-back pointer is in the window's client space; the system's is on the screen.
+    int32_t clientX = 0, clientY = 0;
+    if (!bw::PlatformWindow_GetPosition(&clientX, &clientY)) clientX = clientY = 0;
+    *x = clientX + *bw::g_playbackX;
+    *y = clientY + *bw::g_playbackY;
     return true;
   }
   bw::Platform_GetGlobalMouse(x, y);
