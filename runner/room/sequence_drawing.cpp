@@ -16,6 +16,7 @@
 #include "runner/room/layer_walks.h"
 #include "runner/base/layers.h"
 #include "runner/sequence/track_eval_node.h"
+#include "runner/sequence/sequence_playback_mode.h"
 #include "runner/sequence/sequence_update.h"
 #include "runner/sequence/sequence_events.h"
 #include "runner/sequence/sequence_instance.h"

@@ -3,6 +3,7 @@
 // table's ids, and the driven instances an instance track makes and moves.
 #include "runner/sequence/track_key_kinds.h"
 #include "runner/sequence/keyframe_kinds.h"
+#include "runner/sequence/sequence_playback_mode.h"
 #include "runner/sequence/sequence_update.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "runner/base/keyframe_store.h"
 #include "runner/sequence/sequence_events.h"
 #include "runner/sequence/sequence_model.h"
-#include "runner/sequence/sequence_update.h"
+#include "runner/sequence/sequence_playback_mode.h"
 #include "runner/sequence/track_handlers.h"
 #include "runner/sequence/track_links.h"
 #include "runner/sprite/sprite.h"

@@ -16,7 +16,7 @@
 #include "runner/sequence/sequence_events.h"
 #include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_model.h"
-#include "runner/sequence/sequence_update.h"
+#include "runner/sequence/sequence_playback_mode.h"
 #include "runner/sequence/track_eval_node.h"
 #include "runner/sequence/track_evaluation.h"
 #include "runner/sprite/sprite.h"
@@ -26,7 +26,7 @@
 namespace bw {
 namespace {
 
-constexpr int32_t kTrackHandlersSequence = 7, kSpriteFrames = 13, kInstance = 14;
+constexpr int32_t kTrackHandlersSequence = 7, kSpriteFrames = 13, kTrackHandlersInstance = 14;
 constexpr int32_t kMaxEvalDepth = 256;
 constexpr uint32_t kTrackHandlersDriven = bw::INSTANCE_SEQUENCE_OWNED | bw::INSTANCE_SEQUENCE_FLAG;
 
@@ -96,7 +96,7 @@ void CreateInstances(CSequenceInstance* instance, CSequenceBaseTrack* first, int
     bw::SequenceEvalStackScope onTrack(t);
     const IKeyframeStore* store = t->GetLinkedKeyframeStore();
     const int32_t n = store != nullptr ? store->GetKeyframeCount() : 0;
-    if (t->type == kInstance || t->type == kTrackHandlersSequence) {
+    if (t->type == kTrackHandlersInstance || t->type == kTrackHandlersSequence) {
       for (int32_t i = 0; i < n; ++i) {
         KeyframeBase* frame = Sequence_KeyframeStoreAt(store, i);
         bw::SequenceEvalStackScope onFrame(frame);
@@ -105,8 +105,8 @@ void CreateInstances(CSequenceInstance* instance, CSequenceBaseTrack* first, int
           CTrackKeyBase* key = frame->channelMap.NthInSlotOrder(c);
           if (key == nullptr) continue;
           bw::SequenceEvalStackScope onKey(key);
-          if (t->type == kInstance) {
-            if (auto* instanceKey = TrackKey_As<CInstanceTrackKey>(key, kInstance))
+          if (t->type == kTrackHandlersInstance) {
+            if (auto* instanceKey = TrackKey_As<CInstanceTrackKey>(key, kTrackHandlersInstance))
               KeyInstances(instance, instanceKey, filter, replacement, layerId);
           } else if (auto* sequenceKey = TrackKey_As<CSequenceTrackKey>(key, kTrackHandlersSequence)) {
             CSequence* nested = Sequence_Get(sequenceKey->sequence);
