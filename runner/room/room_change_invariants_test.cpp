@@ -1,9 +1,10 @@
 // The room's internal checks: an instance appended while still linked in a list, or carried into
-// the next room while not persistent or still in the old room's lists, stops a checked build
-// before two lists share its links.
+// the next room while not persistent, still in the old room's lists or under an id another
+// instance holds, stops a checked build before two lists share its links or the map loses one.
 #include <gtest/gtest.h>
 
 #include "runner/base/frame_state.h"
+#include "runner/base/instance_id_map.h"
 #include "runner/base/instance.h"
 #include "runner/base/room.h"
 #include "tests/fixtures/runner/instance/event_test_support.h"
@@ -46,6 +47,29 @@ TEST_F(RoomChangeInvariants, AnInstanceInTwoListsOrCarriedWhileInTheOldRoomStops
   EXPECT_EQ(room_->firstDeactivated, a);
   EXPECT_EQ(room_->instanceCount, 1);
   EXPECT_EQ(room_->deactivatedCount, 1);
+}
+
+TEST_F(RoomChangeInvariants, ACarriedInstanceWhoseIdAnotherHoldsStopsTheProgram) {
+  if (!kInvariantsChecked) GTEST_SKIP() << "the internal checks are compiled out of this build type";
+  CInstance* a = Instance_RoomCreateInstance(room_.get(), 0, 0, 0);
+  CInstance* b = Instance_RoomCreateInstance(room_.get(), 0, 0, 0);
+  // Carried the sound way: persistent, out of the room's and the object's lists, still in the map.
+  a->SetFlag(INSTANCE_PERSISTENT, true);
+  ASSERT_TRUE(room_lists::Unlink(room_.get(), a, false));
+  a->object->RemoveInstance(a);
+  ASSERT_EQ(Base_InstanceIdMapFind(a->id), a);
+  EXPECT_DEATH(
+      {
+        // Another instance filed under its id while it was away.
+        Base_InstanceIdMapAdd(a->id, b);
+        Room_CarriedInstances().push_back(a);
+        Room_Start(Rooms_Add(), false);
+      },
+      "invariant broken: a carried instance comes back under an id no other instance holds");
+  // Back in the room the fixture clears.
+  a->object->AddInstance(a);
+  room_lists::Append(room_.get(), a, false);
+  EXPECT_EQ(room_->instanceCount, 2);
 }
 
 }  // namespace bw::room_change_invariants_test
