@@ -1,13 +1,15 @@
 // The instance lists' internal checks: an instance listed twice, asked to leave an object whose
 // list does not hold it, missing from an ancestor's family list, in a room list whose count does
-// not follow its links, or taking another instance's id out of the map stops a checked build
-// where it happens, before a list keeps a node of a freed instance.
+// not follow its links, in a collision queue whose links are bent, or taking another instance's id
+// out of the map stops a checked build where it happens, before a list keeps a node of a freed
+// instance.
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "runner/base/instance.h"
 #include "runner/base/instance_id_map.h"
+#include "runner/instance/collision_trees.h"
 #include "tests/fixtures/runner/instance/instance_world_test_support.h"
 #include "runner/instance/instance_list.h"
 #include "runner/instance/object_types.h"
@@ -91,6 +93,40 @@ TEST_F(InstanceListInvariants, AFamilyListShortOfAnInstanceOrABentRoomCountStops
   Instance_RoomTakeOutInstance(room_.get(), inst);
   EXPECT_EQ(room_->instanceCount, 0);
   EXPECT_EQ(room_->firstActive, nullptr);
+}
+
+// A queued instance whose neighbours no longer link back to it, or a link that looks linked while
+// it names no queue, stops at the next unlink or queueing, before the queue walks a freed
+// instance's links.
+TEST_F(InstanceListInvariants, ABentCollisionQueueLinkStopsTheProgram) {
+  if (!kInvariantsChecked) GTEST_SKIP() << "the internal checks are compiled out of this build type";
+  ObjectAsset* wall = AddObject(0, "wall");
+  wall->flags |= OBJECT_COLLIDES;  // only a colliding object's instances are queued for checks
+  CInstance* inst = AddInstance(wall, 100004);
+  CInstance* other = AddInstance(wall, 100005);
+  Instance_QueueCollisionCheck(inst);
+  Instance_RemoveFromCollision(other);
+  ASSERT_TRUE(inst->collisionLink.Linked());
+  ASSERT_FALSE(other->collisionLink.Linked());
+  EXPECT_DEATH(
+      {
+        inst->collisionLink.prev = &inst->collisionLink;
+        Instance_RemoveFromCollision(inst);
+      },
+      "invariant broken: a queued instance's neighbours link back to it");
+  EXPECT_DEATH(
+      {
+        other->collisionLink.next = &inst->collisionLink;  // linked, yet in no queue
+        Instance_QueueCollisionCheck(other);
+      },
+      "invariant broken: an unlinked queue link points at itself");
+
+  // Unbent, the same steps pass every check.
+  Instance_QueueCollisionCheck(other);
+  Instance_RemoveFromCollision(inst);
+  Instance_RemoveFromCollision(other);
+  EXPECT_FALSE(inst->collisionLink.Linked());
+  EXPECT_FALSE(other->collisionLink.Linked());
 }
 
 // A list whose links were bent stops at the next append or removal, before it frees a node one
