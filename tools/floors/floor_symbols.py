@@ -4,7 +4,7 @@
 The include check (check_floors.py) sees what a file names; this one sees what the linker sees.
 Every object of the runner's libraries is mapped to the folder it was compiled from (a unity batch
 through the sources it includes; the build keeps one object library per folder, so no batch spans
-two), and from there to its floor (check_floors.FLOORS). A folder "uses up" a name when one of its
+two), and from there to its floor (floor_table.FLOORS). A folder "uses up" a name when one of its
 objects leaves the name undefined and only folders of higher floors define it: the call a floor's
 library could not link without the libraries above it. Inside a layered folder (runner/audio) the
 same holds between its layers.
@@ -27,7 +27,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import check_floors  # noqa: E402  (the floor table and the folder rules live there)
+import floor_table  # noqa: E402  (the floor table and the folder rules live there)
 from strong_components import strong_components  # noqa: E402
 
 # The targets whose objects are the runner's and the platform's library code.
@@ -69,8 +69,8 @@ def object_sources(obj, target_dir, root):
 
 def unit_of(path):
     """(folder, layer or None) of a repository path."""
-    folder = check_floors.folder_of(path)
-    layer = check_floors.layer_of(path) if folder else None
+    folder = floor_table.folder_of(path)
+    layer = floor_table.layer_of(path) if folder else None
     return folder, (layer[0] if layer and layer[1] >= 0 else None)
 
 
@@ -152,7 +152,7 @@ def read_symbols(objects):
 def uses_up(objects, defined, undefined):
     """Set of (user unit, defining unit, name): a name a unit leaves undefined that only higher
     units define. A unit is a folder, or a layer when both sides lie in one layered folder."""
-    floor = check_floors.FLOORS
+    floor = floor_table.FLOORS
     definers = collections.defaultdict(set)  # name -> {(folder, layer)}
     for obj, folder, layer, _sources in objects:
         for name in defined.get(obj, ()):
@@ -173,10 +173,10 @@ def uses_up(objects, defined, undefined):
             if own:
                 # Only this folder defines it among its floor: inside a layered folder, its layers
                 # count as floors.
-                if layer is None or any(l is None or check_floors.layer_rank(l) <= check_floors.layer_rank(layer)
+                if layer is None or any(l is None or floor_table.layer_rank(l) <= floor_table.layer_rank(layer)
                                         for l in own):
                     continue
-                found.add((layer, min(own, key=check_floors.layer_rank), name))
+                found.add((layer, min(own, key=floor_table.layer_rank), name))
                 continue
             lowest = min((f for f, _l in where), key=lambda f: (floor[f], f))
             found.add((folder, lowest, name))
@@ -193,8 +193,8 @@ def demangle(names):
 
 
 def unit_floor(unit):
-    folder = check_floors.folder_of(unit + "/x")
-    return check_floors.FLOORS.get(folder, -1)
+    folder = floor_table.folder_of(unit + "/x")
+    return floor_table.FLOORS.get(folder, -1)
 
 
 def report(found, verbose):
@@ -313,12 +313,12 @@ def run(build, root, counts=False, verbose=False, write_exceptions=False, except
     if counts:
         return 0
     # The list's lines are "up USER DEFINER NAME", read as the include check reads its own.
-    allowed = {e[1:] for e in check_floors.load_exceptions(exceptions_path) if len(e) == 4 and e[0] == "up"}
+    allowed = {e[1:] for e in floor_table.load_exceptions(exceptions_path) if len(e) == 4 and e[0] == "up"}
     new = sorted(found - allowed)
     stale = sorted(allowed - found)
     names = demangle([n for _u, _o, n in new])
     for user, owner, name in new:
-        level = "layer" if check_floors.folder_of(user + "/x") == check_floors.folder_of(owner + "/x") else "floor"
+        level = "layer" if floor_table.folder_of(user + "/x") == floor_table.folder_of(owner + "/x") else "floor"
         print(f"symbols: {user} uses {names[name]}, which only {owner}, a higher {level}, defines")
     for entry in stale:
         print(f"symbols: exception no longer occurs, remove it: up {' '.join(entry)}")

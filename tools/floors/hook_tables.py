@@ -6,7 +6,7 @@ another folder fills (runner/value/memory/runtime_hooks.h is the model); a file-
 variable (`void (*g_name)() = nullptr;`, or one of a function pointer alias's type, plain or
 atomic) counts as a table of one. For each entry the script finds
 the files that assign it (fill) and the files that read it (call), among the files that name the
-table's struct or accessor, and prints them with their folders' floors (check_floors.py's table).
+table's struct or accessor, and prints them with their folders' floors (floor_table.py's table).
 
 An entry is a true inversion when some folder that fills it stands above the table's folder (or,
 in a layered folder, above the table's layer): the table's floor cannot name the target. An entry filled only on its own floor or below, or only by
