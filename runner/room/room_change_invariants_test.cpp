@@ -1,6 +1,7 @@
-// The room's internal checks: an instance appended while still linked in a list, or carried into
-// the next room while not persistent, still in the old room's lists or under an id another
-// instance holds, stops a checked build before two lists share its links or the map loses one.
+// The room's internal checks: an instance appended while still linked in a list, carried into the
+// next room while not persistent, still in the old room's lists or under an id another instance
+// holds, or brought back with a kept room under such an id, stops a checked build before two lists
+// share its links or the map loses one.
 #include <gtest/gtest.h>
 
 #include "runner/base/frame_state.h"
@@ -70,6 +71,26 @@ TEST_F(RoomChangeInvariants, ACarriedInstanceWhoseIdAnotherHoldsStopsTheProgram)
   a->object->AddInstance(a);
   room_lists::Append(room_.get(), a, false);
   EXPECT_EQ(room_->instanceCount, 2);
+}
+
+TEST_F(RoomChangeInvariants, AKeptRoomsInstanceWhoseIdAnotherHoldsStopsTheProgram) {
+  if (!kInvariantsChecked) GTEST_SKIP() << "the internal checks are compiled out of this build type";
+  CInstance* holder = Instance_RoomCreateInstance(room_.get(), 0, 0, 0);
+  EXPECT_DEATH(
+      {
+        // A persistent room kept from an earlier visit, one of whose instances has the id that
+        // an instance made since holds.
+        const int32_t index = Rooms_Add();
+        auto* kept = new CRoom();
+        if (RoomTable().size() <= static_cast<size_t>(index)) RoomTable().resize(index + 1, nullptr);
+        RoomTable()[index] = kept;
+        auto* back = new CInstance(0, 0, holder->id, 0, false);
+        kept->firstActive = kept->lastActive = back;
+        kept->instanceCount = 1;
+        Room_Start(index, false);
+      },
+      "invariant broken: a kept room's instance comes back under an id no other instance holds");
+  EXPECT_EQ(Base_InstanceIdMapFind(holder->id), holder);
 }
 
 }  // namespace bw::room_change_invariants_test
