@@ -183,7 +183,7 @@ void Main_CompiledBindingEnterGlobals() {
   if (info->variables == nullptr) return;
   for (int32_t i = 0; i < g.globalVarCount && info->variables[i] != nullptr; ++i) {
     CompiledNameRef* ref = info->variables[i];
-    char* copy = Value_VariableLastingName(ref->name);
+    char* copy = Value_VariableLastingNameOfLastingText(ref->name);
     ref->id = Variable_FindOrAddInstanceName(copy);
     Value_VariableNameListAppend(GlobalSlotNameList, copy);
   }
@@ -198,6 +198,7 @@ void Main_CompiledBindingBindReferences() {
   for (int32_t i = 0; i < slots && i < GlobalNameList.capacity; ++i) GlobalNameList.names[i] = nullptr;
   GlobalNameList.count = slots < GlobalNameList.capacity ? slots : GlobalNameList.capacity;
   if (info->variables != nullptr) {
+    Value_VariableLastingNamesReserve(static_cast<size_t>(slots));
     for (CompiledNameRef** p = info->variables; *p != nullptr; ++p) {
       CompiledNameRef* ref = *p;
       if (ref->id < 100000) {
@@ -208,7 +209,7 @@ void Main_CompiledBindingBindReferences() {
       // outside them, so it keeps its id but gets no name.
       const int32_t pos = ref->id - 100000;
       if (pos >= GlobalNameList.count) continue;
-      char* copy = Value_VariableLastingName(ref->name);
+      char* copy = Value_VariableLastingNameOfLastingText(ref->name);
       GlobalNameList.names[pos] = copy;
       Value_VariableNameListReserve(VariableNameTable, pos + 1);
       if (pos >= VariableNameTable.capacity) continue;

@@ -12,7 +12,9 @@ namespace bw {
 class ChunkView;
 }
 
-// What the compiled code hands to the loader.
+// What the compiled code hands to the loader. The names of its records are texts that live for
+// the whole run and never change (the literals of the program's name records): the name tables
+// keep them as they are, without copies.
 struct CompiledCodeInfo {
   const uint8_t* image = nullptr;  // an image carried by the program; null reads the file
   uint32_t imageSize = 0;

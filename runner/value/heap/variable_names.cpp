@@ -2,8 +2,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <string_view>
-#include <unordered_map>
 
 #include "runner/value/heap/builtin_variables.h"
 #include "runner/value/memory/memory_manager.h"
@@ -28,23 +26,30 @@ struct KeptReadId {
 };
 constexpr size_t kKeptReadIds = 512;
 
-// Every name text the tables have handed out, by its content. A text lives for the run once it
-// is handed out (ids, maps and compiled references keep its address), so a new data file that
-// names the same variables is given the same texts again: reloading a file piles up no copies,
-// and the texts stay reachable after the tables that listed them are replaced.
-std::unordered_map<std::string_view, char*>& LastingNames() {
-  static auto* names = new std::unordered_map<std::string_view, char*>();
-  return *names;
+// Every name text the tables have handed out, by its content (the map's keys are the texts; its
+// values mean nothing). A text lives for the run once it is handed out (ids, maps and compiled
+// references keep its address), so a new data file that names the same variables is given the
+// same texts again: reloading a file piles up no copies, and the texts stay reachable after the
+// tables that listed them are replaced. An open-addressed map of the texts themselves: a game
+// enters thousands at its load, and a table of nodes allocated one by one cost a heap block each.
+NameMap*& LastingNames() {
+  static NameMap* names = new NameMap(8);
+  return names;
+}
+
+// The name's lasting text, or null when it has none yet.
+char* KeptName(const char* name) {
+  const NameMap::Entry* kept = LastingNames()->Find(name);
+  return kept != nullptr ? const_cast<char*>(kept->key) : nullptr;
 }
 
 char* CopyName(const char* name) {
-  auto& names = LastingNames();
-  if (const auto kept = names.find(name); kept != names.end()) return kept->second;
+  if (char* kept = KeptName(name)) return kept;
   const size_t size = std::strlen(name) + 1;
   char* copy = static_cast<char*>(BW_ALLOC(size));
   if (copy == nullptr) return nullptr;  // reported by the memory manager
   std::memcpy(copy, name, size);
-  names.emplace(std::string_view(copy, size - 1), copy);
+  LastingNames()->Insert(copy, 0);
   return copy;
 }
 
@@ -95,6 +100,28 @@ void Value_VariableNameListReserve(VariableNameList& list, int32_t minCapacity) 
 }
 
 char* Value_VariableLastingName(const char* name) { return name != nullptr ? CopyName(name) : nullptr; }
+
+char* Value_VariableLastingNameOfLastingText(const char* text) {
+  if (text == nullptr) return nullptr;
+  if (char* kept = KeptName(text)) return kept;
+  // The text becomes the name's lasting one: it outlives every table that will list it.
+  LastingNames()->Insert(text, 0);
+  return const_cast<char*>(text);
+}
+
+void Value_VariableLastingNamesReserve(size_t names) {
+  NameMap*& kept = LastingNames();
+  const int64_t want = int64_t{kept->Count()} + static_cast<int64_t>(names);
+  const int32_t capacity = MapCapacityFor(want);
+  if (capacity <= kept->Capacity()) return;
+  // Entered once into a map of the final size, rather than rehashed at every doubling on the way.
+  auto* grown = new NameMap(capacity);
+  const NameMap::Entry* entries = kept->Entries();
+  for (int32_t i = 0; i < kept->Capacity(); ++i)
+    if (entries[i].hash > 0) grown->Insert(entries[i].key, 0);
+  delete kept;
+  kept = grown;
+}
 
 int32_t Value_VariableNameListAppend(VariableNameList& list, char* text) {
   const int32_t n = list.count;

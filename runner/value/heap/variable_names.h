@@ -4,6 +4,7 @@
 // indices below 10000 and are answered by the built-in variable table. Names are never removed and
 // an id, once handed out, never changes during a run; the texts live for the whole run.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "runner/value/heap/variable_names_generation.h"
@@ -26,6 +27,12 @@ void Value_VariableNameListReserve(VariableNameList& list, int32_t minCapacity);
 // The run-long text of `name`: the same text for the same name every time, never freed (null for
 // null, or after a reported allocation failure). Every text a name list holds is one of these.
 char* Value_VariableLastingName(const char* name);
+// The same for a text that itself lives for the whole run and never changes (a name record's
+// literal in the program): the text becomes its name's lasting text unless the name has one
+// already, and is not copied.
+char* Value_VariableLastingNameOfLastingText(const char* text);
+// Room for `names` more lasting texts, for a caller about to hand out many at once.
+void Value_VariableLastingNamesReserve(size_t names);
 // Appends `text` (a lasting name) at position count, growing as above; returns the position
 // (-1 after a reported allocation failure).
 int32_t Value_VariableNameListAppend(VariableNameList& list, char* text);

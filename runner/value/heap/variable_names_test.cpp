@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tests/fixtures/runner/value/memory/address_space_test_support.h"
 #include "runner/value/heap/builtin_variables.h"
@@ -124,6 +125,34 @@ TEST_F(VariableNames, ANewDataFileThatNamesTheSameVariablesGetsTheSameTexts) {
   EXPECT_EQ(bw::Value_VariableLastingName("hp"), first);
   EXPECT_STREQ(bw::Value_VariableLastingName("hp_max"), "hp_max");
   EXPECT_EQ(bw::Value_VariableLastingName(nullptr), nullptr);
+}
+
+// A text that lives for the run (a name record's literal) is kept as it is: it becomes its name's
+// one lasting text, which every later request of the name is given, copied or not, also after the
+// kept texts are made room for; a name that has a lasting text keeps it.
+TEST_F(VariableNames, ALastingTextIsKeptAsItIsAndSharedByEveryLaterRequestOfItsName) {
+  static const char kLiteral[] = "bw_lasting_literal";
+  static const char kLate[] = "bw_lasting_copied";
+  char* kept = bw::Value_VariableLastingNameOfLastingText(kLiteral);
+  EXPECT_EQ(kept, kLiteral) << "not copied";
+  const std::string same(kLiteral);
+  EXPECT_EQ(bw::Value_VariableLastingName(same.c_str()), kLiteral);
+  EXPECT_EQ(bw::Value_VariableLastingNameOfLastingText(same.c_str()), kLiteral);
+  char* copied = bw::Value_VariableLastingName("bw_lasting_copied");
+  EXPECT_EQ(bw::Value_VariableLastingNameOfLastingText(kLate), copied) << "the name had a text already";
+  // Room for many more: every text handed out is still the one its name is given.
+  bw::Value_VariableLastingNamesReserve(5000);
+  std::vector<std::string> names;
+  for (int i = 0; i < 3000; ++i) names.push_back("bw_lasting_" + std::to_string(i));
+  std::vector<char*> texts;
+  for (const std::string& n : names) texts.push_back(bw::Value_VariableLastingName(n.c_str()));
+  EXPECT_EQ(bw::Value_VariableLastingName(kLiteral), kLiteral);
+  EXPECT_EQ(bw::Value_VariableLastingName(kLate), copied);
+  for (size_t i = 0; i < names.size(); ++i) {
+    ASSERT_STREQ(texts[i], names[i].c_str());
+    EXPECT_EQ(bw::Value_VariableLastingName(names[i].c_str()), texts[i]) << names[i];
+  }
+  EXPECT_EQ(bw::Value_VariableLastingNameOfLastingText(nullptr), nullptr);
 }
 
 TEST_F(VariableNames, InstanceNamesSearchGlobalSlotsFirst) {
