@@ -676,12 +676,15 @@ TEST(WalkPlanning, TheHurtHeroHealsByWhatHeNeedsAndBeforeABossByWhatWastesLeast)
   }
 }
 
-TEST(WalkPlanning, HeIsLowOnHeartsWhenTheLevelsBlowsWouldFellHim) {
+TEST(WalkPlanning, HeIsLowOnHeartsWhenTheLevelsBlowsWouldFellHimAndSoLowInTheMineLooksForItsStore) {
   const struct {
     const char* what;
     const char* level;
     double health;
     bool low;
+    bool toTheStore = false;  // he looks for the mine's store for what heals
+    const char* rupees = "20";
+    std::vector<std::pair<int, int>> carried = {};
   } cases[] = {
       {"the first levels' blows take up to a heart and a half", "2", 1.5, true},
       {"two hearts outlast them", "2", 2, false},
@@ -689,11 +692,18 @@ TEST(WalkPlanning, HeIsLowOnHeartsWhenTheLevelsBlowsWouldFellHim) {
       {"from level 8 on, three and a half", "12", 3.5, true},
       {"four hearts outlast them", "12", 4, false},
       {"a fallen hero is past healing", "12", 0, false},
+      {"low in the mine, nothing that heals in his bags, a can's price in his purse", "10", 2.75, true, true, "15"},
+      {"in the mine with hearts enough", "10", 4, false, false},
+      {"low in the mine with less than a can's price", "10", 2.75, true, false, "14"},
+      {"low in the mine with a pop in his bags", "10", 2.75, true, false, "20", {{35, 0}}},
+      {"low on a floor before it", "9", 2.75, true, false},
   };
   for (const auto& c : cases) {
-    GameState s = Carrying(c.health, {}, 0);
+    GameState s = Carrying(c.health, c.carried, 0);
     s.values["global.Level.Index"] = c.level;
+    s.values[ItemAmount(40)] = c.rupees;
     EXPECT_EQ(LowOnHearts(s), c.low) << c.what;
+    EXPECT_EQ(StoreForARemedy(s), c.toTheStore) << c.what;
   }
 }
 
