@@ -109,7 +109,6 @@ TEST(WalkPlanning, TheGuardFacesShotsItsShieldTurnsAsideAndTurnsOnWhatChasesHim)
     std::string bombs = "none";           // the bombs lying about, "x:y:z:state" each
     std::string walls = "none";           // the walls that stop him, as the state line shows them
     std::string lower = "none";           // the room's lower floor "x:y:w:h" in the room, him on that floor
-    std::string health = "none";          // his hearts, of six
   } cases[] = {
       {"a foe behind him within reach, on his line", "378:302", "1", "none", false, 2, K::kSwing, {kLeft}},
       {"a foe below him within reach", "404:322", "1", "none", false, 2, K::kSwing, {kDown}},
@@ -204,14 +203,13 @@ TEST(WalkPlanning, TheGuardFacesShotsItsShieldTurnsAsideAndTurnsOnWhatChasesHim)
       {"a magician casting, with him clear of its beam's line", "520:320", "1", "none", false, 2, K::kWalkOn, {}, {}, 0, "124:7:false", "none", "12"},
       {"a magician unseen, level with him", "520:304", "1", "none", false, 2, K::kWalkOn, {}, {}, 0, "124:0:false", "none", "12"},
       {"a magician casting level with him, on a level before the last", "520:304", "1", "none", false, 2, K::kWalkOn, {}, {}, 0, "124:7:false", "none", "11"},
-      // In the lower channel of a split room of level 11 a blow's invincibility takes a hero it
-      // left low on his way past the foes about him; as it ends he keeps off them again, and the
-      // guard fights as ever with hearts to spare, and elsewhere.
-      {"low and invincible for a while yet in a channel of level 11, a worm within reach", "378:302", "0", "none", true, 2, K::kWalkOn, {}, {}, 60, "104:3:false", "200:200:400:300", "11", "none", "none", "150:50:100:200", "3"},
-      {"the same as his invincibility ends", "378:302", "0", "none", true, 2, K::kStep, {kRight}, {}, 10, "104:3:false", "200:200:400:300", "11", "none", "none", "150:50:100:200", "3"},
-      {"the same with hearts to spare", "378:302", "0", "none", true, 2, K::kSwing, {kLeft}, {}, 60, "104:3:false", "200:200:400:300", "11", "none", "none", "150:50:100:200", "4.25"},
-      {"the same on level 9", "378:302", "0", "none", true, 2, K::kSwing, {kLeft}, {}, 60, "104:3:false", "200:200:400:300", "9", "none", "none", "150:50:100:200", "3"},
-      {"the same off the lower floor's ground", "378:302", "0", "none", true, 2, K::kSwing, {kLeft}, {}, 60, "104:3:false", "200:200:400:300", "11", "none", "none", "0:0:50:50", "3"},
+      // In the lower channel of a split room of level 11 a blow's invincibility takes him on his
+      // way past the foes about him; as it ends he keeps off them again, and the guard fights as
+      // ever elsewhere.
+      {"invincible for a while yet in a channel of level 11, a worm within reach", "378:302", "0", "none", true, 2, K::kWalkOn, {}, {}, 60, "104:3:false", "200:200:400:300", "11", "none", "none", "150:50:100:200"},
+      {"the same as his invincibility ends", "378:302", "0", "none", true, 2, K::kStep, {kRight}, {}, 10, "104:3:false", "200:200:400:300", "11", "none", "none", "150:50:100:200"},
+      {"the same on level 9", "378:302", "0", "none", true, 2, K::kSwing, {kLeft}, {}, 60, "104:3:false", "200:200:400:300", "9", "none", "none", "150:50:100:200"},
+      {"the same off the lower floor's ground", "378:302", "0", "none", true, 2, K::kSwing, {kLeft}, {}, 60, "104:3:false", "200:200:400:300", "11", "none", "none", "0:0:50:50"},
   };
   for (const auto& c : cases) {
     GameState s = Guarding(c.foe, c.foeLevel, c.shot, c.invincible, c.state, c.foeKind);
@@ -222,7 +220,6 @@ TEST(WalkPlanning, TheGuardFacesShotsItsShieldTurnsAsideAndTurnsOnWhatChasesHim)
     if (c.level != "none") s.values["global.Level.Index"] = c.level;
     s.values["oBomb[x|y|z|State]"] = c.bombs;
     s.values[kWalls] = c.walls;
-    if (c.health != "none") s.values[ItemAmount(kHealth)] = c.health, s.values[ItemAmount(kContainers)] = "6";
     if (const std::vector<std::string> f = Fields(c.lower); f.size() == 4) {
       s.values["oTavin.FloorLevel"] = "0";
       s.values["global.CurrentRoomIndex"] = "0";

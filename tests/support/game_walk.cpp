@@ -1234,15 +1234,14 @@ bool PlayBossRoom(Walk& w, const std::function<bool(const GameState&)>& arrived)
 
 // A split room of level 11 has its lower floor in a narrow channel that holds about half the
 // room's enemies, each of them hitting for a third of his hearts and more, worms and octoroks
-// that take several swings each: a blow that leaves him low, with its invincibility spent on
-// swings there, leaves him among them as it ends, for the next to fell him. A player spends it
-// on his way instead, walking on past them out of the channel (by its stairs or its door) while
-// it covers him, until its last steps; with hearts to spare he fights as anywhere.
+// that take several swings each: a blow's invincibility he spends on swings there leaves him
+// among them as it ends. A player spends it on his way instead, walking on past them out of the
+// channel (by its stairs or its door) while it covers him, until its last steps.
 bool PressesOnInvincible(const GameState& s, int invincibleFor) {
   constexpr double kChannelLevel = 11;
   constexpr int kLastSafeSteps = 20;
   if (s.Number("global.Level.Index") != kChannelLevel || s.Number("global.SaveLevel") == 1 || Flag(s.Text("oTavin.Invincible")) == 0 ||
-      invincibleFor <= kLastSafeSteps || s.Number("oTavin.FloorLevel") != 0 || !LowOnHearts(s))
+      invincibleFor <= kLastSafeSteps || s.Number("oTavin.FloorLevel") != 0)
     return false;
   const double state = s.Number("oTavin.State");
   if (state != kStanding && state != kWalking) return false;

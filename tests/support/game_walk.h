@@ -196,8 +196,8 @@ bool BombLiesAt(const GameState& s, const Point& p);
 // (tests/support/walk_chargers.cpp).
 bool OutpacesCharger(const GameState& s, const Point& goal, int invincibleFor);
 // Whether, on the lower floor of one of level 11's split rooms, he spends the invincibility of the
-// blow that left him low (`invincibleFor` steps left) walking on his way past what is about him,
-// not fighting it: the guard leaves the foes be then (tests/support/game_walk.cpp).
+// blow he took (`invincibleFor` steps left) walking on his way past what is about him, not fighting
+// it: the guard leaves the foes be then (tests/support/game_walk.cpp).
 bool PressesOnInvincible(const GameState& s, int invincibleFor);
 // Whether the hero near the open doorway whose middle is `doorway` goes through it with his guard
 // down, away from a soldier charging at him that has caught him there; through the level's `exit`
