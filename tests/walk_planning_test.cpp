@@ -108,6 +108,7 @@ TEST(WalkPlanning, TheGuardFacesShotsItsShieldTurnsAsideAndTurnsOnWhatChasesHim)
     std::string level = "none";           // the level's index, when it is shown
     std::string bombs = "none";           // the bombs lying about, "x:y:z:state" each
     std::string walls = "none";           // the walls that stop him, as the state line shows them
+    std::string lower = "none";           // the room's lower floor "x:y:w:h" in the room, him on that floor
   } cases[] = {
       {"a foe behind him within reach, on his line", "378:302", "1", "none", false, 2, K::kSwing, {kLeft}},
       {"a foe below him within reach", "404:322", "1", "none", false, 2, K::kSwing, {kDown}},
@@ -202,6 +203,13 @@ TEST(WalkPlanning, TheGuardFacesShotsItsShieldTurnsAsideAndTurnsOnWhatChasesHim)
       {"a magician casting, with him clear of its beam's line", "520:320", "1", "none", false, 2, K::kWalkOn, {}, {}, 0, "124:7:false", "none", "12"},
       {"a magician unseen, level with him", "520:304", "1", "none", false, 2, K::kWalkOn, {}, {}, 0, "124:0:false", "none", "12"},
       {"a magician casting level with him, on a level before the last", "520:304", "1", "none", false, 2, K::kWalkOn, {}, {}, 0, "124:7:false", "none", "11"},
+      // In the lower channel of a split room of level 11 a blow's invincibility takes him on his
+      // way past the foes about him; as it ends he keeps off them again, and the guard fights as
+      // ever elsewhere.
+      {"invincible for a while yet in a channel of level 11, a worm within reach", "378:302", "0", "none", true, 2, K::kWalkOn, {}, {}, 60, "104:3:false", "200:200:400:300", "11", "none", "none", "150:50:100:200"},
+      {"the same as his invincibility ends", "378:302", "0", "none", true, 2, K::kStep, {kRight}, {}, 10, "104:3:false", "200:200:400:300", "11", "none", "none", "150:50:100:200"},
+      {"the same on level 9", "378:302", "0", "none", true, 2, K::kSwing, {kLeft}, {}, 60, "104:3:false", "200:200:400:300", "9", "none", "none", "150:50:100:200"},
+      {"the same off the lower floor's ground", "378:302", "0", "none", true, 2, K::kSwing, {kLeft}, {}, 60, "104:3:false", "200:200:400:300", "11", "none", "none", "0:0:50:50"},
   };
   for (const auto& c : cases) {
     GameState s = Guarding(c.foe, c.foeLevel, c.shot, c.invincible, c.state, c.foeKind);
@@ -212,6 +220,13 @@ TEST(WalkPlanning, TheGuardFacesShotsItsShieldTurnsAsideAndTurnsOnWhatChasesHim)
     if (c.level != "none") s.values["global.Level.Index"] = c.level;
     s.values["oBomb[x|y|z|State]"] = c.bombs;
     s.values[kWalls] = c.walls;
+    if (const std::vector<std::string> f = Fields(c.lower); f.size() == 4) {
+      s.values["oTavin.FloorLevel"] = "0";
+      s.values["global.CurrentRoomIndex"] = "0";
+      s.values[kLowerFloors] = "array(1)";
+      const char* names[] = {"x", "y", "width", "height"};
+      for (int i = 0; i < 4; ++i) s.values[kLowerFloors + "[*]." + names[i]] = f[size_t(i)];
+    }
     const GuardMove m = GuardDecision(s, {600, 300}, true, c.before, c.invincibleFor);
     EXPECT_EQ(m.kind, c.kind) << c.what;
     if (m.kind == c.kind) {
@@ -661,12 +676,15 @@ TEST(WalkPlanning, TheHurtHeroHealsByWhatHeNeedsAndBeforeABossByWhatWastesLeast)
   }
 }
 
-TEST(WalkPlanning, HeIsLowOnHeartsWhenTheLevelsBlowsWouldFellHim) {
+TEST(WalkPlanning, HeIsLowOnHeartsWhenTheLevelsBlowsWouldFellHimAndSoLowInTheMineLooksForItsStore) {
   const struct {
     const char* what;
     const char* level;
     double health;
     bool low;
+    bool toTheStore = false;  // he looks for the mine's store for what heals
+    const char* rupees = "20";
+    std::vector<std::pair<int, int>> carried = {};
   } cases[] = {
       {"the first levels' blows take up to a heart and a half", "2", 1.5, true},
       {"two hearts outlast them", "2", 2, false},
@@ -674,11 +692,18 @@ TEST(WalkPlanning, HeIsLowOnHeartsWhenTheLevelsBlowsWouldFellHim) {
       {"from level 8 on, three and a half", "12", 3.5, true},
       {"four hearts outlast them", "12", 4, false},
       {"a fallen hero is past healing", "12", 0, false},
+      {"low in the mine, nothing that heals in his bags, a can's price in his purse", "10", 2.75, true, true, "15"},
+      {"in the mine with hearts enough", "10", 4, false, false},
+      {"low in the mine with less than a can's price", "10", 2.75, true, false, "14"},
+      {"low in the mine with a pop in his bags", "10", 2.75, true, false, "20", {{35, 0}}},
+      {"low on a floor before it", "9", 2.75, true, false},
   };
   for (const auto& c : cases) {
-    GameState s = Carrying(c.health, {}, 0);
+    GameState s = Carrying(c.health, c.carried, 0);
     s.values["global.Level.Index"] = c.level;
+    s.values[ItemAmount(40)] = c.rupees;
     EXPECT_EQ(LowOnHearts(s), c.low) << c.what;
+    EXPECT_EQ(StoreForARemedy(s), c.toTheStore) << c.what;
   }
 }
 

@@ -1232,6 +1232,24 @@ bool PlayBossRoom(Walk& w, const std::function<bool(const GameState&)>& arrived)
   return false;
 }
 
+// A split room of level 11 has its lower floor in a narrow channel that holds about half the
+// room's enemies, each of them hitting for a third of his hearts and more, worms and octoroks
+// that take several swings each: a blow's invincibility he spends on swings there leaves him
+// among them as it ends. A player spends it on his way instead, walking on past them out of the
+// channel (by its stairs or its door) while it covers him, until its last steps.
+bool PressesOnInvincible(const GameState& s, int invincibleFor) {
+  constexpr double kChannelLevel = 11;
+  constexpr int kLastSafeSteps = 20;
+  if (s.Number("global.Level.Index") != kChannelLevel || s.Number("global.SaveLevel") == 1 || Flag(s.Text("oTavin.Invincible")) == 0 ||
+      invincibleFor <= kLastSafeSteps || s.Number("oTavin.FloorLevel") != 0)
+    return false;
+  const double state = s.Number("oTavin.State");
+  if (state != kStanding && state != kWalking) return false;
+  const Point hero{s.Number("oTavin.x"), s.Number("oTavin.y")};
+  const std::vector<Box> lower = Levels(s).lower;
+  return std::any_of(lower.begin(), lower.end(), [&](const Box& b) { return b.Holds(hero); });
+}
+
 // The stairs down: through the level's rooms by its room graph to the room of the floor's exit
 // door (the room before the boss's; on a boss floor the boss room, whose boss must fall first) and
 // through it; level `next` begins, or the save level the game puts before it. A door he does not

@@ -195,6 +195,10 @@ bool BombLiesAt(const GameState& s, const Point& p);
 // or while his last blow's invincibility has `invincibleFor` steps left, enough to get on by
 // (tests/support/walk_chargers.cpp).
 bool OutpacesCharger(const GameState& s, const Point& goal, int invincibleFor);
+// Whether, on the lower floor of one of level 11's split rooms, he spends the invincibility of the
+// blow he took (`invincibleFor` steps left) walking on his way past what is about him, not fighting
+// it: the guard leaves the foes be then (tests/support/game_walk.cpp).
+bool PressesOnInvincible(const GameState& s, int invincibleFor);
 // Whether the hero near the open doorway whose middle is `doorway` goes through it with his guard
 // down, away from a soldier charging at him that has caught him there; through the level's `exit`
 // door, only on the last dungeon level (walk_chargers.cpp).
@@ -758,6 +762,10 @@ double HealingHearts(int itemClass, int kind, double containers);
 double OfferWorth(const GameState& s, bool careful, int itemClass, int kind, double price);
 // The rupees he has, those still counting in on the HUD included.
 double Rupees(const GameState& s);
+// Whether he goes into the mine's store for what heals, with whatever purse pays for a can: low on
+// hearts there, with nothing in his bags that heals, before the deep levels (no enemy walks the
+// mine, so a hurt hero may look for its house's door).
+bool StoreForARemedy(const GameState& s);
 // In each room on the way until he has bought, and in each while he is hurt: what lies about on
 // his floor picked up, the chests opened and, where no enemy walks his floor, the pots lifted and
 // thrown for what they hold; in a shop, the cheapest item he can pay for bought, and after it, in

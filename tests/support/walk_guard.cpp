@@ -388,6 +388,8 @@ GuardMove KeptInRoom(const GameState& s, GuardMove m) {
 
 GuardMove GuardDecision(const GameState& s, const Point& goal, bool makingWay, const std::vector<Point>& before,
                         int invincibleFor) {
+  // In a channel of level 11 he spends a blow's invincibility on his way (game_walk.cpp).
+  if (PressesOnInvincible(s, invincibleFor)) return {};
   if (GuardMove away = AwayFromBombs(s, invincibleFor); away.kind == GuardMove::kStep) return away;
   const double state = s.Number("oTavin.State");
   if (GuardMove off = OffBeamLine(s); off.kind == GuardMove::kStep && (state == kStanding || state == kWalking) &&

@@ -592,13 +592,25 @@ void GoBackForWhatHePays(Walk& w) {
   }
 }
 
+}  // namespace
+
+bool StoreForARemedy(const GameState& s) {
+  constexpr int kMine = 10;
+  constexpr double kCan = 15;
+  return s.Number("global.Level.Index") == kMine && s.Number("global.SaveLevel") != 1 && LowOnHearts(s) &&
+         RemediesInBags(s) == 0 && !HealingCursed(s) && Rupees(s) >= kCan;
+}
+
+namespace {
+
 // With rupees enough for a heart container and no shop of the level found yet, a careful hero
 // looks into a small room beside this one that he has not seen, through a door the room shows (a
 // shop stands only in a room of one cell, as the level's map shows its rooms; a secret room he
 // leaves be), one a level (not on the floors that have no shops: the first two, the village, whose
 // store he finds along its lanes, the last), and only with every heart full: each room more is a
 // room of enemies more. On a floor whose store is a house he has not yet been in (the mine's), he
-// looks through up to three of its plain rooms for the house's door, with hearts enough for a blow.
+// looks through up to three of its plain rooms for the house's door, with hearts enough for a blow
+// (or, low with nothing that heals, with a can's price: StoreForARemedy).
 void LookForAShop(Walk& w) {
   constexpr double kEnough = 55;
   constexpr int kLooks = 1, kStoreLooks = 3, kSecretDoor = 8;
@@ -606,10 +618,12 @@ void LookForAShop(Walk& w) {
   const GameState& s = w.State();
   const int level = int(s.Number("global.Level.Index")), store = StoreRoom(s);
   const bool storeUnseen = store >= 0 && level != kVillage && !shopping.roomsSeen.count(RoomKey(s, store));
-  const bool hurt = storeUnseen ? LowOnHearts(s) : s.Number(ItemAmount(kHealth)) < s.Number(ItemAmount(kContainers));
+  // Hurt and with nothing that heals, he looks for the mine's store all the same (StoreForARemedy).
+  const bool forARemedy = storeUnseen && StoreForARemedy(s);
+  const bool hurt = forARemedy ? false : storeUnseen ? LowOnHearts(s) : s.Number(ItemAmount(kHealth)) < s.Number(ItemAmount(kContainers));
   if (shopping.backTo >= 0 || !shopping.shops.empty() || shopping.looks >= (storeUnseen ? kStoreLooks : kLooks) ||
       s.Number("global.SaveLevel") == 1 || level <= 1 || level == kVillage || (store >= 0 && !storeUnseen) || level == 13 ||
-      Rupees(s) < kEnough || hurt)
+      (Rupees(s) < kEnough && !forARemedy) || hurt)
     return;
   const int boss = s.Number("global.Level.IsBossLevel") == 1 ? int(s.Number("global.Level.RoomIndex_Boss")) : -1;
   const std::vector<std::string> sizes = Parts(s.Text(kRoomSizes)), secret = Parts(s.Text(kSecretRooms)),
@@ -690,14 +704,14 @@ bool ShopHere(Walk& w, const std::string& where) {
 }
 
 // The village's and the mine's store stands in a house. With rupees enough for a heart container
-// he goes in, once a level: by its door where the room he is in shows it, and in the village along
+// (in the mine, low with nothing that heals, enough for a can) he goes in, once a level: by its door where the room he is in shows it, and in the village along
 // its lanes to it; he buys there as in any shop and comes out by the house's door. False when a
 // purchase went wrong or he did not get out.
 bool VisitStore(Walk& w) {
   constexpr double kEnough = 50;
   const GameState& s = w.State();
   const int store = StoreRoom(s), level = int(s.Number("global.Level.Index"));
-  if (store < 0 || s.Number("global.SaveLevel") == 1 || Flag(s.Text(kInside)) != 0 || Rupees(s) < kEnough ||
+  if (store < 0 || s.Number("global.SaveLevel") == 1 || Flag(s.Text(kInside)) != 0 || (Rupees(s) < kEnough && !StoreForARemedy(s)) ||
       w.shopping.roomsSeen.count(RoomKey(s, store)))
     return true;
   const bool doorHere = HouseDoorHere(s, "Store");
