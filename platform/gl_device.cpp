@@ -378,7 +378,9 @@ uint64_t GlDevice_Writes() { return g_deviceWrites; }
 uint64_t GlDevice_DepthClears() { return g_depthClears; }
 uint64_t GlDevice_ColourClears() { return g_colourClears; }
 void GlDevice_CountWrite() {
-  GlTexture_MakeBoundStorage();
+  // What a frame never shown draws on the frame is dropped: a target of it made without storage
+  // gets none for that (the display's reset frees it before another frame).
+  if (!(GlNoRaster_FrameUnshown() && GlNoRaster_Dropping())) GlTexture_MakeBoundStorage();
   GlDevice_CountWriteElsewhere();
 }
 void GlDevice_CountWriteElsewhere() {

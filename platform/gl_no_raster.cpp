@@ -41,6 +41,8 @@ void GlNoRaster_SetFrameBound(bool frame) { S().frameBound = frame; }
 
 void GlNoRaster_SetFrameUnshown(bool unshown) { S().frameUnshown = unshown; }
 
+bool GlNoRaster_FrameUnshown() { return S().frameUnshown; }
+
 bool GlNoRaster_FrameUndrawn() { return S().frameUnshown || GlNoRaster_Enabled(); }
 
 bool GlNoRaster_Dropping() { return S().frameBound && GlNoRaster_FrameUndrawn(); }

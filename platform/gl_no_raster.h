@@ -24,6 +24,8 @@ void GlNoRaster_SetFrameBound(bool frame);
 // presented, and that frees everything it drew) has its drawing dropped as the mode does, for that
 // frame only: said when its drawing begins, unsaid when the next frame begins.
 void GlNoRaster_SetFrameUnshown(bool unshown);
+// The frame now drawn is one never shown (the mode aside).
+bool GlNoRaster_FrameUnshown();
 // The frame now drawn is not drawn: the mode is on, or the frame is one never shown.
 bool GlNoRaster_FrameUndrawn();
 // The frame is not drawn and is bound: what is drawn now is dropped.

@@ -109,6 +109,9 @@ struct Unmade {
   float fill[4] = {0, 0, 0, 0};
 };
 std::unordered_map<GLuint, Unmade> g_unmade;
+// Textures without storage bound to be sampled by dropped draws: given storage ahead of the next
+// draw or read that is not dropped, which may sample them through the binding kept.
+std::vector<GLuint> g_sampledUnmade;
 // Whether the framebuffer bound last through us (GlRenderTargets_Apply, GlTexture_FramebufferBound)
 // may hold one of them: while it does not, no draw or clear asks which is bound.
 bool g_boundMayHoldUnmade = false;
@@ -331,6 +334,11 @@ void GlTexture_FramebufferBound(uint32_t framebuffer) {
 }
 
 void GlTexture_MakeBoundStorage() {
+  if (!g_sampledUnmade.empty() && GlContext_Current()) {
+    FollowContext();
+    for (const GLuint name : g_sampledUnmade) MakeStorage(name);
+    g_sampledUnmade.clear();
+  }
   if (g_unmade.empty() || !g_boundMayHoldUnmade || !GlContext_Current()) return;
   FollowContext();
   GLint bound[2] = {0, 0};
@@ -451,7 +459,12 @@ void GlTexture_Upload(uint32_t texture, int32_t format, int32_t level, int32_t x
 
 void GlTexture_Bind(int32_t stage, uint32_t texture, int32_t levels) {
   if (!GlContext_Current()) return;
-  GlTexture_MakeStorage(texture);
+  // Sampled by a draw that a frame never shown drops, a texture without storage stays so until a
+  // draw or read that is not dropped.
+  if (GlNoRaster_FrameUnshown() && GlNoRaster_Dropping() && g_unmade.count(texture) != 0)
+    g_sampledUnmade.push_back(texture);
+  else
+    GlTexture_MakeStorage(texture);
   glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(stage));
   glBindTexture(GL_TEXTURE_2D, texture);
   if (texture != 0)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gl_device.h"
+#include "platform/gl_no_raster.h"
 #include "platform/gl_texture.h"
 #include "platform/sdl_window.h"
 #include "tests/fixtures/platform/hidden_gl_window.h"
@@ -103,6 +104,32 @@ TEST_F(GlTextureOnDemand, OnlyATextureWithStorageIsKeptForTheNextOfItsSize) {
   EXPECT_EQ(taken, eager);
   EXPECT_TRUE(GlTexture_HasStorage(taken));
   GlTexture_Delete(taken);
+}
+
+// What a frame never shown draws on the frame is dropped: a texture made on demand that such a
+// draw targets, or that it samples, is given no storage for it. The next draw that is not dropped
+// gives the one still bound to be sampled its storage, which holds what a fresh one holds.
+TEST_F(GlTextureOnDemand, TheDrawsAFrameNeverShownDropsMakeNoStorage) {
+  const uint32_t target = GlTexture_CreateWindowOrderedOnDemand(kW, kH);
+  const uint32_t sampled = GlTexture_CreateWindowOrderedOnDemand(kW, kH);
+  Bind(target);
+  GlNoRaster_SetFrameUnshown(true);
+  GlNoRaster_SetFrameBound(true);
+  GlTexture_Bind(0, sampled, 1);
+  GlDevice_CountWrite();
+  EXPECT_FALSE(GlTexture_HasStorage(target));
+  EXPECT_FALSE(GlTexture_HasStorage(sampled));
+  GlNoRaster_SetFrameUnshown(false);
+  GlDevice_CountWrite();
+  EXPECT_TRUE(GlTexture_HasStorage(sampled));
+  EXPECT_TRUE(GlTexture_HasStorage(target));
+  GlNoRaster_SetFrameBound(false);
+  GlTexture_Bind(0, 0, 1);
+  EXPECT_EQ(Read(sampled), std::vector<uint32_t>(static_cast<size_t>(kW * kH), 0u));
+  GlTexture_Delete(target);
+  GlTexture_Delete(sampled);
+  GlTexture_FrameShown();
+  GlTexture_FrameShown();
 }
 
 }  // namespace bw::gl_texture_on_demand_test

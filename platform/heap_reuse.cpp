@@ -165,6 +165,13 @@ void KeepHeapBlockInSmallPages(void* block, size_t bytes) {
   if (g_smallCount < kMaxSmallSpans) g_small[g_smallCount++] = {from, to};
 }
 
+size_t MemoryPageBytes() {
+  static const size_t bytes = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  return bytes;
+}
+
+bool GiveBackMemory(void* block, size_t bytes) { return madvise(block, bytes, MADV_DONTNEED) == 0; }
+
 HeapSpan HeapAheadSpan() {
   return {g_spanFrom, g_spanTo, g_faultedTo};
 }

@@ -32,6 +32,12 @@ bool FaultHeapAheadStep();
 // all the same. Their bytes read zero until written, and the steps above pass them over.
 void KeepHeapBlockInSmallPages(void* block, size_t bytes);
 
+// The system's memory page, the unit that memory is given back in.
+size_t MemoryPageBytes();
+// Gives the memory of [block, block + bytes) (whole memory pages) back to the system: it reads
+// zero when next touched and is resident again only once written. False when the system refused.
+bool GiveBackMemory(void* block, size_t bytes);
+
 // Test support: the span (whole large pages) and the address below which it is faulted in.
 struct HeapSpan {
   uintptr_t from = 0, to = 0, faultedTo = 0;

@@ -229,10 +229,20 @@ TEST_F(DepthOrder, OrderedQuadsGiveThePictureOfDrawingInOrder) {
        }},
       {"quads written corner by corner, as textured quads are", true,
        [] {
+         Pile(0, 30, 46);  // starts the orders: a lone quad does not
          for (int32_t i = 0; i < 40; ++i) {
            const float x = static_cast<float>(i % 8) * 6, y = static_cast<float>(i / 8) * 9;
            GR_Texture_DrawQuad(s_textures[i & 1], x, y, x + 20, y + 1, x + 17, y + 23, x - 2, y + 15, 0, 0, 1,
                                1, 0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu);
+         }
+       }},
+      // A target's depth buffer is made for orders only by a batch of more than one quad: quads
+      // each of a batch of its own, alone on the target, draw in order without it.
+      {"lone quads alone", false,
+       [] {
+         for (int32_t i = 0; i < 40; ++i) {
+           const float x = static_cast<float>(i % 8) * 6, y = static_cast<float>(i / 8) * 9;
+           Quad(s_textures[i & 1], x, y, x + 20, y + 20, 0xffffffffu);
          }
        }},
       {"the end of the depth range", true,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gl_device.h"
+#include "platform/gl_no_raster.h"
 #include "platform/gl_texture.h"
 #include "platform/sdl_window.h"
 #include "runner/graphics/bitmap32.h"
@@ -333,10 +334,13 @@ void SetupD3DTexture(GPUTexture* t, int32_t mipMode, const void* pixels, int32_t
   // which needs the renderbuffer's own format: only a single-sampled one takes that order.
   const bool windowOrdered = data == nullptr && deviceCode == 6 && levels == 1 && samples <= 1;
   // The frame target is given its storage at its first use: frames that move onto the window
-  // (see frame_on_window.h) never draw into it, nor does a frame drawn on the back buffer.
-  res->texture = !windowOrdered        ? bw::GlTexture_Create(deviceCode, w, h, levels)
-                 : (t->flags & 0x800u) ? bw::GlTexture_CreateWindowOrderedOnDemand(w, h)
-                                       : bw::GlTexture_CreateWindowOrdered(w, h);
+  // (see frame_on_window.h) never draw into it, nor does a frame drawn on the back buffer. So is
+  // a target made in a frame never shown: what that frame draws on the frame is dropped, and the
+  // display's reset frees the target before another frame is drawn.
+  const bool onDemand = (t->flags & 0x800u) || bw::GlNoRaster_FrameUnshown();
+  res->texture = !windowOrdered ? bw::GlTexture_Create(deviceCode, w, h, levels)
+                 : onDemand     ? bw::GlTexture_CreateWindowOrderedOnDemand(w, h)
+                                : bw::GlTexture_CreateWindowOrdered(w, h);
   // 6. Targets drawn with antialiasing draw into a multisampled buffer resolved into the texture.
   t->sampleCount = 1;
   if (data == nullptr && samples > 1 && res->texture != 0 &&

@@ -688,7 +688,11 @@ void FlushAsBatched(bool mayHold) {
     rec->used = offset + written;
     const bool opaque = OpaqueBatch(b, b.count);
     int32_t order = -1;
-    if (quads > 0 && opaque && OrderPrograms() && bw::Graphics_OpaqueQuadsReplacePixels()) {
+    // A lone quad hides nothing of its own batch: on a target whose depth buffer still waits, it
+    // leaves the buffer and the ordered program unmade (a screen of single sprites and letters, a
+    // title, then needs neither); the first batch of more quads starts the ordering.
+    if (quads > 0 && opaque && OrderPrograms() && bw::Graphics_OpaqueQuadsReplacePixels() &&
+        (quads > 1 || !bw::Graphics_WaitingDepthTakesOrders())) {
       // Orders starting afresh clear the depth: what waits must be drawn before that.
       if (Graphics_DepthOrderRestarts(quads)) DrawHeld();
       // A waiting depth buffer cleared to the far end takes orders: it is made for them.

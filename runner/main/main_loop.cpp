@@ -27,6 +27,7 @@
 #include "runner/io/job_manager.h"
 #include "runner/io/mutex.h"
 #include "runner/io/platform_support.h"
+#include "runner/value/memory/memory_manager.h"
 #include "runner/instance/event_lists.h"
 #include "runner/main/event_phases.h"
 #include "runner/main/game_state_save.h"
@@ -270,11 +271,24 @@ void MainLoop_Draw(MainLoop_FrameContext*) {
   ++bw::Base_DrawFrameCounter();
 }
 
+namespace bw {
+namespace {
+// A room switched since the last collection step.
+bool g_roomSwitchedSinceCollect = false;
+}  // namespace
+}  // namespace bw
+
 void MainLoop_CollectStep(MainLoop_FrameContext*) {
   if (bw::g_pendingRoomChange != bw::kRoomChangeNone) return;
   DebugOverlay_BeginMarker(0xff40a040u, "Garbage Collector");
   // The closing collection step is the collector's automatic one.
   bw::Run(bw::FrameStep::kCollect, [] { GC_Collect(-1); });
+  // The first collection in a new room frees what the last one (and the switch) left: memory the
+  // buckets would hold resident until the new room happens to use as much again.
+  if (bw::g_roomSwitchedSinceCollect) {
+    bw::g_roomSwitchedSinceCollect = false;
+    bw::Value_MemoryManagerGiveBackFreeMemory();
+  }
   DebugOverlay_EndMarker();
 }
 
@@ -347,6 +361,7 @@ bool Room_ProcessPendingChange() {
       return false;
     default:
       Run(bw::FrameStep::kRoomSwitch, [code] { Room_Switch(code); });
+      bw::g_roomSwitchedSinceCollect = true;
       return false;
   }
 }

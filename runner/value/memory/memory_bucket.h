@@ -10,7 +10,9 @@
 // The newest page's elements are not chained up front: they are taken in order from its highest
 // untouched one, each filled with 0x78 when it is first handed out, so a page's memory is written
 // (and, on a system that backs pages when first touched, made resident) only as it is used. Pages
-// are never returned. Every operation holds the bucket's own lock.
+// are never returned, but the memory pages inside them that hold only free elements may be given
+// back to the system (GiveBackFreeMemory) and are taken back when the free list runs dry. Every
+// operation holds the bucket's own lock.
 //
 // Variant 1 buckets belong to the memory manager (which finds an element's bucket through its page
 // registry); variant 0 buckets serve pools that free only their own elements and check that.
@@ -20,6 +22,7 @@
 #include <cstdint>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace bw {
 
@@ -74,7 +77,16 @@ class CBucketBase {
   // Gives back a chain of `count` elements (head to tail, linked through their first word).
   void ReturnElements(void* head, void* tail, int32_t count);
   int32_t UsedCount() const;
+  // Free elements, those whose memory was given back among them.
   int32_t FreeCount() const;
+  // Gives back to the system every memory page of the bucket's pages that only free elements lie
+  // in (variant 1; a pool's pages go back with the pool): the free ones of the free list, which
+  // leave it until it runs dry, and the newest page's untouched ones, which are written when
+  // handed out. Returns the bytes given back.
+  int64_t GiveBackFreeMemory();
+  // Free elements on the free list or untouched, in bytes (those whose memory was given back not
+  // among them).
+  int64_t HeldFreeBytes() const;
   int32_t PageSize() const { return pageSize_; }
   // True when p lies in [page + 16, page + 16 + page size) of one of the pages.
   bool Contains(const void* p) const;
@@ -84,6 +96,8 @@ class CBucketBase {
  protected:
   bool ContainsLocked(const void* p) const;
   bool MakePage();
+  // Puts the elements whose memory was given back on the free list again; false when none was.
+  bool TakeBackGivenMemory();
   // The next element to hand out, freed ones first; null when no page can be made. The element's
   // first word is left as a free list's link would leave it.
   void* PopLocked();
@@ -98,6 +112,13 @@ class CBucketBase {
   int32_t untouched_ = 0;
   int32_t usedCount_ = 0;
   int32_t freeCount_ = 0;
+  // The stretches given back, [from, to) on memory-page bounds, each inside one page whose first
+  // element is `first`: the free elements with a byte in one left the free list.
+  struct GivenBack {
+    uintptr_t from, to, first;
+  };
+  std::vector<GivenBack> givenBack_;
+  int32_t givenBackElements_ = 0;
   mutable bw::SpinLock lock_;
 };
 

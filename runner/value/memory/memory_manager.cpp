@@ -377,6 +377,16 @@ MemoryTotals Value_MemoryManagerTotals() {
 
 bool Value_MemoryManagerBucketsOn() { return g_bucketsOn.load(); }
 
+int64_t Value_MemoryManagerGiveBackFreeMemory() {
+  // Below this a bucket's free elements are the churn of the frames between collections.
+  constexpr int64_t kLeastHeldFree = int64_t{256} << 10;
+  if (!g_bucketsOn.load(std::memory_order_acquire)) return 0;
+  int64_t bytes = 0;
+  for (CBucketBase* bucket : g_buckets)
+    if (bucket->HeldFreeBytes() >= kLeastHeldFree) bytes += bucket->GiveBackFreeMemory();
+  return bytes;
+}
+
 int32_t Value_MemoryManagerBucketElementSize(const void* p) {
   if (!g_bucketsOn.load(std::memory_order_acquire)) return 0;
   CBucketBase* bucket = FindBucket(p, nullptr);

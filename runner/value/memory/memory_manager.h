@@ -79,6 +79,11 @@ struct MemoryTotals {
 MemoryTotals Value_MemoryManagerTotals();
 // True after Init.
 bool Value_MemoryManagerBucketsOn();
+// Gives back to the system the memory of whole memory pages that only free bucket elements lie in,
+// in each bucket that holds at least 256 KiB free (a collection after a room change frees that
+// much at once, which the buckets would otherwise hold resident until they are used again).
+// Returns the bytes given back.
+int64_t Value_MemoryManagerGiveBackFreeMemory();
 // The element size of the bucket holding p, or 0 when p is not a bucket element.
 int32_t Value_MemoryManagerBucketElementSize(const void* p);
 // The bytes a block of BW_ALLOC / BW_REALLOC may hold without moving: its bucket element's size,
