@@ -70,7 +70,7 @@ ASYNC_SAVE_LOAD_REQ_CONTEXT* AsyncBufferIoMakeRequest(AsyncFileEntry* files, con
                                          bool groupFlag, AsyncProcessCallback process,
                                          void* fileContext) {
   // The caller's user data travels with its entry; the process callback gets the first's.
-  auto* r = new ASYNC_SAVE_LOAD_REQ_CONTEXT(process ? process : AsyncSaveLoad_Finish,
+  auto* r = new ASYNC_SAVE_LOAD_REQ_CONTEXT(process ? process : Async_SaveLoadFinish,
                                             files ? files->userData : nullptr);
   r->files = files;
   r->group = group ? group : "default";
@@ -78,7 +78,7 @@ ASYNC_SAVE_LOAD_REQ_CONTEXT* AsyncBufferIoMakeRequest(AsyncFileEntry* files, con
   r->save = save;
   r->groupFlag = groupFlag;
   r->fileContext = fileContext;
-  r->m_PerPass = AsyncSaveLoad_Step;
+  r->m_PerPass = Async_SaveLoadStep;
   return r;
 }
 
@@ -131,11 +131,11 @@ ASYNC_SAVE_LOAD_REQ_CONTEXT::ASYNC_SAVE_LOAD_REQ_CONTEXT(AsyncProcessCallback pr
 
 ASYNC_SAVE_LOAD_REQ_CONTEXT::~ASYNC_SAVE_LOAD_REQ_CONTEXT() { bw::FreeEntries(files); }
 
-bool AsyncBufferGroup_IsOpen() { return bw::g_group.open.has_value(); }
+bool bw::Async_BufferGroupIsOpen() { return bw::g_group.open.has_value(); }
 
-int32_t Buffer_SaveAsync(int32_t index, const char* fileName, int32_t offset, int32_t count,
-                         AsyncProcessCallback process, void* userData, void* fileContext,
-                         bool addToGroup, const char* groupName) {
+int32_t bw::Async_BufferSave(int32_t index, const char* fileName, int32_t offset, int32_t count,
+                             AsyncProcessCallback process, void* userData, void* fileContext,
+                             bool addToGroup, const char* groupName) {
   bw::GroupState& g = bw::g_group;
   IBuffer* buffer = bw::RequestBuffer(index, g.loads != nullptr);
   if (!buffer) return -1;
@@ -165,9 +165,9 @@ int32_t Buffer_SaveAsync(int32_t index, const char* fileName, int32_t offset, in
       ->m_Id;
 }
 
-int32_t Buffer_LoadAsync(int32_t index, const char* fileName, int32_t dstOffset, int32_t count,
-                         AsyncProcessCallback process, void* userData, void* fileContext,
-                         bool addToGroup, const char* groupName) {
+int32_t bw::Async_BufferLoad(int32_t index, const char* fileName, int32_t dstOffset, int32_t count,
+                             AsyncProcessCallback process, void* userData, void* fileContext,
+                             bool addToGroup, const char* groupName) {
   bw::GroupState& g = bw::g_group;
   IBuffer* buffer = bw::RequestBuffer(index, g.saves != nullptr);
   if (!buffer) return -1;
@@ -190,7 +190,7 @@ int32_t Buffer_LoadAsync(int32_t index, const char* fileName, int32_t dstOffset,
   return bw::SubmitLoads(entry, groupName ? groupName : "default", false, process, fileContext);
 }
 
-void AsyncSaveLoad_Step(HTTP_REQ_CONTEXT* base) {
+void bw::Async_SaveLoadStep(HTTP_REQ_CONTEXT* base) {
   auto* r = static_cast<ASYNC_SAVE_LOAD_REQ_CONTEXT*>(base);
   if (r->m_State.load() == ASYNC_FINISHED) return;
   if (r->save) {
@@ -222,7 +222,7 @@ void AsyncSaveLoad_Step(HTTP_REQ_CONTEXT* base) {
   r->m_State.store(ASYNC_FINISHED);
 }
 
-int32_t AsyncSaveLoad_Finish(HTTP_REQ_CONTEXT* base, void* /*userData*/, int32_t* asyncLoad) {
+int32_t bw::Async_SaveLoadFinish(HTTP_REQ_CONTEXT* base, void* /*userData*/, int32_t* asyncLoad) {
   auto* r = static_cast<ASYNC_SAVE_LOAD_REQ_CONTEXT*>(base);
   if (!r->save)
     for (AsyncFileEntry* e = r->files; e; e = e->next) bw::DropBufferUse(e->buffer);
@@ -251,7 +251,7 @@ void Async_Builtin_buffer_save_async(RValue& result, CInstance*, CInstance*, int
   std::string name = Arg_GetString(args, 1);
   int32_t offset = Arg_GetInt32(args, 2);
   int32_t size = Arg_GetInt32(args, 3);
-  Value_AssignReal(&result, Buffer_SaveAsync(index, name.c_str(), offset, size, nullptr, nullptr,
+  Value_AssignReal(&result, Async_BufferSave(index, name.c_str(), offset, size, nullptr, nullptr,
                                        nullptr, true, nullptr));
 }
 
@@ -261,7 +261,7 @@ void Async_Builtin_buffer_load_async(RValue& result, CInstance*, CInstance*, int
   std::string name = Arg_GetString(args, 1);
   int32_t offset = Arg_GetInt32(args, 2);
   int32_t size = Arg_GetInt32(args, 3);
-  Value_AssignReal(&result, Buffer_LoadAsync(index, name.c_str(), offset, size, nullptr, nullptr,
+  Value_AssignReal(&result, Async_BufferLoad(index, name.c_str(), offset, size, nullptr, nullptr,
                                        nullptr, true, nullptr));
 }
 

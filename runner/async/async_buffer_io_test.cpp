@@ -25,7 +25,7 @@ struct SeenEvent {
 std::vector<SeenEvent> g_asyncBufferEvents;
 
 int32_t RecordingFinish(HTTP_REQ_CONTEXT* record, void* userData, int32_t* asyncLoad) {
-  int32_t subtype = AsyncSaveLoad_Finish(record, userData, asyncLoad);
+  int32_t subtype = Async_SaveLoadFinish(record, userData, asyncLoad);
   SeenEvent e{subtype, -1, -1};
   testing_io::MapNumber(*asyncLoad, "id", &e.id);
   testing_io::MapNumber(*asyncLoad, "status", &e.status);
@@ -48,7 +48,7 @@ class AsyncBufferIo : public testing_io::GameFolders {
   // One asynchronous pass, with every pending record's event recorded.
   void Pass() {
     for (HTTP_REQ_CONTEXT* r = AsyncRequestList; r; r = r->m_pNext)
-      if (r->m_Process == AsyncSaveLoad_Finish) r->m_Process = RecordingFinish;
+      if (r->m_Process == Async_SaveLoadFinish) r->m_Process = RecordingFinish;
     Async_ProcessRequests();
   }
   int32_t MakeBuffer(const std::string& bytes) {
@@ -103,7 +103,7 @@ TEST_F(AsyncBufferIo, GroupsCollectSavesIntoOneRequest) {
   EXPECT_EQ(g_asyncBufferEvents[0].status, 1);
   EXPECT_EQ(Read(save_ + "slot1/a.dat"), "A");
   EXPECT_EQ(Read(save_ + "slot1/b.dat"), "B");
-  EXPECT_FALSE(AsyncBufferGroup_IsOpen());
+  EXPECT_FALSE(Async_BufferGroupIsOpen());
   Buffer_Free(a);
   Buffer_Free(b);
 }
@@ -114,12 +114,12 @@ TEST_F(AsyncBufferIo, GroupErrors) {
             "Group name should not contain whitespace or slash characters.");
   EXPECT_EQ(Call(Async_Builtin_buffer_async_group_begin, {Str("a/b")}).error,
             "Group name should not contain whitespace or slash characters.");
-  EXPECT_FALSE(AsyncBufferGroup_IsOpen());
+  EXPECT_FALSE(Async_BufferGroupIsOpen());
   Call(Async_Builtin_buffer_async_group_begin, {Str("g")});
   EXPECT_EQ(Call(Async_Builtin_buffer_async_group_begin, {Str("h")}).error,
             "only one buffer group at a time");
   EXPECT_EQ(Call(Async_Builtin_buffer_async_group_end, {}).error, "no content in group to save");
-  EXPECT_TRUE(AsyncBufferGroup_IsOpen());
+  EXPECT_TRUE(Async_BufferGroupIsOpen());
   EXPECT_EQ(Call(Async_Builtin_buffer_save_async, {Num(9999), Str("x"), Num(0), Num(1)}).error,
             "Illegal Buffer Index 9999");
 }

@@ -130,7 +130,7 @@ namespace bw {
 
 void Async_HttpSetLiveWallpaper(bool on) { g_liveWallpaper = on; }
 
-std::string HttpHeaderText_FromMap(int32_t map, int32_t* contentLength, bool* hasCookie) {
+std::string Async_HttpHeaderTextFromMap(int32_t map, int32_t* contentLength, bool* hasCookie) {
   *hasCookie = false;
   if (!bw::ds_access::MapExists(map)) return {};
   struct Walk {
@@ -172,7 +172,7 @@ void http_get(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* url = Arg_GetString(args, 0);
   if (!bw::IsWebAddress(url)) return bw::SetId(result, -1);
   const int32_t id = bw::Async_NextRequestId();
-  LoadSave_HttpGet(url, bw::Async_HttpTextResult, nullptr, nullptr, bw::Async_HttpConnectTimeout());
+  bw::Async_HttpGet(url, bw::Async_HttpTextResult, nullptr, nullptr, bw::Async_HttpConnectTimeout());
   bw::SetId(result, id);
 }
 
@@ -184,7 +184,7 @@ void http_get_file(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const std::string resolved = bw::Io_ResolveSavePath(file ? file : "");
   if (!resolved.empty()) File_CreateParentDirectory(resolved.c_str());
   const int32_t id = bw::Async_NextRequestId();
-  LoadSave_HttpGet(url, bw::Async_HttpFileResult, nullptr, strdup(file ? file : ""), bw::Async_HttpConnectTimeout());
+  bw::Async_HttpGet(url, bw::Async_HttpFileResult, nullptr, strdup(file ? file : ""), bw::Async_HttpConnectTimeout());
   bw::SetId(result, id);
 }
 
@@ -194,7 +194,7 @@ void http_post_string(RValue& result, CInstance*, CInstance*, int, RValue* args)
   const char* body = Arg_GetString(args, 1);
   if (!bw::IsWebAddress(url)) return bw::SetId(result, -1);
   const int32_t id = bw::Async_NextRequestId();
-  LoadSave_HttpPost(url, body, bw::Async_HttpTextResult, nullptr, nullptr, bw::Async_HttpConnectTimeout());
+  bw::Async_HttpPost(url, body, bw::Async_HttpTextResult, nullptr, nullptr, bw::Async_HttpConnectTimeout());
   bw::SetId(result, id);
 }
 
@@ -215,26 +215,26 @@ void http_request(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   }
   bool hasCookie = false;
   const std::string headers =
-      bw::HttpHeaderText_FromMap(RValue_ToInt32(&args[2]), &contentLength, &hasCookie);
+      bw::Async_HttpHeaderTextFromMap(RValue_ToInt32(&args[2]), &contentLength, &hasCookie);
   if (!bw::IsWebAddress(url)) return bw::SetId(result, -1);
   const int32_t id = bw::Async_NextRequestId();
   const int32_t timeout = bw::Async_HttpConnectTimeout();
   if (bodyText) {
-    LoadSave_HttpRequest(url, method, headers.c_str(), bodyText, bw::Async_HttpTextResult, nullptr, nullptr,
-                         timeout, -1, hasCookie);
+    bw::Async_HttpRequest(url, method, headers.c_str(), bodyText, bw::Async_HttpTextResult, nullptr, nullptr,
+                          timeout, -1, hasCookie);
   } else if (buffer && buffer->m_UsedSize != 0) {
     // Never more than the buffer holds, whatever a header claimed.
     const int32_t size = std::clamp(contentLength, 0, buffer->m_UsedSize);
-    LoadSave_HttpRequest(url, method, headers.c_str(), buffer->m_pData, bw::Async_HttpTextResult, nullptr,
-                         nullptr, timeout, size, hasCookie);
+    bw::Async_HttpRequest(url, method, headers.c_str(), buffer->m_pData, bw::Async_HttpTextResult, nullptr,
+                          nullptr, timeout, size, hasCookie);
   } else if (buffer) {
     ++buffer->m_UserCount;
-    LoadSave_HttpRequest(url, method, headers.c_str(), nullptr, bw::Async_HttpBufferResult, nullptr,
-                         reinterpret_cast<void*>(static_cast<intptr_t>(bufferIndex)), timeout, 0,
-                         hasCookie);
+    bw::Async_HttpRequest(url, method, headers.c_str(), nullptr, bw::Async_HttpBufferResult, nullptr,
+                          reinterpret_cast<void*>(static_cast<intptr_t>(bufferIndex)), timeout, 0,
+                          hasCookie);
   } else {
-    LoadSave_HttpRequest(url, method, headers.c_str(), nullptr, bw::Async_HttpTextResult, nullptr, nullptr,
-                         timeout, 0, hasCookie);
+    bw::Async_HttpRequest(url, method, headers.c_str(), nullptr, bw::Async_HttpTextResult, nullptr, nullptr,
+                          timeout, 0, hasCookie);
   }
   bw::SetId(result, id);
 }

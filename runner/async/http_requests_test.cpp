@@ -314,7 +314,7 @@ TEST_F(HttpConsole, ErrorLinesNameTheOperation) {
   };
   for (const Case& c : cases) {
     g_console.clear();
-    Http_LogWinINetError(c.code, c.operation);
+    Async_HttpLogWinINetError(c.code, c.operation);
     EXPECT_EQ(g_console, c.line);
   }
 }
@@ -377,14 +377,14 @@ TEST(HttpBuiltins, HeaderTextFromMap) {
     RValue_Release(&v);
     int32_t length = c.lengthIn;
     bool cookie = false;
-    EXPECT_EQ(HttpHeaderText_FromMap(map, &length, &cookie), c.text);
+    EXPECT_EQ(Async_HttpHeaderTextFromMap(map, &length, &cookie), c.text);
     EXPECT_EQ(length, c.lengthOut);
     EXPECT_EQ(cookie, c.cookie);
     ds_access::MapDestroy(map);
   }
   int32_t length = -1;
   bool cookie = true;
-  EXPECT_EQ(HttpHeaderText_FromMap(-1, &length, &cookie), "");
+  EXPECT_EQ(Async_HttpHeaderTextFromMap(-1, &length, &cookie), "");
   EXPECT_FALSE(cookie);
 }
 

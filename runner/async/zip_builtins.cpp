@@ -92,7 +92,7 @@ void WriteUnzippedFiles(void* context) {
   for (size_t i = 0; i < r->files.size(); ++i) {
     const auto& f = r->files[i];
     int32_t id = f.buffer < 0 ? -1
-                              : Buffer_SaveAsync(f.buffer, f.path.c_str(), 0, -1, OnUnzipEntrySaved,
+                              : Async_BufferSave(f.buffer, f.path.c_str(), 0, -1, OnUnzipEntrySaved,
                                                  r, nullptr, false, "");
     if (id < 0) {
       r->status = -1;
@@ -228,7 +228,7 @@ int32_t OnZipWritten(HTTP_REQ_CONTEXT* record, void* userData, int32_t*) {
 void StartZipWrite(void* context) {
   auto* zip = static_cast<VxZipFile*>(context);
   if (IBuffer* out = Buffer_Get(zip->outputBuffer)) ++out->m_UserCount;
-  int32_t id = Buffer_SaveAsync(zip->outputBuffer, zip->outputPath.c_str(), 0, -1, OnZipWritten,
+  int32_t id = Async_BufferSave(zip->outputBuffer, zip->outputPath.c_str(), 0, -1, OnZipWritten,
                                 zip, nullptr, false, "");
   DropUse(zip->outputBuffer);  // the build's use; the save copied the bytes
   if (id < 0) {
@@ -337,8 +337,8 @@ VxZipFile* ZipArgument(RValue* args, int index) {
 }  // namespace
 }  // namespace bw
 
-int32_t Zip_ExtractToFolderAsync(const char* zipPath, const char* folder) {
-  if (AsyncBufferGroup_IsOpen()) {
+int32_t bw::Async_ZipExtractToFolder(const char* zipPath, const char* folder) {
+  if (Async_BufferGroupIsOpen()) {
     Runtime_ReportErrorText(
         "zip_unzip_async() not supported within buffer_async_group_begin()/"
         "buffer_async_group_end() block");
@@ -349,7 +349,7 @@ int32_t Zip_ExtractToFolderAsync(const char* zipPath, const char* folder) {
   r->folder = folder ? folder : "";
   r->archiveBuffer = Buffer_Create(0, buffer_grow, 1);
   if (IBuffer* b = Buffer_Get(r->archiveBuffer)) ++b->m_UserCount;  // the extraction's use
-  r->id = Buffer_LoadAsync(r->archiveBuffer, r->archive.c_str(), 0, -1, bw::OnArchiveLoaded, r,
+  r->id = Async_BufferLoad(r->archiveBuffer, r->archive.c_str(), 0, -1, bw::OnArchiveLoaded, r,
                            nullptr, false, "");
   if (r->id < 0) {
     bw::DropUse(r->archiveBuffer);
@@ -400,7 +400,7 @@ void zip_unzip_async(RValue& result, CInstance*, CInstance*, int, RValue* args) 
   std::string zipPath = bw::Io_ResolveExistingOrSavePath(name);
   std::string target = bw::Io_ResolveSavePath(folder);
   if (target.empty()) return;
-  bw::Value_AssignReal(&result, Zip_ExtractToFolderAsync(zipPath.c_str(), target.c_str()));
+  bw::Value_AssignReal(&result, bw::Async_ZipExtractToFolder(zipPath.c_str(), target.c_str()));
 }
 
 void zip_create(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -457,7 +457,7 @@ void zip_add_file(RValue& result, CInstance*, CInstance*, int argc, RValue* args
 
 void zip_save(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   bw::Value_AssignReal(&result, -1);
-  if (AsyncBufferGroup_IsOpen()) {
+  if (bw::Async_BufferGroupIsOpen()) {
     Runtime_ReportErrorText(
         "zip_save() not supported within buffer_async_group_begin()/buffer_async_group_end() "
         "block");
@@ -508,8 +508,8 @@ void zip_save(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   bool started = false;
   for (VxZipFile::Entry& e : zip->entries) {
     e.buffer = Buffer_Create(0, buffer_grow, 1);
-    int32_t id = Buffer_LoadAsync(e.buffer, e.source.c_str(), 0, -1, bw::OnZipSourceLoaded, zip,
-                                  nullptr, false, "");
+    int32_t id = bw::Async_BufferLoad(e.buffer, e.source.c_str(), 0, -1, bw::OnZipSourceLoaded, zip,
+                                      nullptr, false, "");
     if (id < 0) {
       zip->pendingLoads.fetch_sub(1);
       Buffer_Free(e.buffer);

@@ -344,7 +344,7 @@ int32_t DLL_DefineFunction(void* module, const char* libraryPath, const char* fu
   f.returnsText = returnsText ? 1 : 0;
   if (std::strstr(functionName, "RegisterCallbacks") != nullptr && f.module != nullptr) {
     using Register = void (*)(void*, void*, void*, void*);
-    reinterpret_cast<Register>(f.address)(reinterpret_cast<void*>(&Async_PostEvent),
+    reinterpret_cast<Register>(f.address)(reinterpret_cast<void*>(&bw::Async_PostEvent),
                                           reinterpret_cast<void*>(&bw::CallbackMapCreate),
                                           reinterpret_cast<void*>(&bw::CallbackMapAddReal),
                                           reinterpret_cast<void*>(&bw::CallbackMapAddString));

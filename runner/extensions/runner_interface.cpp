@@ -179,13 +179,13 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
   });
   e[32] = Entry([](const char* name, int* id) -> bool { return Function_Find(name, id); });
   e[33] = Entry([](const char* url, AsyncProcessCallback process, AsyncCleanupCallback cleanup, void* user) {
-    LoadSave_HttpGet(url, process, cleanup, user, Async_HttpConnectTimeout());
+    Async_HttpGet(url, process, cleanup, user, Async_HttpConnectTimeout());
   });
   e[34] = Entry([](const char* url, const char* body, AsyncProcessCallback process, AsyncCleanupCallback cleanup,
-                   void* user) { LoadSave_HttpPost(url, body, process, cleanup, user, Async_HttpConnectTimeout()); });
+                   void* user) { Async_HttpPost(url, body, process, cleanup, user, Async_HttpConnectTimeout()); });
   e[35] = Entry([](const char* url, const char* method, const char* headers, const void* body,
                    AsyncProcessCallback process, AsyncCleanupCallback cleanup, void* user, int32_t size) {
-    LoadSave_HttpRequest(url, method, headers, body, process, cleanup, user, Async_HttpConnectTimeout(), size, false);
+    Async_HttpRequest(url, method, headers, body, process, cleanup, user, Async_HttpConnectTimeout(), size, false);
   });
   e[36] = Entry([](HTTP_REQ_CONTEXT* request, void* spriteRequest, int32_t* map) -> int32_t {
     auto f = Extensions_RunnerInterfaceUpcalls().spriteImageLoaded;

@@ -54,8 +54,8 @@ void GamepadRecord::Destroy() {
 void GamepadRecord::SetConnected(bool connected) {
   if (connected != connected_) {
     connected_ = connected;
-    Async_PostEvent(DsMap_CreateFromTriples(2, "event_type", 0.0, connected ? "gamepad discovered" : "gamepad lost",
-                                            "pad_index", static_cast<double>(slot), nullptr),
+    bw::Async_PostEvent(DsMap_CreateFromTriples(2, "event_type", 0.0, connected ? "gamepad discovered" : "gamepad lost",
+                                                "pad_index", static_cast<double>(slot), nullptr),
                     bw::kSystemEvent);
   }
   if (!connected_) {

@@ -1,6 +1,6 @@
 #pragma once
 // The file group of built-ins: binary and text files by id, names and folders, ini files.
-// FileFunctions_Register (runner/async/file_builtins_register.h) adds them all to the built-in
+// Async_RegisterFileFunctions (runner/async/file_builtins_register.h) adds them all to the built-in
 // table, with the JSON, CSV, HTTP and zip ones of runner/json, runner/ds and runner/async.
 
 #include <string>

@@ -68,7 +68,7 @@ const Group kGroups[] = {
     {"Graphic..",
      {&Draw_GraphicsBuiltinsRegister /* runner/draw: drawing, with the skeleton built-ins */,
       &Main_DisplayBuiltinsRegister /* runner/main: display, window */}},
-    {"File..", {&FileFunctions_Register /* runner/io, runner/json, runner/ds and runner/async: files, ini, JSON, CSV, HTTP, parameters */}},
+    {"File..", {&Async_RegisterFileFunctions /* runner/io, runner/json, runner/ds and runner/async: files, ini, JSON, CSV, HTTP, parameters */}},
     {"Resource..", {&ResourceBuiltins_Register /* runner/main: the asset built-ins */}},
     {"Interaction..",
      {&Builtins_InteractionBuiltinsRegister /* runner/builtins: dialogs, high scores, keyboard, mouse */}},

@@ -202,7 +202,7 @@ void Network_PostConnectEvent(int32_t serverId, int32_t socketId, int32_t port, 
   m.Real("port", port);
   m.Real("other_port", otherPort);
   m.Text("ip", address);
-  Async_PostEvent(m.map(), bw::kNetworkEventSubtype);
+  bw::Async_PostEvent(m.map(), bw::kNetworkEventSubtype);
 }
 
 namespace bw {
@@ -231,7 +231,7 @@ void Network_PostDataEvent(int32_t socketId, int32_t buffer, int32_t size, int32
   m.Text("ip", s != nullptr ? s->addressText : "");
   m.Real("port", s != nullptr ? s->port : 0);
   if (messageType >= 0) m.Real("message_type", messageType);
-  Async_PostEventWithBuffer(m.map(), buffer, bw::kNetworkEventSubtype);
+  bw::Async_PostEventWithBuffer(m.map(), buffer, bw::kNetworkEventSubtype);
 }
 
 void Network_PostConnectResultEvent(int32_t socketId, bool succeeded) {
@@ -244,7 +244,7 @@ void Network_PostConnectResultEvent(int32_t socketId, bool succeeded) {
   m.Real("succeeded", succeeded ? 1 : 0);
   m.Text("ip", s != nullptr ? s->addressText : "");
   m.Real("port", s != nullptr ? s->port : 0);
-  Async_PostEvent(m.map(), bw::kNetworkEventSubtype);
+  bw::Async_PostEvent(m.map(), bw::kNetworkEventSubtype);
 }
 
 // WebSocket sockets are our own code on every system this runs on.

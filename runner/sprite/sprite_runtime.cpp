@@ -76,8 +76,8 @@ void StartWebLoad(const char* url, int32_t index, int32_t frames, int32_t xOrigi
                   int32_t yOrigin, int32_t flags) {
   auto* record = new SpriteLoadRecord{index, frames, xOrigin, yOrigin, flags};
   Async_HttpMarkUsed();
-  LoadSave_HttpGet(url, Sprite_OnHttpImageLoaded, SpriteLoadRecord_Free, record,
-                   Async_HttpConnectTimeout());
+  Async_HttpGet(url, Sprite_OnHttpImageLoaded, SpriteLoadRecord_Free, record,
+                Async_HttpConnectTimeout());
 }
 
 // A copy of a texture made from its pixels read back; -1 when it is missing, borrowed or cannot
@@ -181,8 +181,8 @@ int32_t Sprite_AddExt(const char* name, int32_t n, int32_t xOrigin, int32_t yOri
     auto* request = new SpriteImageRequest(name, index, n, xOrigin, yOrigin, prefetch);
     m->ProcessImageRequest(request, true);
     bw::Async_HttpMarkUsed();
-    LoadSave_HttpGet(name, Sprite_OnHttpImageRequest, SpriteRequestId_Free,
-                     new int32_t(request->id), bw::Async_HttpConnectTimeout());
+    bw::Async_HttpGet(name, Sprite_OnHttpImageRequest, SpriteRequestId_Free,
+                      new int32_t(request->id), bw::Async_HttpConnectTimeout());
     bw::Sprite_TableRegisterName(index);
     return index;
   }

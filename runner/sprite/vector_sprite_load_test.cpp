@@ -240,7 +240,7 @@ std::vector<double> TakeImageLoadedStatuses() {
   std::vector<double> out;
   while (HTTP_REQ_CONTEXT* r = AsyncRequestList) {
     AsyncRequestList = r->m_pNext;
-    if (r->m_Process == AsyncEventInfo_Process) {
+    if (r->m_Process == Async_EventInfoProcess) {
       auto* info = static_cast<AsyncEventInfo*>(r->m_pUserData);
       double status = -99;
       if (info->subtype == 60 && testing_io::MapNumber(info->map, "status", &status))

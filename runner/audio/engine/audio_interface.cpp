@@ -86,7 +86,7 @@ void Audio_PostSystemStatus() {
   const bool available = Audio_EngineIsAvailable();
   const int32_t map = DsMap_CreateFromTriples(2, "event_type", 0.0, "audio_system_status", "status",
                                               0.0, available ? "available" : "unavailable");
-  Async_PostEvent(map, 75);
+  bw::Async_PostEvent(map, 75);
 }
 
 namespace bw {

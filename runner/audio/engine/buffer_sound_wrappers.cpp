@@ -172,7 +172,7 @@ void Audio_GenerateQueueEvents() {
     const int32_t map = DsMap_CreateFromTriples(
         3, "queue_id", double(e.queue_id), nullptr, "buffer_id", double(e.buffer_id), nullptr,
         "queue_shutdown", double(e.queue_freed & 0xff), nullptr);
-    Async_PostEvent(map, 74);
+    bw::Async_PostEvent(map, 74);
   }
 }
 

@@ -156,7 +156,7 @@ bool FrameImage(const TexturePageEntry* e, int32_t width, int32_t height, int32_
 
 void QueueCall(int32_t ref) {
   RefValue f(ref);
-  if (f.read && RValue_IsCallableRef(&f.value)) DeferredCall_Queue(f.value, nullptr);
+  if (f.read && RValue_IsCallableRef(&f.value)) Async_QueueDeferredCall(f.value, nullptr);
 }
 
 bool Callable(int32_t ref) {
