@@ -177,7 +177,7 @@ void bw::Async_QueueScriptCall(const RValue& function, const char* json) {
   node->argument.flags = 0;
   node->argument.kind = KIND_UNDEFINED;
   // Text that does not parse leaves the argument undefined.
-  if (json && !JSON_ParseText(&node->argument, json)) {
+  if (json && !Json_ParseText(&node->argument, json)) {
     node->argument.i64 = 0;
     node->argument.flags = 0;
     node->argument.kind = KIND_UNDEFINED;

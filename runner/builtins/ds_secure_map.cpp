@@ -78,7 +78,7 @@ bool DsMap_CheckSecureHeader(const char* text) {
 char* bw::Builtins_DsMapSecureText(int32_t map, int32_t* length) {
   char* header = DsMap_BuildSecureHeader();
   char* json = nullptr;
-  DsMap_EncodeJSON(map, &json);
+  Json_EncodeDsMap(map, &json);
   const char* text = json != nullptr ? json : "{ }";
   const int32_t L = static_cast<int32_t>(std::strlen(text));
   const int32_t size = (4 * L + 4) / 3 + 4 + 4;
@@ -105,7 +105,7 @@ int32_t bw::Builtins_DsMapFromSecureText(const char* bytes, int64_t length) {
   const int32_t out = static_cast<int32_t>(payload * 3 / 4 + 4);
   auto* decoded = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(out), 1));
   Base64_Decode(text.c_str(), out, decoded, true);
-  const int32_t map = DsMap_DecodeJSON(reinterpret_cast<const char*>(decoded), -1);
+  const int32_t map = Json_DecodeDsMap(reinterpret_cast<const char*>(decoded), -1);
   std::free(decoded);
   return map;
 }

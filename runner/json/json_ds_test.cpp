@@ -127,22 +127,22 @@ TEST(JsonDs, EncodeOfAMissingMapIsEmpty) {
 }
 
 TEST(JsonDs, RunnerEntryPoints) {
-  const int32_t map = DsMap_DecodeJSON(R"({"a":1.0})", -1);
+  const int32_t map = Json_DecodeDsMap(R"({"a":1.0})", -1);
   ASSERT_GE(map, 0);
   // Into an existing map: a present key keeps its first value; the result is -1.
-  EXPECT_EQ(DsMap_DecodeJSON(R"({"a":2.0,"b":"x"})", map), -1);
+  EXPECT_EQ(Json_DecodeDsMap(R"({"a":2.0,"b":"x"})", map), -1);
   EXPECT_EQ(Member(map, "a")->real, 1.0);
   EXPECT_STREQ(StringText(Member(map, "b")), "x");
-  EXPECT_EQ(DsMap_DecodeJSON("[1]", map), -1);
-  EXPECT_EQ(DsMap_DecodeJSON("{broken", -1), -1);
+  EXPECT_EQ(Json_DecodeDsMap("[1]", map), -1);
+  EXPECT_EQ(Json_DecodeDsMap("{broken", -1), -1);
   EXPECT_EQ(DsMap_Get(map)->Size(), 2);
 
   char* text = static_cast<char*>(std::malloc(4));
-  DsMap_EncodeJSON(map, &text);
+  Json_EncodeDsMap(map, &text);
   EXPECT_TRUE(SameJson(text, R"({"a":1.0,"b":"x"})")) << text;
   EXPECT_NE(std::string(text).find(": "), std::string::npos);  // spaced form
   char* kept = text;
-  DsMap_EncodeJSON(-5, &text);  // nothing for a missing map
+  Json_EncodeDsMap(-5, &text);  // nothing for a missing map
   EXPECT_EQ(text, kept);
   std::free(text);
   DsMap_Destroy(map);

@@ -259,7 +259,7 @@ void NetworkManager::HandleMessage(const char* text) {
   RValue message;
   message.flags = 0;
   bw::InitUndefined(&message);
-  if (!JSON_ParseText(&message, text)) {
+  if (!bw::Json_ParseText(&message, text)) {
     Runtime_ReportError("JSON parse error of packet.");
     return;
   }
@@ -361,7 +361,7 @@ void Wallpaper_ResetConfig() {
   RValue initial;
   initial.flags = 0;
   bw::InitUndefined(&initial);
-  if (!JSON_ParseText(&initial, bw::g_initialConfig.c_str())) {
+  if (!bw::Json_ParseText(&initial, bw::g_initialConfig.c_str())) {
     Runtime_ReportError("JSON parse error of LiveWallpaper config update.");
     return;
   }

@@ -30,7 +30,7 @@ std::vector<int32_t> g_events;
 // A value from JSON text (arrays and structs as scripts make them).
 RValue Json(const char* text) {
   RValue v = Undef();
-  EXPECT_TRUE(JSON_ParseText(&v, text)) << text;
+  EXPECT_TRUE(Json_ParseText(&v, text)) << text;
   return v;
 }
 

@@ -97,7 +97,7 @@ void SaveValue(const DBGControl& c, json_object* object) {
     RefValue v(refs[i]);
     if (!v.read) continue;
     const std::string& name = Debug_DbgRefGet(refs[i])->name;
-    json_object_object_add(object, name.c_str(), RValue_ToJSON(name.c_str(), &v.value));
+    json_object_object_add(object, name.c_str(), Json_ValueToObject(name.c_str(), &v.value));
   }
 }
 
@@ -109,7 +109,7 @@ void LoadValue(const DBGControl& c, const char* key, json_object* value) {
     if (Debug_DbgRefGet(refs[i])->name != key) continue;
     RValue v;
     v.flags = 0;
-    RValue_FromJSON(&v, key, value);
+    Json_ObjectToValue(&v, key, value);
     DbgRef_Write(refs[i], &v);
     RValue_ReleaseIfRef(&v);
   }
