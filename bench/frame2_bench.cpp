@@ -57,7 +57,7 @@ void BM_DsMapEncodeJSON(benchmark::State& state) {
     benchmark::DoNotOptimize(out);
   }
   std::free(out);
-  DsMap_Destroy(map);
+  bw::Ds_MapDestroy(map);
 }
 BENCHMARK(BM_DsMapEncodeJSON);
 

@@ -25,9 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (encoded == nullptr) std::abort();
     const int32_t again = Json_DecodeDsMap(encoded, -1);
     if (again < 0) std::abort();
-    DsMap_Destroy(again);
+    Ds_MapDestroy(again);
     std::free(encoded);
-    DsMap_Destroy(map);
+    Ds_MapDestroy(map);
   }
   RValue value;
   if (!Json_ParseText(&value, text.c_str())) return 0;

@@ -11,7 +11,7 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/heap/string_values.h"
 
-int32_t CSV_LoadToGrid(const char* fileName) {
+int32_t bw::Ds_CsvLoadToGrid(const char* fileName) {
   if (!fileName) return -1;
   int32_t size = 0;
   uint8_t* data = nullptr;
@@ -38,5 +38,5 @@ BW_FILE_BUILTIN(load_csv) {
     Runtime_ReportErrorText("load_csv - parameter should be a filename");
     return;
   }
-  bw::Value_AssignReal(&result, CSV_LoadToGrid(bw::StringText(&args[0])));
+  bw::Value_AssignReal(&result, bw::Ds_CsvLoadToGrid(bw::StringText(&args[0])));
 }

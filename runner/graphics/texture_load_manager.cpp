@@ -56,7 +56,7 @@ void OnBundleRead(uint8_t* data, int32_t size, void* context) {
 
 // The image-loaded event of a request: its file name, sprite, HTTP status and outcome.
 void PostImageLoaded(const SpriteImageRequest& r, double status) {
-  const int32_t map = DsMap_CreateFromTriples(
+  const int32_t map = Ds_MapCreateFromTriples(
       4, "filename", 0.0, r.fileName.c_str(), "id", static_cast<double>(r.spriteIndex), nullptr,
       "http_status", static_cast<double>(r.httpStatus), nullptr, "status", status, nullptr);
   Async_PostEvent(map, 60);

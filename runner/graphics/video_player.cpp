@@ -103,7 +103,7 @@ void Fail(const char* message, int error) {
 }
 
 void PostEvent(const char* type) {
-  const int32_t map = DsMap_CreateFromTriples(1, "type", 0.0, type);
+  const int32_t map = Ds_MapCreateFromTriples(1, "type", 0.0, type);
   Async_PostEvent(map, kSocialEvent);
 }
 

@@ -51,7 +51,7 @@ class Video : public ::testing::Test {
       if (r->m_Process != Async_EventInfoProcess) continue;
       auto* info = static_cast<AsyncEventInfo*>(r->m_pUserData);
       if (info->subtype != 70) continue;
-      CDS_Dictionary* map = DsMap_Get(info->map);
+      CDS_Dictionary* map = Ds_MapGet(info->map);
       const DsMapEntry* type = map != nullptr ? map->FindText("type") : nullptr;
       const char* text = type != nullptr ? bw::StringText(&type->value) : nullptr;
       if (text != nullptr) out.push_back(text);

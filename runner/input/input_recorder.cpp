@@ -239,7 +239,7 @@ void InputRecorder::PlayFrame() {
   if (b->m_Position >= size_ - 16) {
     Base_ConsoleMain()->Output("Ending playback as we have reached the end of the buffer %d\n", size_);
     playing_ = false;
-    Async_PostEvent(DsMap_CreateFromTriples(1, "type", 0.0, "ReplayPlaybackStopped"), kReplayStoppedSubtype);
+    Async_PostEvent(Ds_MapCreateFromTriples(1, "type", 0.0, "ReplayPlaybackStopped"), kReplayStoppedSubtype);
     return;
   }
   ++framesDone_;
@@ -249,7 +249,7 @@ void InputRecorder::PlayFrame() {
     // A cut frame ends the playback like the end of the data does.
     Base_ConsoleMain()->Output("Ending playback as we have reached the end of the buffer %d\n", size_);
     playing_ = false;
-    Async_PostEvent(DsMap_CreateFromTriples(1, "type", 0.0, "ReplayPlaybackStopped"), kReplayStoppedSubtype);
+    Async_PostEvent(Ds_MapCreateFromTriples(1, "type", 0.0, "ReplayPlaybackStopped"), kReplayStoppedSubtype);
   }
 }
 

@@ -28,10 +28,10 @@ void F_GetInfo(RValue& r, CInstance*, CInstance*, int, RValue*) {
   const int32_t map = Input_OSFillDeviceInfoMap();
   {
     DsLock hold;
-    if (DsMap_Get(map) != nullptr) {
+    if (Ds_MapGet(map) != nullptr) {
       const std::string id = Input_OSGetMachineId();
-      if (id != "NOT YET SUPPORTED") DsMap_AddString(map, "udid", id.substr(0, 2047).c_str());
-      DsMap_AddReal(map, "is64bit", 1);
+      if (id != "NOT YET SUPPORTED") Ds_MapAddString(map, "udid", id.substr(0, 2047).c_str());
+      Ds_MapAddReal(map, "is64bit", 1);
     }
   }
   InitRef(&r, kHandleDsMap, map);

@@ -201,7 +201,7 @@ BW_PHYSICS_BUILTIN(physics_particle_delete_region_box) {
 BW_PHYSICS_BUILTIN(physics_particle_delete_region_poly) {
   BW_PHYSICS_UNUSED;
   BW_PARTICLE_WORLD("physics_particle_delete_region_poly")
-  CDS_List* list = DsList_Get(Arg_GetInt32(args, 0));
+  CDS_List* list = Ds_ListGet(Arg_GetInt32(args, 0));
   if (list == nullptr || list->Size() <= 0) return;
   std::vector<b2Vec2> points;
   for (int32_t i = 0; i + 1 < list->Size() && points.size() < 8; i += 2)

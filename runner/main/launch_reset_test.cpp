@@ -35,7 +35,7 @@ TEST(LaunchReset, ASecondLaunchStartsClean) {
   RValue_InitString(&caption, "Points: ");
   SharedString_Release(g.captionScore);
   g.captionScore = caption.str;
-  const int32_t map = DsMap_CreateFromTriples(1, "k", 1.0, nullptr);
+  const int32_t map = Ds_MapCreateFromTriples(1, "k", 1.0, nullptr);
   ASSERT_GE(map, 0);
   ASSERT_GE(Buffer_Create(16, 1, 1), 0);
   g_pendingRoomChange = 3;
@@ -62,7 +62,7 @@ TEST(LaunchReset, ASecondLaunchStartsClean) {
   EXPECT_EQ(Text(g.captionLives), "Lives: ");
   EXPECT_EQ(Text(g.captionHealth), "Health: ");
   EXPECT_EQ(g_pendingRoomChange, -1);
-  EXPECT_EQ(DsMap_Get(map), nullptr);
+  EXPECT_EQ(Ds_MapGet(map), nullptr);
   EXPECT_STREQ(Highscore_GetName(1), "<nobody>");
   EXPECT_EQ(Highscore_GetValue(1), 0);
   Runner_Shutdown();

@@ -304,7 +304,7 @@ void Runner_Shutdown() {
     // The collector thread's work finished and its reference drops returned.
     if (bw::Value_GCThreadStarted()) bw::Value_GCWaitForThread();
     GC_ProcessDecrefList();
-    Ds_FreeAll();
+    bw::Ds_FreeAll();
     GC_CollectAll();
     GC_DropRuntimeRoots();
     GC_Flush();

@@ -61,7 +61,7 @@ bool IsVectorFile(const char* name) {
 }
 
 void PostLoadFailed(const char* name, double status) {
-  const int32_t map = DsMap_CreateFromTriples(4, "filename", 0.0, name, "id", -1.0, nullptr,
+  const int32_t map = Ds_MapCreateFromTriples(4, "filename", 0.0, name, "id", -1.0, nullptr,
                                               "http_status", 0.0, nullptr, "status", status,
                                               nullptr);
   Async_PostEvent(map, 60);

@@ -84,8 +84,8 @@ void Audio_SubTick() {
 
 void Audio_PostSystemStatus() {
   const bool available = Audio_EngineIsAvailable();
-  const int32_t map = DsMap_CreateFromTriples(2, "event_type", 0.0, "audio_system_status", "status",
-                                              0.0, available ? "available" : "unavailable");
+  const int32_t map = bw::Ds_MapCreateFromTriples(2, "event_type", 0.0, "audio_system_status", "status",
+                                                  0.0, available ? "available" : "unavailable");
   bw::Async_PostEvent(map, 75);
 }
 
@@ -94,7 +94,7 @@ namespace {
 void PostPlaybackEnded() {
   PlaybackEvent event;
   while (VxAL_GetNextPlaybackEvent(&event) == VxAL_Ok) {
-    const int32_t map = DsMap_CreateFromTriples(
+    const int32_t map = Ds_MapCreateFromTriples(
         3, "sound_id", double(event.sound_instance_id), nullptr, "asset_id",
         double(event.sound_asset_index), nullptr, "was_stopped", event.was_stopped ? 1.0 : 0.0,
         nullptr);
@@ -112,7 +112,7 @@ void PostGroupEvents() {
   int32_t group = -1;
   while (VxAL_GroupNextLoaded(&group) == VxAL_Ok) {
     Audio_GroupImageDropReadPages(group);
-    const int32_t map = DsMap_CreateFromTriples(2, "type", 0.0, "audiogroup_load", "group_id",
+    const int32_t map = Ds_MapCreateFromTriples(2, "type", 0.0, "audiogroup_load", "group_id",
                                                 double(group), nullptr);
     Async_PostEvent(map, 72);
   }
@@ -140,7 +140,7 @@ void PostRecordings() {
     }
     buffer->m_UsedSize = bytes < buffer->m_Size ? bytes : buffer->m_Size;
     const int32_t map =
-        DsMap_CreateFromTriples(3, "buffer_id", double(index), nullptr, "channel_index", double(i),
+        Ds_MapCreateFromTriples(3, "buffer_id", double(index), nullptr, "channel_index", double(i),
                                 nullptr, "data_len", double(bytes), nullptr);
     Async_PostEventWithBuffer(map, index, 73);
   }

@@ -169,7 +169,7 @@ void Audio_GenerateQueueEvents() {
   if (!Audio_Ok(VxAL_QueueGetEvents(events.data()))) return;
   for (const QueueEvent& e : events) {
     bw::DropUse(e.buffer_id);
-    const int32_t map = DsMap_CreateFromTriples(
+    const int32_t map = bw::Ds_MapCreateFromTriples(
         3, "queue_id", double(e.queue_id), nullptr, "buffer_id", double(e.buffer_id), nullptr,
         "queue_shutdown", double(e.queue_freed & 0xff), nullptr);
     bw::Async_PostEvent(map, 74);
@@ -188,9 +188,9 @@ int32_t Audio_InputGetInfo(int32_t input) {
   const char* name = nullptr;
   if (!Audio_Ok(VxAL_InputGetInfo(input, &name))) return -1;
   // Recording is always signed 16-bit mono at 16,000 Hz.
-  return DsMap_CreateFromTriples(5, "name", 0.0, name != nullptr ? name : "", "index",
-                                 double(input), nullptr, "data_format", 4.0, nullptr,
-                                 "sample_rate", 16000.0, nullptr, "channels", 0.0, nullptr);
+  return bw::Ds_MapCreateFromTriples(5, "name", 0.0, name != nullptr ? name : "", "index",
+                                     double(input), nullptr, "data_format", 4.0, nullptr,
+                                     "sample_rate", 16000.0, nullptr, "channels", 0.0, nullptr);
 }
 
 int32_t Audio_InputStart(int32_t input) {

@@ -107,15 +107,15 @@ int32_t Audio_ListenerGetInfo(int32_t listener) {
   BW_AUDIO_GUARD(-1);
   VxAL_ListenerInfo info{};
   if (!Audio_Ok(VxAL_ListenerGetInfo(listener, &info))) return -1;
-  return DsMap_CreateFromTriples(3, "name", 0.0, info.name != nullptr ? info.name : "", "mask",
-                                 double(info.mask), nullptr, "index", double(info.index), nullptr);
+  return bw::Ds_MapCreateFromTriples(3, "name", 0.0, info.name != nullptr ? info.name : "", "mask",
+                                     double(info.mask), nullptr, "index", double(info.index), nullptr);
 }
 
 int32_t Audio_ListenerGetData(int32_t listener) {
   BW_AUDIO_GUARD(-1);
   float d[12] = {};
   if (!Audio_Ok(VxAL_ListenerGetData(listener, d))) return -1;
-  return DsMap_CreateFromTriples(
+  return bw::Ds_MapCreateFromTriples(
       12, "x", double(d[0]), nullptr, "y", double(d[1]), nullptr, "z", double(d[2]), nullptr, "vx",
       double(d[3]), nullptr, "vy", double(d[4]), nullptr, "vz", double(d[5]), nullptr, "lookat_x",
       double(d[6]), nullptr, "lookat_y", double(d[7]), nullptr, "lookat_z", double(d[8]), nullptr,
