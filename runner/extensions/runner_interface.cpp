@@ -128,7 +128,7 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
   std::memset(record, 0, sizeof *record);
   e[0] = reinterpret_cast<void*>(&Console_DebugPrintf);
   e[1] = reinterpret_cast<void*>(&bw::OutputPrintf);
-  e[2] = Entry([](const char* text) -> int { return ShowMessageBox(text); });
+  e[2] = Entry([](const char* text) -> int { return Desktop_ShowMessageBox(text); });
   e[3] = reinterpret_cast<void*>(&Runtime_ReportError);
   e[4] = Entry([](size_t size) -> void* { return MemoryManager::Alloc(size, __FILE__, __LINE__, false); });
   e[5] = Entry([](void* block, size_t size) -> void* { return MemoryManager::Realloc(block, size, __FILE__, __LINE__); });

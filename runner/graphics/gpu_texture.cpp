@@ -302,7 +302,7 @@ void SetupD3DTexture(GPUTexture* t, int32_t mipMode, const void* pixels, int32_t
                   "Attempting to create a texture of size %d x %d in SetupD3DTexture, this is "
                   "bigger than the maximum allowable dimension (%d)\n",
                   t->width, t->height, bw::kMaxDimension);
-    ShowMessageBox(text);
+    bw::Desktop_ShowMessageBox(text);
     return;
   }
   if (w <= 0 || h <= 0) return;

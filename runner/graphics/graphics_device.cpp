@@ -115,7 +115,7 @@ void CheckHResult(int32_t result, const char* call, const char* file, int32_t li
       return;
     }
   }
-  ShowMessageBox(text);
+  bw::Desktop_ShowMessageBox(text);
 }
 
 void CreateDevice() {

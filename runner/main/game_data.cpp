@@ -628,7 +628,7 @@ void RunnerLoadGame() {
     auto* copy = static_cast<uint8_t*>(std::malloc(n > 0 ? n : 1));
     if (copy == nullptr) {
       bw::Value_MainConsolePrintf("FAILED to load File %s\n", "(in memory)");
-      ShowMessageBox("Unable to find game!!: (in memory)");
+      bw::Desktop_ShowMessageBox("Unable to find game!!: (in memory)");
       throw bw::LaunchExit(1);
     }
     if (n > 0) std::memcpy(copy, g.compiled->image, n);
@@ -656,7 +656,7 @@ void RunnerLoadGame() {
     resolve(g_pGameFileName);
   } else {
     bw::Value_ErrorConsoleWrite(bw::Main_DefaultGameFileNoneFound().c_str());
-    const char* chosen = bw::Switches().headless ? nullptr : Runner_AskForGameFile();
+    const char* chosen = bw::Switches().headless ? nullptr : bw::Desktop_AskForGameFile();
     if (chosen == nullptr) throw bw::LaunchExit(1);
     const std::string name = chosen;
     resolve(name.c_str());
@@ -704,7 +704,7 @@ void RunnerLoadGame() {
   bw::Value_ErrorConsoleWrite(("The game data file " + path + " cannot be read. Name another with -game FILE.\n").c_str());
   char message[1024];
   std::snprintf(message, sizeof message, "Unable to find game!!: %s", path.c_str());
-  ShowMessageBox(message);
+  bw::Desktop_ShowMessageBox(message);
   throw bw::LaunchExit(1);
 }
 

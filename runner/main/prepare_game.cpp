@@ -16,7 +16,7 @@
 namespace bw {
 namespace {
 bool Fail(const char* message) {
-  ShowMessageBox(message);
+  Desktop_ShowMessageBox(message);
   return false;
 }
 }  // namespace
