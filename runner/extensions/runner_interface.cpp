@@ -370,12 +370,12 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
                         current && current->name ? current->name : "", index + 1, RValue_KindName(v));
     return nullptr;
   });
-  e[94] = reinterpret_cast<void*>(&Extension_GetOptionValueByName);
+  e[94] = reinterpret_cast<void*>(&Extensions_GetOptionValueByName);
   e[95] = Entry([](const char* extension, const char* option) -> const char* {
     RValue v;
     v.flags = 0;
     InitUndefined(&v);
-    Extension_GetOptionValueByName(&v, extension, option);
+    Extensions_GetOptionValueByName(&v, extension, option);
     const char* text = StringText(&v);
     // The text stays with the option (the package keeps its decoded values only as base64).
     thread_local std::string kept;
@@ -387,14 +387,14 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
     RValue_ReleaseIfRef(&v);
     return kept.c_str();
   });
-  e[96] = reinterpret_cast<void*>(&Extension_GetOptionReal);
+  e[96] = reinterpret_cast<void*>(&Extensions_GetOptionReal);
   e[97] = Entry([]() -> bool { return g_extensionOptionFlag; });
   e[98] = Entry([](const RValue* v) -> int32_t {
     return v->Kind() == KIND_ARRAY ? (v->arr ? v->arr->length : 0) : -1;
   });
   e[99] = Entry([](const char* extension) -> const char* {
     thread_local std::string kept;
-    kept = bw::Extension_GetVersionText(extension);
+    kept = bw::Extensions_GetVersionText(extension);
     return kept.c_str();
   });
 }

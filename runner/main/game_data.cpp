@@ -316,7 +316,7 @@ void GameData_PreScan(uint8_t* image, uint32_t size) {
         g.variBody = c.Body();
         g.variWords = c.Length() / 4;
       } else if (std::memcmp(c.Tag(), "EXTN", 4) == 0) {
-        if (!Extension_LoadChunk(c.Body(), c.Length(), image, size)) c.Fail(bw::Extensions_ExtensionChunkDamage());
+        if (!bw::Extensions_LoadChunk(c.Body(), c.Length(), image, size)) c.Fail(bw::Extensions_ExtensionChunkDamage());
       } else if (std::memcmp(c.Tag(), "ROOM", 4) == 0) {
         ReadFirstRoomWindowSize(c, firstRoom);
       } else if (std::memcmp(c.Tag(), "TXTR", 4) == 0) {

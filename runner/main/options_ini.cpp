@@ -55,8 +55,8 @@ void Options_ApplyPreGraphicsIni(IniFile* ini) {
     auto file = section->keys.find("PreGraphicsInitFile");
     if (file == section->keys.end()) continue;
     auto arg = section->keys.find("PreGraphicsInitArg");
-    Extension_RunPreGraphicsInit(file->second.value.c_str(), "PreGraphicsInitialisation",
-                                 arg == section->keys.end() ? "" : arg->second.value.c_str());
+    bw::Extensions_RunPreGraphicsInit(file->second.value.c_str(), "PreGraphicsInitialisation",
+                                      arg == section->keys.end() ? "" : arg->second.value.c_str());
   }
   bw::RunnerSwitches& s = bw::Switches();
   int32_t value = 0;

@@ -230,7 +230,7 @@ void Runner_StartUp() {
     bw::Value_MainConsolePrintf("Variable_Global_Init()\n");
     Variable_Global_Init();
     bw::Value_MainConsolePrintf("PrepareGame()\n");
-    if (PrepareGame() && Extension_Initialize()) {
+    if (PrepareGame() && bw::Extensions_Initialize()) {
       bw::Value_MainConsolePrintf("Run_Start\n");
       Game_RunStart();
       Audio_PostSystemStatus();
@@ -257,7 +257,7 @@ void Runner_EndOfRun() {
 // Frees what the launch made, in an order where nothing freed is used by what is freed after it.
 void Runner_Shutdown() {
   try {
-    Extension_Finalize();
+    bw::Extensions_Finalize();
     bw::Net_NetworkManagerDestroy();
     bw::Net_WallpaperReset();
     // No key a script pressed stays down on the desktop after the game.
