@@ -45,7 +45,7 @@ void F_NetworkConnected(RValue& r, CInstance*, CInstance*, int argc, RValue* arg
   const int32_t mode = argc < 1 ? 1 : Arg_GetInt32(args, 0);
   int32_t state = 0;
   if (mode >= 0 && mode <= 3) {
-    state = Network_IsReachable();
+    state = Net_IsReachable();
   } else {
     Runtime_ReportError("os_is_network_connected called with unsupported attempt_connection parameter (%d)\n", mode);
   }

@@ -86,7 +86,7 @@ const Group kGroups[] = {
     {"Buffers..",
      {&Buffer_RegisterBuiltins /* runner/io, runner/async, runner/graphics: buffers */,
       &Graphics_VertexBufferBuiltinsRegister /* runner/graphics: vertex buffers */}},
-    {"Networking..", {&Network_RegisterBuiltins /* runner/net: sockets */}},
+    {"Networking..", {&Net_RegisterBuiltins /* runner/net: sockets */}},
     {"Shaders..",
      {&Shader_RegisterBuiltins /* runner/draw: shaders */, &Graphics_VertexFormatBuiltinsRegister /* runner/graphics: vertex formats */}},
     {"Pellucid..",
@@ -97,7 +97,7 @@ const Group kGroups[] = {
       &Win8Stubs_Register /* runner/io: inert built-ins of other application models */, &RoomLayers_RegisterBuiltins /* runner/room: layers and tilemaps */,
       &Camera_RegisterBuiltins /* runner/room: cameras, then views */}},
     {"Multiplayer..",
-     {&Rollback_RegisterBuiltins /* runner/rollback: rollback */, &Wallpaper_RegisterFunctions /* runner/io: the wallpaper host */}},
+     {&Rollback_RegisterBuiltins /* runner/rollback: rollback */, &Net_WallpaperRegisterFunctions /* runner/io: the wallpaper host */}},
 };
 
 }  // namespace

@@ -585,7 +585,7 @@ void BuiltinVariables_RegisterGlobal() {
   Variable_Add("audio_bus_main", bw::GetAudioBusMain, nullptr);
   bw::Input_OSRegisterVariables();
   bw::Rollback_VariablesRegister();
-  Wallpaper_RegisterVariables();
+  bw::Net_WallpaperRegisterVariables();
 }
 
 namespace bw {

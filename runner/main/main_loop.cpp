@@ -210,7 +210,7 @@ void MainLoop_Update() {
   Run(FrameStep::kPreStep, &PreStep);
   Run(FrameStep::kScrollElements, &ScrollElements);
   if (!PhaseThenSafePoint(FrameStep::kBeginStep, &BeginStep)) return;
-  if (!PhaseThenSafePoint(FrameStep::kNetworkAsync, &Network_Poll)) return;
+  if (!PhaseThenSafePoint(FrameStep::kNetworkAsync, &bw::Net_Poll)) return;
   // The timelines' safe point runs even when no timeline runs.
   if (Ask(FrameStep::kTimelinesRunning, &bw::Main_TimelinesAnyRunning)) Run(FrameStep::kTimelines, &EventPhase_Timelines);
   if (!SafePoint()) return;

@@ -205,7 +205,7 @@ void Runner_StartUp() {
     Breakpoints_Init();
     if (bw::Switches().wallpaper) {
       bw::Log("Wallpaper Network\n");
-      NetworkManager_Create();
+      bw::Net_NetworkManagerCreate();
     }
     bw::Log("Create Load Form\n");
     bw::Log("Do The Work\n");
@@ -265,7 +265,7 @@ void Runner_Shutdown() {
     TempDirectory_Delete();
     Gesture_Shutdown();
     bw::Input_OSShutdown();
-    Network_Shutdown();
+    bw::Net_Shutdown();
     bw::Sequence_FreeAll();
     Highscore_Save();
     Function_Clear();

@@ -520,7 +520,7 @@ TEST_F(Loopback, RapidConnectsAllCompleteOrAreRefused) {
     done = true;
   });
   while (!done) {
-    Network_Poll();
+    Net_Poll();
     TakeEvents();
     std::this_thread::sleep_for(std::chrono::milliseconds(16));
   }

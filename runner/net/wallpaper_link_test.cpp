@@ -172,7 +172,7 @@ TEST_F(WallpaperLink, ConfigIsBuiltFromTheDefinition) {
 
 TEST_F(WallpaperLink, HostExchange) {
   Host host;
-  NetworkManager* link = NetworkManager_Create(host.Port());
+  NetworkManager* link = Net_NetworkManagerCreate(host.Port());
   // The first ping connects; it is due at once whenever the clock was started.
   link->PingNow();
   link->Process();
@@ -257,7 +257,7 @@ TEST_F(WallpaperLink, NoHostMeansRetriesAtPingTime) {
   console.clear();
   auto saved = Value_RuntimeHooks().mainConsoleWrite;
   Value_RuntimeHooks().mainConsoleWrite = [](const char* text) { console += text; };
-  NetworkManager* link = NetworkManager_Create(port);
+  NetworkManager* link = Net_NetworkManagerCreate(port);
   link->PingNow();
   link->Process();
   usleep(20000);

@@ -61,8 +61,8 @@ std::string Net_WebSocketAcceptValue(const std::string& key) {
 
 }  // namespace bw
 
-bool WebSocket_WriteFrame(uint8_t* block, int32_t* blockSize, const uint8_t* payload, int32_t length,
-                          bool text) {
+bool bw::Net_WebSocketWriteFrame(uint8_t* block, int32_t* blockSize, const uint8_t* payload, int32_t length,
+                                 bool text) {
   const int32_t header = length <= 125 ? 2 : (length < 65536 ? 4 : 10);
   const int32_t total = header + length;
   if (block == nullptr || *blockSize < total) {

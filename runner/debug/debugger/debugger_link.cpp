@@ -158,7 +158,7 @@ int32_t Debug_StartServer(int32_t port, const char* ideAddress, uint32_t idePort
   if (idePort != 0 && ideAddress != nullptr) {
     g_link.ideAddress = ideAddress;
     g_link.idePort = idePort;
-    g_link.pingSocket = SocketTable_Alloc();
+    g_link.pingSocket = Net_SocketTableAlloc();
     if (g_link.pingSocket >= 0) {
       auto* socket = new vxSocket(kSocketUdp);
       socket->Create();
@@ -172,7 +172,7 @@ int32_t Debug_StartServer(int32_t port, const char* ideAddress, uint32_t idePort
 
 void Debug_StopServer() {
   Interp_VMBreakpointsClear();
-  if (g_link.pingSocket >= 0) FreeSocket(g_link.pingSocket);
+  if (g_link.pingSocket >= 0) Net_FreeSocket(g_link.pingSocket);
   delete g_link.server;
   g_link = DebugLinkState{};
   g_debuggerConnected = false;
@@ -199,7 +199,7 @@ void Debug_SetConnected(bool connected) {
 void Debug_StopPing() {
   if (g_link.pingSocket >= 0) {
     Console_DebugPrintf("DebuggerDestroyIPSocket %d\n", int(g_link.pingSocket));
-    FreeSocket(g_link.pingSocket);
+    Net_FreeSocket(g_link.pingSocket);
     g_link.pingSocket = -1;
   }
   g_link.pingEnabled = false;
