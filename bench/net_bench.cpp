@@ -118,8 +118,8 @@ void RunPair(benchmark::State& state, bool webSocket) {
     return;
   }
   for (int i = 0; i < 100 && DrainEvents() == 0; ++i) Net_Poll();
-  const int32_t buffer = Buffer_Create(static_cast<int32_t>(size), buffer_fixed, 1);
-  std::memset(Buffer_Get(buffer)->m_pData, 7, size_t(size));
+  const int32_t buffer = Io_BufferCreate(static_cast<int32_t>(size), buffer_fixed, 1);
+  std::memset(Io_BufferGet(buffer)->m_pData, 7, size_t(size));
   const int32_t batch = Batch(size);
   for (auto _ : state) {
     for (int32_t i = 0; i < batch; ++i) {
@@ -142,7 +142,7 @@ void RunPair(benchmark::State& state, bool webSocket) {
     state.counters["ratio_to_ws_peer"] = benchmark::Counter(
         messages / g_peerMessagesPerSecond[size], benchmark::Counter::kIsRate);
   }
-  Buffer_Free(buffer);
+  Io_BufferFree(buffer);
   Net_Shutdown();
   DrainEvents();
 }

@@ -57,7 +57,7 @@ void DropBufferUse(int32_t index) {
                         index);
     return;
   }
-  IBuffer* b = Buffer_Get(index);
+  IBuffer* b = Io_BufferGet(index);
   if (!b) {
     Console_DebugPrintf(
         "Attempting to dec buffer ref count on buffer that doesn't exist index: %d\n", index);
@@ -89,7 +89,7 @@ int32_t SubmitLoads(AsyncFileEntry* files, const char* group, bool groupFlag,
   if (n > 1) {
     for (AsyncFileEntry* e = files; e; e = e->next) {
       Console_DebugPrintf("LOAD: checking file %s\n", e->name.c_str());
-      if (LoadSave_BundleFileExists(e->name.c_str())) {
+      if (Io_LoadSaveBundleFileExists(e->name.c_str())) {
         Console_DebugPrintf("LOAD: numFiles %d, numBundleFiles %d\n", n, 1);
         for (AsyncFileEntry* f = files; f; f = f->next) DropBufferUse(f->buffer);
         FreeEntries(files);
@@ -105,8 +105,8 @@ int32_t SubmitLoads(AsyncFileEntry* files, const char* group, bool groupFlag,
 // Reads a whole file from the save area when it is there, else from the bundle.
 uint8_t* ReadEitherArea(const std::string& name, int32_t* size) {
   uint8_t* data = nullptr;
-  if (LoadSave_SaveFileExists(name.c_str())) data = LoadSave_ReadSaveFile(name.c_str(), size);
-  if (!data) data = LoadSave_ReadBundleFile(name.c_str(), size);
+  if (Io_LoadSaveSaveFileExists(name.c_str())) data = Io_LoadSaveReadSaveFile(name.c_str(), size);
+  if (!data) data = Io_LoadSaveReadBundleFile(name.c_str(), size);
   return data;
 }
 
@@ -117,7 +117,7 @@ IBuffer* RequestBuffer(int32_t index, bool otherKindQueued) {
     Runtime_ReportErrorText("mixing async save and loads in the same group");
     return nullptr;
   }
-  IBuffer* buffer = Buffer_Get(index);
+  IBuffer* buffer = Io_BufferGet(index);
   if (!buffer) Runtime_ReportError("Illegal Buffer Index %d", index);
   return buffer;
 }
@@ -199,7 +199,7 @@ void bw::Async_SaveLoadStep(HTTP_REQ_CONTEXT* base) {
       std::string path = e->name;
       if (!bw::IsAbsoluteName(e->name) && !folder.empty() && !r->noFolder)
         path = folder + "/" + e->name;
-      if (!LoadSave_WriteSaveFile(path.c_str(), e->bytes, e->count)) r->status = 0;
+      if (!Io_LoadSaveWriteSaveFile(path.c_str(), e->bytes, e->count)) r->status = 0;
     }
   } else {
     for (AsyncFileEntry* e = r->files; e; e = e->next) {
@@ -213,9 +213,9 @@ void bw::Async_SaveLoadStep(HTTP_REQ_CONTEXT* base) {
         r->status = 0;
         continue;
       }
-      if (IBuffer* b = Buffer_Get(e->buffer))
-        Buffer_CopyFromMemory(b, data, size, 0, e->count < 0 ? size : e->count, e->offset, true,
-                              false, false);
+      if (IBuffer* b = Io_BufferGet(e->buffer))
+        Io_BufferCopyFromMemory(b, data, size, 0, e->count < 0 ? size : e->count, e->offset, true,
+                                false, false);
       std::free(data);
     }
   }
@@ -329,7 +329,7 @@ void Async_Builtin_buffer_async_group_option(RValue& result, CInstance*, CInstan
     o.showDialog = argc > 1 && Arg_GetBool(args, 1);
     Value_AssignReal(&result, 1);
   } else if (option == "temprloc") {
-    PathList_Add(AllowedWritePaths, text().c_str(), 1);
+    Io_PathListAdd(AllowedWritePaths, text().c_str(), 1);
   } else if (option == "savepadindex") {
     o.savePadIndex = integer();
   } else if (option == "saveslotsize") {

@@ -150,7 +150,7 @@ void bw::Async_EventInfoCleanup(HTTP_REQ_CONTEXT* record) {
   auto* info = static_cast<AsyncEventInfo*>(record->m_pUserData);
   if (info == nullptr) return;
   bw::ds_access::MapDestroy(info->map);
-  if (info->buffer != -1) Buffer_Free(info->buffer);
+  if (info->buffer != -1) Io_BufferFree(info->buffer);
   delete info;
   record->m_pUserData = nullptr;
 }

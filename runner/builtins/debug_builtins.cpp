@@ -143,7 +143,7 @@ int32_t MotionGridUsage(int32_t* highest, int32_t* slots) {
   MotionGrid_Stats(&count, highest, slots);
   return count;
 }
-int32_t BufferUsage(int32_t* highest, int32_t* slots) { return Buffer_CountUsed(highest, slots); }
+int32_t BufferUsage(int32_t* highest, int32_t* slots) { return Io_BufferCountUsed(highest, slots); }
 int32_t AudioEmitterUsage(int32_t* highest, int32_t* slots) {
   int32_t inUse = 0;
   *highest = -1;

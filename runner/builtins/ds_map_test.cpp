@@ -150,9 +150,9 @@ namespace bw::ds_map_hash_test {
 // Keys hash by the CRC-32 the rest of the runner computes.
 TEST(DsMapHash, KeyHashIsTheRunnersCrc32) {
   RValue text = testing_io::Str("a key longer than eight bytes");
-  EXPECT_EQ(Ds_MapKeyHash(&text), Crc32_String("a key longer than eight bytes"));
+  EXPECT_EQ(Ds_MapKeyHash(&text), Io_Crc32String("a key longer than eight bytes"));
   const RValue real = testing_io::Num(0.1);
-  EXPECT_EQ(Ds_MapKeyHash(&real), Crc32_Block(reinterpret_cast<const uint8_t*>(&real.real), 8));
+  EXPECT_EQ(Ds_MapKeyHash(&real), Io_Crc32Block(reinterpret_cast<const uint8_t*>(&real.real), 8));
   RValue int3;
   InitInt32(&int3, 3);
   const RValue real3 = testing_io::Num(3);
@@ -175,9 +175,9 @@ TEST(DsMapHash, ATextKeyHashesUpToItsTerminator) {
     RValue key;
     key.flags = 0;
     Value_RValueInitStringBytes(&key, c.bytes, c.length);
-    EXPECT_EQ(Ds_MapKeyHash(&key), Crc32_String(c.hashed)) << c.hashed;
+    EXPECT_EQ(Ds_MapKeyHash(&key), Io_Crc32String(c.hashed)) << c.hashed;
     // Asked again (now from the record), the answer is the same.
-    EXPECT_EQ(Ds_MapKeyHash(&key), Crc32_String(c.hashed)) << c.hashed;
+    EXPECT_EQ(Ds_MapKeyHash(&key), Io_Crc32String(c.hashed)) << c.hashed;
     RValue_ReleaseIfRef(&key);
   }
 }
@@ -197,7 +197,7 @@ TEST(DsMapHash, TextKeysIterateByTheirCrcAndMatchAcrossRecords) {
   }
   std::vector<std::string> expected = texts;
   std::stable_sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
-    return (Crc32_String(a.c_str()) & 255) < (Crc32_String(b.c_str()) & 255);
+    return (Io_Crc32String(a.c_str()) & 255) < (Io_Crc32String(b.c_str()) & 255);
   });
   std::vector<std::string> walked;
   m.ForEach([&](const DsMapEntry& e) { walked.emplace_back(StringText(&e.key)); });

@@ -131,7 +131,7 @@ void DialogFileName(RValue& result, bool save, RValue* args, bool ext) {
   const char* title = ext ? Arg_GetString(args, 3) : nullptr;
   const bool chosen = save ? Desktop_GetSaveFileName(Arg_GetString(args, 0), Arg_GetString(args, 1), folder, title, &path)
                            : Desktop_GetOpenFileName(Arg_GetString(args, 0), Arg_GetString(args, 1), folder, title, &path);
-  if (chosen && !path.empty()) PathList_Add(save ? AllowedWritePaths : AllowedReadPaths, path.c_str(), 0);
+  if (chosen && !path.empty()) Io_PathListAdd(save ? AllowedWritePaths : AllowedReadPaths, path.c_str(), 0);
   RValue_InitString(&result, chosen ? path.c_str() : "");
 }
 }  // namespace

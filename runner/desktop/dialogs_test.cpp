@@ -102,8 +102,8 @@ TEST_F(Dialogs, ChosenFilesAreAllowedToTheSandbox) {
   Desktop_DialogQueueScriptedAnswer({true, "/somewhere/chosen.sav", ""});
   Desktop_DialogQueueScriptedAnswer({false, "", ""});
   EXPECT_EQ(Invoke(get_save_filename, {Str("Saves|*.sav"), Str("a.sav")}).text(), "/somewhere/chosen.sav");
-  EXPECT_TRUE(PathList_Matches(AllowedWritePaths, "/somewhere/chosen.sav"));
-  EXPECT_FALSE(PathList_Matches(AllowedReadPaths, "/somewhere/chosen.sav"));
+  EXPECT_TRUE(Io_PathListMatches(AllowedWritePaths, "/somewhere/chosen.sav"));
+  EXPECT_FALSE(Io_PathListMatches(AllowedReadPaths, "/somewhere/chosen.sav"));
   EXPECT_EQ(Invoke(get_open_filename_ext, {Str(""), Str(""), Str("/tmp"), Str("Pick")}).text(), "");
 }
 

@@ -15,8 +15,8 @@ int32_t bw::Ds_CsvLoadToGrid(const char* fileName) {
   if (!fileName) return -1;
   int32_t size = 0;
   uint8_t* data = nullptr;
-  if (LoadSave_SaveFileExists(fileName)) data = LoadSave_ReadSaveFile(fileName, &size);
-  if (!data) data = LoadSave_ReadBundleFile(fileName, &size);
+  if (Io_LoadSaveSaveFileExists(fileName)) data = Io_LoadSaveReadSaveFile(fileName, &size);
+  if (!data) data = Io_LoadSaveReadBundleFile(fileName, &size);
   if (!data) return -1;
   bw::CsvTable table = bw::Io_ParseCsv(reinterpret_cast<const char*>(data), size);
   std::free(data);

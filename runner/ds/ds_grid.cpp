@@ -392,10 +392,10 @@ void CDS_Array2D::SortByColumn(int32_t column, int sign) {
 void CDS_Array2D::Shuffle() {
   if (cells_ == nullptr) return;
   for (int64_t n = int64_t(width_) * height_ * 8; n > 0; --n) {
-    const int32_t x1 = static_cast<int32_t>(Random_IntBelow(width_));
-    const int32_t x2 = static_cast<int32_t>(Random_IntBelow(width_));
-    const int32_t y1 = static_cast<int32_t>(Random_IntBelow(height_));
-    const int32_t y2 = static_cast<int32_t>(Random_IntBelow(height_));
+    const int32_t x1 = static_cast<int32_t>(bw::Io_RandomIntBelow(width_));
+    const int32_t x2 = static_cast<int32_t>(bw::Io_RandomIntBelow(width_));
+    const int32_t y1 = static_cast<int32_t>(bw::Io_RandomIntBelow(height_));
+    const int32_t y2 = static_cast<int32_t>(bw::Io_RandomIntBelow(height_));
     if (x1 == x2 && y1 == y2) continue;
     std::swap(*Cell(x1, y1), *Cell(x2, y2));  // references move with the values
   }

@@ -18,7 +18,7 @@ namespace bw {
 namespace {
 
 // Keys hash with io's CRC-32 (eight bytes at a time).
-inline uint32_t Crc(const uint8_t* p, size_t n) { return Crc32_Block(p, static_cast<int32_t>(n)); }
+inline uint32_t Crc(const uint8_t* p, size_t n) { return Io_Crc32Block(p, static_cast<int32_t>(n)); }
 
 // Key equality for two keys of one hash: identical reals (not NaN), one string record and
 // byte-equal strings need no general comparison. The record test comes first: a key looked up

@@ -341,7 +341,7 @@ void Extensions_ExtensionOptionDecode(const CExtensionOption& option, RValue* ou
   InitUndefined(out);
   const int32_t size = static_cast<int32_t>(option.value.size() * 3 / 4 + 4);
   std::vector<uint8_t> block(static_cast<size_t>(size), 0);
-  Base64_Decode(option.value.c_str(), size, block.data(), true);
+  Io_Base64Decode(option.value.c_str(), size, block.data(), true);
   const char* text = reinterpret_cast<const char*>(block.data());
   switch (option.type) {
     case 0:

@@ -460,7 +460,7 @@ void bw::Extensions_RunPreGraphicsInit(const char* files, const char* functionNa
     size_t bar = list.find('|', start);
     if (bar == std::string::npos) bar = list.size();
     const std::string piece = list.substr(start, bar - start);
-    if (!piece.empty() && (LoadSave_SaveFileExists(piece.c_str()) || LoadSave_BundleFileExists(piece.c_str())))
+    if (!piece.empty() && (Io_LoadSaveSaveFileExists(piece.c_str()) || Io_LoadSaveBundleFileExists(piece.c_str())))
       chosen = piece;
     start = bar + 1;
   }

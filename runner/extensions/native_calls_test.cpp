@@ -263,14 +263,14 @@ TEST_F(NativeCalls, PackageFunctionsBindAndInitialise) {
   EXPECT_FALSE(base64(reinterpret_cast<const uint8_t*>("abc"), 3, out, 7));
   // A buffer with nothing used: true, no block, size 0; a missing buffer: false.
   auto copyOut = reinterpret_cast<bool (*)(int32_t, void**, int32_t*)>(entries[51]);
-  const int32_t empty = Buffer_Create(16, buffer_grow, 1);
+  const int32_t empty = Io_BufferCreate(16, buffer_grow, 1);
   void* block = reinterpret_cast<void*>(1);
   int32_t used = -1;
   EXPECT_TRUE(copyOut(empty, &block, &used));
   EXPECT_EQ(block, nullptr);
   EXPECT_EQ(used, 0);
   EXPECT_FALSE(copyOut(99999, &block, &used));
-  Buffer_Free(empty);
+  Io_BufferFree(empty);
   // Member names: two asked of five members writes two and answers five.
   auto newStruct = reinterpret_cast<void (*)(RValue*)>(entries[75]);
   auto setReal = reinterpret_cast<void (*)(RValue*, const char*, double)>(entries[77]);

@@ -88,8 +88,8 @@ void RunBuiltin(const char* name, int32_t index) {
 
 bool AddPath(PathList& list, const char* path, int32_t prefix) {
   if (path == nullptr) return false;
-  if (prefix ? PathList_MatchesPrefix(list, path) : PathList_Matches(list, path)) return false;
-  PathList_Add(list, path, prefix);
+  if (prefix ? Io_PathListMatchesPrefix(list, path) : Io_PathListMatches(list, path)) return false;
+  Io_PathListAdd(list, path, prefix);
   return true;
 }
 
@@ -203,7 +203,7 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
     return f(index, x, y, frames, flags);
   });
   e[39] = reinterpret_cast<void*>(&Platform_TimeMicroseconds);
-  e[40] = Entry([](int64_t microseconds, bool precise) { Platform_SleepMicroseconds(microseconds, precise); });
+  e[40] = Entry([](int64_t microseconds, bool precise) { Io_PlatformSleepMicroseconds(microseconds, precise); });
   e[41] = Entry([](const char* name) -> Mutex* { return new Mutex(name ? name : "ExtensionMutex"); });
   e[42] = Entry([](Mutex* m) { delete m; });
   e[43] = Entry([](Mutex* m) -> bool { return m != nullptr && m->Lock(); });
@@ -231,7 +231,7 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
   });
   e[51] = Entry([](int32_t index, void** block, int32_t* size) -> bool {
     bw::FrameLock hold;
-    IBuffer* b = Buffer_Get(index);
+    IBuffer* b = Io_BufferGet(index);
     if (b == nullptr) return false;
     *block = nullptr;
     *size = 0;
@@ -243,11 +243,11 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
   });
   e[52] = Entry([](int32_t index, int32_t offset, const uint8_t* bytes, int32_t length, bool mayGrow, bool wrap) -> int32_t {
     bw::FrameLock hold;
-    IBuffer* b = Buffer_Get(index);
+    IBuffer* b = Io_BufferGet(index);
     if (b == nullptr) return -1;
-    return Buffer_CopyFromMemory(b, bytes, length, 0, length, offset, mayGrow, wrap, false);
+    return Io_BufferCopyFromMemory(b, bytes, length, 0, length, offset, mayGrow, wrap, false);
   });
-  e[53] = reinterpret_cast<void*>(&Buffer_Create);
+  e[53] = reinterpret_cast<void*>(&Io_BufferCreate);
   e[54] = const_cast<void*>(static_cast<const void*>(&Extensions_ExtensionPackages()));
   e[55] = Async_RequestIdCounter();
   e[56] = Entry([]() -> int32_t { return bw::ds_access::ListCreate(); });
@@ -268,14 +268,14 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
   });
   e[59] = Entry([](int32_t map) { bw::RunBuiltin("ds_map_clear", map); });
   e[60] = Entry([](int32_t list) { bw::RunBuiltin("ds_list_clear", list); });
-  e[61] = Entry([](const char* name) -> bool { return LoadSave_BundleFileExists(name); });
-  e[62] = Entry([](char* out, int size, const char* name) -> bool { return LoadSave_ResolveBundlePath(out, size, name) != 0; });
-  e[63] = Entry([](const char* name) -> bool { return LoadSave_SaveFileExists(name); });
-  e[64] = Entry([](char* out, int size, const char* name) -> bool { return LoadSave_ResolveSavePath(out, size, name) != 0; });
+  e[61] = Entry([](const char* name) -> bool { return Io_LoadSaveBundleFileExists(name); });
+  e[62] = Entry([](char* out, int size, const char* name) -> bool { return Io_LoadSaveResolveBundlePath(out, size, name) != 0; });
+  e[63] = Entry([](const char* name) -> bool { return Io_LoadSaveSaveFileExists(name); });
+  e[64] = Entry([](char* out, int size, const char* name) -> bool { return Io_LoadSaveResolveSavePath(out, size, name) != 0; });
   e[65] = Entry([](const uint8_t* bytes, int32_t length, char* out, int32_t size) -> bool {
     const int32_t groups = (length + 2) / 3;
     if (size < 4 || size / 4 - 1 < groups) return false;
-    Base64_Encode(bytes, length, out, size);
+    Io_Base64Encode(bytes, length, out, size);
     return true;
   });
   e[66] = Entry([](int32_t list, int64_t value) {
@@ -329,13 +329,13 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
   e[80] = Entry([](RValue* s, const char* name, const char* text) {
     if (VxObjectBase* o = bw::StructOf(s)) o->SetString(name, text ? text : "", 0);
   });
-  e[81] = Entry([](const char* path) -> bool { return path && PathList_MatchesPrefix(AllowedReadPaths, path); });
-  e[82] = Entry([](const char* path) -> bool { return path && PathList_Matches(AllowedWritePaths, path); });
+  e[81] = Entry([](const char* path) -> bool { return path && Io_PathListMatchesPrefix(AllowedReadPaths, path); });
+  e[82] = Entry([](const char* path) -> bool { return path && Io_PathListMatches(AllowedWritePaths, path); });
   e[83] = Entry([](const char* path, int32_t prefix) {
-    if (path) PathList_Add(AllowedReadPaths, path, prefix);
+    if (path) Io_PathListAdd(AllowedReadPaths, path, prefix);
   });
-  e[84] = Entry([](const char* path) -> bool { return Directory_Exists(path); });
-  e[85] = reinterpret_cast<void*>(&Buffer_Get);
+  e[84] = Entry([](const char* path) -> bool { return Io_DirectoryExists(path); });
+  e[85] = reinterpret_cast<void*>(&Io_BufferGet);
   e[86] = Entry([](IBuffer* b) -> int32_t { return b ? b->m_Position : 0; });
   e[87] = Entry([](IBuffer* b) -> void* { return b ? b->m_pData : nullptr; });
   e[88] = Entry([]() -> const char* { return Io_FileSandboxSaveFolder().c_str(); });

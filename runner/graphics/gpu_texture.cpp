@@ -125,7 +125,7 @@ GpuTextureState::FrameDepthWait* BoundFrameDepthWait() {
   return nullptr;
 }
 
-int32_t BytesPerPixel(int32_t format) { return Surface_FormatBytesPerPixel(format); }
+int32_t BytesPerPixel(int32_t format) { return Io_SurfaceFormatBytesPerPixel(format); }
 bool IsBlock(int32_t format) { return (format >= 1 && format <= 5) || format == 16; }
 
 uint32_t GpuTextureWord(const uint8_t* p) {

@@ -82,8 +82,8 @@ void CreateAudioQueue() {
   if (q != nullptr) return;
   q = std::make_unique<VideoAudioQueue>();
   for (int32_t i = 0; i < VideoAudioQueue::kBuffers; ++i) {
-    q->bufferIds[i] = Buffer_Create(VideoAudioQueue::kBufferBytes, buffer_fast, 2);
-    q->buffers[i] = Buffer_Get(q->bufferIds[i]);
+    q->bufferIds[i] = Io_BufferCreate(VideoAudioQueue::kBufferBytes, buffer_fast, 2);
+    q->buffers[i] = Io_BufferGet(q->bufferIds[i]);
   }
 }
 
@@ -93,7 +93,7 @@ void ReleaseAudioQueue() {
   if (q == nullptr) return;
   if (q->sound >= 0 && Audio_SoundIsPlaying(q->sound)) Audio_SoundStop(q->sound);
   if (q->queue >= 0) Audio_QueueFree(q->queue);
-  for (int32_t i = 0; i < VideoAudioQueue::kBuffers; ++i) Buffer_Free(q->bufferIds[i]);
+  for (int32_t i = 0; i < VideoAudioQueue::kBuffers; ++i) Io_BufferFree(q->bufferIds[i]);
   q.reset();
 }
 

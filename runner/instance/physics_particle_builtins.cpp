@@ -112,7 +112,7 @@ void ExportRange(PhysicsWorld* w, IBuffer* buffer, int32_t first, int32_t last, 
 }
 
 IBuffer* BufferOrReport(const RValue* args, int i) {
-  IBuffer* b = Buffer_Get(Arg_GetInt32(args, i));
+  IBuffer* b = Io_BufferGet(Arg_GetInt32(args, i));
   if (b == nullptr) Runtime_ReportError("Illegal Buffer Index");
   return b;
 }

@@ -94,7 +94,7 @@ const Group kGroups[] = {
       &bw::Builtins_RegisterReleaseMode /* runner/builtins: the release-mode switch */,
       &Misc_RegisterBuiltins /* runner/builtins: device functions, then the internal "@@" built-ins of
                                  runner/value */,
-      &Win8Stubs_Register /* runner/io: inert built-ins of other application models */, &RoomLayers_RegisterBuiltins /* runner/room: layers and tilemaps */,
+      &Io_Win8StubsRegister /* runner/io: inert built-ins of other application models */, &RoomLayers_RegisterBuiltins /* runner/room: layers and tilemaps */,
       &Camera_RegisterBuiltins /* runner/room: cameras, then views */}},
     {"Multiplayer..",
      {&Rollback_RegisterBuiltins /* runner/rollback: rollback */, &Net_WallpaperRegisterFunctions /* runner/io: the wallpaper host */}},

@@ -191,12 +191,12 @@ bool GetWorkingDirectory(CInstance*, int32_t, RValue* o) {
   return true;
 }
 bool GetTempDirectory(CInstance*, int32_t, RValue* o) {
-  const char* folder = TempDirectory_Get();
+  const char* folder = Io_TempDirectoryGet();
   if (folder == nullptr) return Undefined(o);
   return Text(o, folder);
 }
 bool GetCacheDirectory(CInstance*, int32_t, RValue* o) {
-  const char* folder = CacheDirectory_Get();
+  const char* folder = Io_CacheDirectoryGet();
   if (folder == nullptr) return Undefined(o);
   return Text(o, folder);
 }

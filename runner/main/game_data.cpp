@@ -576,7 +576,7 @@ namespace {
 // device is refused without waiting for it).
 uint8_t* ReadWholeFile(const std::string& path, uint32_t* size) {
   int32_t n = 0;
-  uint8_t* data = File_ReadWhole(path.c_str(), &n);
+  uint8_t* data = Io_FileReadWhole(path.c_str(), &n);
   *size = static_cast<uint32_t>(n);
   return data;
 }
@@ -643,11 +643,11 @@ void RunnerLoadGame() {
     WorkingDirectory_Init(name);
     bw::Io_FileSandboxSetGame(g.gameName, name, false);
     char resolved[4096];
-    inBundle = LoadSave_BundleFileExists(name);
+    inBundle = bw::Io_LoadSaveBundleFileExists(name);
     if (inBundle) {
-      LoadSave_ResolveBundlePath(resolved, sizeof resolved, name);
+      bw::Io_LoadSaveResolveBundlePath(resolved, sizeof resolved, name);
     } else {
-      LoadSave_ResolveSavePath(resolved, sizeof resolved, name);
+      bw::Io_LoadSaveResolveSavePath(resolved, sizeof resolved, name);
       bw::Value_MainConsolePrintf("not in bundle\n");
     }
     path = resolved;

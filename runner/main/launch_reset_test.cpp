@@ -37,7 +37,7 @@ TEST(LaunchReset, ASecondLaunchStartsClean) {
   g.captionScore = caption.str;
   const int32_t map = Ds_MapCreateFromTriples(1, "k", 1.0, nullptr);
   ASSERT_GE(map, 0);
-  ASSERT_GE(Buffer_Create(16, 1, 1), 0);
+  ASSERT_GE(Io_BufferCreate(16, 1, 1), 0);
   g_pendingRoomChange = 3;
 
   Runner_EndOfRun();
@@ -45,7 +45,7 @@ TEST(LaunchReset, ASecondLaunchStartsClean) {
   Runner_ResetLaunchGlobals();
   EXPECT_EQ(Ds_GetMapUsage(nullptr, nullptr), 0);
   int32_t highest = 0, capacity = 0;
-  EXPECT_EQ(Buffer_CountUsed(&highest, &capacity), 0);
+  EXPECT_EQ(Io_BufferCountUsed(&highest, &capacity), 0);
 
   ASSERT_TRUE(Runner_Init());
   EXPECT_EQ(g.score, 0);

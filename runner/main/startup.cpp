@@ -116,9 +116,9 @@ bool Runner_Init() {
     bw::Graphics_TextureLoaderCreate();
     bw::Main_RunnerWireFrame();
     Platform_InitClock();
-    Crc32_InitTable();
+    bw::Io_Crc32InitTable();
     Platform_InitShell();
-    TempDirectory_Create();
+    bw::Io_TempDirectoryCreate();
     Draw_InitCircleTables();
     bw::Input_OSInit();
     std::setlocale(LC_CTYPE, "C.UTF-8");
@@ -210,7 +210,7 @@ void Runner_StartUp() {
     bw::Log("Create Load Form\n");
     bw::Log("Do The Work\n");
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    Crc32_InitTable();
+    bw::Io_Crc32InitTable();
     bw::Extensions_NativeSetLiveWallpaper(bw::Switches().wallpaper);
     bw::Extensions_NativeSetCallsDisabled(bw::Switches().extensions);
     bw::Async_HttpSetLiveWallpaper(bw::Switches().wallpaper);
@@ -261,8 +261,8 @@ void Runner_Shutdown() {
     bw::Net_NetworkManagerDestroy();
     bw::Net_WallpaperReset();
     // No key a script pressed stays down on the desktop after the game.
-    Keyboard_ReleaseSyntheticKeys();
-    TempDirectory_Delete();
+    bw::Io_KeyboardReleaseSyntheticKeys();
+    bw::Io_TempDirectoryDelete();
     Gesture_Shutdown();
     bw::Input_OSShutdown();
     bw::Net_Shutdown();
@@ -288,7 +288,7 @@ void Runner_Shutdown() {
     BuiltinVariable_ClearTable();
     bw::Draw_FontsClear();
     ReadBack_Free();
-    File_CloseAllBinaryFiles();
+    bw::Io_FileCloseAllBinaryFiles();
     // Requests of a finished game must never complete into the next one.
     AsyncRequestList = nullptr;
     Timelines_Free();
@@ -300,7 +300,7 @@ void Runner_Shutdown() {
     DebugOverlay_Shutdown();
     GR_Shutdown();
     bw::Window_Destroy();
-    Buffer_DeleteAll();
+    bw::Io_BufferDeleteAll();
     // The collector thread's work finished and its reference drops returned.
     if (bw::Value_GCThreadStarted()) bw::Value_GCWaitForThread();
     GC_ProcessDecrefList();

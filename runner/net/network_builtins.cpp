@@ -46,7 +46,7 @@ void CheckWallpaper() {
 // The bytes of a buffer argument and the size asked for, cut to the buffer's size.
 IBuffer* BufferArg(RValue* args, int index, int sizeIndex, int32_t* size) {
   const int32_t handle = Arg_GetHandleChecked(args, index, kHandleBuffer, nullptr, true, false);
-  IBuffer* b = Buffer_Get(handle);
+  IBuffer* b = Io_BufferGet(handle);
   if (b == nullptr) return nullptr;
   int32_t n = Arg_GetInt32(args, sizeIndex);
   if (n < 0) n = 0;
@@ -427,7 +427,7 @@ int32_t bw::Net_SendUDP(int32_t id, const char* address, int32_t port, int32_t b
                         bool withHeader) {
   bw::SocketMutexHold hold;
   SocketEntry* row = bw::Row(id);
-  IBuffer* b = Buffer_Get(buffer);
+  IBuffer* b = Io_BufferGet(buffer);
   if (row == nullptr || b == nullptr) return -1;
   if (size < 0) size = 0;
   if (size > b->m_Size) size = b->m_Size;

@@ -69,15 +69,15 @@ float SecondsSince(int64_t then) { return float(Platform_TimeMicroseconds() - th
 // bytes 4 on (0), kind (4), three zero bytes (5), packet id (8), body (12). The buffer is the
 // pending record's to keep for re-sends.
 int32_t BuildDatagram(uint8_t kind, uint32_t packetId, const uint8_t* body, int32_t size) {
-  const int32_t index = Buffer_Create(size + 12, buffer_fast, 1);
-  IBuffer* b = Buffer_Get(index);
+  const int32_t index = Io_BufferCreate(size + 12, buffer_fast, 1);
+  IBuffer* b = Io_BufferGet(index);
   if (b == nullptr) return -1;
   uint8_t* p = b->m_pData;
   p[4] = kind;
   p[5] = p[6] = p[7] = 0;
   Net_WriteU32LE(p + 8, packetId);
   if (size > 0) std::memcpy(p + 12, body, size_t(size));
-  Net_WriteU32LE(p, Crc32_Block(p + 4, size + 8));
+  Net_WriteU32LE(p, Io_Crc32Block(p + 4, size + 8));
   b->m_UsedSize = size + 12;
   return index;
 }
@@ -85,7 +85,7 @@ int32_t BuildDatagram(uint8_t kind, uint32_t packetId, const uint8_t* body, int3
 void RelyPending::Remove() {
   for (auto it = g_pending.begin(); it != g_pending.end(); ++it) {
     if (&*it != this) continue;
-    Buffer_Free(buffer);
+    Io_BufferFree(buffer);
     g_pending.erase(it);
     return;
   }
@@ -122,7 +122,7 @@ int32_t bw::Net_RelySend(int32_t socketId, const char* address, int32_t port, co
 }
 
 int32_t bw::Net_RelySendRaw(int32_t socketId, const char* address, int32_t port, int32_t buffer, int32_t size) {
-  IBuffer* b = Buffer_Get(buffer);
+  IBuffer* b = Io_BufferGet(buffer);
   if (b == nullptr) return -1;
   if (size < 0) size = b->m_UsedSize;
   return Net_SendUDP(socketId, address, port, buffer, size, false);
@@ -172,7 +172,7 @@ bool bw::Net_RelyRecordReceived(int32_t socketId, const char* sender, int32_t se
 const uint8_t* bw::Net_RelyUnwrap(int32_t socketId, const uint8_t* datagram, int32_t length, const char* sender,
                                   int32_t senderPort) {
   // Shorter than the CRC and kind: nothing to check, so nothing to trust.
-  if (length < 8 || bw::Net_ReadU32LE(datagram) != Crc32_Block(datagram + 4, length - 4)) {
+  if (length < 8 || bw::Net_ReadU32LE(datagram) != Io_Crc32Block(datagram + 4, length - 4)) {
     Console_DebugPrintf("RELY: crc on incoming packet from %s:%d does not match, discarding!\n", sender, senderPort);
     return nullptr;
   }
@@ -212,7 +212,7 @@ void bw::Net_RelyProcessTimers() {
     bw::RelyPending record = std::move(bw::g_pending.front());
     bw::g_pending.pop_front();
     if (Net_RelySendRaw(record.socketId, record.address.c_str(), record.port, record.buffer, -1) < 0) {
-      Buffer_Free(record.buffer);
+      Io_BufferFree(record.buffer);
       continue;
     }
     record.lastSend = Platform_TimeMicroseconds();
@@ -225,7 +225,7 @@ namespace bw {
 int32_t Net_RelyPendingCount() { return static_cast<int32_t>(g_pending.size()); }
 int32_t Net_RelyPeerCount() { return static_cast<int32_t>(g_peers.size()); }
 void Net_RelyReset() {
-  for (auto& p : g_pending) Buffer_Free(p.buffer);
+  for (auto& p : g_pending) Io_BufferFree(p.buffer);
   g_pending.clear();
   g_peers.clear();
 }

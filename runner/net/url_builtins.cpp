@@ -93,8 +93,8 @@ void UrlOpen(RValue& r, int argc, RValue* args) {
   const char* colon = std::strchr(text, ':');
   if (colon == nullptr || colon == text + 1) {
     char path[1024] = {};
-    if (LoadSave_SaveFileExists(text)) LoadSave_ResolveSavePath(path, sizeof path, text);
-    else if (LoadSave_BundleFileExists(text)) LoadSave_ResolveBundlePath(path, sizeof path, text);
+    if (Io_LoadSaveSaveFileExists(text)) Io_LoadSaveResolveSavePath(path, sizeof path, text);
+    else if (Io_LoadSaveBundleFileExists(text)) Io_LoadSaveResolveBundlePath(path, sizeof path, text);
     else
       return Runtime_ReportError(
           "Protocol missing from URL. Should start with http, https, mailto etc or reference a saved or included "

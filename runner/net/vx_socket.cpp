@@ -513,8 +513,8 @@ void vxSocket::DeliverData(int32_t length, const uint8_t* bytes, int32_t message
     bw::Net_DumpBytes(bytes, length);
   }
   if (id < 0) return;
-  const int32_t index = Buffer_Create(length, buffer_fixed, 1);
-  IBuffer* buffer = Buffer_Get(index);
+  const int32_t index = bw::Io_BufferCreate(length, buffer_fixed, 1);
+  IBuffer* buffer = bw::Io_BufferGet(index);
   if (buffer == nullptr) return;
   if (length > 0) std::memcpy(buffer->m_pData, bytes, static_cast<size_t>(length));
   buffer->m_UsedSize = length;

@@ -102,7 +102,7 @@ SocketWebSocketClient::SocketWebSocketClient(int32_t socketId, const WebSocketUR
     std::memcpy(nonce + i, &r, 4);
   }
   char keyText[32];
-  Base64_Encode(nonce, 16, keyText, sizeof keyText);
+  bw::Io_Base64Encode(nonce, 16, keyText, sizeof keyText);
   key_ = keyText;
 }
 

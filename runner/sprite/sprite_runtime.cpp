@@ -47,14 +47,14 @@ bool IsWebAddress(const char* name) {
 // A local name is looked for in the save area first, then among the game's own files.
 enum class Where { Nowhere, SaveArea, GameFiles };
 Where Locate(const char* name) {
-  if (LoadSave_SaveFileExists(name)) return Where::SaveArea;
-  if (LoadSave_BundleFileExists(name)) return Where::GameFiles;
+  if (Io_LoadSaveSaveFileExists(name)) return Where::SaveArea;
+  if (Io_LoadSaveBundleFileExists(name)) return Where::GameFiles;
   return Where::Nowhere;
 }
 
 // A vector sprite file is known by its extension alone, in any case.
 bool IsVectorFile(const char* name) {
-  char* extension = Path_GetExtension(name);
+  char* extension = Io_PathGetExtension(name);
   const bool vector = strcasecmp(extension, ".vxs") == 0;
   std::free(extension);
   return vector;
@@ -87,7 +87,7 @@ int32_t CopyTexture(int32_t index) {
   const TextureEntry* e = GR_Texture_Get(index, true, false, true, false);
   if (e == nullptr || e->borrowed || e->texture == nullptr) return -1;
   GPUTexture* g = e->texture;
-  const int32_t bpp = Surface_FormatBytesPerPixel(g->format);
+  const int32_t bpp = Io_SurfaceFormatBytesPerPixel(g->format);
   const size_t need = size_t(std::max(g->width, 0)) * size_t(std::max(g->height, 0)) * size_t(std::max(bpp, 0));
   if (need == 0) return -1;
   const std::vector<uint8_t> pixels = Graphics::ReadTextureRect(g, 0, 0, g->width, g->height);

@@ -131,11 +131,11 @@ void PostRecordings() {
   for (const int32_t i : handles) {
     int32_t bytes = 0;
     if (VxAL_InputGetAvailable(i, &bytes) != VxAL_Ok || bytes <= 0) continue;
-    const int32_t index = Buffer_Create(bytes, 3, 0);
-    IBuffer* buffer = Buffer_Get(index);
+    const int32_t index = Io_BufferCreate(bytes, 3, 0);
+    IBuffer* buffer = Io_BufferGet(index);
     if (buffer == nullptr || VxAL_InputRead(i, buffer->m_pData, bytes) != VxAL_Ok) {
       Value_MainConsolePrintf("Error: Failed to fetch data for audio input handle %d\n", i);
-      if (buffer != nullptr) Buffer_Free(index);
+      if (buffer != nullptr) Io_BufferFree(index);
       return;
     }
     buffer->m_UsedSize = bytes < buffer->m_Size ? bytes : buffer->m_Size;

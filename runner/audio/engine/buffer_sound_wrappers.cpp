@@ -28,7 +28,7 @@ bool TypeOk(int32_t type) { return type == 1 || type == 4; }
 bool ChannelsOk(int32_t channels) { return channels >= 0 && channels <= 2; }
 
 void DropUse(int32_t index) {
-  IBuffer* buffer = Buffer_Get(index);
+  IBuffer* buffer = Io_BufferGet(index);
   if (buffer == nullptr) return;
   if (--buffer->m_UserCount < 0) Value_MainConsolePrintf("Decrementing buffer ref count to less than zero\n");
 }
@@ -41,7 +41,7 @@ int32_t Audio_BufferSoundCreate(int32_t index, int32_t dataType, int32_t rate, i
   using bw::RateOk;
   using bw::TypeOk;
   BW_AUDIO_GUARD(-1);
-  IBuffer* buffer = Buffer_Get(index);
+  IBuffer* buffer = bw::Io_BufferGet(index);
   const char* failure = nullptr;
   if (buffer == nullptr) {
     Runtime_ReportError("audio_create_buffer_sound: invalid buffer id: %d\n", index);
@@ -112,7 +112,7 @@ int32_t Audio_QueueCreate(int32_t dataType, int32_t rate, int32_t channels, bool
 
 int32_t Audio_QueueBuffer(int32_t queue, int32_t index, int32_t offset, int32_t length) {
   BW_AUDIO_GUARD(-1);
-  IBuffer* buffer = Buffer_Get(index);
+  IBuffer* buffer = bw::Io_BufferGet(index);
   if (buffer == nullptr) {
     Runtime_ReportError("audio_queue_sound: invalid buffer id: %d\n", index);
     return -1;

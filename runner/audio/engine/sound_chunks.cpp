@@ -113,7 +113,7 @@ bool Audio_LoadSounds(const bw::ChunkView& c) {
       desc.duration = c.F32(uint64_t{entry} + 36);
       if (desc.kind == 100) {
         const char* file = c.String(c.U32(uint64_t{entry} + 12));
-        LoadSave_ResolveBundlePath(path, sizeof path, file != nullptr ? file : "");
+        bw::Io_LoadSaveResolveBundlePath(path, sizeof path, file != nullptr ? file : "");
         desc.file = path;
       }
     }

@@ -24,7 +24,7 @@ int32_t Audio_SoundPlay(const SoundPlayRequest& request) {
   const char* path = nullptr;
   Audio_Ok(VxAL_AudioGetFilePath(request.sound, &path));
   if (path != nullptr && !bw::Audio_StreamedSoundKnown(request.sound)) {
-    if (LoadSave_BundleFileExists(path))
+    if (bw::Io_LoadSaveBundleFileExists(path))
       bw::Audio_StreamedSoundAdd(request.sound);
     else
       Runtime_ReportError("Failed to find streamed sound with path '%s'\n", path);
@@ -222,10 +222,10 @@ void Audio_LoopSetState(int32_t id, bool on) {
 int32_t Audio_StreamCreate(const char* name) {
   BW_AUDIO_GUARD(-1);
   char path[1024] = {};
-  if (LoadSave_SaveFileExists(name)) {
-    LoadSave_ResolveSavePath(path, sizeof path, name);
-  } else if (LoadSave_BundleFileExists(name)) {
-    LoadSave_ResolveBundlePath(path, sizeof path, name);
+  if (bw::Io_LoadSaveSaveFileExists(name)) {
+    bw::Io_LoadSaveResolveSavePath(path, sizeof path, name);
+  } else if (bw::Io_LoadSaveBundleFileExists(name)) {
+    bw::Io_LoadSaveResolveBundlePath(path, sizeof path, name);
   } else {
     Runtime_ReportError("audio_create_stream: could not find file '%s'\n", name);
     return -1;

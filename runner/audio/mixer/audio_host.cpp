@@ -88,4 +88,4 @@ bool AudioHost_ThreadShouldStop(void* handle) {
   return handle != nullptr && static_cast<Thread*>(handle)->StopRequested();
 }
 
-void AudioHost_Sleep(int milliseconds) { Thread_SleepMilliseconds(milliseconds); }
+void AudioHost_Sleep(int milliseconds) { bw::Io_ThreadSleepMilliseconds(milliseconds); }
