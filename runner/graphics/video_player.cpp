@@ -414,7 +414,7 @@ void Video_Tick() {
   if (p->volume != p->volumeSentinel) {
     if (VideoAudioQueue* q = bw::AudioQueue().get()) {
       q->gain = p->volume;
-      if (q->sound >= 0 && Audio_SoundIsPlaying(q->sound)) Audio_SoundSetGain(q->sound, q->gain, 0);
+      if (q->sound >= 0 && bw::Audio_SoundIsPlaying(q->sound)) bw::Audio_SoundSetGain(q->sound, q->gain, 0);
     }
   }
   const int32_t state = p->state;
@@ -490,15 +490,15 @@ void Video_SetVolume(double volume) {
   p->volume = volume;
   if (VideoAudioQueue* q = bw::AudioQueue().get()) {
     q->gain = volume;
-    if (q->sound >= 0 && Audio_SoundIsPlaying(q->sound)) Audio_SoundSetGain(q->sound, volume, 0);
+    if (q->sound >= 0 && bw::Audio_SoundIsPlaying(q->sound)) bw::Audio_SoundSetGain(q->sound, volume, 0);
   }
 }
 
 double Video_GetVolume() {
   const VideoAudioQueue* q = bw::AudioQueue().get();
   if (bw::Player() == nullptr || q == nullptr) return 1.0;
-  if (q->sound < 0 || !Audio_SoundIsPlaying(q->sound)) return 0.0;
-  return Audio_SoundGetGain(q->sound);
+  if (q->sound < 0 || !bw::Audio_SoundIsPlaying(q->sound)) return 0.0;
+  return bw::Audio_SoundGetGain(q->sound);
 }
 
 namespace bw {

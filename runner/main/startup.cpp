@@ -233,7 +233,7 @@ void Runner_StartUp() {
     if (PrepareGame() && bw::Extensions_Initialize()) {
       bw::Value_MainConsolePrintf("Run_Start\n");
       Game_RunStart();
-      Audio_PostSystemStatus();
+      bw::Audio_PostSystemStatus();
     } else {
       bw::g_startUpFailed = true;
     }
@@ -295,7 +295,7 @@ void Runner_Shutdown() {
     bw::Base_TimeSourcesShutdown();
     GameData_Free();
     bw::Profiler::Shutdown();
-    Audio_Quit();
+    bw::Audio_Quit();
     RenderStates_Free();
     DebugOverlay_Shutdown();
     GR_Shutdown();

@@ -245,7 +245,7 @@ SoundPlayRequest SoundPlayRequest_FromStruct(VxObjectBase* object) {
   if (const RValue* v = Member(object, "emitter")) {
     r.kind = 2;
     r.emitter = RValue_ToInt32(v);
-    if (Audio_EmitterExists(r.emitter)) r.listener_mask = Audio_EmitterGetListenerMask(r.emitter);
+    if (bw::Audio_EmitterExists(r.emitter)) r.listener_mask = bw::Audio_EmitterGetListenerMask(r.emitter);
   } else if (const RValue* p = Member(object, "position")) {
     r.kind = 1;
     if (p->Kind() == KIND_OBJECT && p->obj != nullptr) {

@@ -308,12 +308,12 @@ void AudioEffectStruct::SetParam(int32_t index, double value) {
     value = bw::Clamp(d, value);
   }
   values[size_t(index)] = value;
-  for (int32_t handle : live) Audio_ReportError(VxAL_EffectSetParameter(handle, index, value), nullptr);
+  for (int32_t handle : live) bw::Audio_ReportError(VxAL_EffectSetParameter(handle, index, value), nullptr);
 }
 
 int32_t AudioEffectStruct::Instantiate() {
   int32_t handle = -1;
-  if (Audio_ReportError(VxAL_EffectCreate(type, values.data(), &handle), nullptr) != 0) return handle;
+  if (bw::Audio_ReportError(VxAL_EffectCreate(type, values.data(), &handle), nullptr) != 0) return handle;
   live.push_back(handle);
   if (type == 10) {
     for (int32_t b = 0; b < 8; ++b)
@@ -326,7 +326,7 @@ void AudioEffectStruct::ForgetInstance(int32_t handle) {
   for (size_t i = 0; i < live.size(); ++i)
     if (live[i] == handle) {
       live.erase(live.begin() + long(i));
-      Audio_ReportError(VxAL_EffectDestroy(handle), nullptr);
+      bw::Audio_ReportError(VxAL_EffectDestroy(handle), nullptr);
       return;
     }
 }
@@ -384,9 +384,9 @@ AudioEffectStruct* AudioBusStruct::GetEffect(int32_t slot) const {
 void AudioBusStruct::SetEffect(int32_t slot, AudioEffectStruct* effect) {
   if (slot < 0 || slot > 7) return;
   int32_t held = -1;
-  Audio_ReportError(VxAL_BusGetEffect(busId, slot, &held), nullptr);
+  bw::Audio_ReportError(VxAL_BusGetEffect(busId, slot, &held), nullptr);
   if (held != -1) {
-    Audio_ReportError(VxAL_BusClearEffect(busId, slot), nullptr);
+    bw::Audio_ReportError(VxAL_BusClearEffect(busId, slot), nullptr);
     if (effects[slot] != nullptr) effects[slot]->ForgetInstance(held);
   }
   effects[slot] = effect;
@@ -400,7 +400,7 @@ void AudioBusStruct::SetParam(int32_t index, double value) {
   if (index < 0 || index > 1) return;
   value = bw::Clamp(AudioBus_GetParamDescriptors()[size_t(index)], value);
   values[index] = value;
-  Audio_BusSetParameter(this, index, value);
+  bw::Audio_BusSetParameter(this, index, value);
 }
 
 const std::vector<AudioParamDescriptor>& AudioBus_GetParamDescriptors() {
@@ -420,7 +420,7 @@ AudioBusStruct* AudioBus_GetMainStruct() { return bw::g_mainBus; }
 
 AudioBusStruct* AudioBus_CreateStruct() {
   int32_t handle = -1;
-  if (Audio_ReportError(VxAL_BusCreate(&handle), nullptr) != 0) return nullptr;
+  if (bw::Audio_ReportError(VxAL_BusCreate(&handle), nullptr) != 0) return nullptr;
   auto* bus = new AudioBusStruct(handle);
   std::lock_guard<std::mutex> hold(bw::Lock());
   bw::BusMap()[handle] = bus;
@@ -472,21 +472,21 @@ AudioEffectStruct* AudioEffect_CreateStruct(int32_t type, VxObjectBase* paramete
         break;
       case 1:
         band->SetParam(1, 200);
-        band->SetParam(3, Audio_DbToLin(plain ? 12 : 0));
+        band->SetParam(3, bw::Audio_DbToLin(plain ? 12 : 0));
         break;
       case 2:
         band->SetParam(1, 500);
-        band->SetParam(3, Audio_DbToLin(plain ? -24 : 0));
+        band->SetParam(3, bw::Audio_DbToLin(plain ? -24 : 0));
         break;
       case 3:
       case 4:
       case 5:
         band->SetParam(1, b == 3 ? 1000 : b == 4 ? 2000 : 3000);
-        band->SetParam(3, Audio_DbToLin(0));
+        band->SetParam(3, bw::Audio_DbToLin(0));
         break;
       case 6:
         band->SetParam(1, 5000);
-        band->SetParam(3, Audio_DbToLin(plain ? 18 : 0));
+        band->SetParam(3, bw::Audio_DbToLin(plain ? 18 : 0));
         break;
       default:
         band->SetParam(1, bw::EffectTable(4)[1].maximum);
@@ -497,12 +497,12 @@ AudioEffectStruct* AudioEffect_CreateStruct(int32_t type, VxObjectBase* paramete
   return effect;
 }
 
-AudioBusStruct* Audio_BusCreate() {
+AudioBusStruct* bw::Audio_BusCreate() {
   BW_AUDIO_GUARD(nullptr);
   return AudioBus_CreateStruct();
 }
 
-void Audio_BusDestroy(AudioBusStruct* bus) {
+void bw::Audio_BusDestroy(AudioBusStruct* bus) {
   BW_AUDIO_GUARD();
   if (bus == nullptr || bus == bw::g_mainBus) return;
   Audio_ReportError(VxAL_BusDestroy(bus->busId), nullptr);
@@ -510,19 +510,19 @@ void Audio_BusDestroy(AudioBusStruct* bus) {
   bw::BusMap().erase(bus->busId);
 }
 
-double Audio_BusGetParameter(AudioBusStruct* bus, int32_t index) {
+double bw::Audio_BusGetParameter(AudioBusStruct* bus, int32_t index) {
   BW_AUDIO_GUARD(0.0);
   double value = 0.0;
   if (bus != nullptr) Audio_ReportError(VxAL_BusGetParameter(bus->busId, index, &value), nullptr);
   return value;
 }
 
-void Audio_BusSetParameter(AudioBusStruct* bus, int32_t index, double value) {
+void bw::Audio_BusSetParameter(AudioBusStruct* bus, int32_t index, double value) {
   BW_AUDIO_GUARD();
   if (bus != nullptr) Audio_ReportError(VxAL_BusSetParameter(bus->busId, index, value), nullptr);
 }
 
-std::vector<int32_t> Audio_BusGetEmitterIds(AudioBusStruct* bus) {
+std::vector<int32_t> bw::Audio_BusGetEmitterIds(AudioBusStruct* bus) {
   BW_AUDIO_GUARD({});
   std::vector<int32_t> ids;
   int32_t count = 0;
@@ -534,24 +534,24 @@ std::vector<int32_t> Audio_BusGetEmitterIds(AudioBusStruct* bus) {
   return ids;
 }
 
-void Audio_BusClearEmitters(AudioBusStruct* bus) {
+void bw::Audio_BusClearEmitters(AudioBusStruct* bus) {
   BW_AUDIO_GUARD();
   if (bus != nullptr) Audio_ReportError(VxAL_BusClearEmitters(bus->busId), nullptr);
 }
 
-AudioBusStruct* Audio_EmitterGetBus(int32_t emitter) {
+AudioBusStruct* bw::Audio_EmitterGetBus(int32_t emitter) {
   BW_AUDIO_GUARD(nullptr);
   int32_t bus = -1;
   if (Audio_ReportError(VxAL_EmitterGetBus(emitter, &bus), nullptr) != 0) return nullptr;
   return AudioBus_FindStruct(bus);
 }
 
-void Audio_EmitterSetBus(int32_t emitter, AudioBusStruct* bus) {
+void bw::Audio_EmitterSetBus(int32_t emitter, AudioBusStruct* bus) {
   BW_AUDIO_GUARD();
   if (bus != nullptr) Audio_ReportError(VxAL_EmitterSetBus(emitter, bus->busId), nullptr);
 }
 
-AudioEffectStruct* Audio_EffectStructCreate(int32_t type, VxObjectBase* parameters) {
+AudioEffectStruct* bw::Audio_EffectStructCreate(int32_t type, VxObjectBase* parameters) {
   BW_AUDIO_GUARD(nullptr);
   return AudioEffect_CreateStruct(type, parameters);
 }

@@ -78,6 +78,7 @@ const std::vector<AudioParamDescriptor>& AudioBus_GetParamDescriptors();
 // for another type.
 AudioEffectStruct* AudioEffect_CreateStruct(int32_t type, VxObjectBase* parameters);
 
+namespace bw {
 // The wrappers of the bus and effect entry points.
 AudioBusStruct* Audio_BusCreate();
 void Audio_BusDestroy(AudioBusStruct* bus);
@@ -89,7 +90,6 @@ AudioBusStruct* Audio_EmitterGetBus(int32_t emitter);
 void Audio_EmitterSetBus(int32_t emitter, AudioBusStruct* bus);
 AudioEffectStruct* Audio_EffectStructCreate(int32_t type, VxObjectBase* parameters);
 
-namespace bw {
 // The library work of structs the collector freed (their buses and live effects go), done on the
 // main thread by the tick.
 void Audio_StructsReleasePending();

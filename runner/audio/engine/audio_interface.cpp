@@ -51,7 +51,7 @@ void Audio_StreamedSoundRemove(int32_t id) { StreamedSounds().erase(id); }
 // The host services go in before the library starts, since VxAL_Init already allocates, locks
 // and starts threads through them. The initialised mark is set whatever the library answered:
 // the wrappers then reach the library, which answers each call with its own code.
-void Audio_Init() {
+void bw::Audio_Init() {
   if (bw::Audio_IsDisabled()) return;
   Audio_ReportError(VxAL_Init(), nullptr);
   bw::Audio_SetInitialised(true);
@@ -64,7 +64,7 @@ void FreeReleasedGroupData();
 }  // namespace
 }  // namespace bw
 
-void Audio_Quit() {
+void bw::Audio_Quit() {
   if (bw::Audio_Blocked("Audio_Quit")) return;
   Audio_ReportError(VxAL_Quit(), nullptr);
   bw::Audio_SetInitialised(false);
@@ -77,12 +77,12 @@ void Audio_Quit() {
   }
 }
 
-void Audio_SubTick() {
+void bw::Audio_SubTick() {
   if (bw::Audio_Blocked("Audio_SubTick")) return;
   Audio_ReportError(VxAL_SubTick(), nullptr);
 }
 
-void Audio_PostSystemStatus() {
+void bw::Audio_PostSystemStatus() {
   const bool available = Audio_EngineIsAvailable();
   const int32_t map = bw::Ds_MapCreateFromTriples(2, "event_type", 0.0, "audio_system_status", "status",
                                                   0.0, available ? "available" : "unavailable");
@@ -151,7 +151,7 @@ void PostRecordings() {
 // The order matters: the library's tick first (it drains the mixer's stopped sources into
 // playback records), then the events it produced, then the structs the collector freed since
 // the last tick, whose library objects may only go on the main thread.
-void Audio_Tick() {
+void bw::Audio_Tick() {
   if (bw::Audio_Blocked("Audio_Tick")) return;
   Audio_ReportError(VxAL_Tick(), nullptr);
   bw::PostPlaybackEnded();

@@ -35,7 +35,7 @@ void DropUse(int32_t index) {
 }  // namespace
 }  // namespace bw
 
-int32_t Audio_BufferSoundCreate(int32_t index, int32_t dataType, int32_t rate, int32_t offset,
+int32_t bw::Audio_BufferSoundCreate(int32_t index, int32_t dataType, int32_t rate, int32_t offset,
                                 int32_t length, int32_t channels) {
   using bw::ChannelsOk;
   using bw::RateOk;
@@ -80,7 +80,7 @@ int32_t Audio_BufferSoundCreate(int32_t index, int32_t dataType, int32_t rate, i
   return id;
 }
 
-bool Audio_BufferSoundFree(int32_t id) {
+bool bw::Audio_BufferSoundFree(int32_t id) {
   BW_AUDIO_GUARD(false);
   int32_t index = -1;
   Audio_Ok(VxAL_BufferSoundFree(id, &index));
@@ -89,7 +89,7 @@ bool Audio_BufferSoundFree(int32_t id) {
   return true;
 }
 
-int32_t Audio_QueueCreate(int32_t dataType, int32_t rate, int32_t channels, bool events) {
+int32_t bw::Audio_QueueCreate(int32_t dataType, int32_t rate, int32_t channels, bool events) {
   using bw::ChannelsOk;
   using bw::RateOk;
   using bw::TypeOk;
@@ -110,7 +110,7 @@ int32_t Audio_QueueCreate(int32_t dataType, int32_t rate, int32_t channels, bool
   return id;
 }
 
-int32_t Audio_QueueBuffer(int32_t queue, int32_t index, int32_t offset, int32_t length) {
+int32_t bw::Audio_QueueBuffer(int32_t queue, int32_t index, int32_t offset, int32_t length) {
   BW_AUDIO_GUARD(-1);
   IBuffer* buffer = bw::Io_BufferGet(index);
   if (buffer == nullptr) {
@@ -146,7 +146,7 @@ int32_t Audio_QueueBuffer(int32_t queue, int32_t index, int32_t offset, int32_t 
   return voice;
 }
 
-bool Audio_QueueFree(int32_t queue) {
+bool bw::Audio_QueueFree(int32_t queue) {
   BW_AUDIO_GUARD(false);
   if (!Audio_Ok(VxAL_QueueFree(queue))) return false;
   // The regions the free dropped are reported now.
@@ -154,14 +154,14 @@ bool Audio_QueueFree(int32_t queue) {
   return true;
 }
 
-int32_t Audio_QueueGetNumBuffers(int32_t queue) {
+int32_t bw::Audio_QueueGetNumBuffers(int32_t queue) {
   BW_AUDIO_GUARD(0);
   int32_t count = 0;
   Audio_Ok(VxAL_QueueGetNumBuffers(queue, &count));
   return count;
 }
 
-void Audio_GenerateQueueEvents() {
+void bw::Audio_GenerateQueueEvents() {
   BW_AUDIO_GUARD();
   int32_t count = 0;
   if (!Audio_Ok(VxAL_QueueGetNumEvents(&count)) || count <= 0) return;
@@ -176,14 +176,14 @@ void Audio_GenerateQueueEvents() {
   }
 }
 
-int32_t Audio_InputGetCount() {
+int32_t bw::Audio_InputGetCount() {
   BW_AUDIO_GUARD(0);
   int32_t count = 0;
   Audio_Ok(VxAL_InputGetCount(&count));
   return count;
 }
 
-int32_t Audio_InputGetInfo(int32_t input) {
+int32_t bw::Audio_InputGetInfo(int32_t input) {
   BW_AUDIO_GUARD(-1);
   const char* name = nullptr;
   if (!Audio_Ok(VxAL_InputGetInfo(input, &name))) return -1;
@@ -193,72 +193,72 @@ int32_t Audio_InputGetInfo(int32_t input) {
                                      "sample_rate", 16000.0, nullptr, "channels", 0.0, nullptr);
 }
 
-int32_t Audio_InputStart(int32_t input) {
+int32_t bw::Audio_InputStart(int32_t input) {
   BW_AUDIO_GUARD(-1);
   int32_t handle = -1;
   Audio_Ok(VxAL_InputStart(input, &handle));
   return handle;
 }
 
-int32_t Audio_InputStop(int32_t handle) {
+int32_t bw::Audio_InputStop(int32_t handle) {
   BW_AUDIO_GUARD(-1);
   return Audio_Ok(VxAL_InputStop(handle)) ? 0 : -1;
 }
 
-int32_t Audio_SyncGroupCreate(bool loop) {
+int32_t bw::Audio_SyncGroupCreate(bool loop) {
   BW_AUDIO_GUARD(-1);
   int32_t index = -1;
   Audio_Ok(VxAL_SyncGroupCreate(loop ? 1 : 0, &index));
   return index;
 }
 
-void Audio_SyncGroupFree(int32_t group) {
+void bw::Audio_SyncGroupFree(int32_t group) {
   BW_AUDIO_GUARD();
   Audio_Ok(VxAL_SyncGroupFree(group));
 }
 
-int32_t Audio_SyncGroupAddSound(int32_t group, int32_t sound) {
+int32_t bw::Audio_SyncGroupAddSound(int32_t group, int32_t sound) {
   BW_AUDIO_GUARD(-1);
   int32_t track = -1;
   Audio_Ok(VxAL_SyncGroupAddSound(group, sound, &track));
   return track;
 }
 
-void Audio_SyncGroupPlay(int32_t group) {
+void bw::Audio_SyncGroupPlay(int32_t group) {
   BW_AUDIO_GUARD();
   Audio_Ok(VxAL_SyncGroupPlay(group));
 }
 
-void Audio_SyncGroupPause(int32_t group) {
+void bw::Audio_SyncGroupPause(int32_t group) {
   BW_AUDIO_GUARD();
   Audio_Ok(VxAL_SyncGroupPause(group));
 }
 
-void Audio_SyncGroupResume(int32_t group) {
+void bw::Audio_SyncGroupResume(int32_t group) {
   BW_AUDIO_GUARD();
   Audio_Ok(VxAL_SyncGroupResume(group));
 }
 
-void Audio_SyncGroupStop(int32_t group) {
+void bw::Audio_SyncGroupStop(int32_t group) {
   BW_AUDIO_GUARD();
   Audio_Ok(VxAL_SyncGroupStop(group));
 }
 
-bool Audio_SyncGroupIsPlaying(int32_t group) {
+bool bw::Audio_SyncGroupIsPlaying(int32_t group) {
   BW_AUDIO_GUARD(false);
   int32_t flag = 0;
   Audio_Ok(VxAL_SyncGroupIsPlaying(group, &flag));
   return flag != 0;
 }
 
-bool Audio_SyncGroupIsPaused(int32_t group) {
+bool bw::Audio_SyncGroupIsPaused(int32_t group) {
   BW_AUDIO_GUARD(false);
   int32_t flag = 0;
   Audio_Ok(VxAL_SyncGroupIsPaused(group, &flag));
   return flag != 0;
 }
 
-float Audio_SyncGroupGetPlaybackPosition(int32_t group) {
+float bw::Audio_SyncGroupGetPlaybackPosition(int32_t group) {
   BW_AUDIO_GUARD(0.0f);
   float seconds = 0.0f;
   Audio_Ok(VxAL_SyncGroupGetPlaybackPosition(group, &seconds));

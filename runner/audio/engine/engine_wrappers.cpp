@@ -14,96 +14,96 @@
 
 using bw::Audio_Ok;
 
-int32_t Audio_EmitterCreate() {
+int32_t bw::Audio_EmitterCreate() {
   BW_AUDIO_GUARD(-1);
   int32_t id = -1;
   Audio_Ok(VxAL_EmitterCreate(&id));
   return id;
 }
 
-void Audio_EmitterFree(int32_t emitter) {
+void bw::Audio_EmitterFree(int32_t emitter) {
   BW_AUDIO_GUARD();
   Audio_Ok(VxAL_EmitterFree(emitter));
 }
 
-bool Audio_EmitterExists(int32_t emitter) {
+bool bw::Audio_EmitterExists(int32_t emitter) {
   BW_AUDIO_GUARD(false);
   int32_t flag = 0;
   Audio_Ok(VxAL_EmitterExists(emitter, &flag));
   return flag != 0;
 }
 
-void Audio_EmitterGetPosition(int32_t emitter, float out[3]) {
+void bw::Audio_EmitterGetPosition(int32_t emitter, float out[3]) {
   out[0] = out[1] = out[2] = 0.0f;
   BW_AUDIO_GUARD();
   Audio_Ok(VxAL_EmitterGetPosition(emitter, &out[0], &out[1], &out[2]));
 }
 
-void Audio_EmitterSetPosition(int32_t emitter, double x, double y, double z) {
+void bw::Audio_EmitterSetPosition(int32_t emitter, double x, double y, double z) {
   BW_AUDIO_GUARD();
   Audio_Ok(VxAL_EmitterSetPosition(emitter, x, y, z));
 }
 
-void Audio_EmitterGetVelocity(int32_t emitter, float out[3]) {
+void bw::Audio_EmitterGetVelocity(int32_t emitter, float out[3]) {
   out[0] = out[1] = out[2] = 0.0f;
   BW_AUDIO_GUARD();
   Audio_Ok(VxAL_EmitterGetVelocity(emitter, &out[0], &out[1], &out[2]));
 }
 
-void Audio_EmitterSetVelocity(int32_t emitter, double x, double y, double z) {
+void bw::Audio_EmitterSetVelocity(int32_t emitter, double x, double y, double z) {
   BW_AUDIO_GUARD();
   Audio_Ok(VxAL_EmitterSetVelocity(emitter, x, y, z));
 }
 
-void Audio_EmitterSetFalloff(int32_t emitter, double reference, double maximum, double factor) {
+void bw::Audio_EmitterSetFalloff(int32_t emitter, double reference, double maximum, double factor) {
   BW_AUDIO_GUARD();
   Audio_Ok(VxAL_EmitterSetFalloff(emitter, reference, maximum, factor));
 }
 
-float Audio_EmitterGetGain(int32_t emitter) {
+float bw::Audio_EmitterGetGain(int32_t emitter) {
   BW_AUDIO_GUARD(0.0f);
   float gain = 0.0f;
   Audio_Ok(VxAL_EmitterGetGain(emitter, &gain));
   return gain;
 }
 
-void Audio_EmitterSetGain(int32_t emitter, double gain) {
+void bw::Audio_EmitterSetGain(int32_t emitter, double gain) {
   BW_AUDIO_GUARD();
   Audio_Ok(VxAL_EmitterSetGain(emitter, gain));
 }
 
-float Audio_EmitterGetPitch(int32_t emitter) {
+float bw::Audio_EmitterGetPitch(int32_t emitter) {
   BW_AUDIO_GUARD(1.0f);
   float pitch = 1.0f;
   Audio_Ok(VxAL_EmitterGetPitch(emitter, &pitch));
   return pitch;
 }
 
-void Audio_EmitterSetPitch(int32_t emitter, double pitch) {
+void bw::Audio_EmitterSetPitch(int32_t emitter, double pitch) {
   BW_AUDIO_GUARD();
   Audio_Ok(VxAL_EmitterSetPitch(emitter, pitch));
 }
 
-uint32_t Audio_EmitterGetListenerMask(int32_t emitter) {
+uint32_t bw::Audio_EmitterGetListenerMask(int32_t emitter) {
   BW_AUDIO_GUARD(1u);
   uint32_t mask = 1;
   Audio_Ok(VxAL_EmitterGetListenerMask(emitter, &mask));
   return mask;
 }
 
-void Audio_EmitterSetListenerMask(int32_t emitter, uint32_t mask) {
+void bw::Audio_EmitterSetListenerMask(int32_t emitter, uint32_t mask) {
   BW_AUDIO_GUARD();
   Audio_Ok(VxAL_EmitterSetListenerMask(emitter, mask));
 }
 
-int32_t Audio_ListenerGetCount() {
+int32_t bw::Audio_ListenerGetCount() {
   BW_AUDIO_GUARD(0);
   int32_t count = 0;
   Audio_Ok(VxAL_ListenerGetCount(&count));
   return count;
 }
 
-int32_t Audio_ListenerGetInfo(int32_t listener) {
+int32_t bw::Audio_ListenerGetInfo(int32_t listener) {
   BW_AUDIO_GUARD(-1);
   VxAL_ListenerInfo info{};
   if (!Audio_Ok(VxAL_ListenerGetInfo(listener, &info))) return -1;
@@ -111,7 +111,7 @@ int32_t Audio_ListenerGetInfo(int32_t listener) {
                                      double(info.mask), nullptr, "index", double(info.index), nullptr);
 }
 
-int32_t Audio_ListenerGetData(int32_t listener) {
+int32_t bw::Audio_ListenerGetData(int32_t listener) {
   BW_AUDIO_GUARD(-1);
   float d[12] = {};
   if (!Audio_Ok(VxAL_ListenerGetData(listener, d))) return -1;
@@ -123,71 +123,71 @@ int32_t Audio_ListenerGetData(int32_t listener) {
       nullptr);
 }
 
-float Audio_ListenerGetGain(int32_t listener) {
+float bw::Audio_ListenerGetGain(int32_t listener) {
   BW_AUDIO_GUARD(0.0f);
   float gain = 0.0f;
   Audio_Ok(VxAL_ListenerGetGain(listener, &gain));
   return gain;
 }
 
-void Audio_ListenerSetGain(int32_t listener, float gain) {
+void bw::Audio_ListenerSetGain(int32_t listener, float gain) {
   BW_AUDIO_GUARD();
   Audio_Ok(VxAL_ListenerSetGain(listener, gain));
 }
 
-void Audio_ListenerSetPosition(int32_t listener, double x, double y, double z) {
+void bw::Audio_ListenerSetPosition(int32_t listener, double x, double y, double z) {
   BW_AUDIO_GUARD();
   Audio_Ok(VxAL_ListenerSetPosition(listener, float(x), float(y), float(z)));
 }
 
-void Audio_ListenerSetVelocity(int32_t listener, double x, double y, double z) {
+void bw::Audio_ListenerSetVelocity(int32_t listener, double x, double y, double z) {
   BW_AUDIO_GUARD();
   Audio_Ok(VxAL_ListenerSetVelocity(listener, float(x), float(y), float(z)));
 }
 
-void Audio_ListenerSetOrientation(int32_t listener, double ax, double ay, double az, double ux,
+void bw::Audio_ListenerSetOrientation(int32_t listener, double ax, double ay, double az, double ux,
                                   double uy, double uz) {
   BW_AUDIO_GUARD();
   Audio_Ok(VxAL_ListenerSetOrientation(listener, float(ax), float(ay), float(az), float(ux),
                                        float(uy), float(uz)));
 }
 
-uint32_t Audio_ListenerGetGlobalMask() {
+uint32_t bw::Audio_ListenerGetGlobalMask() {
   BW_AUDIO_GUARD(0u);
   uint32_t mask = 0;
   Audio_Ok(VxAL_ListenerGetGlobalMask(&mask));
   return mask;
 }
 
-void Audio_ListenerSetGlobalMask(uint32_t mask) {
+void bw::Audio_ListenerSetGlobalMask(uint32_t mask) {
   BW_AUDIO_GUARD();
   Audio_Ok(VxAL_ListenerSetGlobalMask(mask));
 }
 
-bool Audio_EngineIsAvailable() {
+bool bw::Audio_EngineIsAvailable() {
   BW_AUDIO_GUARD(false);
   int32_t flag = 0;
   Audio_Ok(VxAL_EngineIsAvailable(&flag));
   return flag != 0;
 }
 
-void Audio_EngineSetFalloffModel(int32_t model) {
+void bw::Audio_EngineSetFalloffModel(int32_t model) {
   BW_AUDIO_GUARD();
   Audio_Ok(VxAL_EngineSetFalloffModel(model));
 }
 
-void Audio_EngineSetNumVoices(int32_t count) {
+void bw::Audio_EngineSetNumVoices(int32_t count) {
   BW_AUDIO_GUARD();
   Audio_Ok(VxAL_EngineSetNumVoices(count));
 }
 
-void Audio_EngineDebug(bool on) {
+void bw::Audio_EngineDebug(bool on) {
   BW_AUDIO_GUARD();
   // Replaces the whole debug-output word, whatever other bits it held.
   bw::Switches().debugOutputFlags = on ? 0x40000010u : 0u;
 }
 
-VoiceDebugInfo* Audio_EngineGetDebugInfo(int32_t* count) {
+VoiceDebugInfo* bw::Audio_EngineGetDebugInfo(int32_t* count) {
   *count = 0;
   BW_AUDIO_GUARD(nullptr);
   int32_t n = 0;
@@ -201,7 +201,7 @@ VoiceDebugInfo* Audio_EngineGetDebugInfo(int32_t* count) {
   return records;
 }
 
-int32_t Audio_EngineGetNumEmitters(int32_t* highest, int32_t* allocated) {
+int32_t bw::Audio_EngineGetNumEmitters(int32_t* highest, int32_t* allocated) {
   *highest = *allocated = 0;
   BW_AUDIO_GUARD(0);
   int32_t inUse = 0;
@@ -209,14 +209,14 @@ int32_t Audio_EngineGetNumEmitters(int32_t* highest, int32_t* allocated) {
   return inUse;
 }
 
-double Audio_DbToLin(double decibels) {
+double bw::Audio_DbToLin(double decibels) {
   BW_AUDIO_GUARD(0.0);
   double value = 0.0;
   Audio_Ok(VxAL_DbToLin(decibels, &value));
   return value;
 }
 
-double Audio_LinToDb(double linear) {
+double bw::Audio_LinToDb(double linear) {
   BW_AUDIO_GUARD(-std::numeric_limits<double>::infinity());
   double value = -std::numeric_limits<double>::infinity();
   Audio_Ok(VxAL_LinToDb(linear, &value));

@@ -89,7 +89,7 @@ const uint8_t* DataBlock(const ChunkView& c, uint32_t entry) {
 // streamed from its own file), gain (20), group (28), index in the group (32), duration (36).
 // An empty entry still makes an asset, named "unused", so every later sound keeps the id its
 // position gives it.
-bool Audio_LoadSounds(const bw::ChunkView& c) {
+bool bw::Audio_LoadSounds(const bw::ChunkView& c) {
   if (bw::Audio_IsDisabled()) return false;
   const uint32_t n = c.ListCount();
   for (uint32_t i = 0; i < n; ++i) {
@@ -123,7 +123,7 @@ bool Audio_LoadSounds(const bw::ChunkView& c) {
   return true;
 }
 
-bool Audio_LoadSoundData(const bw::ChunkView& c, int32_t group) {
+bool bw::Audio_LoadSoundData(const bw::ChunkView& c, int32_t group) {
   if (bw::Audio_IsDisabled()) return false;
   const uint32_t n = c.ListCount();
   for (uint32_t i = 0; i < n; ++i) {
@@ -135,7 +135,7 @@ bool Audio_LoadSoundData(const bw::ChunkView& c, int32_t group) {
 
 // Groups are made in list order, so a group's id is its position; an empty entry keeps its id
 // as "unused".
-bool Audio_LoadGroups(const bw::ChunkView& c) {
+bool bw::Audio_LoadGroups(const bw::ChunkView& c) {
   if (bw::Audio_IsDisabled()) return false;
   const uint32_t n = c.ListCount();
   for (uint32_t i = 0; i < n; ++i) {
@@ -220,12 +220,12 @@ void AudioGroupFile_ProcessPending() {
       const uint32_t n = Word(image, 16);
       for (uint32_t i = 0; i < n; ++i) {
         const uint32_t at = Word(image, int32_t(20 + 4 * i));
-        Audio_ReportError(VxAL_GroupSetAssetData(file->group, int32_t(i), at ? image + at : nullptr),
+        bw::Audio_ReportError(VxAL_GroupSetAssetData(file->group, int32_t(i), at ? image + at : nullptr),
                           nullptr);
       }
       // The library owns the image from here and hands it back when it lets it go; an image it
       // refuses is freed here rather than lost.
-      if (Audio_ReportError(VxAL_GroupLoad(file->group, image), nullptr) != 0)
+      if (bw::Audio_ReportError(VxAL_GroupLoad(file->group, image), nullptr) != 0)
         bw::Audio_GroupImageRelease(file->image);
     } else {
       const uint32_t id = file->size >= 12 ? Word(image, 8) : 0;
@@ -239,7 +239,7 @@ void AudioGroupFile_ProcessPending() {
   }
 }
 
-bool Audio_GroupLoad(int32_t group) {
+bool bw::Audio_GroupLoad(int32_t group) {
   BW_AUDIO_GUARD(false);
   int32_t count = 0;
   VxAL_GroupGetCount(&count);

@@ -7,11 +7,11 @@
 
 namespace bw {
 class ChunkView;
-}  // namespace bw
 
 bool Audio_LoadSounds(const bw::ChunkView& c);
 bool Audio_LoadSoundData(const bw::ChunkView& c, int32_t group);
 bool Audio_LoadGroups(const bw::ChunkView& c);
+}  // namespace bw
 // Hands every group file read into memory to the library (or discards a damaged one).
 void AudioGroupFile_ProcessPending();
 

@@ -56,14 +56,14 @@ void SyncGroup::Play() {
   std::vector<PlaybackConfiguration> configs(tracks_.size());
   std::vector<AudioNoise*> voices;
   const auto refuse = [&voices](const char* text) {
-    for (AudioNoise* v : voices) Audio_ReclaimVoice(v);
+    for (AudioNoise* v : voices) bw::Audio_ReclaimVoice(v);
     SyncError(text);
   };
   for (size_t i = 0; i < tracks_.size(); ++i) {
     configs[i].ForAsset(tracks_[i].sound_asset_index, FLT_MAX, loop_);
     if (configs[i].IsInvalid())
       return refuse("SyncError: Failed to play sync group - playback configuration was invalid\n");
-    AudioNoise* voice = Audio_GetSoundSourceToPlay(tracks_[i].sound_asset_index, FLT_MAX);
+    AudioNoise* voice = bw::Audio_GetSoundSourceToPlay(tracks_[i].sound_asset_index, FLT_MAX);
     if (!voice)
       return refuse("SyncError: Failed to play sync group - could not acquire voice for channel\n");
     // Held (active, and as important as a track can be) so that the next track neither takes nor
@@ -130,7 +130,7 @@ void SyncGroup::Stop() {
   bool all = true;
   for (size_t i = 0; i < tracks_.size(); ++i) {
     if (stop_flags_[i] == 1) {
-      Audio_ReclaimVoice(tracks_[i].voice);
+      bw::Audio_ReclaimVoice(tracks_[i].voice);
     } else {
       all = false;
     }
@@ -148,7 +148,7 @@ void SyncGroup::ForceStop() {
     for (SyncGroupTrack& t : tracks_) SyncMarkStopped(t.voice);
   vxalSourceStopv(static_cast<int>(source_ids_.size()), source_ids_.data());
   VxAL_CheckError("Stopping sources", kSyncFile, "ForceStop", __LINE__);
-  for (SyncGroupTrack& t : tracks_) Audio_ReclaimVoice(t.voice);
+  for (SyncGroupTrack& t : tracks_) bw::Audio_ReclaimVoice(t.voice);
   Reset();
 }
 

@@ -171,7 +171,7 @@ void AudioNoise::ConfigureSource(const PlaybackConfiguration& config) {
     PlaybackCheck("Setting source reference distance", kRoutine);
     vxalSourcef(source_id, AL_ROLLOFF_FACTOR, rolloff);
     PlaybackCheck("Setting source rolloff factor", kRoutine);
-    vxalSourcei(source_id, AL_DISTANCE_MODEL, Audio_FalloffToDistanceModel());
+    vxalSourcei(source_id, AL_DISTANCE_MODEL, bw::Audio_FalloffToDistanceModel());
     PlaybackCheck("Setting source distance model", kRoutine);
   } else if (config.kind == 0) {
     // A plain play sits on the listener (relative, at the origin), so no distance lowers it.

@@ -99,7 +99,7 @@ using namespace bw::voice_table;
 
 // The one way a voice ends: the record stays in its slot, ready for the next play; its source
 // is the caller's to have stopped.
-void Audio_ReclaimVoice(AudioNoise* voice) {
+void bw::Audio_ReclaimVoice(AudioNoise* voice) {
   if (!voice) return;
   voice->active = false;
   voice->stopping = false;
@@ -110,13 +110,13 @@ void Audio_ReclaimVoice(AudioNoise* voice) {
 }
 
 // Paused and pending voices count as playing: they still hold their sound and will be heard.
-bool Audio_NoiseIsPlaying(const AudioNoise* voice) {
+bool bw::Audio_NoiseIsPlaying(const AudioNoise* voice) {
   if (!voice || !voice->active) return false;
   const int state = Audio_VoiceSourceState(voice);
   return state == AL_PLAYING || state == AL_PAUSED || state == AL_PENDING;
 }
 
-bool Audio_NoiseIsPaused(const AudioNoise* voice) {
+bool bw::Audio_NoiseIsPaused(const AudioNoise* voice) {
   if (!voice || !voice->active) return false;
   const int state = Audio_VoiceSourceState(voice);
   if (state == AL_PAUSED) return true;
@@ -129,7 +129,7 @@ bool Audio_NoiseIsPaused(const AudioNoise* voice) {
 // An audio queue plays on one voice only: its voice is reused while it does not play, and a
 // second play while it plays is refused. A queue's voice with buffers still queued is never
 // taken for another sound, active or not.
-AudioNoise* Audio_GetSoundSourceToPlay(int32_t sound_id, float priority) {
+AudioNoise* bw::Audio_GetSoundSourceToPlay(int32_t sound_id, float priority) {
   AudioSound* sound = bw::Audio_SoundFind(sound_id);
   if (!sound) return nullptr;
   if (sound->is_queue) {
@@ -176,7 +176,7 @@ AudioNoise* Audio_GetSoundSourceToPlay(int32_t sound_id, float priority) {
   return best;
 }
 
-bool Audio_StartSoundNoise(AudioSound* sound, AudioNoise* voice) {
+bool bw::Audio_StartSoundNoise(AudioSound* sound, AudioNoise* voice) {
   bool started = false;
   if (sound->is_queue) {
     vxalcSetListenerMask(static_cast<int32_t>(voice->listener_mask));
@@ -209,7 +209,7 @@ bool Audio_StartSoundNoise(AudioSound* sound, AudioNoise* voice) {
 
 // The playback-ended event is marked at the first stop call, not when the fade ends, so it
 // reports was_stopped; a queue's voice reports nothing (its buffers report instead).
-void Audio_StopSoundNoise(AudioNoise* voice, bool immediate) {
+void bw::Audio_StopSoundNoise(AudioNoise* voice, bool immediate) {
   if (!voice) return;
   const bool queue = Audio_IsQueueId(voice->sound_asset_index);
   if (!voice->active && !queue) return;
@@ -236,13 +236,13 @@ void Audio_StopSoundNoise(AudioNoise* voice, bool immediate) {
   }
 }
 
-void Audio_PauseSoundNoise(AudioNoise* voice) {
+void bw::Audio_PauseSoundNoise(AudioNoise* voice) {
   if (!voice || !voice->active || voice->stopping) return;
   vxalSourcePause(voice->source_id);
   VxAL_CheckError("Pausing source", kTableFile, "Audio_PauseSoundNoise", __LINE__);
 }
 
-void Audio_ResumeSoundNoise(AudioNoise* voice) {
+void bw::Audio_ResumeSoundNoise(AudioNoise* voice) {
   if (!voice || !voice->active || voice->stopping) return;
   vxalcSetListenerMask(static_cast<int32_t>(voice->listener_mask));
   vxalSourcePlay(voice->source_id);

@@ -16,6 +16,7 @@
 struct AudioNoise;
 struct AudioSound;
 
+namespace bw {
 // The voice a play of the sound gets (a stolen one is stopped at once first); null when every
 // voice outranks it, or an audio queue already plays.
 AudioNoise* Audio_GetSoundSourceToPlay(int32_t sound_id, float priority);
@@ -30,6 +31,7 @@ void Audio_ResumeSoundNoise(AudioNoise* voice);
 void Audio_ReclaimVoice(AudioNoise* voice);
 bool Audio_NoiseIsPlaying(const AudioNoise* voice);
 bool Audio_NoiseIsPaused(const AudioNoise* voice);
+}  // namespace bw
 
 // Whether no active voice plays a sound of the group; stopping those voices with a fade.
 bool AudioGroup_IsIdle(int32_t group_id);

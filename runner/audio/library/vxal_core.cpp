@@ -58,7 +58,7 @@ int32_t VxAL_Init() {
   AudioCore_Create();
   g_enabled = true;
   if (!bw::Audio_MixerGet()) bw::Audio_MixerSet(new AudioMixer());
-  Audio_CreateSources(AudioCore_GetVoiceCount());
+  bw::Audio_CreateSources(AudioCore_GetVoiceCount());
   vxalDistanceModel(AL_INVERSE_DISTANCE);
   VxAL_CheckError("Setting distance model", kFile, "VxAL_Init", __LINE__);
   bw::Audio_CreateListener();
@@ -117,7 +117,7 @@ int32_t VxAL_Tick() {
 int32_t VxAL_Quit() {
   ALCcontext* context = vxalcGetCurrentContext();
   VxAL_AudioStopAll(true);
-  Audio_DeleteSources();
+  bw::Audio_DeleteSources();
   if (bw::Audio_CoreEnabled()) bw::Audio_SyncGroupClear();  // playing groups stop at once, before the pools go
   AudioCore_Destroy();
   g_enabled = false;

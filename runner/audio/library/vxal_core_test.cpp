@@ -48,7 +48,7 @@ TEST(VxalCoreTest, InitTickAndQuitOnTheDummyDriver) {
   EXPECT_EQ(VxAL_EngineSetFalloffModel(9), VxAL_InvalidValue);
   EXPECT_STREQ(VxAL_GetLastError(), "Value does not map to an audio falloff model\n");
   EXPECT_EQ(VxAL_EngineSetFalloffModel(7), VxAL_Ok);
-  EXPECT_EQ(Audio_FalloffToDistanceModel(), AL_INVERSE_DISTANCE_FADED);
+  EXPECT_EQ(bw::Audio_FalloffToDistanceModel(), AL_INVERSE_DISTANCE_FADED);
   EXPECT_EQ(vxalcGetCurrentContext()->distance_model, AL_INVERSE_DISTANCE_FADED);
 
   EXPECT_EQ(VxAL_ListenerSetPosition(0, 1, 2, 3), VxAL_Ok);

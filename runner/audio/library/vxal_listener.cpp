@@ -47,7 +47,7 @@ ListenerState* Audio_Listener() { return g_listener; }
 // Model n (1 to 8) is distance model 0xD000 + n, so the library's numbers follow the object
 // layer's codes in order: inverse, inverse clamped, linear, linear clamped, exponent, exponent
 // clamped, inverse faded, exponent faded; 0 is no falloff.
-int Audio_FalloffToDistanceModel() {
+int bw::Audio_FalloffToDistanceModel() {
   if (g_falloff_model == 0) return 0;
   if (g_falloff_model >= 1 && g_falloff_model <= 8) return 0xD000 + g_falloff_model;
   bw::Audio_Hooks().logger(2, "Audio falloff is an unknown model\n");

@@ -27,10 +27,10 @@ int32_t VxAL_ListenerSetOrientation(int32_t index, float ax, float ay, float az,
 int32_t VxAL_ListenerGetGlobalMask(uint32_t* out);
 int32_t VxAL_ListenerSetGlobalMask(uint32_t mask);
 
+namespace bw {
 // The library's falloff model (0 to 8) as an AL distance model; -1 (logged) for other values.
 int Audio_FalloffToDistanceModel();
 
-namespace bw {
 // Makes the listener when there is none and puts it at the origin facing +z with +y up.
 void Audio_CreateListener();
 void Audio_DestroyListener();
