@@ -148,7 +148,7 @@ int32_t AudioEmitterUsage(int32_t* highest, int32_t* slots) {
   int32_t inUse = 0;
   *highest = -1;
   *slots = 0;
-  VxAL_EngineGetNumEmitters(highest, slots, &inUse);
+  Audio_VxALEngineGetNumEmitters(highest, slots, &inUse);
   return inUse;
 }
 

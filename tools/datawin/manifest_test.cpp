@@ -306,7 +306,7 @@ TEST_F(GeneratedManifest, AssetsAndRoutinesLoadWhereTheManifestPutsThem) {
   std::memcpy(&length, music.data() + offset, 4);
   ASSERT_LE(offset + 4u + length, music.size());
   StreamInfo tune;
-  ASSERT_TRUE(Vorbis_ReadMemoryInfo(music.data() + offset + 4, length, &tune));
+  ASSERT_TRUE(Audio_VorbisReadMemoryInfo(music.data() + offset + 4, length, &tune));
   EXPECT_EQ(tune.channels, 2);
   EXPECT_NEAR(tune.duration, 0.25, 0.001) << "an entry without seconds lasts a quarter second";
   uint32_t body = 0, size = 0;

@@ -98,7 +98,7 @@ TEST_F(SoundBuiltins, ResultCodesBecomeConsoleLinesOrRuntimeErrors) {
                         Case{5, true, "", text}, Case{5, false, std::string("Error: ") + text, ""},
                         Case{7, true, "", text}, Case{9, true, "", unknown},
                         Case{9, false, "Error: " + unknown, ""}}) {
-    VxAL_SetLastError(c.code, "%s", text);
+    Audio_VxALSetLastError(c.code, "%s", text);
     Audio_SetThrowOnError(c.throwOn);
     Console().clear();
     std::string error;

@@ -29,7 +29,7 @@ bool Audio_Blocked(const char* wrapper) {
 
 const char* Audio_ErrorText(int32_t code) {
   if (code == VxAL_Ok || code == VxAL_NothingPending) return nullptr;
-  if (code >= VxAL_Failed && code <= VxAL_InvalidValue) return VxAL_GetLastError();
+  if (code >= VxAL_Failed && code <= VxAL_InvalidValue) return Audio_VxALGetLastError();
   return kUnknownError;
 }
 }  // namespace bw

@@ -31,13 +31,11 @@ void Audio_ResumeSoundNoise(AudioNoise* voice);
 void Audio_ReclaimVoice(AudioNoise* voice);
 bool Audio_NoiseIsPlaying(const AudioNoise* voice);
 bool Audio_NoiseIsPaused(const AudioNoise* voice);
-}  // namespace bw
 
 // Whether no active voice plays a sound of the group; stopping those voices with a fade.
-bool AudioGroup_IsIdle(int32_t group_id);
-void AudioGroup_StopVoices(int32_t group_id);
+bool Audio_GroupIsIdle(int32_t group_id);
+void Audio_GroupStopVoices(int32_t group_id);
 
-namespace bw {
 std::vector<std::unique_ptr<AudioNoise>>& Audio_Voices();
 // The voice playing the instance id, null when none.
 AudioNoise* Audio_FindVoice(int32_t instance_id);
