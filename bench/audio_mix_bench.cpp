@@ -28,8 +28,8 @@ void BM_AudioMix(benchmark::State& state) {
   device.format = AL_FORMAT_STEREO_FLOAT32;
   device.frequency = 48000;
   device.SetupSpeakers();
-  ALCcontext* context = vxalcCreateContext(&device, nullptr);
-  vxalcMakeContextCurrent(context);
+  ALCcontext* context = bw::Audio_VxalcCreateContext(&device, nullptr);
+  bw::Audio_VxalcMakeContextCurrent(context);
   auto* mixer = new AudioMixer();
   bw::Audio_MixerSet(mixer);
   const double gain_params[] = {0, 0.8};
@@ -47,26 +47,26 @@ void BM_AudioMix(benchmark::State& state) {
   for (size_t i = 0; i < stereo.size(); ++i)
     stereo[i] = static_cast<int16_t>(6000 * std::sin(i * 0.03));
   int32_t buffers[2];
-  vxalGenBuffers(2, buffers);
-  vxalBufferData(buffers[0], AL_FORMAT_MONO16, mono.data(), mono.size() * 2, 44100);
-  vxalBufferData(buffers[1], AL_FORMAT_STEREO16, stereo.data(), stereo.size() * 2, 44100);
+  bw::Audio_VxalGenBuffers(2, buffers);
+  bw::Audio_VxalBufferData(buffers[0], AL_FORMAT_MONO16, mono.data(), mono.size() * 2, 44100);
+  bw::Audio_VxalBufferData(buffers[1], AL_FORMAT_STEREO16, stereo.data(), stereo.size() * 2, 44100);
   std::vector<int32_t> sources(voices);
-  vxalGenSources(voices, sources.data());
+  bw::Audio_VxalGenSources(voices, sources.data());
   for (int i = 0; i < voices; ++i) {
     const int32_t s = sources[i];
-    vxalSourcei(s, AL_BUFFER, buffers[i % 2]);
-    vxalSourcei(s, AL_LOOPING, 1);
-    vxalSourcef(s, AL_PITCH, 0.8f + 0.4f * (i % 17) / 17.0f);
-    vxalSourcef(s, AL_GAIN, 0.5f);
-    vxalSource3f(s, AL_POSITION, float(i % 11) - 5.0f, 0.0f, -2.0f);
-    vxalSourcePointer(s, AL_SOURCE_BUS, buses[i % buses.size()]);
-    vxalSourcePlay(s);
+    bw::Audio_VxalSourcei(s, AL_BUFFER, buffers[i % 2]);
+    bw::Audio_VxalSourcei(s, AL_LOOPING, 1);
+    bw::Audio_VxalSourcef(s, AL_PITCH, 0.8f + 0.4f * (i % 17) / 17.0f);
+    bw::Audio_VxalSourcef(s, AL_GAIN, 0.5f);
+    bw::Audio_VxalSource3f(s, AL_POSITION, float(i % 11) - 5.0f, 0.0f, -2.0f);
+    bw::Audio_VxalSourcePointer(s, AL_SOURCE_BUS, buses[i % buses.size()]);
+    bw::Audio_VxalSourcePlay(s);
   }
   std::vector<float> out(kBlock * 2);
   int64_t frames = 0;
   for (auto _ : state) {
-    SoundMixer_Mix(&device, out.data(), kBlock, true);
-    SoundMixer_UpdateSources(&device, kBlock);
+    bw::Audio_SoundMixerMix(&device, out.data(), kBlock, true);
+    bw::Audio_SoundMixerUpdateSources(&device, kBlock);
     bw::Audio_SoundMixerSetLastMixNs(0);
     benchmark::DoNotOptimize(out.data());
     frames += kBlock;
@@ -83,14 +83,14 @@ void BM_AudioMix(benchmark::State& state) {
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.SetItemsProcessed(frames * voices);
 
-  vxalSourceStopv(voices, sources.data());
-  vxalDeleteSources(voices, sources.data());
-  vxalDeleteBuffers(2, buffers);
+  bw::Audio_VxalSourceStopv(voices, sources.data());
+  bw::Audio_VxalDeleteSources(voices, sources.data());
+  bw::Audio_VxalDeleteBuffers(2, buffers);
   bw::Audio_MixerSet(nullptr);
   for (auto& e : emitters) mixer->SetEmitterBus(&e, nullptr);
   delete mixer;
-  vxalcMakeContextCurrent(nullptr);
-  vxalcDestroyContext(context);
+  bw::Audio_VxalcMakeContextCurrent(nullptr);
+  bw::Audio_VxalcDestroyContext(context);
 }
 BENCHMARK(BM_AudioMix)->Arg(1)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
 

@@ -147,8 +147,8 @@ void BM_TemplateLoad_ParseOnlyPeer(benchmark::State& state) {
   for (auto _ : state) {
     RValue a, b;
     a.flags = b.flags = 0;
-    JSON_ParseText(&a, plans.c_str());
-    JSON_ParseText(&b, rooms.c_str());
+    Json_ParseText(&a, plans.c_str());
+    Json_ParseText(&b, rooms.c_str());
     Value::Adopt(a);
     Value::Adopt(b);
     state.PauseTiming();

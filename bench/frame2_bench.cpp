@@ -50,14 +50,14 @@ void BM_DsMapEncodeJSON(benchmark::State& state) {
     text += "\"k" + std::to_string(i) + "\":" + (i % 10 == 0 ? "[1.5,\"x\",{\"a\":2}]" : "3.25");
   }
   text += "}";
-  const int32_t map = DsMap_DecodeJSON(text.c_str(), -1);
+  const int32_t map = bw::Json_DecodeDsMap(text.c_str(), -1);
   char* out = nullptr;
   for (auto _ : state) {
-    DsMap_EncodeJSON(map, &out);
+    bw::Json_EncodeDsMap(map, &out);
     benchmark::DoNotOptimize(out);
   }
   std::free(out);
-  DsMap_Destroy(map);
+  bw::Ds_MapDestroy(map);
 }
 BENCHMARK(BM_DsMapEncodeJSON);
 

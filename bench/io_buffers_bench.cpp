@@ -127,7 +127,7 @@ void BM_BufferDigest(benchmark::State& state) {
 
 // The script path: buffer_write through the handle reader and the table lookup.
 void BM_BuiltinBufferWrite(benchmark::State& state) {
-  const int32_t index = Buffer_Create(kIoBuffersValues * 4, buffer_fixed, 1);
+  const int32_t index = Io_BufferCreate(kIoBuffersValues * 4, buffer_fixed, 1);
   RValue args[3];
   Io_BufferMakeReference(args[0], index);
   args[1] = BenchValue(buffer_s32);
@@ -136,18 +136,18 @@ void BM_BuiltinBufferWrite(benchmark::State& state) {
   RValue result;
   result.flags = 0;
   result.kind = KIND_UNDEFINED;
-  IBuffer* b = Buffer_Get(index);
+  IBuffer* b = Io_BufferGet(index);
   for (auto _ : state) {
     b->Seek(buffer_seek_start, 0);
     for (int i = 0; i < kIoBuffersValues; ++i) Io_Builtin_buffer_write(result, nullptr, nullptr, 3, args);
   }
   state.SetItemsProcessed(state.iterations() * kIoBuffersValues);
-  Buffer_Free(index);
+  Io_BufferFree(index);
 }
 
 void BM_RandomNext(benchmark::State& state) {
-  Random_SetSeed(1);
-  for (auto _ : state) benchmark::DoNotOptimize(Random_Next());
+  Io_RandomSetSeed(1);
+  for (auto _ : state) benchmark::DoNotOptimize(Io_RandomNext());
 }
 
 }  // namespace

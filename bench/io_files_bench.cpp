@@ -65,7 +65,7 @@ void BM_JsonParse1MB(benchmark::State& state) {
   std::string text = MakeJsonText();
   for (auto _ : state) {
     RValue value;
-    JSON_ParseText(&value, text.c_str());
+    bw::Json_ParseText(&value, text.c_str());
     benchmark::DoNotOptimize(value);
     RValue_ReleaseIfRef(&value);
   }
@@ -77,9 +77,9 @@ BENCHMARK(BM_JsonParse1MB)->Iterations(20)->Unit(benchmark::kMillisecond);
 void BM_JsonPrint1MB(benchmark::State& state) {
   std::string text = MakeJsonText();
   RValue value;
-  JSON_ParseText(&value, text.c_str());
+  bw::Json_ParseText(&value, text.c_str());
   for (auto _ : state) {
-    json_object* object = RValue_ToJSON("", &value);
+    json_object* object = bw::Json_ValueToObject("", &value);
     std::string printed = bw::Json_JSONPrint(object, false);
     json_object_put(object);
     benchmark::DoNotOptimize(printed);

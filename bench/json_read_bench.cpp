@@ -31,7 +31,7 @@ void ReadTemplates(benchmark::State& state) {
   MemoryManager::Init();
   for (auto _ : state) {
     RValue v;
-    const bool ok = kThroughTree ? Json_JSONParseTextThroughTree(&v, text.c_str()) : JSON_ParseText(&v, text.c_str());
+    const bool ok = kThroughTree ? Json_JSONParseTextThroughTree(&v, text.c_str()) : Json_ParseText(&v, text.c_str());
     if (!ok) return state.SkipWithError("the templates do not parse");
     RValue_ReleaseIfRef(&v);
     state.PauseTiming();

@@ -39,7 +39,7 @@ void NetSetup() {
     if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
     Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
     int id = -1;
-    if (!Function_Find("network_create_socket", &id)) Network_RegisterBuiltins();
+    if (!Function_Find("network_create_socket", &id)) Net_RegisterBuiltins();
     return true;
   }();
   (void)done;
@@ -114,12 +114,12 @@ void RunPair(benchmark::State& state, bool webSocket) {
                 : NetCall("network_connect", {Num(client), NetText("127.0.0.1"), Num(port)});
   if (connected != 0) {
     state.SkipWithError("connect failed");
-    Network_Shutdown();
+    Net_Shutdown();
     return;
   }
-  for (int i = 0; i < 100 && DrainEvents() == 0; ++i) Network_Poll();
-  const int32_t buffer = Buffer_Create(static_cast<int32_t>(size), buffer_fixed, 1);
-  std::memset(Buffer_Get(buffer)->m_pData, 7, size_t(size));
+  for (int i = 0; i < 100 && DrainEvents() == 0; ++i) Net_Poll();
+  const int32_t buffer = Io_BufferCreate(static_cast<int32_t>(size), buffer_fixed, 1);
+  std::memset(Io_BufferGet(buffer)->m_pData, 7, size_t(size));
   const int32_t batch = Batch(size);
   for (auto _ : state) {
     for (int32_t i = 0; i < batch; ++i) {
@@ -130,7 +130,7 @@ void RunPair(benchmark::State& state, bool webSocket) {
     }
     int32_t got = 0;
     while (got < batch) {
-      Network_Poll();
+      Net_Poll();
       got += DrainEvents();
     }
   }
@@ -142,8 +142,8 @@ void RunPair(benchmark::State& state, bool webSocket) {
     state.counters["ratio_to_ws_peer"] = benchmark::Counter(
         messages / g_peerMessagesPerSecond[size], benchmark::Counter::kIsRate);
   }
-  Buffer_Free(buffer);
-  Network_Shutdown();
+  Io_BufferFree(buffer);
+  Net_Shutdown();
   DrainEvents();
 }
 

@@ -35,7 +35,7 @@ const int32_t kFrames = std::getenv("BW_BENCH_FRAMES") ? std::atoi(std::getenv("
 int32_t MakeSystem(int32_t count) {
   PartSystem_DestroyAll();
   PartType_FreeAll();
-  Random_SetSeed(3);
+  Io_RandomSetSeed(3);
   const int32_t type = PartType_Create();
   Draw_PartTypeSetShape(type, 2);  // the square, drawn 4 x 4
   Draw_PartTypeSetSize(type, 3, 0.0625f, 0.0625f, 0, 0);

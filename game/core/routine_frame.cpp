@@ -42,7 +42,7 @@ Value RoutineFrame::CallSlow(FunctionName& f, int argc, Value* args) {
   }
   // A function of an extension package (bound by its name when the game data loaded).
   if (id >= FUNCTION_ID_EXTENSION_BASE) {
-    if (Extension_Call(self, other, id - FUNCTION_ID_EXTENSION_BASE, argc, reinterpret_cast<RValue*>(args), &result))
+    if (Extensions_Call(self, other, id - FUNCTION_ID_EXTENSION_BASE, argc, reinterpret_cast<RValue*>(args), &result))
       return Value::Adopt(result);
     RValue_ReleaseIfRef(&result);
     Runtime_ReportError("unknown function %s", f.Name());

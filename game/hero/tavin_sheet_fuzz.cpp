@@ -85,7 +85,7 @@ void Fill(int index, const CBitmap32& picture) {
 }
 
 void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
-  File_CreateParentDirectory(path.c_str());
+  Io_FileCreateParentDirectory(path.c_str());
   std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));
 }
 

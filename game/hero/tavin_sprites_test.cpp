@@ -234,7 +234,7 @@ class TavinSprites : public test::ControllerWorld {
   // A file under the save area ("save/...") or the game folder ("game/...").
   void Write(const std::string& where, const std::vector<uint8_t>& bytes) {
     const std::string path = (where.rfind("save/", 0) == 0 ? save_ + where.substr(5) : game_ + where.substr(5));
-    File_CreateParentDirectory(path.c_str());
+    Io_FileCreateParentDirectory(path.c_str());
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
   static std::vector<uint8_t> Png(const CBitmap32& picture) {

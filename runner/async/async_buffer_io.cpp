@@ -57,7 +57,7 @@ void DropBufferUse(int32_t index) {
                         index);
     return;
   }
-  IBuffer* b = Buffer_Get(index);
+  IBuffer* b = Io_BufferGet(index);
   if (!b) {
     Console_DebugPrintf(
         "Attempting to dec buffer ref count on buffer that doesn't exist index: %d\n", index);
@@ -70,7 +70,7 @@ ASYNC_SAVE_LOAD_REQ_CONTEXT* AsyncBufferIoMakeRequest(AsyncFileEntry* files, con
                                          bool groupFlag, AsyncProcessCallback process,
                                          void* fileContext) {
   // The caller's user data travels with its entry; the process callback gets the first's.
-  auto* r = new ASYNC_SAVE_LOAD_REQ_CONTEXT(process ? process : AsyncSaveLoad_Finish,
+  auto* r = new ASYNC_SAVE_LOAD_REQ_CONTEXT(process ? process : Async_SaveLoadFinish,
                                             files ? files->userData : nullptr);
   r->files = files;
   r->group = group ? group : "default";
@@ -78,7 +78,7 @@ ASYNC_SAVE_LOAD_REQ_CONTEXT* AsyncBufferIoMakeRequest(AsyncFileEntry* files, con
   r->save = save;
   r->groupFlag = groupFlag;
   r->fileContext = fileContext;
-  r->m_PerPass = AsyncSaveLoad_Step;
+  r->m_PerPass = Async_SaveLoadStep;
   return r;
 }
 
@@ -89,7 +89,7 @@ int32_t SubmitLoads(AsyncFileEntry* files, const char* group, bool groupFlag,
   if (n > 1) {
     for (AsyncFileEntry* e = files; e; e = e->next) {
       Console_DebugPrintf("LOAD: checking file %s\n", e->name.c_str());
-      if (LoadSave_BundleFileExists(e->name.c_str())) {
+      if (Io_LoadSaveBundleFileExists(e->name.c_str())) {
         Console_DebugPrintf("LOAD: numFiles %d, numBundleFiles %d\n", n, 1);
         for (AsyncFileEntry* f = files; f; f = f->next) DropBufferUse(f->buffer);
         FreeEntries(files);
@@ -105,8 +105,8 @@ int32_t SubmitLoads(AsyncFileEntry* files, const char* group, bool groupFlag,
 // Reads a whole file from the save area when it is there, else from the bundle.
 uint8_t* ReadEitherArea(const std::string& name, int32_t* size) {
   uint8_t* data = nullptr;
-  if (LoadSave_SaveFileExists(name.c_str())) data = LoadSave_ReadSaveFile(name.c_str(), size);
-  if (!data) data = LoadSave_ReadBundleFile(name.c_str(), size);
+  if (Io_LoadSaveSaveFileExists(name.c_str())) data = Io_LoadSaveReadSaveFile(name.c_str(), size);
+  if (!data) data = Io_LoadSaveReadBundleFile(name.c_str(), size);
   return data;
 }
 
@@ -117,7 +117,7 @@ IBuffer* RequestBuffer(int32_t index, bool otherKindQueued) {
     Runtime_ReportErrorText("mixing async save and loads in the same group");
     return nullptr;
   }
-  IBuffer* buffer = Buffer_Get(index);
+  IBuffer* buffer = Io_BufferGet(index);
   if (!buffer) Runtime_ReportError("Illegal Buffer Index %d", index);
   return buffer;
 }
@@ -131,11 +131,11 @@ ASYNC_SAVE_LOAD_REQ_CONTEXT::ASYNC_SAVE_LOAD_REQ_CONTEXT(AsyncProcessCallback pr
 
 ASYNC_SAVE_LOAD_REQ_CONTEXT::~ASYNC_SAVE_LOAD_REQ_CONTEXT() { bw::FreeEntries(files); }
 
-bool AsyncBufferGroup_IsOpen() { return bw::g_group.open.has_value(); }
+bool bw::Async_BufferGroupIsOpen() { return bw::g_group.open.has_value(); }
 
-int32_t Buffer_SaveAsync(int32_t index, const char* fileName, int32_t offset, int32_t count,
-                         AsyncProcessCallback process, void* userData, void* fileContext,
-                         bool addToGroup, const char* groupName) {
+int32_t bw::Async_BufferSave(int32_t index, const char* fileName, int32_t offset, int32_t count,
+                             AsyncProcessCallback process, void* userData, void* fileContext,
+                             bool addToGroup, const char* groupName) {
   bw::GroupState& g = bw::g_group;
   IBuffer* buffer = bw::RequestBuffer(index, g.loads != nullptr);
   if (!buffer) return -1;
@@ -165,9 +165,9 @@ int32_t Buffer_SaveAsync(int32_t index, const char* fileName, int32_t offset, in
       ->m_Id;
 }
 
-int32_t Buffer_LoadAsync(int32_t index, const char* fileName, int32_t dstOffset, int32_t count,
-                         AsyncProcessCallback process, void* userData, void* fileContext,
-                         bool addToGroup, const char* groupName) {
+int32_t bw::Async_BufferLoad(int32_t index, const char* fileName, int32_t dstOffset, int32_t count,
+                             AsyncProcessCallback process, void* userData, void* fileContext,
+                             bool addToGroup, const char* groupName) {
   bw::GroupState& g = bw::g_group;
   IBuffer* buffer = bw::RequestBuffer(index, g.saves != nullptr);
   if (!buffer) return -1;
@@ -190,7 +190,7 @@ int32_t Buffer_LoadAsync(int32_t index, const char* fileName, int32_t dstOffset,
   return bw::SubmitLoads(entry, groupName ? groupName : "default", false, process, fileContext);
 }
 
-void AsyncSaveLoad_Step(HTTP_REQ_CONTEXT* base) {
+void bw::Async_SaveLoadStep(HTTP_REQ_CONTEXT* base) {
   auto* r = static_cast<ASYNC_SAVE_LOAD_REQ_CONTEXT*>(base);
   if (r->m_State.load() == ASYNC_FINISHED) return;
   if (r->save) {
@@ -199,7 +199,7 @@ void AsyncSaveLoad_Step(HTTP_REQ_CONTEXT* base) {
       std::string path = e->name;
       if (!bw::IsAbsoluteName(e->name) && !folder.empty() && !r->noFolder)
         path = folder + "/" + e->name;
-      if (!LoadSave_WriteSaveFile(path.c_str(), e->bytes, e->count)) r->status = 0;
+      if (!Io_LoadSaveWriteSaveFile(path.c_str(), e->bytes, e->count)) r->status = 0;
     }
   } else {
     for (AsyncFileEntry* e = r->files; e; e = e->next) {
@@ -213,16 +213,16 @@ void AsyncSaveLoad_Step(HTTP_REQ_CONTEXT* base) {
         r->status = 0;
         continue;
       }
-      if (IBuffer* b = Buffer_Get(e->buffer))
-        Buffer_CopyFromMemory(b, data, size, 0, e->count < 0 ? size : e->count, e->offset, true,
-                              false, false);
+      if (IBuffer* b = Io_BufferGet(e->buffer))
+        Io_BufferCopyFromMemory(b, data, size, 0, e->count < 0 ? size : e->count, e->offset, true,
+                                false, false);
       std::free(data);
     }
   }
   r->m_State.store(ASYNC_FINISHED);
 }
 
-int32_t AsyncSaveLoad_Finish(HTTP_REQ_CONTEXT* base, void* /*userData*/, int32_t* asyncLoad) {
+int32_t bw::Async_SaveLoadFinish(HTTP_REQ_CONTEXT* base, void* /*userData*/, int32_t* asyncLoad) {
   auto* r = static_cast<ASYNC_SAVE_LOAD_REQ_CONTEXT*>(base);
   if (!r->save)
     for (AsyncFileEntry* e = r->files; e; e = e->next) bw::DropBufferUse(e->buffer);
@@ -251,7 +251,7 @@ void Async_Builtin_buffer_save_async(RValue& result, CInstance*, CInstance*, int
   std::string name = Arg_GetString(args, 1);
   int32_t offset = Arg_GetInt32(args, 2);
   int32_t size = Arg_GetInt32(args, 3);
-  Value_AssignReal(&result, Buffer_SaveAsync(index, name.c_str(), offset, size, nullptr, nullptr,
+  Value_AssignReal(&result, Async_BufferSave(index, name.c_str(), offset, size, nullptr, nullptr,
                                        nullptr, true, nullptr));
 }
 
@@ -261,7 +261,7 @@ void Async_Builtin_buffer_load_async(RValue& result, CInstance*, CInstance*, int
   std::string name = Arg_GetString(args, 1);
   int32_t offset = Arg_GetInt32(args, 2);
   int32_t size = Arg_GetInt32(args, 3);
-  Value_AssignReal(&result, Buffer_LoadAsync(index, name.c_str(), offset, size, nullptr, nullptr,
+  Value_AssignReal(&result, Async_BufferLoad(index, name.c_str(), offset, size, nullptr, nullptr,
                                        nullptr, true, nullptr));
 }
 
@@ -329,7 +329,7 @@ void Async_Builtin_buffer_async_group_option(RValue& result, CInstance*, CInstan
     o.showDialog = argc > 1 && Arg_GetBool(args, 1);
     Value_AssignReal(&result, 1);
   } else if (option == "temprloc") {
-    PathList_Add(AllowedWritePaths, text().c_str(), 1);
+    Io_PathListAdd(AllowedWritePaths, text().c_str(), 1);
   } else if (option == "savepadindex") {
     o.savePadIndex = integer();
   } else if (option == "saveslotsize") {

@@ -37,18 +37,18 @@ struct ASYNC_SAVE_LOAD_REQ_CONTEXT : HTTP_REQ_CONTEXT {
   void* fileContext = nullptr;
 };
 
-int32_t Buffer_LoadAsync(int32_t index, const char* fileName, int32_t dstOffset, int32_t count,
-                         AsyncProcessCallback process, void* userData, void* fileContext,
-                         bool addToGroup, const char* groupName);
-int32_t Buffer_SaveAsync(int32_t index, const char* fileName, int32_t offset, int32_t count,
-                         AsyncProcessCallback process, void* userData, void* fileContext,
-                         bool addToGroup, const char* groupName);
-bool AsyncBufferGroup_IsOpen();
-
-void AsyncSaveLoad_Step(HTTP_REQ_CONTEXT* record);
-int32_t AsyncSaveLoad_Finish(HTTP_REQ_CONTEXT* record, void* userData, int32_t* asyncLoad);
-
 namespace bw {
+
+int32_t Async_BufferLoad(int32_t index, const char* fileName, int32_t dstOffset, int32_t count,
+                         AsyncProcessCallback process, void* userData, void* fileContext,
+                         bool addToGroup, const char* groupName);
+int32_t Async_BufferSave(int32_t index, const char* fileName, int32_t offset, int32_t count,
+                         AsyncProcessCallback process, void* userData, void* fileContext,
+                         bool addToGroup, const char* groupName);
+bool Async_BufferGroupIsOpen();
+
+void Async_SaveLoadStep(HTTP_REQ_CONTEXT* record);
+int32_t Async_SaveLoadFinish(HTTP_REQ_CONTEXT* record, void* userData, int32_t* asyncLoad);
 
 void Async_Builtin_buffer_save_async(RValue& result, CInstance* self, CInstance* other, int argc,
                                RValue* args);

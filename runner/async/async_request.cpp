@@ -131,31 +131,31 @@ HTTP_REQ_CONTEXT::~HTTP_REQ_CONTEXT() {
   bw::ds_access::MapDestroy(m_ResponseHeaders);
 }
 
-void Async_PostEvent(int32_t map, int32_t subtype) { Async_PostEventWithBuffer(map, -1, subtype); }
+void bw::Async_PostEvent(int32_t map, int32_t subtype) { Async_PostEventWithBuffer(map, -1, subtype); }
 
-void Async_PostEventWithBuffer(int32_t map, int32_t buffer, int32_t subtype) {
+void bw::Async_PostEventWithBuffer(int32_t map, int32_t buffer, int32_t subtype) {
   auto* info = new AsyncEventInfo{map, subtype, buffer};
-  auto* record = new HTTP_REQ_CONTEXT(nullptr, 0, AsyncEventInfo_Process, AsyncEventInfo_Cleanup,
+  auto* record = new HTTP_REQ_CONTEXT(nullptr, 0, Async_EventInfoProcess, Async_EventInfoCleanup,
                                       info, true);
   record->m_State = ASYNC_FINISHED;
 }
 
-int32_t AsyncEventInfo_Process(HTTP_REQ_CONTEXT*, void* userData, int32_t* asyncLoad) {
+int32_t bw::Async_EventInfoProcess(HTTP_REQ_CONTEXT*, void* userData, int32_t* asyncLoad) {
   auto* info = static_cast<AsyncEventInfo*>(userData);
   *asyncLoad = info->map;
   return info->subtype;
 }
 
-void AsyncEventInfo_Cleanup(HTTP_REQ_CONTEXT* record) {
+void bw::Async_EventInfoCleanup(HTTP_REQ_CONTEXT* record) {
   auto* info = static_cast<AsyncEventInfo*>(record->m_pUserData);
   if (info == nullptr) return;
   bw::ds_access::MapDestroy(info->map);
-  if (info->buffer != -1) Buffer_Free(info->buffer);
+  if (info->buffer != -1) Io_BufferFree(info->buffer);
   delete info;
   record->m_pUserData = nullptr;
 }
 
-void Async_PerformEvent(int32_t subtype) {
+void bw::Async_PerformEvent(int32_t subtype) {
   if (!bw::Async_SubtypeRaised(subtype)) return;
   if (bw::Value_RuntimeHooks().asyncDispatchToRoomSequences != nullptr)
     bw::Value_RuntimeHooks().asyncDispatchToRoomSequences(subtype);
@@ -163,12 +163,12 @@ void Async_PerformEvent(int32_t subtype) {
     bw::Value_RuntimeHooks().asyncDispatchToInstances(subtype);
 }
 
-void DeferredCall_Queue(const RValue& method, const char* argumentText) {
+void bw::Async_QueueDeferredCall(const RValue& method, const char* argumentText) {
   // Without a text the argument is the real 0.
   Async_QueueScriptCall(method, argumentText != nullptr ? argumentText : "0");
 }
 
-void Async_QueueScriptCall(const RValue& function, const char* json) {
+void bw::Async_QueueScriptCall(const RValue& function, const char* json) {
   auto* node = new bw::DeferredScriptCall{};
   node->function.flags = 0;
   node->function.kind = KIND_UNDEFINED;
@@ -177,7 +177,7 @@ void Async_QueueScriptCall(const RValue& function, const char* json) {
   node->argument.flags = 0;
   node->argument.kind = KIND_UNDEFINED;
   // Text that does not parse leaves the argument undefined.
-  if (json && !JSON_ParseText(&node->argument, json)) {
+  if (json && !Json_ParseText(&node->argument, json)) {
     node->argument.i64 = 0;
     node->argument.flags = 0;
     node->argument.kind = KIND_UNDEFINED;
@@ -190,8 +190,8 @@ void Async_QueueScriptCall(const RValue& function, const char* json) {
   bw::g_deferredTail = node;
 }
 
-void Async_ProcessRequests() {
-  Http_PollThreads();
+void bw::Async_ProcessRequests() {
+  Async_HttpPollThreads();
   bw::MutexHold hold(bw::Async_HttpMutex());
   bw::RunDeferredCalls();
   HTTP_REQ_CONTEXT* record = AsyncRequestList;

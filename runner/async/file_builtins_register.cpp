@@ -8,7 +8,7 @@
 #include "runner/async/zip_builtins.h"
 #include "runner/value/objects/function_registry.h"
 
-void FileFunctions_Register() {
+void bw::Async_RegisterFileFunctions() {
   bw::Io_FileTablesReset();
   Function_Add("file_bin_open", file_bin_open, 2);
   Function_Add("file_bin_rewrite", file_bin_rewrite, 1);

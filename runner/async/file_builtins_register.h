@@ -2,4 +2,6 @@
 // The file group's registration: runner/io's file, ini and parameter built-ins with the JSON, CSV,
 // HTTP and zip ones of this folder, in one table whose order fixes their indexes.
 
-void FileFunctions_Register();
+namespace bw {
+void Async_RegisterFileFunctions();
+}  // namespace bw

@@ -65,8 +65,8 @@ void WriteFileOf(const char* name, const uint8_t* bytes, int32_t size, bool* ok)
   const std::string path = Io_ResolveSavePath(name);
   *ok = false;
   if (path.empty()) return;
-  File_CreateParentDirectory(path.c_str());
-  std::FILE* f = File_OpenUTF8(path.c_str(), "wb");
+  Io_FileCreateParentDirectory(path.c_str());
+  std::FILE* f = Io_FileOpenUTF8(path.c_str(), "wb");
   if (f == nullptr) return;
   const size_t n = size > 0 ? std::fwrite(bytes, 1, static_cast<size_t>(size), f) : 0;
   *ok = std::fclose(f) == 0 && n == static_cast<size_t>(std::max(size, 0));
@@ -105,7 +105,7 @@ int32_t bw::Async_HttpFileResult(HTTP_REQ_CONTEXT* r, void* userData, int32_t* a
 int32_t bw::Async_HttpBufferResult(HTTP_REQ_CONTEXT* r, void* userData, int32_t* asyncLoad) {
   const int32_t index = static_cast<int32_t>(reinterpret_cast<intptr_t>(userData));
   int32_t position = 0;
-  if (IBuffer* b = Buffer_Get(index)) {
+  if (IBuffer* b = Io_BufferGet(index)) {
     const int32_t moved = b->WriteBlock(r->m_pData, 1, std::max(r->m_Received, 0));
     if (moved <= 0) b->m_Position = 0;
     position = b->m_Position;
@@ -130,7 +130,7 @@ namespace bw {
 
 void Async_HttpSetLiveWallpaper(bool on) { g_liveWallpaper = on; }
 
-std::string HttpHeaderText_FromMap(int32_t map, int32_t* contentLength, bool* hasCookie) {
+std::string Async_HttpHeaderTextFromMap(int32_t map, int32_t* contentLength, bool* hasCookie) {
   *hasCookie = false;
   if (!bw::ds_access::MapExists(map)) return {};
   struct Walk {
@@ -172,7 +172,7 @@ void http_get(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* url = Arg_GetString(args, 0);
   if (!bw::IsWebAddress(url)) return bw::SetId(result, -1);
   const int32_t id = bw::Async_NextRequestId();
-  LoadSave_HttpGet(url, bw::Async_HttpTextResult, nullptr, nullptr, bw::Async_HttpConnectTimeout());
+  bw::Async_HttpGet(url, bw::Async_HttpTextResult, nullptr, nullptr, bw::Async_HttpConnectTimeout());
   bw::SetId(result, id);
 }
 
@@ -182,9 +182,9 @@ void http_get_file(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* file = Arg_GetString(args, 1);
   if (!bw::IsWebAddress(url)) return bw::SetId(result, -1);
   const std::string resolved = bw::Io_ResolveSavePath(file ? file : "");
-  if (!resolved.empty()) File_CreateParentDirectory(resolved.c_str());
+  if (!resolved.empty()) bw::Io_FileCreateParentDirectory(resolved.c_str());
   const int32_t id = bw::Async_NextRequestId();
-  LoadSave_HttpGet(url, bw::Async_HttpFileResult, nullptr, strdup(file ? file : ""), bw::Async_HttpConnectTimeout());
+  bw::Async_HttpGet(url, bw::Async_HttpFileResult, nullptr, strdup(file ? file : ""), bw::Async_HttpConnectTimeout());
   bw::SetId(result, id);
 }
 
@@ -194,7 +194,7 @@ void http_post_string(RValue& result, CInstance*, CInstance*, int, RValue* args)
   const char* body = Arg_GetString(args, 1);
   if (!bw::IsWebAddress(url)) return bw::SetId(result, -1);
   const int32_t id = bw::Async_NextRequestId();
-  LoadSave_HttpPost(url, body, bw::Async_HttpTextResult, nullptr, nullptr, bw::Async_HttpConnectTimeout());
+  bw::Async_HttpPost(url, body, bw::Async_HttpTextResult, nullptr, nullptr, bw::Async_HttpConnectTimeout());
   bw::SetId(result, id);
 }
 
@@ -210,31 +210,31 @@ void http_request(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     bodyText = bw::StringText(&args[3]);
   } else if (bw::StringText(&args[3]) == nullptr) {
     bufferIndex = RValue_ToInt32(&args[3]);
-    buffer = Buffer_Get(bufferIndex);
+    buffer = bw::Io_BufferGet(bufferIndex);
     if (buffer && buffer->m_UsedSize != 0) contentLength = buffer->m_UsedSize;
   }
   bool hasCookie = false;
   const std::string headers =
-      bw::HttpHeaderText_FromMap(RValue_ToInt32(&args[2]), &contentLength, &hasCookie);
+      bw::Async_HttpHeaderTextFromMap(RValue_ToInt32(&args[2]), &contentLength, &hasCookie);
   if (!bw::IsWebAddress(url)) return bw::SetId(result, -1);
   const int32_t id = bw::Async_NextRequestId();
   const int32_t timeout = bw::Async_HttpConnectTimeout();
   if (bodyText) {
-    LoadSave_HttpRequest(url, method, headers.c_str(), bodyText, bw::Async_HttpTextResult, nullptr, nullptr,
-                         timeout, -1, hasCookie);
+    bw::Async_HttpRequest(url, method, headers.c_str(), bodyText, bw::Async_HttpTextResult, nullptr, nullptr,
+                          timeout, -1, hasCookie);
   } else if (buffer && buffer->m_UsedSize != 0) {
     // Never more than the buffer holds, whatever a header claimed.
     const int32_t size = std::clamp(contentLength, 0, buffer->m_UsedSize);
-    LoadSave_HttpRequest(url, method, headers.c_str(), buffer->m_pData, bw::Async_HttpTextResult, nullptr,
-                         nullptr, timeout, size, hasCookie);
+    bw::Async_HttpRequest(url, method, headers.c_str(), buffer->m_pData, bw::Async_HttpTextResult, nullptr,
+                          nullptr, timeout, size, hasCookie);
   } else if (buffer) {
     ++buffer->m_UserCount;
-    LoadSave_HttpRequest(url, method, headers.c_str(), nullptr, bw::Async_HttpBufferResult, nullptr,
-                         reinterpret_cast<void*>(static_cast<intptr_t>(bufferIndex)), timeout, 0,
-                         hasCookie);
+    bw::Async_HttpRequest(url, method, headers.c_str(), nullptr, bw::Async_HttpBufferResult, nullptr,
+                          reinterpret_cast<void*>(static_cast<intptr_t>(bufferIndex)), timeout, 0,
+                          hasCookie);
   } else {
-    LoadSave_HttpRequest(url, method, headers.c_str(), nullptr, bw::Async_HttpTextResult, nullptr, nullptr,
-                         timeout, 0, hasCookie);
+    bw::Async_HttpRequest(url, method, headers.c_str(), nullptr, bw::Async_HttpTextResult, nullptr, nullptr,
+                          timeout, 0, hasCookie);
   }
   bw::SetId(result, id);
 }

@@ -140,7 +140,7 @@ int64_t ContentLengthOf(const std::string& raw) {
 bool FinishHeaders(HttpRequest* r) {
   if (r->headersDone) return true;
   r->headersDone = true;
-  HttpRequest_ParseResponseHeaders(r, r->rawHeaders.c_str());
+  Async_HttpParseResponseHeaders(r, r->rawHeaders.c_str());
   r->m_State = ASYNC_HEADERS_READ;
   const int64_t length = ContentLengthOf(r->rawHeaders);
   if (length < 0) return true;
@@ -231,7 +231,7 @@ int RunTransfer(HttpRequest* r, HttpTransfer& t, HttpTransferSession* session) {
   }
   const char* operation = end == HttpTransferEnd::ConnectFailed ? "InternetConnect" : "InternetReadFile";
   if (code != 0) {
-    Http_SetErrorText(code, operation, r);
+    Async_HttpSetErrorText(code, operation, r);
   } else {
     SetError(r, operation, error.c_str());
   }
@@ -293,14 +293,14 @@ HttpRequest* MakeRequest(const char* url, AsyncProcessCallback process,
 }
 
 void Launch(HttpRequest* r, HttpWorkerRoutine routine, AsyncRequestState waiting) {
-  if (!Http_StartRequestThread(r, routine)) r->m_State = waiting;
+  if (!Async_HttpStartRequestThread(r, routine)) r->m_State = waiting;
 }
 
 HttpWorkerRoutine RoutineFor(int32_t waitingState) {
   switch (waitingState) {
-    case ASYNC_WAITING_FORM_POST: return Http_PostThread;
-    case ASYNC_WAITING_CUSTOM: return Http_RequestThread;
-    default: return Http_GetThread;
+    case ASYNC_WAITING_FORM_POST: return Async_HttpPostThread;
+    case ASYNC_WAITING_CUSTOM: return Async_HttpRequestThread;
+    default: return Async_HttpGetThread;
   }
 }
 
@@ -354,7 +354,7 @@ const char* Async_HttpErrorText(const HTTP_REQ_CONTEXT* record) {
 
 void Async_HttpJoinAll() {
   while (g_slotCount > 0) {
-    Http_PollThreads();
+    Async_HttpPollThreads();
     if (g_slotCount > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
@@ -387,13 +387,13 @@ void Async_HttpFailNextThreadStarts(int32_t count) { g_failThreadStarts = count;
 
 }  // namespace bw
 
-bool Http_StartRequestThread(HTTP_REQ_CONTEXT* request, HttpWorkerRoutine routine) {
+bool bw::Async_HttpStartRequestThread(HTTP_REQ_CONTEXT* request, HttpWorkerRoutine routine) {
   if (bw::g_slotCount >= bw::kHttpMaxThreads) return false;
   auto* r = static_cast<bw::HttpRequest*>(request);
   bw::Worker* w = bw::TakeWorker();
   if (w == nullptr) {
-    Http_LogWinINetError(ENOMEM, "Create Http Thread");
-    Http_RemoveRequest(r);
+    Async_HttpLogWinINetError(ENOMEM, "Create Http Thread");
+    Async_HttpRemoveRequest(r);
     return true;
   }
   r->finished.store(false, std::memory_order_relaxed);
@@ -407,14 +407,14 @@ bool Http_StartRequestThread(HTTP_REQ_CONTEXT* request, HttpWorkerRoutine routin
   return true;
 }
 
-int Http_GetThread(HTTP_REQ_CONTEXT* request) {
+int bw::Async_HttpGetThread(HTTP_REQ_CONTEXT* request) {
   auto* r = static_cast<bw::HttpRequest*>(request);
   bw::HttpTransfer t;
   r->m_State = ASYNC_GET_SENT;
   return bw::RunTransfer(r, t, &r->worker->session);
 }
 
-int Http_PostThread(HTTP_REQ_CONTEXT* request) {
+int bw::Async_HttpPostThread(HTTP_REQ_CONTEXT* request) {
   auto* r = static_cast<bw::HttpRequest*>(request);
   bw::HttpTransfer t;
   t.method = "POST";
@@ -423,7 +423,7 @@ int Http_PostThread(HTTP_REQ_CONTEXT* request) {
   return bw::RunTransfer(r, t, &r->worker->session);
 }
 
-int Http_RequestThread(HTTP_REQ_CONTEXT* request) {
+int bw::Async_HttpRequestThread(HTTP_REQ_CONTEXT* request) {
   auto* r = static_cast<bw::HttpRequest*>(request);
   bw::HttpTransfer t;
   if (r->method == "POST")
@@ -436,34 +436,34 @@ int Http_RequestThread(HTTP_REQ_CONTEXT* request) {
   return bw::RunTransfer(r, t, &r->worker->session);
 }
 
-void Http_LogWinINetError(int32_t code, const char* operation) {
+void bw::Async_HttpLogWinINetError(int32_t code, const char* operation) {
   bw::Value_MainConsolePrintf("%s", bw::ErrorLine(code, operation).c_str());
 }
 
-void Http_SetErrorText(int32_t code, const char* operation, HTTP_REQ_CONTEXT* request) {
+void bw::Async_HttpSetErrorText(int32_t code, const char* operation, HTTP_REQ_CONTEXT* request) {
   auto* r = static_cast<bw::HttpRequest*>(request);
   if (!r->errorText.empty()) return;  // made on the first error
   r->errorText = bw::ErrorLine(code, operation);
   if (r->errorText.size() > 511) r->errorText.resize(511);
 }
 
-void LoadSave_HttpGet(const char* url, AsyncProcessCallback process, AsyncCleanupCallback cleanup,
-                      void* userData, int32_t connectTimeout) {
+void bw::Async_HttpGet(const char* url, AsyncProcessCallback process, AsyncCleanupCallback cleanup,
+                       void* userData, int32_t connectTimeout) {
   auto* r = bw::MakeRequest(url, process, cleanup, userData, connectTimeout);
-  bw::Launch(r, Http_GetThread, ASYNC_WAITING_GET);
+  bw::Launch(r, Async_HttpGetThread, ASYNC_WAITING_GET);
 }
 
-void LoadSave_HttpPost(const char* url, const char* body, AsyncProcessCallback process,
-                       AsyncCleanupCallback cleanup, void* userData, int32_t connectTimeout) {
+void bw::Async_HttpPost(const char* url, const char* body, AsyncProcessCallback process,
+                        AsyncCleanupCallback cleanup, void* userData, int32_t connectTimeout) {
   auto* r = bw::MakeRequest(url, process, cleanup, userData, connectTimeout);
   if (body) r->body = body;
-  bw::Launch(r, Http_PostThread, ASYNC_WAITING_FORM_POST);
+  bw::Launch(r, Async_HttpPostThread, ASYNC_WAITING_FORM_POST);
 }
 
-void LoadSave_HttpRequest(const char* url, const char* method, const char* headers,
-                          const void* body, AsyncProcessCallback process,
-                          AsyncCleanupCallback cleanup, void* userData, int32_t connectTimeout,
-                          int32_t bodySize, bool noCookies) {
+void bw::Async_HttpRequest(const char* url, const char* method, const char* headers,
+                           const void* body, AsyncProcessCallback process,
+                           AsyncCleanupCallback cleanup, void* userData, int32_t connectTimeout,
+                           int32_t bodySize, bool noCookies) {
   auto* r = bw::MakeRequest(url, process, cleanup, userData, connectTimeout);
   r->method = method ? method : "GET";
   r->headers = headers ? headers : "";
@@ -472,10 +472,10 @@ void LoadSave_HttpRequest(const char* url, const char* method, const char* heade
     const char* bytes = static_cast<const char*>(body);
     r->body.assign(bytes, bodySize < 0 ? std::strlen(bytes) : static_cast<size_t>(bodySize));
   }
-  bw::Launch(r, Http_RequestThread, ASYNC_WAITING_CUSTOM);
+  bw::Launch(r, Async_HttpRequestThread, ASYNC_WAITING_CUSTOM);
 }
 
-void Http_PollThreads() {
+void bw::Async_HttpPollThreads() {
   for (int32_t i = 0; i < bw::g_slotCount; ++i) {
     bw::WorkerSlot& slot = bw::g_slots[i];
     if (!slot.request->finished.load(std::memory_order_acquire)) continue;
@@ -504,12 +504,12 @@ void Http_PollThreads() {
     if (oldest) {
       const int32_t waiting = oldest->m_State.load();
       oldest->m_State = ASYNC_CREATED;
-      Http_StartRequestThread(oldest, bw::RoutineFor(waiting));
+      Async_HttpStartRequestThread(oldest, bw::RoutineFor(waiting));
     }
   }
 }
 
-void Http_RemoveRequest(HTTP_REQ_CONTEXT* record) {
+void bw::Async_HttpRemoveRequest(HTTP_REQ_CONTEXT* record) {
   bw::MutexHold hold(bw::Async_HttpMutex());
   HTTP_REQ_CONTEXT** link = &AsyncRequestList;
   while (*link && *link != record) link = &(*link)->m_pNext;
@@ -517,7 +517,7 @@ void Http_RemoveRequest(HTTP_REQ_CONTEXT* record) {
   delete record;
 }
 
-void HttpRequest_ParseResponseHeaders(HTTP_REQ_CONTEXT* record, const char* raw) {
+void bw::Async_HttpParseResponseHeaders(HTTP_REQ_CONTEXT* record, const char* raw) {
   bw::ds_access::Hold hold;
   if (!bw::ds_access::MapExists(record->m_ResponseHeaders)) {
     bw::Value_MainConsolePrintf("Unable to find ResponseHeaders map\n");

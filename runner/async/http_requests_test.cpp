@@ -205,8 +205,8 @@ TEST_F(HttpRequests, RequestSendsMethodHeadersAndBufferBody) {
   ds_access::MapAdd(headers, &k, &v);
   RValue_Release(&k);
   RValue_Release(&v);
-  const int32_t body = Buffer_Create(16, buffer_grow, 1);
-  Buffer_WriteBytes(body, "0123456789", 10);
+  const int32_t body = Io_BufferCreate(16, buffer_grow, 1);
+  Io_BufferWriteBytes(body, "0123456789", 10);
   Called id = Invoke(http_request, {Str(server_->Url("/echo").c_str()), Str("PUT"),
                                     Num(headers), Num(body)});
   WaitForEvents(1);
@@ -215,23 +215,23 @@ TEST_F(HttpRequests, RequestSendsMethodHeadersAndBufferBody) {
   EXPECT_NE(text.find("x-token=abc"), std::string::npos);
   EXPECT_NE(text.find("body=0123456789"), std::string::npos);
   ds_access::MapDestroy(headers);
-  Buffer_Free(body);
+  Io_BufferFree(body);
 }
 
 TEST_F(HttpRequests, RequestWithEmptyBufferReceivesIntoIt) {
-  const int32_t target = Buffer_Create(4, buffer_grow, 1);
+  const int32_t target = Io_BufferCreate(4, buffer_grow, 1);
   Called id = Invoke(http_request, {Str(server_->Url("/bytes?n=1000").c_str()), Str("GET"),
                                     Num(-1), Num(target)});
-  EXPECT_EQ(Buffer_Get(target)->m_UserCount, 1);
+  EXPECT_EQ(Io_BufferGet(target)->m_UserCount, 1);
   WaitForEvents(1);
   EXPECT_EQ(g_events[0]["result"], "1000");
   EXPECT_EQ(g_events[0]["sizeDownloaded"], "1000");
   EXPECT_EQ(g_events[0]["status"], "0");
-  IBuffer* b = Buffer_Get(target);
+  IBuffer* b = Io_BufferGet(target);
   EXPECT_EQ(b->m_UserCount, 0);
   EXPECT_EQ(b->m_Position, 1000);
   EXPECT_EQ(b->m_pData[999], 'x');
-  Buffer_Free(target);
+  Io_BufferFree(target);
 }
 
 TEST_F(HttpRequests, GetFileWritesTheBodyIntoTheSaveArea) {
@@ -314,7 +314,7 @@ TEST_F(HttpConsole, ErrorLinesNameTheOperation) {
   };
   for (const Case& c : cases) {
     g_console.clear();
-    Http_LogWinINetError(c.code, c.operation);
+    Async_HttpLogWinINetError(c.code, c.operation);
     EXPECT_EQ(g_console, c.line);
   }
 }
@@ -377,14 +377,14 @@ TEST(HttpBuiltins, HeaderTextFromMap) {
     RValue_Release(&v);
     int32_t length = c.lengthIn;
     bool cookie = false;
-    EXPECT_EQ(HttpHeaderText_FromMap(map, &length, &cookie), c.text);
+    EXPECT_EQ(Async_HttpHeaderTextFromMap(map, &length, &cookie), c.text);
     EXPECT_EQ(length, c.lengthOut);
     EXPECT_EQ(cookie, c.cookie);
     ds_access::MapDestroy(map);
   }
   int32_t length = -1;
   bool cookie = true;
-  EXPECT_EQ(HttpHeaderText_FromMap(-1, &length, &cookie), "");
+  EXPECT_EQ(Async_HttpHeaderTextFromMap(-1, &length, &cookie), "");
   EXPECT_FALSE(cookie);
 }
 

@@ -32,7 +32,7 @@ void PostStatus(int32_t id, double status) {
 }
 
 void DropUse(int32_t index) {
-  if (IBuffer* b = Buffer_Get(index))
+  if (IBuffer* b = Io_BufferGet(index))
     if (--b->m_UserCount < 0) Console_DebugPrintf("Decrementing buffer ref count to less than zero\n");
 }
 
@@ -53,7 +53,7 @@ struct UnzipRequest {
 
 void FinishUnzip(UnzipRequest* r) {
   PostStatus(r->id, r->status.load());
-  for (const auto& f : r->files) Buffer_Free(f.buffer);
+  for (const auto& f : r->files) Io_BufferFree(f.buffer);
   delete r;
 }
 
@@ -62,7 +62,7 @@ int32_t OnUnzipEntrySaved(HTTP_REQ_CONTEXT* record, void* userData, int32_t*) {
   auto* r = static_cast<UnzipRequest*>(userData);
   AsyncFileEntry* e = save->files;
   if (e) {
-    IBuffer* b = Buffer_Get(e->buffer);
+    IBuffer* b = Io_BufferGet(e->buffer);
     if (save->status == 0) {
       Console_DebugPrintf("Couldn't write file: %s\n", e->name.c_str());
       if (!b)
@@ -92,7 +92,7 @@ void WriteUnzippedFiles(void* context) {
   for (size_t i = 0; i < r->files.size(); ++i) {
     const auto& f = r->files[i];
     int32_t id = f.buffer < 0 ? -1
-                              : Buffer_SaveAsync(f.buffer, f.path.c_str(), 0, -1, OnUnzipEntrySaved,
+                              : Async_BufferSave(f.buffer, f.path.c_str(), 0, -1, OnUnzipEntrySaved,
                                                  r, nullptr, false, "");
     if (id < 0) {
       r->status = -1;
@@ -103,7 +103,7 @@ void WriteUnzippedFiles(void* context) {
 
 void ExtractJob(void* context) {
   auto* r = static_cast<UnzipRequest*>(context);
-  IBuffer* archive = Buffer_Get(r->archiveBuffer);
+  IBuffer* archive = Io_BufferGet(r->archiveBuffer);
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* source =
@@ -114,7 +114,7 @@ void ExtractJob(void* context) {
     if (source) zip_source_free(source);
     zip_error_fini(&error);
     DropUse(r->archiveBuffer);
-    Buffer_Free(r->archiveBuffer);
+    Io_BufferFree(r->archiveBuffer);
     Console_DebugPrintf("Unable to open %s for decompression\n", r->archive.c_str());
     PostStatus(r->id, -1);
     delete r;
@@ -126,7 +126,7 @@ void ExtractJob(void* context) {
     const char* name = zip_get_name(z, static_cast<zip_uint64_t>(i), 0);
     if (!name) continue;
     std::string path = r->folder + "/" + name;
-    if (!Zip_IsPathInside(r->folder.c_str(), path.c_str())) {
+    if (!Io_ZipIsPathInside(r->folder.c_str(), path.c_str())) {
       Console_DebugPrintf("UNZIP: Suspicious zip entry file will be ignored: %s\n", path.c_str());
       continue;
     }
@@ -138,9 +138,9 @@ void ExtractJob(void* context) {
                         : nullptr;
     auto* bytes = f ? static_cast<uint8_t*>(std::malloc(static_cast<size_t>(st.size))) : nullptr;
     if (bytes && zip_fread(f, bytes, st.size) == static_cast<zip_int64_t>(st.size)) {
-      buffer = Buffer_CreateFromMemory(bytes, static_cast<int32_t>(st.size), true, buffer_fixed, 1);
+      buffer = Io_BufferCreateFromMemory(bytes, static_cast<int32_t>(st.size), true, buffer_fixed, 1);
       bytes = nullptr;
-      if (IBuffer* b = Buffer_Get(buffer)) ++b->m_UserCount;
+      if (IBuffer* b = Io_BufferGet(buffer)) ++b->m_UserCount;
     } else {
       // A damaged entry is not written at all rather than written short.
       r->status = -1;
@@ -154,7 +154,7 @@ void ExtractJob(void* context) {
   }
   zip_close(z);
   DropUse(r->archiveBuffer);
-  Buffer_Free(r->archiveBuffer);
+  Io_BufferFree(r->archiveBuffer);
   r->archiveBuffer = -1;
   if (!g_pJobManager || g_pJobManager->SubmitJob(WriteUnzippedFiles, 0, r, -1, nullptr, 0, true) < 0) {
     Console_DebugPrintf("Unable to start job to write files from zip %s\n", r->archive.c_str());
@@ -166,7 +166,7 @@ void ExtractJob(void* context) {
 int32_t OnArchiveLoaded(HTTP_REQ_CONTEXT* record, void* userData, int32_t*) {
   auto* load = static_cast<ASYNC_SAVE_LOAD_REQ_CONTEXT*>(record);
   auto* r = static_cast<UnzipRequest*>(userData);
-  IBuffer* b = Buffer_Get(r->archiveBuffer);
+  IBuffer* b = Io_BufferGet(r->archiveBuffer);
   bool failed = false;
   if (load->status == 0) {
     Console_DebugPrintf("Couldn't load zip file: %s\n", r->archive.c_str());
@@ -185,7 +185,7 @@ int32_t OnArchiveLoaded(HTTP_REQ_CONTEXT* record, void* userData, int32_t*) {
     PostStatus(r->id, -1);
     DropUse(r->archiveBuffer);
     DropUse(r->archiveBuffer);
-    Buffer_Free(r->archiveBuffer);
+    Io_BufferFree(r->archiveBuffer);
     delete r;
     return 0;
   }
@@ -206,7 +206,7 @@ void EndSave(VxZipFile* zip, bool postFailure) {
 int32_t OnZipWritten(HTTP_REQ_CONTEXT* record, void* userData, int32_t*) {
   auto* save = static_cast<ASYNC_SAVE_LOAD_REQ_CONTEXT*>(record);
   auto* zip = static_cast<VxZipFile*>(userData);
-  bool present = Buffer_Get(zip->outputBuffer) != nullptr;
+  bool present = Io_BufferGet(zip->outputBuffer) != nullptr;
   if (save->status == 0) {
     Console_DebugPrintf("Couldn't write file: %s\n", zip->outputPath.c_str());
     if (!present)
@@ -227,8 +227,8 @@ int32_t OnZipWritten(HTTP_REQ_CONTEXT* record, void* userData, int32_t*) {
 
 void StartZipWrite(void* context) {
   auto* zip = static_cast<VxZipFile*>(context);
-  if (IBuffer* out = Buffer_Get(zip->outputBuffer)) ++out->m_UserCount;
-  int32_t id = Buffer_SaveAsync(zip->outputBuffer, zip->outputPath.c_str(), 0, -1, OnZipWritten,
+  if (IBuffer* out = Io_BufferGet(zip->outputBuffer)) ++out->m_UserCount;
+  int32_t id = Async_BufferSave(zip->outputBuffer, zip->outputPath.c_str(), 0, -1, OnZipWritten,
                                 zip, nullptr, false, "");
   DropUse(zip->outputBuffer);  // the build's use; the save copied the bytes
   if (id < 0) {
@@ -239,8 +239,8 @@ void StartZipWrite(void* context) {
 
 void BuildJob(void* context) {
   auto* zip = static_cast<VxZipFile*>(context);
-  IBuffer* out = Buffer_Get(zip->outputBuffer);
-  if (!Buffer_Get(zip->workBuffer) || !out) {
+  IBuffer* out = Io_BufferGet(zip->outputBuffer);
+  if (!Io_BufferGet(zip->workBuffer) || !out) {
     Console_DebugPrintf("Couldn't save buffers for zip: %s\n", zip->outputPath.c_str());
     zip->status = -1;
   }
@@ -259,7 +259,7 @@ void BuildJob(void* context) {
   }
   if (z) {
     for (const VxZipFile::Entry& e : zip->entries) {
-      IBuffer* b = Buffer_Get(e.buffer);
+      IBuffer* b = Io_BufferGet(e.buffer);
       if (!b) continue;
       zip_source_t* s = zip_source_buffer(z, b->m_pData, static_cast<zip_uint64_t>(b->m_UsedSize), 0);
       if (!s) continue;
@@ -310,7 +310,7 @@ int32_t OnZipSourceLoaded(HTTP_REQ_CONTEXT* record, void* userData, int32_t*) {
       Console_DebugPrintf("Couldn't load file: %s to add to zip: %s\n", e->name.c_str(),
                           zip->outputPath.c_str());
       zip->status = -1;
-    } else if (!Buffer_Get(e->buffer)) {
+    } else if (!Io_BufferGet(e->buffer)) {
       Console_DebugPrintf("Couldn't load file: %s, as buffer %d no longer exists\n",
                           e->name.c_str(), e->buffer);
       zip->status = -1;
@@ -337,8 +337,8 @@ VxZipFile* ZipArgument(RValue* args, int index) {
 }  // namespace
 }  // namespace bw
 
-int32_t Zip_ExtractToFolderAsync(const char* zipPath, const char* folder) {
-  if (AsyncBufferGroup_IsOpen()) {
+int32_t bw::Async_ZipExtractToFolder(const char* zipPath, const char* folder) {
+  if (Async_BufferGroupIsOpen()) {
     Runtime_ReportErrorText(
         "zip_unzip_async() not supported within buffer_async_group_begin()/"
         "buffer_async_group_end() block");
@@ -347,13 +347,13 @@ int32_t Zip_ExtractToFolderAsync(const char* zipPath, const char* folder) {
   auto* r = new bw::UnzipRequest;
   r->archive = zipPath ? zipPath : "";
   r->folder = folder ? folder : "";
-  r->archiveBuffer = Buffer_Create(0, buffer_grow, 1);
-  if (IBuffer* b = Buffer_Get(r->archiveBuffer)) ++b->m_UserCount;  // the extraction's use
-  r->id = Buffer_LoadAsync(r->archiveBuffer, r->archive.c_str(), 0, -1, bw::OnArchiveLoaded, r,
+  r->archiveBuffer = Io_BufferCreate(0, buffer_grow, 1);
+  if (IBuffer* b = Io_BufferGet(r->archiveBuffer)) ++b->m_UserCount;  // the extraction's use
+  r->id = Async_BufferLoad(r->archiveBuffer, r->archive.c_str(), 0, -1, bw::OnArchiveLoaded, r,
                            nullptr, false, "");
   if (r->id < 0) {
     bw::DropUse(r->archiveBuffer);
-    Buffer_Free(r->archiveBuffer);
+    Io_BufferFree(r->archiveBuffer);
     delete r;
     return -1;
   }
@@ -390,7 +390,7 @@ void zip_unzip(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   std::string zipPath = bw::Io_ResolveExistingOrSavePath(name);
   std::string target = bw::Io_ResolveSavePath(folder);
   if (target.empty()) return;
-  bw::Value_AssignReal(&result, Zip_ExtractToFolder(zipPath.c_str(), target.c_str()));
+  bw::Value_AssignReal(&result, bw::Io_ZipExtractToFolder(zipPath.c_str(), target.c_str()));
 }
 
 void zip_unzip_async(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -400,7 +400,7 @@ void zip_unzip_async(RValue& result, CInstance*, CInstance*, int, RValue* args) 
   std::string zipPath = bw::Io_ResolveExistingOrSavePath(name);
   std::string target = bw::Io_ResolveSavePath(folder);
   if (target.empty()) return;
-  bw::Value_AssignReal(&result, Zip_ExtractToFolderAsync(zipPath.c_str(), target.c_str()));
+  bw::Value_AssignReal(&result, bw::Async_ZipExtractToFolder(zipPath.c_str(), target.c_str()));
 }
 
 void zip_create(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -457,7 +457,7 @@ void zip_add_file(RValue& result, CInstance*, CInstance*, int argc, RValue* args
 
 void zip_save(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   bw::Value_AssignReal(&result, -1);
-  if (AsyncBufferGroup_IsOpen()) {
+  if (bw::Async_BufferGroupIsOpen()) {
     Runtime_ReportErrorText(
         "zip_save() not supported within buffer_async_group_begin()/buffer_async_group_end() "
         "block");
@@ -488,9 +488,9 @@ void zip_save(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   zip->outputPath = bw::StringText(&args[1]) ? bw::StringText(&args[1]) : "";
   if (zip->workBuffer >= 0) bw::Io_BufferDeleteUnlessInUse(zip->workBuffer);
   if (zip->outputBuffer >= 0) bw::Io_BufferDeleteUnlessInUse(zip->outputBuffer);
-  zip->workBuffer = Buffer_Create(0, buffer_grow, 1);
-  zip->outputBuffer = Buffer_Create(0, buffer_grow, 1);
-  if (!Buffer_Get(zip->workBuffer) || !Buffer_Get(zip->outputBuffer)) {
+  zip->workBuffer = bw::Io_BufferCreate(0, buffer_grow, 1);
+  zip->outputBuffer = bw::Io_BufferCreate(0, buffer_grow, 1);
+  if (!bw::Io_BufferGet(zip->workBuffer) || !bw::Io_BufferGet(zip->outputBuffer)) {
     zip->saving = false;
     GlobalObjectContainer_Remove(zip);
     Runtime_ReportErrorText("zip_save() - couldn't create buffer for output zip");
@@ -501,18 +501,18 @@ void zip_save(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
       bw::Io_BufferDeleteUnlessInUse(e.buffer);
       e.buffer = -1;
     }
-  ++Buffer_Get(zip->workBuffer)->m_UserCount;
-  ++Buffer_Get(zip->outputBuffer)->m_UserCount;
+  ++bw::Io_BufferGet(zip->workBuffer)->m_UserCount;
+  ++bw::Io_BufferGet(zip->outputBuffer)->m_UserCount;
   zip->requestId = -1;
   zip->pendingLoads = static_cast<int32_t>(zip->entries.size());
   bool started = false;
   for (VxZipFile::Entry& e : zip->entries) {
-    e.buffer = Buffer_Create(0, buffer_grow, 1);
-    int32_t id = Buffer_LoadAsync(e.buffer, e.source.c_str(), 0, -1, bw::OnZipSourceLoaded, zip,
-                                  nullptr, false, "");
+    e.buffer = bw::Io_BufferCreate(0, buffer_grow, 1);
+    int32_t id = bw::Async_BufferLoad(e.buffer, e.source.c_str(), 0, -1, bw::OnZipSourceLoaded, zip,
+                                      nullptr, false, "");
     if (id < 0) {
       zip->pendingLoads.fetch_sub(1);
-      Buffer_Free(e.buffer);
+      bw::Io_BufferFree(e.buffer);
       e.buffer = -1;
       continue;
     }

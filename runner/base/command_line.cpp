@@ -89,7 +89,7 @@ int32_t CommandLine_NextToken(int32_t position, const char* line) {
   std::memcpy(g_token, token.data(), n);
   g_token[n] = 0;
   // Tokens past the table's capacity are read and applied but not recorded.
-  if (CommandLine_Count() < kArgCapacity) Io_ArgumentTableAdd(g_token);
+  if (Io_CommandLineCount() < kArgCapacity) Io_ArgumentTableAdd(g_token);
   return p;
 }
 

@@ -67,7 +67,7 @@ bool ErrorForm_Show(const char* text, bool allowIgnore) {
   ErrorDialogRecord dialog;
   dialog.text = laid.c_str();
   dialog.allowIgnore = allowIgnore;
-  const int32_t answer = ErrorDialog_Show(&dialog);
+  const int32_t answer = bw::Desktop_ShowErrorDialog(&dialog);
   if (answer == kErrorDialogUnanswered) {
     // Nobody can answer the form: the text goes to standard error and the game is aborted
     // rather than run on past an error no one saw.

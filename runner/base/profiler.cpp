@@ -138,7 +138,7 @@ void Profiler::Init(const char* fileName, int32_t intervalSeconds) {
     if (std::strpbrk(fileName, "/\\") == nullptr) {
       char resolved[kPathRoom];
       resolved[0] = '\0';
-      LoadSave_ResolveSavePath(resolved, sizeof resolved, fileName);
+      Io_LoadSaveResolveSavePath(resolved, sizeof resolved, fileName);
       p.dumpFileName = resolved;
     } else {
       p.dumpFileName = fileName;

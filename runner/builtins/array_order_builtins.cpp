@@ -211,8 +211,8 @@ namespace {
 void Shuffle(RValue* first, int32_t count) {
   const int64_t swaps = int64_t(count) * 8;
   for (int64_t s = 0; s < swaps; ++s) {
-    const uint32_t i = Random_IntBelow(count);
-    const uint32_t j = Random_IntBelow(count);
+    const uint32_t i = Io_RandomIntBelow(count);
+    const uint32_t j = Io_RandomIntBelow(count);
     std::swap(first[i], first[j]);
   }
 }

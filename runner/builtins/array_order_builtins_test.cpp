@@ -32,7 +32,7 @@ RValue& Descending(CInstance*, CInstance*, RValue& result, int, RValue** args) {
 
 // Answers without any consistent order.
 RValue& Erratic(CInstance*, CInstance*, RValue& result, int, RValue**) {
-  RValue_InitReal(&result, double(int32_t(Random_IntBelow(3)) - 1));
+  RValue_InitReal(&result, double(int32_t(Io_RandomIntBelow(3)) - 1));
   return result;
 }
 
@@ -147,9 +147,9 @@ TEST_F(ArrayOrder, ScriptComparisonsSortStably) {
 }
 
 TEST_F(ArrayOrder, LargeRealArraysSortLikeTheStandardSort) {
-  Random_SetSeed(7);
+  Io_RandomSetSeed(7);
   std::vector<double> values;
-  for (int i = 0; i < 5000; ++i) values.push_back(Random_Real(1000.0) - 500.0);
+  for (int i = 0; i < 5000; ++i) values.push_back(Io_RandomReal(1000.0) - 500.0);
   RValue& a = Reals(values);
   RValue yes;
   yes.flags = 0;
@@ -162,7 +162,7 @@ TEST_F(ArrayOrder, LargeRealArraysSortLikeTheStandardSort) {
 }
 
 TEST_F(ArrayOrder, InconsistentOrStrangeComparisonsOnlyPermute) {
-  Random_SetSeed(11);
+  Io_RandomSetSeed(11);
   std::vector<double> values;
   for (int i = 0; i < 600; ++i) values.push_back(double(i % 97));
   values[5] = std::nan("");
@@ -249,12 +249,12 @@ TEST_F(ArrayOrder, ReverseVisitsTheRange) {
 TEST_F(ArrayOrder, ShuffleDrawsTwicePerSwapEightSwapsPerElement) {
   for (const char* name : {"array_shuffle", "array_shuffle_ext"}) {
     RValue& a = Reals({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
-    Random_SetSeed(99);
+    Io_RandomSetSeed(99);
     Called r = Call(name, {a, Num(6), Num(-4)});  // the span 3..6
-    const uint32_t next = Random_Next();
-    Random_SetSeed(99);
-    for (int i = 0; i < 2 * 8 * 4; ++i) Random_Next();
-    EXPECT_EQ(Random_Next(), next) << name;
+    const uint32_t next = Io_RandomNext();
+    Io_RandomSetSeed(99);
+    for (int i = 0; i < 2 * 8 * 4; ++i) Io_RandomNext();
+    EXPECT_EQ(Io_RandomNext(), next) << name;
     const RValue& shuffled = std::string(name) == "array_shuffle" ? r.value : a;
     std::vector<double> got = RealsOf(shuffled);
     if (std::string(name) == "array_shuffle") {
@@ -268,9 +268,9 @@ TEST_F(ArrayOrder, ShuffleDrawsTwicePerSwapEightSwapsPerElement) {
     EXPECT_EQ(got, (std::vector<double>{4, 5, 6, 7})) << name;
   }
   // The same seed gives the same order.
-  Random_SetSeed(5);
+  Io_RandomSetSeed(5);
   Called first = Call("array_shuffle", {Reals({1, 2, 3, 4, 5, 6})});
-  Random_SetSeed(5);
+  Io_RandomSetSeed(5);
   Called second = Call("array_shuffle", {Reals({1, 2, 3, 4, 5, 6})});
   EXPECT_EQ(Show(first.value), Show(second.value));
   EXPECT_EQ(Show(Call("array_shuffle", {Reals({})}).value), "[  ]");

@@ -143,12 +143,12 @@ int32_t MotionGridUsage(int32_t* highest, int32_t* slots) {
   MotionGrid_Stats(&count, highest, slots);
   return count;
 }
-int32_t BufferUsage(int32_t* highest, int32_t* slots) { return Buffer_CountUsed(highest, slots); }
+int32_t BufferUsage(int32_t* highest, int32_t* slots) { return Io_BufferCountUsed(highest, slots); }
 int32_t AudioEmitterUsage(int32_t* highest, int32_t* slots) {
   int32_t inUse = 0;
   *highest = -1;
   *slots = 0;
-  VxAL_EngineGetNumEmitters(highest, slots, &inUse);
+  Audio_VxALEngineGetNumEmitters(highest, slots, &inUse);
   return inUse;
 }
 

@@ -98,7 +98,7 @@ TEST_F(DsBuiltins, MapAddReplaceAndAccessorForms) {
   EXPECT_EQ(Invoke(ds_map_is_map, {m, Str("missing")}).value.Kind(), KIND_UNDEFINED);
   // Destroying a map marked inside itself ends.
   Invoke(ds_map_destroy, {m});
-  EXPECT_EQ(DsMap_Get(IndexOf(m)), nullptr);
+  EXPECT_EQ(Ds_MapGet(IndexOf(m)), nullptr);
 }
 
 TEST_F(DsBuiltins, KeysToArrayAppendsOrReports) {
@@ -130,7 +130,7 @@ TEST_F(DsBuiltins, ClearingDestroysOwnedContainersOnceEvenThroughCycles) {
   // The map owns the list back: a cycle.
   Invoke(ds_map_add_list, {inner, Str("back"), outer});
   Invoke(ds_list_clear, {outer});
-  EXPECT_EQ(DsMap_Get(IndexOf(inner)), nullptr);
+  EXPECT_EQ(Ds_MapGet(IndexOf(inner)), nullptr);
   EXPECT_NE(Ds_ListTable().Get(IndexOf(outer)), nullptr);  // the list being cleared survives
   EXPECT_EQ(Invoke(ds_list_size, {outer}).value.real, 0);
 }

@@ -42,7 +42,7 @@ TEST_F(DsGrid, AddAndMultiplyCombineByKind) {
   for (const auto& c : cases) {
     RValue cell = c.cell ? Str(c.cell) : Num(c.cellNumber);
     RValue value = c.value ? Str(c.value) : Num(c.valueNumber);
-    DsGrid_ApplyOp(c.op, &cell, &value);
+    Ds_GridApplyOp(c.op, &cell, &value);
     if (c.wantText) EXPECT_EQ(Text(cell), c.wantText);
     else EXPECT_EQ(cell.real, c.wantNumber);
     RValue_ReleaseIfRef(&cell);

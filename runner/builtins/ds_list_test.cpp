@@ -133,15 +133,15 @@ TEST_F(DsList, ShuffleSwapsEightTimesPerItemInTheOrderOfItsDraws) {
       l.Add(&v);
       expected.push_back(i);
     }
-    Random_SetSeed(static_cast<uint32_t>(size));
+    Io_RandomSetSeed(static_cast<uint32_t>(size));
     for (int n = 8 * size; n > 0; --n) {
-      const uint32_t a = Random_IntBelow(size);
-      const uint32_t b = Random_IntBelow(size);
+      const uint32_t a = Io_RandomIntBelow(size);
+      const uint32_t b = Io_RandomIntBelow(size);
       std::swap(expected[a], expected[b]);
     }
     bw::RandomState after;
     Io_RandomSave(after);
-    Random_SetSeed(static_cast<uint32_t>(size));
+    Io_RandomSetSeed(static_cast<uint32_t>(size));
     l.Shuffle();
     for (int i = 0; i < size; ++i) ASSERT_EQ(l.GetItem(i)->real, expected[size_t(i)]) << size << " at " << i;
     bw::RandomState end;

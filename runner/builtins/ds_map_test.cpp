@@ -77,8 +77,8 @@ TEST_F(DsMap, OneBucketKeepsInsertionOrderAndWalksSurviveOtherDeletions) {
 }
 
 TEST_F(DsMap, TriplesKeepTheFirstValueOfARepeatedKey) {
-  const int32_t index = DsMap_CreateFromTriples(2, "status", 0.0, "ok", "status", 1.0, nullptr);
-  CDS_Dictionary* m = DsMap_Get(index);
+  const int32_t index = Ds_MapCreateFromTriples(2, "status", 0.0, "ok", "status", 1.0, nullptr);
+  CDS_Dictionary* m = Ds_MapGet(index);
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->Size(), 1);
   EXPECT_EQ(Text(m->FindText("status")->value), "ok");
@@ -121,7 +121,7 @@ TEST_F(DsMap, CopyKeepsMarksAndLeavesTheDestinationsNestedContainers) {
   dest.Add(&k2, &other);
   dest.Copy(&source);
   EXPECT_EQ(dest.Find(&k)->value.kind, DS_MARK_MAP | KIND_REAL);
-  EXPECT_NE(DsMap_Get(kept), nullptr);
+  EXPECT_NE(Ds_MapGet(kept), nullptr);
   RValue_ReleaseIfRef(&k);
   RValue_ReleaseIfRef(&k2);
 }
@@ -150,13 +150,13 @@ namespace bw::ds_map_hash_test {
 // Keys hash by the CRC-32 the rest of the runner computes.
 TEST(DsMapHash, KeyHashIsTheRunnersCrc32) {
   RValue text = testing_io::Str("a key longer than eight bytes");
-  EXPECT_EQ(DsMap_KeyHash(&text), Crc32_String("a key longer than eight bytes"));
+  EXPECT_EQ(Ds_MapKeyHash(&text), Io_Crc32String("a key longer than eight bytes"));
   const RValue real = testing_io::Num(0.1);
-  EXPECT_EQ(DsMap_KeyHash(&real), Crc32_Block(reinterpret_cast<const uint8_t*>(&real.real), 8));
+  EXPECT_EQ(Ds_MapKeyHash(&real), Io_Crc32Block(reinterpret_cast<const uint8_t*>(&real.real), 8));
   RValue int3;
   InitInt32(&int3, 3);
   const RValue real3 = testing_io::Num(3);
-  EXPECT_EQ(DsMap_KeyHash(&int3), DsMap_KeyHash(&real3));
+  EXPECT_EQ(Ds_MapKeyHash(&int3), Ds_MapKeyHash(&real3));
   RValue_ReleaseIfRef(&text);
 }
 
@@ -175,9 +175,9 @@ TEST(DsMapHash, ATextKeyHashesUpToItsTerminator) {
     RValue key;
     key.flags = 0;
     Value_RValueInitStringBytes(&key, c.bytes, c.length);
-    EXPECT_EQ(DsMap_KeyHash(&key), Crc32_String(c.hashed)) << c.hashed;
+    EXPECT_EQ(Ds_MapKeyHash(&key), Io_Crc32String(c.hashed)) << c.hashed;
     // Asked again (now from the record), the answer is the same.
-    EXPECT_EQ(DsMap_KeyHash(&key), Crc32_String(c.hashed)) << c.hashed;
+    EXPECT_EQ(Ds_MapKeyHash(&key), Io_Crc32String(c.hashed)) << c.hashed;
     RValue_ReleaseIfRef(&key);
   }
 }
@@ -197,7 +197,7 @@ TEST(DsMapHash, TextKeysIterateByTheirCrcAndMatchAcrossRecords) {
   }
   std::vector<std::string> expected = texts;
   std::stable_sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
-    return (Crc32_String(a.c_str()) & 255) < (Crc32_String(b.c_str()) & 255);
+    return (Io_Crc32String(a.c_str()) & 255) < (Io_Crc32String(b.c_str()) & 255);
   });
   std::vector<std::string> walked;
   m.ForEach([&](const DsMapEntry& e) { walked.emplace_back(StringText(&e.key)); });

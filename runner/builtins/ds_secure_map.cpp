@@ -25,9 +25,9 @@ DsSecureKey g_key;
 
 void Sha1Of(const char* text, size_t bytes, uint32_t out[5]) {
   Sha1Context ctx;
-  Sha1_Reset(&ctx);
-  Sha1_Input(&ctx, reinterpret_cast<const uint8_t*>(text), static_cast<uint32_t>(bytes));
-  Sha1_Result(&ctx);
+  Io_Sha1Reset(&ctx);
+  Io_Sha1Input(&ctx, reinterpret_cast<const uint8_t*>(text), static_cast<uint32_t>(bytes));
+  Io_Sha1Result(&ctx);
   std::memcpy(out, ctx.hash, sizeof(ctx.hash));
 }
 
@@ -78,12 +78,12 @@ bool DsMap_CheckSecureHeader(const char* text) {
 char* bw::Builtins_DsMapSecureText(int32_t map, int32_t* length) {
   char* header = DsMap_BuildSecureHeader();
   char* json = nullptr;
-  DsMap_EncodeJSON(map, &json);
+  Json_EncodeDsMap(map, &json);
   const char* text = json != nullptr ? json : "{ }";
   const int32_t L = static_cast<int32_t>(std::strlen(text));
   const int32_t size = (4 * L + 4) / 3 + 4 + 4;
   char* encoded = static_cast<char*>(std::calloc(static_cast<size_t>(size), 1));
-  Base64_Encode(reinterpret_cast<const uint8_t*>(text), L + 1, encoded, size);
+  Io_Base64Encode(reinterpret_cast<const uint8_t*>(text), L + 1, encoded, size);
   const int32_t elen = static_cast<int32_t>(std::strlen(encoded));
   char* joined = static_cast<char*>(std::malloc(static_cast<size_t>(80 + elen + 1)));
   std::memcpy(joined, header, 80);
@@ -104,8 +104,8 @@ int32_t bw::Builtins_DsMapFromSecureText(const char* bytes, int64_t length) {
   std::string text(bytes + 80, static_cast<size_t>(payload));
   const int32_t out = static_cast<int32_t>(payload * 3 / 4 + 4);
   auto* decoded = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(out), 1));
-  Base64_Decode(text.c_str(), out, decoded, true);
-  const int32_t map = DsMap_DecodeJSON(reinterpret_cast<const char*>(decoded), -1);
+  Io_Base64Decode(text.c_str(), out, decoded, true);
+  const int32_t map = Json_DecodeDsMap(reinterpret_cast<const char*>(decoded), -1);
   std::free(decoded);
   return map;
 }
@@ -117,7 +117,7 @@ void ds_map_secure_save(RValue& result, CInstance*, CInstance*, int, RValue* arg
   const std::string name = Arg_GetString(args, 1);
   int32_t length = 0;
   char* text = bw::Builtins_DsMapSecureText(map, &length);
-  LoadSave_WriteSaveFile(name.c_str(), text, length);
+  bw::Io_LoadSaveWriteSaveFile(name.c_str(), text, length);
   std::free(text);
 }
 
@@ -132,7 +132,7 @@ void ds_map_secure_save_buffer(RValue& result, CInstance*, CInstance*, int, RVal
   v.flags = 0;
   RValue_InitString(&v, text);
   std::free(text);
-  bw::Value_AssignReal(&result, Buffer_Write(buffer, 13, v));
+  bw::Value_AssignReal(&result, bw::Io_BufferWrite(buffer, 13, v));
   RValue_ReleaseIfRef(&v);
 }
 
@@ -148,20 +148,20 @@ void LoadResult(RValue& result, int32_t map) {
 
 void ds_map_secure_load(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::Value_AssignReal(&result, -1.0);
-  LoadSaveFile* f = LoadSave_fopen(Arg_GetString(args, 0), "rb");
+  LoadSaveFile* f = bw::Io_LoadSaveFopen(Arg_GetString(args, 0), "rb");
   if (f == nullptr) return;
-  LoadSave_fseek(f, 0, SEEK_END);
-  const int64_t length = LoadSave_ftell(f);
-  LoadSave_fseek(f, 0, SEEK_SET);
+  bw::Io_LoadSaveFseek(f, 0, SEEK_END);
+  const int64_t length = bw::Io_LoadSaveFtell(f);
+  bw::Io_LoadSaveFseek(f, 0, SEEK_SET);
   std::string bytes(static_cast<size_t>(length > 0 ? length : 0), '\0');
-  const int32_t got = length > 0 ? LoadSave_fread(bytes.data(), 1, static_cast<int32_t>(length), f) : 0;
-  LoadSave_fclose(f);
+  const int32_t got = length > 0 ? bw::Io_LoadSaveFread(bytes.data(), 1, static_cast<int32_t>(length), f) : 0;
+  bw::Io_LoadSaveFclose(f);
   bw::LoadResult(result, bw::Builtins_DsMapFromSecureText(bytes.data(), got));
 }
 
 void ds_map_secure_load_buffer(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::Value_AssignReal(&result, -1.0);
-  IBuffer* b = Buffer_Get(Arg_GetInt32(args, 0));
+  IBuffer* b = bw::Io_BufferGet(Arg_GetInt32(args, 0));
   if (b == nullptr) return;
   const int32_t available = b->m_Size - b->m_Position;
   if (available < 80) return;

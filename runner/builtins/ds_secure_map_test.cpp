@@ -71,16 +71,16 @@ TEST_F(DsSecure, TheKeyIsASettingThatChangesTheHeader) {
 TEST_F(DsSecure, BuffersRoundTripAndAForeignPositionIsRefused) {
   RValue m = Invoke(ds_map_create, {}).value;
   Invoke(ds_map_add, {m, Str("k"), Num(7)});
-  const int32_t buffer = Buffer_Create(64, 1, 1);  // grows
+  const int32_t buffer = Io_BufferCreate(64, 1, 1);  // grows
   EXPECT_EQ(Invoke(ds_map_secure_save_buffer, {m, Num(buffer)}).value.real, 0);
-  Buffer_Get(buffer)->m_Position = 1;
+  Io_BufferGet(buffer)->m_Position = 1;
   EXPECT_EQ(Invoke(ds_map_secure_load_buffer, {Num(buffer)}).value.real, -1);
-  Buffer_Get(buffer)->m_Position = 0;
+  Io_BufferGet(buffer)->m_Position = 0;
   auto loaded = Invoke(ds_map_secure_load_buffer, {Num(buffer)});
   ASSERT_EQ(loaded.value.Kind(), KIND_REF);
   EXPECT_EQ(Invoke(ds_map_find_value, {loaded.value, Str("k")}).value.real, 7);
   EXPECT_EQ(Invoke(ds_map_secure_load_buffer, {Num(buffer + 100)}).value.real, -1);
-  Buffer_Free(buffer);
+  Io_BufferFree(buffer);
 }
 
 }  // namespace bw::ds_secure_map_test

@@ -63,7 +63,7 @@ void TakeInto(RValue& result, RValue taken) {
 
 // ---- common ----------------------------------------------------------------------------------
 
-void ds_set_precision(RValue&, CInstance*, CInstance*, int, RValue* args) { Ds_SetPrecision(Arg_GetReal(args, 0)); }
+void ds_set_precision(RValue&, CInstance*, CInstance*, int, RValue* args) { bw::Ds_SetPrecision(Arg_GetReal(args, 0)); }
 
 void ds_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::DsLock hold;

@@ -39,5 +39,5 @@ void event_user(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
 void event_perform_async(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t subtype = Arg_GetInt32(args, 0);
   const int32_t map = Arg_GetInt32(args, 1);
-  Async_PostEvent(map, subtype);
+  bw::Async_PostEvent(map, subtype);
 }

@@ -171,7 +171,7 @@ TEST_F(EventCalls, PerformAsyncRaisesTheEventWithTheMap) {
   AddEvent(listener, 7, 75);
   CInstance* inst = AddInstance(listener);
   BuildLists();
-  const int32_t map = DsMap_CreateFromTriples(0);
+  const int32_t map = Ds_MapCreateFromTriples(0);
   int32_t seenMap = -2;
   OnEvent() = [&](CInstance*, CInstance*) { seenMap = Async_GetLoadMap(); };
   CallNamed("event_perform_async", {Num(75), Num(map)}, inst, inst);

@@ -45,7 +45,7 @@ int32_t BufferOf(const GifFileType* gif) { return static_cast<int32_t>(reinterpr
 
 // The encoder's output: appended to the recording's buffer, every byte reported written.
 int Gif_WriteToBuffer(GifFileType* gif, const GifByteType* bytes, int count) {
-  Buffer_WriteBytes(BufferOf(gif), bytes, count);
+  Io_BufferWriteBytes(BufferOf(gif), bytes, count);
   return count;
 }
 
@@ -106,7 +106,7 @@ int32_t GifRecorderFinish(int32_t id) {
   g_slots[static_cast<size_t>(id)] = nullptr;
   const int32_t buffer = BufferOf(gif);
   if (EGifSpew(gif) != GIF_OK) {
-    Buffer_Free(buffer);
+    Io_BufferFree(buffer);
     return -1;
   }
   return buffer;
@@ -126,12 +126,12 @@ void gif_open(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (width < 1 || height < 1 || width > bw::kLargestSide || height > bw::kLargestSide) return;
   const int32_t background = argc >= 3 ? bw::FixedPaletteIndex(Arg_GetUInt32(args, 2)) : 0;
   const int32_t id = bw::TakeSlot();
-  const int32_t buffer = Buffer_Create(16384, 1, 1);
+  const int32_t buffer = bw::Io_BufferCreate(16384, 1, 1);
   if (buffer < 0) return;
   int error = 0;
   GifFileType* gif = EGifOpen(reinterpret_cast<void*>(static_cast<intptr_t>(buffer)), bw::Gif_WriteToBuffer, &error);
   if (gif == nullptr) {
-    Buffer_Free(buffer);
+    bw::Io_BufferFree(buffer);
     return;
   }
   gif->SWidth = width;

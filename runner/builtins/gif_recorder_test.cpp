@@ -80,10 +80,10 @@ void Decode(const uint8_t* data, size_t size, Decoded* out) {
 void SaveToBytes(int32_t id, std::vector<uint8_t>* bytes) {
   const double buffer = Call(gif_save_buffer, {Num(id)}).real();
   ASSERT_GE(buffer, 0);
-  const IBuffer* b = Buffer_Get(static_cast<int32_t>(buffer));
+  const IBuffer* b = Io_BufferGet(static_cast<int32_t>(buffer));
   ASSERT_NE(b, nullptr);
   bytes->assign(b->m_pData, b->m_pData + b->m_UsedSize);
-  Buffer_Free(static_cast<int32_t>(buffer));
+  Io_BufferFree(static_cast<int32_t>(buffer));
 }
 
 void SaveAndDecode(int32_t id, Decoded* out) {
@@ -225,7 +225,7 @@ TEST_F(GifRecorder, ErrorsLeaveMinusOne) {
   EXPECT_EQ(Call(gif_save, {Num(b), Str("gif_recorder_test.gif")}).real(), 0);
   EXPECT_EQ(Call(gif_save, {Num(b), Str("gif_recorder_test.gif")}).real(), -1) << "saved twice";
   int32_t size = 0;
-  uint8_t* file = LoadSave_ReadSaveFile("gif_recorder_test.gif", &size);
+  uint8_t* file = Io_LoadSaveReadSaveFile("gif_recorder_test.gif", &size);
   ASSERT_NE(file, nullptr);
   Decoded saved;
   Decode(file, static_cast<size_t>(size), &saved);
@@ -233,7 +233,7 @@ TEST_F(GifRecorder, ErrorsLeaveMinusOne) {
   EXPECT_EQ(saved.version, "GIF89a");
   ASSERT_NE(saved.gif, nullptr);
   EXPECT_EQ(saved.gif->ImageCount, 1);
-  for (const double id : {a, tiny}) Buffer_Free(static_cast<int32_t>(Call(gif_save_buffer, {Num(id)}).real()));
+  for (const double id : {a, tiny}) Io_BufferFree(static_cast<int32_t>(Call(gif_save_buffer, {Num(id)}).real()));
 }
 
 }  // namespace bw::gif_recorder_test

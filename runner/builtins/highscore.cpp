@@ -66,7 +66,7 @@ void Builtins_HighscoreLoadFromBytes(const uint8_t* data, size_t size) {
 
 void Highscore_Load() {
   int32_t size = 0;
-  uint8_t* bytes = LoadSave_ReadSaveFile("hiscore.dat", &size);
+  uint8_t* bytes = bw::Io_LoadSaveReadSaveFile("hiscore.dat", &size);
   bw::Builtins_HighscoreLoadFromBytes(bytes, bytes != nullptr ? static_cast<size_t>(size) : 0);
   std::free(bytes);
 }
@@ -105,7 +105,7 @@ void Highscore_Save() {
   }
   const uint32_t size = static_cast<uint32_t>(out.size());
   for (int i = 0; i < 4; ++i) out[4 + i] = static_cast<uint8_t>(size >> (8 * i));
-  LoadSave_WriteSaveFile("hiscore.dat", out.data(), static_cast<int32_t>(out.size()));
+  bw::Io_LoadSaveWriteSaveFile("hiscore.dat", out.data(), static_cast<int32_t>(out.size()));
   bw::Builtins_HighscoreSetChanged(false);
 }
 

@@ -38,14 +38,14 @@ RValue* Direct_choose(RValue* result, int argc, RValue** args) {
     RValue_InitReal(result, 0.0);
     return result;
   }
-  int pick = static_cast<int>(std::floor(static_cast<float>(Random_IntBelow(argc))));
+  int pick = static_cast<int>(std::floor(static_cast<float>(bw::Io_RandomIntBelow(argc))));
   // Only a count past float precision could round the draw up to argc.
   if (pick > argc - 1) pick = argc - 1;
   RValue_CopyInit(result, args[pick]);
   return result;
 }
 
-double Direct_random(double x) { return Random_Real(1.0) * x; }
+double Direct_random(double x) { return bw::Io_RandomReal(1.0) * x; }
 
 double Direct_random_range(double a, double b) { return bw::Builtins_RandomRange(a, b); }
 

@@ -302,15 +302,15 @@ void F_CloudFileSave(RValue& r, CInstance*, CInstance*, int argc, RValue* args) 
   if (!CloudArgumentsOk(argc, args)) return;
   const std::string name = Text(&args[0]);
   char path[1024];
-  if (LoadSave_SaveFileExists(name.c_str())) {
-    LoadSave_ResolveSavePath(path, sizeof path, name.c_str());
-  } else if (LoadSave_BundleFileExists(name.c_str())) {
-    LoadSave_ResolveBundlePath(path, sizeof path, name.c_str());
+  if (Io_LoadSaveSaveFileExists(name.c_str())) {
+    Io_LoadSaveResolveSavePath(path, sizeof path, name.c_str());
+  } else if (Io_LoadSaveBundleFileExists(name.c_str())) {
+    Io_LoadSaveResolveBundlePath(path, sizeof path, name.c_str());
   } else {
     Console_DebugPrintf("ERROR!!! :: Failed to open file: %s\n", name.c_str());
     return;
   }
-  std::FILE* f = File_OpenUTF8(path, "rb");
+  std::FILE* f = Io_FileOpenUTF8(path, "rb");
   if (f == nullptr) {
     Console_DebugPrintf("ERROR!!! :: Failed to open file: %s\n", path);
     return;

@@ -32,7 +32,7 @@ void ReportIfSeedLocked() {
 }  // namespace
 
 double Builtins_RandomRange(double a, double b) {
-  const double r = Random_Real(1.0);
+  const double r = Io_RandomReal(1.0);
   return b > a ? r * (b - a) + a : r * (a - b) + b;
 }
 
@@ -63,7 +63,7 @@ uint32_t Builtins_RandomSeedFromClock() {
 
 void random(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const double x = Arg_GetReal(args, 0);
-  bw::RandomSetReal(result, x * Random_Real(1.0));
+  bw::RandomSetReal(result, x * bw::Io_RandomReal(1.0));
 }
 
 void random_range(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -87,7 +87,7 @@ void choose(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
     bw::RandomSetReal(result, 0.0);
     return;
   }
-  int pick = static_cast<int>(std::floor(static_cast<float>(Random_IntBelow(argc))));
+  int pick = static_cast<int>(std::floor(static_cast<float>(bw::Io_RandomIntBelow(argc))));
   if (pick > argc - 1) pick = argc - 1;
   RValue_ReleaseIfRef(&result);
   RValue_CopyInit(&result, &args[pick]);
@@ -96,7 +96,7 @@ void choose(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
 void random_set_seed(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::ReportIfSeedLocked();
   bw::RandomSetReal(result, 0.0);
-  Random_SetSeed(Arg_GetUInt32(args, 0));
+  bw::Io_RandomSetSeed(Arg_GetUInt32(args, 0));
 }
 
 void random_get_seed(RValue& result, CInstance*, CInstance*, int, RValue*) {
@@ -106,6 +106,6 @@ void random_get_seed(RValue& result, CInstance*, CInstance*, int, RValue*) {
 void randomize(RValue& result, CInstance*, CInstance*, int, RValue*) {
   bw::ReportIfSeedLocked();
   const uint32_t seed = bw::Builtins_RandomSeedFromClock();
-  Random_SetSeed(seed);
+  bw::Io_RandomSetSeed(seed);
   bw::RandomSetReal(result, static_cast<double>(seed));
 }

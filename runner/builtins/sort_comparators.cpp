@@ -69,8 +69,8 @@ int Sort_CompareByScript(const RValue* a, const RValue* b) {
 }
 
 int64_t Random_Int64Below(int64_t n) {
-  const uint64_t lo = Random_Next();
-  const uint64_t hi = Random_Next();
+  const uint64_t lo = bw::Io_RandomNext();
+  const uint64_t hi = bw::Io_RandomNext();
   const uint64_t r = ((hi << 32) | lo) & 0x7FFFFFFFFFFFFFFFull;
   // The magnitude is taken unsigned, so the most negative bound does not overflow; 0 has no
   // modulo (the draws are spent, 0 returned).

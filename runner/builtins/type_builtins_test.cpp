@@ -191,7 +191,7 @@ TEST(TypeBuiltins, IsInstanceofWalksThePrototypeChain) {
 // give the type code -1, which the validity test accepts.
 TEST(TypeBuiltins, HandleParseReadsReferenceTexts) {
   Ds_FreeAll();
-  const int32_t list = DsList_Create();
+  const int32_t list = Ds_ListCreate();
   const std::string text = "ref ds_list " + std::to_string(list);
   Named parsed("handle_parse", {Str(text.c_str())});
   ASSERT_EQ(parsed.value.kind, uint32_t(KIND_REF));

@@ -80,7 +80,7 @@ TEST_F(DesktopBuiltins, AKeyLeftPressedIsReleasedAtTheEnd) {
   ASSERT_EQ(pressed.size(), 3u);
   EXPECT_EQ(pressed[0], std::make_pair(true, static_cast<int>(SDL_SCANCODE_A)));
 
-  Keyboard_ReleaseSyntheticKeys();
+  Io_KeyboardReleaseSyntheticKeys();
   EXPECT_FALSE(Io_DirectKeyboardIsMarked('A'));
   const auto released = TakeKeyEvents();
   ASSERT_EQ(released.size(), 1u);

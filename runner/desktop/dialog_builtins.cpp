@@ -30,7 +30,7 @@ std::string TextOf(const RValue* v) {
   return text;
 }
 
-void ShowMessageHook(const char* text) { ShowMessageBox(text); }
+void ShowMessageHook(const char* text) { Desktop_ShowMessageBox(text); }
 
 // While a modal dialog holds the main thread and the debugger is connected, the link's service
 // thread answers the IDE; `announce` tells the IDE a dialog shows.
@@ -58,7 +58,7 @@ class DebuggerServedDuringDialog {
 void show_message(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const std::string text = bw::TextOf(&args[0]);
   bw::DebuggerServedDuringDialog served(true);
-  ShowMessageBox(text.c_str());
+  bw::Desktop_ShowMessageBox(text.c_str());
 }
 
 void show_question(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -66,16 +66,16 @@ void show_question(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   // report an error, both the main thread's alone.
   const std::string text = bw::TextOf(&args[0]);
   bw::DebuggerServedDuringDialog served(true);
-  const bool yes = QuestionDialog_Modal(bw::g_caption.c_str(), text.c_str());
+  const bool yes = bw::Desktop_QuestionDialogModal(bw::g_caption.c_str(), text.c_str());
   RValue_InitReal(&result, yes ? 1.0 : 0.0);
 }
 
 void show_message_async(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  RValue_InitReal(&result, MessageDialog_Async(bw::g_caption.c_str(), bw::TextOf(&args[0]).c_str()));
+  RValue_InitReal(&result, bw::Desktop_MessageDialogAsync(bw::g_caption.c_str(), bw::TextOf(&args[0]).c_str()));
 }
 
 void show_question_async(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  RValue_InitReal(&result, QuestionDialog_Async(bw::g_caption.c_str(), bw::TextOf(&args[0]).c_str()));
+  RValue_InitReal(&result, bw::Desktop_QuestionDialogAsync(bw::g_caption.c_str(), bw::TextOf(&args[0]).c_str()));
 }
 
 void show_error(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -96,7 +96,7 @@ void get_integer(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const std::string defaultText = bw::TextOf(&args[1]);
   std::string text;
   bw::DebuggerServedDuringDialog served(false);
-  if (InputQuery_Modal(bw::g_caption.c_str(), prompt.c_str(), defaultText.c_str(), &text))
+  if (bw::Desktop_InputQueryModal(bw::g_caption.c_str(), prompt.c_str(), defaultText.c_str(), &text))
     RValue_InitReal(&result, std::atof(text.c_str()));
 }
 
@@ -105,13 +105,13 @@ void get_string(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const std::string defaultText = bw::TextOf(&args[1]);
   std::string text;
   bw::DebuggerServedDuringDialog served(false);
-  InputQuery_Modal(bw::g_caption.c_str(), prompt.c_str(), defaultText.c_str(), &text);
+  bw::Desktop_InputQueryModal(bw::g_caption.c_str(), prompt.c_str(), defaultText.c_str(), &text);
   RValue_InitString(&result, text.c_str());
 }
 
 void get_integer_async(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  RValue_InitReal(&result, InputQuery_Async(bw::g_caption.c_str(), Arg_GetString(args, 0),
-                                            bw::TextOf(&args[1]).c_str()));
+  RValue_InitReal(&result, bw::Desktop_InputQueryAsync(bw::g_caption.c_str(), Arg_GetString(args, 0),
+                                                       bw::TextOf(&args[1]).c_str()));
 }
 
 void get_string_async(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
@@ -119,7 +119,7 @@ void get_string_async(RValue& result, CInstance* self, CInstance* other, int arg
 }
 
 void get_login_async(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  RValue_InitReal(&result, LoginDialog_Async(Arg_GetString(args, 0), Arg_GetString(args, 1)));
+  RValue_InitReal(&result, bw::Desktop_LoginDialogAsync(Arg_GetString(args, 0), Arg_GetString(args, 1)));
 }
 
 namespace bw {
@@ -129,9 +129,9 @@ void DialogFileName(RValue& result, bool save, RValue* args, bool ext) {
   std::string path;
   const char* folder = ext ? Arg_GetString(args, 2) : nullptr;
   const char* title = ext ? Arg_GetString(args, 3) : nullptr;
-  const bool chosen = save ? Dialog_GetSaveFileName(Arg_GetString(args, 0), Arg_GetString(args, 1), folder, title, &path)
-                           : Dialog_GetOpenFileName(Arg_GetString(args, 0), Arg_GetString(args, 1), folder, title, &path);
-  if (chosen && !path.empty()) PathList_Add(save ? AllowedWritePaths : AllowedReadPaths, path.c_str(), 0);
+  const bool chosen = save ? Desktop_GetSaveFileName(Arg_GetString(args, 0), Arg_GetString(args, 1), folder, title, &path)
+                           : Desktop_GetOpenFileName(Arg_GetString(args, 0), Arg_GetString(args, 1), folder, title, &path);
+  if (chosen && !path.empty()) Io_PathListAdd(save ? AllowedWritePaths : AllowedReadPaths, path.c_str(), 0);
   RValue_InitString(&result, chosen ? path.c_str() : "");
 }
 }  // namespace

@@ -76,13 +76,13 @@ DialogAnswer Ask(DialogKind kind, const char* caption, const char* prompt, const
 
 void Complete(const DialogRequest* r, const DialogAnswer& a) {
   switch (r->kind) {
-    case kInput: AsyncDialog_Complete(r->m_Id, a.ok ? 1 : 0, a.ok ? a.text : ""); break;
-    case kQuestion: AsyncDialog_Complete(r->m_Id, a.ok ? 1 : 0, a.ok ? "1" : ""); break;
-    case kMessage: AsyncDialog_Complete(r->m_Id, 1, "OK"); break;
+    case kInput: Desktop_AsyncDialogComplete(r->m_Id, a.ok ? 1 : 0, a.ok ? a.text : ""); break;
+    case kQuestion: Desktop_AsyncDialogComplete(r->m_Id, a.ok ? 1 : 0, a.ok ? "1" : ""); break;
+    case kMessage: Desktop_AsyncDialogComplete(r->m_Id, 1, "OK"); break;
     case kLogin: {
       const std::string name = a.ok ? a.text : "";
-      AsyncDialog_CompleteLogin(r->m_Id, static_cast<int32_t>(name.size()),
-                                a.ok ? name + "#" + a.password : "");
+      Desktop_AsyncDialogCompleteLogin(r->m_Id, static_cast<int32_t>(name.size()),
+                                       a.ok ? name + "#" + a.password : "");
       break;
     }
   }
@@ -136,7 +136,7 @@ void ShowNext() {
 
 int32_t Queue(DialogRequest* r) {
   g_queue.push_back(r);
-  if (g_queue.size() == 1) AsyncDialog_ShowNext();
+  if (g_queue.size() == 1) Desktop_AsyncDialogShowNext();
   return r->m_Id;
 }
 
@@ -178,7 +178,7 @@ int32_t DialogResult(HTTP_REQ_CONTEXT* record, void*, int32_t* asyncLoad) {
       break;
     }
   }
-  AsyncDialog_ShowNext();
+  Desktop_AsyncDialogShowNext();
   return kDialogSubtype;
 }
 
@@ -247,7 +247,7 @@ DialogRect* DialogLayout::Control(int32_t id) {
 }
 }  // namespace bw
 
-void AsyncDialog_ShowNext() { bw::ShowNext(); }
+void bw::Desktop_AsyncDialogShowNext() { bw::ShowNext(); }
 
 namespace bw {
 void Desktop_AsyncDialogDrawFrame() {
@@ -268,8 +268,8 @@ void Desktop_AsyncDialogDrawFrame() {
 }
 }  // namespace bw
 
-void Dialog_FitText(bw::DialogLayout* dialog, const char* text, int32_t control, uint32_t flags,
-                    const int32_t* controlsToMove, int32_t count) {
+void bw::Desktop_DialogFitText(bw::DialogLayout* dialog, const char* text, int32_t control, uint32_t flags,
+                               const int32_t* controlsToMove, int32_t count) {
   bw::DialogRect* box = dialog->Control(control);
   if (box == nullptr || dialog->measure == nullptr) return;
   const int32_t lineHeight = dialog->measure("W", box->width, flags);
@@ -296,17 +296,17 @@ void Dialog_FitText(bw::DialogLayout* dialog, const char* text, int32_t control,
     if (bw::DialogRect* moved = dialog->Control(controlsToMove[i])) moved->y += delta;
 }
 
-bool InputQuery_Modal(const char* caption, const char* prompt, const char* defaultText, std::string* out) {
+bool bw::Desktop_InputQueryModal(const char* caption, const char* prompt, const char* defaultText, std::string* out) {
   const bw::DialogAnswer a = bw::Ask(bw::kInput, caption, prompt, defaultText);
   if (a.ok) *out = a.text;
   return a.ok;
 }
 
-bool QuestionDialog_Modal(const char* caption, const char* text) {
+bool bw::Desktop_QuestionDialogModal(const char* caption, const char* text) {
   return bw::Ask(bw::kQuestion, caption, text, nullptr).ok;
 }
 
-int ShowMessageBox(const char* text) {
+int bw::Desktop_ShowMessageBox(const char* text) {
   const char* shown = text ? text : "";
   bw::DialogAnswer answer;
   if (bw::TakeScripted(&answer)) return 1;
@@ -319,30 +319,30 @@ int ShowMessageBox(const char* text) {
   return 0;
 }
 
-int32_t InputQuery_Async(const char* caption, const char* prompt, const char* defaultText) {
+int32_t bw::Desktop_InputQueryAsync(const char* caption, const char* prompt, const char* defaultText) {
   return bw::Queue(new bw::DialogRequest(bw::kInput, caption, prompt, defaultText));
 }
-int32_t QuestionDialog_Async(const char* caption, const char* text) {
+int32_t bw::Desktop_QuestionDialogAsync(const char* caption, const char* text) {
   return bw::Queue(new bw::DialogRequest(bw::kQuestion, caption, text, nullptr));
 }
-int32_t MessageDialog_Async(const char* caption, const char* text) {
+int32_t bw::Desktop_MessageDialogAsync(const char* caption, const char* text) {
   return bw::Queue(new bw::DialogRequest(bw::kMessage, caption, text, nullptr));
 }
-int32_t LoginDialog_Async(const char* userName, const char* password) {
+int32_t bw::Desktop_LoginDialogAsync(const char* userName, const char* password) {
   return bw::Queue(new bw::DialogRequest(bw::kLogin, userName, password, nullptr));
 }
 
-bool Dialog_GetOpenFileName(const char* filter, const char* name, const char* folder, const char* title,
-                            std::string* path) {
+bool bw::Desktop_GetOpenFileName(const char* filter, const char* name, const char* folder, const char* title,
+                                 std::string* path) {
   return bw::DialogsFileName(false, filter, name, folder, title, path);
 }
 
-bool Dialog_GetSaveFileName(const char* filter, const char* name, const char* folder, const char* title,
-                            std::string* path) {
+bool bw::Desktop_GetSaveFileName(const char* filter, const char* name, const char* folder, const char* title,
+                                 std::string* path) {
   return bw::DialogsFileName(true, filter, name, folder, title, path);
 }
 
-void AsyncDialog_Complete(int32_t id, int32_t status, const std::string& text) {
+void bw::Desktop_AsyncDialogComplete(int32_t id, int32_t status, const std::string& text) {
   bw::MutexHold hold(bw::Async_HttpMutex());
   HTTP_REQ_CONTEXT* r = bw::FindRequest(id);
   if (r == nullptr) return;
@@ -352,7 +352,7 @@ void AsyncDialog_Complete(int32_t id, int32_t status, const std::string& text) {
   r->m_State = ASYNC_FINISHED;
 }
 
-void AsyncDialog_CompleteLogin(int32_t id, int32_t nameLength, const std::string& text) {
+void bw::Desktop_AsyncDialogCompleteLogin(int32_t id, int32_t nameLength, const std::string& text) {
   bw::MutexHold hold(bw::Async_HttpMutex());
   HTTP_REQ_CONTEXT* r = bw::FindRequest(id);
   if (r == nullptr) return;

@@ -11,7 +11,7 @@
 
 extern char** environ;
 
-const char* Runner_AskForGameFile() {
+const char* bw::Desktop_AskForGameFile() {
   static std::string chosen;
   chosen.clear();
   if (!bw::Desktop_FileDialogRun({"--file-selection", "--title=Open", "--file-filter=All Files (*.*) | *"}, &chosen))

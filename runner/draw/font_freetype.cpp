@@ -53,8 +53,8 @@ std::string SystemFontPath(const char* name) {
 // The save area first, then the game's bundle, then the system fonts.
 bool FindFontFile(const char* name, std::vector<uint8_t>* bytes) {
   int32_t size = 0;
-  uint8_t* data = LoadSave_ReadSaveFile(name, &size);
-  if (data == nullptr) data = LoadSave_ReadBundleFile(name, &size);
+  uint8_t* data = Io_LoadSaveReadSaveFile(name, &size);
+  if (data == nullptr) data = Io_LoadSaveReadBundleFile(name, &size);
   if (data != nullptr) {
     bytes->assign(data, data + size);
     std::free(data);
@@ -102,7 +102,7 @@ bool Font_ReadSystemFile(const char* name, std::vector<uint8_t>* bytes) {
   const std::string path = bw::SystemFontPath(name);
   if (path.empty()) return false;
   int32_t size = 0;
-  uint8_t* data = File_ReadWhole(path.c_str(), &size);
+  uint8_t* data = bw::Io_FileReadWhole(path.c_str(), &size);
   if (data == nullptr) return false;
   bytes->assign(data, data + size);
   std::free(data);

@@ -278,7 +278,7 @@ void F_shader_set_uniform_f_array(RValue&, CInstance*, CInstance*, int, RValue* 
 
 void F_shader_set_uniform_f_buffer(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t index = Arg_GetInt32(args, 1);
-  IBuffer* buffer = Buffer_Get(index);
+  IBuffer* buffer = Io_BufferGet(index);
   if (buffer == nullptr) {
     Runtime_ReportError("Illegal Buffer Index %d", index);
     return;

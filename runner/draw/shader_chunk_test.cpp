@@ -358,12 +358,12 @@ TEST_F(ShaderChunk, AShaderFromTheDataDrawsWithEveryKindOfUniform) {
   ExpectColour(Drawn(), 0xff663399u, "shader_set_uniform_matrix");
 
   setMode(4);
-  const int32_t buffer = Buffer_Create(8, 1, 1);
+  const int32_t buffer = Io_BufferCreate(8, 1, 1);
   const float floats[2] = {0.6f, 0.2f};
-  ASSERT_GE(Buffer_WriteBytes(buffer, floats, 8), 0);
+  ASSERT_GE(Io_BufferWriteBytes(buffer, floats, 8), 0);
   EXPECT_EQ(Call(F_shader_set_uniform_f_buffer, {Num(handle("u_buf")), Num(buffer), Num(0), Num(2)}).error, "");
   ExpectColour(Drawn(), 0xff003399u, "shader_set_uniform_f_buffer");
-  Buffer_Free(buffer);
+  Io_BufferFree(buffer);
 }
 
 TEST_F(ShaderChunk, DirectSelectionMatchesTheBuiltins) {

@@ -11,7 +11,7 @@ namespace bw {
 namespace {
 
 float HalfToFloat(uint16_t half) {
-  const uint32_t bits = Half_ToFloat(half);
+  const uint32_t bits = Io_HalfToFloat(half);
   float f;
   std::memcpy(&f, &bits, 4);
   return f;

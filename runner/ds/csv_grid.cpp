@@ -11,12 +11,12 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/value/heap/string_values.h"
 
-int32_t CSV_LoadToGrid(const char* fileName) {
+int32_t bw::Ds_CsvLoadToGrid(const char* fileName) {
   if (!fileName) return -1;
   int32_t size = 0;
   uint8_t* data = nullptr;
-  if (LoadSave_SaveFileExists(fileName)) data = LoadSave_ReadSaveFile(fileName, &size);
-  if (!data) data = LoadSave_ReadBundleFile(fileName, &size);
+  if (Io_LoadSaveSaveFileExists(fileName)) data = Io_LoadSaveReadSaveFile(fileName, &size);
+  if (!data) data = Io_LoadSaveReadBundleFile(fileName, &size);
   if (!data) return -1;
   bw::CsvTable table = bw::Io_ParseCsv(reinterpret_cast<const char*>(data), size);
   std::free(data);
@@ -38,5 +38,5 @@ BW_FILE_BUILTIN(load_csv) {
     Runtime_ReportErrorText("load_csv - parameter should be a filename");
     return;
   }
-  bw::Value_AssignReal(&result, CSV_LoadToGrid(bw::StringText(&args[0])));
+  bw::Value_AssignReal(&result, bw::Ds_CsvLoadToGrid(bw::StringText(&args[0])));
 }

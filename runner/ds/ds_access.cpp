@@ -22,7 +22,7 @@ Hold::~Hold() { Ds_MutexUnlock(); }
 
 int32_t MapCreate() { return Ds_MapCreate(); }
 
-int32_t ListCreate() { return DsList_Create(); }
+int32_t ListCreate() { return Ds_ListCreate(); }
 
 int32_t MapFromTriples(int32_t count, ...) {
   va_list triples;

@@ -27,7 +27,7 @@ double AsReal(const RValue* v) { return (v->kind & KIND_MASK) == KIND_REAL ? v->
 }  // namespace
 }  // namespace bw
 
-void DsGrid_ApplyOp(int op, RValue* cell, const RValue* value) {
+void bw::Ds_GridApplyOp(int op, RValue* cell, const RValue* value) {
   using bw::AsReal;
   switch (op) {
     case 1: {
@@ -51,7 +51,7 @@ void DsGrid_ApplyOp(int op, RValue* cell, const RValue* value) {
         cell->flags = 0;
         RValue_InitReal(cell, sum);
       } else {
-        DsGrid_ApplyOp(1, cell, value);
+        Ds_GridApplyOp(1, cell, value);
       }
       return;
     case 3:
@@ -133,7 +133,7 @@ void CDS_Array2D::Fill(const RValue* value) {
   if (bw::DsIsManaged(value)) bw::Ds_ProxyEnsure(proxy_, DS_KIND_GRID, this);
   bw::DsProxyRoot root(proxy_);
   for (int32_t x = 0; x < width_; ++x)
-    for (int32_t y = 0; y < height_; ++y) DsGrid_ApplyOp(1, Cell(x, y), value);
+    for (int32_t y = 0; y < height_; ++y) bw::Ds_GridApplyOp(1, Cell(x, y), value);
 }
 
 void CDS_Array2D::ApplyAt(int32_t gridIndex, int op, int32_t x, int32_t y, const RValue* value) {
@@ -144,7 +144,7 @@ void CDS_Array2D::ApplyAt(int32_t gridIndex, int op, int32_t x, int32_t y, const
   }
   if (bw::DsIsManaged(value)) bw::Ds_ProxyEnsure(proxy_, DS_KIND_GRID, this);
   bw::DsProxyRoot root(proxy_);
-  DsGrid_ApplyOp(op, Cell(x, y), value);
+  bw::Ds_GridApplyOp(op, Cell(x, y), value);
 }
 
 CDS_Array2D::Area CDS_Array2D::Rect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const {
@@ -189,14 +189,14 @@ void CDS_Array2D::ApplyRegion(int op, int32_t x1, int32_t y1, int32_t x2, int32_
   if (bw::DsIsManaged(value)) bw::Ds_ProxyEnsure(proxy_, DS_KIND_GRID, this);
   bw::DsProxyRoot root(proxy_);
   for (int32_t x = a.x0; x <= a.x1; ++x)
-    for (int32_t y = a.y0; y <= a.y1; ++y) DsGrid_ApplyOp(op, Cell(x, y), value);
+    for (int32_t y = a.y0; y <= a.y1; ++y) bw::Ds_GridApplyOp(op, Cell(x, y), value);
 }
 
 void CDS_Array2D::ApplyDisk(int op, double x, double y, double r, const RValue* value) {
   if (bw::DsIsManaged(value)) bw::Ds_ProxyEnsure(proxy_, DS_KIND_GRID, this);
   bw::DsProxyRoot root(proxy_);
   ForDisk(x, y, r, [&](int32_t cx, int32_t cy) {
-    DsGrid_ApplyOp(op, Cell(cx, cy), value);
+    bw::Ds_GridApplyOp(op, Cell(cx, cy), value);
     return true;
   });
 }
@@ -227,10 +227,10 @@ void CDS_Array2D::ApplyGridRegion(int op, const CDS_Array2D* source, int32_t x1,
         const RValue snapshot = *s;  // the same cell: work from its value as it was
         RValue held;
         RValue_CopyInit(&held, &snapshot);
-        DsGrid_ApplyOp(op, d, &held);
+        bw::Ds_GridApplyOp(op, d, &held);
         RValue_ReleaseIfRef(&held);
       } else {
-        DsGrid_ApplyOp(op, d, s);
+        bw::Ds_GridApplyOp(op, d, s);
       }
     }
   }
@@ -392,10 +392,10 @@ void CDS_Array2D::SortByColumn(int32_t column, int sign) {
 void CDS_Array2D::Shuffle() {
   if (cells_ == nullptr) return;
   for (int64_t n = int64_t(width_) * height_ * 8; n > 0; --n) {
-    const int32_t x1 = static_cast<int32_t>(Random_IntBelow(width_));
-    const int32_t x2 = static_cast<int32_t>(Random_IntBelow(width_));
-    const int32_t y1 = static_cast<int32_t>(Random_IntBelow(height_));
-    const int32_t y2 = static_cast<int32_t>(Random_IntBelow(height_));
+    const int32_t x1 = static_cast<int32_t>(bw::Io_RandomIntBelow(width_));
+    const int32_t x2 = static_cast<int32_t>(bw::Io_RandomIntBelow(width_));
+    const int32_t y1 = static_cast<int32_t>(bw::Io_RandomIntBelow(height_));
+    const int32_t y2 = static_cast<int32_t>(bw::Io_RandomIntBelow(height_));
     if (x1 == x2 && y1 == y2) continue;
     std::swap(*Cell(x1, y1), *Cell(x2, y2));  // references move with the values
   }

@@ -18,7 +18,7 @@ namespace bw {
 namespace {
 
 // Keys hash with io's CRC-32 (eight bytes at a time).
-inline uint32_t Crc(const uint8_t* p, size_t n) { return Crc32_Block(p, static_cast<int32_t>(n)); }
+inline uint32_t Crc(const uint8_t* p, size_t n) { return Io_Crc32Block(p, static_cast<int32_t>(n)); }
 
 // Key equality for two keys of one hash: identical reals (not NaN), one string record and
 // byte-equal strings need no general comparison. The record test comes first: a key looked up
@@ -42,7 +42,7 @@ inline bool KeysEqual(const RValue* stored, const RValue* key) {
 }  // namespace
 }  // namespace bw
 
-uint32_t DsMap_KeyHash(const RValue* key) {
+uint32_t bw::Ds_MapKeyHash(const RValue* key) {
   using bw::Crc;
   switch (key->kind & KIND_MASK) {
     case KIND_REAL: return Crc(reinterpret_cast<const uint8_t*>(&key->real), 8);
@@ -308,7 +308,7 @@ ChainedHashNode* CDS_Dictionary::NewEntry(uint32_t hash, const RValue* key, cons
 }
 
 DsMapEntry* CDS_Dictionary::Find(const RValue* key) const {
-  ChainedHashNode* n = hash_.Find(DsMap_KeyHash(key), key);
+  ChainedHashNode* n = hash_.Find(bw::Ds_MapKeyHash(key), key);
   return n != nullptr ? &n->entry : nullptr;
 }
 
@@ -322,7 +322,7 @@ DsMapEntry* CDS_Dictionary::FindText(const char* key) const {
 }
 
 bool CDS_Dictionary::Add(const RValue* key, const RValue* value) {
-  const uint32_t hash = DsMap_KeyHash(key);
+  const uint32_t hash = bw::Ds_MapKeyHash(key);
   const bool managed = bw::DsIsManaged(key) || bw::DsIsManaged(value);
   if (!managed) {
     // Nothing here can reach the collector, so the node may be linked before it is filled.
@@ -358,7 +358,7 @@ void CDS_Dictionary::Set(const RValue* key, const RValue* value, RValue* out) {
     Runtime_ReportError("Illegal key type for ds_map");
   const bool managed = bw::DsIsManaged(key) || bw::DsIsManaged(value);
   if (managed) bw::Ds_ProxyEnsure(proxy_, DS_KIND_MAP, this);
-  const uint32_t hash = DsMap_KeyHash(key);
+  const uint32_t hash = bw::Ds_MapKeyHash(key);
   ChainedHashNode* n = hash_.Find(hash, key);
   if (out != nullptr) {
     RValue_ReleaseIfRef(out);
@@ -385,7 +385,7 @@ void CDS_Dictionary::StoreValue(DsMapEntry* entry, const RValue* value) {
 }
 
 bool CDS_Dictionary::Replace(const RValue* key, const RValue* value) {
-  ChainedHashNode* n = hash_.Find(DsMap_KeyHash(key), key);
+  ChainedHashNode* n = hash_.Find(bw::Ds_MapKeyHash(key), key);
   if (n == nullptr) {
     Add(key, value);
     return false;
@@ -395,7 +395,7 @@ bool CDS_Dictionary::Replace(const RValue* key, const RValue* value) {
 }
 
 void CDS_Dictionary::Delete(const RValue* key) {
-  ChainedHashNode* n = hash_.Find(DsMap_KeyHash(key), key);
+  ChainedHashNode* n = hash_.Find(bw::Ds_MapKeyHash(key), key);
   if (n == nullptr) return;
   hash_.Unlink(n);
   RValue_ReleaseIfRef(&n->entry.key);
@@ -415,7 +415,7 @@ DsMapEntry* CDS_Dictionary::LastEntry() const {
 
 DsMapEntry* CDS_Dictionary::NextEntry(const RValue* key) const {
   // The first entry in iteration order with the key's hash and an equal key is the lookup's answer.
-  ChainedHashNode* n = hash_.Find(DsMap_KeyHash(key), key);
+  ChainedHashNode* n = hash_.Find(bw::Ds_MapKeyHash(key), key);
   if (n == nullptr) return nullptr;
   ChainedHashNode* after = hash_.After(n);
   return after != nullptr ? &after->entry : nullptr;
@@ -440,7 +440,7 @@ void CDS_Dictionary::Copy(const CDS_Dictionary* source) {
 }
 
 void CDS_Dictionary::AppendRaw(const RValue* key, const RValue* value) {
-  NewEntry(DsMap_KeyHash(key), key, value);
+  NewEntry(bw::Ds_MapKeyHash(key), key, value);
 }
 
 void CDS_Dictionary::Clear() {

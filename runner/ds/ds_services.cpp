@@ -40,49 +40,49 @@ bool AddSafe(int32_t map, const char* key, const RValue* value) {
 }  // namespace
 }  // namespace bw
 
-CDS_List* DsList_Get(int32_t index) {
+CDS_List* bw::Ds_ListGet(int32_t index) {
   CDS_List* l = bw::Ds_ListTable().Get(index);
   if (l == nullptr) Runtime_ReportError("Data structure with index does not exist.");
   return l;
 }
 
-int32_t DsList_AllocIndex() { return bw::Ds_ListTable().AllocIndex(); }
+int32_t bw::Ds_ListAllocIndex() { return bw::Ds_ListTable().AllocIndex(); }
 
-int32_t DsMap_AllocIndex() {
+int32_t bw::Ds_MapAllocIndex() {
   bw::DsLock hold;
   return bw::Ds_MapTable().AllocIndex();
 }
 
-CDS_Dictionary* DsMap_Get(int32_t index) {
+CDS_Dictionary* bw::Ds_MapGet(int32_t index) {
   if (index < 0 || index >= bw::Ds_MapTable().capacity) return nullptr;
   bw::DsLock hold;
   return bw::Ds_MapTable().Get(index);
 }
 
-CDS_Array2D** Ds_GetGridTable(int32_t* count) {
+CDS_Array2D** bw::Ds_GetGridTable(int32_t* count) {
   *count = bw::Ds_GridTable().count;
   return bw::Ds_GridTable().slots;
 }
-CDS_Queue** Ds_GetQueueTable(int32_t* count) {
+CDS_Queue** bw::Ds_GetQueueTable(int32_t* count) {
   *count = bw::Ds_QueueTable().count;
   return bw::Ds_QueueTable().slots;
 }
-CDS_Stack** Ds_GetStackTable(int32_t* count) {
+CDS_Stack** bw::Ds_GetStackTable(int32_t* count) {
   *count = bw::Ds_StackTable().count;
   return bw::Ds_StackTable().slots;
 }
-CDS_Priority** Ds_GetPriorityTable(int32_t* count) {
+CDS_Priority** bw::Ds_GetPriorityTable(int32_t* count) {
   *count = bw::Ds_PriorityTable().count;
   return bw::Ds_PriorityTable().slots;
 }
-int32_t Ds_GetListUsage(int32_t* h, int32_t* n) { return bw::Ds_ListTable().Usage(h, n); }
-int32_t Ds_GetMapUsage(int32_t* h, int32_t* n) { return bw::Ds_MapTable().Usage(h, n); }
-int32_t Ds_GetQueueUsage(int32_t* h, int32_t* n) { return bw::Ds_QueueTable().Usage(h, n); }
-int32_t Ds_GetGridUsage(int32_t* h, int32_t* n) { return bw::Ds_GridTable().Usage(h, n); }
-int32_t Ds_GetPriorityUsage(int32_t* h, int32_t* n) { return bw::Ds_PriorityTable().Usage(h, n); }
-int32_t Ds_GetStackUsage(int32_t* h, int32_t* n) { return bw::Ds_StackTable().Usage(h, n); }
+int32_t bw::Ds_GetListUsage(int32_t* h, int32_t* n) { return bw::Ds_ListTable().Usage(h, n); }
+int32_t bw::Ds_GetMapUsage(int32_t* h, int32_t* n) { return bw::Ds_MapTable().Usage(h, n); }
+int32_t bw::Ds_GetQueueUsage(int32_t* h, int32_t* n) { return bw::Ds_QueueTable().Usage(h, n); }
+int32_t bw::Ds_GetGridUsage(int32_t* h, int32_t* n) { return bw::Ds_GridTable().Usage(h, n); }
+int32_t bw::Ds_GetPriorityUsage(int32_t* h, int32_t* n) { return bw::Ds_PriorityTable().Usage(h, n); }
+int32_t bw::Ds_GetStackUsage(int32_t* h, int32_t* n) { return bw::Ds_StackTable().Usage(h, n); }
 
-int32_t DsMap_CreateFromTriples(int32_t count, ...) {
+int32_t bw::Ds_MapCreateFromTriples(int32_t count, ...) {
   va_list ap;
   va_start(ap, count);
   const int32_t index = bw::Ds_MapCreateFromTripleList(count, ap);
@@ -99,26 +99,26 @@ int32_t bw::Ds_MapCreateFromTripleList(int32_t count, va_list triples) {
     map->AddKeyValue(key, real, text);
   }
   bw::DsLock hold;
-  const int32_t index = DsMap_AllocIndex();
+  const int32_t index = Ds_MapAllocIndex();
   Ds_MapTable().slots[index] = map;
   return index;
 }
 
-bool DsMap_AddRealSafe(int32_t map, const char* key, double value) {
+bool bw::Ds_MapAddRealSafe(int32_t map, const char* key, double value) {
   const RValue v = bw::RealOperand(value);
   return bw::AddSafe(map, key, &v);
 }
 
-bool DsMap_AddBoolSafe(int32_t map, const char* key, bool value) {
+bool bw::Ds_MapAddBoolSafe(int32_t map, const char* key, bool value) {
   RValue v;
   v.flags = 0;
   RValue_InitBool(&v, value ? 1 : 0);
   return bw::AddSafe(map, key, &v);
 }
 
-void DsMap_Destroy(int32_t map) { bw::Ds_MapDestroyIndex(map); }
+void bw::Ds_MapDestroy(int32_t map) { bw::Ds_MapDestroyIndex(map); }
 
-bool DsMap_AddString(int32_t map, const char* key, const char* value) {
+bool bw::Ds_MapAddString(int32_t map, const char* key, const char* value) {
   RValue v;
   v.flags = 0;
   RValue_InitString(&v, value != nullptr ? value : "");
@@ -127,17 +127,17 @@ bool DsMap_AddString(int32_t map, const char* key, const char* value) {
   return added;
 }
 
-bool DsMap_AddReal(int32_t map, const char* key, double value) {
+bool bw::Ds_MapAddReal(int32_t map, const char* key, double value) {
   const RValue v = bw::RealOperand(value);
   return bw::AddKeyed(map, key, &v);
 }
 
-bool DsMap_AddInt64(int32_t map, const char* key, int64_t value) {
+bool bw::Ds_MapAddInt64(int32_t map, const char* key, int64_t value) {
   const RValue v = bw::Int64Operand(value);
   return bw::AddKeyed(map, key, &v);
 }
 
-bool DsMap_AddValue(int32_t map, const char* key, const RValue* value) {
+bool bw::Ds_MapAddValue(int32_t map, const char* key, const RValue* value) {
   bw::DsLock hold;
   RValue arg;
   arg.flags = 0;
@@ -146,9 +146,9 @@ bool DsMap_AddValue(int32_t map, const char* key, const RValue* value) {
   return bw::AddKeyed(map, key, value);
 }
 
-int32_t DsList_Create() { return bw::DsServicesListCreate(); }
+int32_t bw::Ds_ListCreate() { return bw::DsServicesListCreate(); }
 
-void DsList_AddInt64(int32_t list, int64_t value) {
+void bw::Ds_ListAddInt64(int32_t list, int64_t value) {
   RValue arg = bw::RealOperand(list);
   if (CDS_List* l = bw::DsArg(&arg, 0, bw::Ds_ListTable(), DS_TYPE_LIST)) {
     const RValue v = bw::Int64Operand(value);
@@ -156,7 +156,7 @@ void DsList_AddInt64(int32_t list, int64_t value) {
   }
 }
 
-void DsList_AddMap(int32_t list, int32_t map) {
+void bw::Ds_ListAddMap(int32_t list, int32_t map) {
   bw::DsLock hold;
   RValue arg = bw::RealOperand(list);
   CDS_List* l = bw::DsArg(&arg, 0, bw::Ds_ListTable(), DS_TYPE_LIST);
@@ -166,13 +166,13 @@ void DsList_AddMap(int32_t list, int32_t map) {
   l->GetItem(l->Size() - 1)->kind |= DS_MARK_MAP;
 }
 
-void DsList_Clear(int32_t list) {
+void bw::Ds_ListClear(int32_t list) {
   bw::DsLock hold;
   RValue arg = bw::RealOperand(list);
   if (CDS_List* l = bw::DsArg(&arg, 0, bw::Ds_ListTable(), DS_TYPE_LIST)) l->Clear();
 }
 
-void DsMap_AddList(int32_t map, const char* key, int32_t list) {
+void bw::Ds_MapAddList(int32_t map, const char* key, int32_t list) {
   RValue args[3];
   args[0] = bw::RealOperand(map);
   args[1].flags = 0;
@@ -191,7 +191,7 @@ void DsMap_AddList(int32_t map, const char* key, int32_t list) {
   RValue_ReleaseIfRef(&args[1]);
 }
 
-void DsMap_Clear(int32_t map) {
+void bw::Ds_MapClear(int32_t map) {
   bw::DsLock hold;
   RValue arg = bw::RealOperand(map);
   if (CDS_Dictionary* m = bw::DsArg(&arg, 0, bw::Ds_MapTable(), DS_TYPE_MAP)) m->Clear();
@@ -201,7 +201,7 @@ namespace bw {
 
 int32_t Ds_MapCreate() {
   DsLock hold;
-  const int32_t index = DsMap_AllocIndex();
+  const int32_t index = Ds_MapAllocIndex();
   Ds_MapTable().slots[index] = new CDS_Dictionary;
   return index;
 }

@@ -21,7 +21,7 @@ double g_precision = 1e-8;
 }  // namespace
 }  // namespace bw
 
-double Ds_SetPrecision(double x) {
+double bw::Ds_SetPrecision(double x) {
   bw::g_precision = std::fabs(x);
   return bw::g_precision;
 }

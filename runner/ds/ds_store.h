@@ -44,10 +44,9 @@ class DS_GCProxy : public VxObjectBase {
   void* container;
 };
 
+namespace bw {
 // Stores |x| as the ds precision and returns it.
 double Ds_SetPrecision(double x);
-
-namespace bw {
 
 // The ds precision: 1e-8 at start.
 double Ds_Precision();

@@ -127,7 +127,7 @@ void Ds_ListDestroyIndex(int32_t index) {
 
 }  // namespace bw
 
-void Ds_FreeAll() {
+void bw::Ds_FreeAll() {
   bw::DsLock hold;
   for (int32_t i = 0; i < bw::g_maps.count; ++i) bw::Ds_MapDestroyIndex(i);
   for (int32_t i = 0; i < bw::g_lists.count; ++i) bw::Ds_ListDestroyIndex(i);

@@ -63,7 +63,6 @@ void Ds_NestedDestroy(const RValue* v);
 void Ds_MapDestroyIndex(int32_t index);
 void Ds_ListDestroyIndex(int32_t index);
 
-}  // namespace bw
-
 // Destroys every container of every kind; the async_load map index becomes -1.
 void Ds_FreeAll();
+}  // namespace bw

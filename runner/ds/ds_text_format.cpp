@@ -216,7 +216,7 @@ bool ReadColonForm(CDS_Dictionary* map, const char* text) {
       }
       if (isString) {
         const char* cursor = p;
-        char* decoded = DsMap_ReadHexText(&cursor);
+        char* decoded = Ds_MapReadHexText(&cursor);
         if (decoded == nullptr) {
           if (f == 1) RValue_ReleaseIfRef(&fields[0]);
           return false;
@@ -265,15 +265,15 @@ void StoreRead(bw::DsTextValues& read, int64_t i, DS_GCProxy*& proxy, int32_t ki
 }  // namespace
 }  // namespace bw
 
-void WriteValue(ByteStream* stream, const RValue* value) { bw::Write(stream, value, 0); }
+void bw::Ds_WriteValue(ByteStream* stream, const RValue* value) { bw::Write(stream, value, 0); }
 
-bool ReadValue(RValue* value, ByteStream* stream, int mode) {
+bool bw::Ds_ReadValue(RValue* value, ByteStream* stream, int mode) {
   RValue_ReleaseIfRef(value);
   bw::Reader r{stream, mode};
   return bw::ReadOne(value, r);
 }
 
-char* DsMap_ReadHexText(const char** cursor) {
+char* bw::Ds_MapReadHexText(const char** cursor) {
   const char* p = *cursor;
   const int n = bw::FieldLength(p);
   char* text = static_cast<char*>(std::calloc(static_cast<size_t>(n / 2) + 1, 1));
@@ -373,7 +373,7 @@ bool Ds_ReadText(const char* text, DsTextLayout layout, bool legacy, DsTextValue
 char* CDS_List::WriteToText() const {
   ByteStream* s = bw::Begin(303);
   s->WriteInt32(count_);
-  for (int32_t i = 0; i < count_; ++i) WriteValue(s, &items_[i]);
+  for (int32_t i = 0; i < count_; ++i) bw::Ds_WriteValue(s, &items_[i]);
   return bw::Finish(s);
 }
 
@@ -394,7 +394,7 @@ bool CDS_List::ReadFromText(const char* text, bool legacy) {
 char* CDS_Stack::WriteToText() const {
   ByteStream* s = bw::Begin(103);
   s->WriteInt32(count_);
-  for (int32_t i = 0; i < count_; ++i) WriteValue(s, &items_[i]);
+  for (int32_t i = 0; i < count_; ++i) bw::Ds_WriteValue(s, &items_[i]);
   return bw::Finish(s);
 }
 
@@ -417,7 +417,7 @@ char* CDS_Queue::WriteToText() const {
   s->WriteInt32(tail_);
   s->WriteInt32(head_);
   s->WriteInt32(capacity_);
-  for (int32_t i = 0; i < capacity_; ++i) WriteValue(s, &items_[i]);
+  for (int32_t i = 0; i < capacity_; ++i) bw::Ds_WriteValue(s, &items_[i]);
   return bw::Finish(s);
 }
 
@@ -439,8 +439,8 @@ bool CDS_Queue::ReadFromText(const char* text, bool legacy) {
 char* CDS_Priority::WriteToText() const {
   ByteStream* s = bw::Begin(503);
   s->WriteInt32(count_);
-  for (int32_t i = 0; i < count_; ++i) WriteValue(s, &priorities_[i]);
-  for (int32_t i = 0; i < count_; ++i) WriteValue(s, &values_[i]);
+  for (int32_t i = 0; i < count_; ++i) bw::Ds_WriteValue(s, &priorities_[i]);
+  for (int32_t i = 0; i < count_; ++i) bw::Ds_WriteValue(s, &values_[i]);
   return bw::Finish(s);
 }
 
@@ -466,7 +466,7 @@ char* CDS_Array2D::WriteToText() const {
   s->WriteInt32(height_);
   if (cells_ != nullptr) {
     for (int32_t x = 0; x < width_; ++x)
-      for (int32_t y = 0; y < height_; ++y) WriteValue(s, Cell(x, y));
+      for (int32_t y = 0; y < height_; ++y) bw::Ds_WriteValue(s, Cell(x, y));
   }
   return bw::Finish(s);
 }
@@ -490,8 +490,8 @@ char* CDS_Dictionary::WriteToText() const {
   ByteStream* s = bw::Begin(403);
   s->WriteInt32(Size());
   ForEach([s](const DsMapEntry& e) {
-    WriteValue(s, &e.key);
-    WriteValue(s, &e.value);
+    bw::Ds_WriteValue(s, &e.key);
+    bw::Ds_WriteValue(s, &e.value);
   });
   return bw::Finish(s);
 }

@@ -18,15 +18,14 @@ class ByteStream;
 // Read modes: 0 legacy (kind, double and string for every value), 1 to 3 the format versions.
 constexpr int DS_READ_LEGACY = 0;
 
-void WriteValue(ByteStream* stream, const RValue* value);
+namespace bw {
+void Ds_WriteValue(ByteStream* stream, const RValue* value);
 // Reads one value in the mode into *value (released first). False for a damaged text.
-bool ReadValue(RValue* value, ByteStream* stream, int mode);
+bool Ds_ReadValue(RValue* value, ByteStream* stream, int mode);
 
 // A new text (std::free) decoded from the hexadecimal pairs before the next ':' or ',' or the end;
 // the cursor moves past them.
-char* DsMap_ReadHexText(const char** cursor);
-
-namespace bw {
+char* Ds_MapReadHexText(const char** cursor);
 
 // The text of a written stream (std::free).
 char* Ds_TextFromStream(const ByteStream& stream);

@@ -23,7 +23,7 @@ bool PackageArg(const char* builtin, const char* needs, int argc, int wanted, RV
     Runtime_ReportError("%s() - requires %s to be passed in", builtin, needs);
     return false;
   }
-  *package = Extension_FindByName(Arg_GetString(args, 0));
+  *package = Extensions_FindByName(Arg_GetString(args, 0));
   return true;
 }
 
@@ -43,31 +43,31 @@ void extension_exists(RValue& result, CInstance*, CInstance*, int argc, RValue* 
 void extension_get_version(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   int32_t p;
   if (bw::PackageArg("extension_get_version", "one argument", argc, 1, args, &p))
-    Extension_GetVersion(p, &result);
+    bw::Extensions_GetVersion(p, &result);
 }
 
 void extension_get_options(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   int32_t p;
   if (bw::PackageArg("extension_get_options", "one argument", argc, 1, args, &p))
-    Extension_GetOptions(p, &result);
+    bw::Extensions_GetOptions(p, &result);
 }
 
 void extension_get_option_count(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   int32_t p;
   if (bw::PackageArg("extension_get_option_count", "one argument", argc, 1, args, &p))
-    Extension_GetOptionCount(p, &result);
+    bw::Extensions_GetOptionCount(p, &result);
 }
 
 void extension_get_option_names(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   int32_t p;
   if (bw::PackageArg("extension_get_option_names", "one argument", argc, 1, args, &p))
-    Extension_GetOptionNames(p, &result);
+    bw::Extensions_GetOptionNames(p, &result);
 }
 
 void extension_get_option_value(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   int32_t p;
   if (bw::PackageArg("extension_get_option_value", "two arguments", argc, 2, args, &p))
-    Extension_GetOptionValue(p, Arg_GetString(args, 1), &result);
+    bw::Extensions_GetOptionValue(p, Arg_GetString(args, 1), &result);
 }
 
 void external_define(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -92,8 +92,8 @@ void external_define(RValue& result, CInstance*, CInstance*, int argc, RValue* a
       }
     }
   }
-  const int32_t id = DLL_Define(Arg_GetString(args, 0), Arg_GetString(args, 1),
-                                RValue_ToInt32(&args[2]), count, flags, RValue_ToInt32(&args[3]) == 1);
+  const int32_t id = bw::Extensions_DllDefine(Arg_GetString(args, 0), Arg_GetString(args, 1),
+                                              RValue_ToInt32(&args[2]), count, flags, RValue_ToInt32(&args[3]) == 1);
   if (id < 0) {
     Runtime_ReportError("Error defining an external function.");
     return;
@@ -108,12 +108,12 @@ void external_call(RValue& result, CInstance* self, CInstance* other, int argc, 
     RValue_InitReal(&result, -1.0);
     return;
   }
-  DLL_Call(self, other, id, argc - 1, args + 1, &result);
+  bw::Extensions_DllCall(self, other, id, argc - 1, args + 1, &result);
 }
 
 void external_free(RValue&, CInstance*, CInstance*, int, RValue* args) {
   bw::CheckWallpaper("external_free");
-  DLL_Free(Arg_GetString(args, 0));
+  bw::Extensions_DllFree(Arg_GetString(args, 0));
 }
 
 void bw::Extensions_ExtensionBuiltinsRegisterNativeCalls() {
@@ -131,32 +131,32 @@ void bw::Extensions_ExtensionBuiltinsRegisterQueries() {
   Function_Add("extension_get_option_value", extension_get_option_value, 2);
 }
 
-std::string bw::Extension_GetVersionText(const char* extension) {
+std::string bw::Extensions_GetVersionText(const char* extension) {
   RValue v;
   v.flags = 0;
-  Extension_GetVersion(Extension_FindByName(extension), &v);
+  Extensions_GetVersion(Extensions_FindByName(extension), &v);
   std::string text = bw::ValueText(v);
   RValue_ReleaseIfRef(&v);
   return text;
 }
 
-void Extension_GetOptionValueByName(RValue* result, const char* extension, const char* option) {
-  Extension_GetOptionValue(Extension_FindByName(extension), option, result);
+void bw::Extensions_GetOptionValueByName(RValue* result, const char* extension, const char* option) {
+  Extensions_GetOptionValue(Extensions_FindByName(extension), option, result);
 }
 
-double Extension_GetOptionReal(const char* extension, const char* option) {
+double bw::Extensions_GetOptionReal(const char* extension, const char* option) {
   RValue v;
   v.flags = 0;
-  Extension_GetOptionValue(Extension_FindByName(extension), option, &v);
+  Extensions_GetOptionValue(Extensions_FindByName(extension), option, &v);
   const double d = v.Kind() == KIND_BOOL ? (v.real != 0 ? 1.0 : 0.0) : v.real;
   RValue_ReleaseIfRef(&v);
   return d;
 }
 
-std::string bw::Extension_GetOptionText(const char* extension, const char* option) {
+std::string bw::Extensions_GetOptionText(const char* extension, const char* option) {
   RValue v;
   v.flags = 0;
-  Extension_GetOptionValue(Extension_FindByName(extension), option, &v);
+  Extensions_GetOptionValue(Extensions_FindByName(extension), option, &v);
   std::string text = v.Kind() == KIND_BOOL ? (v.real != 0 ? "1" : "0") : bw::ValueText(v);
   RValue_ReleaseIfRef(&v);
   return text;

@@ -180,7 +180,7 @@ bool RunEntries(bool initialise) {
                             name.c_str());
         return false;
       }
-      Extension_Call(scratch, scratch, fn->id, 0, nullptr, &result);
+      Extensions_Call(scratch, scratch, fn->id, 0, nullptr, &result);
       RValue_ReleaseIfRef(&result);
     }
   }
@@ -203,10 +203,10 @@ CExtensionOption* CExtensionPackage::FindOption(const char* optionName) const {
   return nullptr;
 }
 
-bool Extension_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image,
-                         uint32_t imageSize) {
+bool bw::Extensions_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image,
+                              uint32_t imageSize) {
   const bool read = bw::Extensions_ExtensionReadChunk(body, length, image, imageSize);
-  Extension_BindNative();
+  Extensions_BindNative();
   return read;
 }
 
@@ -245,23 +245,23 @@ bool bw::Extensions_ExtensionReadChunk(const uint8_t* body, uint32_t length, con
 
 const std::string& bw::Extensions_ExtensionChunkDamage() { return bw::g_damage; }
 
-bool Extension_Initialize() {
+bool bw::Extensions_Initialize() {
   if (!bw::RunEntries(true)) return false;
   bw::Value_MainConsolePrintf("Done Extension_Initialize\n");
   return true;
 }
 
-bool Extension_Finalize() { return bw::RunEntries(false); }
+bool bw::Extensions_Finalize() { return bw::RunEntries(false); }
 
-bool Extension_Call(CInstance* self, CInstance* other, int32_t id, int32_t argc, RValue* args,
-                    RValue* result) {
+bool bw::Extensions_Call(CInstance* self, CInstance* other, int32_t id, int32_t argc, RValue* args,
+                         RValue* result) {
   const int32_t native = bw::Extensions_ExtensionNativeIndex(id);
   if (native < 0) return false;
-  DLL_Call(self, other, native, argc, args, result);
+  Extensions_DllCall(self, other, native, argc, args, result);
   return true;
 }
 
-int Extension_FindFunctionId(const char* name) {
+int bw::Extensions_FindFunctionId(const char* name) {
   if (name == nullptr) return -1;
   for (const auto& package : bw::g_packages) {
     if (!package) continue;
@@ -270,26 +270,26 @@ int Extension_FindFunctionId(const char* name) {
   return -1;
 }
 
-int32_t Extension_FindByName(const char* name) {
+int32_t bw::Extensions_FindByName(const char* name) {
   if (name == nullptr) return -1;
   for (size_t i = 0; i < bw::g_packages.size(); ++i)
     if (bw::g_packages[i] && bw::g_packages[i]->name == name) return static_cast<int32_t>(i);
   return -1;
 }
 
-void Extension_GetVersion(int32_t index, RValue* out) {
+void bw::Extensions_GetVersion(int32_t index, RValue* out) {
   CExtensionPackage* p = bw::PackageAt(index);
   if (p == nullptr) return bw::InitUndefined(out);
   RValue_InitString(out, p->version.c_str());
 }
 
-void Extension_GetOptionCount(int32_t index, RValue* out) {
+void bw::Extensions_GetOptionCount(int32_t index, RValue* out) {
   CExtensionPackage* p = bw::PackageAt(index);
   if (p == nullptr) return bw::InitUndefined(out);
   RValue_InitReal(out, double(p->options.size()));
 }
 
-void Extension_GetOptionNames(int32_t index, RValue* out) {
+void bw::Extensions_GetOptionNames(int32_t index, RValue* out) {
   bw::InitUndefined(out);
   CExtensionPackage* p = bw::PackageAt(index);
   if (p == nullptr) return;
@@ -306,14 +306,14 @@ void Extension_GetOptionNames(int32_t index, RValue* out) {
   }
 }
 
-void Extension_GetOptionValue(int32_t index, const char* option, RValue* out) {
+void bw::Extensions_GetOptionValue(int32_t index, const char* option, RValue* out) {
   bw::InitUndefined(out);
   CExtensionPackage* p = bw::PackageAt(index);
   CExtensionOption* o = p && option ? p->FindOption(option) : nullptr;
   if (o) bw::Extensions_ExtensionOptionDecode(*o, out);
 }
 
-void Extension_GetOptions(int32_t index, RValue* out) {
+void bw::Extensions_GetOptions(int32_t index, RValue* out) {
   bw::InitUndefined(out);
   CExtensionPackage* p = bw::PackageAt(index);
   if (p == nullptr) return;
@@ -322,7 +322,7 @@ void Extension_GetOptions(int32_t index, RValue* out) {
   for (const auto& option : p->options) {
     RValue value;
     value.flags = 0;
-    Extension_GetOptionValue(index, option->name.c_str(), &value);
+    Extensions_GetOptionValue(index, option->name.c_str(), &value);
     VxObjectBase::SetValue(out->obj, option->name.c_str(), &value, 0);
     RValue_ReleaseIfRef(&value);
   }
@@ -341,7 +341,7 @@ void Extensions_ExtensionOptionDecode(const CExtensionOption& option, RValue* ou
   InitUndefined(out);
   const int32_t size = static_cast<int32_t>(option.value.size() * 3 / 4 + 4);
   std::vector<uint8_t> block(static_cast<size_t>(size), 0);
-  Base64_Decode(option.value.c_str(), size, block.data(), true);
+  Io_Base64Decode(option.value.c_str(), size, block.data(), true);
   const char* text = reinterpret_cast<const char*>(block.data());
   switch (option.type) {
     case 0:

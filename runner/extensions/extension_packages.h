@@ -55,30 +55,30 @@ struct CExtensionPackage {
   CExtensionOption* FindOption(const char* optionName) const;
 };
 
+namespace bw {
 // Replaces the packages with the chunk's (image: the whole game data file, imageSize bytes),
 // then binds their native libraries. False, with no package kept, when the chunk is damaged
 // (bw::Extensions_ExtensionChunkDamage says how).
-bool Extension_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image,
-                         uint32_t imageSize);
+bool Extensions_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image,
+                          uint32_t imageSize);
 // Runs each file's initialisation (finalisation) function; false, with the error reported,
 // when one cannot be found.
-bool Extension_Initialize();
-bool Extension_Finalize();
+bool Extensions_Initialize();
+bool Extensions_Finalize();
 // Calls extension function `id` (the interpreter's call of an id above 500000 passes the id less
 // 500000); false, with nothing called, when the index is out of range or names a function without
 // a native routine.
-bool Extension_Call(CInstance* self, CInstance* other, int32_t id, int32_t argc, RValue* args,
-                    RValue* result);
-int Extension_FindFunctionId(const char* name);
-int32_t Extension_FindByName(const char* name);
-void Extension_GetVersion(int32_t package, RValue* out);
-void Extension_GetOptionCount(int32_t package, RValue* out);
-void Extension_GetOptionNames(int32_t package, RValue* out);
-void Extension_GetOptionValue(int32_t package, const char* option, RValue* out);
-void Extension_GetOptions(int32_t package, RValue* out);
+bool Extensions_Call(CInstance* self, CInstance* other, int32_t id, int32_t argc, RValue* args,
+                     RValue* result);
+int Extensions_FindFunctionId(const char* name);
+int32_t Extensions_FindByName(const char* name);
+void Extensions_GetVersion(int32_t package, RValue* out);
+void Extensions_GetOptionCount(int32_t package, RValue* out);
+void Extensions_GetOptionNames(int32_t package, RValue* out);
+void Extensions_GetOptionValue(int32_t package, const char* option, RValue* out);
+void Extensions_GetOptions(int32_t package, RValue* out);
 
-namespace bw {
-// The reading half of Extension_LoadChunk: the packages, with nothing bound.
+// The reading half of Extensions_LoadChunk: the packages, with nothing bound.
 bool Extensions_ExtensionReadChunk(const uint8_t* body, uint32_t length, const uint8_t* image,
                          uint32_t imageSize);
 // Why the last chunk read was refused; empty after a good one.

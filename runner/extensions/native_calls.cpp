@@ -93,7 +93,7 @@ void* OpenPath(const std::string& path) {
 
 std::string Resolved(const std::string& name) {
   char buffer[1024];
-  Extension_ResolvePath(name.c_str(), buffer, sizeof buffer);
+  Extensions_ResolvePath(name.c_str(), buffer, sizeof buffer);
   return buffer;
 }
 
@@ -143,8 +143,8 @@ void CallInitialiseEntry(void* module, const char* path) {
       "_Z21VxExtensionInitialisePK17VxRunnerInterfacem",
   };
   for (const char* name : kNames) {
-    const int32_t index = DLL_DefineFunction(module, path, name, 0, 0, nullptr, false);
-    const DLL_RFunction* f = DLL_GetFunction(index);
+    const int32_t index = Extensions_DllDefineFunction(module, path, name, 0, 0, nullptr, false);
+    const DLL_RFunction* f = Extensions_DllGetFunction(index);
     if (f == nullptr || f->address == nullptr) continue;
     VxRunnerInterface record;
     Extensions_RunnerInterfaceFill(&record);
@@ -208,7 +208,7 @@ std::string LibraryPath(const std::string& name) {
 }  // namespace
 }  // namespace bw
 
-void Extension_ResolvePath(const char* name, char* out, int32_t size) {
+void bw::Extensions_ResolvePath(const char* name, char* out, int32_t size) {
   if (size <= 0) return;
   const std::string path = bw::LibraryPath(name ? name : "");
   // A path cut short would name another file: refuse it instead.
@@ -219,13 +219,13 @@ void Extension_ResolvePath(const char* name, char* out, int32_t size) {
   std::memcpy(out, path.c_str(), path.size() + 1);
 }
 
-void* DLL_Load(const char* name, char* pathOut, int32_t pathSize) {
+void* bw::Extensions_DllLoad(const char* name, char* pathOut, int32_t pathSize) {
   if (bw::g_liveWallpaper) {
     bw::Value_MainConsolePrintf("Unable to load DLL %s in Live Wallpaper\n", name ? name : "");
     return nullptr;
   }
   const std::string given = name ? name : "";
-  Extension_ResolvePath(given.c_str(), pathOut, pathSize);
+  Extensions_ResolvePath(given.c_str(), pathOut, pathSize);
   const std::string first = pathOut;
   // A refused name (not a file of the game's) is never opened, so no code of it runs.
   void* module = first.empty() ? nullptr : bw::OpenPath(first);
@@ -260,7 +260,7 @@ void* DLL_Load(const char* name, char* pathOut, int32_t pathSize) {
   const int code = errno;
   if (first != bw::g_lastInspectedPath) {
     bw::g_lastInspectedPath = first;
-    bw::g_lastInspection = bw::DLL_InspectFile(first.c_str());
+    bw::g_lastInspection = bw::Extensions_DllInspectFile(first.c_str());
   }
   bw::Value_MainConsolePrintf("LoadLibraryW(\"%s\") failed with error code %d (\"%s\")%s%s\n", first.c_str(),
                          code, system.empty() ? "?" : system.c_str(),
@@ -268,8 +268,8 @@ void* DLL_Load(const char* name, char* pathOut, int32_t pathSize) {
   return nullptr;
 }
 
-void* DLL_FindSymbol(void* module, const char* name, int32_t* callKind, int32_t argCount,
-                     const int32_t* textFlags) {
+void* bw::Extensions_DllFindSymbol(void* module, const char* name, int32_t* callKind, int32_t argCount,
+                                   const int32_t* textFlags) {
   if (void* a = dlsym(module, name)) {
     *callKind = 0;
     return a;
@@ -294,8 +294,8 @@ void* DLL_FindSymbol(void* module, const char* name, int32_t* callKind, int32_t 
   return a;
 }
 
-int32_t DLL_DefineFunction(void* module, const char* libraryPath, const char* functionName,
-                           int32_t, int32_t argCount, const int32_t* textFlags, bool returnsText) {
+int32_t bw::Extensions_DllDefineFunction(void* module, const char* libraryPath, const char* functionName,
+                                         int32_t, int32_t argCount, const int32_t* textFlags, bool returnsText) {
   if (module == nullptr || libraryPath == nullptr || functionName == nullptr) return -1;
   int32_t index = -1;
   for (size_t i = 0; i < bw::g_functions.size(); ++i) {
@@ -304,7 +304,7 @@ int32_t DLL_DefineFunction(void* module, const char* libraryPath, const char* fu
   }
   if (index < 0) {
     int32_t callKind = 0;
-    void* address = DLL_FindSymbol(module, functionName, &callKind, argCount, textFlags);
+    void* address = Extensions_DllFindSymbol(module, functionName, &callKind, argCount, textFlags);
     if (address == nullptr || callKind != 2) {
       if (argCount > 16) {
         bw::Value_DebugConsoleWrite(("ERROR :: Extension function " + std::string(functionName) +
@@ -344,7 +344,7 @@ int32_t DLL_DefineFunction(void* module, const char* libraryPath, const char* fu
   f.returnsText = returnsText ? 1 : 0;
   if (std::strstr(functionName, "RegisterCallbacks") != nullptr && f.module != nullptr) {
     using Register = void (*)(void*, void*, void*, void*);
-    reinterpret_cast<Register>(f.address)(reinterpret_cast<void*>(&Async_PostEvent),
+    reinterpret_cast<Register>(f.address)(reinterpret_cast<void*>(&bw::Async_PostEvent),
                                           reinterpret_cast<void*>(&bw::CallbackMapCreate),
                                           reinterpret_cast<void*>(&bw::CallbackMapAddReal),
                                           reinterpret_cast<void*>(&bw::CallbackMapAddString));
@@ -352,23 +352,23 @@ int32_t DLL_DefineFunction(void* module, const char* libraryPath, const char* fu
   return index;
 }
 
-int32_t DLL_Define(const char* library, const char* functionName, int32_t convention,
-                   int32_t argCount, const int32_t* textFlags, bool returnsText) {
+int32_t bw::Extensions_DllDefine(const char* library, const char* functionName, int32_t convention,
+                                 int32_t argCount, const int32_t* textFlags, bool returnsText) {
   char path[1024];
-  void* module = DLL_Load(library, path, sizeof path);
-  return DLL_DefineFunction(module, path, functionName, convention, argCount, textFlags, returnsText);
+  void* module = Extensions_DllLoad(library, path, sizeof path);
+  return Extensions_DllDefineFunction(module, path, functionName, convention, argCount, textFlags, returnsText);
 }
 
-DLL_RFunction* DLL_GetFunction(int32_t index) {
+DLL_RFunction* bw::Extensions_DllGetFunction(int32_t index) {
   if (index < 0 || static_cast<size_t>(index) >= bw::g_functions.size()) return nullptr;
   return bw::g_functions[index].get();
 }
 
-void DLL_Call(CInstance* self, CInstance* other, int32_t index, int32_t argc, RValue* args,
-              RValue* result) {
+void bw::Extensions_DllCall(CInstance* self, CInstance* other, int32_t index, int32_t argc, RValue* args,
+                            RValue* result) {
   RValue_Release(result);
   RValue_InitReal(result, 0.0);
-  DLL_RFunction* f = DLL_GetFunction(index);
+  DLL_RFunction* f = Extensions_DllGetFunction(index);
   if (f == nullptr || f->module == nullptr) return;
   if (f->callKind == 2) {
     reinterpret_cast<bw::BuiltinShape>(f->address)(*result, self, other, argc, args);
@@ -392,9 +392,9 @@ void DLL_Call(CInstance* self, CInstance* other, int32_t index, int32_t argc, RV
   }
 }
 
-void DLL_Free(const char* library) {
+void bw::Extensions_DllFree(const char* library) {
   char path[1024];
-  Extension_ResolvePath(library, path, sizeof path);
+  Extensions_ResolvePath(library, path, sizeof path);
   void* freed = nullptr;
   for (const auto& f : bw::g_functions) {
     if (f->libraryPath != path || f->module == nullptr) continue;
@@ -406,7 +406,7 @@ void DLL_Free(const char* library) {
   }
 }
 
-std::string bw::DLL_InspectFile(const char* path) {
+std::string bw::Extensions_DllInspectFile(const char* path) {
   struct stat st;
   if (path == nullptr || stat(path, &st) != 0) return "File doesn't exist.";
   if (S_ISDIR(st.st_mode)) return "Path points to a directory, not a file.";
@@ -436,7 +436,7 @@ std::string bw::DLL_InspectFile(const char* path) {
   return text;
 }
 
-const char* PE_MachineName(uint32_t machine) {
+const char* bw::Extensions_PeMachineName(uint32_t machine) {
   static const std::pair<uint32_t, const char*> kNames[] = {
       {0x1, "TARGET_HOST"}, {0x14c, "x86/I386"}, {0x162, "R3000"}, {0x166, "R4000"},
       {0x168, "R10000"}, {0x169, "WCEMIPSV2"}, {0x184, "ALPHA"}, {0x1a2, "SH3"},
@@ -451,7 +451,7 @@ const char* PE_MachineName(uint32_t machine) {
   return "Unknown";
 }
 
-void Extension_RunPreGraphicsInit(const char* files, const char* functionName, const char* argument) {
+void bw::Extensions_RunPreGraphicsInit(const char* files, const char* functionName, const char* argument) {
   const std::string list = files ? files : "";
   // The first piece of the list that exists in the save area or the bundle.
   std::string chosen;
@@ -460,7 +460,7 @@ void Extension_RunPreGraphicsInit(const char* files, const char* functionName, c
     size_t bar = list.find('|', start);
     if (bar == std::string::npos) bar = list.size();
     const std::string piece = list.substr(start, bar - start);
-    if (!piece.empty() && (LoadSave_SaveFileExists(piece.c_str()) || LoadSave_BundleFileExists(piece.c_str())))
+    if (!piece.empty() && (Io_LoadSaveSaveFileExists(piece.c_str()) || Io_LoadSaveBundleFileExists(piece.c_str())))
       chosen = piece;
     start = bar + 1;
   }
@@ -469,12 +469,12 @@ void Extension_RunPreGraphicsInit(const char* files, const char* functionName, c
     return;
   }
   char path[1024];
-  void* module = DLL_Load(chosen.c_str(), path, sizeof path);
+  void* module = Extensions_DllLoad(chosen.c_str(), path, sizeof path);
   if (module == nullptr) return;
   // One text argument: the plain name, "_name@4", then the built-in style.
   int32_t kind = 0;
   const int32_t textFlags[16] = {1};
-  void* address = DLL_FindSymbol(module, functionName, &kind, 1, textFlags);
+  void* address = Extensions_DllFindSymbol(module, functionName, &kind, 1, textFlags);
   if (address == nullptr) {
     bw::Value_MainConsolePrintf("Could not find function \"%s\" in \"%s\" with argument types [%s].\n", functionName,
                            path, "1");
@@ -494,7 +494,7 @@ void Extension_RunPreGraphicsInit(const char* files, const char* functionName, c
   reinterpret_cast<double (*)(const char*)>(address)(text);
 }
 
-void Extension_BindNative() {
+void bw::Extensions_BindNative() {
   const auto& packages = bw::Extensions_ExtensionPackages();
   int32_t maxId = -1;
   for (const auto& p : packages) {
@@ -513,15 +513,15 @@ void Extension_BindNative() {
       const size_t dot = file->fileName.rfind('.');
       if (dot == std::string::npos || file->fileName.compare(dot + 1, 3, "bws") == 0) continue;
       char path[1024];
-      void* module = DLL_Load(file->fileName.c_str(), path, sizeof path);
+      void* module = Extensions_DllLoad(file->fileName.c_str(), path, sizeof path);
       for (const auto& fn : file->functions) {
         fn->package = p.get();
         int32_t flags[16];
         const int32_t n = std::clamp(fn->argCount, 0, 16);
         for (int32_t i = 0; i < 16; ++i) flags[i] = i < n && fn->ArgKind(i) == 1 ? 1 : 0;
-        const int32_t index = DLL_DefineFunction(module, path, fn->externalName.c_str(),
-                                                 fn->kind == 12 ? 0 : 1, fn->argCount, flags,
-                                                 fn->returnKind == 1);
+        const int32_t index = Extensions_DllDefineFunction(module, path, fn->externalName.c_str(),
+                                                           fn->kind == 12 ? 0 : 1, fn->argCount, flags,
+                                                           fn->returnKind == 1);
         if (fn->id >= 0 && fn->id <= maxId) {
           bw::g_nativeIndex[fn->id] = index;
           bw::g_callKinds[fn->id] = 0;

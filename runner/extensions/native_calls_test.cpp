@@ -182,18 +182,18 @@ TEST_F(NativeCalls, LoadFailuresAreExplained) {
   const std::string dir = library_.substr(0, library_.rfind('/') + 1);
   char path[1024];
   // A name ending in .dll finds the library through the .so variants of the same stem.
-  EXPECT_NE(DLL_Load((dir + "libbw_test_extension.dll").c_str(), path, sizeof path), nullptr);
+  EXPECT_NE(Extensions_DllLoad((dir + "libbw_test_extension.dll").c_str(), path, sizeof path), nullptr);
   EXPECT_EQ(std::string(path), library_);
-  EXPECT_EQ(DLL_Load("nonexistent/thing.dll", path, sizeof path), nullptr);
+  EXPECT_EQ(Extensions_DllLoad("nonexistent/thing.dll", path, sizeof path), nullptr);
   EXPECT_NE(g_console.find("LoadLibraryW(\"nonexistent/thing.dll\") failed with error code"), std::string::npos);
   g_console.clear();
   Write(game_ + "empty.so", "");
-  EXPECT_EQ(DLL_Load("empty.so", path, sizeof path), nullptr);
+  EXPECT_EQ(Extensions_DllLoad("empty.so", path, sizeof path), nullptr);
   EXPECT_NE(g_console.find(". The file is empty."), std::string::npos) << g_console;
-  EXPECT_EQ(DLL_InspectFile(library_.c_str()), "");
-  EXPECT_EQ(DLL_InspectFile(dir.c_str()), "Path points to a directory, not a file.");
-  EXPECT_STREQ(PE_MachineName(0x14c), "x86/I386");
-  EXPECT_STREQ(PE_MachineName(0x1234), "Unknown");
+  EXPECT_EQ(Extensions_DllInspectFile(library_.c_str()), "");
+  EXPECT_EQ(Extensions_DllInspectFile(dir.c_str()), "Path points to a directory, not a file.");
+  EXPECT_STREQ(Extensions_PeMachineName(0x14c), "x86/I386");
+  EXPECT_STREQ(Extensions_PeMachineName(0x1234), "Unknown");
 }
 
 }  // namespace
@@ -209,7 +209,7 @@ bool LoadExtensionChunk(const datawin::ExtensionChunk& chunk, std::vector<uint8_
   uint32_t length;
   std::memcpy(&length, image.data() + 12, 4);
   return std::memcmp(image.data() + 8, "EXTN", 4) == 0 &&
-         Extension_LoadChunk(image.data() + 16, length, image.data(), uint32_t(image.size()));
+         Extensions_LoadChunk(image.data() + 16, length, image.data(), uint32_t(image.size()));
 }
 
 // A package whose file is the test library: its functions are bound by external name, and the
@@ -230,15 +230,15 @@ TEST_F(NativeCalls, PackageFunctionsBindAndInitialise) {
   ASSERT_TRUE(LoadExtensionChunk(chunk, image));
   const double before = [] {
     RValue r = Num(0);
-    Extension_Call(nullptr, nullptr, 1, 0, nullptr, &r);
+    Extensions_Call(nullptr, nullptr, 1, 0, nullptr, &r);
     return r.real;
   }();
-  EXPECT_TRUE(Extension_Initialize());
+  EXPECT_TRUE(Extensions_Initialize());
   EXPECT_NE(g_console.find("Done Extension_Initialize\n"), std::string::npos);
   RValue r = Num(0);
-  ASSERT_TRUE(Extension_Call(nullptr, nullptr, 1, 0, nullptr, &r));
+  ASSERT_TRUE(Extensions_Call(nullptr, nullptr, 1, 0, nullptr, &r));
   EXPECT_EQ(r.real, before + 1);
-  EXPECT_EQ(Extension_FindFunctionId("plus"), 2);
+  EXPECT_EQ(Extensions_FindFunctionId("plus"), 2);
   int id = 0;
   ASSERT_TRUE(Function_Find("plus", &id)) << "the function table finds what the packages handed down";
   EXPECT_EQ(id, FUNCTION_ID_EXTENSION_BASE + 2);
@@ -263,14 +263,14 @@ TEST_F(NativeCalls, PackageFunctionsBindAndInitialise) {
   EXPECT_FALSE(base64(reinterpret_cast<const uint8_t*>("abc"), 3, out, 7));
   // A buffer with nothing used: true, no block, size 0; a missing buffer: false.
   auto copyOut = reinterpret_cast<bool (*)(int32_t, void**, int32_t*)>(entries[51]);
-  const int32_t empty = Buffer_Create(16, buffer_grow, 1);
+  const int32_t empty = Io_BufferCreate(16, buffer_grow, 1);
   void* block = reinterpret_cast<void*>(1);
   int32_t used = -1;
   EXPECT_TRUE(copyOut(empty, &block, &used));
   EXPECT_EQ(block, nullptr);
   EXPECT_EQ(used, 0);
   EXPECT_FALSE(copyOut(99999, &block, &used));
-  Buffer_Free(empty);
+  Io_BufferFree(empty);
   // Member names: two asked of five members writes two and answers five.
   auto newStruct = reinterpret_cast<void (*)(RValue*)>(entries[75]);
   auto setReal = reinterpret_cast<void (*)(RValue*, const char*, double)>(entries[77]);
@@ -327,22 +327,22 @@ class PreGraphicsInit : public GameFolders {
 };
 
 TEST_F(PreGraphicsInit, FirstExistingLibraryIsCalled) {
-  Extension_RunPreGraphicsInit("gone.so||pre.so|later.so", "PreGraphicsInitialisation", "the argument");
+  Extensions_RunPreGraphicsInit("gone.so||pre.so|later.so", "PreGraphicsInitialisation", "the argument");
   const int32_t flags[16] = {};
-  const int32_t read = DLL_Define("pre.so", "pre_graphics_argument", 0, 0, flags, true);
+  const int32_t read = Extensions_DllDefine("pre.so", "pre_graphics_argument", 0, 0, flags, true);
   ASSERT_GE(read, 0) << g_console;
   RValue result = Num(0);
-  DLL_Call(nullptr, nullptr, read, 0, nullptr, &result);
+  Extensions_DllCall(nullptr, nullptr, read, 0, nullptr, &result);
   EXPECT_STREQ(StringText(&result), "the argument");
   RValue_Release(&result);
 
   g_console.clear();
-  Extension_RunPreGraphicsInit("gone.so|other.so", "PreGraphicsInitialisation", "");
+  Extensions_RunPreGraphicsInit("gone.so|other.so", "PreGraphicsInitialisation", "");
   EXPECT_EQ(g_console, "Failed to initialized extension, tried files: gone.so|other.so.\n");
   g_console.clear();
-  Extension_RunPreGraphicsInit("pre.so", "NoSuchEntry", "");
+  Extensions_RunPreGraphicsInit("pre.so", "NoSuchEntry", "");
   EXPECT_EQ(g_console, "Could not find function \"NoSuchEntry\" in \"" + game_ + "pre.so\" with argument types [1].\n");
-  DLL_Free("pre.so");
+  Extensions_DllFree("pre.so");
 }
 
 }  // namespace
@@ -397,14 +397,14 @@ TEST_F(ScriptInitialisation, ScriptOfTheNameRuns) {
   alignas(16) static unsigned char scratch[16];
   auto savedScratch = Value_RuntimeHooks().scratchInstance;
   Value_RuntimeHooks().scratchInstance = [] { return reinterpret_cast<CInstance*>(scratch); };
-  EXPECT_TRUE(Extension_Initialize());
+  EXPECT_TRUE(Extensions_Initialize());
   Value_RuntimeHooks().scratchInstance = savedScratch;
   EXPECT_EQ(g_bootRuns, 1);
   EXPECT_EQ(g_bootSelf, reinterpret_cast<CInstance*>(scratch));
   EXPECT_EQ(g_bootOther, reinterpret_cast<CInstance*>(scratch));
   std::string error;
   try {
-    Extension_Finalize();
+    Extensions_Finalize();
   } catch (const VxBWSException& e) {
     error = ThrownMessage(e.Value());
   }

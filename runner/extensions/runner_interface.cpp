@@ -88,8 +88,8 @@ void RunBuiltin(const char* name, int32_t index) {
 
 bool AddPath(PathList& list, const char* path, int32_t prefix) {
   if (path == nullptr) return false;
-  if (prefix ? PathList_MatchesPrefix(list, path) : PathList_Matches(list, path)) return false;
-  PathList_Add(list, path, prefix);
+  if (prefix ? Io_PathListMatchesPrefix(list, path) : Io_PathListMatches(list, path)) return false;
+  Io_PathListAdd(list, path, prefix);
   return true;
 }
 
@@ -128,7 +128,7 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
   std::memset(record, 0, sizeof *record);
   e[0] = reinterpret_cast<void*>(&Console_DebugPrintf);
   e[1] = reinterpret_cast<void*>(&bw::OutputPrintf);
-  e[2] = Entry([](const char* text) -> int { return ShowMessageBox(text); });
+  e[2] = Entry([](const char* text) -> int { return Desktop_ShowMessageBox(text); });
   e[3] = reinterpret_cast<void*>(&Runtime_ReportError);
   e[4] = Entry([](size_t size) -> void* { return MemoryManager::Alloc(size, __FILE__, __LINE__, false); });
   e[5] = Entry([](void* block, size_t size) -> void* { return MemoryManager::Realloc(block, size, __FILE__, __LINE__); });
@@ -179,13 +179,13 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
   });
   e[32] = Entry([](const char* name, int* id) -> bool { return Function_Find(name, id); });
   e[33] = Entry([](const char* url, AsyncProcessCallback process, AsyncCleanupCallback cleanup, void* user) {
-    LoadSave_HttpGet(url, process, cleanup, user, Async_HttpConnectTimeout());
+    Async_HttpGet(url, process, cleanup, user, Async_HttpConnectTimeout());
   });
   e[34] = Entry([](const char* url, const char* body, AsyncProcessCallback process, AsyncCleanupCallback cleanup,
-                   void* user) { LoadSave_HttpPost(url, body, process, cleanup, user, Async_HttpConnectTimeout()); });
+                   void* user) { Async_HttpPost(url, body, process, cleanup, user, Async_HttpConnectTimeout()); });
   e[35] = Entry([](const char* url, const char* method, const char* headers, const void* body,
                    AsyncProcessCallback process, AsyncCleanupCallback cleanup, void* user, int32_t size) {
-    LoadSave_HttpRequest(url, method, headers, body, process, cleanup, user, Async_HttpConnectTimeout(), size, false);
+    Async_HttpRequest(url, method, headers, body, process, cleanup, user, Async_HttpConnectTimeout(), size, false);
   });
   e[36] = Entry([](HTTP_REQ_CONTEXT* request, void* spriteRequest, int32_t* map) -> int32_t {
     auto f = Extensions_RunnerInterfaceUpcalls().spriteImageLoaded;
@@ -203,7 +203,7 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
     return f(index, x, y, frames, flags);
   });
   e[39] = reinterpret_cast<void*>(&Platform_TimeMicroseconds);
-  e[40] = Entry([](int64_t microseconds, bool precise) { Platform_SleepMicroseconds(microseconds, precise); });
+  e[40] = Entry([](int64_t microseconds, bool precise) { Io_PlatformSleepMicroseconds(microseconds, precise); });
   e[41] = Entry([](const char* name) -> Mutex* { return new Mutex(name ? name : "ExtensionMutex"); });
   e[42] = Entry([](Mutex* m) { delete m; });
   e[43] = Entry([](Mutex* m) -> bool { return m != nullptr && m->Lock(); });
@@ -231,7 +231,7 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
   });
   e[51] = Entry([](int32_t index, void** block, int32_t* size) -> bool {
     bw::FrameLock hold;
-    IBuffer* b = Buffer_Get(index);
+    IBuffer* b = Io_BufferGet(index);
     if (b == nullptr) return false;
     *block = nullptr;
     *size = 0;
@@ -243,11 +243,11 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
   });
   e[52] = Entry([](int32_t index, int32_t offset, const uint8_t* bytes, int32_t length, bool mayGrow, bool wrap) -> int32_t {
     bw::FrameLock hold;
-    IBuffer* b = Buffer_Get(index);
+    IBuffer* b = Io_BufferGet(index);
     if (b == nullptr) return -1;
-    return Buffer_CopyFromMemory(b, bytes, length, 0, length, offset, mayGrow, wrap, false);
+    return Io_BufferCopyFromMemory(b, bytes, length, 0, length, offset, mayGrow, wrap, false);
   });
-  e[53] = reinterpret_cast<void*>(&Buffer_Create);
+  e[53] = reinterpret_cast<void*>(&Io_BufferCreate);
   e[54] = const_cast<void*>(static_cast<const void*>(&Extensions_ExtensionPackages()));
   e[55] = Async_RequestIdCounter();
   e[56] = Entry([]() -> int32_t { return bw::ds_access::ListCreate(); });
@@ -268,14 +268,14 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
   });
   e[59] = Entry([](int32_t map) { bw::RunBuiltin("ds_map_clear", map); });
   e[60] = Entry([](int32_t list) { bw::RunBuiltin("ds_list_clear", list); });
-  e[61] = Entry([](const char* name) -> bool { return LoadSave_BundleFileExists(name); });
-  e[62] = Entry([](char* out, int size, const char* name) -> bool { return LoadSave_ResolveBundlePath(out, size, name) != 0; });
-  e[63] = Entry([](const char* name) -> bool { return LoadSave_SaveFileExists(name); });
-  e[64] = Entry([](char* out, int size, const char* name) -> bool { return LoadSave_ResolveSavePath(out, size, name) != 0; });
+  e[61] = Entry([](const char* name) -> bool { return Io_LoadSaveBundleFileExists(name); });
+  e[62] = Entry([](char* out, int size, const char* name) -> bool { return Io_LoadSaveResolveBundlePath(out, size, name) != 0; });
+  e[63] = Entry([](const char* name) -> bool { return Io_LoadSaveSaveFileExists(name); });
+  e[64] = Entry([](char* out, int size, const char* name) -> bool { return Io_LoadSaveResolveSavePath(out, size, name) != 0; });
   e[65] = Entry([](const uint8_t* bytes, int32_t length, char* out, int32_t size) -> bool {
     const int32_t groups = (length + 2) / 3;
     if (size < 4 || size / 4 - 1 < groups) return false;
-    Base64_Encode(bytes, length, out, size);
+    Io_Base64Encode(bytes, length, out, size);
     return true;
   });
   e[66] = Entry([](int32_t list, int64_t value) {
@@ -329,13 +329,13 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
   e[80] = Entry([](RValue* s, const char* name, const char* text) {
     if (VxObjectBase* o = bw::StructOf(s)) o->SetString(name, text ? text : "", 0);
   });
-  e[81] = Entry([](const char* path) -> bool { return path && PathList_MatchesPrefix(AllowedReadPaths, path); });
-  e[82] = Entry([](const char* path) -> bool { return path && PathList_Matches(AllowedWritePaths, path); });
+  e[81] = Entry([](const char* path) -> bool { return path && Io_PathListMatchesPrefix(AllowedReadPaths, path); });
+  e[82] = Entry([](const char* path) -> bool { return path && Io_PathListMatches(AllowedWritePaths, path); });
   e[83] = Entry([](const char* path, int32_t prefix) {
-    if (path) PathList_Add(AllowedReadPaths, path, prefix);
+    if (path) Io_PathListAdd(AllowedReadPaths, path, prefix);
   });
-  e[84] = Entry([](const char* path) -> bool { return Directory_Exists(path); });
-  e[85] = reinterpret_cast<void*>(&Buffer_Get);
+  e[84] = Entry([](const char* path) -> bool { return Io_DirectoryExists(path); });
+  e[85] = reinterpret_cast<void*>(&Io_BufferGet);
   e[86] = Entry([](IBuffer* b) -> int32_t { return b ? b->m_Position : 0; });
   e[87] = Entry([](IBuffer* b) -> void* { return b ? b->m_pData : nullptr; });
   e[88] = Entry([]() -> const char* { return Io_FileSandboxSaveFolder().c_str(); });
@@ -370,12 +370,12 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
                         current && current->name ? current->name : "", index + 1, RValue_KindName(v));
     return nullptr;
   });
-  e[94] = reinterpret_cast<void*>(&Extension_GetOptionValueByName);
+  e[94] = reinterpret_cast<void*>(&Extensions_GetOptionValueByName);
   e[95] = Entry([](const char* extension, const char* option) -> const char* {
     RValue v;
     v.flags = 0;
     InitUndefined(&v);
-    Extension_GetOptionValueByName(&v, extension, option);
+    Extensions_GetOptionValueByName(&v, extension, option);
     const char* text = StringText(&v);
     // The text stays with the option (the package keeps its decoded values only as base64).
     thread_local std::string kept;
@@ -387,14 +387,14 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
     RValue_ReleaseIfRef(&v);
     return kept.c_str();
   });
-  e[96] = reinterpret_cast<void*>(&Extension_GetOptionReal);
+  e[96] = reinterpret_cast<void*>(&Extensions_GetOptionReal);
   e[97] = Entry([]() -> bool { return g_extensionOptionFlag; });
   e[98] = Entry([](const RValue* v) -> int32_t {
     return v->Kind() == KIND_ARRAY ? (v->arr ? v->arr->length : 0) : -1;
   });
   e[99] = Entry([](const char* extension) -> const char* {
     thread_local std::string kept;
-    kept = bw::Extension_GetVersionText(extension);
+    kept = bw::Extensions_GetVersionText(extension);
     return kept.c_str();
   });
 }

@@ -11,7 +11,7 @@
 
 void Buffer_RegisterBuiltins() {
   if (g_pBufferMutex == nullptr) g_pBufferMutex = new Mutex("g_pBufferMutex");
-  Buffer_Get(-1);  // makes "Buffer_Alloc"
+  bw::Io_BufferGet(-1);  // makes "Buffer_Alloc"
   struct Entry {
     const char* name;
     BuiltinRoutine routine;

@@ -37,7 +37,7 @@ void Bool(RValue& r, bool b) {
 void GetSurface(IBuffer* b, int32_t surface) {
   SurfacePixels info;
   if (!Graphics_SurfaceDescribe(surface, info)) return;
-  const int64_t row = int64_t(info.width) * Surface_FormatBytesPerPixel(info.format);
+  const int64_t row = int64_t(info.width) * Io_SurfaceFormatBytesPerPixel(info.format);
   const int64_t total = row * info.height;
   if (row <= 0 || total > INT32_MAX) return;
   std::vector<uint8_t> pixels(static_cast<size_t>(total));
@@ -63,7 +63,7 @@ bool GetSurfaceDepth(IBuffer* b, int32_t surface) {
 void SetSurface(IBuffer* b, int32_t surface, int32_t offset) {
   SurfacePixels info;
   if (!Graphics_SurfaceDescribe(surface, info) || offset < 0) return;
-  const int64_t total = int64_t(info.width) * info.height * Surface_FormatBytesPerPixel(info.format);
+  const int64_t total = int64_t(info.width) * info.height * Io_SurfaceFormatBytesPerPixel(info.format);
   if (int64_t(offset) + total > b->m_Size) return;
   Graphics_SurfaceWritePixels(surface, false, b->m_pData + offset, static_cast<int32_t>(total));
 }
@@ -176,18 +176,18 @@ void MakeFromVertices(RValue& result, const VertexBufferView& vb, int32_t kind, 
                       int32_t start, int32_t count) {
   const int64_t bytes = int64_t(vb.stride) * count;
   if (bytes > INT32_MAX) return;
-  const int32_t index = Buffer_Create(static_cast<int32_t>(bytes), kind, alignment);
+  const int32_t index = Io_BufferCreate(static_cast<int32_t>(bytes), kind, alignment);
   if (index < 0) return;
   Io_BufferMakeReference(result, index);
-  IBuffer* b = Buffer_Get(index);
+  IBuffer* b = Io_BufferGet(index);
   if (b == nullptr) {
     Runtime_ReportError("buffer_create_from_vertex_buffer: Error occurred created buffer");
     return;
   }
   const int64_t total = int64_t(vb.stride) * vb.vertexCount;
-  Buffer_CopyFromMemory(b, vb.bytes, static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX)),
-                        static_cast<int32_t>(int64_t(start) * vb.stride), static_cast<int32_t>(bytes), 0,
-                        false, false, false);
+  Io_BufferCopyFromMemory(b, vb.bytes, static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX)),
+                          static_cast<int32_t>(int64_t(start) * vb.stride), static_cast<int32_t>(bytes), 0,
+                          false, false, false);
 }
 
 }  // namespace
@@ -239,10 +239,10 @@ void Graphics_Builtin_buffer_copy_from_vertex_buffer(RValue&, CInstance*, CInsta
   const int64_t total = int64_t(vb.stride) * vb.vertexCount;
   const int64_t bytes = int64_t(vb.stride) * count;
   if (total > INT32_MAX) return;
-  Buffer_CopyFromMemory(dst, vb.bytes, static_cast<int32_t>(total),
-                        static_cast<int32_t>(int64_t(start) * vb.stride), static_cast<int32_t>(bytes),
-                        Arg_GetInt32(args, 4), dst->m_Kind == buffer_grow, dst->m_Kind == buffer_wrap,
-                        false);
+  Io_BufferCopyFromMemory(dst, vb.bytes, static_cast<int32_t>(total),
+                          static_cast<int32_t>(int64_t(start) * vb.stride), static_cast<int32_t>(bytes),
+                          Arg_GetInt32(args, 4), dst->m_Kind == buffer_grow, dst->m_Kind == buffer_wrap,
+                          false);
 }
 
 }  // namespace bw

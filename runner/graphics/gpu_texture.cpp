@@ -126,7 +126,7 @@ GpuTextureState::FrameDepthWait* BoundFrameDepthWait() {
   return nullptr;
 }
 
-int32_t BytesPerPixel(int32_t format) { return Surface_FormatBytesPerPixel(format); }
+int32_t BytesPerPixel(int32_t format) { return Io_SurfaceFormatBytesPerPixel(format); }
 bool IsBlock(int32_t format) { return (format >= 1 && format <= 5) || format == 16; }
 
 uint32_t GpuTextureWord(const uint8_t* p) {
@@ -303,7 +303,7 @@ void SetupD3DTexture(GPUTexture* t, int32_t mipMode, const void* pixels, int32_t
                   "Attempting to create a texture of size %d x %d in SetupD3DTexture, this is "
                   "bigger than the maximum allowable dimension (%d)\n",
                   t->width, t->height, bw::kMaxDimension);
-    ShowMessageBox(text);
+    bw::Desktop_ShowMessageBox(text);
     return;
   }
   if (w <= 0 || h <= 0) return;

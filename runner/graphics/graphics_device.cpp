@@ -115,7 +115,7 @@ void CheckHResult(int32_t result, const char* call, const char* file, int32_t li
       return;
     }
   }
-  ShowMessageBox(text);
+  bw::Desktop_ShowMessageBox(text);
 }
 
 void CreateDevice() {
@@ -445,7 +445,7 @@ bool Screen_ReadRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32
   return bw::Graphics_DeviceReadBackBuffer(x, y, width, height, pixels, format);
 }
 
-void Timing_Sleep(int64_t microseconds, bool precise) { Platform_SleepMicroseconds(microseconds, precise); }
+void Timing_Sleep(int64_t microseconds, bool precise) { bw::Io_PlatformSleepMicroseconds(microseconds, precise); }
 
 void VertexBuilder_SetReleaseMode(bool release) { Vertex_SelectWriters(!release); }
 void ReadBack_Free() {}

@@ -45,7 +45,7 @@ bool Unpacked(GPUTexture* t) {
 }
 
 void PngToFile(void* handle, const uint8_t* data, size_t length) {
-  LoadSave_fwrite(data, 1, static_cast<int32_t>(length), static_cast<LoadSaveFile*>(handle));
+  Io_LoadSaveFwrite(data, 1, static_cast<int32_t>(length), static_cast<LoadSaveFile*>(handle));
 }
 
 }  // namespace
@@ -87,7 +87,7 @@ std::vector<uint8_t> ReadTextureRegion(GPUTexture* t, int32_t x, int32_t y, int3
   if (bw::Graphics_FrameNoRasterRefusesRead(t, "the frame")) return {};
   const bw::Clip c = bw::ClipRect(*t, x, y, w, h);
   if (c.empty || !bw::Unpacked(t)) return {};
-  const size_t b = static_cast<size_t>(Surface_FormatBytesPerPixel(t->format));
+  const size_t b = static_cast<size_t>(bw::Io_SurfaceFormatBytesPerPixel(t->format));
   if (c.x0 == x && c.y0 == y && c.cw == w && c.ch == h) {
     // Wholly on the texture (the usual request): read straight into the block.
     std::vector<uint8_t> block(static_cast<size_t>(w) * h * b);
@@ -147,7 +147,7 @@ void WriteTextureRegion(const void* pixels, GPUTexture* t, int32_t x, int32_t y,
   if (pixels == nullptr || t == nullptr || w <= 0 || h <= 0) return;
   const bw::Clip c = bw::ClipRect(*t, x, y, w, h);
   if (c.empty || !bw::Unpacked(t)) return;
-  const size_t b = static_cast<size_t>(Surface_FormatBytesPerPixel(t->format));
+  const size_t b = static_cast<size_t>(bw::Io_SurfaceFormatBytesPerPixel(t->format));
   const auto* src = static_cast<const uint8_t*>(pixels);
   const uint32_t name = t->resources->texture;
   if (x >= 0 && y >= 0 && c.cw == w && c.ch == h) {
@@ -180,9 +180,9 @@ bool Graphics_ReadTextureRegionInto(GPUTexture* t, int32_t x, int32_t y, int32_t
 int write_png_file(const char* name, const uint8_t* pixels, int32_t width, int32_t height) {
   if (name == nullptr || pixels == nullptr || width <= 0 || height <= 0) return 0;
   char path[2048];
-  if (LoadSave_ResolveSavePath(path, sizeof path, name) != 0 || path[0] == '\0') return 0;
-  File_CreateParentDirectory(path);
-  LoadSaveFile* handle = LoadSave_fopen(name, "wb");
+  if (bw::Io_LoadSaveResolveSavePath(path, sizeof path, name) != 0 || path[0] == '\0') return 0;
+  bw::Io_FileCreateParentDirectory(path);
+  LoadSaveFile* handle = bw::Io_LoadSaveFopen(name, "wb");
   if (handle == nullptr) return 0;
   int stage = 0;
   int ok = bw::Graphics_PngWriteRgba(pixels, width, height, false, bw::PngToFile, handle, &stage) ? 1 : 0;
@@ -195,7 +195,7 @@ int write_png_file(const char* name, const uint8_t* pixels, int32_t width, int32
     else if (stage == bw::kPngInfoNotMade) bw::Value_MainConsolePrintf("[write_png_file] png_create_info_struct failed\n");
     else bw::Value_MainConsolePrintf("%s", kStages[stage]);
   }
-  if (!LoadSave_fclose(handle)) ok = 0;
+  if (!bw::Io_LoadSaveFclose(handle)) ok = 0;
   return ok;
 }
 

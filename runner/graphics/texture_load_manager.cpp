@@ -56,7 +56,7 @@ void OnBundleRead(uint8_t* data, int32_t size, void* context) {
 
 // The image-loaded event of a request: its file name, sprite, HTTP status and outcome.
 void PostImageLoaded(const SpriteImageRequest& r, double status) {
-  const int32_t map = DsMap_CreateFromTriples(
+  const int32_t map = Ds_MapCreateFromTriples(
       4, "filename", 0.0, r.fileName.c_str(), "id", static_cast<double>(r.spriteIndex), nullptr,
       "http_status", static_cast<double>(r.httpStatus), nullptr, "status", status, nullptr);
   Async_PostEvent(map, 60);
@@ -114,18 +114,18 @@ bool TextureLoadManager::ProcessTextureRequest(TextureRequest* r, bool asynchron
         r->fileName = tlm::PageFileName(*e);
         int32_t size = 0;
         uint8_t* bytes = nullptr;
-        if (LoadSave_SaveFileExists(r->fileName.c_str())) {
-          bytes = LoadSave_ReadSaveFile(r->fileName.c_str(), &size);
+        if (bw::Io_LoadSaveSaveFileExists(r->fileName.c_str())) {
+          bytes = bw::Io_LoadSaveReadSaveFile(r->fileName.c_str(), &size);
         } else if (asynchronous) {
           r->state = 2;
-          if (!LoadSave_ReadBundleFileAsync(r->fileName.c_str(), tlm::OnBundleRead,
-                                            reinterpret_cast<void*>(intptr_t{r->id}))) {
+          if (!bw::Io_LoadSaveReadBundleFileAsync(r->fileName.c_str(), tlm::OnBundleRead,
+                                                  reinterpret_cast<void*>(intptr_t{r->id}))) {
             e->loadFailed = -1;
             r->state = 12;
           }
           return true;
         } else {
-          bytes = LoadSave_ReadBundleFile(r->fileName.c_str(), &size);
+          bytes = bw::Io_LoadSaveReadBundleFile(r->fileName.c_str(), &size);
         }
         if (bytes != nullptr && size > 0) {
           r->bytes = bytes;

@@ -150,7 +150,7 @@ int32_t StrideOf(uint32_t format) {
   return static_cast<int32_t>(format);
 }
 
-int32_t NextPowerOfTwo(int64_t n) {
+int32_t Io_NextPowerOfTwo(int64_t n) {
   int64_t p = 1;
   while (p < n) p <<= 1;
   return static_cast<int32_t>(p);
@@ -528,7 +528,7 @@ void* AllocVerts(int32_t type, GPUTexture* texture, uint32_t format, int32_t n) 
   }
   const int64_t need = static_cast<int64_t>(keep + n) * b.stride;
   if (need > b.size) {
-    const int32_t size = bw::NextPowerOfTwo(need);
+    const int32_t size = bw::Io_NextPowerOfTwo(need);
     b.data = static_cast<uint8_t*>(std::realloc(b.data, static_cast<size_t>(size)));
     b.size = size;
   }

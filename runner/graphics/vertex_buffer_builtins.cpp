@@ -336,7 +336,7 @@ void CreateFromBuffer(RValue& r, int argc, VertexBufferArgs args, bool ext) {
     Runtime_ReportError("%s: Illegal argument count", name);
     return;
   }
-  const IBuffer* src = Buffer_Get(Arg_GetHandle(args, 0, kHandleBuffer, true));
+  const IBuffer* src = Io_BufferGet(Arg_GetHandle(args, 0, kHandleBuffer, true));
   if (src == nullptr) {
     Runtime_ReportError("%s: specified buffer doesn't exists", name);
     return;
@@ -470,7 +470,7 @@ void F_UpdateFromBuffer(RValue&, CInstance*, CInstance*, int argc, VertexBufferA
     Runtime_ReportError("%sdestination offset must be a positive number", p);
     return;
   }
-  const IBuffer* src = Buffer_Get(Arg_GetHandle(args, 2, kHandleBuffer, true));
+  const IBuffer* src = Io_BufferGet(Arg_GetHandle(args, 2, kHandleBuffer, true));
   if (src == nullptr) {
     Runtime_ReportError("%sspecified buffer doesn't exists", p);
     return;

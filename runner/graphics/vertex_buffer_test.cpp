@@ -211,8 +211,8 @@ TEST_F(ScriptVertexBuffers, LargeListsAreSplitAndLargeStripsRefused) {
 TEST_F(ScriptVertexBuffers, UpdatesCheckAlignmentAndGrowTheDestination) {
   const RValue format = PositionColour();
   RValue dst = Rectangle(format, 0, 0, 1, 1, 0);
-  const int32_t bytes = Buffer_Create(64, buffer_fixed, 1);
-  Buffer_Get(bytes)->m_UsedSize = 12;
+  const int32_t bytes = Io_BufferCreate(64, buffer_fixed, 1);
+  Io_BufferGet(bytes)->m_UsedSize = 12;
   const RValue byteRef = Ref(kHandleBuffer, bytes);
   EXPECT_EQ(Run("vertex_update_buffer_from_buffer", {dst, Num(2), byteRef}).error,
             "vertex_update_buffer_from_buffer: destination offset must be aligned to a vertex element");
@@ -228,7 +228,7 @@ TEST_F(ScriptVertexBuffers, UpdatesCheckAlignmentAndGrowTheDestination) {
   const int32_t gone = VertexBufferRefIndex(src);
   Run("vertex_delete_buffer", {src});
   EXPECT_EQ(VertexBufferRefIndex(Run("vertex_create_buffer", {}).value), gone);
-  Buffer_DeleteAll();
+  Io_BufferDeleteAll();
 }
 
 // Calls that break the built-ins' rules stay inside the buffers and report what they can.
@@ -256,12 +256,12 @@ TEST_F(ScriptVertexBuffers, MisuseNeverReachesOutsideTheData) {
   // A source offset past the byte buffer's used size copies nothing.
   const RValue format = PositionColour();
   RValue dst = Rectangle(format, 0, 0, 1, 1, 0x123456);
-  const int32_t bytes = Buffer_Create(16, buffer_fixed, 1);
-  Buffer_Get(bytes)->m_UsedSize = 12;
+  const int32_t bytes = Io_BufferCreate(16, buffer_fixed, 1);
+  Io_BufferGet(bytes)->m_UsedSize = 12;
   const std::vector<uint8_t> before(VertexBuffer_Get(VertexBufferRefIndex(dst))->data, VertexBuffer_Get(VertexBufferRefIndex(dst))->data + 72);
   EXPECT_EQ(Run("vertex_update_buffer_from_buffer", {dst, Num(0), Ref(kHandleBuffer, bytes), Num(40)}).error, "");
   EXPECT_EQ(std::vector<uint8_t>(VertexBuffer_Get(VertexBufferRefIndex(dst))->data, VertexBuffer_Get(VertexBufferRefIndex(dst))->data + 72), before);
-  Buffer_DeleteAll();
+  Io_BufferDeleteAll();
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ void F_Open(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   Value_AssignReal(&r, 0);
   const char* name = Arg_GetString(a, 0);
   char path[1024] = {};
-  if (LoadSave_BundleFileExists(name) && LoadSave_ResolveBundlePath(path, sizeof path, name) > 0) name = path;
+  if (Io_LoadSaveBundleFileExists(name) && Io_LoadSaveResolveBundlePath(path, sizeof path, name) > 0) name = path;
   VideoPlayer_Open(name);
 }
 void F_Close(RValue& r, CInstance*, CInstance*, int, RValue*) {

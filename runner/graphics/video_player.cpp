@@ -82,8 +82,8 @@ void CreateAudioQueue() {
   if (q != nullptr) return;
   q = std::make_unique<VideoAudioQueue>();
   for (int32_t i = 0; i < VideoAudioQueue::kBuffers; ++i) {
-    q->bufferIds[i] = Buffer_Create(VideoAudioQueue::kBufferBytes, buffer_fast, 2);
-    q->buffers[i] = Buffer_Get(q->bufferIds[i]);
+    q->bufferIds[i] = Io_BufferCreate(VideoAudioQueue::kBufferBytes, buffer_fast, 2);
+    q->buffers[i] = Io_BufferGet(q->bufferIds[i]);
   }
 }
 
@@ -93,7 +93,7 @@ void ReleaseAudioQueue() {
   if (q == nullptr) return;
   if (q->sound >= 0 && Audio_SoundIsPlaying(q->sound)) Audio_SoundStop(q->sound);
   if (q->queue >= 0) Audio_QueueFree(q->queue);
-  for (int32_t i = 0; i < VideoAudioQueue::kBuffers; ++i) Buffer_Free(q->bufferIds[i]);
+  for (int32_t i = 0; i < VideoAudioQueue::kBuffers; ++i) Io_BufferFree(q->bufferIds[i]);
   q.reset();
 }
 
@@ -103,7 +103,7 @@ void Fail(const char* message, int error) {
 }
 
 void PostEvent(const char* type) {
-  const int32_t map = DsMap_CreateFromTriples(1, "type", 0.0, type);
+  const int32_t map = Ds_MapCreateFromTriples(1, "type", 0.0, type);
   Async_PostEvent(map, kSocialEvent);
 }
 
@@ -414,7 +414,7 @@ void Video_Tick() {
   if (p->volume != p->volumeSentinel) {
     if (VideoAudioQueue* q = bw::AudioQueue().get()) {
       q->gain = p->volume;
-      if (q->sound >= 0 && Audio_SoundIsPlaying(q->sound)) Audio_SoundSetGain(q->sound, q->gain, 0);
+      if (q->sound >= 0 && bw::Audio_SoundIsPlaying(q->sound)) bw::Audio_SoundSetGain(q->sound, q->gain, 0);
     }
   }
   const int32_t state = p->state;
@@ -490,15 +490,15 @@ void Video_SetVolume(double volume) {
   p->volume = volume;
   if (VideoAudioQueue* q = bw::AudioQueue().get()) {
     q->gain = volume;
-    if (q->sound >= 0 && Audio_SoundIsPlaying(q->sound)) Audio_SoundSetGain(q->sound, volume, 0);
+    if (q->sound >= 0 && bw::Audio_SoundIsPlaying(q->sound)) bw::Audio_SoundSetGain(q->sound, volume, 0);
   }
 }
 
 double Video_GetVolume() {
   const VideoAudioQueue* q = bw::AudioQueue().get();
   if (bw::Player() == nullptr || q == nullptr) return 1.0;
-  if (q->sound < 0 || !Audio_SoundIsPlaying(q->sound)) return 0.0;
-  return Audio_SoundGetGain(q->sound);
+  if (q->sound < 0 || !bw::Audio_SoundIsPlaying(q->sound)) return 0.0;
+  return bw::Audio_SoundGetGain(q->sound);
 }
 
 namespace bw {

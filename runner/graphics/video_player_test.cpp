@@ -48,10 +48,10 @@ class Video : public ::testing::Test {
   static std::vector<std::string> Events() {
     std::vector<std::string> out;
     for (HTTP_REQ_CONTEXT* r = AsyncRequestList; r != nullptr; r = r->m_pNext) {
-      if (r->m_Process != AsyncEventInfo_Process) continue;
+      if (r->m_Process != Async_EventInfoProcess) continue;
       auto* info = static_cast<AsyncEventInfo*>(r->m_pUserData);
       if (info->subtype != 70) continue;
-      CDS_Dictionary* map = DsMap_Get(info->map);
+      CDS_Dictionary* map = Ds_MapGet(info->map);
       const DsMapEntry* type = map != nullptr ? map->FindText("type") : nullptr;
       const char* text = type != nullptr ? bw::StringText(&type->value) : nullptr;
       if (text != nullptr) out.push_back(text);

@@ -118,14 +118,14 @@ int32_t bw::Input_OSFillDeviceInfoMap() {
   std::string renderer, vendor;
   bw::GlInfo_Read(&renderer, &vendor);
   bw::DsLock hold;
-  const int32_t map = DsMap_CreateFromTriples(0);
-  DsMap_AddString(map, "video_adapter_description", renderer.c_str());
-  DsMap_AddReal(map, "video_adapter_vendorid", bw::Input_OSVendorIdFromText(vendor));
+  const int32_t map = Ds_MapCreateFromTriples(0);
+  Ds_MapAddString(map, "video_adapter_description", renderer.c_str());
+  Ds_MapAddReal(map, "video_adapter_vendorid", bw::Input_OSVendorIdFromText(vendor));
   // The system tells nothing of the adapter's device, subsystem, revision or memories.
   for (const char* key : {"video_adapter_deviceid", "video_adapter_subsysid", "video_adapter_revision",
                           "video_adapter_dedicatedvideomemory", "video_adapter_dedicatedsystemmemory",
                           "video_adapter_sharedsystemmemory"})
-    DsMap_AddReal(map, key, 0);
+    Ds_MapAddReal(map, key, 0);
   // The drawing context stands for the device and its immediate context, the window for what
   // presents the frames.
   const std::pair<const char*, void*> pointers[] = {{"video_d3d11_device", bw::Window_DeviceHandle()},
@@ -136,7 +136,7 @@ int32_t bw::Input_OSFillDeviceInfoMap() {
     p.ptr = pointer;
     p.flags = 0;
     p.kind = KIND_PTR;
-    DsMap_AddValue(map, key, &p);
+    Ds_MapAddValue(map, key, &p);
   }
   return map;
 }

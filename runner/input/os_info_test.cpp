@@ -78,7 +78,7 @@ TEST(OsInfo, TheDeviceInfoMapHoldsThirteenKeysWithTheContextsAdapter) {
   const RValue r = testing_io::Call(info, {}).value;
   ASSERT_EQ(r.Kind(), KIND_REF);
   ASSERT_EQ(RefTypeCode(r.i64), kHandleDsMap);
-  CDS_Dictionary* map = DsMap_Get(RefIndex(r.i64));
+  CDS_Dictionary* map = Ds_MapGet(RefIndex(r.i64));
   ASSERT_NE(map, nullptr);
   EXPECT_EQ(map->Size(), 13);
   const DsMapEntry* description = map->FindText("video_adapter_description");
@@ -95,7 +95,7 @@ TEST(OsInfo, TheDeviceInfoMapHoldsThirteenKeysWithTheContextsAdapter) {
   EXPECT_EQ(device->value.Kind(), KIND_PTR);
   EXPECT_EQ(device->value.ptr, Window_DeviceHandle());
   EXPECT_EQ(map->FindText("video_d3d11_swapchain")->value.ptr, Window_NativeHandle());
-  DsMap_Destroy(RefIndex(r.i64));
+  Ds_MapDestroy(RefIndex(r.i64));
   Window_Destroy();
   Function_Clear();
 }

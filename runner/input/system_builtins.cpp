@@ -28,10 +28,10 @@ void F_GetInfo(RValue& r, CInstance*, CInstance*, int, RValue*) {
   const int32_t map = Input_OSFillDeviceInfoMap();
   {
     DsLock hold;
-    if (DsMap_Get(map) != nullptr) {
+    if (Ds_MapGet(map) != nullptr) {
       const std::string id = Input_OSGetMachineId();
-      if (id != "NOT YET SUPPORTED") DsMap_AddString(map, "udid", id.substr(0, 2047).c_str());
-      DsMap_AddReal(map, "is64bit", 1);
+      if (id != "NOT YET SUPPORTED") Ds_MapAddString(map, "udid", id.substr(0, 2047).c_str());
+      Ds_MapAddReal(map, "is64bit", 1);
     }
   }
   InitRef(&r, kHandleDsMap, map);
@@ -45,7 +45,7 @@ void F_NetworkConnected(RValue& r, CInstance*, CInstance*, int argc, RValue* arg
   const int32_t mode = argc < 1 ? 1 : Arg_GetInt32(args, 0);
   int32_t state = 0;
   if (mode >= 0 && mode <= 3) {
-    state = Network_IsReachable();
+    state = Net_IsReachable();
   } else {
     Runtime_ReportError("os_is_network_connected called with unsupported attempt_connection parameter (%d)\n", mode);
   }

@@ -185,7 +185,7 @@ class GatherList {
 
 void List(RValue& result, const CollisionQuery& q, const RValue& target, const RValue* args, int listArg,
           float refX, float refY, const char* badHandleText) {
-  CDS_List* dest = DsList_Get(Arg_GetInt32(args, listArg));
+  CDS_List* dest = Ds_ListGet(Arg_GetInt32(args, listArg));
   if (dest == nullptr) return;
   const bool ordered = Arg_GetBool(args, listArg + 1);
   GatherList found;
@@ -297,7 +297,7 @@ BW_COLLISION_BUILTIN(collision_circle) {
 BW_COLLISION_BUILTIN(collision_circle_list) {
   (void)other, (void)argc;
   const CollisionQuery q = Circle(self, args);
-  CDS_List* dest = DsList_Get(Arg_GetInt32(args, 6));
+  CDS_List* dest = Ds_ListGet(Arg_GetInt32(args, 6));
   if (dest == nullptr) return;
   Result_SetReal(result, Collision_EllipseTargetList(self, q.x1, q.y1, q.x2, q.y2, args[3],
                                                      q.precise, q.notme, dest,
@@ -313,7 +313,7 @@ BW_COLLISION_BUILTIN(collision_ellipse) {
 BW_COLLISION_BUILTIN(collision_ellipse_list) {
   (void)other, (void)argc;
   const CollisionQuery q = FourCorners(Shape::Ellipse, self, args);
-  CDS_List* dest = DsList_Get(Arg_GetInt32(args, 7));
+  CDS_List* dest = Ds_ListGet(Arg_GetInt32(args, 7));
   if (dest == nullptr) return;
   Result_SetReal(result, Collision_EllipseTargetList(self, q.x1, q.y1, q.x2, q.y2, args[4],
                                                      q.precise, q.notme, dest,
@@ -347,7 +347,7 @@ BW_COLLISION_BUILTIN(instance_place_list) {
   // The list comes as its reference and the order flag as a truth (read as the readers read
   // them); other kinds go through the readers.
   if (args[2].Kind() == KIND_REAL) {
-    CDS_List* dest = DsList_Get(args[3].Kind() == KIND_REF ? args[3].i32 : Arg_GetInt32(args, 3));
+    CDS_List* dest = Ds_ListGet(args[3].Kind() == KIND_REF ? args[3].i32 : Arg_GetInt32(args, 3));
     if (dest == nullptr) return;
     const bool ordered = args[4].Kind() == KIND_BOOL ? args[4].real != 0.0 : Arg_GetBool(args, 4);
     GatherList found;

@@ -52,7 +52,7 @@ class GameBuiltins : public CollisionWorld {
       Instance_CollisionBuiltinsRegister();
       Instance_MotionBuiltinsRegister();
     }
-    list_ = DsList_Create();
+    list_ = Ds_ListCreate();
   }
   void TearDown() override {
     Ds_ListDestroyIndex(list_);
@@ -79,7 +79,7 @@ class GameBuiltins : public CollisionWorld {
   // The payloads now in the test's ds_list.
   std::vector<int64_t> ListPayloads() {
     std::vector<int64_t> out;
-    CDS_List* l = DsList_Get(list_);
+    CDS_List* l = Ds_ListGet(list_);
     for (int32_t i = 0; i < l->Size(); ++i) out.push_back(l->GetItem(i)->i64);
     return out;
   }

@@ -98,7 +98,7 @@ void Gesture_DispatchEvents() {
 
 void Gesture_FreeEvents() {
   for (const GestureEvent& e : g_gestureEventsQueue)
-    if (e.map >= 0) DsMap_Destroy(e.map);
+    if (e.map >= 0) Ds_MapDestroy(e.map);
   g_gestureEventsQueue.clear();
 }
 

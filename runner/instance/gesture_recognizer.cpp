@@ -157,7 +157,7 @@ class CSingleFingerGesture : public CGesture {
     ToGui(px, py, &gpx, &gpy);
     ToGui(startX, startY, &gsx, &gsy);
     ToRoom(viewIndex, startX, startY, &vsx, &vsy);
-    return DsMap_CreateFromTriples(
+    return Ds_MapCreateFromTriples(
         20, "gesture", double(id), nullptr, "touch", double(device), nullptr, "posX", rx, nullptr, "posY", ry,
         nullptr, "rawposX", double(x), nullptr, "rawposY", double(y), nullptr, "guiposX", gx, nullptr, "guiposY",
         gy, nullptr, "diffX", rx - rpx, nullptr, "diffY", ry - rpy, nullptr, "rawdiffX", double(x - px), nullptr,
@@ -204,7 +204,7 @@ class CGestureDrag : public CSingleFingerGesture {
     }
     const bool flick = Inches(vx, vy) > S().flickSpeed;
     const int32_t map = MakeEventMap(curX, curY, prevX, prevY);
-    DsMap_AddRealSafe(map, "isflick", flick ? 1 : 0);
+    Ds_MapAddRealSafe(map, "isflick", flick ? 1 : 0);
     Gesture_QueueEvent(4, map, &instances);
     if (flick) {
       Gesture_CollectInstances(13, 5, curX, curY, instances, true);
@@ -220,7 +220,7 @@ class CGestureTap : public CSingleFingerGesture {
       : CSingleFingerGesture(kind, now, device, x, y) {}
   void QueueTap(int32_t count) {
     const int32_t map = QueueFresh(0, curX, curY, prevX, prevY);
-    DsMap_AddRealSafe(map, "tapcount", count);
+    Ds_MapAddRealSafe(map, "tapcount", count);
   }
   void AddDoubleTap(int64_t now);
   void Update(int64_t now) override {
@@ -282,7 +282,7 @@ class CGestureDoubleTap : public CGestureTap {
       if (!S().tapCount) {
         GestureRecognizerAppend(std::make_unique<CGestureDrag>(now, device, startX, startY));
         const int32_t map = QueueFresh(1, startX, startY, prevX, prevY);
-        DsMap_AddRealSafe(map, "tapcount", 1);
+        Ds_MapAddRealSafe(map, "tapcount", 1);
       }
       state = -1;
       return;
@@ -342,7 +342,7 @@ class CTwoFingerGesture : public CGesture {
     double mx, my, gx, gy;
     ToRoom(viewIndex, cx, cy, &mx, &my);
     ToGui(cx, cy, &gx, &gy);
-    return DsMap_CreateFromTriples(
+    return Ds_MapCreateFromTriples(
         23, "gesture", double(id), nullptr, "touch1", t[0] ? double(t[0]->device) : -1.0, nullptr, "touch2",
         t[1] ? double(t[1]->device) : -1.0, nullptr, "posX1", p[0][0], nullptr, "posY1", p[0][1], nullptr,
         "rawposX1", p[0][2], nullptr, "rawposY1", p[0][3], nullptr, "guiposX1", p[0][4], nullptr, "guiposY1",

@@ -110,7 +110,7 @@ void bw::Instance_SaveState(CInstance* inst, IBuffer* buffer) {
     const PropertyMapEntry& e = inst->map->entries[i];
     if (e.hash <= 0) continue;
     Put(buffer, buffer_s32, e.key);
-    RValue_WriteToBuffer(e.slot, buffer);
+    Io_RValueWriteToBuffer(e.slot, buffer);
   }
 }
 
@@ -176,7 +176,7 @@ void bw::Instance_LoadState(CInstance* inst, IBuffer* buffer, bool addToObjectLi
       // the value is read to stay in step with the record and dropped.
       RValue dropped{};
       dropped.kind = KIND_UNSET;
-      RValue_ReadFromBuffer(&dropped, buffer);
+      Io_RValueReadFromBuffer(&dropped, buffer);
       RValue_Release(&dropped);
       char text[128];
       snprintf(text, sizeof text, "Saved instance %d holds an invalid variable id %d\n", inst->id,
@@ -187,6 +187,6 @@ void bw::Instance_LoadState(CInstance* inst, IBuffer* buffer, bool addToObjectLi
     RValue* slot = inst->GetOwnSlot(varId);
     // Release what the slot held so a repeated id cannot leak the earlier value's reference.
     RValue_Release(slot);
-    RValue_ReadFromBuffer(slot, buffer);
+    Io_RValueReadFromBuffer(slot, buffer);
   }
 }

@@ -102,7 +102,7 @@ BW_MOTION_BUILTIN(move_wrap) {
 // A value drawn from [lower, upper), snapped down to the grid; false for an empty range.
 bool RandomAxis(int32_t lower, int32_t upper, int32_t snap, float* out) {
   if (upper <= lower) return false;
-  int32_t v = lower + static_cast<int32_t>(Random_IntBelow(upper - lower));
+  int32_t v = lower + static_cast<int32_t>(Io_RandomIntBelow(upper - lower));
   if (snap > 0) v = static_cast<int32_t>(std::floor(static_cast<double>(v) / snap)) * snap;
   *out = static_cast<float>(v);
   return true;

@@ -112,7 +112,7 @@ void ExportRange(PhysicsWorld* w, IBuffer* buffer, int32_t first, int32_t last, 
 }
 
 IBuffer* BufferOrReport(const RValue* args, int i) {
-  IBuffer* b = Buffer_Get(Arg_GetInt32(args, i));
+  IBuffer* b = Io_BufferGet(Arg_GetInt32(args, i));
   if (b == nullptr) Runtime_ReportError("Illegal Buffer Index");
   return b;
 }
@@ -201,7 +201,7 @@ BW_PHYSICS_BUILTIN(physics_particle_delete_region_box) {
 BW_PHYSICS_BUILTIN(physics_particle_delete_region_poly) {
   BW_PHYSICS_UNUSED;
   BW_PARTICLE_WORLD("physics_particle_delete_region_poly")
-  CDS_List* list = DsList_Get(Arg_GetInt32(args, 0));
+  CDS_List* list = Ds_ListGet(Arg_GetInt32(args, 0));
   if (list == nullptr || list->Size() <= 0) return;
   std::vector<b2Vec2> points;
   for (int32_t i = 0; i + 1 < list->Size() && points.size() < 8; i += 2)

@@ -174,9 +174,9 @@ TEST_F(SkeletonBuiltins, PositionsConvertThroughTheTrackFrames) {
 }
 
 TEST_F(SkeletonBuiltins, SpriteListsCheckTheSpriteAndTheList) {
-  const int32_t list = DsList_Create();
+  const int32_t list = Ds_ListCreate();
   EXPECT_EQ(Call("skeleton_animation_list", {SpriteRef(sprite_), Real(list)}).real(), -1.0);
-  EXPECT_EQ(DsList_Get(list)->Size(), 3);
+  EXPECT_EQ(Ds_ListGet(list)->Size(), 3);
   const struct {
     const char* name;
     const char* error;
@@ -189,9 +189,9 @@ TEST_F(SkeletonBuiltins, SpriteListsCheckTheSpriteAndTheList) {
     EXPECT_EQ(Call(c.name, {SpriteRef(plain_), Real(list)}).error, c.error) << c.name;
   EXPECT_EQ(Call("skeleton_bone_list", {SpriteRef(sprite_), Real(999)}).error,
             "Data structure with index does not exist.");
-  DsList_Clear(list);
+  Ds_ListClear(list);
   EXPECT_EQ(Call("skeleton_slot_data", {SpriteRef(sprite_), Real(list)}).real(), 1.0);
-  EXPECT_EQ(DsList_Get(list)->Size(), 3);
+  EXPECT_EQ(Ds_ListGet(list)->Size(), 3);
 }
 
 TEST_F(SkeletonBuiltins, SkinCreateChecksItsArrayAndSkinSetTakesObjects) {
@@ -291,9 +291,9 @@ TEST_F(SkeletonBuiltins, FindSlotListsTheTopmostSlotFirst) {
   SkeletonState* s = State();
   s->skeleton->FindBone("arm")->data.x = 4;  // the hand over the body
   s->skeleton->FindBone("arm")->SetToSetupPose();
-  const int32_t list = DsList_Create();
+  const int32_t list = Ds_ListCreate();
   Call("skeleton_find_slot", {Real(36), Real(32), Real(list)});
-  CDS_List* l = DsList_Get(list);
+  CDS_List* l = Ds_ListGet(list);
   ASSERT_EQ(l->Size(), 3);
   EXPECT_STREQ(StringText(l->GetItem(0)), "hit");
   EXPECT_STREQ(StringText(l->GetItem(1)), "hand");
@@ -308,7 +308,7 @@ TEST_F(SkeletonBuiltins, FindSlotsSearchesTheWrappedImageIndexAndRefusesWhatItCa
   sprite->playbackSpeed = 10;
   State()->SetAnimation("run", true, nullptr);
   ASSERT_STREQ(State()->GetTrackAnimationName(0), "run");
-  const int32_t list = DsList_Create();
+  const int32_t list = Ds_ListCreate();
   const struct {
     float imageIndex, frame;
   } cases[] = {{-1, 9}, {19, 9}, {4.5f, 4.5f}, {-10.5f, 9.5f}, {0, 0}};
@@ -320,7 +320,7 @@ TEST_F(SkeletonBuiltins, FindSlotsSearchesTheWrappedImageIndexAndRefusesWhatItCa
   // At frame 9 the hand (4 x 4 on the arm) spans 27..31 right of the root, so 30.5 is on it.
   inst_->imageIndex = -1;
   ASSERT_TRUE(sprite->FindSkeletonSlotsAt(inst_, inst_->x + 30.5f, inst_->y, list));
-  CDS_List* l = DsList_Get(list);
+  CDS_List* l = Ds_ListGet(list);
   ASSERT_EQ(l->Size(), 1);
   EXPECT_STREQ(StringText(l->GetItem(0)), "hand");
 
@@ -350,10 +350,10 @@ TEST_F(SkeletonBuiltins, MixesAndBoneStatesOfTheGameDataSkeleton) {
   EXPECT_EQ(entry->mixingFrom->animation->name, "walk");
   EXPECT_NEAR(entry->mixDuration, 0.4f, 1e-6f);
 
-  const int32_t map = DsMap_CreateFromTriples(0);
+  const int32_t map = Ds_MapCreateFromTriples(0);
   EXPECT_EQ(Call("skeleton_bone_state_get", {Str("arm"), Real(map)}).real(), 1.0);
-  EXPECT_EQ(DsMap_Get(map)->FindText("x")->value.real, 20.0);
-  DsMap_Get(map)->FindText("x")->value.real = 25;
+  EXPECT_EQ(Ds_MapGet(map)->FindText("x")->value.real, 20.0);
+  Ds_MapGet(map)->FindText("x")->value.real = 25;
   EXPECT_EQ(Call("skeleton_bone_state_set", {Str("arm"), Real(map)}).real(), 1.0);
   EXPECT_EQ(State()->skeleton->FindBone("arm")->x, 25.0f);
   EXPECT_EQ(Call("skeleton_bone_state_get", {Str("none"), Real(map)}).real(), 0.0);

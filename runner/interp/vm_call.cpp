@@ -240,7 +240,7 @@ uint8_t* DoCall(bw::VMRun& run, uint32_t word, const uint8_t* operand, uint8_t* 
     return DoCallScriptFast(run, word, operand, sp);
   } else if (id > kLastScript) {
     Arguments args(sp, argc, 0);
-    Extension_Call(f.self, f.other, int32_t(id - kLastScript), args.count, args.values, &result);
+    Extensions_Call(f.self, f.other, int32_t(id - kLastScript), args.count, args.values, &result);
   } else {
     Arguments args(sp, argc, 0);
     RunBuiltin(int32_t(id), f.self, f.other, args, &result);

@@ -41,9 +41,9 @@ const char* ModeText(int32_t mode) { return mode == 0 ? "rb" : mode == 1 ? "wb" 
 }  // namespace
 }  // namespace bw
 
-void File_CloseAllBinaryFiles() {
+void bw::Io_FileCloseAllBinaryFiles() {
   for (int id = 1; id < bw::kMaxBinaryFiles; ++id) {
-    if (bw::g_files[id].handle) LoadSave_fclose(bw::g_files[id].handle);
+    if (bw::g_files[id].handle) Io_LoadSaveFclose(bw::g_files[id].handle);
     bw::Clear(id);
   }
 }
@@ -60,11 +60,11 @@ BW_FILE_BUILTIN(file_bin_open) {
   const char* name = Arg_GetString(args, 0);
   int32_t mode = Arg_GetInt32(args, 1);
   std::string path = bw::Io_ResolveExistingOrSavePath(name ? name : "");
-  if (mode != 0) File_CreateParentDirectory(path.c_str());
-  LoadSaveFile* handle = path.empty() ? nullptr : LoadSave_fopen(path.c_str(), bw::ModeText(mode));
+  if (mode != 0) bw::Io_FileCreateParentDirectory(path.c_str());
+  LoadSaveFile* handle = path.empty() ? nullptr : bw::Io_LoadSaveFopen(path.c_str(), bw::ModeText(mode));
   if (mode != 0 && !handle) {
     // A refused name still opens for writing; its bytes are lost at close.
-    handle = LoadSave_fopen("", bw::ModeText(mode));
+    handle = bw::Io_LoadSaveFopen("", bw::ModeText(mode));
   }
   if (!handle) {
     Console_DebugPrintf("Error opening binary file %s\n", name ? name : "");
@@ -81,8 +81,8 @@ BW_FILE_BUILTIN(file_bin_rewrite) {
   (void)self, (void)other, (void)argc;
   bw::BinaryFile* f = bw::OpenEntry(Arg_GetInt32(args, 0), "Trying to rewrite unopened file.");
   if (!f) return;
-  LoadSave_fclose(f->handle);
-  f->handle = LoadSave_fopen(f->name.c_str(), "wb+");
+  bw::Io_LoadSaveFclose(f->handle);
+  f->handle = bw::Io_LoadSaveFopen(f->name.c_str(), "wb+");
   f->mode = 1;
   (void)result;
 }
@@ -93,7 +93,7 @@ BW_FILE_BUILTIN(file_bin_close) {
   int32_t id = Arg_GetInt32(args, 0);
   bw::BinaryFile* f = bw::OpenEntry(id, "Trying to close unopened file.");
   if (!f) return;
-  bool stored = LoadSave_fclose(f->handle);
+  bool stored = bw::Io_LoadSaveFclose(f->handle);
   bw::Clear(id);
   bw::Value_AssignReal(&result, stored ? 1 : 0);
 }
@@ -101,23 +101,23 @@ BW_FILE_BUILTIN(file_bin_close) {
 BW_FILE_BUILTIN(file_bin_position) {
   (void)self, (void)other, (void)argc;
   bw::BinaryFile* f = bw::OpenEntry(Arg_GetInt32(args, 0), "File is not opened.");
-  if (f) bw::Value_AssignReal(&result, static_cast<double>(LoadSave_ftell(f->handle)));
+  if (f) bw::Value_AssignReal(&result, static_cast<double>(bw::Io_LoadSaveFtell(f->handle)));
 }
 
 BW_FILE_BUILTIN(file_bin_size) {
   (void)self, (void)other, (void)argc;
   bw::BinaryFile* f = bw::OpenEntry(Arg_GetInt32(args, 0), "File is not opened.");
   if (!f) return;
-  int64_t saved = LoadSave_ftell(f->handle);
-  int64_t size = LoadSave_fseek(f->handle, 0, 2);
-  LoadSave_fseek(f->handle, saved, 0);
+  int64_t saved = bw::Io_LoadSaveFtell(f->handle);
+  int64_t size = bw::Io_LoadSaveFseek(f->handle, 0, 2);
+  bw::Io_LoadSaveFseek(f->handle, saved, 0);
   bw::Value_AssignReal(&result, static_cast<double>(size));
 }
 
 BW_FILE_BUILTIN(file_bin_seek) {
   (void)self, (void)other, (void)argc, (void)result;
   bw::BinaryFile* f = bw::OpenEntry(Arg_GetInt32(args, 0), "File is not opened.");
-  if (f) LoadSave_fseek(f->handle, Arg_GetInt32(args, 1), 0);
+  if (f) bw::Io_LoadSaveFseek(f->handle, Arg_GetInt32(args, 1), 0);
 }
 
 BW_FILE_BUILTIN(file_bin_read_byte) {
@@ -125,7 +125,7 @@ BW_FILE_BUILTIN(file_bin_read_byte) {
   bw::BinaryFile* f = bw::OpenEntry(Arg_GetInt32(args, 0), "File is not opened.");
   if (!f) return;
   uint8_t byte = 0;
-  if (!f->handle || (f->mode != 0 && f->mode != 2) || LoadSave_fread(&byte, 1, 1, f->handle) != 1) {
+  if (!f->handle || (f->mode != 0 && f->mode != 2) || bw::Io_LoadSaveFread(&byte, 1, 1, f->handle) != 1) {
     bw::Value_AssignReal(&result, 0);
     Runtime_ReportErrorText("Error reading byte.");
     return;
@@ -138,7 +138,7 @@ BW_FILE_BUILTIN(file_bin_write_byte) {
   bw::BinaryFile* f = bw::OpenEntry(Arg_GetInt32(args, 0), "File is not opened.");
   if (!f) return;
   uint8_t byte = static_cast<uint8_t>(Arg_GetInt32(args, 1));
-  if (f->mode == 1 || f->mode == 2) LoadSave_fwrite(&byte, 1, 1, f->handle);
+  if (f->mode == 1 || f->mode == 2) bw::Io_LoadSaveFwrite(&byte, 1, 1, f->handle);
 }
 
 namespace bw {

@@ -85,7 +85,7 @@ bool EncodeValue(int32_t type, const RValue& value, bool fillConversions, Encode
       return true;
     }
     case buffer_f16:
-      StoreLE(out.small, Half_FromDouble(Arg_GetReal(arg, 0)), 2);
+      StoreLE(out.small, Io_HalfFromDouble(Arg_GetReal(arg, 0)), 2);
       out.width = 2;
       return true;
     case buffer_f32: {
@@ -136,7 +136,7 @@ void DecodeValue(int32_t type, const uint8_t* b, RValue& out) {
     case buffer_u32: SetInt64(out, static_cast<uint32_t>(LoadLE(b, 4))); break;
     case buffer_s32: SetInt32(out, static_cast<int32_t>(LoadLE(b, 4))); break;
     case buffer_f16: {
-      uint32_t bits = Half_ToFloat(static_cast<uint16_t>(LoadLE(b, 2)));
+      uint32_t bits = Io_HalfToFloat(static_cast<uint16_t>(LoadLE(b, 2)));
       float f;
       std::memcpy(&f, &bits, 4);
       SetReal(out, f);
@@ -198,7 +198,7 @@ int32_t ClampToInt32(int64_t v) {
 }  // namespace
 }  // namespace bw
 
-int32_t Buffer_DataTypeSize(int32_t type) {
+int32_t bw::Io_BufferDataTypeSize(int32_t type) {
   switch (type) {
     case buffer_u8: case buffer_s8: case buffer_bool: return 1;
     case buffer_u16: case buffer_s16: case buffer_f16: return 2;
@@ -393,7 +393,7 @@ int32_t IBuffer::Read(int32_t type, RValue& out) {
     m_Position = bw::ClampToInt32(int64_t(m_Position) + len + 1);
     return 0;
   }
-  const int32_t width = Buffer_DataTypeSize(type);
+  const int32_t width = bw::Io_BufferDataTypeSize(type);
   if (width == 0) return -1;
   uint8_t bytes[8];
   if (int64_t(m_Position) + width > m_Size) {
@@ -462,7 +462,7 @@ void IBuffer::Peek(int32_t position, int32_t type, RValue& out) {
     if (m_Size <= 0) return;
     position %= m_Size;
   } else {
-    if (int64_t(position) > int64_t(m_Size) - Buffer_DataTypeSize(type)) return;
+    if (int64_t(position) > int64_t(m_Size) - bw::Io_BufferDataTypeSize(type)) return;
   }
   if (type < 1 || type > 13) {
     bi::SetReal(out, 0.0);
@@ -478,7 +478,7 @@ void IBuffer::Peek(int32_t position, int32_t type, RValue& out) {
     }
     return;
   }
-  const int32_t width = Buffer_DataTypeSize(type);
+  const int32_t width = bw::Io_BufferDataTypeSize(type);
   if (m_Kind == buffer_wrap) {
     uint8_t bytes[8];
     for (int32_t i = 0; i < width; ++i) bytes[i] = m_pData[(int64_t(position) + i) % m_Size];

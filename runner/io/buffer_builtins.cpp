@@ -46,7 +46,7 @@ int32_t BufferIndexArg(RValue* args, int i) {
 IBuffer* BufferArg(RValue* args, int i, int32_t* indexOut = nullptr, bool report = true) {
   const int32_t index = BufferIndexArg(args, i);
   if (indexOut) *indexOut = index;
-  IBuffer* b = Buffer_Get(index);
+  IBuffer* b = Io_BufferGet(index);
   if (b == nullptr && report) Runtime_ReportError("Illegal Buffer Index %d", index);
   return b;
 }
@@ -65,7 +65,7 @@ IBuffer* QuietBufferArg(RValue* args) {
   if (!QuietIndexKind(args[0])) return nullptr;
   const int32_t index = Arg_GetHandleInRange(args, 0, bw::kHandleBuffer, Io_BufferTableCapacity(),
                                              nullptr, true, true);
-  return Buffer_Get(index);
+  return Io_BufferGet(index);
 }
 
 // The built-ins that turn a range of a buffer (offset, count) into a value: digests, checksum,
@@ -92,7 +92,7 @@ void Io_Builtin_buffer_create(RValue& result, CInstance*, CInstance*, int, RValu
     Runtime_ReportError("buffer_create: Illegal alignment size %d", alignment);
     return;
   }
-  const int32_t index = Buffer_Create(size, kind, alignment);
+  const int32_t index = Io_BufferCreate(size, kind, alignment);
   if (index >= 0) Io_BufferMakeReference(result, index);
 }
 
@@ -213,8 +213,8 @@ void Io_Builtin_buffer_copy_stride(RValue& result, CInstance*, CInstance*, int, 
   const int32_t dstIndex = Arg_GetInt32(args, 5);
   int64_t dstOffset = Arg_GetInt32(args, 6);
   const int64_t dstStride = Arg_GetInt32(args, 7);
-  IBuffer* src = Buffer_Get(srcIndex);
-  IBuffer* dst = Buffer_Get(dstIndex);
+  IBuffer* src = Io_BufferGet(srcIndex);
+  IBuffer* dst = Io_BufferGet(dstIndex);
   if (src == nullptr) {
     Runtime_ReportError("Illegal Source Buffer Index %d", srcIndex);
     return;
@@ -339,7 +339,7 @@ IBuffer* Io_BufferBuiltinArg(RValue* args, int i, int32_t* indexOut, bool report
 }
 
 void Io_Builtin_buffer_sizeof(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Real(result, Buffer_DataTypeSize(Arg_GetInt32(args, 0)));
+  Real(result, Io_BufferDataTypeSize(Arg_GetInt32(args, 0)));
 }
 
 void Io_Builtin_buffer_get_address(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -370,7 +370,7 @@ void WrapNewBlock(RValue& result, IBuffer* source, uint8_t* block, int32_t size)
     return;
   }
   const bool fast = source->m_Kind == buffer_fast;
-  const int32_t index = Buffer_CreateFromMemory(block, size, true, source->m_Kind, source->m_Alignment);
+  const int32_t index = Io_BufferCreateFromMemory(block, size, true, source->m_Kind, source->m_Alignment);
   if (fast) std::free(block);  // the fast buffer copied the bytes
   if (index >= 0) Io_BufferMakeReference(result, index);
 }

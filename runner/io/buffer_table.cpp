@@ -39,7 +39,7 @@ void Place(int32_t index, IBuffer* buffer) {
 }  // namespace
 }  // namespace bw
 
-int32_t Buffer_AllocIndex() {
+int32_t bw::Io_BufferAllocIndex() {
   bw::MutexHold hold(bw::AllocLock());
   for (int32_t i = 0; i < bw::g_capacity; ++i) {
     if (bw::g_bufferTableEntries[i] == nullptr) {
@@ -58,8 +58,8 @@ int32_t Buffer_AllocIndex() {
   return old;
 }
 
-int32_t Buffer_Create(int32_t size, int32_t kind, int32_t alignment) {
-  const int32_t index = Buffer_AllocIndex();
+int32_t bw::Io_BufferCreate(int32_t size, int32_t kind, int32_t alignment) {
+  const int32_t index = Io_BufferAllocIndex();
   if (index < 0) return index;
   IBuffer* buffer = nullptr;
   if (kind == buffer_fast)
@@ -74,8 +74,8 @@ int32_t Buffer_Create(int32_t size, int32_t kind, int32_t alignment) {
   return index;
 }
 
-int32_t Buffer_CreateFromMemory(uint8_t* bytes, int32_t size, bool ownsBytes, int32_t kind,
-                                int32_t alignment) {
+int32_t bw::Io_BufferCreateFromMemory(uint8_t* bytes, int32_t size, bool ownsBytes, int32_t kind,
+                                      int32_t alignment) {
   IBuffer* buffer;
   if (kind == buffer_fast) {
     buffer = new Buffer_Fast(size, kind, alignment);
@@ -87,22 +87,22 @@ int32_t Buffer_CreateFromMemory(uint8_t* bytes, int32_t size, bool ownsBytes, in
   return bw::Io_BufferAddToTable(buffer);
 }
 
-IBuffer* Buffer_Get(int32_t index) {
+IBuffer* bw::Io_BufferGet(int32_t index) {
   bw::MutexHold hold(bw::AllocLock());
   if (index < 0 || index >= bw::g_capacity) return nullptr;
   IBuffer* b = bw::g_bufferTableEntries[index];
   return bw::Live(b) ? b : nullptr;
 }
 
-void Buffer_Free(int32_t index) {
+void bw::Io_BufferFree(int32_t index) {
   bw::MutexHold hold(bw::AllocLock());
   if (index < 0 || index >= bw::g_capacity || !bw::Live(bw::g_bufferTableEntries[index])) return;
   delete bw::g_bufferTableEntries[index];
   bw::g_bufferTableEntries[index] = nullptr;
 }
 
-int32_t Buffer_Write(int32_t index, int32_t type, const RValue& value) {
-  IBuffer* b = Buffer_Get(index);
+int32_t bw::Io_BufferWrite(int32_t index, int32_t type, const RValue& value) {
+  IBuffer* b = Io_BufferGet(index);
   if (b == nullptr) {
     Runtime_ReportError("Illegal Buffer Index %d", index);
     return -1;
@@ -110,8 +110,8 @@ int32_t Buffer_Write(int32_t index, int32_t type, const RValue& value) {
   return b->Write(type, value);
 }
 
-int32_t Buffer_WriteBytes(int32_t index, const void* bytes, int32_t count) {
-  IBuffer* b = Buffer_Get(index);
+int32_t bw::Io_BufferWriteBytes(int32_t index, const void* bytes, int32_t count) {
+  IBuffer* b = Io_BufferGet(index);
   if (b == nullptr) {
     Runtime_ReportError("Illegal Buffer Index %d", index);
     return -1;
@@ -119,7 +119,7 @@ int32_t Buffer_WriteBytes(int32_t index, const void* bytes, int32_t count) {
   return b->WriteBytes(buffer_u8, bytes, count);
 }
 
-int32_t Buffer_CountUsed(int32_t* highestUsed, int32_t* capacity) {
+int32_t bw::Io_BufferCountUsed(int32_t* highestUsed, int32_t* capacity) {
   bw::MutexHold hold(bw::AllocLock());
   int32_t count = 0;
   int32_t highest = -1;
@@ -134,7 +134,7 @@ int32_t Buffer_CountUsed(int32_t* highestUsed, int32_t* capacity) {
   return count;
 }
 
-void Buffer_DeleteAll() {
+void bw::Io_BufferDeleteAll() {
   for (int32_t i = 0; i < bw::g_capacity; ++i) {
     if (bw::Live(bw::g_bufferTableEntries[i])) delete bw::g_bufferTableEntries[i];
     bw::g_bufferTableEntries[i] = nullptr;
@@ -144,7 +144,7 @@ void Buffer_DeleteAll() {
 namespace bw {
 
 int32_t Io_BufferAddToTable(IBuffer* buffer) {
-  const int32_t index = Buffer_AllocIndex();
+  const int32_t index = Io_BufferAllocIndex();
   if (index < 0) {
     delete buffer;
     return -1;

@@ -50,9 +50,9 @@ namespace {
 
 std::string Md5Hex(const void* bytes, size_t length) {
   Md5Context ctx;
-  Md5_Init(&ctx);
-  Md5_Update(&ctx, static_cast<const uint8_t*>(bytes), static_cast<uint32_t>(length));
-  Md5_Final(&ctx);
+  Io_Md5Init(&ctx);
+  Io_Md5Update(&ctx, static_cast<const uint8_t*>(bytes), static_cast<uint32_t>(length));
+  Io_Md5Final(&ctx);
   char hex[33];
   Io_Md5ToHex(ctx, hex);
   return hex;
@@ -60,9 +60,9 @@ std::string Md5Hex(const void* bytes, size_t length) {
 
 std::string Sha1Hex(const void* bytes, size_t length) {
   Sha1Context ctx;
-  Sha1_Reset(&ctx);
-  Sha1_Input(&ctx, static_cast<const uint8_t*>(bytes), static_cast<uint32_t>(length));
-  Sha1_Result(&ctx);
+  Io_Sha1Reset(&ctx);
+  Io_Sha1Input(&ctx, static_cast<const uint8_t*>(bytes), static_cast<uint32_t>(length));
+  Io_Sha1Result(&ctx);
   char hex[41];
   Io_Sha1ToHex(ctx, hex);
   return hex;
@@ -73,8 +73,8 @@ std::string Sha1Hex(const void* bytes, size_t length) {
 bool ReadFile(const char* name, std::vector<uint8_t>* out) {
   int32_t size = 0;
   uint8_t* bytes = nullptr;
-  if (LoadSave_SaveFileExists(name)) bytes = LoadSave_ReadSaveFile(name, &size);
-  else if (LoadSave_BundleFileExists(name)) bytes = LoadSave_ReadBundleFile(name, &size);
+  if (Io_LoadSaveSaveFileExists(name)) bytes = Io_LoadSaveReadSaveFile(name, &size);
+  else if (Io_LoadSaveBundleFileExists(name)) bytes = Io_LoadSaveReadBundleFile(name, &size);
   if (bytes == nullptr) return false;
   out->assign(bytes, bytes + size);
   std::free(bytes);
@@ -108,7 +108,7 @@ void F_Base64Encode(RValue& r, CInstance*, CInstance*, int, RValue* args) {
   const char* t = Arg_GetString(args, 0);
   const int32_t n = static_cast<int32_t>(std::strlen(t));
   std::vector<char> out(static_cast<size_t>(4 * n / 3 + 4), 0);
-  Base64_Encode(reinterpret_cast<const uint8_t*>(t), n, out.data(), static_cast<int32_t>(out.size()));
+  Io_Base64Encode(reinterpret_cast<const uint8_t*>(t), n, out.data(), static_cast<int32_t>(out.size()));
   RValue_AssignString(&r, out.data());
 }
 
@@ -116,7 +116,7 @@ void F_Base64Decode(RValue& r, CInstance*, CInstance*, int, RValue* args) {
   const char* t = Arg_GetString(args, 0);
   const int32_t n = static_cast<int32_t>(std::strlen(t));
   std::vector<uint8_t> out(static_cast<size_t>(3 * n / 4 + 4), 0);
-  Base64_Decode(t, static_cast<int32_t>(out.size()), out.data(), true);
+  Io_Base64Decode(t, static_cast<int32_t>(out.size()), out.data(), true);
   RValue_AssignString(&r, reinterpret_cast<const char*>(out.data()));
 }
 

@@ -96,7 +96,7 @@ void bw::Io_DirectKeyboardBuiltinsRegisterVirtual() {
   Function_Add("keyboard_virtual_height", bw::VirtualHeight, 0);
 }
 
-void Keyboard_ReleaseSyntheticKeys() {
+void bw::Io_KeyboardReleaseSyntheticKeys() {
   for (int32_t key = 1; key <= 254; ++key) {
     if (bw::g_pressed[key] == 0) continue;
     bw::DirectKey_Send(key, false);

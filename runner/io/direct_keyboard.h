@@ -10,12 +10,10 @@ namespace bw {
 void Io_DirectKeyboardBuiltinsRegisterKeys();
 void Io_DirectKeyboardBuiltinsRegisterCheck();
 void Io_DirectKeyboardBuiltinsRegisterVirtual();
-}  // namespace bw
 
 // Releases every key a script pressed and has not released.
-void Keyboard_ReleaseSyntheticKeys();
+void Io_KeyboardReleaseSyntheticKeys();
 
-namespace bw {
 // Test support: whether a script's press of the key is still outstanding.
 bool Io_DirectKeyboardIsMarked(int32_t key);
 }  // namespace bw

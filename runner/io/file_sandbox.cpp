@@ -134,13 +134,13 @@ void Io_FileSandboxSetGame(std::string_view gameName, std::string_view dataFileP
   size_t slash = named.rfind('/');
   f.launch = slash == std::string::npos ? std::string() : named.substr(0, slash + 1);
   std::string cwd = host::CurrentDirectory();
-  f.bundle = AbsolutePathForm(f.launch.empty() ? std::string("./") : f.launch, cwd);
+  f.bundle = Io_AbsolutePathForm(f.launch.empty() ? std::string("./") : f.launch, cwd);
   if (f.bundle.empty() || f.bundle.back() != '/') f.bundle += '/';
   f.save.clear();
   if (!gameName.empty()) {
     std::string base = PerUserFolder(roaming);
     if (!base.empty()) {
-      f.save = AbsolutePathForm(base + "/" + Io_SaveFolderName(gameName) + "/", cwd);
+      f.save = Io_AbsolutePathForm(base + "/" + Io_SaveFolderName(gameName) + "/", cwd);
       if (f.save.back() != '/') f.save += '/';
       Console_DebugPrintf("SavePrePend = %s\n", f.save.c_str());
     }
@@ -153,7 +153,7 @@ const std::string& Io_FileSandboxBundleFolder() { return TheFolders().bundle; }
 const std::string& Io_FileSandboxLaunchFolder() { return TheFolders().launch; }
 const std::string& Io_FileSandboxSaveFolder() { return TheFolders().save; }
 
-std::string AbsolutePathForm(std::string_view name, std::string_view base) {
+std::string Io_AbsolutePathForm(std::string_view name, std::string_view base) {
   std::string text;
   text.reserve(base.size() + name.size());
   bool absolute = !name.empty() && (name[0] == '/' || name[0] == '\\');
@@ -187,14 +187,14 @@ std::string AbsolutePathForm(std::string_view name, std::string_view base) {
 std::string Io_ResolveBundlePath(std::string_view name) {
   const Folders& f = TheFolders();
   std::string cwd = host::CurrentDirectory();
-  std::string abs = AbsolutePathForm(name, cwd);
+  std::string abs = Io_AbsolutePathForm(name, cwd);
   std::string rest;
   std::string result;
   if (InFolder(abs, cwd, &rest)) {
     result = InFolder(abs, f.bundle, nullptr) ? abs : f.bundle + rest;
   } else if (InFolder(abs, f.launch, &rest)) {
     result = f.bundle + rest;
-  } else if (!f.sandboxOn || PathList_Matches(AllowedReadPaths, abs.c_str())) {
+  } else if (!f.sandboxOn || Io_PathListMatches(AllowedReadPaths, abs.c_str())) {
     return abs;
   } else {
     return {};
@@ -206,8 +206,8 @@ std::string Io_ResolveBundlePath(std::string_view name) {
 std::string Io_ResolveSavePath(std::string_view name) {
   const Folders& f = TheFolders();
   if (name.empty()) return {};
-  std::string abs = AbsolutePathForm(name, f.save.empty() ? std::string("/") : f.save);
-  bool listed = PathList_Matches(AllowedWritePaths, abs.c_str());
+  std::string abs = Io_AbsolutePathForm(name, f.save.empty() ? std::string("/") : f.save);
+  bool listed = Io_PathListMatches(AllowedWritePaths, abs.c_str());
   if (f.sandboxOn && !f.save.empty()) {
     std::string cwd = host::CurrentDirectory();
     std::string rest;
@@ -255,7 +255,7 @@ std::string Io_ResolveExistingOrSavePath(std::string_view name) {
 
 }  // namespace bw
 
-void PathList_Add(PathList& list, const char* text, int32_t prefix) {
+void bw::Io_PathListAdd(PathList& list, const char* text, int32_t prefix) {
   auto* entry = new PathListEntry{nullptr, text ? text : "", prefix};
   for (char& c : entry->path)
     if (c == '\\') c = '/';
@@ -266,7 +266,7 @@ void PathList_Add(PathList& list, const char* text, int32_t prefix) {
                                        std::memory_order_acquire));
 }
 
-bool PathList_Matches(const PathList& list, const char* path) {
+bool bw::Io_PathListMatches(const PathList& list, const char* path) {
   if (!path) return false;
   for (PathListEntry* e = list.load(std::memory_order_acquire); e; e = e->next) {
     bool hit = e->prefix ? bw::PrefixEntryMatches(e->path, path)
@@ -276,14 +276,14 @@ bool PathList_Matches(const PathList& list, const char* path) {
   return false;
 }
 
-bool PathList_MatchesPrefix(const PathList& list, const char* path) {
+bool bw::Io_PathListMatchesPrefix(const PathList& list, const char* path) {
   if (!path) return false;
   for (PathListEntry* e = list.load(std::memory_order_acquire); e; e = e->next)
     if (e->prefix && bw::PrefixEntryMatches(e->path, path)) return true;
   return false;
 }
 
-int LoadSave_ResolveBundlePath(char* destination, int capacity, const char* name) {
+int bw::Io_LoadSaveResolveBundlePath(char* destination, int capacity, const char* name) {
   if (!name) {
     bw::CopyOut(destination, capacity, {});
     return -1;
@@ -291,7 +291,7 @@ int LoadSave_ResolveBundlePath(char* destination, int capacity, const char* name
   return bw::CopyOut(destination, capacity, bw::Io_ResolveBundlePath(name));
 }
 
-int LoadSave_ResolveSavePath(char* destination, int capacity, const char* name) {
+int bw::Io_LoadSaveResolveSavePath(char* destination, int capacity, const char* name) {
   if (!name || !*name) {
     bw::CopyOut(destination, capacity, {});
     return -1;
@@ -299,14 +299,14 @@ int LoadSave_ResolveSavePath(char* destination, int capacity, const char* name) 
   return bw::CopyOut(destination, capacity, bw::Io_ResolveSavePath(name));
 }
 
-std::FILE* File_OpenUTF8(const char* path, const char* mode) {
+std::FILE* bw::Io_FileOpenUTF8(const char* path, const char* mode) {
   if (!path || !*path || !mode) return nullptr;
   return std::fopen(path, mode);
 }
 
-bool File_ExistsUTF8(const char* path) { return path && *path && bw::host::IsReadableFile(path); }
+bool bw::Io_FileExistsUTF8(const char* path) { return path && *path && bw::host::IsReadableFile(path); }
 
-uint8_t* File_ReadWhole(const char* path, int32_t* size) {
+uint8_t* bw::Io_FileReadWhole(const char* path, int32_t* size) {
   if (size) *size = 0;
   if (!path || !*path) return nullptr;
   uint8_t* data = bw::host::ReadWholeFile(path, size);
@@ -319,54 +319,54 @@ uint8_t* File_ReadWhole(const char* path, int32_t* size) {
   return data;
 }
 
-void File_CreateParentDirectory(const char* path) {
+void bw::Io_FileCreateParentDirectory(const char* path) {
   if (!path) return;
   std::string text = path;
   size_t cut = text.rfind('\\');
   if (cut == std::string::npos) cut = text.rfind('/');
   if (cut == std::string::npos) return;
-  Directory_CreatePath(text.substr(0, cut).c_str());
+  Io_DirectoryCreatePath(text.substr(0, cut).c_str());
 }
 
-bool LoadSave_BundleFileExists(const char* name) {
-  return name && File_ExistsUTF8(bw::Io_ResolveBundlePath(name).c_str());
+bool bw::Io_LoadSaveBundleFileExists(const char* name) {
+  return name && Io_FileExistsUTF8(bw::Io_ResolveBundlePath(name).c_str());
 }
 
-bool LoadSave_SaveFileExists(const char* name) {
+bool bw::Io_LoadSaveSaveFileExists(const char* name) {
   if (!name || !*name) return false;
-  return File_ExistsUTF8(bw::Io_ResolveSavePath(name).c_str());
+  return Io_FileExistsUTF8(bw::Io_ResolveSavePath(name).c_str());
 }
 
-uint8_t* LoadSave_ReadBundleFile(const char* name, int32_t* size) {
+uint8_t* bw::Io_LoadSaveReadBundleFile(const char* name, int32_t* size) {
   if (size) *size = 0;
   if (!name) return nullptr;
   std::string path = bw::Io_ResolveBundlePath(name);
-  return path.empty() ? nullptr : File_ReadWhole(path.c_str(), size);
+  return path.empty() ? nullptr : Io_FileReadWhole(path.c_str(), size);
 }
 
-uint8_t* LoadSave_ReadSaveFile(const char* name, int32_t* size) {
+uint8_t* bw::Io_LoadSaveReadSaveFile(const char* name, int32_t* size) {
   if (size) *size = 0;
   if (!name || !*name) return nullptr;
   std::string path = bw::Io_ResolveSavePath(name);
-  return path.empty() ? nullptr : File_ReadWhole(path.c_str(), size);
+  return path.empty() ? nullptr : Io_FileReadWhole(path.c_str(), size);
 }
 
 uint8_t* bw::Io_LoadSaveReadFile(const char* name, int32_t* size) {
   if (size) *size = 0;
-  if (LoadSave_SaveFileExists(name)) return LoadSave_ReadSaveFile(name, size);
-  if (LoadSave_BundleFileExists(name)) return LoadSave_ReadBundleFile(name, size);
+  if (Io_LoadSaveSaveFileExists(name)) return Io_LoadSaveReadSaveFile(name, size);
+  if (Io_LoadSaveBundleFileExists(name)) return Io_LoadSaveReadBundleFile(name, size);
   return nullptr;
 }
 
-bool LoadSave_WriteSaveFile(const char* name, const void* data, int32_t size) {
+bool bw::Io_LoadSaveWriteSaveFile(const char* name, const void* data, int32_t size) {
   if (!name || size < 0 || (size > 0 && !data)) return false;
   std::string path = bw::Io_ResolveSavePath(name);
   if (path.empty()) return false;
-  File_CreateParentDirectory(path.c_str());
+  Io_FileCreateParentDirectory(path.c_str());
   return bw::host::WriteFileAtomic(path, data, static_cast<size_t>(size));
 }
 
-bool LoadSave_DeleteSaveFile(const char* name) {
+bool bw::Io_LoadSaveDeleteSaveFile(const char* name) {
   if (!name || !*name) return false;
   std::string path = bw::Io_ResolveSavePath(name);
   return !path.empty() && bw::host::RemoveFile(path);
@@ -383,14 +383,14 @@ struct BundleReadJob {
 void RunBundleRead(void* p) {
   auto* job = static_cast<BundleReadJob*>(p);
   int32_t size = 0;
-  uint8_t* data = job->path.empty() ? nullptr : File_ReadWhole(job->path.c_str(), &size);
+  uint8_t* data = job->path.empty() ? nullptr : Io_FileReadWhole(job->path.c_str(), &size);
   job->callback(data, data ? size : 0, job->context);  // the callback owns the data
   delete job;
 }
 }  // namespace
 }  // namespace bw
 
-bool LoadSave_ReadBundleFileAsync(const char* name, BundleReadCallback callback, void* context) {
+bool bw::Io_LoadSaveReadBundleFileAsync(const char* name, BundleReadCallback callback, void* context) {
   if (!name || !callback || !g_pJobManager) return false;
   // Resolved here, on the caller's thread; a worker reads and calls back.
   auto* job = new bw::BundleReadJob{bw::Io_ResolveBundlePath(name), callback, context};

@@ -89,14 +89,14 @@ void AssignOwnedText(RValue& result, char* text) {
 }  // namespace
 }  // namespace bw
 
-void FileFind_Collect(std::vector<std::string>& list, const char* savePattern,
-                      const char* programPattern, int32_t attributes) {
+void bw::Io_FileFindCollect(std::vector<std::string>& list, const char* savePattern,
+                            const char* programPattern, int32_t attributes) {
   if (savePattern != nullptr) bw::Collect(list, bw::Io_ResolveSavePath(savePattern), attributes);
   if (programPattern != nullptr)
     bw::Collect(list, bw::Io_ResolveBundlePath(programPattern), attributes);
 }
 
-int32_t File_GetAttributes(const char* name) {
+int32_t bw::Io_FileGetAttributes(const char* name) {
   if (name == nullptr) return 0;
   int attrs = -1;
   const std::string save = bw::Io_ResolveSavePath(name);
@@ -111,14 +111,14 @@ int32_t File_GetAttributes(const char* name) {
 BW_FILE_BUILTIN(file_exists) {
   (void)self, (void)other, (void)argc;
   const char* name = Arg_GetString(args, 0);
-  bool found = name && (LoadSave_BundleFileExists(name) || LoadSave_SaveFileExists(name));
+  bool found = name && (bw::Io_LoadSaveBundleFileExists(name) || bw::Io_LoadSaveSaveFileExists(name));
   bw::Value_AssignReal(&result, found ? 1 : 0);
 }
 
 BW_FILE_BUILTIN(file_delete) {
   (void)self, (void)other, (void)argc;
   const char* name = Arg_GetString(args, 0);
-  bool done = name && LoadSave_SaveFileExists(name) && LoadSave_DeleteSaveFile(name);
+  bool done = name && bw::Io_LoadSaveSaveFileExists(name) && bw::Io_LoadSaveDeleteSaveFile(name);
   bw::Value_AssignReal(&result, done ? 1 : 0);
 }
 
@@ -131,7 +131,7 @@ BW_FILE_BUILTIN(file_rename) {
   // A file the player may not read is still there: it can be moved aside, so that what cannot be
   // read is kept rather than written over.
   if (a.empty() || b.empty() || !bw::host::IsPlainFile(a)) return;
-  bw::Value_AssignReal(&result, File_Rename(a.c_str(), b.c_str()) == 0 ? 1 : 0);
+  bw::Value_AssignReal(&result, bw::Io_FileRename(a.c_str(), b.c_str()) == 0 ? 1 : 0);
 }
 
 BW_FILE_BUILTIN(file_copy) {
@@ -142,15 +142,15 @@ BW_FILE_BUILTIN(file_copy) {
   std::string from = bw::Io_ResolveExistingPath(source);
   std::string to = bw::Io_ResolveSavePath(destination);
   int32_t size = 0;
-  uint8_t* data = from.empty() ? nullptr : File_ReadWhole(from.c_str(), &size);
-  if (!data) data = LoadSave_ReadBundleFile(source.c_str(), &size);
+  uint8_t* data = from.empty() ? nullptr : bw::Io_FileReadWhole(from.c_str(), &size);
+  if (!data) data = bw::Io_LoadSaveReadBundleFile(source.c_str(), &size);
   if (!data) {
     Console_DebugPrintf("Unable to open source file %s\n", source.c_str());
     return;
   }
   bool ok = false;
   if (!to.empty()) {
-    File_CreateParentDirectory(to.c_str());
+    bw::Io_FileCreateParentDirectory(to.c_str());
     ok = bw::host::WriteFileAtomic(to, data, static_cast<size_t>(size));
   }
   std::free(data);
@@ -167,10 +167,10 @@ BW_FILE_BUILTIN(directory_exists) {
   bool found = false;
   if (name) {
     std::string save = bw::Io_ResolveSavePath(name);
-    found = !save.empty() && Directory_Exists(save.c_str());
+    found = !save.empty() && bw::Io_DirectoryExists(save.c_str());
     if (!found) {
       std::string bundle = bw::Io_ResolveBundlePath(name);
-      found = !bundle.empty() && Directory_Exists(bundle.c_str());
+      found = !bundle.empty() && bw::Io_DirectoryExists(bundle.c_str());
     }
   }
   bw::Value_AssignReal(&result, found ? 1 : 0);
@@ -180,7 +180,7 @@ BW_FILE_BUILTIN(directory_create) {
   (void)self, (void)other, (void)argc;
   const char* name = Arg_GetString(args, 0);
   std::string path = bw::Io_ResolveSavePath(name ? name : "");
-  bw::Value_AssignReal(&result, !path.empty() && Directory_CreatePath(path.c_str()) ? 1 : 0);
+  bw::Value_AssignReal(&result, !path.empty() && bw::Io_DirectoryCreatePath(path.c_str()) ? 1 : 0);
 }
 
 BW_FILE_BUILTIN(directory_destroy) {
@@ -188,7 +188,7 @@ BW_FILE_BUILTIN(directory_destroy) {
   const char* name = Arg_GetString(args, 0);
   std::string path = bw::Io_ResolveSavePath(name ? name : "");
   if (path.empty()) return;
-  Directory_DeleteRecursive(path.c_str());
+  bw::Io_DirectoryDeleteRecursive(path.c_str());
 }
 
 BW_FILE_BUILTIN(file_find_first) {
@@ -196,7 +196,7 @@ BW_FILE_BUILTIN(file_find_first) {
   bw::g_search = bw::FileSearch();
   const char* mask = Arg_GetString(args, 0);
   int32_t attributes = static_cast<int32_t>(Arg_GetReal(args, 1));
-  if (mask) FileFind_Collect(bw::g_search.names, mask, mask, attributes);
+  if (mask) bw::Io_FileFindCollect(bw::g_search.names, mask, mask, attributes);
   bw::g_search.active = !bw::g_search.names.empty();
   RValue_AssignString(&result, bw::g_search.active ? bw::g_search.names[0].c_str() : "");
 }
@@ -221,12 +221,12 @@ BW_FILE_BUILTIN(file_attributes) {
   (void)self, (void)other, (void)argc;
   const char* name = Arg_GetString(args, 0);
   const int32_t mask = Arg_GetInt32(args, 1);
-  bw::Value_AssignReal(&result, File_GetAttributes(name) & mask);
+  bw::Value_AssignReal(&result, bw::Io_FileGetAttributes(name) & mask);
 }
 
 BW_FILE_BUILTIN(filename_name) {
   (void)self, (void)other;
-  bw::AssignOwnedText(result, argc > 0 ? Path_GetFileName(Arg_GetString(args, 0)) : nullptr);
+  bw::AssignOwnedText(result, argc > 0 ? bw::Io_PathGetFileName(Arg_GetString(args, 0)) : nullptr);
 }
 
 BW_FILE_BUILTIN(filename_path) {
@@ -242,7 +242,7 @@ BW_FILE_BUILTIN(filename_path) {
     return;
   }
   if (path.find_first_of("/\\") != std::string::npos) {
-    bw::AssignOwnedText(result, Path_GetDirectory(path.c_str(), true));
+    bw::AssignOwnedText(result, bw::Io_PathGetDirectory(path.c_str(), true));
     return;
   }
   std::string resolved = bw::Io_ResolveExistingPath(path);
@@ -265,7 +265,7 @@ BW_FILE_BUILTIN(filename_dir) {
   std::string path = Arg_GetString(args, 0);
   std::string dir;
   if (path.find_first_of("/\\") != std::string::npos) {
-    char* d = Path_GetDirectory(path.c_str(), false);
+    char* d = bw::Io_PathGetDirectory(path.c_str(), false);
     dir = d;
     std::free(d);
   } else if (!path.empty()) {
@@ -278,12 +278,12 @@ BW_FILE_BUILTIN(filename_dir) {
 
 BW_FILE_BUILTIN(filename_drive) {
   (void)self, (void)other;
-  bw::AssignOwnedText(result, argc > 0 ? Path_GetDrive(Arg_GetString(args, 0)) : nullptr);
+  bw::AssignOwnedText(result, argc > 0 ? bw::Io_PathGetDrive(Arg_GetString(args, 0)) : nullptr);
 }
 
 BW_FILE_BUILTIN(filename_ext) {
   (void)self, (void)other;
-  bw::AssignOwnedText(result, argc > 0 ? Path_GetExtension(Arg_GetString(args, 0)) : nullptr);
+  bw::AssignOwnedText(result, argc > 0 ? bw::Io_PathGetExtension(Arg_GetString(args, 0)) : nullptr);
 }
 
 BW_FILE_BUILTIN(filename_change_ext) {
@@ -307,15 +307,15 @@ BW_FILE_BUILTIN(filename_change_ext) {
 
 BW_FILE_BUILTIN(parameter_count) {
   (void)self, (void)other, (void)argc, (void)args;
-  bw::Value_AssignReal(&result, CommandLine_Count());
+  bw::Value_AssignReal(&result, bw::Io_CommandLineCount());
 }
 
 BW_FILE_BUILTIN(parameter_string) {
   (void)self, (void)other, (void)argc;
-  bw::AssignOwnedText(result, CommandLine_GetCopy(Arg_GetInt32(args, 0)));
+  bw::AssignOwnedText(result, bw::Io_CommandLineGetCopy(Arg_GetInt32(args, 0)));
 }
 
 BW_FILE_BUILTIN(environment_get_variable) {
   (void)self, (void)other, (void)argc;
-  bw::AssignOwnedText(result, Platform_GetEnv(Arg_GetString(args, 0)));
+  bw::AssignOwnedText(result, bw::Io_PlatformGetEnv(Arg_GetString(args, 0)));
 }

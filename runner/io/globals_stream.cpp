@@ -205,7 +205,7 @@ bool SectionIsWellFormed(IBuffer* b) {
 }  // namespace
 }  // namespace bw
 
-void GlobalVariables_Save(IBuffer* buffer) {
+void bw::Io_GlobalVariablesSave(IBuffer* buffer) {
   VxObjectBase* g = bw::g_globalObject;
   const int32_t slots = g != nullptr ? int32_t(g->slotCount) : 0;
   bw::WriteS32(buffer, slots);
@@ -241,7 +241,7 @@ void GlobalVariables_Save(IBuffer* buffer) {
   }
 }
 
-bool GlobalVariables_Load(IBuffer* buffer) {
+bool bw::Io_GlobalVariablesLoad(IBuffer* buffer) {
   VxObjectBase* g = bw::g_globalObject;
   const int32_t slots = g != nullptr ? int32_t(g->slotCount) : 0;
   // The count is checked before anything else, and the whole section's structure before any

@@ -11,7 +11,9 @@
 
 class IBuffer;
 
-void GlobalVariables_Save(IBuffer* buffer);
+namespace bw {
+void Io_GlobalVariablesSave(IBuffer* buffer);
 // False (with "Save game format has changed" reported) when the section does not match this
 // game's globals or is damaged; the globals are then left as they were.
-bool GlobalVariables_Load(IBuffer* buffer);
+bool Io_GlobalVariablesLoad(IBuffer* buffer);
+}  // namespace bw

@@ -4,12 +4,12 @@
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-void Win8Stub(RValue& result, CInstance*, CInstance*, int, RValue*) {
+void bw::Io_Win8Stub(RValue& result, CInstance*, CInstance*, int, RValue*) {
   RValue_InitReal(&result, 0.0);
   bw::Value_MainConsolePrintf("%s", "Windows8 functionality not supported\n");
 }
 
-void UwpStub(RValue& result, CInstance*, CInstance*, int, RValue*) {
+void bw::Io_UwpStub(RValue& result, CInstance*, CInstance*, int, RValue*) {
   RValue_InitReal(&result, 0.0);
   bw::Value_MainConsolePrintf("%s", "Windows UWP functionality not supported\n");
 }
@@ -59,7 +59,7 @@ constexpr Inert kUwp[] = {
 }  // namespace
 }  // namespace bw
 
-void Win8Stubs_Register() {
-  for (const auto& e : bw::kWin8) Function_Add(e.name, Win8Stub, e.argc);
-  for (const auto& e : bw::kUwp) Function_Add(e.name, UwpStub, e.argc);
+void bw::Io_Win8StubsRegister() {
+  for (const auto& e : bw::kWin8) Function_Add(e.name, Io_Win8Stub, e.argc);
+  for (const auto& e : bw::kUwp) Function_Add(e.name, Io_UwpStub, e.argc);
 }

@@ -5,7 +5,9 @@
 
 #include "runner/value/heap/rvalue.h"
 
-void Win8Stub(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
-void UwpStub(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+namespace bw {
+void Io_Win8Stub(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Io_UwpStub(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 
-void Win8Stubs_Register();
+void Io_Win8StubsRegister();
+}  // namespace bw

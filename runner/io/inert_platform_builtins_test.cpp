@@ -21,10 +21,10 @@ TEST(InertPlatformBuiltins, AnswerZeroAndSayWhichModelIsMissing) {
   auto saved = Value_RuntimeHooks().mainConsoleWrite;
   Value_RuntimeHooks().mainConsoleWrite = Capture;
   g_console.clear();
-  EXPECT_EQ(Call(Win8Stub, {Str("a"), Str("b"), Str("c")}).real(), 0);
+  EXPECT_EQ(Call(Io_Win8Stub, {Str("a"), Str("b"), Str("c")}).real(), 0);
   EXPECT_EQ(g_console, "Windows8 functionality not supported\n");
   g_console.clear();
-  const CallResult r = Call(UwpStub, {});
+  const CallResult r = Call(Io_UwpStub, {});
   EXPECT_EQ(r.value.Kind(), KIND_REAL);
   EXPECT_EQ(r.real(), 0);
   EXPECT_EQ(g_console, "Windows UWP functionality not supported\n");

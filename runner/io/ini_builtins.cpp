@@ -37,14 +37,14 @@ std::string RenderText(const RValue* value) {
 }  // namespace
 }  // namespace bw
 
-void Direct_ini_open(const char* name) {
+void bw::Io_DirectIniOpen(const char* name) {
   if (!name || !*name) return;
   // The current file is stored first, so reopening it reads what was just written.
   bw::Io_IniCloseCurrent();
   bw::Io_IniReplace(new IniFile(name, true));
 }
 
-double Direct_ini_read_real(const char* section, const char* key, double defaultValue) {
+double bw::Io_DirectIniReadReal(const char* section, const char* key, double defaultValue) {
   IniFile* ini = bw::Current("Trying to read from undefined INI file");
   if (!ini) return defaultValue;
   IniKey* k = ini->FindKey(section, key);
@@ -56,7 +56,7 @@ double Direct_ini_read_real(const char* section, const char* key, double default
 
 BW_FILE_BUILTIN(ini_open) {
   (void)self, (void)other, (void)argc, (void)result;
-  Direct_ini_open(Arg_GetString(args, 0));
+  bw::Io_DirectIniOpen(Arg_GetString(args, 0));
 }
 
 BW_FILE_BUILTIN(ini_open_from_string) {
@@ -87,7 +87,7 @@ BW_FILE_BUILTIN(ini_read_real) {
   std::string key = Arg_GetString(args, 1);
   double fallback = Arg_GetReal(args, 2);
   bw::Value_AssignReal(&result, fallback);
-  bw::Value_AssignReal(&result, Direct_ini_read_real(section.c_str(), key.c_str(), fallback));
+  bw::Value_AssignReal(&result, bw::Io_DirectIniReadReal(section.c_str(), key.c_str(), fallback));
 }
 
 BW_FILE_BUILTIN(ini_write_string) {

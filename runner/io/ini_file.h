@@ -61,10 +61,9 @@ class IniFile {
   int32_t nextSection_ = 0;
 };
 
-// Called by the runner's start-up with its own start-up ini; nothing to do on this platform.
-void IniFile_PlatformHook(IniFile* ini);
-
 namespace bw {
+// Called by the runner's start-up with its own start-up ini; nothing to do on this platform.
+void Io_IniFilePlatformHook(IniFile* ini);
 
 // The one current ini file of the script built-ins (null when none is open).
 IniFile* Io_IniCurrent();
@@ -73,8 +72,7 @@ std::string Io_IniCloseCurrent();
 // Closes the current file as Io_IniCloseCurrent does and makes `next` current.
 void Io_IniReplace(IniFile* next);
 
-}  // namespace bw
-
 // The entry points compiled scripts call for ini_open and ini_read_real.
-void Direct_ini_open(const char* name);
-double Direct_ini_read_real(const char* section, const char* key, double defaultValue);
+void Io_DirectIniOpen(const char* name);
+double Io_DirectIniReadReal(const char* section, const char* key, double defaultValue);
+}  // namespace bw

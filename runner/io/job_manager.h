@@ -71,7 +71,9 @@ class JobWorker {
   void ReapThread();
 };
 
-int64_t JobWorker_ThreadMain(void* thread);
+namespace bw {
+int64_t Io_JobWorkerThreadMain(void* thread);
+}  // namespace bw
 
 class JobManager {
  public:

@@ -45,7 +45,7 @@ const char* HostEnv(const char* name) {
 }  // namespace
 }  // namespace bw
 
-void Platform_SleepMicroseconds(int64_t microseconds, bool precise) {
+void bw::Io_PlatformSleepMicroseconds(int64_t microseconds, bool precise) {
   if (microseconds <= 0) return;
   if (microseconds > 3000000) microseconds = 3000000;
   if (!precise) {
@@ -95,7 +95,7 @@ void bw::Io_PlatformFrameWait(int64_t microseconds) {
   if (!Platform_Unpaced()) {
     if (microseconds <= 0) return;
     const int64_t cpu = bw::ThreadCpuMicros();
-    Platform_SleepMicroseconds(microseconds, true);
+    Io_PlatformSleepMicroseconds(microseconds, true);
     bw::g_frameWaitCpuTotal += bw::ThreadCpuMicros() - cpu;
     return;
   }
@@ -104,7 +104,7 @@ void bw::Io_PlatformFrameWait(int64_t microseconds) {
   if (Value_RuntimeHooks().pumpMessages != nullptr) Value_RuntimeHooks().pumpMessages();
 }
 
-char* Platform_GetEnv(const char* name) {
+char* bw::Io_PlatformGetEnv(const char* name) {
   if (!name || !*name) return nullptr;
   if (const char* v = std::getenv(name)) return bw::CopyText(v);
   // Windows names are not case-sensitive.
@@ -134,7 +134,7 @@ char* Platform_GetEnv(const char* name) {
   return nullptr;
 }
 
-char* Path_GetDirectory(const char* path, bool keepSeparator) {
+char* bw::Io_PathGetDirectory(const char* path, bool keepSeparator) {
   if (!path) return bw::CopyText("");
   // Separators are ASCII, never part of a multi-byte UTF-8 sequence, so a byte scan from the
   // end finds the same place as a character scan.
@@ -146,7 +146,7 @@ char* Path_GetDirectory(const char* path, bool keepSeparator) {
   return bw::CopyText(std::string(path, length));
 }
 
-uint32_t NextPowerOfTwo(uint32_t n) {
+uint32_t bw::Io_NextPowerOfTwo(uint32_t n) {
   n -= 1;
   n |= n >> 1;
   n |= n >> 2;
@@ -156,7 +156,7 @@ uint32_t NextPowerOfTwo(uint32_t n) {
   return n + 1;
 }
 
-bool Platform_NeedsByteSwap() { return false; }
+bool bw::Io_PlatformNeedsByteSwap() { return false; }
 
 namespace bw {
 

@@ -10,11 +10,11 @@
 #include "platform/monotonic_clock.h"
 #include "runner/value/memory/murmur3_hash.h"
 
+namespace bw {
 // Sleeps at most 3 seconds. Precise mode sleeps on the timer until the sleep margin before the
 // target, sleeps again to within Io_PlatformPreciseSpinMicros of it, then spins to the target and
 // pumps the window messages once (only the main thread pumps).
-void Platform_SleepMicroseconds(int64_t microseconds, bool precise);
-namespace bw {
+void Io_PlatformSleepMicroseconds(int64_t microseconds, bool precise);
 // The wait between two frames: a precise sleep, or in an unpaced run (Platform_Unpaced) the
 // clock moved on by as much at once, window messages pumped as the sleep pumps them at its end.
 void Io_PlatformFrameWait(int64_t microseconds);
@@ -24,21 +24,18 @@ int64_t Io_PlatformFrameWaitTotal();
 // The calling thread's processor time spent in Io_PlatformFrameWait so far, in microseconds: the
 // precise sleep spins its last stretch, which a frame's own processor time leaves out.
 int64_t Io_PlatformFrameWaitCpuTotal();
-}  // namespace bw
 
 // A new text (std::free) with the variable's value, or null when it is not set. Names are
 // matched exactly, then ignoring case, and the per-user names Windows always sets (USERNAME,
 // USERPROFILE, TEMP, TMP, LOCALAPPDATA, APPDATA) are made from their host counterparts.
-char* Platform_GetEnv(const char* name);
+char* Io_PlatformGetEnv(const char* name);
 
 // The folder part of a path (last '\' or '/'), with or without the separator; a new text
 // (std::free), empty when there is no folder.
-char* Path_GetDirectory(const char* path, bool keepSeparator);
+char* Io_PathGetDirectory(const char* path, bool keepSeparator);
 
-uint32_t NextPowerOfTwo(uint32_t n);
-bool Platform_NeedsByteSwap();
-
-namespace bw {
+uint32_t Io_NextPowerOfTwo(uint32_t n);
+bool Io_PlatformNeedsByteSwap();
 
 // The frame timing's sleep margin in milliseconds (10 by default, never below 0).
 void Io_PlatformSetSleepMargin(int32_t milliseconds);

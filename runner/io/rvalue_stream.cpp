@@ -84,7 +84,7 @@ int64_t ReadU64(IBuffer* buffer) {
 // Sharing one budget across the whole value keeps damaged nested lengths from multiplying.
 void ReadValue(RValue* v, IBuffer* buffer, int depth, int64_t& budget) {
   v->i64 = 0;
-  v->kind = static_cast<uint32_t>(IBuffer_ReadInt32(buffer));
+  v->kind = static_cast<uint32_t>(Io_IBufferReadInt32(buffer));
   switch (v->kind) {
     case KIND_REAL:
     case KIND_BOOL:
@@ -97,7 +97,7 @@ void ReadValue(RValue* v, IBuffer* buffer, int depth, int64_t& budget) {
       break;
     }
     case KIND_ARRAY: {
-      int32_t length = IBuffer_ReadInt32(buffer);
+      int32_t length = Io_IBufferReadInt32(buffer);
       // A length the rest of the buffer cannot hold, or a negative one, is damaged data and reads
       // as an empty array.
       if (length < 0 || length > budget || depth >= kMaxArrayNesting) length = 0;
@@ -125,9 +125,9 @@ void ReadValue(RValue* v, IBuffer* buffer, int depth, int64_t& budget) {
 }  // namespace
 }  // namespace bw
 
-void RValue_WriteToBuffer(const RValue* v, IBuffer* buffer) { bw::RvalueStreamWriteValue(v, buffer); }
+void bw::Io_RValueWriteToBuffer(const RValue* v, IBuffer* buffer) { bw::RvalueStreamWriteValue(v, buffer); }
 
-void RValue_ReadFromBuffer(RValue* v, IBuffer* buffer) {
+void bw::Io_RValueReadFromBuffer(RValue* v, IBuffer* buffer) {
   // A wrap buffer's reads lap round, so only its size bounds what one value can hold.
   const int64_t left = buffer->m_Kind == buffer_wrap ? buffer->m_Size
                                                       : int64_t{buffer->m_Size} - buffer->m_Position;
@@ -135,7 +135,7 @@ void RValue_ReadFromBuffer(RValue* v, IBuffer* buffer) {
   bw::ReadValue(v, buffer, 0, budget);
 }
 
-int32_t IBuffer_ReadInt32(IBuffer* buffer) {
+int32_t bw::Io_IBufferReadInt32(IBuffer* buffer) {
   buffer->Read(buffer_s32, buffer->m_Scratch);
   return Arg_GetInt32(&buffer->m_Scratch, 0);
 }

@@ -17,10 +17,10 @@ using bw::value_test::Str;
 
 RValue RoundTrip(const RValue& v, IBuffer& buffer) {
   buffer.Seek(buffer_seek_start, 0);
-  RValue_WriteToBuffer(&v, &buffer);
+  Io_RValueWriteToBuffer(&v, &buffer);
   buffer.Seek(buffer_seek_start, 0);
   RValue out = Unset();
-  RValue_ReadFromBuffer(&out, &buffer);
+  Io_RValueReadFromBuffer(&out, &buffer);
   return out;
 }
 
@@ -89,7 +89,7 @@ TEST(RValueStream, StringsArraysAndStructs) {
   RValue flagged = Real(8);
   flagged.kind |= 0x02000000;  // upper kind bits: the kind word alone
   buffer.Seek(buffer_seek_start, 0);
-  RValue_WriteToBuffer(&flagged, &buffer);
+  Io_RValueWriteToBuffer(&flagged, &buffer);
   EXPECT_EQ(buffer.m_Position, 4);
 }
 
@@ -101,7 +101,7 @@ TEST(RValueStream, DamagedArrayLengthReadsAsAnEmptyArray) {
   buffer.Write(buffer_s32, length);
   buffer.Seek(buffer_seek_start, 0);
   RValue out = Unset();
-  RValue_ReadFromBuffer(&out, &buffer);
+  Io_RValueReadFromBuffer(&out, &buffer);
   ASSERT_EQ(out.kind, static_cast<uint32_t>(KIND_ARRAY));
   ASSERT_NE(out.arr, nullptr);
   EXPECT_EQ(out.arr->length, 0);
@@ -111,7 +111,7 @@ TEST(RValueStream, DamagedArrayLengthReadsAsAnEmptyArray) {
   RValue negative = Real(-3);
   buffer.Write(buffer_s32, negative);
   buffer.Seek(buffer_seek_start, 0);
-  RValue_ReadFromBuffer(&out, &buffer);
+  Io_RValueReadFromBuffer(&out, &buffer);
   EXPECT_EQ(out.arr->length, 0);
 }
 
@@ -134,7 +134,7 @@ TEST(RValueStream, NestedDamagedLengthsShareOneBudget) {
   }
   buffer.Seek(buffer_seek_start, 0);
   RValue out = Unset();
-  RValue_ReadFromBuffer(&out, &buffer);
+  Io_RValueReadFromBuffer(&out, &buffer);
   ASSERT_EQ(out.kind, static_cast<uint32_t>(KIND_ARRAY));
   EXPECT_LE(CountElements(out), 16);
 }
@@ -144,7 +144,7 @@ TEST(RValueStream, ReadInt32UsesTheBuffersScratchValue) {
   RValue n = Real(-77);
   buffer.Write(buffer_s32, n);
   buffer.Seek(buffer_seek_start, 0);
-  EXPECT_EQ(IBuffer_ReadInt32(&buffer), -77);
+  EXPECT_EQ(Io_IBufferReadInt32(&buffer), -77);
 }
 
 }  // namespace bw::rvalue_stream_test

@@ -72,18 +72,18 @@ void RemoveLeftovers(const std::string& root, const std::string& name) {
     gone.push_back(folder + "/");
   }
   closedir(dir);
-  for (const std::string& folder : gone) Directory_DeleteRecursive(folder.c_str());
+  for (const std::string& folder : gone) Io_DirectoryDeleteRecursive(folder.c_str());
 }
 
 void AllowEverywhere(const std::string& folder) {
-  PathList_Add(AllowedReadPaths, folder.c_str(), 1);
-  PathList_Add(AllowedWritePaths, folder.c_str(), 1);
+  Io_PathListAdd(AllowedReadPaths, folder.c_str(), 1);
+  Io_PathListAdd(AllowedWritePaths, folder.c_str(), 1);
 }
 
 }  // namespace
 }  // namespace bw
 
-void TempDirectory_Create() {
+void bw::Io_TempDirectoryCreate() {
   const std::string root = bw::RunRoot();
   const std::string& project = bw::g_gameVars.projectName;
   const std::string name = project.empty() ? "Brasswick" : project;
@@ -108,17 +108,17 @@ void TempDirectory_Create() {
   }
 }
 
-const char* TempDirectory_Get() {
+const char* bw::Io_TempDirectoryGet() {
   return bw::g_gameVars.tempDirectory.empty() ? nullptr : bw::g_gameVars.tempDirectory.c_str();
 }
 
-void TempDirectory_Delete() {
+void bw::Io_TempDirectoryDelete() {
   if (bw::g_gameVars.tempDirectory.empty()) return;
-  Directory_DeleteRecursive(bw::g_gameVars.tempDirectory.c_str());
+  Io_DirectoryDeleteRecursive(bw::g_gameVars.tempDirectory.c_str());
   bw::g_gameVars.tempDirectory.clear();
 }
 
-const char* CacheDirectory_Get() {
+const char* bw::Io_CacheDirectoryGet() {
   if (!bw::g_gameVars.cacheDirectory.empty()) return bw::g_gameVars.cacheDirectory.c_str();
   const std::string& project = bw::g_gameVars.projectName;
   if (project.empty()) return nullptr;
@@ -134,7 +134,7 @@ const char* CacheDirectory_Get() {
   return bw::g_gameVars.cacheDirectory.c_str();
 }
 
-char* Process_GetWorkingDirectory() {
+char* bw::Io_ProcessGetWorkingDirectory() {
   char* cwd = getcwd(nullptr, 0);
   return cwd ? cwd : strdup("");
 }

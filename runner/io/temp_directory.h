@@ -4,14 +4,16 @@
 // <run> is $XDG_RUNTIME_DIR, else <tmp>, and <tmp> is $TMPDIR or /tmp/. Both are added to the
 // sandbox's allowed read and write paths.
 
+namespace bw {
 // Makes the temporary folder; a stamp already taken moves on to the next second. The folders that
 // earlier runs of this user left there (ended before their shutdown) are removed first, once the
 // process each names is gone.
-void TempDirectory_Create();
+void Io_TempDirectoryCreate();
 // The folder when it was made, else null.
-const char* TempDirectory_Get();
-void TempDirectory_Delete();
+const char* Io_TempDirectoryGet();
+void Io_TempDirectoryDelete();
 // Null without a project name or when the folder cannot be made.
-const char* CacheDirectory_Get();
+const char* Io_CacheDirectoryGet();
 // The process's current folder, a new text to free with std::free.
-char* Process_GetWorkingDirectory();
+char* Io_ProcessGetWorkingDirectory();
+}  // namespace bw

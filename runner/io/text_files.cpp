@@ -61,7 +61,7 @@ void Take(int32_t id, const std::string& name, LoadSaveFile* handle, State state
 // result -1.
 void OpenAndTake(int32_t id, const std::string& path, const char* mode, State state,
                  RValue& result) {
-  LoadSaveFile* handle = LoadSave_fopen(path.c_str(), mode);
+  LoadSaveFile* handle = Io_LoadSaveFopen(path.c_str(), mode);
   if (!handle) {
     Console_DebugPrintf("ERROR!!! :: Failed to open file: %s\n", path.c_str());
     return;
@@ -93,7 +93,7 @@ BW_FILE_BUILTIN(file_text_open_write) {
   if (id < 0) return;
   const char* name = Arg_GetString(args, 0);
   std::string path = bw::Io_ResolveSavePath(name ? name : "");
-  File_CreateParentDirectory(path.c_str());
+  bw::Io_FileCreateParentDirectory(path.c_str());
   bw::OpenAndTake(id, path, "w", bw::kWriting, result);
 }
 
@@ -105,15 +105,15 @@ BW_FILE_BUILTIN(file_text_open_append) {
   const char* name = Arg_GetString(args, 0);
   std::string path = bw::Io_ResolveSavePath(name ? name : "");
   // Appending to a file of the bundle appends to a save-area copy of it.
-  if (!path.empty() && !LoadSave_SaveFileExists(name) && LoadSave_BundleFileExists(name)) {
+  if (!path.empty() && !bw::Io_LoadSaveSaveFileExists(name) && bw::Io_LoadSaveBundleFileExists(name)) {
     int32_t size = 0;
-    uint8_t* data = LoadSave_ReadBundleFile(name, &size);
+    uint8_t* data = bw::Io_LoadSaveReadBundleFile(name, &size);
     if (data) {
-      LoadSave_WriteSaveFile(path.c_str(), data, size);
+      bw::Io_LoadSaveWriteSaveFile(path.c_str(), data, size);
       std::free(data);
     }
   }
-  File_CreateParentDirectory(path.c_str());
+  bw::Io_FileCreateParentDirectory(path.c_str());
   bw::OpenAndTake(id, path, "a+", bw::kWriting, result);
 }
 
@@ -141,7 +141,7 @@ BW_FILE_BUILTIN(file_text_close) {
     return;
   }
   if (bw::g_state[id] == bw::kReading || bw::g_state[id] == bw::kWriting) {
-    bool stored = LoadSave_fclose(bw::g_files[id].handle);
+    bool stored = bw::Io_LoadSaveFclose(bw::g_files[id].handle);
     if (bw::g_state[id] == bw::kWriting && stored) bw::Value_AssignReal(&result, 1);
   }
   bw::g_files[id] = bw::TextFile();
@@ -150,12 +150,12 @@ BW_FILE_BUILTIN(file_text_close) {
 
 BW_FILE_BUILTIN(file_text_eof) {
   (void)self, (void)other, (void)argc;
-  if (LoadSaveFile* h = bw::Reading(args)) bw::Value_AssignReal(&result, LoadSave_feof(h) ? 1 : 0);
+  if (LoadSaveFile* h = bw::Reading(args)) bw::Value_AssignReal(&result, bw::Io_LoadSaveFeof(h) ? 1 : 0);
 }
 
 BW_FILE_BUILTIN(file_text_eoln) {
   (void)self, (void)other, (void)argc;
-  if (LoadSaveFile* h = bw::Reading(args)) bw::Value_AssignReal(&result, LoadSave_IsLineEnd(h) ? 1 : 0);
+  if (LoadSaveFile* h = bw::Reading(args)) bw::Value_AssignReal(&result, bw::Io_LoadSaveIsLineEnd(h) ? 1 : 0);
 }
 
 BW_FILE_BUILTIN(file_text_readln) {
@@ -163,7 +163,7 @@ BW_FILE_BUILTIN(file_text_readln) {
   LoadSaveFile* h = bw::Reading(args);
   if (!h) return;
   std::string line;
-  for (int c; (c = LoadSave_fgetc(h)) >= 0;) {
+  for (int c; (c = bw::Io_LoadSaveFgetc(h)) >= 0;) {
     line += static_cast<char>(c);
     if (c == '\n') break;
   }
@@ -175,9 +175,9 @@ BW_FILE_BUILTIN(file_text_read_string) {
   LoadSaveFile* h = bw::Reading(args);
   if (!h) return;
   std::string text;
-  for (int c; (c = LoadSave_fgetc(h)) >= 0;) {
+  for (int c; (c = bw::Io_LoadSaveFgetc(h)) >= 0;) {
     if (c == '\r' || c == '\n') {
-      LoadSave_fseek(h, -1, 1);  // the line break stays for file_text_readln
+      bw::Io_LoadSaveFseek(h, -1, 1);  // the line break stays for file_text_readln
       break;
     }
     if (c != 255) text += static_cast<char>(c);
@@ -190,7 +190,7 @@ BW_FILE_BUILTIN(file_text_read_real) {
   LoadSaveFile* h = bw::Reading(args);
   if (!h) return;
   double value = 0;
-  LoadSave_ReadReal(h, &value);
+  bw::Io_LoadSaveReadReal(h, &value);
   bw::Value_AssignReal(&result, value);
 }
 
@@ -198,7 +198,7 @@ BW_FILE_BUILTIN(file_text_write_string) {
   (void)self, (void)other, (void)result;
   LoadSaveFile* h = bw::Writing(args);
   if (!h || argc < 2) return;
-  LoadSave_fputs(h, Arg_GetString(args, 1));
+  bw::Io_LoadSaveFputs(h, Arg_GetString(args, 1));
 }
 
 BW_FILE_BUILTIN(file_text_write_real) {
@@ -207,12 +207,12 @@ BW_FILE_BUILTIN(file_text_write_real) {
   if (!h || argc < 2) return;
   char text[64];
   std::snprintf(text, sizeof text, "%g ", Arg_GetReal(args, 1));
-  LoadSave_fputs(h, text);
+  bw::Io_LoadSaveFputs(h, text);
 }
 
 BW_FILE_BUILTIN(file_text_writeln) {
   (void)self, (void)other, (void)argc, (void)result;
-  if (LoadSaveFile* h = bw::Writing(args)) LoadSave_fputs(h, "\r\n");
+  if (LoadSaveFile* h = bw::Writing(args)) bw::Io_LoadSaveFputs(h, "\r\n");
 }
 
 namespace bw {

@@ -55,6 +55,8 @@ class Thread {
   ThreadWakeBlock* m_pWake = nullptr;
 };
 
-void Thread_SleepMilliseconds(int32_t milliseconds);
-int32_t Thread_HardwareConcurrency();
-int64_t Thread_EntryTrampoline(Thread* thread);
+namespace bw {
+void Io_ThreadSleepMilliseconds(int32_t milliseconds);
+int32_t Io_ThreadHardwareConcurrency();
+int64_t Io_ThreadEntryTrampoline(Thread* thread);
+}  // namespace bw

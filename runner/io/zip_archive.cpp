@@ -11,7 +11,7 @@
 #include "runner/io/file_sandbox.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-bool Zip_IsPathInside(const char* folder, const char* path) {
+bool bw::Io_ZipIsPathInside(const char* folder, const char* path) {
   if (!folder || !path) return false;
   size_t n = std::strlen(folder);
   size_t len = std::strlen(path);
@@ -66,7 +66,7 @@ uint8_t* ReadEntry(zip_t* archive, zip_uint64_t index, zip_uint64_t size) {
 }  // namespace
 }  // namespace bw
 
-int32_t Zip_ExtractToFolder(const char* zipPath, const char* folder) {
+int32_t bw::Io_ZipExtractToFolder(const char* zipPath, const char* folder) {
   int error = 0;
   zip_t* archive = zipPath && *zipPath ? zip_open(zipPath, ZIP_RDONLY, &error) : nullptr;
   if (!archive) {
@@ -79,7 +79,7 @@ int32_t Zip_ExtractToFolder(const char* zipPath, const char* folder) {
     if (!name) continue;
     std::string path = std::string(folder ? folder : "") + "/" + name;
     if (path.size() > 1022) path.resize(1022);
-    if (!Zip_IsPathInside(folder ? folder : "", path.c_str())) {
+    if (!Io_ZipIsPathInside(folder ? folder : "", path.c_str())) {
       Console_DebugPrintf("UNZIP: Suspicious zip entry file will be ignored: %s\n", path.c_str());
       continue;
     }
@@ -97,7 +97,7 @@ int32_t Zip_ExtractToFolder(const char* zipPath, const char* folder) {
       Console_DebugPrintf("UNZIP: Failed to write compressed file entry :o\n");
       continue;
     }
-    if (!LoadSave_WriteSaveFile(path.c_str(), data, static_cast<int32_t>(st.size)))
+    if (!Io_LoadSaveWriteSaveFile(path.c_str(), data, static_cast<int32_t>(st.size)))
       Console_DebugPrintf("UNZIP: Failed to write compressed file entry :o\n");
     std::free(data);
   }

@@ -9,9 +9,9 @@
 #include "runner/io/byte_stream.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-void* ByteStream_ZAlloc(void*, unsigned items, unsigned size) { return std::calloc(items, size); }
+void* bw::Io_ByteStreamZAlloc(void*, unsigned items, unsigned size) { return std::calloc(items, size); }
 
-void ByteStream_ZFree(void*, void* block) { std::free(block); }
+void bw::Io_ByteStreamZFree(void*, void* block) { std::free(block); }
 
 namespace bw {
 namespace {
@@ -21,8 +21,8 @@ constexpr int64_t kChunk = 16384;
 
 int32_t ByteStream::Inflate(ByteStream* destination) {
   z_stream zs{};
-  zs.zalloc = ByteStream_ZAlloc;
-  zs.zfree = ByteStream_ZFree;
+  zs.zalloc = bw::Io_ByteStreamZAlloc;
+  zs.zfree = bw::Io_ByteStreamZFree;
   int rc = inflateInit(&zs);
   if (rc != Z_OK) return rc;
   uint8_t out[bw::kChunk];
@@ -62,7 +62,7 @@ int32_t ByteStream::Inflate(ByteStream* destination) {
   return result;
 }
 
-ByteStream* ByteStream_ZDecompress(ByteStream* source) {
+ByteStream* bw::Io_ByteStreamZDecompress(ByteStream* source) {
   const int32_t length = source->ReadInt32();
   ByteStream compressed;
   if (length != 0) {

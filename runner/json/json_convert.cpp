@@ -222,7 +222,7 @@ json_object* ValueToJSON(const char* key, const RValue* source) {
     case KIND_OBJECT:
       if (value.obj && !Visiting(value.obj)) {
         VisitScope visit(value.obj);
-        out = Struct_ToJSONObject(value.obj);
+        out = Json_StructToObject(value.obj);
       }
       break;
     case KIND_INT32:
@@ -481,11 +481,11 @@ bool Parse(const char* text, json_object** result) {
 }  // namespace
 }  // namespace bw
 
-json_object* RValue_ToJSON(const char* key, const RValue* value) {
+json_object* bw::Json_ValueToObject(const char* key, const RValue* value) {
   return bw::ValueToJSON(key, value);
 }
 
-void RValue_FromJSON(RValue* out, const char* key, json_object* object) {
+void bw::Json_ObjectToValue(RValue* out, const char* key, json_object* object) {
   bw::ValueFromJSON(out, key, object);
 }
 
@@ -513,7 +513,7 @@ bool ParseText(RValue* out, const char* text, bool direct) {
 }  // namespace
 }  // namespace bw
 
-bool JSON_ParseText(RValue* out, const char* text) { return bw::ParseText(out, text, true); }
+bool bw::Json_ParseText(RValue* out, const char* text) { return bw::ParseText(out, text, true); }
 
 bool bw::Json_JSONParseTextThroughTree(RValue* out, const char* text) { return bw::ParseText(out, text, false); }
 
@@ -581,14 +581,14 @@ void json_parse(RValue& result, CInstance* self, CInstance* other, int argc, RVa
 
 namespace bw {
 void Json_ParseToValue(const char* text, RValue* out) {
-  if (!JSON_ParseText(out, text)) {
+  if (!Json_ParseText(out, text)) {
     out->flags = 0;
     InitUndefined(out);
   }
 }
 }  // namespace bw
 
-void DsMap_EncodeJSON(int32_t mapIndex, char** outText) {
+void bw::Json_EncodeDsMap(int32_t mapIndex, char** outText) {
   bw::ds_access::Hold hold;
   if (!bw::ds_access::MapExists(mapIndex)) return;
   bw::FilterScope scope;
@@ -601,7 +601,7 @@ void DsMap_EncodeJSON(int32_t mapIndex, char** outText) {
   *outText = copy;
 }
 
-int32_t DsMap_DecodeJSON(const char* text, int32_t mapIndex) {
+int32_t bw::Json_DecodeDsMap(const char* text, int32_t mapIndex) {
   json_object* object = nullptr;
   bw::FilterScope scope;
   if (text == nullptr || !bw::Parse(text, &object) || object == nullptr) return -1;

@@ -172,9 +172,9 @@ TEST(JsonParse, ObjectsRoundTripAndErrors) {
   Json_JSONSetStrictParsing(true);
 
   RValue quiet;
-  EXPECT_FALSE(JSON_ParseText(&quiet, "[1,"));
+  EXPECT_FALSE(Json_ParseText(&quiet, "[1,"));
   EXPECT_FALSE(Json_JSONLastParseError().empty());
-  EXPECT_TRUE(JSON_ParseText(&quiet, nullptr));
+  EXPECT_TRUE(Json_ParseText(&quiet, nullptr));
   EXPECT_EQ(quiet.Kind(), KIND_UNDEFINED);
 }
 

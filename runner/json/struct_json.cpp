@@ -8,7 +8,7 @@
 #include "runner/value/heap/variable_names.h"
 #include "runner/value/heap/vx_object.h"
 
-json_object* Struct_ToJSONObject(VxObjectBase* obj) {
+json_object* bw::Json_StructToObject(VxObjectBase* obj) {
   // The hidden member that marks a struct's statics as initialised.
   constexpr int32_t kStaticsMarkerId = 99999;
   json_object* json = json_object_new_object();
@@ -28,7 +28,7 @@ json_object* Struct_ToJSONObject(VxObjectBase* obj) {
       read.flags = 0;
       bw::InitUndefined(&read);
       RValue_GetIndexed(&read, e.slot, obj, ARRAY_INDEX_NONE);
-      json_object_object_add(json, name, RValue_ToJSON(name, &read));
+      json_object_object_add(json, name, Json_ValueToObject(name, &read));
       RValue_ReleaseIfRef(&read);
     }
   }

@@ -24,7 +24,7 @@ TEST_F(StructJson, SkipsMethodsAndShadowedNames) {
   VxObjectBase::SetValue(base, "inherited", &two, 7);
   RValue fn = Object(FunctionObject_CreateNative(NativeFive, 0, false));
   VxObjectBase::SetValue(s, "f", &fn, 7);
-  json_object* json = Struct_ToJSONObject(s);
+  json_object* json = Json_StructToObject(s);
   EXPECT_EQ(json_object_object_length(json), 2);
   json_object* n = nullptr;
   ASSERT_TRUE(json_object_object_get_ex(json, "n", &n));

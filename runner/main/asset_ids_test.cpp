@@ -51,7 +51,7 @@ class AssetIds : public ::testing::Test {
     AudioSoundDesc shared;
     shared.name = "shared";
     int32_t sound = -1;
-    ASSERT_EQ(VxAL_AudioCreate(&shared, &sound), 0);
+    ASSERT_EQ(Audio_VxALAudioCreate(&shared, &sound), 0);
     ASSERT_EQ(sound, 0);
     Audio_SetInitialised(false);
     Path_FreeAll();

@@ -28,7 +28,7 @@ void Main_AsyncDispatchToInstances(int32_t subtype) {
 
 }  // namespace bw
 
-void EventPhase_Async() { Async_ProcessRequests(); }
+void EventPhase_Async() { bw::Async_ProcessRequests(); }
 
-void Async_DispatchEvent(int32_t subtype) { Async_PerformEvent(subtype); }
+void Async_DispatchEvent(int32_t subtype) { bw::Async_PerformEvent(subtype); }
 

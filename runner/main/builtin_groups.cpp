@@ -68,7 +68,7 @@ const Group kGroups[] = {
     {"Graphic..",
      {&Draw_GraphicsBuiltinsRegister /* runner/draw: drawing, with the skeleton built-ins */,
       &Main_DisplayBuiltinsRegister /* runner/main: display, window */}},
-    {"File..", {&FileFunctions_Register /* runner/io, runner/json, runner/ds and runner/async: files, ini, JSON, CSV, HTTP, parameters */}},
+    {"File..", {&Async_RegisterFileFunctions /* runner/io, runner/json, runner/ds and runner/async: files, ini, JSON, CSV, HTTP, parameters */}},
     {"Resource..", {&ResourceBuiltins_Register /* runner/main: the asset built-ins */}},
     {"Interaction..",
      {&Builtins_InteractionBuiltinsRegister /* runner/builtins: dialogs, high scores, keyboard, mouse */}},
@@ -86,7 +86,7 @@ const Group kGroups[] = {
     {"Buffers..",
      {&Buffer_RegisterBuiltins /* runner/io, runner/async, runner/graphics: buffers */,
       &Graphics_VertexBufferBuiltinsRegister /* runner/graphics: vertex buffers */}},
-    {"Networking..", {&Network_RegisterBuiltins /* runner/net: sockets */}},
+    {"Networking..", {&Net_RegisterBuiltins /* runner/net: sockets */}},
     {"Shaders..",
      {&Shader_RegisterBuiltins /* runner/draw: shaders */, &Graphics_VertexFormatBuiltinsRegister /* runner/graphics: vertex formats */}},
     {"Pellucid..",
@@ -94,10 +94,10 @@ const Group kGroups[] = {
       &bw::Builtins_RegisterReleaseMode /* runner/builtins: the release-mode switch */,
       &Misc_RegisterBuiltins /* runner/builtins: device functions, then the internal "@@" built-ins of
                                  runner/value */,
-      &Win8Stubs_Register /* runner/io: inert built-ins of other application models */, &RoomLayers_RegisterBuiltins /* runner/room: layers and tilemaps */,
+      &Io_Win8StubsRegister /* runner/io: inert built-ins of other application models */, &RoomLayers_RegisterBuiltins /* runner/room: layers and tilemaps */,
       &Camera_RegisterBuiltins /* runner/room: cameras, then views */}},
     {"Multiplayer..",
-     {&Rollback_RegisterBuiltins /* runner/rollback: rollback */, &Wallpaper_RegisterFunctions /* runner/io: the wallpaper host */}},
+     {&Rollback_RegisterBuiltins /* runner/rollback: rollback */, &Net_WallpaperRegisterFunctions /* runner/io: the wallpaper host */}},
 };
 
 }  // namespace

@@ -191,12 +191,12 @@ bool GetWorkingDirectory(CInstance*, int32_t, RValue* o) {
   return true;
 }
 bool GetTempDirectory(CInstance*, int32_t, RValue* o) {
-  const char* folder = TempDirectory_Get();
+  const char* folder = Io_TempDirectoryGet();
   if (folder == nullptr) return Undefined(o);
   return Text(o, folder);
 }
 bool GetCacheDirectory(CInstance*, int32_t, RValue* o) {
-  const char* folder = CacheDirectory_Get();
+  const char* folder = Io_CacheDirectoryGet();
   if (folder == nullptr) return Undefined(o);
   return Text(o, folder);
 }
@@ -585,7 +585,7 @@ void BuiltinVariables_RegisterGlobal() {
   Variable_Add("audio_bus_main", bw::GetAudioBusMain, nullptr);
   bw::Input_OSRegisterVariables();
   bw::Rollback_VariablesRegister();
-  Wallpaper_RegisterVariables();
+  bw::Net_WallpaperRegisterVariables();
 }
 
 namespace bw {

@@ -83,7 +83,7 @@ TEST_F(CommandLineTest, OptionsMatchWholeAndCaseSensitively) {
   EXPECT_FALSE(bw::Switches().audioDisabled);
   EXPECT_FALSE(bw::Switches().headless);
   EXPECT_FALSE(bw::Switches().vanillaGfx);
-  EXPECT_EQ(CommandLine_Count(), 5);
+  EXPECT_EQ(bw::Io_CommandLineCount(), 5);
   bw::CommandLine_Parse("p -noaudio -headless -vanillaGFX -runTest");
   EXPECT_TRUE(bw::Switches().audioDisabled);
   EXPECT_TRUE(bw::Switches().headless);
@@ -95,14 +95,14 @@ TEST_F(CommandLineTest, OptionsMatchWholeAndCaseSensitively) {
 TEST_F(CommandLineTest, QuoteInsideTokenJoinsWords) {
   bw::CommandLine_Parse("p -game=a\" b\" next");
   EXPECT_EQ(g_pGameFileName, nullptr);
-  ASSERT_EQ(CommandLine_Count(), 3);
+  ASSERT_EQ(bw::Io_CommandLineCount(), 3);
   EXPECT_STREQ(bw::Io_ArgumentTableGet(1), "-game=a b");
   EXPECT_STREQ(bw::Io_ArgumentTableGet(2), "next");
 }
 
 TEST_F(CommandLineTest, ArgumentTableAndPerLaunchReset) {
   bw::CommandLine_Parse("/usr/bin/brasswick -noaudio word");
-  EXPECT_EQ(CommandLine_Count(), 3);
+  EXPECT_EQ(bw::Io_CommandLineCount(), 3);
   EXPECT_STREQ(bw::Io_ArgumentTableGet(2), "word");
   EXPECT_EQ(bw::Io_ArgumentTableGet(3), nullptr);
   EXPECT_EQ(bw::Io_ArgumentTableGet(-1), nullptr);
@@ -115,7 +115,7 @@ TEST_F(CommandLineTest, ArgumentTableAndPerLaunchReset) {
   EXPECT_FALSE(bw::Switches().showErrors);
   // A null line only resets.
   bw::CommandLine_Parse(nullptr);
-  EXPECT_EQ(CommandLine_Count(), 1);
+  EXPECT_EQ(bw::Io_CommandLineCount(), 1);
 }
 
 // The parameter built-ins read the table the parse filled, quoted words as one parameter.
@@ -127,11 +127,11 @@ TEST_F(CommandLineTest, ParameterBuiltinsReadTheParsedCommandLine) {
   EXPECT_EQ(Call(parameter_string, {Num(0)}).text(), "/usr/bin/brasswick");
   EXPECT_EQ(Call(parameter_string, {Num(2)}).text(), "two words");
   EXPECT_EQ(Call(parameter_string, {Num(3)}).text(), "");
-  char* copy = CommandLine_GetCopy(1);
+  char* copy = bw::Io_CommandLineGetCopy(1);
   ASSERT_NE(copy, nullptr);
   EXPECT_STREQ(copy, "-noaudio");
   std::free(copy);
-  EXPECT_EQ(CommandLine_GetCopy(-1), nullptr);
+  EXPECT_EQ(bw::Io_CommandLineGetCopy(-1), nullptr);
 }
 
 TEST_F(CommandLineTest, RecordAndPlaybackShareTheFile) {
@@ -162,7 +162,7 @@ TEST_F(CommandLineTest, StateLinesAndRandomSeedLastOneLaunch) {
 TEST_F(CommandLineTest, OverlongTokenIsCut) {
   const std::string longWord(5000, 'x');
   bw::CommandLine_Parse(("p " + longWord + " after").c_str());
-  ASSERT_EQ(CommandLine_Count(), 3);
+  ASSERT_EQ(bw::Io_CommandLineCount(), 3);
   EXPECT_EQ(std::string(bw::Io_ArgumentTableGet(1)).size(), 4095u);
   EXPECT_STREQ(bw::Io_ArgumentTableGet(2), "after");
 }
@@ -199,7 +199,7 @@ TEST_F(CommandLineTest, JoinedArgumentsComeBackUnchanged) {
   for (std::string& a : copies) argv.push_back(a.data());
   const std::string line = bw::Base_CommandLineJoin(static_cast<int>(argv.size()), argv.data());
   bw::CommandLine_Parse(line.c_str());
-  ASSERT_EQ(CommandLine_Count(), static_cast<int32_t>(args.size())) << line;
+  ASSERT_EQ(bw::Io_CommandLineCount(), static_cast<int32_t>(args.size())) << line;
   for (size_t i = 0; i < args.size(); ++i)
     EXPECT_EQ(std::string(bw::Io_ArgumentTableGet(static_cast<int32_t>(i))), args[i]) << line;
   EXPECT_EQ(std::string(g_pGameFileName), args[2]);
@@ -254,7 +254,7 @@ TEST_F(CommandLineAnswerTest, UnknownOptionsAreRecordedInOrderButNotTheProgramOr
   bw::CommandLine_Parse("/usr/bin/brasswick -inawindw -game -x.win word -Fullscreen");
   EXPECT_EQ(bw::Switches().unknownOptions, (std::vector<std::string>{"-inawindw", "-Fullscreen"}));
   // The game's parameter built-ins still see every word.
-  EXPECT_EQ(CommandLine_Count(), 6);
+  EXPECT_EQ(bw::Io_CommandLineCount(), 6);
   // A relaunch's line starts with an option, not the program.
   bw::CommandLine_Parse("-game next.win -bogus");
   EXPECT_EQ(bw::Switches().unknownOptions, std::vector<std::string>{"-bogus"});
@@ -291,7 +291,7 @@ TEST_F(CommandLineAnswerTest, AKnownLineStartsTheGameWithNothingChanged) {
   EXPECT_FALSE(bw::Switches().inAWindow);
   EXPECT_TRUE(bw::Switches().showErrors);
   EXPECT_EQ(bw::Switches().debuggerPort, 0);
-  EXPECT_EQ(CommandLine_Count(), 0);
+  EXPECT_EQ(bw::Io_CommandLineCount(), 0);
 }
 
 }  // namespace

@@ -295,8 +295,8 @@ TEST_F(Phases, DeferredCallsRunInOrderOnTheNextPass) {
   method.real = 0;  // function index 0
   method.flags = 0;
   method.kind = KIND_REAL;
-  DeferredCall_Queue(method, "12.5");
-  DeferredCall_Queue(method, nullptr);
+  Async_QueueDeferredCall(method, "12.5");
+  Async_QueueDeferredCall(method, nullptr);
   EXPECT_TRUE(g_deferredArgs.empty());
   EventPhase_Async();
   EXPECT_EQ(g_deferredArgs, (std::vector<double>{12.5, 0}));

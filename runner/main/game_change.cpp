@@ -77,7 +77,7 @@ bool Main_GameChangeStart(const char* program, const char* workingFolder, const 
   while (Counter(block).load() == before) {
     int status = 0;
     if (waitpid(child, &status, WNOHANG) == child) return false;
-    Platform_SleepMicroseconds(2000, false);
+    Io_PlatformSleepMicroseconds(2000, false);
   }
   return true;
 }
@@ -86,7 +86,7 @@ void Main_GameChangeShutDown() {
   Audio_Quit();
   DebugOverlay_Shutdown();
   GR_Shutdown();
-  Buffer_DeleteAll();
+  Io_BufferDeleteAll();
   // The debug views name the old game's variables and scripts.
   Debug_OverlayClearViews();
   // The collector thread's work finished and its reference drops returned before the containers go.

@@ -32,14 +32,14 @@ TEST(RunnerGameChange, FailedStartLeavesTheGameRunning) {
 // The launch that hands over to a new runner frees what it holds before it ends: buffers made by
 // the game and its debug views are gone.
 TEST(RunnerGameChange, ShutDownFreesTheBuffers) {
-  const int32_t a = Buffer_Create(16, 1, 1);
-  const int32_t b = Buffer_Create(8, 2, 1);
-  ASSERT_NE(Buffer_Get(a), nullptr);
-  ASSERT_NE(Buffer_Get(b), nullptr);
+  const int32_t a = Io_BufferCreate(16, 1, 1);
+  const int32_t b = Io_BufferCreate(8, 2, 1);
+  ASSERT_NE(Io_BufferGet(a), nullptr);
+  ASSERT_NE(Io_BufferGet(b), nullptr);
   ASSERT_NE(DebugView_AddView("old game", true, 0, 0, 100, 100), nullptr);
   Main_GameChangeShutDown();
-  EXPECT_EQ(Buffer_Get(a), nullptr);
-  EXPECT_EQ(Buffer_Get(b), nullptr);
+  EXPECT_EQ(Io_BufferGet(a), nullptr);
+  EXPECT_EQ(Io_BufferGet(b), nullptr);
   EXPECT_TRUE(Debug_OverlayViews().empty());
 }
 

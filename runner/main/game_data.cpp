@@ -316,7 +316,7 @@ void GameData_PreScan(uint8_t* image, uint32_t size) {
         g.variBody = c.Body();
         g.variWords = c.Length() / 4;
       } else if (std::memcmp(c.Tag(), "EXTN", 4) == 0) {
-        if (!Extension_LoadChunk(c.Body(), c.Length(), image, size)) c.Fail(bw::Extensions_ExtensionChunkDamage());
+        if (!bw::Extensions_LoadChunk(c.Body(), c.Length(), image, size)) c.Fail(bw::Extensions_ExtensionChunkDamage());
       } else if (std::memcmp(c.Tag(), "ROOM", 4) == 0) {
         ReadFirstRoomWindowSize(c, firstRoom);
       } else if (std::memcmp(c.Tag(), "TXTR", 4) == 0) {
@@ -576,7 +576,7 @@ namespace {
 // device is refused without waiting for it).
 uint8_t* ReadWholeFile(const std::string& path, uint32_t* size) {
   int32_t n = 0;
-  uint8_t* data = File_ReadWhole(path.c_str(), &n);
+  uint8_t* data = Io_FileReadWhole(path.c_str(), &n);
   *size = static_cast<uint32_t>(n);
   return data;
 }
@@ -628,7 +628,7 @@ void RunnerLoadGame() {
     auto* copy = static_cast<uint8_t*>(std::malloc(n > 0 ? n : 1));
     if (copy == nullptr) {
       bw::Value_MainConsolePrintf("FAILED to load File %s\n", "(in memory)");
-      ShowMessageBox("Unable to find game!!: (in memory)");
+      bw::Desktop_ShowMessageBox("Unable to find game!!: (in memory)");
       throw bw::LaunchExit(1);
     }
     if (n > 0) std::memcpy(copy, g.compiled->image, n);
@@ -643,11 +643,11 @@ void RunnerLoadGame() {
     WorkingDirectory_Init(name);
     bw::Io_FileSandboxSetGame(g.gameName, name, false);
     char resolved[4096];
-    inBundle = LoadSave_BundleFileExists(name);
+    inBundle = bw::Io_LoadSaveBundleFileExists(name);
     if (inBundle) {
-      LoadSave_ResolveBundlePath(resolved, sizeof resolved, name);
+      bw::Io_LoadSaveResolveBundlePath(resolved, sizeof resolved, name);
     } else {
-      LoadSave_ResolveSavePath(resolved, sizeof resolved, name);
+      bw::Io_LoadSaveResolveSavePath(resolved, sizeof resolved, name);
       bw::Value_MainConsolePrintf("not in bundle\n");
     }
     path = resolved;
@@ -656,7 +656,7 @@ void RunnerLoadGame() {
     resolve(g_pGameFileName);
   } else {
     bw::Value_ErrorConsoleWrite(bw::Main_DefaultGameFileNoneFound().c_str());
-    const char* chosen = bw::Switches().headless ? nullptr : Runner_AskForGameFile();
+    const char* chosen = bw::Switches().headless ? nullptr : bw::Desktop_AskForGameFile();
     if (chosen == nullptr) throw bw::LaunchExit(1);
     const std::string name = chosen;
     resolve(name.c_str());
@@ -704,7 +704,7 @@ void RunnerLoadGame() {
   bw::Value_ErrorConsoleWrite(("The game data file " + path + " cannot be read. Name another with -game FILE.\n").c_str());
   char message[1024];
   std::snprintf(message, sizeof message, "Unable to find game!!: %s", path.c_str());
-  ShowMessageBox(message);
+  bw::Desktop_ShowMessageBox(message);
   throw bw::LaunchExit(1);
 }
 

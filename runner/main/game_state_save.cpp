@@ -227,7 +227,7 @@ void Main_GameStateWrite(IBuffer* b) {
   Io_BufferWriteNumber(b, buffer_s32, g.cursorSprite);
   Io_BufferWriteNumber(b, buffer_s32, Base_DrawFrameCounter());
   Io_BufferWriteNumber(b, buffer_s32, Base_FrameTiming().drawEventsEnabled ? 1 : 0);
-  GlobalVariables_Save(b);
+  Io_GlobalVariablesSave(b);
   CameraRegistry::SaveState(b);
   const std::vector<CRoom*>& table = RoomTable();
   Io_BufferWriteNumber(b, buffer_s32, static_cast<double>(table.size()));
@@ -246,19 +246,19 @@ bool Main_GameLoadIsQueued() { return g_queued.buffer != nullptr; }
 }  // namespace bw
 
 bool GameSave_ToFile(const char* name) {
-  const int32_t index = Buffer_Create(bw::kSaveBufferSize, buffer_grow, 1);
-  IBuffer* b = Buffer_Get(index);
+  const int32_t index = bw::Io_BufferCreate(bw::kSaveBufferSize, buffer_grow, 1);
+  IBuffer* b = bw::Io_BufferGet(index);
   if (b == nullptr) return false;
   struct FreeBuffer {
     int32_t index;
-    ~FreeBuffer() { Buffer_Free(index); }
+    ~FreeBuffer() { bw::Io_BufferFree(index); }
   } release{index};
   bw::Main_GameStateWrite(b);
-  return LoadSave_WriteSaveFile(name, b->m_pData, b->m_Position);
+  return bw::Io_LoadSaveWriteSaveFile(name, b->m_pData, b->m_Position);
 }
 
 bool GameSave_ToBuffer(int32_t index) {
-  IBuffer* b = Buffer_Get(index);
+  IBuffer* b = bw::Io_BufferGet(index);
   if (b == nullptr) return false;
   bw::Main_GameStateWrite(b);
   return true;
@@ -270,11 +270,11 @@ void GameLoad_FromFile(const char* name) {
     return;
   }
   std::string path;
-  if (LoadSave_SaveFileExists(name))
+  if (bw::Io_LoadSaveSaveFileExists(name))
     path = bw::Io_ResolveSavePath(name);
-  else if (LoadSave_BundleFileExists(name))
+  else if (bw::Io_LoadSaveBundleFileExists(name))
     path = bw::Io_ResolveBundlePath(name);
-  std::FILE* f = path.empty() ? nullptr : File_OpenUTF8(path.c_str(), "rb");
+  std::FILE* f = path.empty() ? nullptr : bw::Io_FileOpenUTF8(path.c_str(), "rb");
   if (f == nullptr) {
     bw::Value_MainConsolePrintf("WARNING: Game load failed, %s not found\n", path.c_str());
     return;
@@ -283,8 +283,8 @@ void GameLoad_FromFile(const char* name) {
   const long size = std::ftell(f);
   std::fseek(f, 0, SEEK_SET);
   const int32_t index =
-      Buffer_Create(size > 0 && size < INT32_MAX ? static_cast<int32_t>(size) : 0, buffer_grow, 1);
-  IBuffer* b = Buffer_Get(index);
+      bw::Io_BufferCreate(size > 0 && size < INT32_MAX ? static_cast<int32_t>(size) : 0, buffer_grow, 1);
+  IBuffer* b = bw::Io_BufferGet(index);
   if (b != nullptr && size > 0) {
     const size_t got = std::fread(b->m_pData, 1, static_cast<size_t>(b->m_Size), f);
     b->m_UsedSize = static_cast<int32_t>(got);
@@ -293,7 +293,7 @@ void GameLoad_FromFile(const char* name) {
   if (b == nullptr) return;
   if (bw::g_queued.buffer != nullptr) {
     bw::Value_MainConsolePrintf("WARNING: Load game being ignored due to load game already queued\n");
-    Buffer_Free(index);
+    bw::Io_BufferFree(index);
     return;
   }
   bw::g_queued = {b, index, index};
@@ -305,7 +305,7 @@ bool GameLoad_FromBuffer(int32_t index) {
     bw::Value_MainConsolePrintf("WARNING: Load game being ignored due to load game already queued\n");
     return false;
   }
-  IBuffer* b = Buffer_Get(index);
+  IBuffer* b = bw::Io_BufferGet(index);
   if (b == nullptr) {
     bw::Value_MainConsolePrintf("WARNING: No buffer available for %d\n", index);
     return false;
@@ -322,11 +322,11 @@ bool GameLoad_ApplyQueued() {
   struct FreeTemporary {
     int32_t index;
     ~FreeTemporary() {
-      if (index != -1) Buffer_Free(index);
+      if (index != -1) bw::Io_BufferFree(index);
     }
   } release{queued.temporary};
   // A buffer freed (or replaced) since the load was queued is not read.
-  IBuffer* b = Buffer_Get(queued.index);
+  IBuffer* b = bw::Io_BufferGet(queued.index);
   if (b != queued.buffer) return false;
   if (b->m_Position != 0) b->Seek(buffer_seek_start, 0);
   int32_t tag = 0;
@@ -334,7 +334,7 @@ bool GameLoad_ApplyQueued() {
   bw::Header header{};
   if (!bw::ReadHeader(b, &header)) return false;
   bw::ApplyHeader(header);
-  if (!GlobalVariables_Load(b)) return false;
+  if (!bw::Io_GlobalVariablesLoad(b)) return false;
   if (!bw::CameraRegistry::LoadState(b)) return false;
   if (!bw::ReadRooms(b)) return false;
   return bw::Input_VirtualKeyLoadState(b);

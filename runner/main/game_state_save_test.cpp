@@ -193,7 +193,7 @@ class GameState : public testing_io::GameFolders {
 };
 
 TEST_F(GameState, SaveToABufferAndLoadItBackOnTheNextFrame) {
-  const int32_t index = Buffer_Create(64, buffer_grow, 1);
+  const int32_t index = Io_BufferCreate(64, buffer_grow, 1);
   ASSERT_TRUE(GameSave_ToBuffer(index));
   EXPECT_FALSE(GameSave_ToBuffer(index + 1000));
   Disturb();
@@ -203,9 +203,9 @@ TEST_F(GameState, SaveToABufferAndLoadItBackOnTheNextFrame) {
   ExpectRestored();
   EXPECT_FALSE(Main_GameLoadIsQueued());
   EXPECT_FALSE(GameLoad_ApplyQueued());
-  EXPECT_NE(Buffer_Get(index), nullptr) << "the caller keeps its buffer";
+  EXPECT_NE(Io_BufferGet(index), nullptr) << "the caller keeps its buffer";
   EXPECT_EQ(Base_DebugQueuedMessages(), (std::vector<std::string>{"Save game", "Load game"}));
-  Buffer_Free(index);
+  Io_BufferFree(index);
 }
 
 // `with` and the object selection walk the room's own active list: after a load they visit the
@@ -234,7 +234,7 @@ TEST_F(GameState, WithVisitsTheLoadedInstancesAfterALoad) {
   };
   for (CInstance* inst = g_currentRoom->firstActive; inst != nullptr; inst = inst->roomNext)
     inst->SetFlag(INSTANCE_CREATED, true);
-  const int32_t index = Buffer_Create(64, buffer_grow, 1);
+  const int32_t index = Io_BufferCreate(64, buffer_grow, 1);
   ASSERT_TRUE(GameSave_ToBuffer(index));
   ASSERT_EQ(visit(-3).size(), 2u);
   Disturb();
@@ -252,14 +252,14 @@ TEST_F(GameState, WithVisitsTheLoadedInstancesAfterALoad) {
   }
   EXPECT_EQ(InstanceIterator_FirstOf(nullptr, nullptr, -3), g_currentRoom->firstActive);
   EXPECT_EQ(InstanceIterator_FirstOf(nullptr, nullptr, 1), g_currentRoom->firstActive);
-  Buffer_Free(index);
+  Io_BufferFree(index);
 }
 
 // Loaded instances are live: the collector must not reclaim them while the room holds them.
 TEST_F(GameState, LoadedInstancesArePinnedForTheCollector) {
   GCObjectContainer* saved = g_globalObjectContainer;
   g_globalObjectContainer = new GCObjectContainer();
-  const int32_t index = Buffer_Create(64, buffer_grow, 1);
+  const int32_t index = Io_BufferCreate(64, buffer_grow, 1);
   ASSERT_TRUE(GameSave_ToBuffer(index));
   Disturb();
   ASSERT_TRUE(GameLoad_FromBuffer(index));
@@ -268,7 +268,7 @@ TEST_F(GameState, LoadedInstancesArePinnedForTheCollector) {
   for (CInstance* inst = g_currentRoom->firstActive; inst != nullptr; inst = inst->roomNext, ++n)
     EXPECT_EQ(g_globalObjectContainer->set->Find(inst), inst) << inst->id;
   EXPECT_EQ(n, 2);
-  Buffer_Free(index);
+  Io_BufferFree(index);
   // The room's end takes them out of the container again.
   g_currentRoom = nullptr;
   for (CRoom*& room : RoomTable()) {
@@ -280,12 +280,12 @@ TEST_F(GameState, LoadedInstancesArePinnedForTheCollector) {
 }
 
 TEST_F(GameState, AlignedBufferPadsBeforeEachValueAndReadsBack) {
-  const int32_t packed = Buffer_Create(64, buffer_grow, 1);
-  const int32_t aligned = Buffer_Create(64, buffer_grow, 4);
+  const int32_t packed = Io_BufferCreate(64, buffer_grow, 1);
+  const int32_t aligned = Io_BufferCreate(64, buffer_grow, 4);
   GameSave_ToBuffer(packed);
   GameSave_ToBuffer(aligned);
-  IBuffer* p = Buffer_Get(packed);
-  IBuffer* a = Buffer_Get(aligned);
+  IBuffer* p = Io_BufferGet(packed);
+  IBuffer* a = Io_BufferGet(aligned);
   // "Points: " and its NUL take 9 bytes after 32 bytes of integers: lives then sits at 44, not 41.
   EXPECT_GT(a->m_Position, p->m_Position);
   int32_t lives = 0;
@@ -297,14 +297,14 @@ TEST_F(GameState, AlignedBufferPadsBeforeEachValueAndReadsBack) {
   ASSERT_TRUE(GameLoad_FromBuffer(aligned));
   EXPECT_TRUE(GameLoad_ApplyQueued());
   ExpectRestored();
-  Buffer_Free(packed);
-  Buffer_Free(aligned);
+  Io_BufferFree(packed);
+  Io_BufferFree(aligned);
 }
 
 TEST_F(GameState, WrongTagOrAShortStreamLeavesTheGameUntouched) {
-  const int32_t index = Buffer_Create(64, buffer_grow, 1);
+  const int32_t index = Io_BufferCreate(64, buffer_grow, 1);
   GameSave_ToBuffer(index);
-  IBuffer* b = Buffer_Get(index);
+  IBuffer* b = Io_BufferGet(index);
   CRoom* room = g_currentRoom;
   Disturb();
   b->m_pData[0] = 0x56;  // 854
@@ -314,34 +314,34 @@ TEST_F(GameState, WrongTagOrAShortStreamLeavesTheGameUntouched) {
   EXPECT_EQ(g_currentRoom, room);
   EXPECT_EQ(Base_InstanceIdMapFind(100007), room->firstActive);
   // A stream that ends inside the header changes nothing either.
-  const int32_t shortIndex = Buffer_Create(12, buffer_fixed, 1);
-  Buffer_Get(shortIndex)->m_pData[0] = 0x55;  // 853, then two integers
-  Buffer_Get(shortIndex)->m_pData[1] = 0x03;
+  const int32_t shortIndex = Io_BufferCreate(12, buffer_fixed, 1);
+  Io_BufferGet(shortIndex)->m_pData[0] = 0x55;  // 853, then two integers
+  Io_BufferGet(shortIndex)->m_pData[1] = 0x03;
   ASSERT_TRUE(GameLoad_FromBuffer(shortIndex));
   EXPECT_FALSE(GameLoad_ApplyQueued());
   EXPECT_EQ(g_gameVars.score, 99);
   EXPECT_EQ(g_currentRoomIndex, 5);
-  Buffer_Free(index);
-  Buffer_Free(shortIndex);
+  Io_BufferFree(index);
+  Io_BufferFree(shortIndex);
 }
 
 TEST_F(GameState, OneLoadAtATime) {
-  const int32_t first = Buffer_Create(64, buffer_grow, 1);
-  const int32_t second = Buffer_Create(64, buffer_grow, 1);
+  const int32_t first = Io_BufferCreate(64, buffer_grow, 1);
+  const int32_t second = Io_BufferCreate(64, buffer_grow, 1);
   GameSave_ToBuffer(first);
   ASSERT_TRUE(GameSave_ToFile("slot.sav"));
   EXPECT_FALSE(GameLoad_FromBuffer(first + 1000)) << "no buffer there";
   ASSERT_TRUE(GameLoad_FromBuffer(first));
   EXPECT_FALSE(GameLoad_FromBuffer(second)) << "already queued";
   int32_t highest = 0, capacity = 0;
-  const int32_t used = Buffer_CountUsed(&highest, &capacity);
+  const int32_t used = Io_BufferCountUsed(&highest, &capacity);
   GameLoad_FromFile("slot.sav");  // ignored: its temporary buffer goes at once
-  EXPECT_EQ(Buffer_CountUsed(&highest, &capacity), used);
+  EXPECT_EQ(Io_BufferCountUsed(&highest, &capacity), used);
   Disturb();
   EXPECT_TRUE(GameLoad_ApplyQueued());
   ExpectRestored();
-  Buffer_Free(first);
-  Buffer_Free(second);
+  Io_BufferFree(first);
+  Io_BufferFree(second);
 }
 
 TEST_F(GameState, SaveFileRoundTripFreesItsTemporaryBuffer) {
@@ -349,7 +349,7 @@ TEST_F(GameState, SaveFileRoundTripFreesItsTemporaryBuffer) {
   EXPECT_NE(Read(save_ + "games/one.sav"), "<missing>");
   EXPECT_FALSE(GameSave_ToFile("../../outside.sav")) << "the sandbox refuses it";
   int32_t highest = 0, capacity = 0;
-  const int32_t used = Buffer_CountUsed(&highest, &capacity);
+  const int32_t used = Io_BufferCountUsed(&highest, &capacity);
   Disturb();
   GameLoad_FromFile(nullptr);
   GameLoad_FromFile("missing.sav");
@@ -358,14 +358,14 @@ TEST_F(GameState, SaveFileRoundTripFreesItsTemporaryBuffer) {
   ASSERT_TRUE(Main_GameLoadIsQueued());
   EXPECT_TRUE(GameLoad_ApplyQueued());
   ExpectRestored();
-  EXPECT_EQ(Buffer_CountUsed(&highest, &capacity), used);
+  EXPECT_EQ(Io_BufferCountUsed(&highest, &capacity), used);
 }
 
 TEST_F(GameState, BufferFreedWhileQueuedIsNotRead) {
-  const int32_t index = Buffer_Create(64, buffer_grow, 1);
+  const int32_t index = Io_BufferCreate(64, buffer_grow, 1);
   GameSave_ToBuffer(index);
   ASSERT_TRUE(GameLoad_FromBuffer(index));
-  Buffer_Free(index);
+  Io_BufferFree(index);
   Disturb();
   EXPECT_FALSE(GameLoad_ApplyQueued());
   EXPECT_EQ(g_gameVars.score, 99);
@@ -390,11 +390,11 @@ TEST_F(GameState, BuiltinsPassTheirArgumentsToTheBackEnds) {
     EXPECT_EQ(result.Kind(), KIND_UNDEFINED) << name << " sets no result";
     RValue_ReleaseIfRef(&arg);
   };
-  const int32_t index = Buffer_Create(64, buffer_grow, 1);
+  const int32_t index = Io_BufferCreate(64, buffer_grow, 1);
   RValue ref;
   Io_BufferMakeReference(ref, index);
   call("game_save_buffer", ref);
-  EXPECT_GT(Buffer_Get(index)->m_Position, 0);
+  EXPECT_GT(Io_BufferGet(index)->m_Position, 0);
   Io_BufferMakeReference(ref, index);
   call("game_load_buffer", ref);
   EXPECT_TRUE(Main_GameLoadIsQueued());
@@ -409,7 +409,7 @@ TEST_F(GameState, BuiltinsPassTheirArgumentsToTheBackEnds) {
   RValue_InitString(&name, "builtin.sav");
   call("game_load", name);
   EXPECT_TRUE(Main_GameLoadIsQueued());
-  Buffer_Free(index);
+  Io_BufferFree(index);
   Function_Clear();
 }
 

@@ -39,7 +39,7 @@ class SdlGestures : public event_test::EventWorld {
     Input_Update();
     taps_.clear();
     event_test::OnEvent() = [this](CInstance*, CInstance*) {
-      CDS_Dictionary* d = DsMap_Get(g_gameVars.eventDataMap);
+      CDS_Dictionary* d = Ds_MapGet(g_gameVars.eventDataMap);
       DsMapEntry* e = d != nullptr ? d->FindText("tapcount") : nullptr;
       taps_.push_back(e != nullptr ? e->value.real : -1);
     };

@@ -35,9 +35,9 @@ TEST(LaunchReset, ASecondLaunchStartsClean) {
   RValue_InitString(&caption, "Points: ");
   SharedString_Release(g.captionScore);
   g.captionScore = caption.str;
-  const int32_t map = DsMap_CreateFromTriples(1, "k", 1.0, nullptr);
+  const int32_t map = Ds_MapCreateFromTriples(1, "k", 1.0, nullptr);
   ASSERT_GE(map, 0);
-  ASSERT_GE(Buffer_Create(16, 1, 1), 0);
+  ASSERT_GE(Io_BufferCreate(16, 1, 1), 0);
   g_pendingRoomChange = 3;
 
   Runner_EndOfRun();
@@ -45,7 +45,7 @@ TEST(LaunchReset, ASecondLaunchStartsClean) {
   Runner_ResetLaunchGlobals();
   EXPECT_EQ(Ds_GetMapUsage(nullptr, nullptr), 0);
   int32_t highest = 0, capacity = 0;
-  EXPECT_EQ(Buffer_CountUsed(&highest, &capacity), 0);
+  EXPECT_EQ(Io_BufferCountUsed(&highest, &capacity), 0);
 
   ASSERT_TRUE(Runner_Init());
   EXPECT_EQ(g.score, 0);
@@ -62,7 +62,7 @@ TEST(LaunchReset, ASecondLaunchStartsClean) {
   EXPECT_EQ(Text(g.captionLives), "Lives: ");
   EXPECT_EQ(Text(g.captionHealth), "Health: ");
   EXPECT_EQ(g_pendingRoomChange, -1);
-  EXPECT_EQ(DsMap_Get(map), nullptr);
+  EXPECT_EQ(Ds_MapGet(map), nullptr);
   EXPECT_STREQ(Highscore_GetName(1), "<nobody>");
   EXPECT_EQ(Highscore_GetValue(1), 0);
   Runner_Shutdown();

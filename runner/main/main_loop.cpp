@@ -211,7 +211,7 @@ void MainLoop_Update() {
   Run(FrameStep::kPreStep, &PreStep);
   Run(FrameStep::kScrollElements, &ScrollElements);
   if (!PhaseThenSafePoint(FrameStep::kBeginStep, &BeginStep)) return;
-  if (!PhaseThenSafePoint(FrameStep::kNetworkAsync, &Network_Poll)) return;
+  if (!PhaseThenSafePoint(FrameStep::kNetworkAsync, &bw::Net_Poll)) return;
   // The timelines' safe point runs even when no timeline runs.
   if (Ask(FrameStep::kTimelinesRunning, &bw::Main_TimelinesAnyRunning)) Run(FrameStep::kTimelines, &EventPhase_Timelines);
   if (!SafePoint()) return;
@@ -396,7 +396,7 @@ void Game_Teardown() {
     Text_ResetState();
     TimeSource_DestroyTree(TIME_SOURCE_GAME);
     // The game's end silences every voice at once, without fades.
-    if (bw::Audio_IsInitialised()) Audio_SoundStopAll(true);
+    if (bw::Audio_IsInitialised()) bw::Audio_SoundStopAll(true);
     // What the game's end frees besides the rooms: the render states and the collision trees.
     bw::Run(bw::FrameStep::kGameTeardown, [] {
       bw::Graphics_GameTeardown();
@@ -490,7 +490,7 @@ int32_t MainLoop_RunFrame() {
   if (g_pBufferMutex == nullptr) g_pBufferMutex = new Mutex("g_pBufferMutex");
   g_pBufferMutex->Lock();
   try {
-    if (bw::Audio_IsInitialised()) Audio_Tick();
+    if (bw::Audio_IsInitialised()) bw::Audio_Tick();
     if (!t.debuggerHold) {
       // A frame left unshown by the last one is over: the display's reset and this frame draw.
       bw::GlNoRaster_SetFrameUnshown(false);

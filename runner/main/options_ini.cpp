@@ -32,12 +32,12 @@ bool ReadInt(IniFile* ini, const char* section, const char* key, int32_t* out) {
 IniFile* Main_OptionsIniCurrent() { return g_startupIni.get(); }
 
 void Main_GameDataUseOptionsIni(const std::string& path) {
-  if (File_ExistsUTF8(path.c_str())) {
+  if (Io_FileExistsUTF8(path.c_str())) {
     Base_ConsoleMain()->Output("INIFile %s Exists, loading....\n", path.c_str());
     g_startupIni = std::make_unique<IniFile>(path.c_str(), true);
   }
   IniFile* ini = Main_OptionsIniCurrent();
-  if (ini != nullptr) IniFile_PlatformHook(ini);
+  if (ini != nullptr) Io_IniFilePlatformHook(ini);
   // Applies the runner settings of section "Windows" first, then those of "DEFAULT".
   Ini_ApplyStartupSettings(ini);
 }
@@ -55,8 +55,8 @@ void Options_ApplyPreGraphicsIni(IniFile* ini) {
     auto file = section->keys.find("PreGraphicsInitFile");
     if (file == section->keys.end()) continue;
     auto arg = section->keys.find("PreGraphicsInitArg");
-    Extension_RunPreGraphicsInit(file->second.value.c_str(), "PreGraphicsInitialisation",
-                                 arg == section->keys.end() ? "" : arg->second.value.c_str());
+    bw::Extensions_RunPreGraphicsInit(file->second.value.c_str(), "PreGraphicsInitialisation",
+                                      arg == section->keys.end() ? "" : arg->second.value.c_str());
   }
   bw::RunnerSwitches& s = bw::Switches();
   int32_t value = 0;

@@ -16,7 +16,7 @@
 namespace bw {
 namespace {
 bool Fail(const char* message) {
-  ShowMessageBox(message);
+  Desktop_ShowMessageBox(message);
   return false;
 }
 }  // namespace
@@ -40,7 +40,7 @@ bool Main_PrepareScripts() {
 bool PrepareGame() {
   using bw::Fail;
   bw::Value_MainConsolePrintf("Audio_Init()\n");
-  Audio_Init();
+  bw::Audio_Init();
   bw::Value_MainConsolePrintf("Game_Prepare()\n");
   bw::Main_PrepareResetTiming();
   bw::Base_DrawApplyDefaultColour();

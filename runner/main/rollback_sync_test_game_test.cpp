@@ -70,7 +70,7 @@ class SyncTestGame : public event_test::EventWorld {
     Console().clear();
     Base_ConsoleSetHostCallback([](const char* text) { Console() += text; });
     g_outsideCounter = 0;
-    Random_SetSeed(1);
+    Io_RandomSetSeed(1);
     Rollback_StateReset();
     Rollback_ResetInputDefinition();
     Rollback_State().randomInput = false;
@@ -123,7 +123,7 @@ TEST_F(SyncTestGame, DeterministicGameRunsHundredsOfFramesWithRollbacksAndNoMism
   ObjectAsset* ball = ManagedObject(0, "oBall");
   BuildLists();
   event_test::OnEvent() = [](CInstance* self, CInstance*) {
-    self->x += self->hspeed + static_cast<float>(Random_IntBelow(3));
+    self->x += self->hspeed + static_cast<float>(Io_RandomIntBelow(3));
     RValue* steps = VxObjectBase::GetSlotByName(self, "steps");
     const double n = steps->Kind() == KIND_REAL ? steps->real : 0;
     self->SetReal("steps", n + 1, 0);
@@ -251,7 +251,7 @@ TEST_F(SyncTestGame, SavedStatesLoadBackAndDamagedOnesEndTheSession) {
   int32_t* ids = nullptr;
   int32_t length = 0, idLength = 0;
   ASSERT_TRUE(listener.SaveState(&bytes, &length, &ids, &idLength));
-  const uint32_t draw = Random_Next();
+  const uint32_t draw = Io_RandomNext();
   a->x = 77;
   a->SetReal("hp", 1, 0);
   CInstance* extra = Instance_RoomCreateInstance(room_.get(), 0, 0, ball->index);
@@ -259,7 +259,7 @@ TEST_F(SyncTestGame, SavedStatesLoadBackAndDamagedOnesEndTheSession) {
   EXPECT_EQ(a->x, 3);
   EXPECT_EQ(RValue_ToReal(VxObjectBase::GetSlotByName(a, "hp")), 9);
   EXPECT_TRUE(extra->HasFlag(INSTANCE_DESTROYED)) << "made after the saved frame";
-  EXPECT_EQ(Random_Next(), draw) << "the random state came back";
+  EXPECT_EQ(Io_RandomNext(), draw) << "the random state came back";
 
   struct Damage {
     const char* what;

@@ -73,7 +73,7 @@ void F_scheduler_resolution_get(RValue& result, CInstance*, CInstance*, int, RVa
   Result_SetReal(result, SchedulerResolution_Get());
 }
 void F_sleep(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Platform_SleepMicroseconds(int64_t{Arg_GetInt32(args, 0)} * 1000, false);
+  Io_PlatformSleepMicroseconds(int64_t{Arg_GetInt32(args, 0)} * 1000, false);
 }
 
 }  // namespace

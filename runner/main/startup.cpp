@@ -116,9 +116,9 @@ bool Runner_Init() {
     bw::Graphics_TextureLoaderCreate();
     bw::Main_RunnerWireFrame();
     Platform_InitClock();
-    Crc32_InitTable();
+    bw::Io_Crc32InitTable();
     Platform_InitShell();
-    TempDirectory_Create();
+    bw::Io_TempDirectoryCreate();
     Draw_InitCircleTables();
     bw::Input_OSInit();
     std::setlocale(LC_CTYPE, "C.UTF-8");
@@ -205,12 +205,12 @@ void Runner_StartUp() {
     Breakpoints_Init();
     if (bw::Switches().wallpaper) {
       bw::Log("Wallpaper Network\n");
-      NetworkManager_Create();
+      bw::Net_NetworkManagerCreate();
     }
     bw::Log("Create Load Form\n");
     bw::Log("Do The Work\n");
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    Crc32_InitTable();
+    bw::Io_Crc32InitTable();
     bw::Extensions_NativeSetLiveWallpaper(bw::Switches().wallpaper);
     bw::Extensions_NativeSetCallsDisabled(bw::Switches().extensions);
     bw::Async_HttpSetLiveWallpaper(bw::Switches().wallpaper);
@@ -230,10 +230,10 @@ void Runner_StartUp() {
     bw::Value_MainConsolePrintf("Variable_Global_Init()\n");
     Variable_Global_Init();
     bw::Value_MainConsolePrintf("PrepareGame()\n");
-    if (PrepareGame() && Extension_Initialize()) {
+    if (PrepareGame() && bw::Extensions_Initialize()) {
       bw::Value_MainConsolePrintf("Run_Start\n");
       Game_RunStart();
-      Audio_PostSystemStatus();
+      bw::Audio_PostSystemStatus();
     } else {
       bw::g_startUpFailed = true;
     }
@@ -257,15 +257,15 @@ void Runner_EndOfRun() {
 // Frees what the launch made, in an order where nothing freed is used by what is freed after it.
 void Runner_Shutdown() {
   try {
-    Extension_Finalize();
+    bw::Extensions_Finalize();
     bw::Net_NetworkManagerDestroy();
     bw::Net_WallpaperReset();
     // No key a script pressed stays down on the desktop after the game.
-    Keyboard_ReleaseSyntheticKeys();
-    TempDirectory_Delete();
+    bw::Io_KeyboardReleaseSyntheticKeys();
+    bw::Io_TempDirectoryDelete();
     Gesture_Shutdown();
     bw::Input_OSShutdown();
-    Network_Shutdown();
+    bw::Net_Shutdown();
     bw::Sequence_FreeAll();
     Highscore_Save();
     Function_Clear();
@@ -288,23 +288,23 @@ void Runner_Shutdown() {
     BuiltinVariable_ClearTable();
     bw::Draw_FontsClear();
     ReadBack_Free();
-    File_CloseAllBinaryFiles();
+    bw::Io_FileCloseAllBinaryFiles();
     // Requests of a finished game must never complete into the next one.
     AsyncRequestList = nullptr;
     Timelines_Free();
     bw::Base_TimeSourcesShutdown();
     GameData_Free();
     bw::Profiler::Shutdown();
-    Audio_Quit();
+    bw::Audio_Quit();
     RenderStates_Free();
     DebugOverlay_Shutdown();
     GR_Shutdown();
     bw::Window_Destroy();
-    Buffer_DeleteAll();
+    bw::Io_BufferDeleteAll();
     // The collector thread's work finished and its reference drops returned.
     if (bw::Value_GCThreadStarted()) bw::Value_GCWaitForThread();
     GC_ProcessDecrefList();
-    Ds_FreeAll();
+    bw::Ds_FreeAll();
     GC_CollectAll();
     GC_DropRuntimeRoots();
     GC_Flush();

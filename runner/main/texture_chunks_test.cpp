@@ -235,7 +235,7 @@ TEST_F(TextureChunks, SurfacePixelsSaveAsPngFiles) {
   ASSERT_EQ(back.size(), 24u);
   EXPECT_EQ(write_png_file("shots/new/s.png", back.data(), 3, 2), 1);
   int32_t size = 0;
-  uint8_t* bytes = LoadSave_ReadSaveFile("shots/new/s.png", &size);
+  uint8_t* bytes = Io_LoadSaveReadSaveFile("shots/new/s.png", &size);
   ASSERT_NE(bytes, nullptr);
   CBitmap32 decoded;
   EXPECT_TRUE(Graphics_ImageDecode(bytes, static_cast<size_t>(size), &decoded));

@@ -46,7 +46,7 @@ void CheckWallpaper() {
 // The bytes of a buffer argument and the size asked for, cut to the buffer's size.
 IBuffer* BufferArg(RValue* args, int index, int sizeIndex, int32_t* size) {
   const int32_t handle = Arg_GetHandleChecked(args, index, kHandleBuffer, nullptr, true, false);
-  IBuffer* b = Buffer_Get(handle);
+  IBuffer* b = Io_BufferGet(handle);
   if (b == nullptr) return nullptr;
   int32_t n = Arg_GetInt32(args, sizeIndex);
   if (n < 0) n = 0;
@@ -74,11 +74,11 @@ int32_t MakeSocket(int32_t kind) {
     Runtime_ReportError("Error: Bluetooth not yet implemented");
     return -1;
   }
-  if (SocketKind_IsWebSocket(kind) && !Network_IsWebSocketSupported()) {
+  if (SocketKind_IsWebSocket(kind) && !Net_IsWebSocketSupported()) {
     Console_DebugPrintf("WebSocket is only available on Windows 8 and newer");
     return -1;
   }
-  const int32_t id = SocketTable_Alloc();
+  const int32_t id = Net_SocketTableAlloc();
   if (id < 0) {
     Runtime_ReportError("Cannot allocate any more sockets");
     return -1;
@@ -114,7 +114,7 @@ void network_create_socket_ext(RValue& result, CInstance*, CInstance*, int, RVal
   vxSocket* s = SocketTable[id].socket;
   s->Create();
   if (kind != 3 && s->BindAny(port) != 0) {
-    FreeSocket(id);
+    Net_FreeSocket(id);
     return;
   }
   NetworkReal(result, id);
@@ -145,7 +145,7 @@ void CreateServer(RValue& result, RValue* args, bool raw) {
     Runtime_ReportError("Error: WSS not yet implemented");
     return;
   }
-  const int32_t id = SocketTable_Alloc();
+  const int32_t id = Net_SocketTableAlloc();
   if (id < 0) {
     Runtime_ReportError("Cannot allocate anymore sockets");
     return;
@@ -327,7 +327,7 @@ void SendUdp(RValue& result, RValue* args, bool withHeader) {
   const int32_t port = Arg_GetInt32(args, 2);
   const int32_t buffer = Arg_GetHandleChecked(args, 3, kHandleBuffer, nullptr, true, false);
   const int32_t size = Arg_GetInt32(args, 4);
-  NetworkReal(result, Network_SendUDP(id, address, port, buffer, size, withHeader));
+  NetworkReal(result, Net_SendUDP(id, address, port, buffer, size, withHeader));
 }
 
 void network_send_udp(RValue& result, CInstance*, CInstance*, int, RValue* args) { SendUdp(result, args, true); }
@@ -341,14 +341,14 @@ void network_resolve(RValue& result, CInstance*, CInstance*, int, RValue* args) 
     SocketMutexHold hold;
     Net_NetworkEnsureStarted();
   }
-  const std::string text = SocketAddress_ResolveText(Arg_GetString(args, 0));
+  const std::string text = Net_SocketAddressResolveText(Arg_GetString(args, 0));
   RValue_ReleaseIfRef(&result);
   RValue_InitString(&result, text.c_str());
 }
 
 void network_destroy(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CheckWallpaper();
-  FreeSocket(Arg_GetInt32(args, 0));
+  Net_FreeSocket(Arg_GetInt32(args, 0));
   RValue_ReleaseIfRef(&result);
   InitUndefined(&result);
 }
@@ -423,11 +423,11 @@ void network_set_config(RValue& result, CInstance*, CInstance*, int argc, RValue
 }  // namespace
 }  // namespace bw
 
-int32_t Network_SendUDP(int32_t id, const char* address, int32_t port, int32_t buffer, int32_t size,
+int32_t bw::Net_SendUDP(int32_t id, const char* address, int32_t port, int32_t buffer, int32_t size,
                         bool withHeader) {
   bw::SocketMutexHold hold;
   SocketEntry* row = bw::Row(id);
-  IBuffer* b = Buffer_Get(buffer);
+  IBuffer* b = Io_BufferGet(buffer);
   if (row == nullptr || b == nullptr) return -1;
   if (size < 0) size = 0;
   if (size > b->m_Size) size = b->m_Size;
@@ -443,7 +443,7 @@ int32_t Network_SendUDP(int32_t id, const char* address, int32_t port, int32_t b
 
 // The table is cleared without freeing: registration runs once at start, before a script can
 // have made a socket.
-void Network_RegisterBuiltins() {
+void bw::Net_RegisterBuiltins() {
   {
     bw::SocketMutexHold hold;
     for (auto& row : SocketTable) row = SocketEntry{};

@@ -2,4 +2,6 @@
 // The seventeen network built-ins. Registration clears the socket table and makes the frame's
 // update run the network poll.
 
-void Network_RegisterBuiltins();
+namespace bw {
+void Net_RegisterBuiltins();
+}  // namespace bw

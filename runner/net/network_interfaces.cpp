@@ -52,13 +52,13 @@ bool Net_NetworkInterfacesWatchChanges() {
   return true;
 }
 
-const InterfaceSet& NetworkInterfaces_Get() { return g_set; }
+const InterfaceSet& Net_NetworkInterfacesGet() { return g_set; }
 
 }  // namespace bw
 
-void NetworkInterfaces_OnChange() { bw::g_changed.store(1); }
+void bw::Net_NetworkInterfacesOnChange() { bw::g_changed.store(1); }
 
-bool NetworkInterfaces_Refresh() {
+bool bw::Net_NetworkInterfacesRefresh() {
   bw::DrainNotices();
   if (bw::g_changed.exchange(0) == 0) return false;
   bw::g_set.clear();
@@ -78,7 +78,7 @@ bool NetworkInterfaces_Refresh() {
   return true;
 }
 
-bool OS_IsNetworkConnected() {
+bool bw::Net_IsNetworkConnected() {
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return false;
   bool up = false;
@@ -90,4 +90,4 @@ bool OS_IsNetworkConnected() {
   return up;
 }
 
-int32_t Network_IsReachable() { return OS_IsNetworkConnected() ? 2 : 0; }
+int32_t bw::Net_IsReachable() { return Net_IsNetworkConnected() ? 2 : 0; }

@@ -11,15 +11,15 @@ using InterfaceSet = std::set<uint32_t>;
 
 // Opens the change-notice socket; false (and the socket error kept) when it cannot be opened.
 bool Net_NetworkInterfacesWatchChanges();
-const InterfaceSet& NetworkInterfaces_Get();
-}  // namespace bw
+const InterfaceSet& Net_NetworkInterfacesGet();
 
 // Drains the change notices; when there was one (or at the first call), rebuilds the set and
 // returns true.
-bool NetworkInterfaces_Refresh();
+bool Net_NetworkInterfacesRefresh();
 // Marks the set as changed (what a change notice does).
-void NetworkInterfaces_OnChange();
+void Net_NetworkInterfacesOnChange();
 // Whether an interface other than the loopback one is up and running.
-bool OS_IsNetworkConnected();
+bool Net_IsNetworkConnected();
 // The connection state: 2 when the system information reports a connection, else 0.
-int32_t Network_IsReachable();
+int32_t Net_IsReachable();
+}  // namespace bw

@@ -18,7 +18,7 @@ namespace bw {
 namespace {
 int32_t g_lastError = 0;
 
-// The console text per socket error number, as Winsock_ReportError prints it; a number not
+// The console text per socket error number, as Net_WinsockReportError prints it; a number not
 // listed prints nothing.
 struct Named {
   int32_t code;
@@ -118,7 +118,7 @@ int32_t Net_TakeErrno() {
 
 }  // namespace bw
 
-void Winsock_ReportError() {
+void bw::Net_WinsockReportError() {
   const int32_t code = bw::Net_LastError();
   for (const auto& n : bw::kTexts) {
     if (n.code == code) {
@@ -128,7 +128,7 @@ void Winsock_ReportError() {
   }
 }
 
-int32_t Winsock_Init() {
+int32_t bw::Net_WinsockInit() {
   // A peer that goes away must show as a failed send, never end the program.
   std::signal(SIGPIPE, SIG_IGN);
   if (!bw::Net_NetworkInterfacesWatchChanges())
@@ -137,7 +137,7 @@ int32_t Winsock_Init() {
   return 0;
 }
 
-void Network_DumpBytes(const uint8_t* bytes, int32_t length) {
+void bw::Net_DumpBytes(const uint8_t* bytes, int32_t length) {
   char line[16 * 5 + 32];
   for (int32_t offset = 0; offset < length; offset += 16) {
     const int32_t n = length - offset < 16 ? length - offset : 16;

@@ -15,12 +15,12 @@ void Net_SetLastError(int32_t error);
 // Keeps Net_ErrorFromErrno(errno) as the last error and returns it.
 int32_t Net_TakeErrno();
 constexpr int32_t kWsaEWouldBlock = 10035;
-}  // namespace bw
 
 // The console text of the last socket error (nothing for the errors without one).
-void Winsock_ReportError();
+void Net_WinsockReportError();
 // Starts the layer once: broken pipes become errors instead of signals, and the interface
 // change notices are opened. Always 0.
-int32_t Winsock_Init();
+int32_t Net_WinsockInit();
 // A hex and character dump of the bytes on the debug console, 16 a line.
-void Network_DumpBytes(const uint8_t* bytes, int32_t length);
+void Net_DumpBytes(const uint8_t* bytes, int32_t length);
+}  // namespace bw

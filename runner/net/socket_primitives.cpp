@@ -153,7 +153,7 @@ int vxSocket::Accept() {
   peerLength = static_cast<int32_t>(length);
   if (fd < 0) {
     bw::Net_TakeErrno();
-    Winsock_ReportError();
+    bw::Net_WinsockReportError();
   }
   return fd;
 }
@@ -222,22 +222,22 @@ int32_t vxSocket::RecvFrom(uint8_t* block, int32_t size, int32_t recvFlags, cons
     bw::Net_TakeErrno();
     return -1;
   }
-  bw::SocketAddress_ToText(reinterpret_cast<const sockaddr*>(&from), bw::g_senderText,
-                           sizeof bw::g_senderText);
+  bw::Net_SocketAddressToText(reinterpret_cast<const sockaddr*>(&from), bw::g_senderText,
+                              sizeof bw::g_senderText);
   if (senderText != nullptr) *senderText = bw::g_senderText;
   if (senderPort != nullptr) *senderPort = bw::Net_SocketAddressPort(reinterpret_cast<const sockaddr*>(&from));
   return static_cast<int32_t>(r);
 }
 
 int32_t vxSocket::SendTo(const char* address, int32_t portNumber, const uint8_t* data, int32_t length) {
-  auto to = bw::SocketAddress_Resolve(address);
+  auto to = bw::Net_SocketAddressResolve(address);
   if (!to) return -1;
   to->sin6_port = htons(static_cast<uint16_t>(portNumber));
   const ssize_t r = sendto(handle, data, static_cast<size_t>(length), flags | MSG_NOSIGNAL,
                            reinterpret_cast<const sockaddr*>(to.get()), sizeof *to);
   if (r < 0) {
     bw::Net_TakeErrno();
-    Winsock_ReportError();
+    bw::Net_WinsockReportError();
     return -2;
   }
   return r < length ? -3 : 0;
@@ -269,13 +269,13 @@ void vxSocket::FetchPeerAddress() {
   if (getnameinfo(reinterpret_cast<const sockaddr*>(&a), length, host, sizeof host, nullptr, 0,
                   NI_NUMERICHOST) == 0) {
     // The numeric text of a mapped IPv4 peer is its dotted form.
-    bw::SocketAddress_ToText(reinterpret_cast<const sockaddr*>(&a), addressText, sizeof addressText);
+    bw::Net_SocketAddressToText(reinterpret_cast<const sockaddr*>(&a), addressText, sizeof addressText);
   }
   otherPort = bw::Net_SocketAddressPort(reinterpret_cast<const sockaddr*>(&a));
 }
 
 int32_t vxSocket::Connect(const char* address, int32_t portNumber) {
-  auto to = bw::SocketAddress_Resolve(address);
+  auto to = bw::Net_SocketAddressResolve(address);
   if (!to) return -1;
   to->sin6_port = htons(static_cast<uint16_t>(portNumber));
   const std::string text = bw::Net_SocketAddressWithPort(*to);
@@ -357,7 +357,7 @@ int32_t vxSocket::SendBroadcast(int32_t portNumber, const uint8_t* data, int32_t
     }
   }
   if (multicast) {
-    for (uint32_t scope : bw::NetworkInterfaces_Get()) {
+    for (uint32_t scope : bw::Net_NetworkInterfacesGet()) {
       const sockaddr_in6 to = bw::MulticastAll(scope, portNumber);
       if (sendto(handle, data, static_cast<size_t>(length), flags | MSG_NOSIGNAL,
                  reinterpret_cast<const sockaddr*>(&to), sizeof to) < 0) {
@@ -373,7 +373,7 @@ int32_t vxSocket::SendBroadcast(int32_t portNumber, const uint8_t* data, int32_t
 void vxSocket::SetMulticast(bool on) {
   multicast = on;
   if (kind != bw::kSocketUdp) return;
-  UpdateMulticastGroups(on ? bw::NetworkInterfaces_Get() : std::set<uint32_t>());
+  UpdateMulticastGroups(on ? bw::Net_NetworkInterfacesGet() : std::set<uint32_t>());
 }
 
 // Leaves the groups of interfaces that went away, joins those of new ones; a failed join is

@@ -80,10 +80,10 @@ class EventMap {
 }  // namespace
 }  // namespace bw
 
-void SocketMutex_Lock() { bw::Lock()->Lock(); }
-void SocketMutex_Unlock() { bw::Lock()->Unlock(); }
+void bw::Net_SocketMutexLock() { bw::Lock()->Lock(); }
+void bw::Net_SocketMutexUnlock() { bw::Lock()->Unlock(); }
 
-int32_t SocketTable_Alloc() {
+int32_t bw::Net_SocketTableAlloc() {
   bw::SocketMutexHold hold;
   for (int32_t i = 0; i < kSocketTableSize; ++i) {
     if (SocketTable[i].used) continue;
@@ -94,7 +94,7 @@ int32_t SocketTable_Alloc() {
   return -1;
 }
 
-void FreeSocket(int32_t id) {
+void bw::Net_FreeSocket(int32_t id) {
   if (id > 1023 || id < 0) {
     Console_DebugPrintf("FreeSocket: Specified socket %d invalid\n", id);
     return;
@@ -126,11 +126,11 @@ void FreeSocket(int32_t id) {
   bw::ClearRow(row);
 }
 
-int32_t FreeSocket(vxSocket* socket) {
+int32_t bw::Net_FreeSocket(vxSocket* socket) {
   bw::SocketMutexHold hold;
   for (int32_t i = 0; i < kSocketTableSize; ++i) {
     if (SocketTable[i].used && SocketTable[i].socket == socket) {
-      FreeSocket(i);
+      Net_FreeSocket(i);
       return i;
     }
   }
@@ -139,11 +139,11 @@ int32_t FreeSocket(vxSocket* socket) {
 
 void bw::Net_NetworkEnsureStarted() {
   if (g_winsock_started) return;
-  Winsock_Init();
+  Net_WinsockInit();
   g_winsock_started = true;
 }
 
-void Network_PollServers() {
+void bw::Net_PollServers() {
   bw::SocketMutexHold hold;
   for (auto& row : SocketTable)
     if (row.used && row.server != nullptr) row.server->Process();
@@ -153,14 +153,14 @@ void Network_PollServers() {
 // progress, then the reads (the row is checked again after its update, in case that freed it).
 // A socket whose bytes broke the framing is closed here and never read again. The reliable UDP
 // timers run last, once a poll.
-void Network_Poll() {
-  const bool changed = NetworkInterfaces_Refresh();
+void bw::Net_Poll() {
+  const bool changed = Net_NetworkInterfacesRefresh();
   bw::SocketMutexHold hold;
   for (auto& row : SocketTable) {
     if (!row.used) continue;
     if (row.socket != nullptr) {
       vxSocket* s = row.socket;
-      if (changed && s->multicast) s->UpdateMulticastGroups(bw::NetworkInterfaces_Get());
+      if (changed && s->multicast) s->UpdateMulticastGroups(bw::Net_NetworkInterfacesGet());
       s->UpdateConnection();
       if (!row.used || row.socket != s) continue;
       if (s->owner != nullptr || s->connectPending || s->webSocketConnectPending || s->handshakeRunning) continue;
@@ -178,21 +178,21 @@ void Network_Poll() {
       }
     } else if (row.server != nullptr) {
       if (changed && row.server->listener != nullptr && row.server->listener->multicast)
-        row.server->listener->UpdateMulticastGroups(bw::NetworkInterfaces_Get());
+        row.server->listener->UpdateMulticastGroups(bw::Net_NetworkInterfacesGet());
       row.server->Process();
     }
   }
   bw::Net_RelyProcessTimers();
 }
 
-void Network_Shutdown() {
-  for (int32_t id = 0; id < kSocketTableSize; ++id) FreeSocket(id);
+void bw::Net_Shutdown() {
+  for (int32_t id = 0; id < kSocketTableSize; ++id) Net_FreeSocket(id);
   bw::Net_RelyReset();
 }
 
 // The event maps are built under SocketMutex and so take the ds_map lock inside it: the one
 // order of the two locks.
-void Network_PostConnectEvent(int32_t serverId, int32_t socketId, int32_t port, int32_t otherPort,
+void bw::Net_PostConnectEvent(int32_t serverId, int32_t socketId, int32_t port, int32_t otherPort,
                               const char* address, bool connected) {
   bw::SocketMutexHold hold;
   bw::EventMap m;
@@ -202,7 +202,7 @@ void Network_PostConnectEvent(int32_t serverId, int32_t socketId, int32_t port, 
   m.Real("port", port);
   m.Real("other_port", otherPort);
   m.Text("ip", address);
-  Async_PostEvent(m.map(), bw::kNetworkEventSubtype);
+  bw::Async_PostEvent(m.map(), bw::kNetworkEventSubtype);
 }
 
 namespace bw {
@@ -215,7 +215,7 @@ const vxSocket* AddressSocket(const SocketEntry& row) {
 }  // namespace
 }  // namespace bw
 
-void Network_PostDataEvent(int32_t socketId, int32_t buffer, int32_t size, int32_t messageType) {
+void bw::Net_PostDataEvent(int32_t socketId, int32_t buffer, int32_t size, int32_t messageType) {
   bw::SocketMutexHold hold;
   const SocketEntry& row = SocketTable[socketId];
   const vxSocket* s = bw::AddressSocket(row);
@@ -231,10 +231,10 @@ void Network_PostDataEvent(int32_t socketId, int32_t buffer, int32_t size, int32
   m.Text("ip", s != nullptr ? s->addressText : "");
   m.Real("port", s != nullptr ? s->port : 0);
   if (messageType >= 0) m.Real("message_type", messageType);
-  Async_PostEventWithBuffer(m.map(), buffer, bw::kNetworkEventSubtype);
+  bw::Async_PostEventWithBuffer(m.map(), buffer, bw::kNetworkEventSubtype);
 }
 
-void Network_PostConnectResultEvent(int32_t socketId, bool succeeded) {
+void bw::Net_PostConnectResultEvent(int32_t socketId, bool succeeded) {
   bw::SocketMutexHold hold;
   const vxSocket* s = bw::AddressSocket(SocketTable[socketId]);
   bw::EventMap m;
@@ -244,8 +244,8 @@ void Network_PostConnectResultEvent(int32_t socketId, bool succeeded) {
   m.Real("succeeded", succeeded ? 1 : 0);
   m.Text("ip", s != nullptr ? s->addressText : "");
   m.Real("port", s != nullptr ? s->port : 0);
-  Async_PostEvent(m.map(), bw::kNetworkEventSubtype);
+  bw::Async_PostEvent(m.map(), bw::kNetworkEventSubtype);
 }
 
 // WebSocket sockets are our own code on every system this runs on.
-bool Network_IsWebSocketSupported() { return true; }
+bool bw::Net_IsWebSocketSupported() { return true; }

@@ -115,7 +115,7 @@ TEST_F(SocketTableTest, SendRawOptionsAreReportedButStillSent) {
   ASSERT_TRUE(PumpEvents(&events, 1));
   EXPECT_EQ(events[0]["message_type"], 2);
   EXPECT_EQ(events[0].Text(), "both");
-  Buffer_Free(buffer);
+  Io_BufferFree(buffer);
 }
 
 }  // namespace

@@ -93,14 +93,14 @@ void UrlOpen(RValue& r, int argc, RValue* args) {
   const char* colon = std::strchr(text, ':');
   if (colon == nullptr || colon == text + 1) {
     char path[1024] = {};
-    if (LoadSave_SaveFileExists(text)) LoadSave_ResolveSavePath(path, sizeof path, text);
-    else if (LoadSave_BundleFileExists(text)) LoadSave_ResolveBundlePath(path, sizeof path, text);
+    if (Io_LoadSaveSaveFileExists(text)) Io_LoadSaveResolveSavePath(path, sizeof path, text);
+    else if (Io_LoadSaveBundleFileExists(text)) Io_LoadSaveResolveBundlePath(path, sizeof path, text);
     else
       return Runtime_ReportError(
           "Protocol missing from URL. Should start with http, https, mailto etc or reference a saved or included "
           "file.");
     if (path[0] == '/') {
-      Value_AssignReal(&r, OS_OpenUrl(Net_UrlFromFilePath(path).c_str()));
+      Value_AssignReal(&r, Net_OpenUrl(Net_UrlFromFilePath(path).c_str()));
       return;
     }
   }
@@ -108,7 +108,7 @@ void UrlOpen(RValue& r, int argc, RValue* args) {
   // desktop knows is never started by a game's text.
   const std::string address = Net_UrlNormalise(text);
   if (Net_UrlSchemeAllowed(address)) {
-    Value_AssignReal(&r, OS_OpenUrl(address.c_str()));
+    Value_AssignReal(&r, Net_OpenUrl(address.c_str()));
     return;
   }
   Runtime_ReportError("Requested URI protocol is not supported.");
@@ -127,7 +127,7 @@ void F_UrlOpenFull(RValue& r, CInstance*, CInstance*, int argc, RValue* args) {
 }  // namespace
 }  // namespace bw
 
-double OS_OpenUrl(const char* address) {
+double bw::Net_OpenUrl(const char* address) {
   const std::string folded = bw::Net_UrlFoldSlashes(address != nullptr ? address : "");
   if (bw::Platform_OpenUrl(folded.c_str())) return 0;
   Console_DebugPrintf("OpenURL: ShellExecute failed.");

@@ -1,6 +1,6 @@
 // Listening servers: the poll set, accepting (and refusing past the limit), the server side of
 // the handshake and of the WebSocket upgrade, and reading clients into events. Every function
-// runs on the main thread from Network_Poll or a built-in, under SocketMutex.
+// runs on the main thread from Net_Poll or a built-in, under SocketMutex.
 
 #include "runner/net/vx_server.h"
 
@@ -22,12 +22,12 @@
 #include "runner/net/websocket_frames.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-void PollSet_Clear(PollSet* set) {
+void bw::Net_PollSetClear(PollSet* set) {
   set->fds.clear();
   set->sockets.clear();
 }
 
-bool PollSet_Add(PollSet* set, vxSocket* socket, bool read, bool write, bool error) {
+bool bw::Net_PollSetAdd(PollSet* set, vxSocket* socket, bool read, bool write, bool error) {
   for (size_t i = 0; i < set->sockets.size(); ++i) {
     if (set->sockets[i] == socket) {
       set->fds[i].events |= static_cast<short>((read ? POLLIN : 0) | (write ? POLLOUT : 0) | (error ? POLLPRI : 0));
@@ -43,7 +43,7 @@ bool PollSet_Add(PollSet* set, vxSocket* socket, bool read, bool write, bool err
   return true;
 }
 
-bool PollSet_Remove(PollSet* set, vxSocket* socket) {
+bool bw::Net_PollSetRemove(PollSet* set, vxSocket* socket) {
   for (size_t i = 0; i < set->sockets.size(); ++i) {
     if (set->sockets[i] != socket) continue;
     set->sockets[i] = set->sockets.back();
@@ -55,7 +55,7 @@ bool PollSet_Remove(PollSet* set, vxSocket* socket) {
   return false;
 }
 
-int32_t PollSet_Select(PollSet* set, int32_t ms) {
+int32_t bw::Net_PollSetSelect(PollSet* set, int32_t ms) {
   for (size_t i = 0; i < set->fds.size(); ++i) {
     set->fds[i].fd = set->sockets[i]->handle;
     set->fds[i].revents = 0;
@@ -66,15 +66,15 @@ int32_t PollSet_Select(PollSet* set, int32_t ms) {
   return r;
 }
 
-bool PollSet_IsSet(const PollSet* set, int32_t position, int32_t list) {
+bool bw::Net_PollSetIsSet(const PollSet* set, int32_t position, int32_t list) {
   const short r = set->fds[size_t(position)].revents;
   if (list == 0) return (r & (POLLIN | POLLHUP | POLLERR)) != 0;
   if (list == 1) return (r & POLLOUT) != 0;
   return (r & (POLLERR | POLLPRI)) != 0;
 }
 
-vxSocket* PollSet_Get(const PollSet* set, int32_t position) { return set->sockets[size_t(position)]; }
-int32_t PollSet_Count(const PollSet* set) { return static_cast<int32_t>(set->sockets.size()); }
+vxSocket* bw::Net_PollSetGet(const PollSet* set, int32_t position) { return set->sockets[size_t(position)]; }
+int32_t bw::Net_PollSetCount(const PollSet* set) { return static_cast<int32_t>(set->sockets.size()); }
 
 
 // Datagram servers read into receiveBuffer; 64 KiB holds the largest UDP payload (65,507).
@@ -127,7 +127,7 @@ int32_t vxServer::Start(int32_t serverKind, int32_t port, int32_t maximum, bool 
   }
   delete pollSet;
   pollSet = new PollSet;
-  PollSet_Add(pollSet, listener, true, false, false);
+  bw::Net_PollSetAdd(pollSet, listener, true, false, false);
   return 0;
 }
 
@@ -142,7 +142,7 @@ void vxServer::Process() {
     ProcessStream();
     return;
   }
-  if (PollSet_Select(pollSet, 0) <= 0 || !PollSet_IsSet(pollSet, 0, 0)) return;
+  if (bw::Net_PollSetSelect(pollSet, 0) <= 0 || !bw::Net_PollSetIsSet(pollSet, 0, 0)) return;
   for (;;) {
     const int32_t waiting = listener->Available();
     if (waiting > static_cast<int32_t>(receiveBuffer.size())) receiveBuffer.resize(receiveBuffer.size() + 32768);
@@ -169,7 +169,7 @@ void vxServer::Refuse(vxSocket* client) {
 void vxServer::Drop(vxSocket* client) {
   RemoveClient(client);
   if (client->id >= 0) {
-    FreeSocket(client);
+    bw::Net_FreeSocket(client);
   } else {
     client->Close();
     delete client;
@@ -200,7 +200,7 @@ bool vxServer::Accept() {
     client->debuggerLink = true;
     client->id = -1;
   } else {
-    row = SocketTable_Alloc();
+    row = bw::Net_SocketTableAlloc();
     if (row < 0) {
       Refuse(client);
       return true;
@@ -209,7 +209,7 @@ bool vxServer::Accept() {
     SocketTable[row].owningServer = this;
   }
   ++clientCount;
-  PollSet_Add(pollSet, client, true, false, false);
+  bw::Net_PollSetAdd(pollSet, client, true, false, false);
   client->FetchPeerAddress();
   Console_DebugPrintf("Client(%d) Connected: %s\n", row, client->addressText);
   client->port = listener->port;
@@ -228,7 +228,7 @@ bool vxServer::Accept() {
     client->state = bw::kStateWaitingUpgrade;
   } else if (raw) {
     client->state = bw::kStateConnected;
-    Network_PostConnectEvent(id, client->id, client->port, client->otherPort, client->addressText, true);
+    bw::Net_PostConnectEvent(id, client->id, client->port, client->otherPort, client->addressText, true);
   }
   return true;
 }
@@ -250,20 +250,20 @@ void vxServer::ClientGone(vxSocket* client) {
     if (loggedIn) debuggerEvents.push_back({DebuggerLinkEvent::kGone, nullptr, {}});
     return;
   }
-  const int32_t freed = FreeSocket(client);
+  const int32_t freed = bw::Net_FreeSocket(client);
   // Only a client that was announced as connected is announced as gone; one still waiting for its
   // block or its upgrade never was.
-  if (state == bw::kStateConnected) Network_PostConnectEvent(id, freed, port, otherPort, address, false);
+  if (state == bw::kStateConnected) bw::Net_PostConnectEvent(id, freed, port, otherPort, address, false);
 }
 
 void vxServer::ProcessStream() {
   bw::SocketMutexHold hold;
-  const int32_t ready = PollSet_Select(pollSet, 0);
-  if (ready < 0) Winsock_ReportError();
+  const int32_t ready = bw::Net_PollSetSelect(pollSet, 0);
+  if (ready < 0) bw::Net_WinsockReportError();
   std::vector<vxSocket*> readable;
   if (ready > 0) {
-    for (int32_t i = 0; i < PollSet_Count(pollSet); ++i)
-      if (PollSet_IsSet(pollSet, i, 0)) readable.push_back(PollSet_Get(pollSet, i));
+    for (int32_t i = 0; i < bw::Net_PollSetCount(pollSet); ++i)
+      if (bw::Net_PollSetIsSet(pollSet, i, 0)) readable.push_back(bw::Net_PollSetGet(pollSet, i));
   }
   for (vxSocket* s : readable) {
     if (s == listener) {
@@ -317,7 +317,7 @@ bool vxServer::HandlePacket(vxSocket* client, const uint8_t* bytes, int32_t leng
       if (client->debuggerLink) {
         debuggerEvents.push_back({DebuggerLinkEvent::kLoggedIn, client, {}});
       } else {
-        Network_PostConnectEvent(id, client->id, client->port, client->otherPort, client->addressText, true);
+        bw::Net_PostConnectEvent(id, client->id, client->port, client->otherPort, client->addressText, true);
       }
       return true;
     }
@@ -415,7 +415,7 @@ bool vxServer::UpgradeWebSocket(vxSocket* client, const uint8_t* request, int32_
   Console_DebugPrintf("Socket(%d): WebSocket handshake completed, switching to WS protocol.\n", client->id);
   if (raw) {
     client->state = bw::kStateConnected;
-    Network_PostConnectEvent(id, client->id, client->port, client->otherPort, client->addressText, true);
+    bw::Net_PostConnectEvent(id, client->id, client->port, client->otherPort, client->addressText, true);
   } else {
     client->state = bw::kStateWaitingBlock;
     client->SendWebSocket(reinterpret_cast<const uint8_t*>(bw::kGreeting), bw::kGreetingSize, false, false);
@@ -425,7 +425,7 @@ bool vxServer::UpgradeWebSocket(vxSocket* client, const uint8_t* request, int32_
 
 // Only the poll set and the count; the caller frees the client (or its row).
 bool vxServer::RemoveClient(vxSocket* client) {
-  if (pollSet == nullptr || !PollSet_Remove(pollSet, client)) return false;
+  if (pollSet == nullptr || !bw::Net_PollSetRemove(pollSet, client)) return false;
   --clientCount;
   return true;
 }

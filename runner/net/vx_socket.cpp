@@ -106,7 +106,7 @@ int32_t vxSocket::ConnectWrap(const char* address, int32_t portNumber, bool hand
   const bool ws = bw::SocketKind_IsWebSocket(kind);
   if (ws) {
     try {
-      url = std::make_unique<WebSocketURL>(WebSocketURL_Parse(address, kind == bw::kSocketWss));
+      url = std::make_unique<WebSocketURL>(bw::Net_WebSocketURLParse(address, kind == bw::kSocketWss));
     } catch (const std::invalid_argument&) {
       Console_DebugPrintf("Unable to parse WebSocket URL '%s'\n", address);
       return -1;
@@ -148,7 +148,7 @@ int32_t vxSocket::ConnectWrap(const char* address, int32_t portNumber, bool hand
     while (Platform_TimeMicroseconds() < connectStart + int64_t(g_network_connect_timeout) * 1000) {
       decided = wsClient->WaitForConnection(50);
       if (decided != 0) break;
-      Network_PollServers();
+      bw::Net_PollServers();
     }
     webSocketConnectPending = false;
     if (decided != 1) {
@@ -166,7 +166,7 @@ int32_t vxSocket::ConnectWrap(const char* address, int32_t portNumber, bool hand
         return -1;
       }
       if (step == 2) break;
-      Network_PollServers();
+      bw::Net_PollServers();
     }
   }
   Console_DebugPrintf("Socket(%d): Synchronous connection completed\n", id);
@@ -183,20 +183,20 @@ void vxSocket::UpdateConnection() {
                           static_cast<long long>(Platform_TimeMicroseconds()));
       connectPending = false;
       Close();
-      Network_PostConnectResultEvent(id, false);
+      bw::Net_PostConnectResultEvent(id, false);
       return;
     }
     connectPending = false;
     if (r < 0) {
       Close();
-      Network_PostConnectResultEvent(id, false);
+      bw::Net_PostConnectResultEvent(id, false);
       return;
     }
     if (handshakeAskedForStart) {
       handshakeStep = 0;
       handshakeRunning = true;
     } else {
-      Network_PostConnectResultEvent(id, true);
+      bw::Net_PostConnectResultEvent(id, true);
     }
     return;
   }
@@ -209,20 +209,20 @@ void vxSocket::UpdateConnection() {
                           static_cast<long long>(Platform_TimeMicroseconds()));
       DestroyWebSocketClient();
       webSocketConnectPending = false;
-      Network_PostConnectResultEvent(id, false);
+      bw::Net_PostConnectResultEvent(id, false);
       return;
     }
     webSocketConnectPending = false;
     if (r == 2) {
       DestroyWebSocketClient();
-      Network_PostConnectResultEvent(id, false);
+      bw::Net_PostConnectResultEvent(id, false);
       return;
     }
     if (handshakeAskedForStart) {
       handshakeStep = 0;
       handshakeRunning = true;
     } else {
-      Network_PostConnectResultEvent(id, true);
+      bw::Net_PostConnectResultEvent(id, true);
     }
     return;
   }
@@ -233,9 +233,9 @@ void vxSocket::UpdateConnection() {
       webSocketConnectPending = false;
       Close();
       handshakeRunning = false;
-      Network_PostConnectResultEvent(id, false);
+      bw::Net_PostConnectResultEvent(id, false);
     } else if (r == 2) {
-      Network_PostConnectResultEvent(id, true);
+      bw::Net_PostConnectResultEvent(id, true);
       handshakeRunning = false;
     }
   }
@@ -494,7 +494,7 @@ void vxSocket::ReadDatagrams() {
     const uint8_t* cursor = receiveBuffer.data();
     const uint8_t* end = cursor + r;
     if (reliable) {
-      cursor = Rely_Unwrap(id, receiveBuffer.data(), r, sender, senderPort);
+      cursor = bw::Net_RelyUnwrap(id, receiveBuffer.data(), r, sender, senderPort);
       if (cursor == nullptr) continue;
     }
     const uint8_t* message = nullptr;
@@ -510,21 +510,21 @@ void vxSocket::DeliverData(int32_t length, const uint8_t* bytes, int32_t message
   if (bytes == nullptr) bytes = receiveBuffer.data();
   if (bw::Switches().networkDebug) {
     Console_DebugPrintf("RCV : ");
-    Network_DumpBytes(bytes, length);
+    bw::Net_DumpBytes(bytes, length);
   }
   if (id < 0) return;
-  const int32_t index = Buffer_Create(length, buffer_fixed, 1);
-  IBuffer* buffer = Buffer_Get(index);
+  const int32_t index = bw::Io_BufferCreate(length, buffer_fixed, 1);
+  IBuffer* buffer = bw::Io_BufferGet(index);
   if (buffer == nullptr) return;
   if (length > 0) std::memcpy(buffer->m_pData, bytes, static_cast<size_t>(length));
   buffer->m_UsedSize = length;
-  Network_PostDataEvent(id, index, length, messageType);
+  bw::Net_PostDataEvent(id, index, length, messageType);
 }
 
 int32_t vxSocket::SendPacket(const uint8_t* data, int32_t length) {
   if (bw::Switches().networkDebug) {
     Console_DebugPrintf("WRI : ");
-    Network_DumpBytes(data, length);
+    bw::Net_DumpBytes(data, length);
   }
   const size_t total = size_t(length) + 12;
   if (sendBuffer.size() < total) sendBuffer.resize(total);
@@ -570,9 +570,9 @@ int32_t vxSocket::SendWebSocket(const uint8_t* data, int32_t length, bool withHe
   bool ok = false;
   if (owner != nullptr) {
     int32_t blockSize = static_cast<int32_t>(sendBuffer.size());
-    if (!WebSocket_WriteFrame(sendBuffer.data(), &blockSize, payload, size, text)) {
+    if (!bw::Net_WebSocketWriteFrame(sendBuffer.data(), &blockSize, payload, size, text)) {
       sendBuffer.resize(size_t(blockSize));
-      WebSocket_WriteFrame(sendBuffer.data(), &blockSize, payload, size, text);
+      bw::Net_WebSocketWriteFrame(sendBuffer.data(), &blockSize, payload, size, text);
     }
     ok = Send(sendBuffer.data(), blockSize) == blockSize;
   } else {

@@ -259,7 +259,7 @@ void NetworkManager::HandleMessage(const char* text) {
   RValue message;
   message.flags = 0;
   bw::InitUndefined(&message);
-  if (!JSON_ParseText(&message, text)) {
+  if (!bw::Json_ParseText(&message, text)) {
     Runtime_ReportError("JSON parse error of packet.");
     return;
   }
@@ -277,20 +277,20 @@ void NetworkManager::HandleMessage(const char* text) {
   RValue* value = VxObjectBase::FindSlotByName(message.obj, "value");
   const bool hasValue = value != nullptr && value->Kind() != KIND_UNDEFINED && value->Kind() != KIND_UNSET;
   if (std::strcmp(type, "config_update") == 0) {
-    if (hasValue) Wallpaper_ApplyConfigUpdate(value);
+    if (hasValue) bw::Net_WallpaperApplyConfigUpdate(value);
   } else if (std::strcmp(type, "config_reset") == 0) {
-    Wallpaper_ResetConfig();
+    bw::Net_WallpaperResetConfig();
   } else if (std::strcmp(type, "connected") == 0) {
-    if (hasValue) Wallpaper_ApplyConfigUpdate(value);
-    Wallpaper_SendConfigDefinition();
-    Wallpaper_SendConfig();
-    Wallpaper_SendSubscriptions();
+    if (hasValue) bw::Net_WallpaperApplyConfigUpdate(value);
+    bw::Net_WallpaperSendConfigDefinition();
+    bw::Net_WallpaperSendConfig();
+    bw::Net_WallpaperSendSubscriptions();
   } else if (std::strcmp(type, "subscription_data") == 0) {
-    if (hasValue) Wallpaper_ApplySubscriptionData(value);
+    if (hasValue) bw::Net_WallpaperApplySubscriptionData(value);
   }
 }
 
-NetworkManager* NetworkManager_Create(int32_t port) {
+NetworkManager* bw::Net_NetworkManagerCreate(int32_t port) {
   delete bw::g_manager;
   bw::g_manager = new NetworkManager(port);
   return bw::g_manager;
@@ -303,7 +303,7 @@ void bw::Net_NetworkManagerDestroy() {
   bw::g_manager = nullptr;
 }
 
-bool WallpaperConfig_Build(RValue* into, const RValue* definition) {
+bool bw::Net_WallpaperConfigBuild(RValue* into, const RValue* definition) {
   const ScriptArray* array = definition->arr;
   const int32_t count = array ? array->length : 0;
   for (int32_t i = 0; i < count; ++i) {
@@ -329,7 +329,7 @@ bool WallpaperConfig_Build(RValue* into, const RValue* definition) {
       }
       RValue section;
       bw::NewStruct(&section);
-      if (!WallpaperConfig_Build(&section, children)) return false;
+      if (!Net_WallpaperConfigBuild(&section, children)) return false;
       if (name) VxObjectBase::SetValue(into->obj, name, &section, 0);
       continue;
     }
@@ -351,32 +351,32 @@ bool WallpaperConfig_Build(RValue* into, const RValue* definition) {
   return true;
 }
 
-void Wallpaper_ApplyConfigUpdate(const RValue* value) { bw::ApplyTo(bw::g_configHolder, value, bw::kConfigChanged); }
+void bw::Net_WallpaperApplyConfigUpdate(const RValue* value) { bw::ApplyTo(bw::g_configHolder, value, bw::kConfigChanged); }
 
-void Wallpaper_ApplySubscriptionData(const RValue* value) {
+void bw::Net_WallpaperApplySubscriptionData(const RValue* value) {
   bw::ApplyTo(bw::g_subscriptionHolder, value, bw::kSubscriptionData);
 }
 
-void Wallpaper_ResetConfig() {
+void bw::Net_WallpaperResetConfig() {
   RValue initial;
   initial.flags = 0;
   bw::InitUndefined(&initial);
-  if (!JSON_ParseText(&initial, bw::g_initialConfig.c_str())) {
+  if (!bw::Json_ParseText(&initial, bw::g_initialConfig.c_str())) {
     Runtime_ReportError("JSON parse error of LiveWallpaper config update.");
     return;
   }
-  Wallpaper_ApplyConfigUpdate(&initial);
+  Net_WallpaperApplyConfigUpdate(&initial);
   RValue_ReleaseIfRef(&initial);
-  Wallpaper_SendConfig();
+  Net_WallpaperSendConfig();
 }
 
-void Wallpaper_SendConfig() {
+void bw::Net_WallpaperSendConfig() {
   if (bw::g_configHolder != nullptr) bw::SendText(bw::HolderText(bw::g_configHolder));
 }
 
-void Wallpaper_SendConfigDefinition() { bw::SendText(bw::g_definitionMessage); }
+void bw::Net_WallpaperSendConfigDefinition() { bw::SendText(bw::g_definitionMessage); }
 
-void Wallpaper_SendSubscriptions() { bw::SendText(bw::g_subscriptionsMessage); }
+void bw::Net_WallpaperSendSubscriptions() { bw::SendText(bw::g_subscriptionsMessage); }
 
 void wallpaper_set_config(RValue&, CInstance*, CInstance*, int, RValue* args) {
   if (args[0].Kind() != KIND_ARRAY) {
@@ -385,7 +385,7 @@ void wallpaper_set_config(RValue&, CInstance*, CInstance*, int, RValue* args) {
   }
   RValue built;
   bw::NewStruct(&built);
-  if (!WallpaperConfig_Build(&built, &args[0])) {
+  if (!bw::Net_WallpaperConfigBuild(&built, &args[0])) {
     Runtime_ReportError("Error parsing LiveWallpaper initial config.");
     return;
   }
@@ -400,8 +400,8 @@ void wallpaper_set_config(RValue&, CInstance*, CInstance*, int, RValue* args) {
   bw::g_configHolder = bw::MakeHolder("config", &built);
   bw::g_initialConfig = bw::Stringify(&built);
   bw::PerformAll(bw::kConfigChanged);
-  Wallpaper_SendConfigDefinition();
-  Wallpaper_SendConfig();
+  bw::Net_WallpaperSendConfigDefinition();
+  bw::Net_WallpaperSendConfig();
 }
 
 void wallpaper_set_subscriptions(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -441,15 +441,15 @@ void wallpaper_set_subscriptions(RValue&, CInstance*, CInstance*, int, RValue* a
   bw::NewStruct(&empty);
   bw::DropHolder(&bw::g_subscriptionHolder);
   bw::g_subscriptionHolder = bw::MakeHolder("subscription_data", &empty);
-  Wallpaper_SendSubscriptions();
+  bw::Net_WallpaperSendSubscriptions();
 }
 
-void Wallpaper_RegisterFunctions() {
+void bw::Net_WallpaperRegisterFunctions() {
   Function_Add("wallpaper_set_config", wallpaper_set_config, 1);
   Function_Add("wallpaper_set_subscriptions", wallpaper_set_subscriptions, 1);
 }
 
-void Wallpaper_RegisterVariables() {
+void bw::Net_WallpaperRegisterVariables() {
   Variable_Add("wallpaper_config", bw::GetConfig, nullptr);
   Variable_Add("wallpaper_subscription_data", bw::GetSubscriptionData, nullptr);
 }

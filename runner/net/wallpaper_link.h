@@ -61,26 +61,26 @@ class NetworkManager {
   std::vector<char> pending_;  // bytes not yet taken by the socket
 };
 
-// Made at start-up in live-wallpaper mode; live-wallpaper mode is exactly while it exists.
-NetworkManager* NetworkManager_Create(int32_t port = NetworkManager::kPort);
 namespace bw {
+// Made at start-up in live-wallpaper mode; live-wallpaper mode is exactly while it exists.
+NetworkManager* Net_NetworkManagerCreate(int32_t port = NetworkManager::kPort);
 NetworkManager* Net_NetworkManagerGet();
 void Net_NetworkManagerDestroy();
-}  // namespace bw
 
 // Builds a configuration struct (`into`, a struct value) from a definition array; false after
 // its runtime error (when reporting returns).
-bool WallpaperConfig_Build(RValue* into, const RValue* definition);
-void Wallpaper_ApplyConfigUpdate(const RValue* value);
-void Wallpaper_ApplySubscriptionData(const RValue* value);
-void Wallpaper_ResetConfig();
-void Wallpaper_SendConfig();
-void Wallpaper_SendConfigDefinition();
-void Wallpaper_SendSubscriptions();
+bool Net_WallpaperConfigBuild(RValue* into, const RValue* definition);
+void Net_WallpaperApplyConfigUpdate(const RValue* value);
+void Net_WallpaperApplySubscriptionData(const RValue* value);
+void Net_WallpaperResetConfig();
+void Net_WallpaperSendConfig();
+void Net_WallpaperSendConfigDefinition();
+void Net_WallpaperSendSubscriptions();
 // `wallpaper_set_config` and `wallpaper_set_subscriptions` (one argument each).
-void Wallpaper_RegisterFunctions();
+void Net_WallpaperRegisterFunctions();
 // The read-only variables `wallpaper_config` and `wallpaper_subscription_data`.
-void Wallpaper_RegisterVariables();
+void Net_WallpaperRegisterVariables();
+}  // namespace bw
 
 void wallpaper_set_config(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void wallpaper_set_subscriptions(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);

@@ -30,7 +30,7 @@ std::vector<int32_t> g_events;
 // A value from JSON text (arrays and structs as scripts make them).
 RValue Json(const char* text) {
   RValue v = Undef();
-  EXPECT_TRUE(JSON_ParseText(&v, text)) << text;
+  EXPECT_TRUE(Json_ParseText(&v, text)) << text;
   return v;
 }
 
@@ -172,7 +172,7 @@ TEST_F(WallpaperLink, ConfigIsBuiltFromTheDefinition) {
 
 TEST_F(WallpaperLink, HostExchange) {
   Host host;
-  NetworkManager* link = NetworkManager_Create(host.Port());
+  NetworkManager* link = Net_NetworkManagerCreate(host.Port());
   // The first ping connects; it is due at once whenever the clock was started.
   link->PingNow();
   link->Process();
@@ -257,7 +257,7 @@ TEST_F(WallpaperLink, NoHostMeansRetriesAtPingTime) {
   console.clear();
   auto saved = Value_RuntimeHooks().mainConsoleWrite;
   Value_RuntimeHooks().mainConsoleWrite = [](const char* text) { console += text; };
-  NetworkManager* link = NetworkManager_Create(port);
+  NetworkManager* link = Net_NetworkManagerCreate(port);
   link->PingNow();
   link->Process();
   usleep(20000);

@@ -1,6 +1,6 @@
 // The WebSocket client end: the connect stages (TCP, TLS, the HTTP upgrade) stepped without
 // blocking, masked frames out, the reader's messages in. Main thread only (the socket layer
-// calls it from the built-ins and Network_Poll); the only waits are WaitForConnection's, for a
+// calls it from the built-ins and Net_Poll); the only waits are WaitForConnection's, for a
 // synchronous connect, in 10 ms polls.
 
 #include "runner/net/websocket_client.h"
@@ -72,7 +72,7 @@ SocketWebSocketClient::SocketWebSocketClient(int32_t socketId, const WebSocketUR
                                              int32_t timeoutMs)
     : id_(socketId), url_(url), protocol_(protocol != nullptr ? protocol : ""), timeoutMs_(timeoutMs) {
   maskState_ = bw::Seed();
-  auto to = bw::SocketAddress_Resolve(url_.host.c_str());
+  auto to = bw::Net_SocketAddressResolve(url_.host.c_str());
   if (!to) {
     Console_DebugPrintf("Socket(%d): WebSocket connection failed (error code %u)\n", id_,
                         static_cast<unsigned>(bw::Net_LastError()));
@@ -102,7 +102,7 @@ SocketWebSocketClient::SocketWebSocketClient(int32_t socketId, const WebSocketUR
     std::memcpy(nonce + i, &r, 4);
   }
   char keyText[32];
-  Base64_Encode(nonce, 16, keyText, sizeof keyText);
+  bw::Io_Base64Encode(nonce, 16, keyText, sizeof keyText);
   key_ = keyText;
 }
 

@@ -43,10 +43,10 @@ std::string Net_WebSocketAcceptValue(const std::string& key) {
   // The fixed value every WebSocket end appends to the key (RFC 6455 1.3).
   static const char kGuid[] = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
   Sha1Context ctx;
-  Sha1_Reset(&ctx);
-  Sha1_Input(&ctx, reinterpret_cast<const uint8_t*>(key.data()), static_cast<uint32_t>(key.size()));
-  Sha1_Input(&ctx, reinterpret_cast<const uint8_t*>(kGuid), sizeof kGuid - 1);
-  Sha1_Result(&ctx);
+  Io_Sha1Reset(&ctx);
+  Io_Sha1Input(&ctx, reinterpret_cast<const uint8_t*>(key.data()), static_cast<uint32_t>(key.size()));
+  Io_Sha1Input(&ctx, reinterpret_cast<const uint8_t*>(kGuid), sizeof kGuid - 1);
+  Io_Sha1Result(&ctx);
   uint8_t digest[20];
   for (int i = 0; i < 5; ++i) {
     digest[i * 4] = static_cast<uint8_t>(ctx.hash[i] >> 24);
@@ -55,14 +55,14 @@ std::string Net_WebSocketAcceptValue(const std::string& key) {
     digest[i * 4 + 3] = static_cast<uint8_t>(ctx.hash[i]);
   }
   char text[32];
-  Base64_Encode(digest, 20, text, sizeof text);
+  Io_Base64Encode(digest, 20, text, sizeof text);
   return text;
 }
 
 }  // namespace bw
 
-bool WebSocket_WriteFrame(uint8_t* block, int32_t* blockSize, const uint8_t* payload, int32_t length,
-                          bool text) {
+bool bw::Net_WebSocketWriteFrame(uint8_t* block, int32_t* blockSize, const uint8_t* payload, int32_t length,
+                                 bool text) {
   const int32_t header = length <= 125 ? 2 : (length < 65536 ? 4 : 10);
   const int32_t total = header + length;
   if (block == nullptr || *blockSize < total) {

@@ -12,9 +12,9 @@ constexpr int32_t kMaxFrameHeader = 14;
 int32_t Net_WebSocketFrameHeader(uint8_t* out, uint8_t opcode, uint64_t length, const uint8_t* maskKey);
 // The Sec-WebSocket-Accept value for a Sec-WebSocket-Key.
 std::string Net_WebSocketAcceptValue(const std::string& key);
-}  // namespace bw
 
 // One unmasked frame holding one whole text or binary message. When the block is smaller than
 // the frame, sets *blockSize to the frame's size and returns false (grow and call again).
-bool WebSocket_WriteFrame(uint8_t* block, int32_t* blockSize, const uint8_t* payload, int32_t length,
-                          bool text);
+bool Net_WebSocketWriteFrame(uint8_t* block, int32_t* blockSize, const uint8_t* payload, int32_t length,
+                             bool text);
+}  // namespace bw

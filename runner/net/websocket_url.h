@@ -13,5 +13,7 @@ struct WebSocketURL {
   std::string path;
 };
 
+namespace bw {
 // Throws std::invalid_argument with "Invalid WebSocket URL '<url>'" when the text is not one.
-WebSocketURL WebSocketURL_Parse(const char* url, bool secureDefault);
+WebSocketURL Net_WebSocketURLParse(const char* url, bool secureDefault);
+}  // namespace bw

@@ -275,7 +275,7 @@ bool BwSessionListener::OnEvent(const RollbackEvent& e) {
       s.running = true;
       Rollback_SetFrame(s.currentFrame);
       if (!s.lateJoin) {
-        Random_SetSeed(static_cast<uint32_t>(s.randomSeed));
+        bw::Io_RandomSetSeed(static_cast<uint32_t>(s.randomSeed));
         for (CInstance* inst : bw::Rollback_StateSavedInstances()) inst->imageIndex = 0;
       }
       return true;
@@ -316,7 +316,7 @@ bool BwSessionListener::OnEvent(const RollbackEvent& e) {
       bw::RequestReset();
       break;
     case 1009:
-      Random_SetSeed(static_cast<uint32_t>(s.randomSeed));
+      bw::Io_RandomSetSeed(static_cast<uint32_t>(s.randomSeed));
       bw::Rollback_Console("Server says you are player %d of total %d players.\n", e.first, e.second);
       params->SetReal("player_id", e.first, 0);
       params->SetReal("num_players", e.second, 0);

@@ -155,8 +155,8 @@ void Rollback_SetManagedMode(bool on) {
 
 std::string bw::Rollback_GetLaunchSetting(const char* name) {
   const size_t n = std::strlen(name);
-  for (int32_t i = 1; i < CommandLine_Count(); ++i) {
-    char* arg = CommandLine_GetCopy(i);
+  for (int32_t i = 1; i < Io_CommandLineCount(); ++i) {
+    char* arg = Io_CommandLineGetCopy(i);
     if (arg == nullptr) continue;
     std::string text(arg);
     std::free(arg);

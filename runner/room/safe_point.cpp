@@ -25,7 +25,7 @@ void Room_ProcessPendingLists() {
   bw::Layers_RoomLayersApplyDepthChanges();
   bw::Draw_PartSystemsApplyPendingDepths();
   // The audio's deferred work runs only while the audio runs (none with audio off).
-  if (bw::Audio_IsInitialised()) Audio_SubTick();
+  if (bw::Audio_IsInitialised()) bw::Audio_SubTick();
   // Instances destroyed during the phase leave the room's lists before the next one runs.
   bw::Room_PurgeDestroyed();
 }

@@ -187,7 +187,7 @@ void bw::Sequence_AudioEffectParametersEvaluate(CSequenceBaseTrack* audioTrack, 
   if (kind == kParamAudioBus) {
     AudioBusStruct* bus = EnsureBus(audioTrack);
     if (bus == nullptr) return;
-    const auto count = static_cast<int32_t>(AudioBus_GetParamDescriptors().size());
+    const auto count = static_cast<int32_t>(Audio_BusGetParamDescriptors().size());
     for (int32_t i = 0; i < count && i < 2; ++i) {
       float v = static_cast<float>(bus->GetValues()[i]);
       if (!held) p->EvaluateValue(i, head, length, &v);

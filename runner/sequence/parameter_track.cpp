@@ -80,7 +80,7 @@ void BakeCurveInto(CAnimCurveChannel* channel, std::vector<std::pair<float, floa
 
 const AudioParamDescriptor* ParamDescriptor(const CSequenceParameterTrack* track, int32_t row) {
   const std::vector<AudioParamDescriptor>* table = nullptr;
-  if (strcasecmp(track->name.c_str(), "audioEffect_bus") == 0) table = &AudioBus_GetParamDescriptors();
+  if (strcasecmp(track->name.c_str(), "audioEffect_bus") == 0) table = &Audio_BusGetParamDescriptors();
   else if (const AudioEffectStruct* effect = static_cast<const CSequenceAudioEffectTrack*>(track)->effect)
     table = &effect->GetParamDescriptors();
   // A row past the parameters has none: it reads as a plain real row.

@@ -130,12 +130,12 @@ void Dispatch(const std::vector<QueuedKeyframe>& queue, const char* eventType) {
     const double id = queue[i].value;
     for (size_t m = 0; m < key->messages.size(); ++m) {
       const std::string text = key->messages[m];  // the key may change while the events run
-      const int32_t map = DsMap_CreateFromTriples(3, "event_type", 0.0, eventType, "element_id", id, nullptr,
+      const int32_t map = Ds_MapCreateFromTriples(3, "event_type", 0.0, eventType, "element_id", id, nullptr,
                                                   "message", 0.0, text.c_str());
       g_gameVars.asyncLoadMap = map;
       Sequence_PerformRoomEvent(bw::g_currentRoom, 7, 76);
       if (Value_RuntimeHooks().asyncDispatchToInstances != nullptr) Value_RuntimeHooks().asyncDispatchToInstances(76);
-      DsMap_Destroy(map);
+      Ds_MapDestroy(map);
       g_gameVars.asyncLoadMap = -1;
     }
   }

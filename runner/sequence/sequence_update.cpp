@@ -28,7 +28,7 @@ void ElementMatrix(const SequenceElement* e, const RoomLayer* layer, const CSequ
 }
 
 void StopSoundsAtFinish(CSequenceInstance* instance) {
-  AudioBusStruct* main = AudioBus_GetMainStruct();
+  AudioBusStruct* main = Audio_BusGetMainStruct();
   for (int32_t i = 0; i < instance->soundMap.Capacity(); ++i) {
     auto& entry = instance->soundMap.At(i);
     if (entry.hash == 0) continue;

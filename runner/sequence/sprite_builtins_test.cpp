@@ -526,7 +526,7 @@ TEST_F(SpriteBuiltins, SaveAndSaveStripWriteFramesThatReadBackTheSame) {
             "sprite_save() failed - no bitmap data available\n");
   EXPECT_EQ(Run(F_sprite_save_strip, {Real(3), String("none.png")}).console,
             "sprite_save_strip() failed - Missing bitmap data\n");
-  EXPECT_FALSE(LoadSave_SaveFileExists("none.png"));
+  EXPECT_FALSE(Io_LoadSaveSaveFileExists("none.png"));
   KindSprite(4, 1);
   EXPECT_EQ(Run(F_sprite_save, {Real(4), Real(0), String("v.png")}).error,
             "sprite_save: not supported for vector sprites");

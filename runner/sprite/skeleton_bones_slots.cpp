@@ -42,7 +42,7 @@ void Rotate(double degrees, double X, double Y, double wx, double wy, double* ox
 bool SkeletonState::GetBoneData(const char* bone, int32_t map) {
   bw::DsLock lock;
   bw::kit::Bone* b = skeleton != nullptr && bone != nullptr ? skeleton->FindBone(bone) : nullptr;
-  CDS_Dictionary* m = DsMap_Get(map);
+  CDS_Dictionary* m = bw::Ds_MapGet(map);
   if (b == nullptr || m == nullptr) return false;
   const bw::kit::BoneData& d = b->data;
   m->Clear();
@@ -59,7 +59,7 @@ bool SkeletonState::GetBoneData(const char* bone, int32_t map) {
 bool SkeletonState::SetBoneData(const char* bone, int32_t map) {
   bw::DsLock lock;
   bw::kit::Bone* b = skeleton != nullptr && bone != nullptr ? skeleton->FindBone(bone) : nullptr;
-  CDS_Dictionary* m = DsMap_Get(map);
+  CDS_Dictionary* m = bw::Ds_MapGet(map);
   if (b == nullptr || m == nullptr) return false;
   // Setup data belongs to the sprite: every instance of it sees the change.
   bw::kit::BoneData& d = b->data;
@@ -75,7 +75,7 @@ bool SkeletonState::SetBoneData(const char* bone, int32_t map) {
 bool SkeletonState::GetBoneState(CInstance* inst, const char* bone, int32_t map) {
   bw::DsLock lock;
   bw::kit::Bone* b = skeleton != nullptr && bone != nullptr ? skeleton->FindBone(bone) : nullptr;
-  CDS_Dictionary* m = DsMap_Get(map);
+  CDS_Dictionary* m = bw::Ds_MapGet(map);
   if (b == nullptr || m == nullptr) return false;
   const double imageAngle = inst != nullptr ? inst->angle : 0.0;
   double wx, wy;
@@ -101,7 +101,7 @@ bool SkeletonState::GetBoneState(CInstance* inst, const char* bone, int32_t map)
 bool SkeletonState::SetBoneState(CInstance* inst, const char* bone, int32_t map) {
   bw::DsLock lock;
   bw::kit::Bone* b = skeleton != nullptr && bone != nullptr ? skeleton->FindBone(bone) : nullptr;
-  CDS_Dictionary* m = DsMap_Get(map);
+  CDS_Dictionary* m = bw::Ds_MapGet(map);
   if (b == nullptr || m == nullptr) return false;
   DsMap_ReadFloat(m, "angle", &b->rotation);
   DsMap_ReadFloat(m, "xscale", &b->scaleX);
@@ -165,14 +165,14 @@ const char* SkeletonState::GetSlotAttachmentName(const char* slot) const {
 }
 
 void SkeletonState::ListSlotStates(int32_t list) const {
-  CDS_List* l = DsList_Get(list);
+  CDS_List* l = bw::Ds_ListGet(list);
   if (l == nullptr || skeleton == nullptr) return;
   for (const auto& s : skeleton->slots) {
     const char* attachment =
         s->attachment != nullptr ? s->attachment->name.c_str() : "(none)";
     const int32_t map =
-        DsMap_CreateFromTriples(3, "name", 0.0, s->data.name.c_str(), "bone", 0.0,
-                                s->bone.data.name.c_str(), "attachment", 0.0, attachment);
+        bw::Ds_MapCreateFromTriples(3, "name", 0.0, s->data.name.c_str(), "bone", 0.0,
+                                    s->bone.data.name.c_str(), "attachment", 0.0, attachment);
     RValue v;
     v.flags = 0;
     RValue_InitReal(&v, map);

@@ -72,10 +72,10 @@ SkeletonSpriteData* SpriteData(const RValue* args, const char* error) {
   return sprite->skeleton;
 }
 
-// A ds_list index that names an existing list (DsList_Get reports the error).
+// A ds_list index that names an existing list (Ds_ListGet reports the error).
 bool ListArg(const RValue* args, int index, int32_t* list) {
   *list = Arg_GetInt32(args, index);
-  return DsList_Get(*list) != nullptr;
+  return Ds_ListGet(*list) != nullptr;
 }
 
 // Frames before the wrap, image index after: the frame reset of a failed animation change. The

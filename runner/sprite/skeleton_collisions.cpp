@@ -220,7 +220,7 @@ void SkeletonSpriteData::FindSlotsAt(CInstance* inst, const char* animation, con
                                      float f, float x, float y, float xscale, float yscale,
                                      float angle, float px, float py, int32_t list) {
   namespace k = bw::kit;
-  CDS_List* out = DsList_Get(list);
+  CDS_List* out = bw::Ds_ListGet(list);
   if (out == nullptr) return;
   out->Clear();
   k::Bone::SetYDown(true);
@@ -275,7 +275,7 @@ void SkeletonSpriteData::FindSlotsAt(CInstance* inst, const char* animation, con
 
 bool CSprite::FindSkeletonSlotsAt(CInstance* instance, float x, float y, int32_t list) {
   if (instance == nullptr || kind != SpriteKind::Skeleton || skeleton == nullptr ||
-      DsList_Get(list) == nullptr)
+      bw::Ds_ListGet(list) == nullptr)
     return false;
   const SkeletonState* state = bw::Sprite_InstanceGetSkeletonInstance(instance);
   const float n = state != nullptr ? state->GetTrackFrameCount(this, 0) : 0.0f;

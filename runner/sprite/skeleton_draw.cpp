@@ -45,7 +45,7 @@ bool g_blendModes = false;
 // kRsDestBlendAlpha of render_state_manager.h.
 constexpr int32_t kSrcColour = 6, kDestColour = 7, kSrcAlpha = 34, kDestAlpha = 35;
 
-size_t NextPowerOfTwo(size_t n) {
+size_t Io_NextPowerOfTwo(size_t n) {
   size_t p = 1;
   while (p < n) p <<= 1;
   return p;
@@ -61,7 +61,7 @@ uint8_t ColourByte(double v) { return static_cast<uint8_t>(static_cast<int32_t>(
 // and the callers skip the attachment.
 void Skeleton_EnsureVertexScratch(size_t pairs) {
   if (bw::g_scratchPairs >= pairs) return;
-  const size_t capacity = bw::NextPowerOfTwo(pairs);
+  const size_t capacity = bw::Io_NextPowerOfTwo(pairs);
   std::free(bw::g_scratch);
   bw::g_scratch = static_cast<float*>(std::aligned_alloc(128, ((capacity * 8 + 127) / 128) * 128));
   bw::g_scratchPairs = bw::g_scratch != nullptr ? capacity : 0;

@@ -126,11 +126,11 @@ void ParseJob(void* context) {
 
 void ReadText(SpriteImageRequest* r, const std::string& name, bool atlas) {
   int32_t size = 0;
-  if (LoadSave_SaveFileExists(name.c_str())) {
-    uint8_t* data = LoadSave_ReadSaveFile(name.c_str(), &size);
+  if (Io_LoadSaveSaveFileExists(name.c_str())) {
+    uint8_t* data = Io_LoadSaveReadSaveFile(name.c_str(), &size);
     StoreText(SkeletonFileRequestsIdContext(r->id), data, size, atlas);
-  } else if (!LoadSave_BundleFileExists(name.c_str()) ||
-             !LoadSave_ReadBundleFileAsync(
+  } else if (!Io_LoadSaveBundleFileExists(name.c_str()) ||
+             !Io_LoadSaveReadBundleFileAsync(
                  name.c_str(), atlas ? &SkeletonLoad_OnAtlasFileRead : &SkeletonLoad_OnJsonFileRead,
                  SkeletonFileRequestsIdContext(r->id))) {
     // In neither place: the parse job finds the text missing and fails the request.
@@ -234,11 +234,11 @@ int32_t bw::Sprite_SkeletonLoadReadPages(SpriteImageRequest* r) {
     auto* context = new bw::PageContext{r->id, static_cast<int32_t>(i)};
     const char* path = r->pagePaths[i].c_str();
     int32_t size = 0;
-    if (LoadSave_SaveFileExists(path)) {
-      SkeletonLoad_OnPageFileRead(LoadSave_ReadSaveFile(path, &size), size, context);
-    } else if (LoadSave_BundleFileExists(path)) {
-      if (!LoadSave_ReadBundleFileAsync(path, &SkeletonLoad_OnPageFileRead, context))
-        SkeletonLoad_OnPageFileRead(LoadSave_ReadBundleFile(path, &size), size, context);
+    if (Io_LoadSaveSaveFileExists(path)) {
+      SkeletonLoad_OnPageFileRead(Io_LoadSaveReadSaveFile(path, &size), size, context);
+    } else if (Io_LoadSaveBundleFileExists(path)) {
+      if (!Io_LoadSaveReadBundleFileAsync(path, &SkeletonLoad_OnPageFileRead, context))
+        SkeletonLoad_OnPageFileRead(Io_LoadSaveReadBundleFile(path, &size), size, context);
     } else {
       delete context;
       r->pending.fetch_sub(1);

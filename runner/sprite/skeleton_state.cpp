@@ -383,7 +383,7 @@ void SkeletonState::OnAnimationStateEvent(bw::kit::AnimationState*, bw::kit::Eve
     return;
   const char* text = event->hasString ? event->stringValue.c_str()
                                       : event->data->stringValue.c_str();
-  const int32_t map = DsMap_CreateFromTriples(
+  const int32_t map = bw::Ds_MapCreateFromTriples(
       5, "name", 0.0, event->data->name.c_str(), "track",
       static_cast<double>(entry != nullptr ? entry->trackIndex : 0), nullptr, "integer",
       static_cast<double>(event->intValue), nullptr, "float",
@@ -393,7 +393,7 @@ void SkeletonState::OnAnimationStateEvent(bw::kit::AnimationState*, bw::kit::Eve
   {
     bw::DsLock lock;
     const int32_t held = bw::g_gameVars.eventDataMap;
-    if (held >= 0 && DsMap_Get(held) != nullptr) bw::Ds_MapDestroyIndex(held);
+    if (held >= 0 && bw::Ds_MapGet(held) != nullptr) bw::Ds_MapDestroyIndex(held);
   }
   bw::g_gameVars.eventDataMap = -1;
 }

@@ -203,10 +203,10 @@ bool CSprite::LoadFromFileAsync(const char* name, int32_t frames, int32_t xOrigi
     r->skeleton->LoadFromFiles(name, id);
     return true;
   }
-  if (fromGameFiles && LoadSave_ReadBundleFileAsync(name, bw::OnRead, bw::SpriteImageRequestsIdContext(id))) return true;
+  if (fromGameFiles && bw::Io_LoadSaveReadBundleFileAsync(name, bw::OnRead, bw::SpriteImageRequestsIdContext(id))) return true;
   // The save area is read at once, and so are the game's files when no worker can read them.
   int32_t size = 0;
-  uint8_t* bytes = fromGameFiles ? LoadSave_ReadBundleFile(name, &size) : LoadSave_ReadSaveFile(name, &size);
+  uint8_t* bytes = fromGameFiles ? bw::Io_LoadSaveReadBundleFile(name, &size) : bw::Io_LoadSaveReadSaveFile(name, &size);
   Sprite_OnRequestFileRead(bytes, size, id);
   return true;
 }

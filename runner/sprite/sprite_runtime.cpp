@@ -47,21 +47,21 @@ bool IsWebAddress(const char* name) {
 // A local name is looked for in the save area first, then among the game's own files.
 enum class Where { Nowhere, SaveArea, GameFiles };
 Where Locate(const char* name) {
-  if (LoadSave_SaveFileExists(name)) return Where::SaveArea;
-  if (LoadSave_BundleFileExists(name)) return Where::GameFiles;
+  if (Io_LoadSaveSaveFileExists(name)) return Where::SaveArea;
+  if (Io_LoadSaveBundleFileExists(name)) return Where::GameFiles;
   return Where::Nowhere;
 }
 
 // A vector sprite file is known by its extension alone, in any case.
 bool IsVectorFile(const char* name) {
-  char* extension = Path_GetExtension(name);
+  char* extension = Io_PathGetExtension(name);
   const bool vector = strcasecmp(extension, ".vxs") == 0;
   std::free(extension);
   return vector;
 }
 
 void PostLoadFailed(const char* name, double status) {
-  const int32_t map = DsMap_CreateFromTriples(4, "filename", 0.0, name, "id", -1.0, nullptr,
+  const int32_t map = Ds_MapCreateFromTriples(4, "filename", 0.0, name, "id", -1.0, nullptr,
                                               "http_status", 0.0, nullptr, "status", status,
                                               nullptr);
   Async_PostEvent(map, 60);
@@ -76,8 +76,8 @@ void StartWebLoad(const char* url, int32_t index, int32_t frames, int32_t xOrigi
                   int32_t yOrigin, int32_t flags) {
   auto* record = new SpriteLoadRecord{index, frames, xOrigin, yOrigin, flags};
   Async_HttpMarkUsed();
-  LoadSave_HttpGet(url, Sprite_OnHttpImageLoaded, SpriteLoadRecord_Free, record,
-                   Async_HttpConnectTimeout());
+  Async_HttpGet(url, Sprite_OnHttpImageLoaded, SpriteLoadRecord_Free, record,
+                Async_HttpConnectTimeout());
 }
 
 // A copy of a texture made from its pixels read back; -1 when it is missing, borrowed or cannot
@@ -87,7 +87,7 @@ int32_t CopyTexture(int32_t index) {
   const TextureEntry* e = GR_Texture_Get(index, true, false, true, false);
   if (e == nullptr || e->borrowed || e->texture == nullptr) return -1;
   GPUTexture* g = e->texture;
-  const int32_t bpp = Surface_FormatBytesPerPixel(g->format);
+  const int32_t bpp = Io_SurfaceFormatBytesPerPixel(g->format);
   const size_t need = size_t(std::max(g->width, 0)) * size_t(std::max(g->height, 0)) * size_t(std::max(bpp, 0));
   if (need == 0) return -1;
   const std::vector<uint8_t> pixels = Graphics::ReadTextureRect(g, 0, 0, g->width, g->height);
@@ -181,8 +181,8 @@ int32_t Sprite_AddExt(const char* name, int32_t n, int32_t xOrigin, int32_t yOri
     auto* request = new SpriteImageRequest(name, index, n, xOrigin, yOrigin, prefetch);
     m->ProcessImageRequest(request, true);
     bw::Async_HttpMarkUsed();
-    LoadSave_HttpGet(name, Sprite_OnHttpImageRequest, SpriteRequestId_Free,
-                     new int32_t(request->id), bw::Async_HttpConnectTimeout());
+    bw::Async_HttpGet(name, Sprite_OnHttpImageRequest, SpriteRequestId_Free,
+                      new int32_t(request->id), bw::Async_HttpConnectTimeout());
     bw::Sprite_TableRegisterName(index);
     return index;
   }

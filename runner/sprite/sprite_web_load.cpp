@@ -26,7 +26,7 @@ int32_t Sprite_OnHttpImageLoaded(HTTP_REQ_CONTEXT* request, void* user, int32_t*
   const uint8_t* body = request->m_pData;
   const int32_t size = body != nullptr ? request->m_Received : 0;
   const char* address = request->m_pName ? request->m_pName : "";
-  *asyncLoad = DsMap_CreateFromTriples(
+  *asyncLoad = bw::Ds_MapCreateFromTriples(
       4, "filename", 0.0, address, "id", static_cast<double>(record ? record->index : -1), nullptr,
       "http_status", static_cast<double>(request->m_HttpStatus), nullptr, "status",
       size > 0 ? 0.0 : -1.0, nullptr);

@@ -29,7 +29,7 @@ void ApplyAlpha(std::vector<uint32_t>* pixels, const uint8_t* alpha, uint32_t al
   packed.WriteInt32(static_cast<int32_t>(alphaLength));
   if (alphaLength > 0) packed.Write(alpha, alphaLength);
   packed.Seek(0, 0);
-  ByteStream* plane = ByteStream_ZDecompress(&packed);
+  ByteStream* plane = Io_ByteStreamZDecompress(&packed);
   if (plane == nullptr) return;
   const size_t n = std::min(pixels->size(), static_cast<size_t>(plane->GetSize()));
   for (size_t i = 0; i < n; ++i)

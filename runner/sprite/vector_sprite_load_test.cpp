@@ -218,7 +218,7 @@ class VectorSpriteFile : public sprite_test::SpriteTest {};
 
 TEST_F(VectorSpriteFile, ReadsFromTheSaveAreaOrTheGameFiles) {
   const std::vector<uint8_t> bytes = VectorData_Write(Bounded(0, 0, 12, 6));
-  ASSERT_TRUE(LoadSave_WriteSaveFile("shape.vxs", bytes.data(), int32_t(bytes.size())));
+  ASSERT_TRUE(Io_LoadSaveWriteSaveFile("shape.vxs", bytes.data(), int32_t(bytes.size())));
   CSprite s;
   ASSERT_TRUE(s.LoadVectorFile("shape.vxs", 2, 3));
   EXPECT_EQ(s.kind, SpriteKind::Vector);
@@ -228,7 +228,7 @@ TEST_F(VectorSpriteFile, ReadsFromTheSaveAreaOrTheGameFiles) {
   EXPECT_FALSE(missing.LoadVectorFile("nothing.vxs", 0, 0));
   EXPECT_EQ(missing.kind, SpriteKind::Bitmap);
   const std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + 12);
-  ASSERT_TRUE(LoadSave_WriteSaveFile("cut.vxs", cut.data(), int32_t(cut.size())));
+  ASSERT_TRUE(Io_LoadSaveWriteSaveFile("cut.vxs", cut.data(), int32_t(cut.size())));
   CSprite damaged;
   EXPECT_FALSE(damaged.LoadVectorFile("cut.vxs", 0, 0));
   EXPECT_EQ(damaged.kind, SpriteKind::Bitmap);
@@ -240,7 +240,7 @@ std::vector<double> TakeImageLoadedStatuses() {
   std::vector<double> out;
   while (HTTP_REQ_CONTEXT* r = AsyncRequestList) {
     AsyncRequestList = r->m_pNext;
-    if (r->m_Process == AsyncEventInfo_Process) {
+    if (r->m_Process == Async_EventInfoProcess) {
       auto* info = static_cast<AsyncEventInfo*>(r->m_pUserData);
       double status = -99;
       if (info->subtype == 60 && testing_io::MapNumber(info->map, "status", &status))
@@ -257,9 +257,9 @@ std::vector<double> TakeImageLoadedStatuses() {
 TEST_F(VectorSpriteFile, AddedVxsFilesLoadAtOnceAsTimelineSprites) {
   const std::vector<uint8_t> bytes = VectorData_Write(Bounded(0, 0, 12, 6));
   const std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + 12);
-  ASSERT_TRUE(LoadSave_WriteSaveFile("ship.vxs", bytes.data(), int32_t(bytes.size())));
-  ASSERT_TRUE(LoadSave_WriteSaveFile("SHIP.VXS", bytes.data(), int32_t(bytes.size())));
-  ASSERT_TRUE(LoadSave_WriteSaveFile("cut.vxs", cut.data(), int32_t(cut.size())));
+  ASSERT_TRUE(Io_LoadSaveWriteSaveFile("ship.vxs", bytes.data(), int32_t(bytes.size())));
+  ASSERT_TRUE(Io_LoadSaveWriteSaveFile("SHIP.VXS", bytes.data(), int32_t(bytes.size())));
+  ASSERT_TRUE(Io_LoadSaveWriteSaveFile("cut.vxs", cut.data(), int32_t(cut.size())));
   TakeImageLoadedStatuses();
   struct Case {
     const char* name;

@@ -86,8 +86,8 @@ std::string Text(const RValue& v) {
 TEST(ExtensionChunk, RoundTripThroughTheRunnersReader) {
   Written w = WriteSample();
   ASSERT_GT(w.length, 0u);
-  ASSERT_TRUE(Extension_LoadChunk(w.file.data() + w.body, w.length, w.file.data(),
-                                  static_cast<uint32_t>(w.file.size())));
+  ASSERT_TRUE(Extensions_LoadChunk(w.file.data() + w.body, w.length, w.file.data(),
+                                   static_cast<uint32_t>(w.file.size())));
   const auto& packages = Extensions_ExtensionPackages();
   ASSERT_EQ(packages.size(), 4u);
   ASSERT_TRUE(packages[0]);
@@ -102,48 +102,48 @@ TEST(ExtensionChunk, RoundTripThroughTheRunnersReader) {
   EXPECT_EQ(f.ArgKind(20), 2);
   EXPECT_FALSE(packages[2]);
   // The first package's f wins; an empty package is still found.
-  EXPECT_EQ(Extension_FindFunctionId("f"), 4);
-  EXPECT_EQ(Extension_FindFunctionId("g"), 7);
-  EXPECT_EQ(Extension_FindFunctionId("h"), -1);
-  EXPECT_EQ(Extension_FindByName("Empty"), 3);
-  EXPECT_EQ(Extension_FindByName("alpha"), -1);
+  EXPECT_EQ(Extensions_FindFunctionId("f"), 4);
+  EXPECT_EQ(Extensions_FindFunctionId("g"), 7);
+  EXPECT_EQ(Extensions_FindFunctionId("h"), -1);
+  EXPECT_EQ(Extensions_FindByName("Empty"), 3);
+  EXPECT_EQ(Extensions_FindByName("alpha"), -1);
   // Script files have no native side.
   RValue result;
   result.flags = 0;
   RValue_InitReal(&result, 77);
-  EXPECT_FALSE(Extension_Call(nullptr, nullptr, 4, 0, nullptr, &result));
-  EXPECT_FALSE(Extension_Call(nullptr, nullptr, 100, 0, nullptr, &result));
+  EXPECT_FALSE(Extensions_Call(nullptr, nullptr, 4, 0, nullptr, &result));
+  EXPECT_FALSE(Extensions_Call(nullptr, nullptr, 100, 0, nullptr, &result));
   EXPECT_EQ(result.real, 77);
   Extensions_ExtensionClear();
 }
 
 TEST(ExtensionChunk, OptionValuesDecodeByType) {
   Written w = WriteSample();
-  ASSERT_TRUE(Extension_LoadChunk(w.file.data() + w.body, w.length, w.file.data(),
-                                  static_cast<uint32_t>(w.file.size())));
+  ASSERT_TRUE(Extensions_LoadChunk(w.file.data() + w.body, w.length, w.file.data(),
+                                   static_cast<uint32_t>(w.file.size())));
   RValue v;
   v.flags = 0;
-  Extension_GetOptionValue(0, "enabled", &v);
+  Extensions_GetOptionValue(0, "enabled", &v);
   EXPECT_EQ(v.Kind(), KIND_BOOL);
   EXPECT_EQ(v.real, 1.0);
-  Extension_GetOptionValue(0, "lower", &v);
+  Extensions_GetOptionValue(0, "lower", &v);
   EXPECT_EQ(v.real, 0.0);
-  Extension_GetOptionValue(0, "ratio", &v);
+  Extensions_GetOptionValue(0, "ratio", &v);
   EXPECT_EQ(v.Kind(), KIND_REAL);
   EXPECT_EQ(v.real, 12.5);
-  Extension_GetOptionValue(0, "title", &v);
+  Extensions_GetOptionValue(0, "title", &v);
   EXPECT_EQ(Text(v), "Hi there");
   RValue_Release(&v);
-  Extension_GetOptionValue(0, "missing", &v);
+  Extensions_GetOptionValue(0, "missing", &v);
   EXPECT_EQ(v.Kind(), KIND_UNDEFINED);
-  Extension_GetOptionValue(9, "title", &v);
+  Extensions_GetOptionValue(9, "title", &v);
   EXPECT_EQ(v.Kind(), KIND_UNDEFINED);
-  Extension_GetOptionCount(0, &v);
+  Extensions_GetOptionCount(0, &v);
   EXPECT_EQ(v.real, 4);
-  EXPECT_EQ(Extension_GetVersionText("Alpha"), "1.2.3");
-  EXPECT_EQ(Extension_GetVersionText("Nope"), "undefined");
-  EXPECT_EQ(Extension_GetOptionText("Alpha", "enabled"), "1");
-  EXPECT_EQ(Extension_GetOptionReal("Alpha", "ratio"), 12.5);
+  EXPECT_EQ(Extensions_GetVersionText("Alpha"), "1.2.3");
+  EXPECT_EQ(Extensions_GetVersionText("Nope"), "undefined");
+  EXPECT_EQ(Extensions_GetOptionText("Alpha", "enabled"), "1");
+  EXPECT_EQ(Extensions_GetOptionReal("Alpha", "ratio"), 12.5);
   Extensions_ExtensionClear();
 }
 
@@ -165,8 +165,8 @@ TEST(ExtensionChunk, CountsPastTheChunkAreDamage) {
     std::vector<uint8_t> copy = w.file;
     const uint32_t count = (w.length + 1024) / 4;
     std::memcpy(copy.data() + at, &count, 4);
-    EXPECT_FALSE(Extension_LoadChunk(copy.data() + w.body, w.length, copy.data(),
-                                     static_cast<uint32_t>(copy.size())));
+    EXPECT_FALSE(Extensions_LoadChunk(copy.data() + w.body, w.length, copy.data(),
+                                      static_cast<uint32_t>(copy.size())));
     EXPECT_NE(Extensions_ExtensionChunkDamage().find("runs past the chunk's end"), std::string::npos)
         << at << ": " << Extensions_ExtensionChunkDamage();
     EXPECT_TRUE(Extensions_ExtensionPackages().empty());
@@ -182,7 +182,7 @@ TEST(ExtensionChunk, DamagedOffsetsStayInsideTheFile) {
     for (uint32_t wild : {0xFFFFFFF0u, uint32_t(w.file.size() - 2), 0x7FFFFFFFu}) {
       std::vector<uint8_t> copy = w.file;
       std::memcpy(copy.data() + at, &wild, 4);
-      Extension_LoadChunk(copy.data() + w.body, w.length, copy.data(), static_cast<uint32_t>(copy.size()));
+      Extensions_LoadChunk(copy.data() + w.body, w.length, copy.data(), static_cast<uint32_t>(copy.size()));
     }
   }
   Extensions_ExtensionClear();

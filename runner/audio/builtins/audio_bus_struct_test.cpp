@@ -54,9 +54,9 @@ class AudioBusStructs : public SoundEngineTest {
 
 TEST_F(AudioBusStructs, ParametersAreClampedFlooredAndNarrowed) {
   Start();
-  AudioEffectStruct* crusher = AudioEffect_CreateStruct(0, nullptr);
-  AudioEffectStruct* lpf = AudioEffect_CreateStruct(4, nullptr);
-  AudioEffectStruct* gain = AudioEffect_CreateStruct(2, nullptr);
+  AudioEffectStruct* crusher = Audio_EffectCreateStruct(0, nullptr);
+  AudioEffectStruct* lpf = Audio_EffectCreateStruct(4, nullptr);
+  AudioEffectStruct* gain = Audio_EffectCreateStruct(2, nullptr);
   struct Case {
     AudioEffectStruct* effect;
     const char* name;
@@ -74,7 +74,7 @@ TEST_F(AudioBusStructs, ParametersAreClampedFlooredAndNarrowed) {
 
 TEST_F(AudioBusStructs, EqualiserBandsTakeTheirDefaults) {
   Start();
-  AudioEffectStruct* plain = AudioEffect_CreateStruct(10, nullptr);
+  AudioEffectStruct* plain = Audio_EffectCreateStruct(10, nullptr);
   ASSERT_NE(plain, nullptr);
   EXPECT_NEAR(plain->bands[1]->values[3], 3.98, 0.01);   // loshelf +12 dB
   EXPECT_NEAR(plain->bands[2]->values[3], 0.063, 0.001);  // eq1 -24 dB
@@ -86,7 +86,7 @@ TEST_F(AudioBusStructs, EqualiserBandsTakeTheirDefaults) {
   locut->RegisterWithCollector();
   locut->SetReal("cutoff", 80, 0);
   params->SetObject("locut", locut, 0);
-  AudioEffectStruct* given = AudioEffect_CreateStruct(10, params);
+  AudioEffectStruct* given = Audio_EffectCreateStruct(10, params);
   EXPECT_EQ(given->bands[1]->values[3], 1.0);
   EXPECT_EQ(given->bands[2]->values[3], 1.0);
   EXPECT_EQ(given->bands[6]->values[3], 1.0);
@@ -99,14 +99,14 @@ TEST_F(AudioBusStructs, EffectsSlotsMakeLiveEffectsThatFollowChanges) {
   Start();
   AudioBusStruct* bus = Audio_BusCreate();
   ASSERT_NE(bus, nullptr);
-  AudioEffectStruct* delay = AudioEffect_CreateStruct(1, nullptr);
+  AudioEffectStruct* delay = Audio_EffectCreateStruct(1, nullptr);
   EXPECT_EQ(Write(bus, "effects", Obj(delay), 0), "");
   EXPECT_EQ(Write(bus, "effects", Obj(delay), 1), "");
   ASSERT_EQ(delay->live.size(), 2u);
   EXPECT_EQ(Write(delay, "mix", Num(0.5)), "");
   for (int32_t slot = 0; slot < 2; ++slot) {
     int32_t handle = -1;
-    EXPECT_EQ(VxAL_BusGetEffect(bus->busId, slot, &handle), 0);
+    EXPECT_EQ(Audio_VxALBusGetEffect(bus->busId, slot, &handle), 0);
     EXPECT_EQ(handle, delay->live[size_t(slot)]);
   }
   EXPECT_EQ(Write(bus, "effects", testing_io::Undef(), 1), "");
@@ -138,10 +138,10 @@ TEST_F(AudioBusStructs, AGainEffectOnTheMainBusScalesTheMixAfterARestart) {
   LoadSoundChunks({{"snd_dc", 101, "", 1.0f, 0, 0, 0.01f}}, {"audiogroup_default"},
                   {DcWav(16384, 16384, 480)});
   Start();
-  AudioBusStruct* main = AudioBus_GetMainStruct();
+  AudioBusStruct* main = Audio_BusGetMainStruct();
   ASSERT_NE(main, nullptr);
   EXPECT_EQ(main->busId, 0);
-  EXPECT_EQ(Write(main, "effects", Obj(AudioEffect_CreateStruct(2, nullptr)), 0), "");  // gain 0.5
+  EXPECT_EQ(Write(main, "effects", Obj(Audio_EffectCreateStruct(2, nullptr)), 0), "");  // gain 0.5
   Call("audio_play_sound", {Num(0), Num(0), Num(0)});
   Mix(64);  // the effect's parameters settle over its first block
   const std::vector<float> out = Mix(256);

@@ -104,7 +104,7 @@ void F_audio_play_sound_ext(RValue& result, CInstance*, CInstance*, int, RValue*
     Runtime_ReportError("Error: audio_play_sound_ext -> argument must be a struct");
     return;
   }
-  Result_SetReal(result, Audio_SoundPlay(SoundPlayRequest_FromStruct(args[0].obj)));
+  Result_SetReal(result, Audio_SoundPlay(Audio_SoundPlayRequestFromStruct(args[0].obj)));
 }
 
 void F_audio_stop_sound(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -229,7 +229,7 @@ void F_audio_music_is_playing(RValue& result, CInstance*, CInstance*, int, RValu
 
 SoundPlayRequest::SoundPlayRequest() = default;
 
-SoundPlayRequest SoundPlayRequest_FromStruct(VxObjectBase* object) {
+SoundPlayRequest bw::Audio_SoundPlayRequestFromStruct(VxObjectBase* object) {
   using bw::Member;
   using bw::ClampGain;
   using bw::ClampOffset;
@@ -245,7 +245,7 @@ SoundPlayRequest SoundPlayRequest_FromStruct(VxObjectBase* object) {
   if (const RValue* v = Member(object, "emitter")) {
     r.kind = 2;
     r.emitter = RValue_ToInt32(v);
-    if (Audio_EmitterExists(r.emitter)) r.listener_mask = Audio_EmitterGetListenerMask(r.emitter);
+    if (bw::Audio_EmitterExists(r.emitter)) r.listener_mask = bw::Audio_EmitterGetListenerMask(r.emitter);
   } else if (const RValue* p = Member(object, "position")) {
     r.kind = 1;
     if (p->Kind() == KIND_OBJECT && p->obj != nullptr) {

@@ -81,7 +81,7 @@ double Clamp(const AudioParamDescriptor& d, double v) {
 // unstable. 48 kHz is assumed while the library cannot say.
 double FilterLimit() {
   int32_t rate = 0;
-  if (VxAL_EngineGetSampleRate(&rate) != 0) rate = 48000;
+  if (Audio_VxALEngineGetSampleRate(&rate) != 0) rate = 48000;
   return 0.45 * rate;
 }
 
@@ -308,16 +308,16 @@ void AudioEffectStruct::SetParam(int32_t index, double value) {
     value = bw::Clamp(d, value);
   }
   values[size_t(index)] = value;
-  for (int32_t handle : live) Audio_ReportError(VxAL_EffectSetParameter(handle, index, value), nullptr);
+  for (int32_t handle : live) bw::Audio_ReportError(bw::Audio_VxALEffectSetParameter(handle, index, value), nullptr);
 }
 
 int32_t AudioEffectStruct::Instantiate() {
   int32_t handle = -1;
-  if (Audio_ReportError(VxAL_EffectCreate(type, values.data(), &handle), nullptr) != 0) return handle;
+  if (bw::Audio_ReportError(bw::Audio_VxALEffectCreate(type, values.data(), &handle), nullptr) != 0) return handle;
   live.push_back(handle);
   if (type == 10) {
     for (int32_t b = 0; b < 8; ++b)
-      if (bands[b] != nullptr) VxAL_EffectSetBand(handle, b, bands[b]->Instantiate());
+      if (bands[b] != nullptr) bw::Audio_VxALEffectSetBand(handle, b, bands[b]->Instantiate());
   }
   return handle;
 }
@@ -326,7 +326,7 @@ void AudioEffectStruct::ForgetInstance(int32_t handle) {
   for (size_t i = 0; i < live.size(); ++i)
     if (live[i] == handle) {
       live.erase(live.begin() + long(i));
-      Audio_ReportError(VxAL_EffectDestroy(handle), nullptr);
+      bw::Audio_ReportError(bw::Audio_VxALEffectDestroy(handle), nullptr);
       return;
     }
 }
@@ -384,50 +384,50 @@ AudioEffectStruct* AudioBusStruct::GetEffect(int32_t slot) const {
 void AudioBusStruct::SetEffect(int32_t slot, AudioEffectStruct* effect) {
   if (slot < 0 || slot > 7) return;
   int32_t held = -1;
-  Audio_ReportError(VxAL_BusGetEffect(busId, slot, &held), nullptr);
+  bw::Audio_ReportError(bw::Audio_VxALBusGetEffect(busId, slot, &held), nullptr);
   if (held != -1) {
-    Audio_ReportError(VxAL_BusClearEffect(busId, slot), nullptr);
+    bw::Audio_ReportError(bw::Audio_VxALBusClearEffect(busId, slot), nullptr);
     if (effects[slot] != nullptr) effects[slot]->ForgetInstance(held);
   }
   effects[slot] = effect;
   if (effect != nullptr) {
     GC_WriteBarrier(this, effect);
-    VxAL_BusSetEffect(busId, slot, effect->Instantiate());
+    bw::Audio_VxALBusSetEffect(busId, slot, effect->Instantiate());
   }
 }
 
 void AudioBusStruct::SetParam(int32_t index, double value) {
   if (index < 0 || index > 1) return;
-  value = bw::Clamp(AudioBus_GetParamDescriptors()[size_t(index)], value);
+  value = bw::Clamp(bw::Audio_BusGetParamDescriptors()[size_t(index)], value);
   values[index] = value;
-  Audio_BusSetParameter(this, index, value);
+  bw::Audio_BusSetParameter(this, index, value);
 }
 
-const std::vector<AudioParamDescriptor>& AudioBus_GetParamDescriptors() {
+const std::vector<AudioParamDescriptor>& bw::Audio_BusGetParamDescriptors() {
   static const std::vector<AudioParamDescriptor> table = {{"bypass", 0, 1, 0, true},
                                                           {"gain", 0, DBL_MAX, 1.0, false}};
   return table;
 }
 
-void AudioBus_CreateMainStruct() {
+void bw::Audio_BusCreateMainStruct() {
   auto* bus = new AudioBusStruct(0);
   GlobalObjectContainer_Add(bus);
   bw::g_mainBus = bus;
   bw::g_gameVars.audioBusMain = bus;
 }
 
-AudioBusStruct* AudioBus_GetMainStruct() { return bw::g_mainBus; }
+AudioBusStruct* bw::Audio_BusGetMainStruct() { return bw::g_mainBus; }
 
-AudioBusStruct* AudioBus_CreateStruct() {
+AudioBusStruct* bw::Audio_BusCreateStruct() {
   int32_t handle = -1;
-  if (Audio_ReportError(VxAL_BusCreate(&handle), nullptr) != 0) return nullptr;
+  if (bw::Audio_ReportError(Audio_VxALBusCreate(&handle), nullptr) != 0) return nullptr;
   auto* bus = new AudioBusStruct(handle);
   std::lock_guard<std::mutex> hold(bw::Lock());
   bw::BusMap()[handle] = bus;
   return bus;
 }
 
-AudioBusStruct* AudioBus_FindStruct(int32_t busId) {
+AudioBusStruct* bw::Audio_BusFindStruct(int32_t busId) {
   if (bw::g_mainBus != nullptr && bw::g_mainBus->busId == busId) return bw::g_mainBus;
   std::lock_guard<std::mutex> hold(bw::Lock());
   auto it = bw::BusMap().find(busId);
@@ -436,7 +436,7 @@ AudioBusStruct* AudioBus_FindStruct(int32_t busId) {
 
 // Values are rounded to float here as the accessors' setters round them (SetParamRoutine), so a
 // struct made with parameters holds the same values as one whose members are set afterwards.
-AudioEffectStruct* AudioEffect_CreateStruct(int32_t type, VxObjectBase* parameters) {
+AudioEffectStruct* bw::Audio_EffectCreateStruct(int32_t type, VxObjectBase* parameters) {
   if (type < 0 || type > 11) return nullptr;
   auto* effect = new AudioEffectStruct(type);
   const bw::Table& table = bw::EffectTable(type);
@@ -456,7 +456,7 @@ AudioEffectStruct* AudioEffect_CreateStruct(int32_t type, VxObjectBase* paramete
       const RValue* m = VxObjectBase::FindSlotByName(parameters, bw::kBandNames[b]);
       if (m != nullptr && m->Kind() == KIND_OBJECT) given = m->obj;
     }
-    AudioEffectStruct* band = AudioEffect_CreateStruct(bw::kBandTypes[b], given);
+    AudioEffectStruct* band = Audio_EffectCreateStruct(bw::kBandTypes[b], given);
     effect->bands[b] = band;
     GC_WriteBarrier(effect, band);
     if (given != nullptr) continue;
@@ -472,21 +472,21 @@ AudioEffectStruct* AudioEffect_CreateStruct(int32_t type, VxObjectBase* paramete
         break;
       case 1:
         band->SetParam(1, 200);
-        band->SetParam(3, Audio_DbToLin(plain ? 12 : 0));
+        band->SetParam(3, bw::Audio_DbToLin(plain ? 12 : 0));
         break;
       case 2:
         band->SetParam(1, 500);
-        band->SetParam(3, Audio_DbToLin(plain ? -24 : 0));
+        band->SetParam(3, bw::Audio_DbToLin(plain ? -24 : 0));
         break;
       case 3:
       case 4:
       case 5:
         band->SetParam(1, b == 3 ? 1000 : b == 4 ? 2000 : 3000);
-        band->SetParam(3, Audio_DbToLin(0));
+        band->SetParam(3, bw::Audio_DbToLin(0));
         break;
       case 6:
         band->SetParam(1, 5000);
-        band->SetParam(3, Audio_DbToLin(plain ? 18 : 0));
+        band->SetParam(3, bw::Audio_DbToLin(plain ? 18 : 0));
         break;
       default:
         band->SetParam(1, bw::EffectTable(4)[1].maximum);
@@ -497,63 +497,63 @@ AudioEffectStruct* AudioEffect_CreateStruct(int32_t type, VxObjectBase* paramete
   return effect;
 }
 
-AudioBusStruct* Audio_BusCreate() {
+AudioBusStruct* bw::Audio_BusCreate() {
   BW_AUDIO_GUARD(nullptr);
-  return AudioBus_CreateStruct();
+  return Audio_BusCreateStruct();
 }
 
-void Audio_BusDestroy(AudioBusStruct* bus) {
+void bw::Audio_BusDestroy(AudioBusStruct* bus) {
   BW_AUDIO_GUARD();
   if (bus == nullptr || bus == bw::g_mainBus) return;
-  Audio_ReportError(VxAL_BusDestroy(bus->busId), nullptr);
+  Audio_ReportError(Audio_VxALBusDestroy(bus->busId), nullptr);
   std::lock_guard<std::mutex> hold(bw::Lock());
   bw::BusMap().erase(bus->busId);
 }
 
-double Audio_BusGetParameter(AudioBusStruct* bus, int32_t index) {
+double bw::Audio_BusGetParameter(AudioBusStruct* bus, int32_t index) {
   BW_AUDIO_GUARD(0.0);
   double value = 0.0;
-  if (bus != nullptr) Audio_ReportError(VxAL_BusGetParameter(bus->busId, index, &value), nullptr);
+  if (bus != nullptr) Audio_ReportError(Audio_VxALBusGetParameter(bus->busId, index, &value), nullptr);
   return value;
 }
 
-void Audio_BusSetParameter(AudioBusStruct* bus, int32_t index, double value) {
+void bw::Audio_BusSetParameter(AudioBusStruct* bus, int32_t index, double value) {
   BW_AUDIO_GUARD();
-  if (bus != nullptr) Audio_ReportError(VxAL_BusSetParameter(bus->busId, index, value), nullptr);
+  if (bus != nullptr) Audio_ReportError(Audio_VxALBusSetParameter(bus->busId, index, value), nullptr);
 }
 
-std::vector<int32_t> Audio_BusGetEmitterIds(AudioBusStruct* bus) {
+std::vector<int32_t> bw::Audio_BusGetEmitterIds(AudioBusStruct* bus) {
   BW_AUDIO_GUARD({});
   std::vector<int32_t> ids;
   int32_t count = 0;
-  if (bus == nullptr || Audio_ReportError(VxAL_BusGetNumEmitters(bus->busId, &count), nullptr) != 0 ||
+  if (bus == nullptr || Audio_ReportError(Audio_VxALBusGetNumEmitters(bus->busId, &count), nullptr) != 0 ||
       count <= 0)
     return ids;
   ids.assign(size_t(count), 0);
-  if (Audio_ReportError(VxAL_BusGetEmitterIds(bus->busId, ids.data()), nullptr) != 0) ids.clear();
+  if (Audio_ReportError(Audio_VxALBusGetEmitterIds(bus->busId, ids.data()), nullptr) != 0) ids.clear();
   return ids;
 }
 
-void Audio_BusClearEmitters(AudioBusStruct* bus) {
+void bw::Audio_BusClearEmitters(AudioBusStruct* bus) {
   BW_AUDIO_GUARD();
-  if (bus != nullptr) Audio_ReportError(VxAL_BusClearEmitters(bus->busId), nullptr);
+  if (bus != nullptr) Audio_ReportError(Audio_VxALBusClearEmitters(bus->busId), nullptr);
 }
 
-AudioBusStruct* Audio_EmitterGetBus(int32_t emitter) {
+AudioBusStruct* bw::Audio_EmitterGetBus(int32_t emitter) {
   BW_AUDIO_GUARD(nullptr);
   int32_t bus = -1;
-  if (Audio_ReportError(VxAL_EmitterGetBus(emitter, &bus), nullptr) != 0) return nullptr;
-  return AudioBus_FindStruct(bus);
+  if (Audio_ReportError(Audio_VxALEmitterGetBus(emitter, &bus), nullptr) != 0) return nullptr;
+  return Audio_BusFindStruct(bus);
 }
 
-void Audio_EmitterSetBus(int32_t emitter, AudioBusStruct* bus) {
+void bw::Audio_EmitterSetBus(int32_t emitter, AudioBusStruct* bus) {
   BW_AUDIO_GUARD();
-  if (bus != nullptr) Audio_ReportError(VxAL_EmitterSetBus(emitter, bus->busId), nullptr);
+  if (bus != nullptr) Audio_ReportError(Audio_VxALEmitterSetBus(emitter, bus->busId), nullptr);
 }
 
-AudioEffectStruct* Audio_EffectStructCreate(int32_t type, VxObjectBase* parameters) {
+AudioEffectStruct* bw::Audio_EffectStructCreate(int32_t type, VxObjectBase* parameters) {
   BW_AUDIO_GUARD(nullptr);
-  return AudioEffect_CreateStruct(type, parameters);
+  return Audio_EffectCreateStruct(type, parameters);
 }
 
 namespace bw {
@@ -564,7 +564,7 @@ void Audio_StructsReleasePending() {
     buses.swap(DeadBuses());
     effects.swap(DeadEffects());
   }
-  for (int32_t id : buses) VxAL_BusDestroy(id);
-  for (int32_t id : effects) VxAL_EffectDestroy(id);
+  for (int32_t id : buses) Audio_VxALBusDestroy(id);
+  for (int32_t id : effects) Audio_VxALEffectDestroy(id);
 }
 }  // namespace bw

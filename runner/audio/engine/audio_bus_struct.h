@@ -69,14 +69,15 @@ class AudioBusStruct : public VxObjectBase {
   AudioEffectStruct* effects[8] = {};
 };
 
-void AudioBus_CreateMainStruct();
-AudioBusStruct* AudioBus_GetMainStruct();
-AudioBusStruct* AudioBus_CreateStruct();
-AudioBusStruct* AudioBus_FindStruct(int32_t busId);
-const std::vector<AudioParamDescriptor>& AudioBus_GetParamDescriptors();
+namespace bw {
+void Audio_BusCreateMainStruct();
+AudioBusStruct* Audio_BusGetMainStruct();
+AudioBusStruct* Audio_BusCreateStruct();
+AudioBusStruct* Audio_BusFindStruct(int32_t busId);
+const std::vector<AudioParamDescriptor>& Audio_BusGetParamDescriptors();
 // An effect struct of type 0-11 from the parameter struct's members (or the defaults); null
 // for another type.
-AudioEffectStruct* AudioEffect_CreateStruct(int32_t type, VxObjectBase* parameters);
+AudioEffectStruct* Audio_EffectCreateStruct(int32_t type, VxObjectBase* parameters);
 
 // The wrappers of the bus and effect entry points.
 AudioBusStruct* Audio_BusCreate();
@@ -89,7 +90,6 @@ AudioBusStruct* Audio_EmitterGetBus(int32_t emitter);
 void Audio_EmitterSetBus(int32_t emitter, AudioBusStruct* bus);
 AudioEffectStruct* Audio_EffectStructCreate(int32_t type, VxObjectBase* parameters);
 
-namespace bw {
 // The library work of structs the collector freed (their buses and live effects go), done on the
 // main thread by the tick.
 void Audio_StructsReleasePending();

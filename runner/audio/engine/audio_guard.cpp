@@ -29,7 +29,7 @@ bool Audio_Blocked(const char* wrapper) {
 
 const char* Audio_ErrorText(int32_t code) {
   if (code == VxAL_Ok || code == VxAL_NothingPending) return nullptr;
-  if (code >= VxAL_Failed && code <= VxAL_InvalidValue) return VxAL_GetLastError();
+  if (code >= VxAL_Failed && code <= VxAL_InvalidValue) return Audio_VxALGetLastError();
   return kUnknownError;
 }
 }  // namespace bw
@@ -38,7 +38,7 @@ const char* Audio_ErrorText(int32_t code) {
 // pointer from the engine, a sound instance that has already ended) say nothing wrong about the
 // script's call, so they only print; 4, 5 and 7 (an invalid operation, handle or value) are the
 // script's misuse and raise while throw-on-error is set.
-int32_t Audio_ReportError(int32_t code, const char*) {
+int32_t bw::Audio_ReportError(int32_t code, const char*) {
   const char* text = bw::Audio_ErrorText(code);
   if (text == nullptr) return code;
   const bool printOnly = code == VxAL_Failed || code == VxAL_NotInitialised ||
@@ -50,4 +50,4 @@ int32_t Audio_ReportError(int32_t code, const char*) {
   return code;
 }
 
-void Audio_SetThrowOnError(bool on) { bw::g_throwOnError = on; }
+void bw::Audio_SetThrowOnError(bool on) { bw::g_throwOnError = on; }

@@ -5,10 +5,12 @@
 // engine's life cycle (audio_interface.h), which starts the library and reports through them too.
 #include <cstdint>
 
+namespace bw {
 void Audio_SetThrowOnError(bool on);
 // Codes 0 and 8 pass silently; 1, 2, 3 and 6 print the library's text; 4, 5, 7 and unknown codes
 // raise it as a runtime error while throw-on-error is set, else print it. Returns the code.
 int32_t Audio_ReportError(int32_t code, const char* context);
+}  // namespace bw
 
 #define BW_AUDIO_GUARD(...) \
   if (bw::Audio_Blocked(__func__)) return __VA_ARGS__

@@ -7,6 +7,7 @@
 
 #include "runner/audio/engine/audio_guard.h"
 
+namespace bw {
 // Starts the library unless audio is disabled ("-noaudio"); the initialised flag is set whatever
 // the library answered.
 void Audio_Init();
@@ -16,7 +17,6 @@ void Audio_SubTick();
 // Posts the "audio_system_status" event once the game has started.
 void Audio_PostSystemStatus();
 
-namespace bw {
 // The name of a registered sound, null when the id names none (nothing reported).
 const char* Audio_AssetName(int32_t id);
 // Sounds streamed from files already found, so a play tests the file once.

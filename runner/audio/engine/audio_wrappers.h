@@ -9,6 +9,7 @@
 struct SoundPlayRequest;
 struct VoiceDebugInfo;
 
+namespace bw {
 // Sounds and voices.
 int32_t Audio_SoundPlay(const SoundPlayRequest& request);
 void Audio_SoundStop(int32_t id);
@@ -116,3 +117,4 @@ void Audio_SyncGroupStop(int32_t group);
 bool Audio_SyncGroupIsPlaying(int32_t group);
 bool Audio_SyncGroupIsPaused(int32_t group);
 float Audio_SyncGroupGetPlaybackPosition(int32_t group);
+}  // namespace bw

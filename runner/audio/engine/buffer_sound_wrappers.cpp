@@ -28,20 +28,20 @@ bool TypeOk(int32_t type) { return type == 1 || type == 4; }
 bool ChannelsOk(int32_t channels) { return channels >= 0 && channels <= 2; }
 
 void DropUse(int32_t index) {
-  IBuffer* buffer = Buffer_Get(index);
+  IBuffer* buffer = Io_BufferGet(index);
   if (buffer == nullptr) return;
   if (--buffer->m_UserCount < 0) Value_MainConsolePrintf("Decrementing buffer ref count to less than zero\n");
 }
 }  // namespace
 }  // namespace bw
 
-int32_t Audio_BufferSoundCreate(int32_t index, int32_t dataType, int32_t rate, int32_t offset,
+int32_t bw::Audio_BufferSoundCreate(int32_t index, int32_t dataType, int32_t rate, int32_t offset,
                                 int32_t length, int32_t channels) {
   using bw::ChannelsOk;
   using bw::RateOk;
   using bw::TypeOk;
   BW_AUDIO_GUARD(-1);
-  IBuffer* buffer = Buffer_Get(index);
+  IBuffer* buffer = bw::Io_BufferGet(index);
   const char* failure = nullptr;
   if (buffer == nullptr) {
     Runtime_ReportError("audio_create_buffer_sound: invalid buffer id: %d\n", index);
@@ -73,23 +73,23 @@ int32_t Audio_BufferSoundCreate(int32_t index, int32_t dataType, int32_t rate, i
     return -1;
   }
   int32_t id = -1;
-  Audio_Ok(VxAL_BufferSoundCreate(buffer->m_pData, index, dataType == 1 ? 1 : 2, rate, offset,
-                                  length, channels, &id));
+  Audio_Ok(Audio_VxALBufferSoundCreate(buffer->m_pData, index, dataType == 1 ? 1 : 2, rate, offset,
+                                       length, channels, &id));
   if (id == -1) return -1;
   ++buffer->m_UserCount;
   return id;
 }
 
-bool Audio_BufferSoundFree(int32_t id) {
+bool bw::Audio_BufferSoundFree(int32_t id) {
   BW_AUDIO_GUARD(false);
   int32_t index = -1;
-  Audio_Ok(VxAL_BufferSoundFree(id, &index));
+  Audio_Ok(Audio_VxALBufferSoundFree(id, &index));
   if (index == -1) return false;
   bw::DropUse(index);
   return true;
 }
 
-int32_t Audio_QueueCreate(int32_t dataType, int32_t rate, int32_t channels, bool events) {
+int32_t bw::Audio_QueueCreate(int32_t dataType, int32_t rate, int32_t channels, bool events) {
   using bw::ChannelsOk;
   using bw::RateOk;
   using bw::TypeOk;
@@ -106,13 +106,13 @@ int32_t Audio_QueueCreate(int32_t dataType, int32_t rate, int32_t channels, bool
     return -1;
   }
   int32_t id = -1;
-  Audio_Ok(VxAL_QueueCreate(dataType == 1 ? 1 : 2, rate, channels, events ? 1 : 0, &id));
+  Audio_Ok(Audio_VxALQueueCreate(dataType == 1 ? 1 : 2, rate, channels, events ? 1 : 0, &id));
   return id;
 }
 
-int32_t Audio_QueueBuffer(int32_t queue, int32_t index, int32_t offset, int32_t length) {
+int32_t bw::Audio_QueueBuffer(int32_t queue, int32_t index, int32_t offset, int32_t length) {
   BW_AUDIO_GUARD(-1);
-  IBuffer* buffer = Buffer_Get(index);
+  IBuffer* buffer = bw::Io_BufferGet(index);
   if (buffer == nullptr) {
     Runtime_ReportError("audio_queue_sound: invalid buffer id: %d\n", index);
     return -1;
@@ -140,127 +140,127 @@ int32_t Audio_QueueBuffer(int32_t queue, int32_t index, int32_t offset, int32_t 
     return -1;
   }
   int32_t voice = -1;
-  Audio_Ok(VxAL_QueueBuffer(queue, buffer->m_pData, index, offset, length, &voice));
+  Audio_Ok(Audio_VxALQueueBuffer(queue, buffer->m_pData, index, offset, length, &voice));
   if (voice == -1) return -1;
   ++buffer->m_UserCount;
   return voice;
 }
 
-bool Audio_QueueFree(int32_t queue) {
+bool bw::Audio_QueueFree(int32_t queue) {
   BW_AUDIO_GUARD(false);
-  if (!Audio_Ok(VxAL_QueueFree(queue))) return false;
+  if (!Audio_Ok(Audio_VxALQueueFree(queue))) return false;
   // The regions the free dropped are reported now.
   Audio_GenerateQueueEvents();
   return true;
 }
 
-int32_t Audio_QueueGetNumBuffers(int32_t queue) {
+int32_t bw::Audio_QueueGetNumBuffers(int32_t queue) {
   BW_AUDIO_GUARD(0);
   int32_t count = 0;
-  Audio_Ok(VxAL_QueueGetNumBuffers(queue, &count));
+  Audio_Ok(Audio_VxALQueueGetNumBuffers(queue, &count));
   return count;
 }
 
-void Audio_GenerateQueueEvents() {
+void bw::Audio_GenerateQueueEvents() {
   BW_AUDIO_GUARD();
   int32_t count = 0;
-  if (!Audio_Ok(VxAL_QueueGetNumEvents(&count)) || count <= 0) return;
+  if (!Audio_Ok(Audio_VxALQueueGetNumEvents(&count)) || count <= 0) return;
   std::vector<QueueEvent> events(static_cast<size_t>(count));
-  if (!Audio_Ok(VxAL_QueueGetEvents(events.data()))) return;
+  if (!Audio_Ok(Audio_VxALQueueGetEvents(events.data()))) return;
   for (const QueueEvent& e : events) {
     bw::DropUse(e.buffer_id);
-    const int32_t map = DsMap_CreateFromTriples(
+    const int32_t map = bw::Ds_MapCreateFromTriples(
         3, "queue_id", double(e.queue_id), nullptr, "buffer_id", double(e.buffer_id), nullptr,
         "queue_shutdown", double(e.queue_freed & 0xff), nullptr);
-    Async_PostEvent(map, 74);
+    bw::Async_PostEvent(map, 74);
   }
 }
 
-int32_t Audio_InputGetCount() {
+int32_t bw::Audio_InputGetCount() {
   BW_AUDIO_GUARD(0);
   int32_t count = 0;
-  Audio_Ok(VxAL_InputGetCount(&count));
+  Audio_Ok(Audio_VxALInputGetCount(&count));
   return count;
 }
 
-int32_t Audio_InputGetInfo(int32_t input) {
+int32_t bw::Audio_InputGetInfo(int32_t input) {
   BW_AUDIO_GUARD(-1);
   const char* name = nullptr;
-  if (!Audio_Ok(VxAL_InputGetInfo(input, &name))) return -1;
+  if (!Audio_Ok(Audio_VxALInputGetInfo(input, &name))) return -1;
   // Recording is always signed 16-bit mono at 16,000 Hz.
-  return DsMap_CreateFromTriples(5, "name", 0.0, name != nullptr ? name : "", "index",
-                                 double(input), nullptr, "data_format", 4.0, nullptr,
-                                 "sample_rate", 16000.0, nullptr, "channels", 0.0, nullptr);
+  return bw::Ds_MapCreateFromTriples(5, "name", 0.0, name != nullptr ? name : "", "index",
+                                     double(input), nullptr, "data_format", 4.0, nullptr,
+                                     "sample_rate", 16000.0, nullptr, "channels", 0.0, nullptr);
 }
 
-int32_t Audio_InputStart(int32_t input) {
+int32_t bw::Audio_InputStart(int32_t input) {
   BW_AUDIO_GUARD(-1);
   int32_t handle = -1;
-  Audio_Ok(VxAL_InputStart(input, &handle));
+  Audio_Ok(Audio_VxALInputStart(input, &handle));
   return handle;
 }
 
-int32_t Audio_InputStop(int32_t handle) {
+int32_t bw::Audio_InputStop(int32_t handle) {
   BW_AUDIO_GUARD(-1);
-  return Audio_Ok(VxAL_InputStop(handle)) ? 0 : -1;
+  return Audio_Ok(Audio_VxALInputStop(handle)) ? 0 : -1;
 }
 
-int32_t Audio_SyncGroupCreate(bool loop) {
+int32_t bw::Audio_SyncGroupCreate(bool loop) {
   BW_AUDIO_GUARD(-1);
   int32_t index = -1;
-  Audio_Ok(VxAL_SyncGroupCreate(loop ? 1 : 0, &index));
+  Audio_Ok(Audio_VxALSyncGroupCreate(loop ? 1 : 0, &index));
   return index;
 }
 
-void Audio_SyncGroupFree(int32_t group) {
+void bw::Audio_SyncGroupFree(int32_t group) {
   BW_AUDIO_GUARD();
-  Audio_Ok(VxAL_SyncGroupFree(group));
+  Audio_Ok(Audio_VxALSyncGroupFree(group));
 }
 
-int32_t Audio_SyncGroupAddSound(int32_t group, int32_t sound) {
+int32_t bw::Audio_SyncGroupAddSound(int32_t group, int32_t sound) {
   BW_AUDIO_GUARD(-1);
   int32_t track = -1;
-  Audio_Ok(VxAL_SyncGroupAddSound(group, sound, &track));
+  Audio_Ok(Audio_VxALSyncGroupAddSound(group, sound, &track));
   return track;
 }
 
-void Audio_SyncGroupPlay(int32_t group) {
+void bw::Audio_SyncGroupPlay(int32_t group) {
   BW_AUDIO_GUARD();
-  Audio_Ok(VxAL_SyncGroupPlay(group));
+  Audio_Ok(Audio_VxALSyncGroupPlay(group));
 }
 
-void Audio_SyncGroupPause(int32_t group) {
+void bw::Audio_SyncGroupPause(int32_t group) {
   BW_AUDIO_GUARD();
-  Audio_Ok(VxAL_SyncGroupPause(group));
+  Audio_Ok(Audio_VxALSyncGroupPause(group));
 }
 
-void Audio_SyncGroupResume(int32_t group) {
+void bw::Audio_SyncGroupResume(int32_t group) {
   BW_AUDIO_GUARD();
-  Audio_Ok(VxAL_SyncGroupResume(group));
+  Audio_Ok(Audio_VxALSyncGroupResume(group));
 }
 
-void Audio_SyncGroupStop(int32_t group) {
+void bw::Audio_SyncGroupStop(int32_t group) {
   BW_AUDIO_GUARD();
-  Audio_Ok(VxAL_SyncGroupStop(group));
+  Audio_Ok(Audio_VxALSyncGroupStop(group));
 }
 
-bool Audio_SyncGroupIsPlaying(int32_t group) {
+bool bw::Audio_SyncGroupIsPlaying(int32_t group) {
   BW_AUDIO_GUARD(false);
   int32_t flag = 0;
-  Audio_Ok(VxAL_SyncGroupIsPlaying(group, &flag));
+  Audio_Ok(Audio_VxALSyncGroupIsPlaying(group, &flag));
   return flag != 0;
 }
 
-bool Audio_SyncGroupIsPaused(int32_t group) {
+bool bw::Audio_SyncGroupIsPaused(int32_t group) {
   BW_AUDIO_GUARD(false);
   int32_t flag = 0;
-  Audio_Ok(VxAL_SyncGroupIsPaused(group, &flag));
+  Audio_Ok(Audio_VxALSyncGroupIsPaused(group, &flag));
   return flag != 0;
 }
 
-float Audio_SyncGroupGetPlaybackPosition(int32_t group) {
+float bw::Audio_SyncGroupGetPlaybackPosition(int32_t group) {
   BW_AUDIO_GUARD(0.0f);
   float seconds = 0.0f;
-  Audio_Ok(VxAL_SyncGroupGetPlaybackPosition(group, &seconds));
+  Audio_Ok(Audio_VxALSyncGroupGetPlaybackPosition(group, &seconds));
   return seconds;
 }

@@ -7,15 +7,13 @@
 
 namespace bw {
 class ChunkView;
-}  // namespace bw
 
 bool Audio_LoadSounds(const bw::ChunkView& c);
 bool Audio_LoadSoundData(const bw::ChunkView& c, int32_t group);
 bool Audio_LoadGroups(const bw::ChunkView& c);
 // Hands every group file read into memory to the library (or discards a damaged one).
-void AudioGroupFile_ProcessPending();
+void Audio_GroupFileProcessPending();
 
-namespace bw {
 // Whether the group file image holds an AUDO table whose every block lies inside it.
 bool Audio_GroupFileIsSound(const uint8_t* image, int32_t size);
 // Lets go of a group file image the library handed back (or refused): unmapped when it was

@@ -16,282 +16,282 @@
 
 using bw::Audio_Ok;
 
-int32_t Audio_SoundPlay(const SoundPlayRequest& request) {
+int32_t bw::Audio_SoundPlay(const SoundPlayRequest& request) {
   BW_AUDIO_GUARD(-1);
   // The library never tests a streamed sound's path: the engine looks for the file at each play
   // until it has been found once, and reports it missing; the play still goes to the library,
   // where the voice's decoding task fails and ends the voice.
   const char* path = nullptr;
-  Audio_Ok(VxAL_AudioGetFilePath(request.sound, &path));
+  Audio_Ok(Audio_VxALAudioGetFilePath(request.sound, &path));
   if (path != nullptr && !bw::Audio_StreamedSoundKnown(request.sound)) {
-    if (LoadSave_BundleFileExists(path))
+    if (bw::Io_LoadSaveBundleFileExists(path))
       bw::Audio_StreamedSoundAdd(request.sound);
     else
       Runtime_ReportError("Failed to find streamed sound with path '%s'\n", path);
   }
   int32_t voice = -1;
-  Audio_Ok(VxAL_AudioPlay(&request, &voice));
+  Audio_Ok(Audio_VxALAudioPlay(&request, &voice));
   return voice;
 }
 
-void Audio_SoundStop(int32_t id) {
+void bw::Audio_SoundStop(int32_t id) {
   BW_AUDIO_GUARD();
-  Audio_Ok(VxAL_AudioStop(id));
+  Audio_Ok(Audio_VxALAudioStop(id));
 }
 
-void Audio_SoundStopAll(bool immediate) {
+void bw::Audio_SoundStopAll(bool immediate) {
   BW_AUDIO_GUARD();
-  Audio_Ok(VxAL_AudioStopAll(immediate));
+  Audio_Ok(Audio_VxALAudioStopAll(immediate));
 }
 
-void Audio_SoundPause(int32_t id) {
+void bw::Audio_SoundPause(int32_t id) {
   BW_AUDIO_GUARD();
-  Audio_Ok(VxAL_AudioPause(id));
+  Audio_Ok(Audio_VxALAudioPause(id));
 }
 
-void Audio_SoundPauseAll() {
+void bw::Audio_SoundPauseAll() {
   BW_AUDIO_GUARD();
-  Audio_Ok(VxAL_AudioPauseAll());
+  Audio_Ok(Audio_VxALAudioPauseAll());
 }
 
-void Audio_SoundResume(int32_t id) {
+void bw::Audio_SoundResume(int32_t id) {
   BW_AUDIO_GUARD();
-  Audio_Ok(VxAL_AudioResume(id));
+  Audio_Ok(Audio_VxALAudioResume(id));
 }
 
-void Audio_SoundResumeAll() {
+void bw::Audio_SoundResumeAll() {
   BW_AUDIO_GUARD();
-  Audio_Ok(VxAL_AudioResumeAll());
+  Audio_Ok(Audio_VxALAudioResumeAll());
 }
 
-bool Audio_SoundIsPlaying(int32_t id) {
+bool bw::Audio_SoundIsPlaying(int32_t id) {
   BW_AUDIO_GUARD(false);
   int32_t flag = 0;
-  Audio_Ok(VxAL_AudioIsPlaying(id, &flag));
+  Audio_Ok(Audio_VxALAudioIsPlaying(id, &flag));
   return flag != 0;
 }
 
-bool Audio_SoundIsPaused(int32_t id) {
+bool bw::Audio_SoundIsPaused(int32_t id) {
   BW_AUDIO_GUARD(false);
   int32_t flag = 0;
-  Audio_Ok(VxAL_AudioIsPaused(id, &flag));
+  Audio_Ok(Audio_VxALAudioIsPaused(id, &flag));
   return flag != 0;
 }
 
-bool Audio_SoundExists(int32_t id) {
+bool bw::Audio_SoundExists(int32_t id) {
   BW_AUDIO_GUARD(false);
   int32_t flag = 0;
-  Audio_Ok(VxAL_AudioExists(id, &flag));
+  Audio_Ok(Audio_VxALAudioExists(id, &flag));
   return flag != 0;
 }
 
-float Audio_SoundGetDuration(int32_t id) {
+float bw::Audio_SoundGetDuration(int32_t id) {
   BW_AUDIO_GUARD(-1.0f);
   float seconds = -1.0f;
-  Audio_Ok(VxAL_AudioGetDuration(id, &seconds));
+  Audio_Ok(Audio_VxALAudioGetDuration(id, &seconds));
   return seconds;
 }
 
-float Audio_SoundGetGain(int32_t id) {
+float bw::Audio_SoundGetGain(int32_t id) {
   BW_AUDIO_GUARD(0.0f);
   float gain = 0.0f;
-  Audio_Ok(VxAL_AudioGetGain(id, &gain));
+  Audio_Ok(Audio_VxALAudioGetGain(id, &gain));
   return gain;
 }
 
-void Audio_SoundSetGain(int32_t id, double gain, double milliseconds) {
+void bw::Audio_SoundSetGain(int32_t id, double gain, double milliseconds) {
   BW_AUDIO_GUARD();
-  Audio_Ok(VxAL_AudioSetGain(id, gain, milliseconds));
+  Audio_Ok(Audio_VxALAudioSetGain(id, gain, milliseconds));
 }
 
-float Audio_SoundGetPitch(int32_t id) {
+float bw::Audio_SoundGetPitch(int32_t id) {
   BW_AUDIO_GUARD(1.0f);
   float pitch = 1.0f;
-  Audio_Ok(VxAL_AudioGetPitch(id, &pitch));
+  Audio_Ok(Audio_VxALAudioGetPitch(id, &pitch));
   return pitch;
 }
 
-void Audio_SoundSetPitch(int32_t id, double pitch) {
+void bw::Audio_SoundSetPitch(int32_t id, double pitch) {
   BW_AUDIO_GUARD();
-  Audio_Ok(VxAL_AudioSetPitch(id, pitch));
+  Audio_Ok(Audio_VxALAudioSetPitch(id, pitch));
 }
 
-float Audio_SoundGetPlaybackPosition(int32_t id) {
+float bw::Audio_SoundGetPlaybackPosition(int32_t id) {
   BW_AUDIO_GUARD(0.0f);
   float seconds = 0.0f;
-  Audio_Ok(VxAL_AudioGetPlaybackPosition(id, &seconds));
+  Audio_Ok(Audio_VxALAudioGetPlaybackPosition(id, &seconds));
   return seconds;
 }
 
-void Audio_SoundSetPlaybackPosition(int32_t id, double seconds) {
+void bw::Audio_SoundSetPlaybackPosition(int32_t id, double seconds) {
   BW_AUDIO_GUARD();
-  Audio_Ok(VxAL_AudioSetPlaybackPosition(id, seconds));
+  Audio_Ok(Audio_VxALAudioSetPlaybackPosition(id, seconds));
 }
 
-uint32_t Audio_SoundGetListenerMask(int32_t id) {
+uint32_t bw::Audio_SoundGetListenerMask(int32_t id) {
   BW_AUDIO_GUARD(0u);
   uint32_t mask = 0;
-  Audio_Ok(VxAL_AudioGetListenerMask(id, &mask));
+  Audio_Ok(Audio_VxALAudioGetListenerMask(id, &mask));
   return mask;
 }
 
-void Audio_SoundSetListenerMask(int32_t id, uint32_t mask) {
+void bw::Audio_SoundSetListenerMask(int32_t id, uint32_t mask) {
   BW_AUDIO_GUARD();
-  Audio_Ok(VxAL_AudioSetListenerMask(id, mask));
+  Audio_Ok(Audio_VxALAudioSetListenerMask(id, mask));
 }
 
-const char* Audio_SoundGetName(int32_t id) {
+const char* bw::Audio_SoundGetName(int32_t id) {
   BW_AUDIO_GUARD("<undefined>");
   const char* name = nullptr;
-  Audio_Ok(VxAL_AudioGetName(id, &name));
+  Audio_Ok(Audio_VxALAudioGetName(id, &name));
   return name != nullptr ? name : "<undefined>";
 }
 
-int32_t Audio_SoundGetType(int32_t id) {
+int32_t bw::Audio_SoundGetType(int32_t id) {
   BW_AUDIO_GUARD(-1);
   int32_t type = -1;
-  Audio_Ok(VxAL_AudioGetType(id, &type));
+  Audio_Ok(Audio_VxALAudioGetType(id, &type));
   return type;
 }
 
-int32_t Audio_SoundGetGroupId(int32_t id) {
+int32_t bw::Audio_SoundGetGroupId(int32_t id) {
   BW_AUDIO_GUARD(-1);
   int32_t group = -1;
-  Audio_Ok(VxAL_AudioGetGroupId(id, &group));
+  Audio_Ok(Audio_VxALAudioGetGroupId(id, &group));
   return group;
 }
 
-int32_t Audio_SoundGetIdFromVoice(int32_t voice) {
+int32_t bw::Audio_SoundGetIdFromVoice(int32_t voice) {
   BW_AUDIO_GUARD(-1);
   int32_t sound = -1;
-  Audio_Ok(VxAL_AudioGetIdFromVoice(voice, &sound));
+  Audio_Ok(Audio_VxALAudioGetIdFromVoice(voice, &sound));
   return sound;
 }
 
-void Audio_SoundList(std::vector<int32_t>& list) {
+void bw::Audio_SoundList(std::vector<int32_t>& list) {
   BW_AUDIO_GUARD();
   int32_t count = 0;
-  if (!Audio_Ok(VxAL_AudioGetCount(&count))) return;
+  if (!Audio_Ok(Audio_VxALAudioGetCount(&count))) return;
   list.assign(static_cast<size_t>(count), 0);
-  if (count > 0) Audio_Ok(VxAL_AudioList(list.data()));
+  if (count > 0) Audio_Ok(Audio_VxALAudioList(list.data()));
 }
 
-int32_t Audio_Find(const char* name) {
+int32_t bw::Audio_Find(const char* name) {
   BW_AUDIO_GUARD(-1);
   int32_t index = -1;
-  VxAL_AudioFind(name, &index);
+  Audio_VxALAudioFind(name, &index);
   return index;
 }
 
-double Audio_LoopGetStart(int32_t id) {
+double bw::Audio_LoopGetStart(int32_t id) {
   BW_AUDIO_GUARD(0.0);
   double seconds = 0.0;
-  Audio_Ok(VxAL_LoopGetStart(id, &seconds));
+  Audio_Ok(Audio_VxALLoopGetStart(id, &seconds));
   return seconds;
 }
 
-void Audio_LoopSetStart(int32_t id, double seconds) {
+void bw::Audio_LoopSetStart(int32_t id, double seconds) {
   BW_AUDIO_GUARD();
-  Audio_Ok(VxAL_LoopSetStart(id, seconds));
+  Audio_Ok(Audio_VxALLoopSetStart(id, seconds));
 }
 
-double Audio_LoopGetEnd(int32_t id) {
+double bw::Audio_LoopGetEnd(int32_t id) {
   BW_AUDIO_GUARD(0.0);
   double seconds = 0.0;
-  Audio_Ok(VxAL_LoopGetEnd(id, &seconds));
+  Audio_Ok(Audio_VxALLoopGetEnd(id, &seconds));
   return seconds;
 }
 
-void Audio_LoopSetEnd(int32_t id, double seconds) {
+void bw::Audio_LoopSetEnd(int32_t id, double seconds) {
   BW_AUDIO_GUARD();
-  Audio_Ok(VxAL_LoopSetEnd(id, seconds));
+  Audio_Ok(Audio_VxALLoopSetEnd(id, seconds));
 }
 
-bool Audio_LoopGetState(int32_t id) {
+bool bw::Audio_LoopGetState(int32_t id) {
   BW_AUDIO_GUARD(false);
   int32_t flag = 0;
-  Audio_Ok(VxAL_LoopGetState(id, &flag));
+  Audio_Ok(Audio_VxALLoopGetState(id, &flag));
   return flag != 0;
 }
 
-void Audio_LoopSetState(int32_t id, bool on) {
+void bw::Audio_LoopSetState(int32_t id, bool on) {
   BW_AUDIO_GUARD();
-  Audio_Ok(VxAL_LoopSetState(id, on ? 1 : 0));
+  Audio_Ok(Audio_VxALLoopSetState(id, on ? 1 : 0));
 }
 
-int32_t Audio_StreamCreate(const char* name) {
+int32_t bw::Audio_StreamCreate(const char* name) {
   BW_AUDIO_GUARD(-1);
   char path[1024] = {};
-  if (LoadSave_SaveFileExists(name)) {
-    LoadSave_ResolveSavePath(path, sizeof path, name);
-  } else if (LoadSave_BundleFileExists(name)) {
-    LoadSave_ResolveBundlePath(path, sizeof path, name);
+  if (bw::Io_LoadSaveSaveFileExists(name)) {
+    bw::Io_LoadSaveResolveSavePath(path, sizeof path, name);
+  } else if (bw::Io_LoadSaveBundleFileExists(name)) {
+    bw::Io_LoadSaveResolveBundlePath(path, sizeof path, name);
   } else {
     Runtime_ReportError("audio_create_stream: could not find file '%s'\n", name);
     return -1;
   }
   int32_t id = -1;
-  if (Audio_ReportError(VxAL_StreamCreate(path, &id), nullptr) == 0)
+  if (Audio_ReportError(Audio_VxALStreamCreate(path, &id), nullptr) == 0)
     bw::Audio_StreamedSoundAdd(id);
   return id;
 }
 
-int32_t Audio_StreamFree(int32_t id) {
+int32_t bw::Audio_StreamFree(int32_t id) {
   BW_AUDIO_GUARD(-1);
-  if (!Audio_Ok(VxAL_StreamFree(id))) return -1;
+  if (!Audio_Ok(Audio_VxALStreamFree(id))) return -1;
   bw::Audio_StreamedSoundRemove(id);
   return 1;
 }
 
-bool Audio_GroupUnload(int32_t group) {
+bool bw::Audio_GroupUnload(int32_t group) {
   BW_AUDIO_GUARD(false);
-  return Audio_Ok(VxAL_GroupUnload(group));
+  return Audio_Ok(Audio_VxALGroupUnload(group));
 }
 
-bool Audio_GroupIsLoaded(int32_t group) {
+bool bw::Audio_GroupIsLoaded(int32_t group) {
   BW_AUDIO_GUARD(false);
   int32_t state = 0;
-  Audio_Ok(VxAL_GroupGetState(group, &state));
+  Audio_Ok(Audio_VxALGroupGetState(group, &state));
   return state == 2;
 }
 
-double Audio_GroupGetLoadProgress(int32_t group) {
+double bw::Audio_GroupGetLoadProgress(int32_t group) {
   BW_AUDIO_GUARD(0.0);
   double percent = 0.0;
-  Audio_Ok(VxAL_GroupGetLoadProgress(group, &percent));
+  Audio_Ok(Audio_VxALGroupGetLoadProgress(group, &percent));
   return percent;
 }
 
-const char* Audio_GroupGetName(int32_t group) {
+const char* bw::Audio_GroupGetName(int32_t group) {
   BW_AUDIO_GUARD("<undefined>");
   const char* name = "<undefined>";
-  Audio_Ok(VxAL_GroupGetName(group, &name));
+  Audio_Ok(Audio_VxALGroupGetName(group, &name));
   return name != nullptr ? name : "<undefined>";
 }
 
-float Audio_GroupGetGain(int32_t group) {
+float bw::Audio_GroupGetGain(int32_t group) {
   BW_AUDIO_GUARD(0.0f);
   float gain = 0.0f;
-  Audio_Ok(VxAL_GroupGetGain(group, &gain));
+  Audio_Ok(Audio_VxALGroupGetGain(group, &gain));
   return gain;
 }
 
-void Audio_GroupSetGain(int32_t group, double gain, double milliseconds) {
+void bw::Audio_GroupSetGain(int32_t group, double gain, double milliseconds) {
   BW_AUDIO_GUARD();
-  Audio_Ok(VxAL_GroupSetGain(group, gain, milliseconds));
+  Audio_Ok(Audio_VxALGroupSetGain(group, gain, milliseconds));
 }
 
-void Audio_GroupStopAll(int32_t group) {
+void bw::Audio_GroupStopAll(int32_t group) {
   BW_AUDIO_GUARD();
-  Audio_Ok(VxAL_GroupStopAll(group));
+  Audio_Ok(Audio_VxALGroupStopAll(group));
 }
 
-std::vector<int32_t> Audio_GroupGetAssetIds(int32_t group) {
+std::vector<int32_t> bw::Audio_GroupGetAssetIds(int32_t group) {
   BW_AUDIO_GUARD({});
   int32_t count = 0;
   std::vector<int32_t> ids;
-  if (!Audio_Ok(VxAL_GroupGetNumAssets(group, &count)) || count <= 0) return ids;
+  if (!Audio_Ok(Audio_VxALGroupGetNumAssets(group, &count)) || count <= 0) return ids;
   ids.assign(static_cast<size_t>(count), 0);
-  if (!Audio_Ok(VxAL_GroupGetAssetIds(group, ids.data()))) ids.clear();
+  if (!Audio_Ok(Audio_VxALGroupGetAssetIds(group, ids.data()))) ids.clear();
   return ids;
 }

@@ -20,7 +20,7 @@ void AudioEmitter::Defaults() {
   falloff_factor = 1.0f;
   gain = 1.0f;
   pitch = 1.0f;
-  ALCcontext* c = vxalcGetCurrentContext();
+  ALCcontext* c = bw::Audio_VxalcGetCurrentContext();
   listener_mask = c ? static_cast<uint32_t>(c->default_listener_mask) : 1;
   voices.clear();
 }
@@ -54,7 +54,7 @@ void AudioEmitter::RemoveVoice(AudioNoise* voice) {
 void AudioEmitter::SetBus(AudioBus* bus) {
   AudioBusInput::SetBus(bus);
   for (AudioNoise* v : voices)
-    if (v && v->source_index >= 0) vxalSourcePointer(v->source_id, AL_SOURCE_BUS, bus);
+    if (v && v->source_index >= 0) bw::Audio_VxalSourcePointer(v->source_id, AL_SOURCE_BUS, bus);
 }
 
 namespace bw::audio_emitter {
@@ -77,7 +77,7 @@ AudioEmitter* bw::Audio_VxALEmitterAt(int32_t index) {
   return emitters[static_cast<size_t>(index)].get();
 }
 
-AudioEmitter* VxAL_FindEmitter(int32_t index) {
+AudioEmitter* bw::Audio_VxALFindEmitter(int32_t index) {
   AudioEmitter* e = bw::Audio_VxALEmitterAt(index);
   return e && e->in_use ? e : nullptr;
 }

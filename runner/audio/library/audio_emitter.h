@@ -42,9 +42,9 @@ class AudioEmitter : public AudioBusInput {
   void Defaults();
 };
 
-// The emitter in use at the index; null for -1, an empty slot or an emitter not in use.
-AudioEmitter* VxAL_FindEmitter(int32_t index);
 namespace bw {
+// The emitter in use at the index; null for -1, an empty slot or an emitter not in use.
+AudioEmitter* Audio_VxALFindEmitter(int32_t index);
 // The emitter record at the index whether in use or not, null when none.
 AudioEmitter* Audio_VxALEmitterAt(int32_t index);
 

@@ -30,7 +30,7 @@ void LoadThread(void* arg) {
 
 using bw::audio_group_table::LogState;
 
-void AudioGroup_LoadSounds(int32_t group_id) {
+void bw::Audio_GroupLoadSounds(int32_t group_id) {
   if (!bw::Audio_Groups().Find(group_id)) return;
   for (auto& s : bw::Audio_Sounds().assets)
     if (s && s->group_id == group_id) s->Prepare();
@@ -79,7 +79,7 @@ void AudioGroup::SetState(int32_t new_state) {
 }
 
 AudioGroupTable::~AudioGroupTable() {
-  if (ALCdevice_struct* device = vxalcGetContextsDevice(vxalcGetCurrentContext())) device->StopMixing();
+  if (ALCdevice_struct* device = bw::Audio_VxalcGetContextsDevice(bw::Audio_VxalcGetCurrentContext())) device->StopMixing();
   JoinLoads();
 }
 

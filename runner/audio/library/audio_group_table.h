@@ -109,7 +109,7 @@ class AudioGroupTable {
 
 namespace bw {
 AudioGroupTable& Audio_Groups();
-}  // namespace bw
 
 // Prepares every sound of the group (its loading thread, and group 0 at start-up).
-void AudioGroup_LoadSounds(int32_t group_id);
+void Audio_GroupLoadSounds(int32_t group_id);
+}  // namespace bw

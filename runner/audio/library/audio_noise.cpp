@@ -18,7 +18,7 @@ constexpr const char* kNoiseFile = "VxAL/src/Audio_Noise";
 int32_t g_next_instance = 400001;
 
 void NoiseCheck(const char* step, const char* routine) {
-  VxAL_CheckError(step, kNoiseFile, routine, __LINE__);
+  Audio_VxALCheckError(step, kNoiseFile, routine, __LINE__);
 }
 }  // namespace audio_noise
 
@@ -27,23 +27,23 @@ int32_t Audio_NextInstanceId() { return audio_noise::g_next_instance++; }
 // The task is handed its loop and start before the pool sees it, so its first buffer already
 // holds the right frames. The source takes its reference on the queue here, the task the other.
 bool Audio_StartVoiceDecoding(AudioNoise* voice, AudioSound* sound) {
-  if (!AudioCore_GetDecoderPool()) return false;
-  BufferQueue* queue = AudioCore_TakeBufferQueue();
+  if (!Audio_CoreGetDecoderPool()) return false;
+  BufferQueue* queue = Audio_CoreTakeBufferQueue();
   if (!queue) return false;
   DecodingTask* task = DecodingTask::Create(sound, queue, voice->sound_instance_id);
-  vxalSourcePointer(voice->source_id, AL_SOURCE_BUFFER_QUEUE, queue);
+  Audio_VxalSourcePointer(voice->source_id, AL_SOURCE_BUFFER_QUEUE, queue);
   // The worker applies these in order once the stream is open, before it decodes a buffer.
   const double offset = voice->start_offset != -1.0f ? voice->start_offset : sound->start_position;
   task->Post({kDecodeSetLooping, voice->loop ? 1.0 : 0.0});
   task->Post({kDecodeSetLoopStart, voice->loop_start});
   task->Post({kDecodeSetLoopEnd, voice->loop_end});
   task->Post({kDecodeSeek, offset});
-  AudioCore_AddDecodingTask(task);
+  Audio_CoreAddDecodingTask(task);
   return true;
 }
 
 void Audio_PostVoiceMessage(AudioNoise* voice, int message, double value) {
-  if (voice && voice->compressed) AudioCore_PostDecodingMessage(voice->sound_instance_id, {message, value});
+  if (voice && voice->compressed) Audio_CorePostDecodingMessage(voice->sound_instance_id, {message, value});
 }
 }  // namespace bw
 
@@ -75,7 +75,7 @@ void AudioNoise::SetLoopStart(double x) {
   if (compressed) {
     bw::Audio_PostVoiceMessage(this, 1, value);
   } else {
-    vxalSourced(source_id, AL_LOOP_START_SECONDS, value);
+    bw::Audio_VxalSourced(source_id, AL_LOOP_START_SECONDS, value);
     NoiseCheck("Setting source loop start", "SetLoopStart");
   }
 }
@@ -101,7 +101,7 @@ void AudioNoise::SetLoopEnd(double x) {
   if (compressed) {
     bw::Audio_PostVoiceMessage(this, 2, value);
   } else {
-    vxalSourced(source_id, AL_LOOP_END_SECONDS, value);
+    bw::Audio_VxalSourced(source_id, AL_LOOP_END_SECONDS, value);
     NoiseCheck("Setting source loop end", "SetLoopEnd");
   }
 }
@@ -112,7 +112,7 @@ void AudioNoise::SetLoopState(bool on) {
   if (compressed) {
     bw::Audio_PostVoiceMessage(this, 0, on ? 1 : 0);
   } else {
-    vxalSourcei(source_id, AL_LOOPING, on ? 1 : 0);
+    bw::Audio_VxalSourcei(source_id, AL_LOOPING, on ? 1 : 0);
     NoiseCheck("Setting source loop state", "SetLoopState");
   }
 }

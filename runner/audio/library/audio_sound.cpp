@@ -85,8 +85,8 @@ void AudioSound::Prepare() {
     compressed_data = file_image + sizeof length;
     compressed_length = length;
     device_buffer = DecodeMemoryStream();
-    vxalBufferOwnData(device_buffer);
-    VxAL_CheckError("Flagging buffer", "VxAL/src/Audio_Sound", "Prepare", __LINE__);
+    bw::Audio_VxalBufferOwnData(device_buffer);
+    bw::Audio_VxALCheckError("Flagging buffer", "VxAL/src/Audio_Sound", "Prepare", __LINE__);
     return;
   }
   if (compressed) {
@@ -94,8 +94,8 @@ void AudioSound::Prepare() {
     compressed_length = length;
     return;
   }
-  const int32_t buffer = WavImage_ToBuffer(file_image + sizeof length, length);
-  if (VxAL_CheckError("Creating buffer from image", "VxAL/src/Audio_Sound", "Prepare", __LINE__) !=
+  const int32_t buffer = bw::Audio_WavImageToBuffer(file_image + sizeof length, length);
+  if (bw::Audio_VxALCheckError("Creating buffer from image", "VxAL/src/Audio_Sound", "Prepare", __LINE__) !=
           0 ||
       buffer == 0) {
     bw::Audio_Hooks().logger(2, "Error: Failed to create AL buffer from file image\n");
@@ -104,24 +104,24 @@ void AudioSound::Prepare() {
   device_buffer = buffer;
 }
 
-// The new buffer owns nothing yet: the caller flags it (vxalBufferOwnData) so the samples go
+// The new buffer owns nothing yet: the caller flags it (Audio_VxalBufferOwnData) so the samples go
 // with it.
 int32_t AudioSound::DecodeMemoryStream() {
   constexpr const char* kFile = "VxAL/src/Audio_Sound";
   bw::Audio_Hooks().logger(4, "Decoding %s...\n", name.c_str());
   int32_t buffer = 0;
-  vxalGenBuffers(1, &buffer);
-  VxAL_CheckError("Generating buffer", kFile, "DecodeMemoryStream", __LINE__);
-  PcmBuffer* pcm = Vorbis_DecodeMemory(compressed_data, compressed_length);
+  bw::Audio_VxalGenBuffers(1, &buffer);
+  bw::Audio_VxALCheckError("Generating buffer", kFile, "DecodeMemoryStream", __LINE__);
+  PcmBuffer* pcm = bw::Audio_VorbisDecodeMemory(compressed_data, compressed_length);
   if (!pcm) {
-    vxalDeleteBuffers(1, &buffer);
+    bw::Audio_VxalDeleteBuffers(1, &buffer);
     return 0;
   }
-  vxalBufferData(buffer, pcm->Format(), pcm->Data(), pcm->Used(), pcm->SampleRate());
-  if (VxAL_CheckError("Buffering data", kFile, "DecodeMemoryStream", __LINE__) != 0) {
+  bw::Audio_VxalBufferData(buffer, pcm->Format(), pcm->Data(), pcm->Used(), pcm->SampleRate());
+  if (bw::Audio_VxALCheckError("Buffering data", kFile, "DecodeMemoryStream", __LINE__) != 0) {
     bw::Audio_Hooks().allocator.release(pcm->Data());
     delete pcm;
-    vxalDeleteBuffers(1, &buffer);
+    bw::Audio_VxalDeleteBuffers(1, &buffer);
     return 0;
   }
   delete pcm;  // the samples stay: the buffer owns them once flagged
@@ -129,9 +129,9 @@ int32_t AudioSound::DecodeMemoryStream() {
 }
 
 void AudioSound::FreeALBuffer() {
-  if (device_buffer > 0 && vxalIsBuffer(device_buffer)) {
-    vxalDeleteBuffers(1, &device_buffer);
-    VxAL_CheckError("Deleting buffer", "VxAL/src/Audio_Sound", "FreeALBuffer", __LINE__);
+  if (device_buffer > 0 && bw::Audio_VxalIsBuffer(device_buffer)) {
+    bw::Audio_VxalDeleteBuffers(1, &device_buffer);
+    bw::Audio_VxALCheckError("Deleting buffer", "VxAL/src/Audio_Sound", "FreeALBuffer", __LINE__);
     device_buffer = -1;
   }
 }

@@ -22,7 +22,7 @@ class PlaybackEventQueueTest : public AudioContextTest {
     Audio_CreateSources(2);
     Audio_PlaybackEventQueueSet(&queue_);
     Audio_SoundMixerSetStoppedHandler([](const int32_t*, int) {
-      Audio_PlaybackEventQueueGet()->SourcesStopped(vxalcGetCurrentContext()->stopped_ids);
+      Audio_PlaybackEventQueueGet()->SourcesStopped(Audio_VxalcGetCurrentContext()->stopped_ids);
     });
     int n = 0;
     sources_ = Audio_SourceNames(&n);
@@ -36,14 +36,14 @@ class PlaybackEventQueueTest : public AudioContextTest {
     AudioContextTest::TearDown();
   }
   void Start(int voice, int32_t instance) {
-    vxalSourcei(sources_[voice], AL_BUFFER, buffer_);
-    vxalSourcePlay(sources_[voice]);
+    Audio_VxalSourcei(sources_[voice], AL_BUFFER, buffer_);
+    Audio_VxalSourcePlay(sources_[voice]);
     queue_.Register(voice, instance, 7);
   }
   std::vector<PlaybackEvent> Take() {
     std::vector<PlaybackEvent> out;
     PlaybackEvent e;
-    while (VxAL_GetNextPlaybackEvent(&e) == VxAL_Ok) out.push_back(e);
+    while (Audio_VxALGetNextPlaybackEvent(&e) == VxAL_Ok) out.push_back(e);
     return out;
   }
 
@@ -67,7 +67,7 @@ TEST_F(PlaybackEventQueueTest, PlayedToTheEndIsReportedOnTheNextDrain) {
   EXPECT_EQ(events[0].sound_asset_index, 7);
   EXPECT_FALSE(events[0].was_stopped);
   PlaybackEvent e;
-  EXPECT_EQ(VxAL_GetNextPlaybackEvent(&e), VxAL_NothingPending);
+  EXPECT_EQ(Audio_VxALGetNextPlaybackEvent(&e), VxAL_NothingPending);
 }
 
 TEST_F(PlaybackEventQueueTest, FadedStopIsReportedOnceAndAtOnce) {
@@ -76,7 +76,7 @@ TEST_F(PlaybackEventQueueTest, FadedStopIsReportedOnceAndAtOnce) {
   queue_.MarkStopped(0);
   queue_.MarkStopped(0);  // already stopping: no second event
   bool now = false;
-  vxalSourceFade(sources_[0], &now);
+  Audio_VxalSourceFade(sources_[0], &now);
   queue_.Drain();  // before the fade has finished
   std::vector<PlaybackEvent> events = Take();
   ASSERT_EQ(events.size(), 1u);
@@ -105,7 +105,7 @@ TEST_F(PlaybackEventQueueTest, InstancesOnOneSourceAreReportedOldestFirstAndFlus
   // Voice slots without a source are ignored.
   queue_.Register(9, 1, 1);
   queue_.MarkStopped(-1);
-  EXPECT_EQ(VxAL_GetNextPlaybackEvent(nullptr), VxAL_MissingArgument);
+  EXPECT_EQ(Audio_VxALGetNextPlaybackEvent(nullptr), VxAL_MissingArgument);
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ struct SoundPlayRequest {
 };
 
 class VxObjectBase;
+namespace bw {
 // A request from a script struct's keys ("sound", "priority", "loop", "gain", "offset", "pitch",
 // "emitter" or else "position", "listener_mask"), starting from the defaults.
-SoundPlayRequest SoundPlayRequest_FromStruct(VxObjectBase* object);
+SoundPlayRequest Audio_SoundPlayRequestFromStruct(VxObjectBase* object);
+}  // namespace bw

@@ -23,7 +23,7 @@ constexpr const char* kSyncFile = "VxAL/src/SyncGroup";
 std::vector<std::unique_ptr<SyncGroup>> g_sync_table;
 
 void SyncError(const char* text) { bw::Audio_Hooks().logger(2, "%s", text); }
-void SyncCheck(const char* step, int line) { VxAL_CheckError(step, kSyncFile, "Play", line); }
+void SyncCheck(const char* step, int line) { Audio_VxALCheckError(step, kSyncFile, "Play", line); }
 void SyncMarkStopped(AudioNoise* v) {
   if (PlaybackEventQueue* q = Audio_PlaybackEventQueueGet(); q && v) q->MarkStopped(v->source_index);
 }
@@ -56,14 +56,14 @@ void SyncGroup::Play() {
   std::vector<PlaybackConfiguration> configs(tracks_.size());
   std::vector<AudioNoise*> voices;
   const auto refuse = [&voices](const char* text) {
-    for (AudioNoise* v : voices) Audio_ReclaimVoice(v);
+    for (AudioNoise* v : voices) bw::Audio_ReclaimVoice(v);
     SyncError(text);
   };
   for (size_t i = 0; i < tracks_.size(); ++i) {
     configs[i].ForAsset(tracks_[i].sound_asset_index, FLT_MAX, loop_);
     if (configs[i].IsInvalid())
       return refuse("SyncError: Failed to play sync group - playback configuration was invalid\n");
-    AudioNoise* voice = Audio_GetSoundSourceToPlay(tracks_[i].sound_asset_index, FLT_MAX);
+    AudioNoise* voice = bw::Audio_GetSoundSourceToPlay(tracks_[i].sound_asset_index, FLT_MAX);
     if (!voice)
       return refuse("SyncError: Failed to play sync group - could not acquire voice for channel\n");
     // Held (active, and as important as a track can be) so that the next track neither takes nor
@@ -76,7 +76,7 @@ void SyncGroup::Play() {
     SyncGroupTrack& track = tracks_[i];
     AudioNoise* voice = voices[i];
     source_ids_.push_back(voice->source_id);
-    vxalSourcei(voice->source_id, AL_SYNC_MASTER, source_ids_.front());
+    bw::Audio_VxalSourcei(voice->source_id, AL_SYNC_MASTER, source_ids_.front());
     AudioSound* sound = configs[i].sound;
     voice->compressed = sound->streamed || sound->compressed;
     voice->Start(configs[i]);
@@ -86,13 +86,13 @@ void SyncGroup::Play() {
       // A track that would get no data would hold the whole group waiting: the play is refused
       // and the sources set up so far are stopped before any was started.
       if (!bw::Audio_StartVoiceDecoding(voice, sound)) {
-        vxalSourceStopv(static_cast<int>(source_ids_.size()), source_ids_.data());
+        bw::Audio_VxalSourceStopv(static_cast<int>(source_ids_.size()), source_ids_.data());
         SyncCheck("Stopping sources", __LINE__);
         Reset();
         return refuse("SyncError: Failed to play sync group - could not start decoding a track\n");
       }
     } else {
-      vxalBufferSetName(sound->device_buffer, sound->name.c_str());
+      bw::Audio_VxalBufferSetName(sound->device_buffer, sound->name.c_str());
       SyncCheck("Setting source buffer name", __LINE__);
     }
   }
@@ -100,22 +100,22 @@ void SyncGroup::Play() {
   if (PlaybackEventQueue* q = bw::Audio_PlaybackEventQueueGet())
     for (const SyncGroupTrack& track : tracks_)
       q->Register(track.voice->source_index, track.sound_instance_id, track.sound_asset_index);
-  vxalSourcePlayv(static_cast<int>(source_ids_.size()), source_ids_.data());
+  bw::Audio_VxalSourcePlayv(static_cast<int>(source_ids_.size()), source_ids_.data());
   SyncCheck("Playing sources", __LINE__);
   state_ = 1;
 }
 
 void SyncGroup::Pause() {
   if (state_ != 1) return SyncError("SyncError: Cannot pause a sync group that isn't playing\n");
-  vxalSourcePausev(static_cast<int>(source_ids_.size()), source_ids_.data());
-  VxAL_CheckError("Pausing sources", kSyncFile, "Pause", __LINE__);
+  bw::Audio_VxalSourcePausev(static_cast<int>(source_ids_.size()), source_ids_.data());
+  bw::Audio_VxALCheckError("Pausing sources", kSyncFile, "Pause", __LINE__);
   state_ = 2;
 }
 
 void SyncGroup::Resume() {
   if (state_ != 2) return SyncError("SyncError: Cannot resume a sync group that isn't paused\n");
-  vxalSourcePlayv(static_cast<int>(source_ids_.size()), source_ids_.data());
-  VxAL_CheckError("Playing sources", kSyncFile, "Resume", __LINE__);
+  bw::Audio_VxalSourcePlayv(static_cast<int>(source_ids_.size()), source_ids_.data());
+  bw::Audio_VxALCheckError("Playing sources", kSyncFile, "Resume", __LINE__);
   state_ = 1;
 }
 
@@ -125,12 +125,12 @@ void SyncGroup::Stop() {
   if (state_ != 1 && state_ != 2) return SyncError("SyncError: Cannot stop a sync group that isn't playing\n");
   for (SyncGroupTrack& t : tracks_) SyncMarkStopped(t.voice);
   stop_flags_.assign(tracks_.size(), 0);
-  vxalSourceFadev(static_cast<int>(source_ids_.size()), source_ids_.data(), stop_flags_.data());
-  VxAL_CheckError("Fading sources", kSyncFile, "Stop", __LINE__);
+  bw::Audio_VxalSourceFadev(static_cast<int>(source_ids_.size()), source_ids_.data(), stop_flags_.data());
+  bw::Audio_VxALCheckError("Fading sources", kSyncFile, "Stop", __LINE__);
   bool all = true;
   for (size_t i = 0; i < tracks_.size(); ++i) {
     if (stop_flags_[i] == 1) {
-      Audio_ReclaimVoice(tracks_[i].voice);
+      bw::Audio_ReclaimVoice(tracks_[i].voice);
     } else {
       all = false;
     }
@@ -146,17 +146,17 @@ void SyncGroup::ForceStop() {
   if (state_ == 0) return SyncError("SyncError: Cannot force stop a sync group that is already stopped\n");
   if (state_ == 1 || state_ == 2)
     for (SyncGroupTrack& t : tracks_) SyncMarkStopped(t.voice);
-  vxalSourceStopv(static_cast<int>(source_ids_.size()), source_ids_.data());
-  VxAL_CheckError("Stopping sources", kSyncFile, "ForceStop", __LINE__);
-  for (SyncGroupTrack& t : tracks_) Audio_ReclaimVoice(t.voice);
+  bw::Audio_VxalSourceStopv(static_cast<int>(source_ids_.size()), source_ids_.data());
+  bw::Audio_VxALCheckError("Stopping sources", kSyncFile, "ForceStop", __LINE__);
+  for (SyncGroupTrack& t : tracks_) bw::Audio_ReclaimVoice(t.voice);
   Reset();
 }
 
 float SyncGroup::GetPlaybackPosition() const {
   if ((state_ != 1 && state_ != 2) || source_ids_.empty()) return 0;
   float seconds = 0;
-  vxalGetSourcef(source_ids_.front(), AL_SEC_OFFSET, &seconds);
-  VxAL_CheckError("Getting source offset", kSyncFile, "GetPlaybackPosition", __LINE__);
+  bw::Audio_VxalGetSourcef(source_ids_.front(), AL_SEC_OFFSET, &seconds);
+  bw::Audio_VxALCheckError("Getting source offset", kSyncFile, "GetPlaybackPosition", __LINE__);
   return seconds;
 }
 
@@ -178,7 +178,7 @@ void SyncGroup::Reset() {
   state_ = 0;
 }
 
-int32_t SyncGroup_Create(bool loop) {
+int32_t bw::Audio_SyncGroupRecordCreate(bool loop) {
   for (size_t i = 0; i < g_sync_table.size(); ++i)
     if (!g_sync_table[i]) {
       g_sync_table[i] = std::make_unique<SyncGroup>(loop);
@@ -188,20 +188,20 @@ int32_t SyncGroup_Create(bool loop) {
   return static_cast<int32_t>(g_sync_table.size() - 1);
 }
 
-bool SyncGroup_Free(int32_t index) {
-  if (!SyncGroup_Get(index)) return false;
+bool bw::Audio_SyncGroupRecordFree(int32_t index) {
+  if (!Audio_SyncGroupGet(index)) return false;
   g_sync_table[static_cast<size_t>(index)].reset();
   return true;
 }
 
-SyncGroup* SyncGroup_Get(int32_t index) {
+SyncGroup* bw::Audio_SyncGroupGet(int32_t index) {
   if (index < 0 || static_cast<size_t>(index) >= g_sync_table.size()) return nullptr;
   return g_sync_table[static_cast<size_t>(index)].get();
 }
 
-std::vector<std::unique_ptr<SyncGroup>>& SyncGroup_Table() { return g_sync_table; }
+std::vector<std::unique_ptr<SyncGroup>>& bw::Audio_SyncGroupTable() { return g_sync_table; }
 
-void SyncGroup_UpdateAll() {
+void bw::Audio_SyncGroupUpdateAll() {
   for (auto& g : g_sync_table)
     if (g) g->Update();
 }

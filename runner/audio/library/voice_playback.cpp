@@ -20,7 +20,7 @@ namespace bw::voice_playback {
 constexpr const char* kPlaybackFile = "VxAL/src/Audio_Noise";
 
 void PlaybackCheck(const char* step, const char* routine) {
-  VxAL_CheckError(step, kPlaybackFile, routine, __LINE__);
+  Audio_VxALCheckError(step, kPlaybackFile, routine, __LINE__);
 }
 }  // namespace bw::voice_playback
 
@@ -30,7 +30,7 @@ void PlaybackConfiguration::Init(int32_t sound_index, int32_t emitter_idx, float
   sound_asset_index = sound_index;
   sound = bw::Audio_SoundFind(sound_index);
   emitter_index = emitter_idx;
-  emitter = VxAL_FindEmitter(emitter_idx);
+  emitter = bw::Audio_VxALFindEmitter(emitter_idx);
   loop = looping;
   priority = prio;
   gain = 1.0f;
@@ -113,39 +113,39 @@ void AudioNoise::ConfigureSource(const PlaybackConfiguration& config) {
   const AudioSound* s = config.sound;
   bool notifications = false;
   if (s && (s->streamed || s->compressed)) {
-    vxalSourcei(source_id, AL_SOURCE_TYPE, AL_STREAMING);
+    bw::Audio_VxalSourcei(source_id, AL_SOURCE_TYPE, AL_STREAMING);
     PlaybackCheck("Setting source type", kRoutine);
-    vxalSourcei(source_id, AL_LOOPING, 0);
+    bw::Audio_VxalSourcei(source_id, AL_LOOPING, 0);
     PlaybackCheck("Setting source loop state", kRoutine);
-    vxalSourcei(source_id, AL_BUFFER, 0);
+    bw::Audio_VxalSourcei(source_id, AL_BUFFER, 0);
     PlaybackCheck("Setting source buffer", kRoutine);
   } else if (s && s->is_queue) {
-    vxalSourcei(source_id, AL_SOURCE_TYPE, AL_STREAMING);
+    bw::Audio_VxalSourcei(source_id, AL_SOURCE_TYPE, AL_STREAMING);
     PlaybackCheck("Setting source type", kRoutine);
     notifications = true;
   } else {
-    vxalSourcei(source_id, AL_SOURCE_TYPE, AL_STATIC);
+    bw::Audio_VxalSourcei(source_id, AL_SOURCE_TYPE, AL_STATIC);
     PlaybackCheck("Setting source type", kRoutine);
-    vxalSourcei(source_id, AL_BUFFER, s ? s->device_buffer : 0);
+    bw::Audio_VxalSourcei(source_id, AL_BUFFER, s ? s->device_buffer : 0);
     PlaybackCheck("Setting source buffer", kRoutine);
-    vxalSourcef(source_id, AL_SEC_OFFSET, GetStartOffset());
+    bw::Audio_VxalSourcef(source_id, AL_SEC_OFFSET, GetStartOffset());
     PlaybackCheck("Setting source offset", kRoutine);
-    vxalSourcei(source_id, AL_LOOPING, loop ? 1 : 0);
+    bw::Audio_VxalSourcei(source_id, AL_LOOPING, loop ? 1 : 0);
     PlaybackCheck("Setting source loop state", kRoutine);
-    vxalSourced(source_id, AL_LOOP_START_SECONDS, loop_start);
+    bw::Audio_VxalSourced(source_id, AL_LOOP_START_SECONDS, loop_start);
     PlaybackCheck("Setting source loop start", kRoutine);
-    vxalSourced(source_id, AL_LOOP_END_SECONDS, loop_end);
+    bw::Audio_VxalSourced(source_id, AL_LOOP_END_SECONDS, loop_end);
     PlaybackCheck("Setting source loop end", kRoutine);
   }
-  vxalSourcei(source_id, AL_BUFFER_NOTIFICATIONS, notifications ? 1 : 0);
+  bw::Audio_VxalSourcei(source_id, AL_BUFFER_NOTIFICATIONS, notifications ? 1 : 0);
   PlaybackCheck("Setting buffer notifications", kRoutine);
-  vxalSourcef(source_id, AL_GAIN, GetGain());
+  bw::Audio_VxalSourcef(source_id, AL_GAIN, GetGain());
   PlaybackCheck("Setting source gain", kRoutine);
-  vxalSourcef(source_id, AL_PITCH, GetPitch());
+  bw::Audio_VxalSourcef(source_id, AL_PITCH, GetPitch());
   PlaybackCheck("Setting source pitch", kRoutine);
-  vxalSourcePointer(source_id, AL_SOURCE_BUS, GetBus());
+  bw::Audio_VxalSourcePointer(source_id, AL_SOURCE_BUS, GetBus());
   PlaybackCheck("Setting source bus", kRoutine);
-  vxalcSetListenerMask(static_cast<int32_t>(listener_mask));
+  bw::Audio_VxalcSetListenerMask(static_cast<int32_t>(listener_mask));
 
   const float* pos = config.position;
   float vel[3] = {0, 0, 0};
@@ -159,29 +159,29 @@ void AudioNoise::ConfigureSource(const PlaybackConfiguration& config) {
     rolloff = config.emitter->falloff_factor;
   }
   if (config.kind == 1 || (config.kind == 2 && config.emitter)) {
-    vxalSourcef(source_id, AL_MAX_DISTANCE, max_distance);
+    bw::Audio_VxalSourcef(source_id, AL_MAX_DISTANCE, max_distance);
     PlaybackCheck("Setting source max distance", kRoutine);
-    vxalSourcei(source_id, AL_SOURCE_RELATIVE, 0);
+    bw::Audio_VxalSourcei(source_id, AL_SOURCE_RELATIVE, 0);
     PlaybackCheck("Setting source relativity", kRoutine);
-    vxalSource3f(source_id, AL_POSITION, pos[0], pos[1], pos[2]);
+    bw::Audio_VxalSource3f(source_id, AL_POSITION, pos[0], pos[1], pos[2]);
     PlaybackCheck("Setting source position", kRoutine);
-    vxalSource3f(source_id, AL_VELOCITY, vel[0], vel[1], vel[2]);
+    bw::Audio_VxalSource3f(source_id, AL_VELOCITY, vel[0], vel[1], vel[2]);
     PlaybackCheck("Setting source velocity", kRoutine);
-    vxalSourcef(source_id, AL_REFERENCE_DISTANCE, reference);
+    bw::Audio_VxalSourcef(source_id, AL_REFERENCE_DISTANCE, reference);
     PlaybackCheck("Setting source reference distance", kRoutine);
-    vxalSourcef(source_id, AL_ROLLOFF_FACTOR, rolloff);
+    bw::Audio_VxalSourcef(source_id, AL_ROLLOFF_FACTOR, rolloff);
     PlaybackCheck("Setting source rolloff factor", kRoutine);
-    vxalSourcei(source_id, AL_DISTANCE_MODEL, Audio_FalloffToDistanceModel());
+    bw::Audio_VxalSourcei(source_id, AL_DISTANCE_MODEL, bw::Audio_FalloffToDistanceModel());
     PlaybackCheck("Setting source distance model", kRoutine);
   } else if (config.kind == 0) {
     // A plain play sits on the listener (relative, at the origin), so no distance lowers it.
-    vxalSourcef(source_id, AL_MAX_DISTANCE, 100000.0f);
+    bw::Audio_VxalSourcef(source_id, AL_MAX_DISTANCE, 100000.0f);
     PlaybackCheck("Setting source max distance", kRoutine);
-    vxalSourcei(source_id, AL_SOURCE_RELATIVE, 1);
+    bw::Audio_VxalSourcei(source_id, AL_SOURCE_RELATIVE, 1);
     PlaybackCheck("Setting source relativity", kRoutine);
-    vxalSource3f(source_id, AL_POSITION, 0, 0, 0);
+    bw::Audio_VxalSource3f(source_id, AL_POSITION, 0, 0, 0);
     PlaybackCheck("Setting source position", kRoutine);
-    vxalSource3f(source_id, AL_VELOCITY, 0, 0, 0);
+    bw::Audio_VxalSource3f(source_id, AL_VELOCITY, 0, 0, 0);
     PlaybackCheck("Setting source velocity", kRoutine);
   }
 }

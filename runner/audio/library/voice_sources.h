@@ -5,12 +5,12 @@
 // Calls only the object layer below the library.
 #include <cstdint>
 
+namespace bw {
 // Generates the source-name array of count device sources.
 void Audio_CreateSources(int count);
 // Deletes the sources of the source-name array and frees it.
 void Audio_DeleteSources();
 
-namespace bw {
 // The device source names of the voice slots.
 const int32_t* Audio_SourceNames(int* count);
 }  // namespace bw

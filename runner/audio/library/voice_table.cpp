@@ -1,5 +1,5 @@
 // The voice table (voice_table.h). Main thread only; the tick steps here (reclaiming stopped
-// voices, gains, failed decodes) run from VxAL_Tick in the order it gives.
+// voices, gains, failed decodes) run from Audio_VxALTick in the order it gives.
 
 #include "runner/audio/library/voice_table.h"
 
@@ -31,7 +31,7 @@ bool DecodedWhilePlaying(const AudioSound* s) { return s && (s->streamed || s->c
 
 int Audio_VoiceSourceState(const AudioNoise* v) {
   int state = 0;
-  vxalGetSourcei(v->source_id, AL_SOURCE_STATE, &state);
+  Audio_VxalGetSourcei(v->source_id, AL_SOURCE_STATE, &state);
   return state;
 }
 
@@ -62,8 +62,8 @@ void Audio_VoicesReclaimStopped() {
 void Audio_VoicesApplyGains() {
   for (auto& v : voice_table::g_voices)
     if (v->active && !v->stopping) {
-      vxalSourcef(v->source_id, AL_GAIN, v->GetGain());
-      VxAL_CheckError("Setting source gain", voice_table::kTableFile, "VxAL_Tick", __LINE__);
+      Audio_VxalSourcef(v->source_id, AL_GAIN, v->GetGain());
+      Audio_VxALCheckError("Setting source gain", voice_table::kTableFile, "VxAL_Tick", __LINE__);
     }
 }
 
@@ -73,7 +73,7 @@ void Audio_DestroyVoices() {
 }
 
 void Audio_EndFailedDecodes() {
-  DecoderPool* pool = AudioCore_GetDecoderPool();
+  DecoderPool* pool = Audio_CoreGetDecoderPool();
   if (!pool) return;
   for (DecodingTask* task : pool->CollectFinished()) {
     if (task->GetState() == 4) {
@@ -82,9 +82,9 @@ void Audio_EndFailedDecodes() {
         if (!v->active || v->stopping || v->sound_instance_id != task->GetSoundInstanceId())
           continue;
         if (PlaybackEventQueue* q = Audio_PlaybackEventQueueGet()) q->MarkStopped(v->source_index);
-        vxalSourceStop(v->source_id);
-        VxAL_CheckError("Stopping source", "VxAL/src/Audio_Main", "HandleFailedDecodingTask",
-                        __LINE__);
+        Audio_VxalSourceStop(v->source_id);
+        Audio_VxALCheckError("Stopping source", "VxAL/src/Audio_Main", "HandleFailedDecodingTask",
+                             __LINE__);
         Audio_ReclaimVoice(v.get());
         break;
       }
@@ -99,7 +99,7 @@ using namespace bw::voice_table;
 
 // The one way a voice ends: the record stays in its slot, ready for the next play; its source
 // is the caller's to have stopped.
-void Audio_ReclaimVoice(AudioNoise* voice) {
+void bw::Audio_ReclaimVoice(AudioNoise* voice) {
   if (!voice) return;
   voice->active = false;
   voice->stopping = false;
@@ -110,26 +110,26 @@ void Audio_ReclaimVoice(AudioNoise* voice) {
 }
 
 // Paused and pending voices count as playing: they still hold their sound and will be heard.
-bool Audio_NoiseIsPlaying(const AudioNoise* voice) {
+bool bw::Audio_NoiseIsPlaying(const AudioNoise* voice) {
   if (!voice || !voice->active) return false;
   const int state = Audio_VoiceSourceState(voice);
   return state == AL_PLAYING || state == AL_PAUSED || state == AL_PENDING;
 }
 
-bool Audio_NoiseIsPaused(const AudioNoise* voice) {
+bool bw::Audio_NoiseIsPaused(const AudioNoise* voice) {
   if (!voice || !voice->active) return false;
   const int state = Audio_VoiceSourceState(voice);
   if (state == AL_PAUSED) return true;
   if (state != AL_PENDING) return false;
   int pending = 0;
-  vxalGetSourcei(voice->source_id, AL_PENDING_STATE, &pending);
+  Audio_VxalGetSourcei(voice->source_id, AL_PENDING_STATE, &pending);
   return pending == AL_PAUSED;
 }
 
 // An audio queue plays on one voice only: its voice is reused while it does not play, and a
 // second play while it plays is refused. A queue's voice with buffers still queued is never
 // taken for another sound, active or not.
-AudioNoise* Audio_GetSoundSourceToPlay(int32_t sound_id, float priority) {
+AudioNoise* bw::Audio_GetSoundSourceToPlay(int32_t sound_id, float priority) {
   AudioSound* sound = bw::Audio_SoundFind(sound_id);
   if (!sound) return nullptr;
   if (sound->is_queue) {
@@ -143,13 +143,13 @@ AudioNoise* Audio_GetSoundSourceToPlay(int32_t sound_id, float priority) {
   for (auto& v : g_voices) {
     if (Audio_IsQueueId(v->sound_asset_index)) {
       int queued = 0;
-      vxalGetSourcei(v->source_id, AL_BUFFERS_QUEUED, &queued);
-      VxAL_CheckError("Getting buffers queued", kTableFile, "Audio_GetSoundSourceToPlay", __LINE__);
+      Audio_VxalGetSourcei(v->source_id, AL_BUFFERS_QUEUED, &queued);
+      Audio_VxALCheckError("Getting buffers queued", kTableFile, "Audio_GetSoundSourceToPlay", __LINE__);
       if (queued > 0) continue;
     }
     if (!v->active && !v->stopping) return v.get();
   }
-  if (static_cast<int64_t>(n) < AudioCore_GetVoiceCount()) {
+  if (static_cast<int64_t>(n) < Audio_CoreGetVoiceCount()) {
     int count = 0;
     const int32_t* names = Audio_SourceNames(&count);
     auto voice = std::make_unique<AudioNoise>();
@@ -176,25 +176,25 @@ AudioNoise* Audio_GetSoundSourceToPlay(int32_t sound_id, float priority) {
   return best;
 }
 
-bool Audio_StartSoundNoise(AudioSound* sound, AudioNoise* voice) {
+bool bw::Audio_StartSoundNoise(AudioSound* sound, AudioNoise* voice) {
   bool started = false;
   if (sound->is_queue) {
-    vxalcSetListenerMask(static_cast<int32_t>(voice->listener_mask));
-    vxalSourcePlay(voice->source_id);
-    VxAL_CheckError("Playing source", kTableFile, "Audio_StartSoundNoise", __LINE__);
+    Audio_VxalcSetListenerMask(static_cast<int32_t>(voice->listener_mask));
+    Audio_VxalSourcePlay(voice->source_id);
+    Audio_VxALCheckError("Playing source", kTableFile, "Audio_StartSoundNoise", __LINE__);
     started = true;
   } else if (DecodedWhilePlaying(sound)) {
     voice->compressed = true;
     if (Audio_StartVoiceDecoding(voice, sound)) {
-      vxalSourcePlay(voice->source_id);
-      VxAL_CheckError("Playing source", kTableFile, "Audio_StartSoundNoise", __LINE__);
+      Audio_VxalSourcePlay(voice->source_id);
+      Audio_VxALCheckError("Playing source", kTableFile, "Audio_StartSoundNoise", __LINE__);
       started = true;
     }
   } else if (sound->device_buffer > 0) {
-    vxalBufferSetName(sound->device_buffer, sound->name.c_str());
-    VxAL_CheckError("Setting source buffer name", kTableFile, "Audio_StartSoundNoise", __LINE__);
-    vxalSourcePlay(voice->source_id);
-    VxAL_CheckError("Playing source", kTableFile, "Audio_StartSoundNoise", __LINE__);
+    Audio_VxalBufferSetName(sound->device_buffer, sound->name.c_str());
+    Audio_VxALCheckError("Setting source buffer name", kTableFile, "Audio_StartSoundNoise", __LINE__);
+    Audio_VxalSourcePlay(voice->source_id);
+    Audio_VxALCheckError("Playing source", kTableFile, "Audio_StartSoundNoise", __LINE__);
     started = true;
   }
   if (started) {
@@ -209,7 +209,7 @@ bool Audio_StartSoundNoise(AudioSound* sound, AudioNoise* voice) {
 
 // The playback-ended event is marked at the first stop call, not when the fade ends, so it
 // reports was_stopped; a queue's voice reports nothing (its buffers report instead).
-void Audio_StopSoundNoise(AudioNoise* voice, bool immediate) {
+void bw::Audio_StopSoundNoise(AudioNoise* voice, bool immediate) {
   if (!voice) return;
   const bool queue = Audio_IsQueueId(voice->sound_asset_index);
   if (!voice->active && !queue) return;
@@ -220,14 +220,14 @@ void Audio_StopSoundNoise(AudioNoise* voice, bool immediate) {
     if (voice->compressed) Audio_PostVoiceMessage(voice, 4, 0);
   }
   if (immediate) {
-    vxalSourceStop(voice->source_id);
-    VxAL_CheckError("Stopping source", kTableFile, "Audio_StopSoundNoise", __LINE__);
+    Audio_VxalSourceStop(voice->source_id);
+    Audio_VxALCheckError("Stopping source", kTableFile, "Audio_StopSoundNoise", __LINE__);
     Audio_ReclaimVoice(voice);
     return;
   }
   bool stopped_now = false;
-  vxalSourceFade(voice->source_id, &stopped_now);
-  VxAL_CheckError("Fading source", kTableFile, "Audio_StopSoundNoise", __LINE__);
+  Audio_VxalSourceFade(voice->source_id, &stopped_now);
+  Audio_VxALCheckError("Fading source", kTableFile, "Audio_StopSoundNoise", __LINE__);
   if (stopped_now) {
     Audio_ReclaimVoice(voice);
   } else {
@@ -236,20 +236,20 @@ void Audio_StopSoundNoise(AudioNoise* voice, bool immediate) {
   }
 }
 
-void Audio_PauseSoundNoise(AudioNoise* voice) {
+void bw::Audio_PauseSoundNoise(AudioNoise* voice) {
   if (!voice || !voice->active || voice->stopping) return;
-  vxalSourcePause(voice->source_id);
-  VxAL_CheckError("Pausing source", kTableFile, "Audio_PauseSoundNoise", __LINE__);
+  Audio_VxalSourcePause(voice->source_id);
+  Audio_VxALCheckError("Pausing source", kTableFile, "Audio_PauseSoundNoise", __LINE__);
 }
 
-void Audio_ResumeSoundNoise(AudioNoise* voice) {
+void bw::Audio_ResumeSoundNoise(AudioNoise* voice) {
   if (!voice || !voice->active || voice->stopping) return;
-  vxalcSetListenerMask(static_cast<int32_t>(voice->listener_mask));
-  vxalSourcePlay(voice->source_id);
-  VxAL_CheckError("Getting source state", kTableFile, "Audio_ResumeSoundNoise", __LINE__);
+  Audio_VxalcSetListenerMask(static_cast<int32_t>(voice->listener_mask));
+  Audio_VxalSourcePlay(voice->source_id);
+  Audio_VxALCheckError("Getting source state", kTableFile, "Audio_ResumeSoundNoise", __LINE__);
 }
 
-bool AudioGroup_IsIdle(int32_t group_id) {
+bool bw::Audio_GroupIsIdle(int32_t group_id) {
   for (auto& v : g_voices) {
     if (!v->active) continue;
     const AudioSound* s = bw::Audio_SoundFind(v->sound_asset_index);
@@ -258,7 +258,7 @@ bool AudioGroup_IsIdle(int32_t group_id) {
   return true;
 }
 
-void AudioGroup_StopVoices(int32_t group_id) {
+void bw::Audio_GroupStopVoices(int32_t group_id) {
   for (auto& v : g_voices) {
     if (!v->active) continue;
     const AudioSound* s = bw::Audio_SoundFind(v->sound_asset_index);

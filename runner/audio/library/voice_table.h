@@ -16,6 +16,7 @@
 struct AudioNoise;
 struct AudioSound;
 
+namespace bw {
 // The voice a play of the sound gets (a stolen one is stopped at once first); null when every
 // voice outranks it, or an audio queue already plays.
 AudioNoise* Audio_GetSoundSourceToPlay(int32_t sound_id, float priority);
@@ -32,10 +33,9 @@ bool Audio_NoiseIsPlaying(const AudioNoise* voice);
 bool Audio_NoiseIsPaused(const AudioNoise* voice);
 
 // Whether no active voice plays a sound of the group; stopping those voices with a fade.
-bool AudioGroup_IsIdle(int32_t group_id);
-void AudioGroup_StopVoices(int32_t group_id);
+bool Audio_GroupIsIdle(int32_t group_id);
+void Audio_GroupStopVoices(int32_t group_id);
 
-namespace bw {
 std::vector<std::unique_ptr<AudioNoise>>& Audio_Voices();
 // The voice playing the instance id, null when none.
 AudioNoise* Audio_FindVoice(int32_t instance_id);

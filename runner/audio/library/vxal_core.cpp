@@ -1,4 +1,4 @@
-// The library's life cycle (vxal_core.h). VxAL_Tick is the one place the order of the
+// The library's life cycle (vxal_core.h). Audio_VxALTick is the one place the order of the
 // per-frame steps is written; each step lives in the file of what it steps. Main thread only,
 // except SourcesStopped, which the mixing thread calls under the context lock.
 
@@ -39,7 +39,7 @@ constexpr const char* kFile = "VxAL/src/Audio_Main";
 
 void SourcesStopped(const int32_t*, int) {
   // Called by the mixing step under the context lock: hand over the context's stopped list.
-  ALCcontext* c = vxalcGetCurrentContext();
+  ALCcontext* c = Audio_VxalcGetCurrentContext();
   if (PlaybackEventQueue* q = Audio_PlaybackEventQueueGet(); q && c) q->SourcesStopped(c->stopped_ids);
 }
 }  // namespace bw::vxal_core
@@ -50,20 +50,20 @@ using namespace bw::vxal_core;
 // opens, and finds an empty context and no mixer until they are published), then the core
 // pools, the mixer, one source per voice slot and the listener; group 0's sounds are prepared
 // here, on the main thread, since group 0 counts as loaded from the start.
-int32_t VxAL_Init() {
-  if (!vxalcGetCurrentContext()) {
-    ALCdevice_struct* device = vxalcOpenDevice(nullptr);
-    vxalcMakeContextCurrent(vxalcCreateContext(device, nullptr));
+int32_t bw::Audio_VxALInit() {
+  if (!Audio_VxalcGetCurrentContext()) {
+    ALCdevice_struct* device = Audio_VxalcOpenDevice(nullptr);
+    Audio_VxalcMakeContextCurrent(Audio_VxalcCreateContext(device, nullptr));
   }
-  AudioCore_Create();
+  Audio_CoreCreate();
   g_enabled = true;
   if (!bw::Audio_MixerGet()) bw::Audio_MixerSet(new AudioMixer());
-  Audio_CreateSources(AudioCore_GetVoiceCount());
-  vxalDistanceModel(AL_INVERSE_DISTANCE);
-  VxAL_CheckError("Setting distance model", kFile, "VxAL_Init", __LINE__);
+  bw::Audio_CreateSources(Audio_CoreGetVoiceCount());
+  Audio_VxalDistanceModel(AL_INVERSE_DISTANCE);
+  Audio_VxALCheckError("Setting distance model", kFile, "VxAL_Init", __LINE__);
   bw::Audio_CreateListener();
   if (AudioGroup* group0 = bw::Audio_Groups().Find(0)) {
-    AudioGroup_LoadSounds(0);
+    Audio_GroupLoadSounds(0);
     group0->SetState(2);
   }
   if (!bw::Audio_PlaybackEventQueueGet()) bw::Audio_PlaybackEventQueueSet(new PlaybackEventQueue());
@@ -72,21 +72,21 @@ int32_t VxAL_Init() {
   return VxAL_Ok;
 }
 
-int32_t VxAL_SubTick() {
+int32_t bw::Audio_VxALSubTick() {
   if (bw::Audio_CoreEnabled()) bw::Audio_CoreDecoderPass();
   return VxAL_Ok;
 }
 
-int32_t VxAL_Tick() {
+int32_t bw::Audio_VxALTick() {
   if (!g_enabled) return VxAL_Ok;
-  ALCcontext* context = vxalcGetCurrentContext();
-  if (context && AudioDevice_TakeChanged() && context->device) {
-    vxalcCloseDevice(context->device);
+  ALCcontext* context = Audio_VxalcGetCurrentContext();
+  if (context && Audio_DeviceTakeChanged() && context->device) {
+    Audio_VxalcCloseDevice(context->device);
     context->SetDevice(nullptr);
-    context->SetDevice(vxalcOpenDevice(nullptr));
+    context->SetDevice(Audio_VxalcOpenDevice(nullptr));
     if (AudioMixer* mixer = bw::Audio_MixerGet()) {
       int32_t format[2];
-      VxAL_GetDeviceFormat(format);
+      Audio_VxALGetDeviceFormat(format);
       mixer->NotifyDeviceChanged({format[0], format[1]});
     }
   }
@@ -94,10 +94,10 @@ int32_t VxAL_Tick() {
   // slots, and sync groups whose tracks all ended reset.
   if (PlaybackEventQueue* q = bw::Audio_PlaybackEventQueueGet()) q->Drain();
   bw::Audio_VoicesReclaimStopped();
-  SyncGroup_UpdateAll();
+  Audio_SyncGroupUpdateAll();
   // Plays from here until the next tick are stamped with this time; the mixer starts each that
   // far into its first block. Before the first mix there is no block time, so this one stands in.
-  const int64_t now = Clock_NowNs();
+  const int64_t now = Audio_ClockNowNs();
   bw::Audio_SetLastTickNs(now);
   if (bw::Audio_SoundMixerLastMixNs() == 0) bw::Audio_SoundMixerSetLastMixNs(now);
   bw::Audio_GroupsTick();
@@ -114,15 +114,15 @@ int32_t VxAL_Tick() {
 // Voices and sources stop first and the device closes before any record goes, so the mixing
 // thread has stopped reading them; the sounds are cleared while the context is still current,
 // so their AL buffers are deleted with them.
-int32_t VxAL_Quit() {
-  ALCcontext* context = vxalcGetCurrentContext();
-  VxAL_AudioStopAll(true);
-  Audio_DeleteSources();
+int32_t bw::Audio_VxALQuit() {
+  ALCcontext* context = Audio_VxalcGetCurrentContext();
+  Audio_VxALAudioStopAll(true);
+  bw::Audio_DeleteSources();
   if (bw::Audio_CoreEnabled()) bw::Audio_SyncGroupClear();  // playing groups stop at once, before the pools go
-  AudioCore_Destroy();
+  Audio_CoreDestroy();
   g_enabled = false;
   if (context && context->device) {
-    vxalcCloseDevice(context->device);
+    Audio_VxalcCloseDevice(context->device);
     context->SetDevice(nullptr);
   }
   bw::Audio_StopAllInputs();
@@ -133,8 +133,8 @@ int32_t VxAL_Quit() {
   bw::Audio_DestroyVoices();
   bw::Audio_ClearQueueEvents();
   if (context) {
-    vxalcMakeContextCurrent(nullptr);
-    vxalcDestroyContext(context);
+    Audio_VxalcMakeContextCurrent(nullptr);
+    Audio_VxalcDestroyContext(context);
   }
   delete bw::Audio_MixerGet();
   bw::Audio_MixerSet(nullptr);
@@ -145,14 +145,14 @@ int32_t VxAL_Quit() {
   return VxAL_Ok;
 }
 
-int32_t VxAL_EngineIsAvailable(int32_t* out) {
-  if (!out) return VxAL_SetLastError(VxAL_MissingArgument, "A given parameter was nullptr\n");
+int32_t bw::Audio_VxALEngineIsAvailable(int32_t* out) {
+  if (!out) return Audio_VxALSetLastError(VxAL_MissingArgument, "A given parameter was nullptr\n");
   *out = 1;
   return VxAL_Ok;
 }
 
-int32_t VxAL_GetNextPlaybackEvent(PlaybackEvent* out) {
-  if (!out) return VxAL_SetLastError(VxAL_MissingArgument, "A given parameter was nullptr\n");
+int32_t bw::Audio_VxALGetNextPlaybackEvent(PlaybackEvent* out) {
+  if (!out) return Audio_VxALSetLastError(VxAL_MissingArgument, "A given parameter was nullptr\n");
   PlaybackEventQueue* q = bw::Audio_PlaybackEventQueueGet();
   if (!q || q->Events().empty()) return VxAL_NothingPending;
   *out = q->Events().front();
@@ -160,21 +160,21 @@ int32_t VxAL_GetNextPlaybackEvent(PlaybackEvent* out) {
   return VxAL_Ok;
 }
 
-int32_t VxAL_DbToLin(double decibels, double* out) {
-  if (!out) return VxAL_SetLastError(VxAL_MissingArgument, "A given parameter was nullptr\n");
+int32_t bw::Audio_VxALDbToLin(double decibels, double* out) {
+  if (!out) return Audio_VxALSetLastError(VxAL_MissingArgument, "A given parameter was nullptr\n");
   *out = std::pow(10.0, decibels / 20.0);
   return VxAL_Ok;
 }
 
-int32_t VxAL_LinToDb(double value, double* out) {
-  if (!out) return VxAL_SetLastError(VxAL_MissingArgument, "A given parameter was nullptr\n");
+int32_t bw::Audio_VxALLinToDb(double value, double* out) {
+  if (!out) return Audio_VxALSetLastError(VxAL_MissingArgument, "A given parameter was nullptr\n");
   *out = 20.0 * std::log10(value);
   return VxAL_Ok;
 }
 
-void VxAL_GetDeviceFormat(int32_t out[2]) {
+void bw::Audio_VxALGetDeviceFormat(int32_t out[2]) {
   out[0] = out[1] = 0;
-  ALCcontext* c = vxalcGetCurrentContext();
+  ALCcontext* c = Audio_VxalcGetCurrentContext();
   if (!c || !c->device) return;
   out[0] = static_cast<int32_t>(c->device->frequency);
   out[1] = c->device->channel_count;

@@ -27,7 +27,7 @@ struct AudioInputDevice {
   AudioInputDevice& operator=(const AudioInputDevice&) = delete;
   ~AudioInputDevice() {
     if (device) {
-      vxalcCaptureCloseDevice(device);
+      bw::Audio_VxalcCaptureCloseDevice(device);
       delete device;
     }
   }
@@ -39,15 +39,15 @@ std::vector<std::string> g_input_devices;
 HandlePool<AudioInputDevice> g_input_pool;
 
 int32_t InputMissing() {
-  return VxAL_SetLastError(VxAL_MissingArgument, "A given parameter was nullptr\n");
+  return Audio_VxALSetLastError(VxAL_MissingArgument, "A given parameter was nullptr\n");
 }
 int32_t InputNotActive() {
-  return VxAL_SetLastError(VxAL_InvalidHandle, "Handle did not map to an active audio input\n");
+  return Audio_VxALSetLastError(VxAL_InvalidHandle, "Handle did not map to an active audio input\n");
 }
 
 // Re-reads the capture device names; the cached list changes only when they differ.
 void InputRefresh() {
-  const char* list = vxalcGetString(nullptr, ALC_CAPTURE_DEVICE_SPECIFIER);
+  const char* list = Audio_VxalcGetString(nullptr, ALC_CAPTURE_DEVICE_SPECIFIER);
   std::vector<std::string> names;
   for (const char* p = list; p && *p; p += std::strlen(p) + 1) names.emplace_back(p);
   if (names != g_input_devices) g_input_devices = std::move(names);
@@ -66,7 +66,7 @@ void Audio_StopAllInputs() {
                            input->name.c_str());
       continue;
     }
-    vxalcCaptureCloseDevice(input->device);
+    Audio_VxalcCaptureCloseDevice(input->device);
     input->capturing = false;
   }
   vxal_inputs::g_input_pool.Clear();
@@ -75,29 +75,29 @@ void Audio_StopAllInputs() {
 
 using namespace bw::vxal_inputs;
 
-int32_t VxAL_InputGetCount(int32_t* out_count) {
+int32_t bw::Audio_VxALInputGetCount(int32_t* out_count) {
   if (!out_count) return InputMissing();
   InputRefresh();
   *out_count = static_cast<int32_t>(g_input_devices.size());
   return VxAL_Ok;
 }
 
-int32_t VxAL_InputGetInfo(int32_t index, const char** out_name) {
+int32_t bw::Audio_VxALInputGetInfo(int32_t index, const char** out_name) {
   if (!out_name) return InputMissing();
   InputRefresh();
   if (index < 0 || static_cast<size_t>(index) >= g_input_devices.size())
-    return VxAL_SetLastError(VxAL_InvalidHandle,
-                             "Index did not map to an existing audio input device\n");
+    return Audio_VxALSetLastError(VxAL_InvalidHandle,
+                                  "Index did not map to an existing audio input device\n");
   *out_name = g_input_devices[static_cast<size_t>(index)].c_str();
   return VxAL_Ok;
 }
 
-int32_t VxAL_InputStart(int32_t index, int32_t* out_handle) {
+int32_t bw::Audio_VxALInputStart(int32_t index, int32_t* out_handle) {
   if (!out_handle) return InputMissing();
   InputRefresh();
   if (index < 0 || static_cast<size_t>(index) >= g_input_devices.size())
-    return VxAL_SetLastError(VxAL_InvalidHandle,
-                             "Index does not map to an existing audio input device\n");
+    return Audio_VxALSetLastError(VxAL_InvalidHandle,
+                                  "Index does not map to an existing audio input device\n");
   const std::string& name = g_input_devices[static_cast<size_t>(index)];
   int32_t handle = -1;
   AudioInputDevice* input = nullptr;
@@ -112,31 +112,31 @@ int32_t VxAL_InputStart(int32_t index, int32_t* out_handle) {
     record->name = name;
     // The fixed recording format, 16 kHz mono 16-bit with two seconds of ring: the capture
     // device applies it itself, so these arguments only name it.
-    record->device = vxalcCaptureOpenDevice(name.c_str(), 16000, AL_FORMAT_MONO16, 32000);
+    record->device = Audio_VxalcCaptureOpenDevice(name.c_str(), 16000, AL_FORMAT_MONO16, 32000);
     if (!record->device) {
       bw::Audio_Hooks().logger(2, "Error: Unable to open audio input device '%s'\n", name.c_str());
       // The failed open still uses up a handle (taken and freed at once), so handle numbers
       // go on as if it had opened.
       g_input_pool.Release(g_input_pool.Add(std::move(record)));
-      return VxAL_SetLastError(VxAL_Failed, "Failed to open audio input device\n");
+      return Audio_VxALSetLastError(VxAL_Failed, "Failed to open audio input device\n");
     }
     handle = g_input_pool.Add(std::move(record));
     input = g_input_pool.Find(handle);
   }
   if (input->capturing)
-    return VxAL_SetLastError(VxAL_InvalidOperation, "Audio input device is already active\n");
+    return Audio_VxALSetLastError(VxAL_InvalidOperation, "Audio input device is already active\n");
   if (!input->device) {
     bw::Audio_Hooks().logger(2, "Error: Unable to capture from audio input device '%s'\n",
                              name.c_str());
-    return VxAL_SetLastError(VxAL_Failed, "Failed to start audio input device\n");
+    return Audio_VxALSetLastError(VxAL_Failed, "Failed to start audio input device\n");
   }
-  vxalcCaptureStart(input->device);
+  Audio_VxalcCaptureStart(input->device);
   input->capturing = true;
   *out_handle = handle;
   return VxAL_Ok;
 }
 
-int32_t VxAL_InputStop(int32_t handle) {
+int32_t bw::Audio_VxALInputStop(int32_t handle) {
   AudioInputDevice* input = InputCapturing(handle);
   if (!input) return InputNotActive();
   input->device->StopCapture();
@@ -147,7 +147,7 @@ int32_t VxAL_InputStop(int32_t handle) {
 
 // The count of inputs holding a handle. Handles are not 0..count-1: when an input stops the
 // others keep theirs, so a live handle may lie at or above the count.
-int32_t VxAL_InputGetNumActive(int32_t* out_count) {
+int32_t bw::Audio_VxALInputGetNumActive(int32_t* out_count) {
   if (!out_count) return InputMissing();
   *out_count = static_cast<int32_t>(g_input_pool.Count());
   return VxAL_Ok;
@@ -166,26 +166,26 @@ int32_t bw::Audio_VxALInputGetActiveHandles(int32_t* out_handles, int32_t capaci
 }
 
 // Bytes of 16-bit mono samples waiting (two per sample).
-int32_t VxAL_InputGetAvailable(int32_t handle, int32_t* out_bytes) {
+int32_t bw::Audio_VxALInputGetAvailable(int32_t handle, int32_t* out_bytes) {
   if (!out_bytes) return InputMissing();
   AudioInputDevice* input = InputCapturing(handle);
   if (!input) return InputNotActive();
   int32_t samples = 0;
-  vxalcGetIntegerv(input->device, ALC_CAPTURE_SAMPLES, 1, &samples);
+  Audio_VxalcGetIntegerv(input->device, ALC_CAPTURE_SAMPLES, 1, &samples);
   *out_bytes = samples * 2;
   return VxAL_Ok;
 }
 
-int32_t VxAL_InputRead(int32_t handle, void* destination, int32_t bytes) {
+int32_t bw::Audio_VxALInputRead(int32_t handle, void* destination, int32_t bytes) {
   if (!destination) return InputMissing();
   if (bytes < 0)
-    return VxAL_SetLastError(VxAL_InvalidValue,
-                             "Requested audio input data size cannot be less than 0\n");
+    return Audio_VxALSetLastError(VxAL_InvalidValue,
+                                  "Requested audio input data size cannot be less than 0\n");
   if (bytes % 2 != 0)
-    return VxAL_SetLastError(VxAL_InvalidValue,
-                             "Requested audio input data size must be a multiple of 2\n");
+    return Audio_VxALSetLastError(VxAL_InvalidValue,
+                                  "Requested audio input data size must be a multiple of 2\n");
   AudioInputDevice* input = InputCapturing(handle);
   if (!input) return InputNotActive();
-  vxalcCaptureSamples(input->device, destination, bytes / 2);
+  Audio_VxalcCaptureSamples(input->device, destination, bytes / 2);
   return VxAL_Ok;
 }

@@ -21,29 +21,31 @@ struct VoiceDebugInfo {
   int32_t state;
 };
 
-int32_t VxAL_AudioPlay(const SoundPlayRequest* request, int32_t* out_voice);
-int32_t VxAL_AudioStop(int32_t id);
-int32_t VxAL_AudioStopAll(bool immediate);
-int32_t VxAL_AudioPause(int32_t id);
-int32_t VxAL_AudioResume(int32_t id);
-int32_t VxAL_AudioPauseAll();
-int32_t VxAL_AudioResumeAll();
-int32_t VxAL_AudioIsPlaying(int32_t id, int32_t* out_flag);
-int32_t VxAL_AudioIsPaused(int32_t id, int32_t* out_flag);
-int32_t VxAL_AudioGetIdFromVoice(int32_t voice_id, int32_t* out_sound);
-int32_t VxAL_AudioSetGain(int32_t id, double gain, double ms);
-int32_t VxAL_AudioGetGain(int32_t id, float* out);
-int32_t VxAL_AudioSetPitch(int32_t id, double pitch);
-int32_t VxAL_AudioGetPitch(int32_t id, float* out);
-int32_t VxAL_AudioSetListenerMask(int32_t id, uint32_t mask);
-int32_t VxAL_AudioGetListenerMask(int32_t id, uint32_t* out);
-int32_t VxAL_AudioGetPlaybackPosition(int32_t id, float* out_seconds);
-int32_t VxAL_AudioSetPlaybackPosition(int32_t id, double seconds);
-int32_t VxAL_EngineSetNumVoices(int32_t count);
-int32_t VxAL_EngineGetNumSources(int32_t* out_count);
-int32_t VxAL_EngineGetDebugInfo(VoiceDebugInfo* out);
-int32_t VxAL_LoopSetState(int32_t voice_id, int32_t flag);
-int32_t VxAL_LoopGetState(int32_t voice_id, int32_t* out_flag);
+namespace bw {
+int32_t Audio_VxALAudioPlay(const SoundPlayRequest* request, int32_t* out_voice);
+int32_t Audio_VxALAudioStop(int32_t id);
+int32_t Audio_VxALAudioStopAll(bool immediate);
+int32_t Audio_VxALAudioPause(int32_t id);
+int32_t Audio_VxALAudioResume(int32_t id);
+int32_t Audio_VxALAudioPauseAll();
+int32_t Audio_VxALAudioResumeAll();
+int32_t Audio_VxALAudioIsPlaying(int32_t id, int32_t* out_flag);
+int32_t Audio_VxALAudioIsPaused(int32_t id, int32_t* out_flag);
+int32_t Audio_VxALAudioGetIdFromVoice(int32_t voice_id, int32_t* out_sound);
+int32_t Audio_VxALAudioSetGain(int32_t id, double gain, double ms);
+int32_t Audio_VxALAudioGetGain(int32_t id, float* out);
+int32_t Audio_VxALAudioSetPitch(int32_t id, double pitch);
+int32_t Audio_VxALAudioGetPitch(int32_t id, float* out);
+int32_t Audio_VxALAudioSetListenerMask(int32_t id, uint32_t mask);
+int32_t Audio_VxALAudioGetListenerMask(int32_t id, uint32_t* out);
+int32_t Audio_VxALAudioGetPlaybackPosition(int32_t id, float* out_seconds);
+int32_t Audio_VxALAudioSetPlaybackPosition(int32_t id, double seconds);
+int32_t Audio_VxALEngineSetNumVoices(int32_t count);
+int32_t Audio_VxALEngineGetNumSources(int32_t* out_count);
+int32_t Audio_VxALEngineGetDebugInfo(VoiceDebugInfo* out);
+int32_t Audio_VxALLoopSetState(int32_t voice_id, int32_t flag);
+int32_t Audio_VxALLoopGetState(int32_t voice_id, int32_t* out_flag);
 
-void setGainForNoiseImmediate(AudioNoise* voice, float gain);
-void setGainForSoundImmediate(int32_t sound_id, float gain);
+void Audio_SetGainForNoiseImmediate(AudioNoise* voice, float gain);
+void Audio_SetGainForSoundImmediate(int32_t sound_id, float gain);
+}  // namespace bw

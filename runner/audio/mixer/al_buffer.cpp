@@ -1,7 +1,7 @@
 // Buffer records (al_buffer.h). A buffer keeps a pointer to the caller's samples, no copy, so
-// the caller keeps them alive (or hands them over with vxalBufferOwnData). Every call takes the
+// the caller keeps them alive (or hands them over with Audio_VxalBufferOwnData). Every call takes the
 // context's lock; called on the main thread, by a group's loading thread, and by the mixing
-// thread for a decoded queue's buffers (vxalBufferDataFromQueue).
+// thread for a decoded queue's buffers (Audio_VxalBufferDataFromQueue).
 
 #include "runner/audio/mixer/al_buffer.h"
 
@@ -13,7 +13,7 @@
 #include "runner/audio/mixer/al_context.h"
 #include "runner/audio/mixer/vxal_hooks.h"
 
-int FormatChannels(int format) {
+int bw::Audio_FormatChannels(int format) {
   switch (format) {
     case AL_FORMAT_MONO8: case AL_FORMAT_MONO16: case AL_FORMAT_MONO_FLOAT32:
     case AL_FORMAT_MONO_DOUBLE_EXT:
@@ -31,7 +31,7 @@ int FormatChannels(int format) {
   }
 }
 
-int FormatBytesPerSample(int format) {
+int bw::Audio_FormatBytesPerSample(int format) {
   switch (format) {
     case AL_FORMAT_MONO8: case AL_FORMAT_STEREO8: case AL_FORMAT_QUAD8: case AL_FORMAT_51CHN8:
     case AL_FORMAT_61CHN8: case AL_FORMAT_71CHN8: case AL_FORMAT_QUAD8_LOKI:
@@ -49,7 +49,7 @@ int FormatBytesPerSample(int format) {
 }
 
 int ALbuffer::Store(const void* samples, int64_t bytes, int32_t rate, int32_t fmt) {
-  const int64_t frame = int64_t{FormatChannels(fmt)} * FormatBytesPerSample(fmt);
+  const int64_t frame = int64_t{bw::Audio_FormatChannels(fmt)} * bw::Audio_FormatBytesPerSample(fmt);
   if (frame <= 0 || bytes % frame != 0 || bytes > int64_t{UINT32_MAX}) return AL_INVALID_VALUE;
   length = loop_end = static_cast<uint32_t>(bytes / frame);
   loop_start = 0;
@@ -85,7 +85,7 @@ void ALbuffer::SetLoopEndSeconds(double seconds) {
 namespace bw {
 // A walk of the context's list; id 0 is never a buffer.
 ALbuffer* Audio_ALFindBuffer(int32_t id) {
-  ALCcontext* context = vxalcGetCurrentContext();
+  ALCcontext* context = Audio_VxalcGetCurrentContext();
   if (!context || id == 0) return nullptr;
   for (ALbuffer* b = context->first_buffer; b; b = b->next)
     if (b->id == id) return b;
@@ -93,8 +93,8 @@ ALbuffer* Audio_ALFindBuffer(int32_t id) {
 }
 }  // namespace bw
 
-void vxalGenBuffers(int count, int32_t* ids) {
-  ALCcontext* context = vxalcGetCurrentContext();
+void bw::Audio_VxalGenBuffers(int count, int32_t* ids) {
+  ALCcontext* context = Audio_VxalcGetCurrentContext();
   if (!context) return;
   bw::AudioLock lock(context->mutex);
   for (int i = 0; i < count; ++i) {
@@ -112,8 +112,8 @@ void vxalGenBuffers(int count, int32_t* ids) {
 
 // The caller makes sure no source still holds the buffer (a source keeps a plain pointer to it,
 // which the mixing thread reads): voices are stopped, and groups idle, before their buffers go.
-void vxalDeleteBuffers(int count, const int32_t* ids) {
-  ALCcontext* context = vxalcGetCurrentContext();
+void bw::Audio_VxalDeleteBuffers(int count, const int32_t* ids) {
+  ALCcontext* context = Audio_VxalcGetCurrentContext();
   if (!context) return;
   bw::AudioLock lock(context->mutex);
   bool removed = true;
@@ -131,15 +131,15 @@ void vxalDeleteBuffers(int count, const int32_t* ids) {
   }
 }
 
-bool vxalIsBuffer(int32_t id) {
-  ALCcontext* context = vxalcGetCurrentContext();
+bool bw::Audio_VxalIsBuffer(int32_t id) {
+  ALCcontext* context = Audio_VxalcGetCurrentContext();
   if (!context) return false;
   bw::AudioLock lock(context->mutex);
   return bw::Audio_ALFindBuffer(id) != nullptr;
 }
 
-void vxalBufferData(int32_t id, int format, const void* data, int64_t size, int frequency) {
-  ALCcontext* context = vxalcGetCurrentContext();
+void bw::Audio_VxalBufferData(int32_t id, int format, const void* data, int64_t size, int frequency) {
+  ALCcontext* context = Audio_VxalcGetCurrentContext();
   if (!context) return;
   bw::AudioLock lock(context->mutex);
   ALbuffer* b = bw::Audio_ALFindBuffer(id);
@@ -154,24 +154,24 @@ void vxalBufferData(int32_t id, int format, const void* data, int64_t size, int 
   if (int err = b->Store(data, size, frequency, format)) bw::Audio_ALSetError(err);
 }
 
-void vxalBufferDataFromQueue(const PcmBuffer* buffer) {
-  vxalBufferData(buffer->AlBuffer(), buffer->Format(), buffer->Data(), buffer->Used(),
-                 buffer->SampleRate());
-  ALCcontext* context = vxalcGetCurrentContext();
+void bw::Audio_VxalBufferDataFromQueue(const PcmBuffer* buffer) {
+  Audio_VxalBufferData(buffer->AlBuffer(), buffer->Format(), buffer->Data(), buffer->Used(),
+                       buffer->SampleRate());
+  ALCcontext* context = Audio_VxalcGetCurrentContext();
   if (!context) return;
   bw::AudioLock lock(context->mutex);
   if (ALbuffer* b = bw::Audio_ALFindBuffer(buffer->AlBuffer())) b->chunks = &buffer->Markers();
 }
 
-void vxalBufferSetName(int32_t id, const char* name) {
-  ALCcontext* context = vxalcGetCurrentContext();
+void bw::Audio_VxalBufferSetName(int32_t id, const char* name) {
+  ALCcontext* context = Audio_VxalcGetCurrentContext();
   if (!context) return;
   bw::AudioLock lock(context->mutex);
   if (ALbuffer* b = bw::Audio_ALFindBuffer(id)) b->name = name ? name : "";
 }
 
-void vxalBufferOwnData(int32_t id) {
-  ALCcontext* context = vxalcGetCurrentContext();
+void bw::Audio_VxalBufferOwnData(int32_t id) {
+  ALCcontext* context = Audio_VxalcGetCurrentContext();
   if (!context) return;
   bw::AudioLock lock(context->mutex);
   if (ALbuffer* b = bw::Audio_ALFindBuffer(id)) b->owns_data = true;

@@ -46,20 +46,22 @@ struct ALbuffer {
   uint32_t LoopLength() const;
 };
 
-int FormatChannels(int format);
-int FormatBytesPerSample(int format);
-
-void vxalGenBuffers(int count, int32_t* ids);
-void vxalDeleteBuffers(int count, const int32_t* ids);
-bool vxalIsBuffer(int32_t id);
-void vxalBufferData(int32_t id, int format, const void* data, int64_t size, int frequency);
-class PcmBuffer;
-// Fills the AL buffer a queue buffer is bound to from its samples and markers.
-void vxalBufferDataFromQueue(const PcmBuffer* buffer);
-void vxalBufferSetName(int32_t id, const char* name);
-void vxalBufferOwnData(int32_t id);
-
 namespace bw {
+int Audio_FormatChannels(int format);
+int Audio_FormatBytesPerSample(int format);
+
+void Audio_VxalGenBuffers(int count, int32_t* ids);
+void Audio_VxalDeleteBuffers(int count, const int32_t* ids);
+bool Audio_VxalIsBuffer(int32_t id);
+void Audio_VxalBufferData(int32_t id, int format, const void* data, int64_t size, int frequency);
+}  // namespace bw
+class PcmBuffer;
+namespace bw {
+// Fills the AL buffer a queue buffer is bound to from its samples and markers.
+void Audio_VxalBufferDataFromQueue(const PcmBuffer* buffer);
+void Audio_VxalBufferSetName(int32_t id, const char* name);
+void Audio_VxalBufferOwnData(int32_t id);
+
 // The buffer with the id in the current context, or null. The caller holds the context mutex.
 ALbuffer* Audio_ALFindBuffer(int32_t id);
 }  // namespace bw

@@ -23,13 +23,13 @@ TEST_F(AlBufferTest, FormatTableAndItsInverse) {
               {AL_FORMAT_51CHN16, 6, 2}, {AL_FORMAT_61CHN8, 7, 1}, {AL_FORMAT_71CHN32, 8, 4},
               {AL_FORMAT_STEREO_DOUBLE_EXT, 2, 8}, {AL_FORMAT_MONO_FLOAT32, 1, 4}};
   for (const Row& r : rows) {
-    EXPECT_EQ(FormatChannels(r.format), r.channels) << std::hex << r.format;
-    EXPECT_EQ(FormatBytesPerSample(r.format), r.bytes) << std::hex << r.format;
+    EXPECT_EQ(Audio_FormatChannels(r.format), r.channels) << std::hex << r.format;
+    EXPECT_EQ(Audio_FormatBytesPerSample(r.format), r.bytes) << std::hex << r.format;
     EXPECT_EQ(SampleFormatTable::Lookup(r.channels, r.bytes), r.format);
   }
-  EXPECT_EQ(FormatChannels(AL_FORMAT_QUAD16_LOKI), 4);
-  EXPECT_EQ(FormatChannels(0x1207), 0);
-  EXPECT_EQ(FormatBytesPerSample(0x1207), 0);
+  EXPECT_EQ(Audio_FormatChannels(AL_FORMAT_QUAD16_LOKI), 4);
+  EXPECT_EQ(Audio_FormatChannels(0x1207), 0);
+  EXPECT_EQ(Audio_FormatBytesPerSample(0x1207), 0);
   EXPECT_EQ(SampleFormatTable::Lookup(3, 2), -1);
   EXPECT_EQ(SampleFormatTable::Lookup(4, 1), AL_FORMAT_QUAD8);
   EXPECT_EQ(SampleFormatTable::Lookup(4, 8), -1);
@@ -38,26 +38,26 @@ TEST_F(AlBufferTest, FormatTableAndItsInverse) {
 TEST_F(AlBufferTest, StoringChecksIdSizeAndFormat) {
   std::vector<uint8_t> data(88200);
   int32_t id = 0;
-  vxalGenBuffers(1, &id);
+  Audio_VxalGenBuffers(1, &id);
   ALbuffer* b = Audio_ALFindBuffer(id);
 
-  vxalBufferData(id, AL_FORMAT_STEREO16, data.data(), 10, 44100);
-  EXPECT_EQ(vxalGetError(), AL_INVALID_VALUE);
-  EXPECT_EQ(vxalGetError(), AL_NO_ERROR);  // reported once
+  Audio_VxalBufferData(id, AL_FORMAT_STEREO16, data.data(), 10, 44100);
+  EXPECT_EQ(Audio_VxalGetError(), AL_INVALID_VALUE);
+  EXPECT_EQ(Audio_VxalGetError(), AL_NO_ERROR);  // reported once
   EXPECT_EQ(b->data, nullptr);
   EXPECT_EQ(b->length, 0u);
 
-  vxalBufferData(id, AL_FORMAT_QUAD16, data.data(), 16, 44100);
-  EXPECT_EQ(vxalGetError(), AL_INVALID_ENUM);
-  vxalBufferData(id, AL_FORMAT_MONO16, data.data(), 0, 44100);
-  EXPECT_EQ(vxalGetError(), AL_INVALID_VALUE);
-  vxalBufferData(id + 100, AL_FORMAT_MONO16, data.data(), 2, 44100);
-  EXPECT_EQ(vxalGetError(), AL_INVALID_VALUE);
-  vxalBufferData(0, AL_FORMAT_MONO16, data.data(), 2, 44100);
-  EXPECT_EQ(vxalGetError(), AL_INVALID_VALUE);
+  Audio_VxalBufferData(id, AL_FORMAT_QUAD16, data.data(), 16, 44100);
+  EXPECT_EQ(Audio_VxalGetError(), AL_INVALID_ENUM);
+  Audio_VxalBufferData(id, AL_FORMAT_MONO16, data.data(), 0, 44100);
+  EXPECT_EQ(Audio_VxalGetError(), AL_INVALID_VALUE);
+  Audio_VxalBufferData(id + 100, AL_FORMAT_MONO16, data.data(), 2, 44100);
+  EXPECT_EQ(Audio_VxalGetError(), AL_INVALID_VALUE);
+  Audio_VxalBufferData(0, AL_FORMAT_MONO16, data.data(), 2, 44100);
+  EXPECT_EQ(Audio_VxalGetError(), AL_INVALID_VALUE);
 
-  vxalBufferData(id, AL_FORMAT_MONO16, data.data(), 88200, 44100);
-  EXPECT_EQ(vxalGetError(), AL_NO_ERROR);
+  Audio_VxalBufferData(id, AL_FORMAT_MONO16, data.data(), 88200, 44100);
+  EXPECT_EQ(Audio_VxalGetError(), AL_NO_ERROR);
   EXPECT_EQ(b->length, 44100u);
   EXPECT_EQ(b->loop_end, 44100u);
   EXPECT_EQ(b->loop_start, 0u);
@@ -85,22 +85,22 @@ TEST_F(AlBufferTest, LoopPointsInSeconds) {
 
 TEST_F(AlBufferTest, IdsNamesOwnershipAndDeletion) {
   int32_t ids[3] = {};
-  vxalGenBuffers(3, ids);
+  Audio_VxalGenBuffers(3, ids);
   EXPECT_EQ(ids[0] + 1, ids[1]);
-  EXPECT_FALSE(vxalIsBuffer(0));
-  EXPECT_TRUE(vxalIsBuffer(ids[2]));
-  vxalBufferSetName(ids[1], "snd_step");
+  EXPECT_FALSE(Audio_VxalIsBuffer(0));
+  EXPECT_TRUE(Audio_VxalIsBuffer(ids[2]));
+  Audio_VxalBufferSetName(ids[1], "snd_step");
   EXPECT_EQ(Audio_ALFindBuffer(ids[1])->name, "snd_step");
   void* owned = bw::Audio_Hooks().allocator.allocate(8);
-  vxalBufferData(ids[0], AL_FORMAT_MONO16, owned, 8, 100);
-  vxalBufferOwnData(ids[0]);  // freed with the buffer (the leak checker sees it otherwise)
+  Audio_VxalBufferData(ids[0], AL_FORMAT_MONO16, owned, 8, 100);
+  Audio_VxalBufferOwnData(ids[0]);  // freed with the buffer (the leak checker sees it otherwise)
   const int32_t gone[] = {ids[0], ids[2], 999};
-  vxalDeleteBuffers(3, gone);
-  EXPECT_FALSE(vxalIsBuffer(ids[0]));
-  EXPECT_TRUE(vxalIsBuffer(ids[1]));
-  EXPECT_FALSE(vxalIsBuffer(ids[2]));
+  Audio_VxalDeleteBuffers(3, gone);
+  EXPECT_FALSE(Audio_VxalIsBuffer(ids[0]));
+  EXPECT_TRUE(Audio_VxalIsBuffer(ids[1]));
+  EXPECT_FALSE(Audio_VxalIsBuffer(ids[2]));
   int32_t again = 0;
-  vxalGenBuffers(1, &again);
+  Audio_VxalGenBuffers(1, &again);
   EXPECT_EQ(again, ids[2] + 1);  // ids are never reused
 }
 

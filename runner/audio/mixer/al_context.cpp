@@ -1,6 +1,6 @@
 // The context (al_context.h): creation, the current context, the playing list and the error
 // state. An error is kept twice: in the current context and in one process-wide atomic code,
-// which vxalGetError takes (and clears).
+// which Audio_VxalGetError takes (and clears).
 
 #include "runner/audio/mixer/al_context.h"
 
@@ -52,7 +52,7 @@ void Audio_ContextRemovePlaying(ALCcontext* context, ALsource* source) {
 }
 }  // namespace bw
 
-ALCcontext* vxalcCreateContext(ALCdevice_struct* device, const int*) {
+ALCcontext* bw::Audio_VxalcCreateContext(ALCdevice_struct* device, const int*) {
   auto* context = new ALCcontext();
   context->mutex = bw::Audio_Hooks().mutex.create();
   context->device = device;
@@ -60,7 +60,7 @@ ALCcontext* vxalcCreateContext(ALCdevice_struct* device, const int*) {
   return context;
 }
 
-void vxalcDestroyContext(ALCcontext* context) {
+void bw::Audio_VxalcDestroyContext(ALCcontext* context) {
   if (!context) return;
   while (ALsource* s = context->free_sources) {
     context->free_sources = s->list_next;
@@ -77,37 +77,37 @@ void vxalcDestroyContext(ALCcontext* context) {
   delete context;
 }
 
-bool vxalcMakeContextCurrent(ALCcontext* context) {
+bool bw::Audio_VxalcMakeContextCurrent(ALCcontext* context) {
   bw::al_context::g_current.store(context, std::memory_order_release);
   return true;
 }
 
-ALCcontext* vxalcGetCurrentContext() {
+ALCcontext* bw::Audio_VxalcGetCurrentContext() {
   return bw::al_context::g_current.load(std::memory_order_acquire);
 }
 
-ALCdevice_struct* vxalcGetContextsDevice(ALCcontext* context) {
+ALCdevice_struct* bw::Audio_VxalcGetContextsDevice(ALCcontext* context) {
   return context ? context->device : nullptr;
 }
 
-void vxalcSetListenerMask(int32_t mask) {
+void bw::Audio_VxalcSetListenerMask(int32_t mask) {
   if (ALCcontext* current = bw::al_context::g_current.load(std::memory_order_acquire))
     current->default_listener_mask = mask;
 }
 
-int vxalGetError() { return bw::al_context::g_last_error.exchange(0); }
+int bw::Audio_VxalGetError() { return bw::al_context::g_last_error.exchange(0); }
 
-int VxAL_CheckError(const char* action, const char* file, const char* function, int line) {
-  const int err = vxalGetError();
+int bw::Audio_VxALCheckError(const char* action, const char* file, const char* function, int line) {
+  const int err = Audio_VxalGetError();
   if (err != AL_NO_ERROR)
     bw::Audio_Hooks().logger(2,
                              "OpenAL Error: %d (%s)\n    After: %s\n    In file: %s\n    In "
                              "function: %s\n    On line: %d\n",
-                             err, vxalGetErrorName(err), action, file, function, line);
+                             err, Audio_VxalGetErrorName(err), action, file, function, line);
   return err;
 }
 
-const char* vxalGetErrorName(int code) {
+const char* bw::Audio_VxalGetErrorName(int code) {
   switch (code) {
     case AL_NO_ERROR: return "No error";
     case AL_INVALID_NAME: return "Invalid name";

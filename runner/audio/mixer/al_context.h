@@ -61,20 +61,20 @@ struct ALCcontext {
   void SetDevice(ALCdevice_struct* d);
 };
 
-ALCcontext* vxalcCreateContext(ALCdevice_struct* device, const int* attributes);
-void vxalcDestroyContext(ALCcontext* context);
-bool vxalcMakeContextCurrent(ALCcontext* context);
-ALCcontext* vxalcGetCurrentContext();
-ALCdevice_struct* vxalcGetContextsDevice(ALCcontext* context);
-void vxalcSetListenerMask(int32_t mask);
+namespace bw {
+ALCcontext* Audio_VxalcCreateContext(ALCdevice_struct* device, const int* attributes);
+void Audio_VxalcDestroyContext(ALCcontext* context);
+bool Audio_VxalcMakeContextCurrent(ALCcontext* context);
+ALCcontext* Audio_VxalcGetCurrentContext();
+ALCdevice_struct* Audio_VxalcGetContextsDevice(ALCcontext* context);
+void Audio_VxalcSetListenerMask(int32_t mask);
 
 // Error state: the context's field and the process-wide last error.
-int vxalGetError();
-const char* vxalGetErrorName(int code);
+int Audio_VxalGetError();
+const char* Audio_VxalGetErrorName(int code);
 // Logs a pending device error after an action; returns its code.
-int VxAL_CheckError(const char* action, const char* file, const char* function, int line);
+int Audio_VxALCheckError(const char* action, const char* file, const char* function, int line);
 
-namespace bw {
 // Records an error in the current context (when any) and the process-wide last error.
 void Audio_ALSetError(int code);
 // Time of the library's last tick (performance clock, nanoseconds); a play stamps sources with it.

@@ -7,8 +7,8 @@
 #include "runner/audio/mixer/al_context.h"
 #include "runner/audio/mixer/vxal_hooks.h"
 
-void vxalListener3f(int code, float x, float y, float z) {
-  ALCcontext* c = vxalcGetCurrentContext();
+void bw::Audio_VxalListener3f(int code, float x, float y, float z) {
+  ALCcontext* c = Audio_VxalcGetCurrentContext();
   if (!c) return;
   bw::AudioLock lock(c->mutex);
   float* field = code == AL_POSITION ? c->listener_position
@@ -19,8 +19,8 @@ void vxalListener3f(int code, float x, float y, float z) {
   field[2] = z;
 }
 
-void vxalListenerf(int code, float value) {
-  ALCcontext* c = vxalcGetCurrentContext();
+void bw::Audio_VxalListenerf(int code, float value) {
+  ALCcontext* c = Audio_VxalcGetCurrentContext();
   if (!c) return;
   bw::AudioLock lock(c->mutex);
   if (code != AL_GAIN) return bw::Audio_ALSetError(AL_INVALID_ENUM);
@@ -28,15 +28,15 @@ void vxalListenerf(int code, float value) {
   c->listener_gain = value;
 }
 
-void vxalListenerfv(int code, const float* v) {
-  ALCcontext* c = vxalcGetCurrentContext();
+void bw::Audio_VxalListenerfv(int code, const float* v) {
+  ALCcontext* c = Audio_VxalcGetCurrentContext();
   if (!c) return;
   bw::AudioLock lock(c->mutex);
   if (!v) return bw::Audio_ALSetError(AL_INVALID_VALUE);
   switch (code) {
     case AL_POSITION:
-    case AL_VELOCITY: return vxalListener3f(code, v[0], v[1], v[2]);
-    case AL_GAIN: return vxalListenerf(code, v[0]);
+    case AL_VELOCITY: return Audio_VxalListener3f(code, v[0], v[1], v[2]);
+    case AL_GAIN: return Audio_VxalListenerf(code, v[0]);
     case AL_ORIENTATION:
       for (int i = 0; i < 3; ++i) {
         c->listener_at[i] = v[i];
@@ -47,8 +47,8 @@ void vxalListenerfv(int code, const float* v) {
   }
 }
 
-void vxalDistanceModel(int model) {
-  ALCcontext* c = vxalcGetCurrentContext();
+void bw::Audio_VxalDistanceModel(int model) {
+  ALCcontext* c = Audio_VxalcGetCurrentContext();
   if (!c) return;
   bw::AudioLock lock(c->mutex);
   if (model != 0 && (model < AL_INVERSE_DISTANCE || model > AL_EXPONENT_DISTANCE_FADED))
@@ -68,27 +68,27 @@ void ListenerState::SetOrientation(float ax, float ay, float az, float ux, float
 }
 void ListenerState::SetGain(float gain) {
   gain_ = gain;
-  vxalListenerf(AL_GAIN, gain);
-  bw::AL_CheckError("Setting listener gain", "ListenerState::SetGain");
+  bw::Audio_VxalListenerf(AL_GAIN, gain);
+  bw::Audio_ALCheckError("Setting listener gain", "ListenerState::SetGain");
 }
 void ListenerState::Update() {
-  if (!vxalcGetCurrentContext()) return;
-  vxalListener3f(AL_POSITION, position_[0], position_[1], position_[2]);
-  bw::AL_CheckError("Setting listener position", "ListenerState::Update");
-  vxalListener3f(AL_VELOCITY, velocity_[0], velocity_[1], velocity_[2]);
-  bw::AL_CheckError("Setting listener velocity", "ListenerState::Update");
-  vxalListenerfv(AL_ORIENTATION, orientation_);
-  bw::AL_CheckError("Setting listener orientation", "ListenerState::Update");
+  if (!bw::Audio_VxalcGetCurrentContext()) return;
+  bw::Audio_VxalListener3f(AL_POSITION, position_[0], position_[1], position_[2]);
+  bw::Audio_ALCheckError("Setting listener position", "ListenerState::Update");
+  bw::Audio_VxalListener3f(AL_VELOCITY, velocity_[0], velocity_[1], velocity_[2]);
+  bw::Audio_ALCheckError("Setting listener velocity", "ListenerState::Update");
+  bw::Audio_VxalListenerfv(AL_ORIENTATION, orientation_);
+  bw::Audio_ALCheckError("Setting listener orientation", "ListenerState::Update");
 }
 
 namespace bw {
-void AL_CheckError(const char* step, const char* routine) {
-  const int err = vxalGetError();
+void Audio_ALCheckError(const char* step, const char* routine) {
+  const int err = Audio_VxalGetError();
   if (err == AL_NO_ERROR) return;
   bw::Audio_Hooks().logger(2,
                        "OpenAL Error: %d (%s)\n    After: %s\n    In file: %s\n    In function: "
                        "%s\n    On line: %d\n",
-                       err, vxalGetErrorName(err), step, __FILE__, routine, __LINE__);
+                       err, Audio_VxalGetErrorName(err), step, __FILE__, routine, __LINE__);
 }
 }  // namespace bw
 

@@ -2,10 +2,12 @@
 // The one listener: the AL listener calls on the current context, the distance-model call, and
 // the library's listener object whose values reach the context once per tick.
 
-void vxalListener3f(int code, float x, float y, float z);
-void vxalListenerf(int code, float value);
-void vxalListenerfv(int code, const float* values);
-void vxalDistanceModel(int model);
+namespace bw {
+void Audio_VxalListener3f(int code, float x, float y, float z);
+void Audio_VxalListenerf(int code, float value);
+void Audio_VxalListenerfv(int code, const float* values);
+void Audio_VxalDistanceModel(int model);
+}  // namespace bw
 
 class ListenerState {
  public:
@@ -28,5 +30,5 @@ class ListenerState {
 
 namespace bw {
 // Logs a pending AL error with the step text; the library follows AL calls with it.
-void AL_CheckError(const char* step, const char* routine);
+void Audio_ALCheckError(const char* step, const char* routine);
 }  // namespace bw

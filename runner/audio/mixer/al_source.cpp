@@ -72,7 +72,7 @@ namespace al_source {
 // Runs fn(context, source) under the context mutex for a source id; unknown ids do nothing.
 template <typename Fn>
 void WithSource(int32_t id, Fn fn) {
-  ALCcontext* context = vxalcGetCurrentContext();
+  ALCcontext* context = Audio_VxalcGetCurrentContext();
   if (!context) return;
   AudioLock lock(context->mutex);
   if (ALsource* s = Audio_ALFindSource(context, id)) fn(context, s);
@@ -151,8 +151,8 @@ using namespace bw::al_source;
 // it returns with its old id and values (the library makes its sources for its voice slots, at
 // start and when the voice count changes, and sets what each play needs). Reserves the
 // stopped-id list for the new count.
-void vxalGenSources(int count, int32_t* ids) {
-  ALCcontext* context = vxalcGetCurrentContext();
+void bw::Audio_VxalGenSources(int count, int32_t* ids) {
+  ALCcontext* context = Audio_VxalcGetCurrentContext();
   if (!context) return;
   bw::AudioLock lock(context->mutex);
   for (int i = 0; i < count; ++i) {
@@ -180,8 +180,8 @@ void vxalGenSources(int count, int32_t* ids) {
 
 // Moves the records to the free list; their state is not touched, so the caller stops them
 // first (a playing record would stay on the playing list).
-void vxalDeleteSources(int count, const int32_t* ids) {
-  ALCcontext* context = vxalcGetCurrentContext();
+void bw::Audio_VxalDeleteSources(int count, const int32_t* ids) {
+  ALCcontext* context = Audio_VxalcGetCurrentContext();
   if (!context) return;
   bw::AudioLock lock(context->mutex);
   int removed = 0;
@@ -204,7 +204,7 @@ void vxalDeleteSources(int count, const int32_t* ids) {
 // A gain set while a source fades out is ignored, so the fade still reaches 0 and stops it. An
 // offset moves the position within the current buffer (clamped to its end); the fraction is
 // kept.
-void vxalSourcef(int32_t id, int code, float v) {
+void bw::Audio_VxalSourcef(int32_t id, int code, float v) {
   WithSource(id, [&](ALCcontext*, ALsource* s) {
     auto set = [&](float& field, bool ok) {
       if (ok) field = v; else bw::Audio_ALSetError(AL_INVALID_VALUE);
@@ -241,8 +241,8 @@ void vxalSourcef(int32_t id, int code, float v) {
   });
 }
 
-void vxalSourcei(int32_t id, int code, int v) {
-  ALCcontext* context = vxalcGetCurrentContext();
+void bw::Audio_VxalSourcei(int32_t id, int code, int v) {
+  ALCcontext* context = Audio_VxalcGetCurrentContext();
   if (!context) return;
   bw::AudioLock lock(context->mutex);
   ALsource* s = bw::Audio_ALFindSource(context, id);
@@ -283,7 +283,7 @@ void vxalSourcei(int32_t id, int code, int v) {
   }
 }
 
-void vxalSource3f(int32_t id, int code, float x, float y, float z) {
+void bw::Audio_VxalSource3f(int32_t id, int code, float x, float y, float z) {
   WithSource(id, [&](ALCcontext*, ALsource* s) {
     float* field = code == AL_POSITION ? s->position
                  : code == AL_DIRECTION ? s->direction
@@ -297,7 +297,7 @@ void vxalSource3f(int32_t id, int code, float x, float y, float z) {
 
 // Loop points are set on the source's current buffer, not on the source: every source playing
 // that buffer shares them.
-void vxalSourced(int32_t id, int code, double v) {
+void bw::Audio_VxalSourced(int32_t id, int code, double v) {
   WithSource(id, [&](ALCcontext*, ALsource* s) {
     if (code != AL_LOOP_START_SECONDS && code != AL_LOOP_END_SECONDS)
       return bw::Audio_ALSetError(AL_INVALID_ENUM);
@@ -309,8 +309,8 @@ void vxalSourced(int32_t id, int code, double v) {
 
 // The bus is not owned. A buffer queue given here takes a reference for the source (the
 // decoding task holds the other); null lets the source's reference go.
-void vxalSourcePointer(int32_t id, int code, void* pointer) {
-  ALCcontext* context = vxalcGetCurrentContext();
+void bw::Audio_VxalSourcePointer(int32_t id, int code, void* pointer) {
+  ALCcontext* context = Audio_VxalcGetCurrentContext();
   if (!context) return;
   bw::AudioLock lock(context->mutex);
   ALsource* s = bw::Audio_ALFindSource(context, id);
@@ -331,8 +331,8 @@ void vxalSourcePointer(int32_t id, int code, void* pointer) {
 
 // AL_GAIN reads the gain the last block was mixed at, not the target a fade or a set is moving
 // to; the sample offset reads 0 unless the source is playing or paused.
-void vxalGetSourcef(int32_t id, int code, float* out) {
-  ALCcontext* context = vxalcGetCurrentContext();
+void bw::Audio_VxalGetSourcef(int32_t id, int code, float* out) {
+  ALCcontext* context = Audio_VxalcGetCurrentContext();
   if (!context) return;
   bw::AudioLock lock(context->mutex);
   ALsource* s = bw::Audio_ALFindSource(context, id);
@@ -359,8 +359,8 @@ void vxalGetSourcef(int32_t id, int code, float* out) {
   }
 }
 
-void vxalGetSourcei(int32_t id, int code, int* out) {
-  ALCcontext* context = vxalcGetCurrentContext();
+void bw::Audio_VxalGetSourcei(int32_t id, int code, int* out) {
+  ALCcontext* context = Audio_VxalcGetCurrentContext();
   if (!context) return;
   bw::AudioLock lock(context->mutex);
   ALsource* s = bw::Audio_ALFindSource(context, id);
@@ -398,39 +398,39 @@ void vxalGetSourcei(int32_t id, int code, int* out) {
   }
 }
 
-void vxalSourceSetListenerMask(int32_t id, uint32_t mask) {
+void bw::Audio_VxalSourceSetListenerMask(int32_t id, uint32_t mask) {
   WithSource(id, [&](ALCcontext*, ALsource* s) { s->listener_mask = mask; });
 }
 
 // The v forms take the lock once per source: members of one sync group still start together,
 // since they leave PENDING only together (TryStartGroup), whatever a block falls between calls.
-void vxalSourcePlay(int32_t id) { WithSource(id, Play); }
-void vxalSourcePlayv(int count, const int32_t* ids) {
-  for (int i = 0; i < count; ++i) vxalSourcePlay(ids[i]);
+void bw::Audio_VxalSourcePlay(int32_t id) { WithSource(id, Play); }
+void bw::Audio_VxalSourcePlayv(int count, const int32_t* ids) {
+  for (int i = 0; i < count; ++i) Audio_VxalSourcePlay(ids[i]);
 }
-void vxalSourcePause(int32_t id) { WithSource(id, Pause); }
-void vxalSourcePausev(int count, const int32_t* ids) {
-  for (int i = 0; i < count; ++i) vxalSourcePause(ids[i]);
+void bw::Audio_VxalSourcePause(int32_t id) { WithSource(id, Pause); }
+void bw::Audio_VxalSourcePausev(int count, const int32_t* ids) {
+  for (int i = 0; i < count; ++i) Audio_VxalSourcePause(ids[i]);
 }
-void vxalSourceFade(int32_t id, bool* stopped_now) {
+void bw::Audio_VxalSourceFade(int32_t id, bool* stopped_now) {
   WithSource(id, [&](ALCcontext* c, ALsource* s) {
     const int r = Fade(c, s);
     if (r >= 0 && stopped_now) *stopped_now = r == 1;
   });
 }
-void vxalSourceFadev(int count, const int32_t* ids, uint8_t* stopped_now) {
+void bw::Audio_VxalSourceFadev(int count, const int32_t* ids, uint8_t* stopped_now) {
   for (int i = 0; i < count; ++i)
     WithSource(ids[i], [&](ALCcontext* c, ALsource* s) {
       const int r = Fade(c, s);
       if (r >= 0 && stopped_now) stopped_now[i] = r == 1;
     });
 }
-void vxalSourceStop(int32_t id) { WithSource(id, Stop); }
-void vxalSourceStopv(int count, const int32_t* ids) {
-  for (int i = 0; i < count; ++i) vxalSourceStop(ids[i]);
+void bw::Audio_VxalSourceStop(int32_t id) { WithSource(id, Stop); }
+void bw::Audio_VxalSourceStopv(int count, const int32_t* ids) {
+  for (int i = 0; i < count; ++i) Audio_VxalSourceStop(ids[i]);
 }
 
-void vxalSourceQueueBuffers(int32_t id, int count, const int32_t* buffer_ids) {
+void bw::Audio_VxalSourceQueueBuffers(int32_t id, int count, const int32_t* buffer_ids) {
   WithSource(id, [&](ALCcontext*, ALsource* s) {
     for (int i = 0; i < count; ++i)
       if (ALbuffer* b = bw::Audio_ALFindBuffer(buffer_ids[i])) bw::Audio_ALQueueBuffer(s, b);
@@ -443,17 +443,17 @@ void vxalSourceQueueBuffers(int32_t id, int count, const int32_t* buffer_ids) {
 void ALsource::BufferNewData() {
   // Decoder-fed queues hand their filled buffers over here; sources fed by queued AL buffers
   // already hold their data.
-  ALCcontext* context = vxalcGetCurrentContext();
+  ALCcontext* context = bw::Audio_VxalcGetCurrentContext();
   auto* queue = static_cast<BufferQueue*>(buffer_queue);
   while (queue) {
     PcmBuffer* filled = queue->PopFilled();
     if (!filled) break;
-    vxalBufferDataFromQueue(filled);
-    VxAL_CheckError("Buffering data", "VxAL/src/ALsource", "BufferNewData", __LINE__);
+    bw::Audio_VxalBufferDataFromQueue(filled);
+    bw::Audio_VxALCheckError("Buffering data", "VxAL/src/ALsource", "BufferNewData", __LINE__);
     if (ALbuffer* b = filled->AlBuffer() ? bw::Audio_ALFindBuffer(filled->AlBuffer()) : nullptr)
       bw::Audio_ALQueueBuffer(this, b);
     if (!current_buffer) current_buffer = queue_head;
-    VxAL_CheckError("Queueing buffer", "VxAL/src/ALsource", "BufferNewData", __LINE__);
+    bw::Audio_VxALCheckError("Queueing buffer", "VxAL/src/ALsource", "BufferNewData", __LINE__);
   }
   if (!sync_master && sync_members.empty()) {
     if (state == AL_PENDING && current_buffer) {
@@ -473,7 +473,7 @@ void ALsource::TryStartGroup() {
   if (state != AL_PENDING || !current_buffer) return;
   for (ALsource* m : sync_members)
     if (m->state != AL_PENDING || !m->current_buffer) return;
-  ALCcontext* context = vxalcGetCurrentContext();
+  ALCcontext* context = bw::Audio_VxalcGetCurrentContext();
   auto start = [context](ALsource* s) {
     s->state = s->pending_state;
     s->pending_state = 0;
@@ -484,7 +484,7 @@ void ALsource::TryStartGroup() {
 }
 
 void ALsource::ReleaseProcessedBuffers() {
-  ALCcontext* context = vxalcGetCurrentContext();
+  ALCcontext* context = bw::Audio_VxalcGetCurrentContext();
   while (buffers_processed > 0 && queue_head) {
     ALbuffer* b = queue_head;
     queue_head = b->queue_next;
@@ -509,7 +509,7 @@ float ALsource::GetSecOffset() const {
   if (!b || state == AL_INITIAL || state == AL_STOPPED || state == AL_STOPPING) return 0.0f;
   if (source_type == AL_STATIC || !b->chunks || b->chunks->empty())
     return float(sample_offset) / float(b->frequency);
-  const int64_t frame = int64_t{FormatChannels(b->format)} * FormatBytesPerSample(b->format);
+  const int64_t frame = int64_t{bw::Audio_FormatChannels(b->format)} * bw::Audio_FormatBytesPerSample(b->format);
   for (auto it = b->chunks->rbegin(); it != b->chunks->rend(); ++it) {
     const int64_t start = frame > 0 ? it->byte_position / frame : 0;
     if (start <= int64_t{sample_offset})

@@ -14,7 +14,7 @@
 // Units: positions are frames of the current buffer (sample_offset) plus a 14-bit fraction
 // (offset_fraction, 16384 = one frame); times are performance-clock nanoseconds; gains are
 // linear. The records are owned by the context (al_context.h) and never freed while it lives:
-// a deleted one waits on the free list and comes back from the next vxalGenSources with its id
+// a deleted one waits on the free list and comes back from the next Audio_VxalGenSources with its id
 // and its old field values.
 #include <cstdint>
 #include <vector>
@@ -110,27 +110,27 @@ struct ALsource {
                      SourceMixParams* out, bool pan) const;
 };
 
-void vxalGenSources(int count, int32_t* ids);
-void vxalDeleteSources(int count, const int32_t* ids);
-void vxalSourcef(int32_t id, int code, float value);
-void vxalSourcei(int32_t id, int code, int value);
-void vxalSource3f(int32_t id, int code, float x, float y, float z);
-void vxalSourced(int32_t id, int code, double value);
-void vxalSourcePointer(int32_t id, int code, void* pointer);
-void vxalGetSourcef(int32_t id, int code, float* value);
-void vxalGetSourcei(int32_t id, int code, int* value);
-void vxalSourceSetListenerMask(int32_t id, uint32_t mask);
-void vxalSourcePlay(int32_t id);
-void vxalSourcePlayv(int count, const int32_t* ids);
-void vxalSourcePause(int32_t id);
-void vxalSourcePausev(int count, const int32_t* ids);
-void vxalSourceFade(int32_t id, bool* stopped_now);
-void vxalSourceFadev(int count, const int32_t* ids, uint8_t* stopped_now);
-void vxalSourceStop(int32_t id);
-void vxalSourceStopv(int count, const int32_t* ids);
-void vxalSourceQueueBuffers(int32_t id, int count, const int32_t* buffer_ids);
-
 namespace bw {
+void Audio_VxalGenSources(int count, int32_t* ids);
+void Audio_VxalDeleteSources(int count, const int32_t* ids);
+void Audio_VxalSourcef(int32_t id, int code, float value);
+void Audio_VxalSourcei(int32_t id, int code, int value);
+void Audio_VxalSource3f(int32_t id, int code, float x, float y, float z);
+void Audio_VxalSourced(int32_t id, int code, double value);
+void Audio_VxalSourcePointer(int32_t id, int code, void* pointer);
+void Audio_VxalGetSourcef(int32_t id, int code, float* value);
+void Audio_VxalGetSourcei(int32_t id, int code, int* value);
+void Audio_VxalSourceSetListenerMask(int32_t id, uint32_t mask);
+void Audio_VxalSourcePlay(int32_t id);
+void Audio_VxalSourcePlayv(int count, const int32_t* ids);
+void Audio_VxalSourcePause(int32_t id);
+void Audio_VxalSourcePausev(int count, const int32_t* ids);
+void Audio_VxalSourceFade(int32_t id, bool* stopped_now);
+void Audio_VxalSourceFadev(int count, const int32_t* ids, uint8_t* stopped_now);
+void Audio_VxalSourceStop(int32_t id);
+void Audio_VxalSourceStopv(int count, const int32_t* ids);
+void Audio_VxalSourceQueueBuffers(int32_t id, int count, const int32_t* buffer_ids);
+
 // The source with the id in the current context, or null. The caller holds the context mutex.
 ALsource* Audio_ALFindSource(ALCcontext* context, int32_t id);
 // Appends a buffer at the tail of a source's queue (no check that it is queued elsewhere).

@@ -22,46 +22,46 @@ class AlSourceTest : public AudioContextTest {
 
 TEST_F(AlSourceTest, PlayWaitsForDataPauseAndResume) {
   const int32_t s = Source();
-  vxalSourcePlay(s);
+  Audio_VxalSourcePlay(s);
   EXPECT_EQ(State(s), AL_PENDING);
   Mix(16);  // no buffer: stays pending
   EXPECT_EQ(State(s), AL_PENDING);
-  vxalSourcePause(s);
+  Audio_VxalSourcePause(s);
   int pending = 0;
-  vxalGetSourcei(s, AL_PENDING_STATE, &pending);
+  Audio_VxalGetSourcei(s, AL_PENDING_STATE, &pending);
   EXPECT_EQ(pending, AL_PAUSED);
-  vxalSourcePlay(s);
+  Audio_VxalSourcePlay(s);
   const int32_t b = Loaded();
-  vxalSourceQueueBuffers(s, 1, &b);
+  Audio_VxalSourceQueueBuffers(s, 1, &b);
   Mix(16);
   EXPECT_EQ(State(s), AL_PLAYING);
-  vxalSourcePause(s);
+  Audio_VxalSourcePause(s);
   EXPECT_EQ(State(s), AL_PAUSED);
   EXPECT_FALSE(Find(s)->in_playing);
-  vxalSourcePlay(s);  // resumes in the same call
+  Audio_VxalSourcePlay(s);  // resumes in the same call
   EXPECT_EQ(State(s), AL_PLAYING);
   EXPECT_TRUE(Find(s)->in_playing);
 }
 
 TEST_F(AlSourceTest, FadingAndImmediateStops) {
   const int32_t s = Source(Loaded());
-  vxalSourcePlay(s);
+  Audio_VxalSourcePlay(s);
   Mix(4);
-  vxalSourcef(s, AL_GAIN, 0.0f);
+  Audio_VxalSourcef(s, AL_GAIN, 0.0f);
   Mix(4);  // the mixer reaches gain 0
   bool now = false;
-  vxalSourceFade(s, &now);
+  Audio_VxalSourceFade(s, &now);
   EXPECT_TRUE(now);
   EXPECT_EQ(State(s), AL_STOPPED);
   EXPECT_EQ(context_->stopped_ids, std::vector<int32_t>{s});
   // Fading an already stopped source leaves the flag as the caller set it.
   now = true;
-  vxalSourceFade(s, &now);
+  Audio_VxalSourceFade(s, &now);
   EXPECT_TRUE(now);
 
   // Stopping a static source that never played does nothing; a stopped one stays put.
   const int32_t t = Source(Loaded());
-  vxalSourceStop(t);
+  Audio_VxalSourceStop(t);
   EXPECT_EQ(State(t), AL_INITIAL);
 }
 
@@ -77,9 +77,9 @@ TEST_F(AlSourceTest, StopSourceResetsAStaticSourceAndReleasesAStreamingQueue) {
 
   const int32_t st = Source();
   const int32_t bufs[] = {Loaded(), Loaded(), Loaded()};
-  vxalSourcei(st, AL_SOURCE_TYPE, AL_STREAMING);
-  vxalSourcei(st, AL_BUFFER_NOTIFICATIONS, 1);
-  vxalSourceQueueBuffers(st, 3, bufs);
+  Audio_VxalSourcei(st, AL_SOURCE_TYPE, AL_STREAMING);
+  Audio_VxalSourcei(st, AL_BUFFER_NOTIFICATIONS, 1);
+  Audio_VxalSourceQueueBuffers(st, 3, bufs);
   ALsource* q = Find(st);
   EXPECT_EQ(q->buffers_queued, 3);
   Audio_ALStopSource(context_, q);
@@ -92,30 +92,30 @@ TEST_F(AlSourceTest, StopSourceResetsAStaticSourceAndReleasesAStreamingQueue) {
 
 TEST_F(AlSourceTest, SyncGroupStartsTogetherOnceEveryMemberHasData) {
   const int32_t a = Source(), b = Source();
-  vxalSourcei(b, AL_SYNC_MASTER, a);
+  Audio_VxalSourcei(b, AL_SYNC_MASTER, a);
   int master = 0;
-  vxalGetSourcei(b, AL_SYNC_MASTER, &master);
+  Audio_VxalGetSourcei(b, AL_SYNC_MASTER, &master);
   EXPECT_EQ(master, a);
-  vxalSourcePlay(a);
-  vxalSourcePlay(b);
+  Audio_VxalSourcePlay(a);
+  Audio_VxalSourcePlay(b);
   const int32_t ba = Loaded();
-  vxalSourceQueueBuffers(a, 1, &ba);
+  Audio_VxalSourceQueueBuffers(a, 1, &ba);
   Mix(8);
   EXPECT_EQ(State(a), AL_PENDING);
   EXPECT_EQ(State(b), AL_PENDING);
   const int32_t bb = Loaded();
-  vxalSourceQueueBuffers(b, 1, &bb);
+  Audio_VxalSourceQueueBuffers(b, 1, &bb);
   Mix(8);
   EXPECT_EQ(State(a), AL_PLAYING);
   EXPECT_EQ(State(b), AL_PLAYING);
   EXPECT_EQ(Find(a)->sample_offset, Find(b)->sample_offset);
   // Naming itself clears the master; an unknown id is an invalid value.
-  vxalSourcei(b, AL_SYNC_MASTER, b);
-  vxalGetSourcei(b, AL_SYNC_MASTER, &master);
+  Audio_VxalSourcei(b, AL_SYNC_MASTER, b);
+  Audio_VxalGetSourcei(b, AL_SYNC_MASTER, &master);
   EXPECT_EQ(master, -1);
   EXPECT_TRUE(Find(a)->sync_members.empty());
-  vxalSourcei(b, AL_SYNC_MASTER, 9999);
-  EXPECT_EQ(vxalGetError(), AL_INVALID_VALUE);
+  Audio_VxalSourcei(b, AL_SYNC_MASTER, 9999);
+  EXPECT_EQ(Audio_VxalGetError(), AL_INVALID_VALUE);
 }
 
 TEST_F(AlSourceTest, ParameterChecks) {
@@ -132,75 +132,75 @@ TEST_F(AlSourceTest, ParameterChecks) {
       {AL_BYTE_OFFSET, 3, AL_NO_ERROR},
   };
   for (const Case& c : cases) {
-    vxalSourcef(s, c.code, c.value);
-    EXPECT_EQ(vxalGetError(), c.error) << std::hex << c.code;
+    Audio_VxalSourcef(s, c.code, c.value);
+    EXPECT_EQ(Audio_VxalGetError(), c.error) << std::hex << c.code;
   }
   float f = 0;
-  vxalGetSourcef(s, AL_PITCH, &f);
+  Audio_VxalGetSourcef(s, AL_PITCH, &f);
   EXPECT_EQ(f, 0.0f);
-  vxalSourcei(s, AL_LOOPING, 2);
-  EXPECT_EQ(vxalGetError(), AL_INVALID_VALUE);
-  vxalSourcei(s, AL_DISTANCE_MODEL, 12345);
-  EXPECT_EQ(vxalGetError(), AL_NO_ERROR);
+  Audio_VxalSourcei(s, AL_LOOPING, 2);
+  EXPECT_EQ(Audio_VxalGetError(), AL_INVALID_VALUE);
+  Audio_VxalSourcei(s, AL_DISTANCE_MODEL, 12345);
+  EXPECT_EQ(Audio_VxalGetError(), AL_NO_ERROR);
   int v = 7;
-  vxalGetSourcei(s, AL_BUFFER, &v);
+  Audio_VxalGetSourcei(s, AL_BUFFER, &v);
   EXPECT_EQ(v, 1);  // never the buffer's id
-  vxalGetSourcei(9999, AL_BUFFER, &v);
-  EXPECT_EQ(vxalGetError(), AL_INVALID_NAME);
-  vxalGetSourcei(s, AL_BUFFER, nullptr);
-  EXPECT_EQ(vxalGetError(), AL_INVALID_VALUE);
-  vxalSourcef(9999, AL_PITCH, 1);  // setters on unknown ids say nothing
-  EXPECT_EQ(vxalGetError(), AL_NO_ERROR);
-  vxalGetSourcei(s, AL_MAX_DISTANCE, &v);
+  Audio_VxalGetSourcei(9999, AL_BUFFER, &v);
+  EXPECT_EQ(Audio_VxalGetError(), AL_INVALID_NAME);
+  Audio_VxalGetSourcei(s, AL_BUFFER, nullptr);
+  EXPECT_EQ(Audio_VxalGetError(), AL_INVALID_VALUE);
+  Audio_VxalSourcef(9999, AL_PITCH, 1);  // setters on unknown ids say nothing
+  EXPECT_EQ(Audio_VxalGetError(), AL_NO_ERROR);
+  Audio_VxalGetSourcei(s, AL_MAX_DISTANCE, &v);
   EXPECT_EQ(v, 5);
-  vxalSourcef(s, AL_MAX_DISTANCE, 3.402823466e38f);
-  vxalGetSourcei(s, AL_MAX_DISTANCE, &v);
+  Audio_VxalSourcef(s, AL_MAX_DISTANCE, 3.402823466e38f);
+  Audio_VxalGetSourcei(s, AL_MAX_DISTANCE, &v);
   EXPECT_EQ(v, 2147483647);
 }
 
 TEST_F(AlSourceTest, OffsetsAndTheBufferSetter) {
   const int32_t s = Source(Loaded());
-  vxalSourcef(s, AL_SEC_OFFSET, 2.5f);
+  Audio_VxalSourcef(s, AL_SEC_OFFSET, 2.5f);
   EXPECT_EQ(Find(s)->sample_offset, 100000u);  // clamped to the length
   int v = -1;
-  vxalGetSourcei(s, AL_SAMPLE_OFFSET, &v);
+  Audio_VxalGetSourcei(s, AL_SAMPLE_OFFSET, &v);
   EXPECT_EQ(v, 0);  // not playing
-  vxalSourcef(s, AL_SAMPLE_OFFSET, 441);
-  vxalSourcePlay(s);
+  Audio_VxalSourcef(s, AL_SAMPLE_OFFSET, 441);
+  Audio_VxalSourcePlay(s);
   Mix(1);
   float sec = 0;
-  vxalGetSourcef(s, AL_SEC_OFFSET, &sec);
+  Audio_VxalGetSourcef(s, AL_SEC_OFFSET, &sec);
   EXPECT_FLOAT_EQ(sec, 0.01f);
-  vxalSourcei(s, AL_BUFFER, 0);
-  EXPECT_EQ(vxalGetError(), AL_INVALID_VALUE);
+  Audio_VxalSourcei(s, AL_BUFFER, 0);
+  EXPECT_EQ(Audio_VxalGetError(), AL_INVALID_VALUE);
   EXPECT_NE(Find(s)->current_buffer, nullptr);
 }
 
 TEST_F(AlSourceTest, DeletedSourcesComeBackMostRecentFirstWithTheirParameters) {
   int32_t ids[3];
-  vxalGenSources(3, ids);
-  vxalSourcef(ids[1], AL_PITCH, 1.5f);
-  vxalDeleteSources(1, &ids[1]);
-  vxalDeleteSources(1, &ids[2]);
+  Audio_VxalGenSources(3, ids);
+  Audio_VxalSourcef(ids[1], AL_PITCH, 1.5f);
+  Audio_VxalDeleteSources(1, &ids[1]);
+  Audio_VxalDeleteSources(1, &ids[2]);
   EXPECT_EQ(Find(ids[1]), nullptr);
   int32_t again[2];
-  vxalGenSources(2, again);
+  Audio_VxalGenSources(2, again);
   EXPECT_EQ(again[0], ids[2]);
   EXPECT_EQ(again[1], ids[1]);
   float pitch = 0;
-  vxalGetSourcef(ids[1], AL_PITCH, &pitch);
+  Audio_VxalGetSourcef(ids[1], AL_PITCH, &pitch);
   EXPECT_EQ(pitch, 1.5f);
 }
 
 TEST_F(AlSourceTest, ListenerCallsAndDistanceModel) {
-  vxalDistanceModel(0xD009);
-  EXPECT_EQ(vxalGetError(), AL_INVALID_VALUE);
-  vxalDistanceModel(AL_EXPONENT_DISTANCE_FADED);
+  Audio_VxalDistanceModel(0xD009);
+  EXPECT_EQ(Audio_VxalGetError(), AL_INVALID_VALUE);
+  Audio_VxalDistanceModel(AL_EXPONENT_DISTANCE_FADED);
   EXPECT_EQ(context_->distance_model, AL_EXPONENT_DISTANCE_FADED);
-  vxalListenerf(AL_GAIN, -1);
-  EXPECT_EQ(vxalGetError(), AL_INVALID_VALUE);
-  vxalListener3f(AL_DIRECTION, 0, 0, 0);
-  EXPECT_EQ(vxalGetError(), AL_INVALID_ENUM);
+  Audio_VxalListenerf(AL_GAIN, -1);
+  EXPECT_EQ(Audio_VxalGetError(), AL_INVALID_VALUE);
+  Audio_VxalListener3f(AL_DIRECTION, 0, 0, 0);
+  EXPECT_EQ(Audio_VxalGetError(), AL_INVALID_ENUM);
   ListenerState listener;
   listener.SetPosition(1, 2, 3);
   listener.SetOrientation(0, 0, 1, 0, 1, 0);
@@ -209,14 +209,14 @@ TEST_F(AlSourceTest, ListenerCallsAndDistanceModel) {
   listener.Update();
   EXPECT_EQ(context_->listener_position[2], 3.0f);
   EXPECT_EQ(context_->listener_at[2], 1.0f);
-  vxalcSetListenerMask(4);
+  Audio_VxalcSetListenerMask(4);
   EXPECT_EQ(context_->default_listener_mask, 4);
-  vxalcMakeContextCurrent(nullptr);
-  vxalcSetListenerMask(8);  // no current context: nothing changes
-  vxalcMakeContextCurrent(context_);
+  Audio_VxalcMakeContextCurrent(nullptr);
+  Audio_VxalcSetListenerMask(8);  // no current context: nothing changes
+  Audio_VxalcMakeContextCurrent(context_);
   EXPECT_EQ(context_->default_listener_mask, 4);
-  EXPECT_STREQ(vxalGetErrorName(AL_INVALID_ENUM), "Invalid enum");
-  EXPECT_STREQ(vxalGetErrorName(7), "Unknown error");
+  EXPECT_STREQ(Audio_VxalGetErrorName(AL_INVALID_ENUM), "Invalid enum");
+  EXPECT_STREQ(Audio_VxalGetErrorName(7), "Unknown error");
 }
 
 }  // namespace

@@ -56,15 +56,17 @@ struct ALCdevice_struct {
   float channel_matrix[9][9];
   // channel_order[i]: the internal channel output channel i carries.
   int32_t channel_order[9];
-  // Per-speaker gains for 512 directions around the listener (PanTablePosition picks one).
+  // Per-speaker gains for 512 directions around the listener (Audio_PanTablePosition picks one).
   float panning[512][9];
   // Set when the device opened after a removal had been signalled; CatchUpAfterSwitch clears it.
   bool replaces_earlier_device = false;
 };
 
+namespace bw {
 // The device-change flag: SDL's event watch (any thread) signals a removed device; the library's
 // tick takes the signal on the main thread and reopens the default device. One atomic exchange
 // each way, so a signal is taken exactly once however the two threads interleave.
-bool AudioDevice_NoChangeSeen();
-int32_t AudioDevice_SignalChanged();
-bool AudioDevice_TakeChanged();
+bool Audio_DeviceNoChangeSeen();
+int32_t Audio_DeviceSignalChanged();
+bool Audio_DeviceTakeChanged();
+}  // namespace bw

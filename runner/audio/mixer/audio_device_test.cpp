@@ -78,13 +78,13 @@ TEST(AudioDeviceTest, UnknownFormatLeavesTablesAlone) {
 
 TEST(AudioDeviceTest, QueriesAndClock) {
   ALCdevice_struct d;
-  EXPECT_EQ(vxalcGetString(nullptr, ALC_DEVICE_SPECIFIER), nullptr);
-  EXPECT_STREQ(vxalcGetString(&d, ALC_DEVICE_SPECIFIER), "VxOpenAL Device");
-  EXPECT_EQ(vxalcGetString(&d, ALC_CAPTURE_DEVICE_SPECIFIER), nullptr);
+  EXPECT_EQ(Audio_VxalcGetString(nullptr, ALC_DEVICE_SPECIFIER), nullptr);
+  EXPECT_STREQ(Audio_VxalcGetString(&d, ALC_DEVICE_SPECIFIER), "VxOpenAL Device");
+  EXPECT_EQ(Audio_VxalcGetString(&d, ALC_CAPTURE_DEVICE_SPECIFIER), nullptr);
   int32_t v = 77;
-  vxalcGetIntegerv(&d, ALC_CAPTURE_SAMPLES, 0, &v);
+  Audio_VxalcGetIntegerv(&d, ALC_CAPTURE_SAMPLES, 0, &v);
   EXPECT_EQ(v, 77);
-  vxalcGetIntegerv(&d, ALC_CAPTURE_SAMPLES, 1, &v);
+  Audio_VxalcGetIntegerv(&d, ALC_CAPTURE_SAMPLES, 1, &v);
   EXPECT_EQ(v, 0);
   EXPECT_EQ(Audio_ClockCounterToNs(12345, 10000000), 1234500);
   EXPECT_EQ(Audio_ClockCounterToNs(3000000 + 1500000, 3000000), 1500000000);
@@ -106,22 +106,22 @@ class OpenDeviceTest : public AudioContextTest {
     context_->SetDevice(device);
     std::vector<float> pcm(2400, 0.25f);
     const int32_t s = Source(Buffer(AL_FORMAT_MONO_FLOAT32, pcm.data(), pcm.size() * 4));
-    vxalSourcePlay(s);
+    Audio_VxalSourcePlay(s);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (State(s) != AL_STOPPED && std::chrono::steady_clock::now() < until)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(State(s), AL_STOPPED);
-    vxalcCloseDevice(device);
+    Audio_VxalcCloseDevice(device);
     context_->SetDevice(nullptr);
   }
 };
 
 TEST_F(OpenDeviceTest, SdlDeviceOpensOnTheDummyDriverAndMixes) {
-  ALCdevice_struct* d = vxalcOpenDevice(nullptr);
+  ALCdevice_struct* d = Audio_VxalcOpenDevice(nullptr);
   ASSERT_NE(d, nullptr);
   EXPECT_NE(dynamic_cast<ALCdevice_sdl*>(d), nullptr);
   EXPECT_GT(d->frequency, 0u);
-  EXPECT_EQ(d->channel_count, FormatChannels(d->format));
+  EXPECT_EQ(d->channel_count, Audio_FormatChannels(d->format));
   PlaysToTheEnd(d);
 }
 
@@ -135,7 +135,7 @@ TEST_F(OpenDeviceTest, FailedOutputFallsBackToTheNullDeviceWhichStillAdvances) {
   ALCdevice_struct* d = nullptr;
   {
     AudioConsoleCapture capture;
-    d = vxalcOpenDevice(nullptr);
+    d = Audio_VxalcOpenDevice(nullptr);
   }
   Audio_SetOutputDeviceMaker(nullptr);
   // Compared whole, without an early return: a failing check must still close the device below,
@@ -151,27 +151,27 @@ TEST_F(OpenDeviceTest, FailedOutputFallsBackToTheNullDeviceWhichStillAdvances) {
 }
 
 TEST_F(OpenDeviceTest, LostDeviceIsReplacedWithoutACrash) {
-  ALCdevice_struct* d = vxalcOpenDevice(nullptr);
+  ALCdevice_struct* d = Audio_VxalcOpenDevice(nullptr);
   context_->SetDevice(d);
   std::vector<float> pcm(48000, 0.25f);
   const int32_t s = Source(Buffer(AL_FORMAT_MONO_FLOAT32, pcm.data(), pcm.size() * 4));
-  vxalSourcei(s, AL_LOOPING, 1);
-  vxalSourcePlay(s);
+  Audio_VxalSourcei(s, AL_LOOPING, 1);
+  Audio_VxalSourcePlay(s);
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  EXPECT_EQ(AudioDevice_SignalChanged(), 1);
-  EXPECT_FALSE(AudioDevice_NoChangeSeen());
+  EXPECT_EQ(Audio_DeviceSignalChanged(), 1);
+  EXPECT_FALSE(Audio_DeviceNoChangeSeen());
   // What the library's tick does when it sees the flag.
-  ASSERT_TRUE(AudioDevice_TakeChanged());
-  EXPECT_FALSE(AudioDevice_TakeChanged());
-  vxalcCloseDevice(context_->device);
+  ASSERT_TRUE(Audio_DeviceTakeChanged());
+  EXPECT_FALSE(Audio_DeviceTakeChanged());
+  Audio_VxalcCloseDevice(context_->device);
   context_->SetDevice(nullptr);
-  ALCdevice_struct* replacement = vxalcOpenDevice(nullptr);
+  ALCdevice_struct* replacement = Audio_VxalcOpenDevice(nullptr);
   EXPECT_TRUE(replacement->replaces_earlier_device || dynamic_cast<ALCdevice_sdl*>(replacement));
   context_->SetDevice(replacement);
   std::this_thread::sleep_for(std::chrono::milliseconds(60));
   EXPECT_EQ(State(s), AL_PLAYING);
-  vxalSourceStop(s);
-  vxalcCloseDevice(replacement);
+  Audio_VxalSourceStop(s);
+  Audio_VxalcCloseDevice(replacement);
   context_->SetDevice(nullptr);
 }
 

@@ -180,7 +180,7 @@ void bw::Audio_SetCaptureDeviceMaker(const CaptureDeviceMaker* maker) {
   bw::capture_device::g_maker = maker;
 }
 
-const char* CaptureDevices_Enumerate() {
+const char* bw::Audio_CaptureDevicesEnumerate() {
   using bw::capture_device::g_list;
   using bw::capture_device::g_maker;
   std::memset(g_list, 0, sizeof g_list);
@@ -198,8 +198,8 @@ const char* CaptureDevices_Enumerate() {
   return g_list;
 }
 
-ALCdevice_struct* CaptureDevices_OpenByName(const char* name) {
-  const char* list = CaptureDevices_Enumerate();
+ALCdevice_struct* bw::Audio_CaptureDevicesOpenByName(const char* name) {
+  const char* list = Audio_CaptureDevicesEnumerate();
   for (const char* p = list; name && *p; p += std::strlen(p) + 1) {
     if (std::strcmp(p, name) != 0) continue;
     if (const CaptureDeviceMaker* maker = bw::capture_device::g_maker) return maker->open(p);
@@ -214,11 +214,11 @@ ALCdevice_struct* CaptureDevices_OpenByName(const char* name) {
   return nullptr;
 }
 
-ALCdevice_struct* vxalcCaptureOpenDevice(const char* name, int, int, int) {
-  return CaptureDevices_OpenByName(name);
+ALCdevice_struct* bw::Audio_VxalcCaptureOpenDevice(const char* name, int, int, int) {
+  return Audio_CaptureDevicesOpenByName(name);
 }
 
-bool vxalcCaptureCloseDevice(ALCdevice_struct* device) {
+bool bw::Audio_VxalcCaptureCloseDevice(ALCdevice_struct* device) {
   if (device) {
     device->StopCapture();
     device->CloseCapture();
@@ -226,10 +226,10 @@ bool vxalcCaptureCloseDevice(ALCdevice_struct* device) {
   return true;
 }
 
-void vxalcCaptureStart(ALCdevice_struct* device) {
+void bw::Audio_VxalcCaptureStart(ALCdevice_struct* device) {
   if (device) device->StartCapture();
 }
 
-void vxalcCaptureSamples(ALCdevice_struct* device, void* destination, int samples) {
+void bw::Audio_VxalcCaptureSamples(ALCdevice_struct* device, void* destination, int samples) {
   if (device) device->CaptureSamples(destination, samples);
 }

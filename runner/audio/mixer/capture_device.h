@@ -66,18 +66,16 @@ struct CaptureDeviceMaker {
 // Null puts SDL's capture back.
 namespace bw {
 void Audio_SetCaptureDeviceMaker(const CaptureDeviceMaker* maker);
-}  // namespace bw
 
 // The capture device names, each ended by a NUL, the list ended by an empty text (1,024 bytes).
-const char* CaptureDevices_Enumerate();
-ALCdevice_struct* CaptureDevices_OpenByName(const char* name);
-ALCdevice_struct* vxalcCaptureOpenDevice(const char* name, int frequency, int format,
-                                         int buffer_size);
-bool vxalcCaptureCloseDevice(ALCdevice_struct* device);
-void vxalcCaptureStart(ALCdevice_struct* device);
-void vxalcCaptureSamples(ALCdevice_struct* device, void* destination, int samples);
+const char* Audio_CaptureDevicesEnumerate();
+ALCdevice_struct* Audio_CaptureDevicesOpenByName(const char* name);
+ALCdevice_struct* Audio_VxalcCaptureOpenDevice(const char* name, int frequency, int format,
+                                               int buffer_size);
+bool Audio_VxalcCaptureCloseDevice(ALCdevice_struct* device);
+void Audio_VxalcCaptureStart(ALCdevice_struct* device);
+void Audio_VxalcCaptureSamples(ALCdevice_struct* device, void* destination, int samples);
 
-namespace bw {
 // Converts one packet of n frames to 16-bit mono at 16 kHz. Returns the samples written, or -1
 // for a format the capture path does not handle (logged) or a packet too long for the block.
 int Audio_CaptureConvertPacket(const void* data, int frames, int channels, int bits, int rate,

@@ -68,13 +68,13 @@ TEST(CaptureConversionTest, PacketsBecomeSixteenKilohertzMono) {
 }
 
 TEST(CaptureDeviceTest, UnknownNamesOpenNothingAndTheListIsTerminated) {
-  const char* list = vxalcGetString(nullptr, ALC_CAPTURE_DEVICE_SPECIFIER);
+  const char* list = Audio_VxalcGetString(nullptr, ALC_CAPTURE_DEVICE_SPECIFIER);
   ASSERT_NE(list, nullptr);
   size_t used = 0;
   while (list[used]) used += std::strlen(list + used) + 1;
   EXPECT_LT(used, 1024u);
-  EXPECT_EQ(vxalcCaptureOpenDevice("no such microphone", 16000, AL_FORMAT_MONO16, 32000), nullptr);
-  EXPECT_TRUE(vxalcCaptureCloseDevice(nullptr));
+  EXPECT_EQ(Audio_VxalcCaptureOpenDevice("no such microphone", 16000, AL_FORMAT_MONO16, 32000), nullptr);
+  EXPECT_TRUE(Audio_VxalcCaptureCloseDevice(nullptr));
 }
 
 }  // namespace

@@ -99,13 +99,15 @@ class VorbisFileStream : public VorbisStream {
   std::string path_;
 };
 
+namespace bw {
 // The text of a decoder error code.
-const char* Vorbis_ErrorText(int code);
+const char* Audio_VorbisErrorText(int code);
 // Decodes a whole image into a new 16-bit buffer (bytes from the library's allocator; free them
 // with its release routine), or null (logged) when it cannot be opened or decoded.
-PcmBuffer* Vorbis_DecodeMemory(const void* image, int64_t bytes);
+PcmBuffer* Audio_VorbisDecodeMemory(const void* image, int64_t bytes);
 // Length, rate and channels of an image or a file; false (logged) when unreadable.
-bool Vorbis_ReadMemoryInfo(const void* image, int64_t bytes, StreamInfo* info);
-bool Vorbis_ReadFileInfo(const char* path, StreamInfo* info);
+bool Audio_VorbisReadMemoryInfo(const void* image, int64_t bytes, StreamInfo* info);
+bool Audio_VorbisReadFileInfo(const char* path, StreamInfo* info);
 // Puts a stream into the error state with the text, or logs the text when there is no stream.
-void Vorbis_ReportError(VorbisStream* stream, const char* text);
+void Audio_VorbisReportError(VorbisStream* stream, const char* text);
+}  // namespace bw

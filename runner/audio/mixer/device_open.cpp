@@ -20,15 +20,15 @@ void Audio_SetOutputDeviceMaker(OutputDeviceMaker maker) {
 
 using bw::device_open::g_output_maker;
 
-ALCdevice_struct* vxalcOpenDevice(const char* name) {
-  vxalGetError();
+ALCdevice_struct* bw::Audio_VxalcOpenDevice(const char* name) {
+  Audio_VxalGetError();
   ALCdevice_struct* device = g_output_maker();
   if (device) {
     device->OpenOutput(name);
-    bool ok = vxalGetError() == AL_NO_ERROR;
-    if (ok) { device->SetupSpeakers(); ok = vxalGetError() == AL_NO_ERROR; }
-    if (ok) { device->StartOutput(); ok = vxalGetError() == AL_NO_ERROR; }
-    if (ok) { device->StartMixing(); ok = vxalGetError() == AL_NO_ERROR; }
+    bool ok = Audio_VxalGetError() == AL_NO_ERROR;
+    if (ok) { device->SetupSpeakers(); ok = Audio_VxalGetError() == AL_NO_ERROR; }
+    if (ok) { device->StartOutput(); ok = Audio_VxalGetError() == AL_NO_ERROR; }
+    if (ok) { device->StartMixing(); ok = Audio_VxalGetError() == AL_NO_ERROR; }
     if (ok) return device;
     delete device;
   }
@@ -45,7 +45,7 @@ ALCdevice_struct* vxalcOpenDevice(const char* name) {
   return device;
 }
 
-bool vxalcCloseDevice(ALCdevice_struct* device) {
+bool bw::Audio_VxalcCloseDevice(ALCdevice_struct* device) {
   if (!device) return true;
   device->StopMixing();
   device->StopOutput();
@@ -53,7 +53,7 @@ bool vxalcCloseDevice(ALCdevice_struct* device) {
   return true;
 }
 
-void vxalcGetIntegerv(ALCdevice_struct* device, int parameter, int size, int32_t* values) {
+void bw::Audio_VxalcGetIntegerv(ALCdevice_struct* device, int parameter, int size, int32_t* values) {
   if (parameter == ALC_CAPTURE_SAMPLES) {
     if (values && size >= 1 && device) values[0] = device->AvailableCaptureSamples();
     return;
@@ -62,10 +62,10 @@ void vxalcGetIntegerv(ALCdevice_struct* device, int parameter, int size, int32_t
       1, "VxOpenAl vxalcGetIntegerv currently does not support parameter %d\n", parameter);
 }
 
-const char* vxalcGetString(ALCdevice_struct* device, int parameter) {
+const char* bw::Audio_VxalcGetString(ALCdevice_struct* device, int parameter) {
   if (parameter == ALC_DEVICE_SPECIFIER) return device ? "VxOpenAL Device" : nullptr;
   if (parameter == ALC_CAPTURE_DEVICE_SPECIFIER) {
-    if (!device) return CaptureDevices_Enumerate();
+    if (!device) return Audio_CaptureDevicesEnumerate();
     bw::Audio_Hooks().logger(
         1, "VxOpenAl vxalcGetString currently does not support getting the name of a device\n");
     return nullptr;

@@ -5,13 +5,13 @@
 
 #include "runner/audio/mixer/audio_device.h"
 
-ALCdevice_struct* vxalcOpenDevice(const char* name);
-bool vxalcCloseDevice(ALCdevice_struct* device);
-void vxalcGetIntegerv(ALCdevice_struct* device, int parameter, int size, int32_t* values);
-const char* vxalcGetString(ALCdevice_struct* device, int parameter);
-
 namespace bw {
-// The output device vxalcOpenDevice tries before the null device. Tests set a maker that fails
+ALCdevice_struct* Audio_VxalcOpenDevice(const char* name);
+bool Audio_VxalcCloseDevice(ALCdevice_struct* device);
+void Audio_VxalcGetIntegerv(ALCdevice_struct* device, int parameter, int size, int32_t* values);
+const char* Audio_VxalcGetString(ALCdevice_struct* device, int parameter);
+
+// The output device Audio_VxalcOpenDevice tries before the null device. Tests set a maker that fails
 // to exercise the fallback; null restores the SDL device.
 using OutputDeviceMaker = ALCdevice_struct* (*)();
 void Audio_SetOutputDeviceMaker(OutputDeviceMaker maker);

@@ -34,7 +34,7 @@ void bw::Audio_MixerCaptureRecord(int32_t mixer, const void* samples, int32_t fr
   std::memcpy(b.samples.data(), samples, bytes);
 }
 
-void Audio_MixerCaptureBuffers(std::vector<MixerCaptureBuffer>* out) {
+void bw::Audio_MixerCaptureBuffers(std::vector<MixerCaptureBuffer>* out) {
   std::lock_guard<std::mutex> lock(bw::g_mutex);
   *out = bw::g_buffers;
 }

@@ -18,6 +18,6 @@ void Audio_MixerCaptureEnable(bool on);
 // Keeps a copy of a mixed block (mixing thread); nothing while capture is off.
 void Audio_MixerCaptureRecord(int32_t mixer, const void* samples, int32_t frames, int32_t channels,
                               int32_t bytesPerSample);
-}  // namespace bw
 // Copies every mixer's last block into *out (its size becomes the mixer count).
 void Audio_MixerCaptureBuffers(std::vector<MixerCaptureBuffer>* out);
+}  // namespace bw

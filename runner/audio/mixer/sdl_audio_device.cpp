@@ -19,11 +19,11 @@ void Callback(void* user, uint8_t* stream, int bytes) {
   const int frames = bytes / device->frame_bytes;
   if (frames <= 0) return;
   device->CatchUpAfterSwitch(frames);
-  Mixer_MixToDevice(device, stream, frames, true);
-  SoundMixer_UpdateSources(device, frames);
+  Audio_MixerMixToDevice(device, stream, frames, true);
+  Audio_SoundMixerUpdateSources(device, frames);
 }
 
-void Removed() { AudioDevice_SignalChanged(); }
+void Removed() { Audio_DeviceSignalChanged(); }
 }  // namespace sdl_audio_device
 
 int Audio_SdlAudioFormatCode(bool is_float, int bits, int channels) {
@@ -58,8 +58,8 @@ void ALCdevice_sdl::OpenOutput(const char*) {
   frame_bytes = have.channels * have.bits / 8;
   // A layout without a format of its own (3 or 5 channels, other sample widths) would have the
   // mixer write frames of another shape than SDL's: refuse it, so the null device takes over.
-  if (FormatChannels(format) != have.channels ||
-      FormatBytesPerSample(format) * 8 != have.bits) {
+  if (bw::Audio_FormatChannels(format) != have.channels ||
+      bw::Audio_FormatBytesPerSample(format) * 8 != have.bits) {
     bw::SdlAudio_Close(sdl_device);
     sdl_device = 0;
     return bw::Audio_ALSetError(AL_INVALID_VALUE);

@@ -182,12 +182,12 @@ uint32_t bw::Audio_SoundMixerStep(const ALsource& s, const ALbuffer& b, const AL
 int bw::Audio_SoundMixerFetch(float* out, int count, const ALsource& s, const ALCdevice_struct& d) {
   const ALbuffer* b = s.current_buffer;
   if (!b || !b->data) return 0;
-  FetchFn fetch = FetchFor(FormatChannels(b->format), FormatBytesPerSample(b->format));
+  FetchFn fetch = FetchFor(Audio_FormatChannels(b->format), Audio_FormatBytesPerSample(b->format));
   if (!fetch) return 0;
   return fetch(out, count, s, Audio_SoundMixerStep(s, *b, d));
 }
 
-float SoundMixer_ChannelGain(int sc, int oc, int j, int role) {
+float bw::Audio_SoundMixerChannelGain(int sc, int oc, int j, int role) {
   if (sc == 1) return 1.0f;
   if (sc != 2) return 0.0f;
   const bool left = j == 0;
@@ -211,12 +211,12 @@ float SoundMixer_ChannelGain(int sc, int oc, int j, int role) {
 // current to target over ramp_length frames (current is left where the ramp got to); a gain
 // left at 0.001 or below (-60 dB) adds nothing and is skipped, which saves the mix of silent
 // and distant sources.
-void SoundMixer_MixChannels(const ALCdevice_struct* device, int sc, const float* input, int oc,
-                            float* output, float* current, const float* target, int ramp_length,
-                            int first_frame, int count) {
+void bw::Audio_SoundMixerMixChannels(const ALCdevice_struct* device, int sc, const float* input, int oc,
+                                     float* output, float* current, const float* target, int ramp_length,
+                                     int first_frame, int count) {
   for (int j = 0; j < sc; ++j) {
     for (int k = 0; k < oc; ++k) {
-      const float m = SoundMixer_ChannelGain(sc, oc, j, device->channel_order[k]);
+      const float m = Audio_SoundMixerChannelGain(sc, oc, j, device->channel_order[k]);
       float l = m * current[k];
       const float slope = ramp_length > 0 ? (m * target[k] - l) / ramp_length : 0.0f;
       int f = 0;
@@ -242,8 +242,8 @@ void SoundMixer_MixChannels(const ALCdevice_struct* device, int sc, const float*
 // the output's channels), each audible playing source is fetched, gained and added into its bus,
 // then the buses run and the sum is converted to the device's sample format (output null: mixed
 // but not written). Ends by setting the mix clock to the block's end.
-void SoundMixer_Mix(ALCdevice_struct* device, void* output, int frames, bool ramp) {
-  ALCcontext* context = vxalcGetCurrentContext();
+void bw::Audio_SoundMixerMix(ALCdevice_struct* device, void* output, int frames, bool ramp) {
+  ALCcontext* context = Audio_VxalcGetCurrentContext();
   AudioMixer* mixer = bw::Audio_MixerGet();
   if (!context || !mixer || !mixer->GetMainBus() || !device || frames <= 0) return;
   bw::AudioLock mixer_lock(mixer->Mutex());
@@ -255,7 +255,7 @@ void SoundMixer_Mix(ALCdevice_struct* device, void* output, int frames, bool ram
     int widest = 1;
     for (ALsource* s = context->first_playing; s; s = s->playing_next)
       if ((s->listener_mask & device->output_mask) && s->current_buffer)
-        widest = std::max(widest, FormatChannels(s->current_buffer->format));
+        widest = std::max(widest, Audio_FormatChannels(s->current_buffer->format));
     mixer->PrepareBuffers(widest, oc, frames);
     float* scratch = mixer->GetMixBuffer().Data();
     const int64_t last_mix = bw::Audio_SoundMixerLastMixNs();
@@ -264,11 +264,11 @@ void SoundMixer_Mix(ALCdevice_struct* device, void* output, int frames, bool ram
       if (!s->bus) s->bus = mixer->GetMainBus();
       const ALbuffer* b = s->current_buffer;
       if (!b) continue;
-      const int sc = FormatChannels(b->format);
-      FetchFn fetch = FetchFor(sc, FormatBytesPerSample(b->format));
+      const int sc = Audio_FormatChannels(b->format);
+      FetchFn fetch = FetchFor(sc, Audio_FormatBytesPerSample(b->format));
       if (!fetch) {
         bw::Audio_Hooks().logger(2, "no mixing function for %d source channels %d source bytes\n",
-                                 sc, FormatBytesPerSample(b->format));
+                                 sc, Audio_FormatBytesPerSample(b->format));
         continue;
       }
       // A new source begins as far into this block as the library tick that started it came
@@ -295,9 +295,9 @@ void SoundMixer_Mix(ALCdevice_struct* device, void* output, int frames, bool ram
       s->pitch_factor = params.pitch_factor;
       const int fetched = fetch(scratch, mixed, *s, bw::Audio_SoundMixerStep(*s, *b, *device));
       float* current = ramp ? s->previous_params : params.channel_gains;
-      SoundMixer_MixChannels(device, sc, scratch, oc, s->bus->GetBuffer().Data(), current,
-                             params.channel_gains, first ? 0 : mixed, offset,
-                             std::min(mixed, fetched));
+      Audio_SoundMixerMixChannels(device, sc, scratch, oc, s->bus->GetBuffer().Data(), current,
+                                  params.channel_gains, first ? 0 : mixed, offset,
+                                  std::min(mixed, fetched));
       std::memcpy(s->previous_params, params.channel_gains, sizeof params.channel_gains);
       s->previous_params[9] = params.pitch_factor;
       s->gain = s->target_gain;
@@ -311,7 +311,7 @@ void SoundMixer_Mix(ALCdevice_struct* device, void* output, int frames, bool ram
     // takes, so the conversions below never have to cut it.
     const size_t n = size_t(oc) * size_t(frames);
     const float* src = out.Data();
-    const int bytes = FormatBytesPerSample(device->format);
+    const int bytes = Audio_FormatBytesPerSample(device->format);
     if (bytes == 2) {
       auto* dst = static_cast<int16_t*>(output);
       for (size_t i = 0; i < n; ++i) dst[i] = static_cast<int16_t>(bw::Mixer_Limit(src[i]) * 32768.0f);
@@ -323,17 +323,17 @@ void SoundMixer_Mix(ALCdevice_struct* device, void* output, int frames, bool ram
       for (size_t i = 0; i < n; ++i) dst[i] = static_cast<uint8_t>(bw::Mixer_Limit(src[i]) * 128.0f + 128.0f);
     }
   }
-  const int64_t now = Clock_NowNs();
+  const int64_t now = Audio_ClockNowNs();
   bw::Audio_SoundMixerSetLastMixNs(now);
-  MixClock_SetBase(now, frames, device->frequency);
+  Audio_MixClockSetBase(now, frames, device->frequency);
 }
 
 // The second pass, context lock only: each playing source moves on by the frames it mixed,
 // wrapping at its loop, stepping a streaming source onto its next buffer (the played one
 // released), and stopping at the end of its data; a fade that has reached 0 stops. The ids
 // stopped in the block then go to the stopped-source handler.
-void SoundMixer_UpdateSources(ALCdevice_struct* device, int frames) {
-  ALCcontext* context = vxalcGetCurrentContext();
+void bw::Audio_SoundMixerUpdateSources(ALCdevice_struct* device, int frames) {
+  ALCcontext* context = Audio_VxalcGetCurrentContext();
   if (!context || !device) return;
   bw::AudioLock lock(context->mutex);
   ALsource* next = nullptr;
@@ -380,9 +380,9 @@ void SoundMixer_UpdateSources(ALCdevice_struct* device, int frames) {
   }
 }
 
-void Mixer_MixToDevice(ALCdevice_struct* device, void* output, int frames, bool write) {
-  SoundMixer_Mix(device, write ? output : nullptr, frames, true);
+void bw::Audio_MixerMixToDevice(ALCdevice_struct* device, void* output, int frames, bool write) {
+  Audio_SoundMixerMix(device, write ? output : nullptr, frames, true);
   if (write && device != nullptr) {
-    bw::Audio_MixerCaptureRecord(0, output, frames, device->channel_count, FormatBytesPerSample(device->format));
+    bw::Audio_MixerCaptureRecord(0, output, frames, device->channel_count, Audio_FormatBytesPerSample(device->format));
   }
 }

@@ -23,8 +23,8 @@ class SoundMixerTest : public AudioContextTest {
   int32_t PlayMono(const std::vector<float>& samples, int rate = 48000) {
     const int32_t b = Buffer(AL_FORMAT_MONO_FLOAT32, samples.data(), samples.size() * 4, rate);
     const int32_t s = Source(b);
-    vxalSourcei(s, AL_NON_SPATIAL, 1);
-    vxalSourcePlay(s);
+    Audio_VxalSourcei(s, AL_NON_SPATIAL, 1);
+    Audio_VxalSourcePlay(s);
     return s;
   }
   std::vector<float> Ramp(int n) {
@@ -44,7 +44,7 @@ TEST_F(SoundMixerTest, PitchOneReproducesTheInputAndPitchTwoTakesEverySecondFram
   }
   EXPECT_EQ(Find(s)->sample_offset, 8u);
 
-  vxalSourcef(s, AL_PITCH, 2.0f);
+  Audio_VxalSourcef(s, AL_PITCH, 2.0f);
   out = Mix(4);
   for (int f = 0; f < 4; ++f) EXPECT_EQ(out[f * 2], in[8 + 2 * f]) << f;
   // The 16 frames are used up: the source stops and its id is reported.
@@ -54,7 +54,7 @@ TEST_F(SoundMixerTest, PitchOneReproducesTheInputAndPitchTwoTakesEverySecondFram
 TEST_F(SoundMixerTest, HalfPitchInterpolatesBetweenFrames) {
   const std::vector<float> in = {0.0f, 1.0f, 0.5f, 0.25f};
   const int32_t s = PlayMono(in);
-  vxalSourcef(s, AL_PITCH, 0.5f);
+  Audio_VxalSourcef(s, AL_PITCH, 0.5f);
   const std::vector<float> out = Mix(6);
   const float expected[] = {0.0f, 0.5f, 1.0f, 0.75f, 0.5f, 0.375f};
   for (int f = 0; f < 6; ++f) EXPECT_FLOAT_EQ(out[f * 2], Mixer_Limit(expected[f])) << f;
@@ -74,7 +74,7 @@ TEST_F(SoundMixerTest, ResamplesFromTheBufferRateToTheDeviceRate) {
 TEST_F(SoundMixerTest, LoopingSourceContinuesFromTheLoopStartWithNoGap) {
   const std::vector<float> in = Ramp(6);
   const int32_t s = PlayMono(in);
-  vxalSourcei(s, AL_LOOPING, 1);
+  Audio_VxalSourcei(s, AL_LOOPING, 1);
   ALbuffer* b = Find(s)->current_buffer;
   b->loop_start = 2;
   b->loop_end = 5;
@@ -92,8 +92,8 @@ TEST_F(SoundMixerTest, LoopingSourceContinuesFromTheLoopStartWithNoGap) {
 TEST_F(SoundMixerTest, LoopEndInterpolatesTowardTheLoopStart) {
   const std::vector<float> in = {0.0f, 1.0f, 0.0f, 0.5f};
   const int32_t s = PlayMono(in);
-  vxalSourcei(s, AL_LOOPING, 1);
-  vxalSourcef(s, AL_PITCH, 0.5f);
+  Audio_VxalSourcei(s, AL_LOOPING, 1);
+  Audio_VxalSourcef(s, AL_PITCH, 0.5f);
   ALbuffer* b = Find(s)->current_buffer;
   b->loop_start = 1;
   b->loop_end = 3;
@@ -119,36 +119,36 @@ TEST_F(SoundMixerTest, SampleFormatsConvertToFloat) {
   };
   for (const Case& c : cases) {
     const int32_t s = Source(Buffer(c.format, c.data, c.bytes));
-    vxalSourcei(s, AL_NON_SPATIAL, 1);
-    vxalSourcePlay(s);
+    Audio_VxalSourcei(s, AL_NON_SPATIAL, 1);
+    Audio_VxalSourcePlay(s);
     const std::vector<float> out = Mix(static_cast<int>(c.left.size()));
     for (size_t f = 0; f < c.left.size(); ++f) {
       EXPECT_FLOAT_EQ(out[f * 2], Mixer_Limit(c.left[f])) << std::hex << c.format << " frame " << f;
       EXPECT_FLOAT_EQ(out[f * 2 + 1], Mixer_Limit(c.right[f])) << std::hex << c.format << " frame " << f;
     }
-    vxalSourceStop(s);
+    Audio_VxalSourceStop(s);
   }
 }
 
 TEST_F(SoundMixerTest, ChannelGainTable) {
-  EXPECT_EQ(SoundMixer_ChannelGain(1, 6, 0, 4), 1.0f);
-  EXPECT_EQ(SoundMixer_ChannelGain(2, 1, 1, 2), 0.70710677f);
-  EXPECT_EQ(SoundMixer_ChannelGain(2, 2, 0, 1), 0.0f);
-  EXPECT_EQ(SoundMixer_ChannelGain(2, 4, 1, 5), 1.0f);
-  EXPECT_EQ(SoundMixer_ChannelGain(2, 6, 1, 2), 0.70710677f);
-  EXPECT_EQ(SoundMixer_ChannelGain(2, 7, 0, 6), 0.70710677f);
-  EXPECT_EQ(SoundMixer_ChannelGain(2, 8, 0, 7), 0.5f);
-  EXPECT_EQ(SoundMixer_ChannelGain(2, 8, 0, 8), 0.0f);
-  EXPECT_EQ(SoundMixer_ChannelGain(2, 5, 0, 0), 0.0f);
-  EXPECT_EQ(SoundMixer_ChannelGain(4, 4, 0, 0), 0.0f);
+  EXPECT_EQ(Audio_SoundMixerChannelGain(1, 6, 0, 4), 1.0f);
+  EXPECT_EQ(Audio_SoundMixerChannelGain(2, 1, 1, 2), 0.70710677f);
+  EXPECT_EQ(Audio_SoundMixerChannelGain(2, 2, 0, 1), 0.0f);
+  EXPECT_EQ(Audio_SoundMixerChannelGain(2, 4, 1, 5), 1.0f);
+  EXPECT_EQ(Audio_SoundMixerChannelGain(2, 6, 1, 2), 0.70710677f);
+  EXPECT_EQ(Audio_SoundMixerChannelGain(2, 7, 0, 6), 0.70710677f);
+  EXPECT_EQ(Audio_SoundMixerChannelGain(2, 8, 0, 7), 0.5f);
+  EXPECT_EQ(Audio_SoundMixerChannelGain(2, 8, 0, 8), 0.0f);
+  EXPECT_EQ(Audio_SoundMixerChannelGain(2, 5, 0, 0), 0.0f);
+  EXPECT_EQ(Audio_SoundMixerChannelGain(4, 4, 0, 0), 0.0f);
 }
 
 TEST_F(SoundMixerTest, StereoSourceReachesTheCentreOfA51Device) {
   Reopen(AL_FORMAT_51CHN32, 48000);
   const float in[] = {0.8f, 0.4f};
   const int32_t s = Source(Buffer(AL_FORMAT_STEREO_FLOAT32, in, sizeof in));
-  vxalSourcei(s, AL_NON_SPATIAL, 1);
-  vxalSourcePlay(s);
+  Audio_VxalSourcei(s, AL_NON_SPATIAL, 1);
+  Audio_VxalSourcePlay(s);
   const std::vector<float> out = Mix(1);
   // Order: front-left, front-right, front-centre, low-frequency, back-left, back-right.
   EXPECT_FLOAT_EQ(out[0], 0.8f);
@@ -163,10 +163,10 @@ TEST_F(SoundMixerTest, SixteenBitDeviceLimitsAndScales) {
   Reopen(AL_FORMAT_STEREO16, 48000);
   const float in[] = {1.5f, -0.25f, -2.0f};
   const int32_t s = Source(Buffer(AL_FORMAT_MONO_FLOAT32, in, sizeof in));
-  vxalSourcei(s, AL_NON_SPATIAL, 1);
-  vxalSourcePlay(s);
+  Audio_VxalSourcei(s, AL_NON_SPATIAL, 1);
+  Audio_VxalSourcePlay(s);
   int16_t out[6] = {};
-  SoundMixer_Mix(device_.get(), out, 3, true);
+  Audio_SoundMixerMix(device_.get(), out, 3, true);
   EXPECT_GT(out[0], 31000);
   EXPECT_LT(out[0], 32767);
   EXPECT_EQ(out[2], -8192);
@@ -204,7 +204,7 @@ TEST_F(SoundMixerTest, ManyLoudSoundsTogetherNeverReachFullScale) {
     Reopen(d.format, 48000);
     for (int k = 0; k < 12; ++k) PlayMono(loud);
     std::vector<uint8_t> block(256 * 2 * 4);
-    SoundMixer_Mix(device_.get(), block.data(), 256, true);
+    Audio_SoundMixerMix(device_.get(), block.data(), 256, true);
     double peak = 0;
     for (int i = 0; i < 512; ++i) {
       const double v = d.format == AL_FORMAT_STEREO16 ? reinterpret_cast<const int16_t*>(block.data())[i]
@@ -220,10 +220,10 @@ TEST_F(SoundMixerTest, ManyLoudSoundsTogetherNeverReachFullScale) {
 TEST_F(SoundMixerTest, FirstBlockStartsWithoutRampAndLaterGainChangesRampOverOneBlock) {
   const std::vector<float> in(64, 1.0f);
   const int32_t s = PlayMono(in);
-  vxalSourcef(s, AL_GAIN, 0.5f);
+  Audio_VxalSourcef(s, AL_GAIN, 0.5f);
   std::vector<float> out = Mix(4);
   for (int f = 0; f < 4; ++f) EXPECT_FLOAT_EQ(out[f * 2], 0.5f) << f;
-  vxalSourcef(s, AL_GAIN, 0.9f);
+  Audio_VxalSourcef(s, AL_GAIN, 0.9f);
   out = Mix(4);
   // From 0.5 toward 0.9 in steps of 0.1 per frame, over the block.
   const float expected[] = {0.5f, 0.6f, 0.7f, 0.8f};
@@ -241,10 +241,10 @@ TEST_F(SoundMixerTest, FadingStopRampsToSilenceThenStops) {
   const int32_t s = PlayMono(in);
   Mix(2);
   bool now = true;
-  vxalSourceFade(s, &now);
+  Audio_VxalSourceFade(s, &now);
   EXPECT_FALSE(now);
   EXPECT_EQ(State(s), AL_STOPPING);
-  vxalSourcef(s, AL_GAIN, 1.0f);  // ignored while fading
+  Audio_VxalSourcef(s, AL_GAIN, 1.0f);  // ignored while fading
   const std::vector<float> out = Mix(4);
   const float expected[] = {1.0f, 0.75f, 0.5f, 0.25f};
   for (int f = 0; f < 4; ++f) EXPECT_NEAR(out[f * 2], Mixer_Limit(expected[f]), 1e-6) << f;
@@ -260,10 +260,10 @@ TEST_F(SoundMixerTest, SourcePlayedDuringATickStartsInsideTheNextBlock) {
   Audio_SetLastTickNs(1000100000);
   const int32_t s = PlayMono(in);
   std::vector<float> out(16);
-  SoundMixer_Mix(device_.get(), out.data(), 8, true);
+  Audio_SoundMixerMix(device_.get(), out.data(), 8, true);
   for (int f = 0; f < 8; ++f) EXPECT_EQ(out[f * 2], f < 4 ? 0.0f : Mixer_Limit(1.0f)) << f;
   EXPECT_EQ(Find(s)->frames_mixed, 4);
-  SoundMixer_UpdateSources(device_.get(), 8);
+  Audio_SoundMixerUpdateSources(device_.get(), 8);
   EXPECT_EQ(Find(s)->sample_offset, 4u);
 }
 
@@ -272,16 +272,16 @@ TEST_F(SoundMixerTest, StreamingSourceRunsAcrossQueuedBuffersAndReleasesThem) {
   const int32_t ids[] = {Buffer(AL_FORMAT_MONO_FLOAT32, a.data(), 12),
                          Buffer(AL_FORMAT_MONO_FLOAT32, b.data(), 8)};
   const int32_t s = Source();
-  vxalSourcei(s, AL_SOURCE_TYPE, AL_STREAMING);
-  vxalSourcei(s, AL_NON_SPATIAL, 1);
-  vxalSourcei(s, AL_BUFFER_NOTIFICATIONS, 1);
-  vxalSourceQueueBuffers(s, 2, ids);
-  vxalSourcePlay(s);
+  Audio_VxalSourcei(s, AL_SOURCE_TYPE, AL_STREAMING);
+  Audio_VxalSourcei(s, AL_NON_SPATIAL, 1);
+  Audio_VxalSourcei(s, AL_BUFFER_NOTIFICATIONS, 1);
+  Audio_VxalSourceQueueBuffers(s, 2, ids);
+  Audio_VxalSourcePlay(s);
   std::vector<float> out = Mix(4);
   const float expected[] = {0.1f, 0.2f, 0.3f, 0.4f};
   for (int f = 0; f < 4; ++f) EXPECT_FLOAT_EQ(out[f * 2], expected[f]) << f;
   int queued = 0;
-  vxalGetSourcei(s, AL_BUFFERS_QUEUED, &queued);
+  Audio_VxalGetSourcei(s, AL_BUFFERS_QUEUED, &queued);
   EXPECT_EQ(queued, 1);
   EXPECT_EQ(context_->processed_buffers[s].front(), ids[0]);
   out = Mix(4);
@@ -293,7 +293,7 @@ TEST_F(SoundMixerTest, StreamingSourceRunsAcrossQueuedBuffersAndReleasesThem) {
 TEST_F(SoundMixerTest, PannedMonoSourceAtTheListenerSharesItsGainEvenly) {
   const std::vector<float> in(4, 1.0f);
   const int32_t s = Source(Buffer(AL_FORMAT_MONO_FLOAT32, in.data(), 16));
-  vxalSourcePlay(s);
+  Audio_VxalSourcePlay(s);
   const std::vector<float> out = Mix(2);
   EXPECT_FLOAT_EQ(out[0], 1.0f / std::sqrt(2.0f));
   EXPECT_FLOAT_EQ(out[1], 1.0f / std::sqrt(2.0f));
@@ -302,8 +302,8 @@ TEST_F(SoundMixerTest, PannedMonoSourceAtTheListenerSharesItsGainEvenly) {
 TEST_F(SoundMixerTest, SourceToTheRightIsPannedRight) {
   const std::vector<float> in(4, 1.0f);
   const int32_t s = Source(Buffer(AL_FORMAT_MONO_FLOAT32, in.data(), 16));
-  vxalSource3f(s, AL_POSITION, 1.0f, 0.0f, 0.0f);
-  vxalSourcePlay(s);
+  Audio_VxalSource3f(s, AL_POSITION, 1.0f, 0.0f, 0.0f);
+  Audio_VxalSourcePlay(s);
   const std::vector<float> out = Mix(1);
   EXPECT_NEAR(out[0], 0.0f, 1e-6);
   EXPECT_NEAR(out[1], Mixer_Limit(1.0f), 1e-6);

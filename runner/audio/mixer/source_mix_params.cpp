@@ -13,7 +13,7 @@
 #include "runner/audio/mixer/al_source.h"
 #include "runner/audio/mixer/audio_device.h"
 
-float Normalize3(float* v) {
+float bw::Audio_Normalize3(float* v) {
   const double len = std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2]);
   if (len != 0) {
     const float inv = static_cast<float>(1.0 / len);
@@ -29,7 +29,7 @@ float Normalize3(float* v) {
 // the ratio |right| / (|forward| + |right|), which needs no arctangent and is exact at the four
 // axes; between them the rows are not evenly spaced in angle, and SetupSpeakers gives each row
 // the true angle of its ratio, so the pan stays exact.
-int PanTablePosition(float a, float b) {
+int bw::Audio_PanTablePosition(float a, float b) {
   const float q = std::fabs(a) + std::fabs(b);
   const int e = q > 0 ? static_cast<int>(std::fabs(b) * 128.0f / q + 0.5f) : 0;
   int pos = a >= 0 ? e : 256 - e;
@@ -94,11 +94,11 @@ void ALsource::CalcMixParams(const ALCcontext& c, const ALCdevice_struct& output
   } else {
     float at[3] = {c.listener_at[0], c.listener_at[1], c.listener_at[2]};
     float up[3] = {c.listener_up[0], c.listener_up[1], c.listener_up[2]};
-    Normalize3(at);
-    Normalize3(up);
+    bw::Audio_Normalize3(at);
+    bw::Audio_Normalize3(up);
     float right[3] = {at[1] * up[2] - up[1] * at[2], up[0] * at[2] - at[0] * up[2],
                       at[0] * up[1] - up[0] * at[1]};
-    Normalize3(right);
+    bw::Audio_Normalize3(right);
     const float back[3] = {-at[0], -at[1], -at[2]};
     auto turn = [&](const float* v, float* o) {
       o[0] = Dot(v, right);
@@ -114,8 +114,8 @@ void ALsource::CalcMixParams(const ALCcontext& c, const ALCdevice_struct& output
     turn(c.listener_velocity, vl);
   }
   float to_listener[3] = {-p[0], -p[1], -p[2]};
-  Normalize3(to_listener);
-  Normalize3(d);
+  bw::Audio_Normalize3(to_listener);
+  bw::Audio_Normalize3(d);
   const float dist = std::sqrt(Dot(p, p));
   const float r = reference_distance, m = max_distance;
   const float G = DistanceGain(distance_model, dist, r, m, rolloff_factor);
@@ -155,7 +155,7 @@ void ALsource::CalcMixParams(const ALCcontext& c, const ALCdevice_struct& output
     x = p[0] / dn;
     z = p[2] / dn;
   }
-  const int pos = PanTablePosition(-z, x);
+  const int pos = bw::Audio_PanTablePosition(-z, x);
   const float spread = std::sqrt(x * x + z * z);
   const float even = (1 - spread) / std::sqrt(float(n > 0 ? n : 1));
   for (int i = 0; i < n; ++i) {

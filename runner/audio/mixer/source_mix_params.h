@@ -14,6 +14,8 @@ struct SourceMixParams {
   float pitch_factor = 1.0f;
 };
 
+namespace bw {
 // ALsource::CalcMixParams (declared with the source record) is defined beside these.
-int PanTablePosition(float forward, float right);
-float Normalize3(float* v);
+int Audio_PanTablePosition(float forward, float right);
+float Audio_Normalize3(float* v);
+}  // namespace bw

@@ -97,17 +97,17 @@ TEST_F(MixParamsTest, Doppler) {
 }
 
 TEST_F(MixParamsTest, PanTablePositions) {
-  EXPECT_EQ(PanTablePosition(1, 0), 0);
-  EXPECT_EQ(PanTablePosition(0, 1), 128);
-  EXPECT_EQ(PanTablePosition(-1, 0), 256);
-  EXPECT_EQ(PanTablePosition(0, -1), 384);
-  EXPECT_EQ(PanTablePosition(1, 1), 64);
-  EXPECT_EQ(PanTablePosition(0, 0), 0);
+  EXPECT_EQ(Audio_PanTablePosition(1, 0), 0);
+  EXPECT_EQ(Audio_PanTablePosition(0, 1), 128);
+  EXPECT_EQ(Audio_PanTablePosition(-1, 0), 256);
+  EXPECT_EQ(Audio_PanTablePosition(0, -1), 384);
+  EXPECT_EQ(Audio_PanTablePosition(1, 1), 64);
+  EXPECT_EQ(Audio_PanTablePosition(0, 0), 0);
   float v[3] = {3, 0, 4};
-  EXPECT_EQ(Normalize3(v), 5.0f);
+  EXPECT_EQ(Audio_Normalize3(v), 5.0f);
   EXPECT_FLOAT_EQ(v[2], 0.8f);
   float zero[3] = {0, 0, 0};
-  EXPECT_EQ(Normalize3(zero), 0.0f);
+  EXPECT_EQ(Audio_Normalize3(zero), 0.0f);
 }
 
 }  // namespace

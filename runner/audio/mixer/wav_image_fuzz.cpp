@@ -20,28 +20,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return d;
   }();
   static ALCcontext* context = [] {
-    ALCcontext* c = vxalcCreateContext(device, nullptr);
-    vxalcMakeContextCurrent(c);
+    ALCcontext* c = Audio_VxalcCreateContext(device, nullptr);
+    Audio_VxalcMakeContextCurrent(c);
     bw::Audio_MixerSet(new AudioMixer());
     return c;
   }();
   std::vector<uint8_t> image(data, data + size);
-  const int32_t id = WavImage_ToBuffer(image.data(), image.size());
+  const int32_t id = Audio_WavImageToBuffer(image.data(), image.size());
   if (id != 0) {
     int32_t source = 0;
-    vxalGenSources(1, &source);
-    vxalSourcei(source, AL_BUFFER, id);
-    vxalSourcei(source, AL_LOOPING, 1);
-    vxalSourcePlay(source);
+    Audio_VxalGenSources(1, &source);
+    Audio_VxalSourcei(source, AL_BUFFER, id);
+    Audio_VxalSourcei(source, AL_LOOPING, 1);
+    Audio_VxalSourcePlay(source);
     float out[2 * 256];
     for (int i = 0; i < 3; ++i) {
-      SoundMixer_Mix(device, out, 256, true);
-      SoundMixer_UpdateSources(device, 256);
+      Audio_SoundMixerMix(device, out, 256, true);
+      Audio_SoundMixerUpdateSources(device, 256);
     }
-    vxalSourceStop(source);
-    vxalSourcei(source, AL_BUFFER, 0);
-    vxalDeleteSources(1, &source);
-    vxalDeleteBuffers(1, &id);
+    Audio_VxalSourceStop(source);
+    Audio_VxalSourcei(source, AL_BUFFER, 0);
+    Audio_VxalDeleteSources(1, &source);
+    Audio_VxalDeleteBuffers(1, &id);
   }
   context->stopped_ids.clear();
   return 0;

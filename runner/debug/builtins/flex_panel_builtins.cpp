@@ -93,7 +93,7 @@ FLEX_BUILTIN(flexpanel_create_node) {
         ok = FlexNode_ApplyStruct(node, &args[0]);
       } else {
         RValue parsed;
-        if (!JSON_ParseText(&parsed, Arg_GetString(args, 0))) {
+        if (!Json_ParseText(&parsed, Arg_GetString(args, 0))) {
           Runtime_ReportError("json parsing error - %s", Json_JSONLastParseError().c_str());
           Debug_FlexNodeDelete(node, true);
           return;

@@ -190,7 +190,7 @@ void Debug_ReadBuffers(DebugReply& reply, DebugPacketReader& in) {
     const int32_t index = in.S32();
     const uint32_t page = in.U32();
     reply.U32(uint32_t(index));
-    IBuffer* buffer = Buffer_Get(index);
+    IBuffer* buffer = Io_BufferGet(index);
     if (buffer == nullptr) {
       reply.U32(0xFFFFFFFFu);
       continue;

@@ -97,7 +97,7 @@ class DebuggerData : public registries_test::World {
   }
   void TearDown() override {
     Ds_FreeAll();
-    Buffer_DeleteAll();
+    Io_BufferDeleteAll();
     Debug_VariableNameThreshold = VARIABLE_ID_USER_BASE;
     Debug_Link().paused = false;
     g_globalObject = nullptr;
@@ -594,9 +594,9 @@ TEST_F(DebuggerData, ThePausedStateCarriesTheGraphicsCounters) {
 }
 
 TEST_F(DebuggerData, BufferPagesStayInsideTheBuffer) {
-  const int32_t big = Buffer_Create(2500, 1, 1);
-  const int32_t empty = Buffer_Create(0, 1, 1);
-  Buffer_Get(big)->m_pData[2048] = 0xAB;
+  const int32_t big = Io_BufferCreate(2500, 1, 1);
+  const int32_t empty = Io_BufferCreate(0, 1, 1);
+  Io_BufferGet(big)->m_pData[2048] = 0xAB;
   struct Case {
     int32_t index;
     uint32_t page;

@@ -156,7 +156,7 @@ int32_t Debug_StartServer(int32_t port, const char* ideAddress, uint32_t idePort
   if (idePort != 0 && ideAddress != nullptr) {
     g_debugLink.ideAddress = ideAddress;
     g_debugLink.idePort = idePort;
-    g_debugLink.pingSocket = SocketTable_Alloc();
+    g_debugLink.pingSocket = Net_SocketTableAlloc();
     if (g_debugLink.pingSocket >= 0) {
       auto* socket = new vxSocket(kSocketUdp);
       socket->Create();
@@ -170,7 +170,7 @@ int32_t Debug_StartServer(int32_t port, const char* ideAddress, uint32_t idePort
 
 void Debug_StopServer() {
   Interp_VMBreakpointsClear();
-  if (g_debugLink.pingSocket >= 0) FreeSocket(g_debugLink.pingSocket);
+  if (g_debugLink.pingSocket >= 0) Net_FreeSocket(g_debugLink.pingSocket);
   delete g_debugLink.server;
   g_debugLink = DebugLinkState{};
   g_debuggerConnected = false;
@@ -197,7 +197,7 @@ void Debug_SetConnected(bool connected) {
 void Debug_StopPing() {
   if (g_debugLink.pingSocket >= 0) {
     Console_DebugPrintf("DebuggerDestroyIPSocket %d\n", int(g_debugLink.pingSocket));
-    FreeSocket(g_debugLink.pingSocket);
+    Net_FreeSocket(g_debugLink.pingSocket);
     g_debugLink.pingSocket = -1;
   }
   g_debugLink.pingEnabled = false;

@@ -70,7 +70,7 @@ bool Setup() {
     v.real = n;
     Ds_ListTable().slots[list]->Add(&v);
   }
-  Buffer_Create(2000, 1, 1);
+  Io_BufferCreate(2000, 1, 1);
   // Watches run through the debugger-aware loop, as they do while the link is up; their bound is
   // smaller than the game's, so that a looping watch ends soon.
   Breakpoints_Init();

@@ -173,7 +173,7 @@ TEST_F(TextureBuiltins, ImageRequestsEndWithTheirStatus) {
     std::vector<std::pair<double, double>> out;  // id, status
     while (HTTP_REQ_CONTEXT* r = AsyncRequestList) {
       AsyncRequestList = r->m_pNext;
-      if (r->m_Process == AsyncEventInfo_Process) {
+      if (r->m_Process == Async_EventInfoProcess) {
         auto* info = static_cast<AsyncEventInfo*>(r->m_pUserData);
         double id = -99, status = -99;
         testing_io::MapNumber(info->map, "id", &id);

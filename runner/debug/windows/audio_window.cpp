@@ -60,7 +60,7 @@ void BwAudioWindow::Draw() {
   ImGui::SetNextWindowSize(ImVec2(500, 400), ImGuiCond_Once);
   if (ImGui::Begin("Audio", &visible)) {
     ImGui::BeginChild("##Audio");
-    Audio_MixerCaptureBuffers(&buffers_);
+    bw::Audio_MixerCaptureBuffers(&buffers_);
     if (plots.size() < buffers_.size()) plots.resize(buffers_.size());
     for (size_t mixer = 0; mixer < buffers_.size(); ++mixer) {
       const MixerCaptureBuffer& b = buffers_[mixer];
@@ -95,7 +95,7 @@ void BwAudioWindow::Draw() {
       ImGui::TableSetupColumn("pos", ImGuiTableColumnFlags_WidthFixed, 100);
       ImGui::TableHeadersRow();
       int32_t count = 0;
-      VoiceDebugInfo* voices = Audio_EngineGetDebugInfo(&count);
+      VoiceDebugInfo* voices = bw::Audio_EngineGetDebugInfo(&count);
       for (int32_t i = 0; voices != nullptr && i < count; ++i) {
         const VoiceDebugInfo& v = voices[i];
         if (v.state < 1 || v.state > 5) continue;

@@ -97,7 +97,7 @@ void SaveValue(const DBGControl& c, json_object* object) {
     RefValue v(refs[i]);
     if (!v.read) continue;
     const std::string& name = Debug_DbgRefGet(refs[i])->name;
-    json_object_object_add(object, name.c_str(), RValue_ToJSON(name.c_str(), &v.value));
+    json_object_object_add(object, name.c_str(), Json_ValueToObject(name.c_str(), &v.value));
   }
 }
 
@@ -109,7 +109,7 @@ void LoadValue(const DBGControl& c, const char* key, json_object* value) {
     if (Debug_DbgRefGet(refs[i])->name != key) continue;
     RValue v;
     v.flags = 0;
-    RValue_FromJSON(&v, key, value);
+    Json_ObjectToValue(&v, key, value);
     DbgRef_Write(refs[i], &v);
     RValue_ReleaseIfRef(&v);
   }
@@ -156,7 +156,7 @@ bool FrameImage(const TexturePageEntry* e, int32_t width, int32_t height, int32_
 
 void QueueCall(int32_t ref) {
   RefValue f(ref);
-  if (f.read && RValue_IsCallableRef(&f.value)) DeferredCall_Queue(f.value, nullptr);
+  if (f.read && RValue_IsCallableRef(&f.value)) Async_QueueDeferredCall(f.value, nullptr);
 }
 
 bool Callable(int32_t ref) {

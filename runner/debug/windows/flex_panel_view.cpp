@@ -83,7 +83,7 @@ void BwFlexPanelView::Parse() {
   }
   RValue value;
   value.flags = 0;
-  RValue_FromJSON(&value, "", parsed);
+  bw::Json_ObjectToValue(&value, "", parsed);
   json_object_put(parsed);
   status = FlexNode_ApplyStruct(root, &value) ? std::string() : bw::Debug_FlexPanelLastError();
   RValue_ReleaseIfRef(&value);

@@ -41,7 +41,7 @@ void AbandonCollection(GCCollector& gc) {
   gc.rangeFirst = gc.rangeEnd = 0;
 }
 
-int32_t NextPowerOfTwo(int32_t n) {
+int32_t Io_NextPowerOfTwo(int32_t n) {
   int32_t p = 1;
   while (p < n) p <<= 1;
   return p;
@@ -52,7 +52,7 @@ void ShrinkRememberedSets(GCCollector& gc, int below) {
     GCRememberedSet& set = gc.generations[k].rememberedSet;
     if (set.capacity <= 16 || set.count * 16 >= set.capacity) continue;
     const int32_t target =
-        NextPowerOfTwo(std::max(static_cast<int32_t>(static_cast<float>(set.count) * 1.6667f), 16));
+        Io_NextPowerOfTwo(std::max(static_cast<int32_t>(static_cast<float>(set.count) * 1.6667f), 16));
     if (target <= set.capacity) set.Resize(target);
   }
 }

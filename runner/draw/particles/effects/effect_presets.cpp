@@ -116,8 +116,8 @@ void MakeSmoke(int32_t system, float x, float y, int size, uint32_t colour, floa
   }
   const int32_t r = kR[size];
   for (int32_t k = 0; k < kN[size]; ++k) {
-    const auto dy = static_cast<float>(Random_IntBelow(2 * r));
-    const auto dx = static_cast<float>(Random_IntBelow(2 * r));
+    const auto dy = static_cast<float>(Io_RandomIntBelow(2 * r));
+    const auto dx = static_cast<float>(Io_RandomIntBelow(2 * r));
     Particles_CreateColour(system, x - r + dx, y - r + dy, t, colour, 1);
   }
 }
@@ -174,8 +174,8 @@ void MakeWeather(int32_t system, int size, uint32_t colour, float f, bool snow) 
   static const int32_t kRainN[3] = {2, 5, 9}, kSnowN[3] = {1, 3, 7};
   const int32_t n = (snow ? kSnowN : kRainN)[size];
   for (int32_t k = 0; k < n; ++k) {
-    const double across = room->width * (Random_Real(1) * 1.2000000476837158) - (snow ? 60 : 0);
-    const double down = Random_Real(20) - 30;
+    const double across = room->width * (Io_RandomReal(1) * 1.2000000476837158) - (snow ? 60 : 0);
+    const double down = Io_RandomReal(20) - 30;
     Particles_CreateColour(system, static_cast<float>(across), static_cast<float>(down), t,
                            colour, 1);
   }

@@ -43,7 +43,7 @@ class ParticleDraw : public ::testing::Test {
   void SetUp() override {
     PartSystem_DestroyAll();
     PartType_FreeAll();
-    Random_SetSeed(5);
+    Io_RandomSetSeed(5);
     Draw_SetDepth(0);
     ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
     system_ = PartSystem_Create(-1, true, nullptr);

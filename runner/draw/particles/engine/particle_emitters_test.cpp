@@ -22,7 +22,7 @@ class ParticleEmitters : public ::testing::Test {
   void SetUp() override {
     PartSystem_DestroyAll();
     PartType_FreeAll();
-    Random_SetSeed(1234);
+    Io_RandomSetSeed(1234);
     system_ = PartSystem_Create(-1, true, nullptr);
     type_ = PartType_Create();
     Draw_PartTypeSetLife(type_, 1000, 1000);

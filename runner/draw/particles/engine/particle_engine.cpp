@@ -22,7 +22,7 @@ constexpr float kPi = 3.1415927f;
 
 // Whether a negative number -k spawns (a chance of 1 in k) or how many a positive one spawns.
 int32_t SpawnCount(int32_t number) {
-  if (number < 0) return static_cast<int32_t>(Random_Real(1) * -static_cast<double>(number)) == 0 ? 1 : 0;
+  if (number < 0) return static_cast<int32_t>(Io_RandomReal(1) * -static_cast<double>(number)) == 0 ? 1 : 0;
   return number;
 }
 

@@ -23,7 +23,7 @@ class ParticleEngine : public ::testing::Test {
   void SetUp() override {
     PartSystem_DestroyAll();
     PartType_FreeAll();
-    Random_SetSeed(99);
+    Io_RandomSetSeed(99);
     system_ = PartSystem_Create(-1, true, nullptr);
     emitter_ = PartEmitter_Create(system_);
   }

@@ -72,7 +72,7 @@ class ParticlePoints : public ::testing::Test {
   void SetUp() override {
     PartSystem_DestroyAll();
     PartType_FreeAll();
-    Random_SetSeed(7);
+    Io_RandomSetSeed(7);
     Draw_SetDepth(0);
     system_ = PartSystem_Create(-1, true, nullptr);
   }

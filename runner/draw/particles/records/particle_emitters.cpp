@@ -43,9 +43,9 @@ void RestoreDefaults(PartEmitter& e) {
 // Uniform gaussian draw in [-3, 3) by rejection, as both gaussian distributions take it.
 float GaussianX() {
   for (;;) {
-    const float x = static_cast<float>((Random_Real(1) - 0.5) * 6.0);
+    const float x = static_cast<float>((Io_RandomReal(1) - 0.5) * 6.0);
     const float p = std::exp(-x * x * 0.5f);
-    if (p > Random_Real(1)) return x;
+    if (p > Io_RandomReal(1)) return x;
   }
 }
 
@@ -53,8 +53,8 @@ double Countdown(double min, double max, int32_t unit) {
   const double low = min < max ? min : max;
   const double span = (min < max ? max : min) - low;
   if (span == 0) return low;
-  if (unit == kPartUnitFrames) return low + Random_IntBelow(static_cast<int32_t>(span));
-  return low + Random_Real(span);
+  if (unit == kPartUnitFrames) return low + Io_RandomIntBelow(static_cast<int32_t>(span));
+  return low + Io_RandomReal(span);
 }
 
 // The time one step takes in the unit: one frame, or the frame's delta time in seconds.
@@ -223,7 +223,7 @@ float Particle_RandomInRange(float min, float max, int32_t distribution) {
     if (x < 0) x += 6;
     return x * (1.0f / 6.0f) * span + min;
   }
-  return static_cast<float>(min + Random_Real(1) * span);
+  return static_cast<float>(min + bw::Io_RandomReal(1) * span);
 }
 
 void PartEmitter_EmitInRegion(int32_t system, int32_t emitter, float left, float top, float width,
@@ -237,12 +237,12 @@ void PartEmitter_EmitInRegion(int32_t system, int32_t emitter, float left, float
   if (n < 0) {
     // -k: one particle with a chance of 1 in k. Between -1 and 0 the chance is read as 1 in 1.
     const auto k = static_cast<int32_t>(n);
-    if (k != 0 && Random_IntBelow(-k) != 0) return;
+    if (k != 0 && bw::Io_RandomIntBelow(-k) != 0) return;
     n = 1;
   }
   auto count = static_cast<int32_t>(n);
   const float fraction = n - static_cast<float>(count);
-  if (fraction > 0 && !(Random_Real(1) > fraction)) ++count;
+  if (fraction > 0 && !(bw::Io_RandomReal(1) > fraction)) ++count;
   if (count <= 0) return;
   if (static_cast<size_t>(e->count) + static_cast<size_t>(count) >= e->particles.size())
     e->particles.resize(static_cast<size_t>(e->count) + static_cast<size_t>(count) + 100);
@@ -262,8 +262,8 @@ void PartEmitter_EmitInRegion(int32_t system, int32_t emitter, float left, float
       a = Particle_RandomInRange(0, 1, distribution);
       b = Particle_RandomInRange(0, 1, distribution);
       if (distribution == kDistInverseGaussian && shape != kRegionLine) {
-        if (Random_Real(1) < 0.5) a = static_cast<float>(Random_Real(1));
-        else b = static_cast<float>(Random_Real(1));
+        if (bw::Io_RandomReal(1) < 0.5) a = static_cast<float>(bw::Io_RandomReal(1));
+        else b = static_cast<float>(bw::Io_RandomReal(1));
       }
       if (shape == kRegionEllipse) {
         if ((a - 0.5f) * (a - 0.5f) + (b - 0.5f) * (b - 0.5f) > 0.25f) continue;
@@ -354,13 +354,13 @@ void Particle_Spawn(int32_t system, int32_t emitter, float x, float y, int32_t t
     std::copy(std::begin(t->colour), std::end(t->colour), std::begin(p.colourParams));
     Particle_UpdateColour(p);
     p.alpha = t->alpha[0];
-    const auto r = static_cast<float>(Random_Real(1));
+    const auto r = static_cast<float>(bw::Io_RandomReal(1));
     p.sizeX = t->sizeXMin + (t->sizeXMax - t->sizeXMin) * r;
     p.sizeY = t->sizeYMin + (t->sizeYMax - t->sizeYMin) * r;
-    p.startFrame = t->random ? static_cast<int32_t>(Random_IntBelow(10000)) : t->subimage;
+    p.startFrame = t->random ? static_cast<int32_t>(bw::Io_RandomIntBelow(10000)) : t->subimage;
     p.frame = static_cast<float>(p.startFrame);
     p.direction += rotation;
-    p.seed = static_cast<int32_t>(Random_IntBelow(100000));
+    p.seed = static_cast<int32_t>(bw::Io_RandomIntBelow(100000));
     if (colourGiven) {
       p.colourMode = kPartColourOne;
       p.colourParams[0] = colour;
@@ -389,7 +389,7 @@ void Particle_UpdateColour(Particle& p) {
         p.colour = hsv.ToRGB();
         break;
       }
-      case kPartColourMix: p.colour = Colour_Merge(c[0], c[1], static_cast<float>(Random_Real(1))); break;
+      case kPartColourMix: p.colour = Colour_Merge(c[0], c[1], static_cast<float>(bw::Io_RandomReal(1))); break;
       case kPartColourOne:
       case kPartColourTwo:
       case kPartColourThree: p.colour = c[0]; break;
