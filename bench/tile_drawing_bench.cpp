@@ -42,9 +42,9 @@ void MakeTileset(std::vector<uint32_t>* frames) {
   ts.tileCount = columns * rows;
   ts.framesPerTile = 1;
   ts.frames = frames->data();
-  Backgrounds_Init();
+  Tiles_BackgroundsInit();
   Tiles_TilesetPutForTests(0, std::move(ts));
-  Tileset_InitTextures();
+  Tiles_TilesetInitTextures();
 }
 
 void BM_FullScreenTilemap(benchmark::State& state) {
@@ -75,7 +75,7 @@ void BM_FullScreenTilemap(benchmark::State& state) {
     if (ms < best) best = ms;
   }
   map.cells = nullptr;
-  Backgrounds_Init();
+  Tiles_BackgroundsInit();
   state.counters["ms_per_frame"] = best;
   state.counters["tiles_per_ms"] = double(tilesPerFrame) / best;
 }

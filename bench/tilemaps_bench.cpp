@@ -47,7 +47,7 @@ struct MapWorld {
   }
   ~MapWorld() {
     Layers_RoomLayersDestroyAll(&room);
-    Backgrounds_Init();
+    Tiles_BackgroundsInit();
     g_currentRoom = previous;
   }
 };

@@ -505,7 +505,7 @@ void CollisionList_Transfer(CDS_List* found, CDS_List* dest, float refX, float r
       const CInstance* inst = static_cast<const CInstance*>(v->ptr);
       px = inst->x;
       py = inst->y;
-    } else if (const TilemapElement* t = Tilemap_Find(bw::CollisionRefIndex(*v), true); t != nullptr && t->cells != nullptr) {
+    } else if (const TilemapElement* t = Tiles_TilemapFind(bw::CollisionRefIndex(*v), true); t != nullptr && t->cells != nullptr) {
       px = t->x;
       py = t->y;
     }

@@ -300,7 +300,7 @@ class TilemapTargets : public GameBuiltins {
   }
   void TearDown() override {
     Layers_RoomLayersDestroyAll(g_currentRoom);
-    Backgrounds_Init();
+    Tiles_BackgroundsInit();
     TileGlobalMask = 0x7FFFFFFF;
     GameBuiltins::TearDown();
   }
@@ -369,7 +369,7 @@ TEST_F(TilemapTargets, InstancePlaceLeavesTheInstanceUnchanged) {
   EXPECT_FALSE(Tilemap_InstancePlace(self, 89.6f, 40, kId, nullptr, false))
       << "less than half a pixel of overlap";
   EXPECT_FALSE(Tilemap_InstancePlace(self, 150, 40, kId, nullptr, false));
-  Backgrounds_Init();  // the tileset is gone: reported, and still restored
+  Tiles_BackgroundsInit();  // the tileset is gone: reported, and still restored
   std::string error;
   try {
     Tilemap_InstancePlace(self, 95, 45, kId, nullptr, false);

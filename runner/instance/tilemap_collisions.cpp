@@ -62,7 +62,7 @@ struct Map {
   // The tile number in the tileset's image of a cell, 0 when the cell is empty. A tile index or
   // animation frame beyond the tileset's frame table reads as empty rather than past its end.
   uint32_t TileAt(int32_t c, int32_t r, uint32_t* word) const {
-    *word = TileWord_Effective(t, t->cells[c + r * t->width]);
+    *word = Tiles_TileWordEffective(t, t->cells[c + r * t->width]);
     const uint32_t index = *word & kIndexBits;
     if (index == 0) return 0;
     if (ts->frames == nullptr || ts->framesPerTile <= 0) return index;
@@ -75,10 +75,10 @@ struct Map {
 
 bool Start(int32_t id, const char* missingTileset, Map& m) {
   m.id = id;
-  m.t = Tilemap_Find(id, true);
+  m.t = Tiles_TilemapFind(id, true);
   // Cells still packed in the data image are never read as words.
   if (m.t == nullptr || m.t->cells == nullptr) return false;
-  m.ts = Tileset_Get(m.t->tileset);
+  m.ts = Tiles_TilesetGet(m.t->tileset);
   if (m.ts == nullptr) {
     Runtime_ReportError("%s", missingTileset);
     return false;

@@ -48,7 +48,7 @@ const char* Asset_GetName(int32_t index, int32_t assetType) {
     case ASSET_TIMELINE:
       return Timeline_Exists(index) ? Timeline_GetName(index) : nullptr;
     case ASSET_TILESET:
-      return Tileset_Exists(index) ? Tileset_GetName(index) : nullptr;
+      return Tiles_TilesetExists(index) ? Tiles_TilesetGetName(index) : nullptr;
     case ASSET_FONT:
       return Font_Exists(index) ? Font_GetName(index) : nullptr;
     case ASSET_ANIMCURVE:
@@ -78,7 +78,7 @@ int32_t Asset_FindByName(const char* name, int32_t* assetType) {
   if (hit(i = Sprite_FindByName(name), ASSET_SPRITE)) return i;
   if (Audio_IsInitialised() && hit(i = Audio_Find(name), ASSET_SOUND))
     return i;
-  if (hit(i = Tileset_FindByName(name), ASSET_TILESET)) return i;
+  if (hit(i = Tiles_TilesetFindByName(name), ASSET_TILESET)) return i;
   if (hit(i = Path_Find(name), ASSET_PATH)) return i;
   if (hit(i = Font_Find(name), ASSET_FONT)) return i;
   if (hit(i = Timeline_FindByName(name), ASSET_TIMELINE)) return i;
@@ -115,7 +115,7 @@ void Main_AssetListIds(int32_t assetType, std::vector<int32_t>& out) {
       Timelines_CollectIndices(ints);
       break;
     case ASSET_TILESET:
-      Tilesets_CollectIndices(ints);
+      Tiles_TilesetsCollectIndices(ints);
       break;
     case ASSET_FONT:
       Font_ListIds(out);

@@ -421,7 +421,7 @@ const ChunkEntry kChunkReaders[] = {
     {"SOND", [](const ChunkView& c) { Audio_LoadSounds(c); }, true},
     {"AGRP", [](const ChunkView& c) { Audio_LoadGroups(c); }, true},
     {"SPRT", [](const ChunkView& c) { Sprite_LoadChunk(c); }},
-    {"BGND", &bw::Backgrounds_LoadChunk, true},
+    {"BGND", &bw::Tiles_BackgroundsLoadChunk, true},
     {"PATH", &bw::Path_LoadChunk, true},
     {"SCPT",
      [](const ChunkView& c) {
@@ -489,7 +489,7 @@ bool GameData_ProcessChunks(uint8_t* image, uint32_t size) {
   GameDataState& g = g_GameData;
   bw::Value_MainConsolePrintf("initialise everything! %p, %u\n", static_cast<const void*>(image), size);
   Sprite_Init();
-  bw::Backgrounds_Init();
+  bw::Tiles_BackgroundsInit();
   Path_FreeAll();
   Script_Init();
   Font_Init();
@@ -721,8 +721,8 @@ bool GameData_InitGraphics() {
     return false;
   }
   if (bw::Graphics_DeviceExists()) DebugOverlay_Init();
-  bw::Value_MainConsolePrintf("Tileset_InitTextures()\n");
-  Tileset_InitTextures();
+  bw::Value_MainConsolePrintf("Tiles_TilesetInitTextures()\n");
+  bw::Tiles_TilesetInitTextures();
   bw::Value_MainConsolePrintf("Sprite_InitTextures()\n");
   Sprite_InitTextures();
   return true;

@@ -569,19 +569,19 @@ TEST(Tilesets, RecordsByTileVersion) {
     datawin::WriteBackgroundChunk(w, {a, old});
   });
   ASSERT_TRUE(LoadImage(file));
-  const TilesetAsset* a = Tileset_Get(0);
+  const TilesetAsset* a = Tiles_TilesetGet(0);
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->width, 64);
   EXPECT_EQ(a->height, 32);
   EXPECT_EQ(a->tileCount, 3);
   EXPECT_EQ(a->frames[5], 5u);
   EXPECT_EQ(a->frameLengthMicros, 250000u);
-  const TilesetAsset* old = Tileset_Get(1);
+  const TilesetAsset* old = Tiles_TilesetGet(1);
   EXPECT_EQ(old->width, 0);
   EXPECT_EQ(old->tileWidth, 0);
   EXPECT_EQ(old->frames, nullptr);
-  EXPECT_STREQ(Tileset_GetName(2), "<undefined>");
-  EXPECT_EQ(Tileset_FindByName("tsOld"), 1);
+  EXPECT_STREQ(Tiles_TilesetGetName(2), "<undefined>");
+  EXPECT_EQ(Tiles_TilesetFindByName("tsOld"), 1);
 }
 
 TEST(Languages, TablesAndEmptyChunk) {

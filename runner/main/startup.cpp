@@ -282,7 +282,7 @@ void Runner_Shutdown() {
     bw::Graphics_VertexBuffersFree();
     VertexFormats_Free();
     Display_Free();
-    Backgrounds_Free();
+    bw::Tiles_BackgroundsFree();
     GR_Texture_FreeAll();
     Script_Free();
     BuiltinVariable_ClearTable();

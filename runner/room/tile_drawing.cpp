@@ -302,7 +302,7 @@ bool MakeKept(KeptMap& k, const TilesetAsset* ts, const TileLayout& l, int32_t f
     const uint32_t* line = k.cells.data() + static_cast<size_t>(row - k.row0) * columns;
     const float cy = static_cast<float>(row) * static_cast<float>(th) + y;
     for (int32_t column = k.column0; column < k.columnEnd; ++column) {
-      const uint32_t t = TileWord_Effective(k.map, line[column - k.column0]);
+      const uint32_t t = Tiles_TileWordEffective(k.map, line[column - k.column0]);
       const uint32_t d = Shown(ts, t, frame);
       if (d == 0) continue;
       Vertex six[6];
@@ -370,7 +370,7 @@ bool DrawKept(const TilemapElement* map, const TilesetAsset* ts, const TileLayou
 }  // namespace bw
 
 void Layer_DrawTilemap(const RoomLayer* layer, TilemapElement* map, float x, float y, float depth) {
-  const TilesetAsset* ts = Tileset_Get(map->tileset);
+  const TilesetAsset* ts = bw::Tiles_TilesetGet(map->tileset);
   if (!bw::TileDrawingDrawable(ts)) return;
   if (map->cells == nullptr) bw::Room_TilemapEnsureOwnCells(map);
   if (map->cells == nullptr || map->width <= 0 || map->height <= 0) return;
@@ -392,7 +392,7 @@ void Layer_DrawTilemap(const RoomLayer* layer, TilemapElement* map, float x, flo
     bw::DepthScope scope(depth);
     for (int32_t row = 0; row < map->height; ++row)
       for (int32_t column = 0; column < width; ++column) {
-        const uint32_t t = TileWord_Effective(map, cells[int64_t{row} * width + column]);
+        const uint32_t t = bw::Tiles_TileWordEffective(map, cells[int64_t{row} * width + column]);
         const uint32_t d = bw::Shown(ts, t, frame);
         if (d != 0)
           bw::DrawTilePart(ts, d, t, static_cast<float>(column) * static_cast<float>(tw) + x,
@@ -421,7 +421,7 @@ void Layer_DrawTilemap(const RoomLayer* layer, TilemapElement* map, float x, flo
     const uint32_t* line = cells + int64_t{row} * width;
     const float cy = static_cast<float>(row) * static_cast<float>(th) + y;
     for (int32_t column = column0; column < columnEnd; ++column, --remaining) {
-      const uint32_t t = TileWord_Effective(map, line[column]);
+      const uint32_t t = bw::Tiles_TileWordEffective(map, line[column]);
       const uint32_t d = bw::Shown(ts, t, frame);
       if (d == 0) continue;
       if (left == 0) {

@@ -49,7 +49,7 @@ class TileDrawing : public LayerWorld {
  protected:
   static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kScreen, kScreen)); }
   static void TearDownTestSuite() {
-    Backgrounds_Init();
+    Tiles_BackgroundsInit();
     device_test_support::CloseDevice();
   }
   void SetUp() override {
@@ -66,7 +66,7 @@ class TileDrawing : public LayerWorld {
     GR_EndFrame(false);
     ViewCullOff = false;
     TileGlobalMask = 0x7FFFFFFF;
-    Backgrounds_Init();
+    Tiles_BackgroundsInit();
     LayerWorld::TearDown();
   }
 
@@ -110,8 +110,8 @@ class TileDrawing : public LayerWorld {
       ts.preload = true;
     }
     Tiles_TilesetPutForTests(0, std::move(ts));
-    Tileset_InitTextures();
-    return Tileset_Get(0);
+    Tiles_TilesetInitTextures();
+    return Tiles_TilesetGet(0);
   }
   // A map on no layer over tileset 0, its cells given row by row.
   TilemapElement* Map(int32_t width, int32_t height, const std::vector<uint32_t>& cells) {

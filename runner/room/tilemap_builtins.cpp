@@ -47,11 +47,11 @@ void SetBit(RValue& result, const RValue* args, uint32_t bit) {
 
 // The tileset's tile count test of a word against the map's masks.
 inline bool IndexFits(const TilemapElement* t, const TilesetAsset* ts, uint32_t word) {
-  return (TileWord_Effective(t, word) & kTileIndexMask) < static_cast<uint32_t>(ts->tileCount);
+  return (Tiles_TileWordEffective(t, word) & kTileIndexMask) < static_cast<uint32_t>(ts->tileCount);
 }
 // The same against the map's own tileset; a map whose tileset is gone takes every word.
 inline bool WordFits(const TilemapElement* t, uint32_t word) {
-  const TilesetAsset* ts = Tileset_Get(t->tileset);
+  const TilesetAsset* ts = Tiles_TilesetGet(t->tileset);
   return ts == nullptr || IndexFits(t, ts, word);
 }
 
@@ -234,7 +234,7 @@ namespace {
 BW_LAYER_BUILTIN(TilemapGet_General) {
   Result_SetReal(result, -1);
   if (!TilemapCount(argc, 3, "tilemap_get() - wrong number of arguments")) return;
-  TilemapElement* t = Tilemap_FindFast(Arg_GetInt32(args, 0), false);
+  TilemapElement* t = Tiles_TilemapFindFast(Arg_GetInt32(args, 0), false);
   if (t == nullptr) {
     Value_MainConsolePrintf("tilemap_get() - couldn't find specified tilemap\n");
     return;
@@ -245,7 +245,7 @@ BW_LAYER_BUILTIN(TilemapGet_General) {
   }
   if (t->cells == nullptr) Room_TilemapEnsureOwnCells(t);
   Tiles_TilemapCellsRemember(Layer_GetTargetRoom(), t);
-  const uint32_t* cell = Tilemap_Cell(t, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
+  const uint32_t* cell = Tiles_TilemapCell(t, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
   if (cell == nullptr) return;
   Result_SetReal(result, static_cast<double>(*cell));
   (void)self;
@@ -255,7 +255,7 @@ BW_LAYER_BUILTIN(TilemapGet_General) {
 BW_LAYER_BUILTIN(TilemapSet_General) {
   Result_SetBool(result, false);
   if (!TilemapCount(argc, 4, "tilemap_set() - wrong number of arguments\n")) return;
-  TilemapElement* t = Tilemap_FindFast(Arg_GetInt32(args, 0), false);
+  TilemapElement* t = Tiles_TilemapFindFast(Arg_GetInt32(args, 0), false);
   if (t == nullptr) {
     Value_MainConsolePrintf("tilemap_set() - couldn't find specified tilemap\n");
     return;
@@ -268,7 +268,7 @@ BW_LAYER_BUILTIN(TilemapSet_General) {
   if (t->cells == nullptr) Room_TilemapEnsureOwnCells(t);
   Tiles_TilemapCellsRemember(Layer_GetTargetRoom(), t);
   const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 1));
-  uint32_t* cell = Tilemap_Cell(t, Arg_GetInt32(args, 2), Arg_GetInt32(args, 3));
+  uint32_t* cell = Tiles_TilemapCell(t, Arg_GetInt32(args, 2), Arg_GetInt32(args, 3));
   if (cell == nullptr) return;
   if (!WordFits(t, word)) {
     Value_MainConsolePrintf("tilemap_set() - tile index outside tile set size\n");
@@ -308,7 +308,7 @@ struct PixelMap {
   const TilesetAsset* ts;
 };
 bool FindPixelMap(const RValue* args, const char* name, bool lineEnds, PixelMap* m) {
-  m->t = Tilemap_FindFast(Arg_GetInt32(args, 0), true);
+  m->t = Tiles_TilemapFindFast(Arg_GetInt32(args, 0), true);
   if (m->t == nullptr) {
     Value_MainConsolePrintf("%s() - couldn't find specified tilemap\n", name);
     return false;
@@ -318,7 +318,7 @@ bool FindPixelMap(const RValue* args, const char* name, bool lineEnds, PixelMap*
     return false;
   }
   Room_TilemapEnsureOwnCells(m->t);
-  m->ts = Tileset_Get(m->t->tileset);
+  m->ts = Tiles_TilesetGet(m->t->tileset);
   if (m->ts == nullptr) {
     Runtime_ReportError("%s() - could not find tileset for this map%s", name, lineEnds ? "\n" : "");
     return false;
@@ -333,7 +333,7 @@ BW_LAYER_BUILTIN(F_tilemap_set_at_pixel) {
   PixelMap m;
   if (!FindPixelMap(args, "tilemap_set_at_pixel", true, &m)) return;
   int32_t cx, cy;
-  if (!Tilemap_CellAtPixel(m.t, m.t->layer, m.ts->tileWidth, m.ts->tileHeight, Arg_GetFloat(args, 2),
+  if (!Tiles_TilemapCellAtPixel(m.t, m.t->layer, m.ts->tileWidth, m.ts->tileHeight, Arg_GetFloat(args, 2),
                            Arg_GetFloat(args, 3), &cx, &cy))
     return;
   const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 1));
@@ -341,7 +341,7 @@ BW_LAYER_BUILTIN(F_tilemap_set_at_pixel) {
     Value_MainConsolePrintf("tilemap_set_at_pixel() - tile index outside tile set count\n");
     return;
   }
-  uint32_t* cell = Tilemap_Cell(m.t, cx, cy);
+  uint32_t* cell = Tiles_TilemapCell(m.t, cx, cy);
   if (cell == nullptr) return;
   *cell = word;
   Result_SetBool(result, true);
@@ -353,8 +353,8 @@ namespace {
 // The word of the cell under a room pixel of a found map with its own cells, or -1 off the map.
 double WordAtPixel(TilemapElement* t, const TilesetAsset* ts, float px, float py) {
   int32_t cx, cy;
-  if (!Tilemap_CellAtPixel(t, t->layer, ts->tileWidth, ts->tileHeight, px, py, &cx, &cy)) return -1;
-  const uint32_t* cell = Tilemap_Cell(t, cx, cy);
+  if (!Tiles_TilemapCellAtPixel(t, t->layer, ts->tileWidth, ts->tileHeight, px, py, &cx, &cy)) return -1;
+  const uint32_t* cell = Tiles_TilemapCell(t, cx, cy);
   return cell != nullptr ? static_cast<double>(*cell) : -1;
 }
 }  // namespace
@@ -376,10 +376,10 @@ bool Room_TilemapGetAtPixelDirect(RValue& result, const RValue* map, const RValu
   // decodes them) and every failure the routine reports are left to it.
   if ((((map->kind ^ KIND_REF) | px->kind | py->kind) & KIND_MASK) != 0) [[unlikely]]
     return false;
-  TilemapElement* t = Tilemap_FindFast(map->i32, true);
+  TilemapElement* t = Tiles_TilemapFindFast(map->i32, true);
   if (t == nullptr || t->cells == nullptr) [[unlikely]]
     return false;
-  const TilesetAsset* ts = Tileset_Get(t->tileset);
+  const TilesetAsset* ts = Tiles_TilesetGet(t->tileset);
   if (ts == nullptr) [[unlikely]]
     return false;
   result.real = WordAtPixel(t, ts, static_cast<float>(px->real), static_cast<float>(py->real));
@@ -394,7 +394,7 @@ void CellAt(RValue& result, const RValue* args, const char* name, bool row) {
   if (!FindPixelMap(args, name, false, &m)) return;
   int32_t cx, cy;
   const float px = Arg_GetFloat(args, 1), py = Arg_GetFloat(args, 2);
-  if (!Tilemap_CellAtPixel(m.t, m.t->layer, m.ts->tileWidth, m.ts->tileHeight, px, py, &cx, &cy))
+  if (!Tiles_TilemapCellAtPixel(m.t, m.t->layer, m.ts->tileWidth, m.ts->tileHeight, px, py, &cx, &cy))
     return;
   const RoomLayer* l = m.t->layer;
   const float d = row ? py - (m.t->y + l->yoffset) : px - (m.t->x + l->xoffset);
@@ -422,7 +422,7 @@ BW_LAYER_BUILTIN(F_tilemap_get_cell_y_at_pixel) {
 BW_LAYER_BUILTIN(F_tilemap_clear) {
   Result_SetReal(result, -1);
   if (!TilemapCount(argc, 2, "tilemap_clear() - wrong number of arguments")) return;
-  TilemapElement* t = Tilemap_FindFast(Arg_GetInt32(args, 0), true);
+  TilemapElement* t = Tiles_TilemapFindFast(Arg_GetInt32(args, 0), true);
   if (t == nullptr) return;
   if (!t->HasCells()) {
     Runtime_ReportError("tilemap_clear() - tilemap element corrupted");
@@ -440,7 +440,7 @@ BW_LAYER_BUILTIN(F_tilemap_clear) {
   BW_LAYER_BUILTIN(F_##fn) {                                                      \
     Result_SetReal(result, -1);                                                   \
     if (!TilemapCount(argc, 1, #fn "() - wrong number of arguments")) return;       \
-    const TilemapElement* t = Tilemap_FindFast(Arg_GetInt32(args, 0), false);         \
+    const TilemapElement* t = Tiles_TilemapFindFast(Arg_GetInt32(args, 0), false);         \
     if (t != nullptr) Result_SetReal(result, (expr));                             \
     (void)self;                                                                   \
     (void)other;                                                                  \
@@ -454,9 +454,9 @@ BW_TILEMAP_GETTER(tilemap_get_tileset, t->tileset)
 
 namespace {
 void TileSize(RValue& result, const RValue* args, const char* error, bool height) {
-  const TilemapElement* t = Tilemap_FindFast(Arg_GetInt32(args, 0), false);
+  const TilemapElement* t = Tiles_TilemapFindFast(Arg_GetInt32(args, 0), false);
   if (t == nullptr) return;
-  const TilesetAsset* ts = Tileset_Get(t->tileset);
+  const TilesetAsset* ts = Tiles_TilesetGet(t->tileset);
   if (ts == nullptr) {
     Runtime_ReportError("%s", error);
     return;
@@ -484,7 +484,7 @@ BW_LAYER_BUILTIN(F_tilemap_get_tile_height) {
 BW_LAYER_BUILTIN(F_tilemap_get_frame) {
   Result_SetReal(result, -1);
   if (!TilemapCount(argc, 1, "tilemap_get_frame() - wrong number of arguments")) return;
-  const TilemapElement* t = Tilemap_FindFast(Arg_GetInt32(args, 0), false);
+  const TilemapElement* t = Tiles_TilemapFindFast(Arg_GetInt32(args, 0), false);
   if (t == nullptr) {
     Value_MainConsolePrintf("tilemap_get_frame() - couldn't find specified tilemap\n");
     return;
@@ -497,7 +497,7 @@ BW_LAYER_BUILTIN(F_tilemap_get_frame) {
 BW_LAYER_BUILTIN(F_tilemap_get_mask) {
   Result_SetReal(result, -1);
   if (!TilemapCount(argc, 1, "tilemap_get_mask() - wrong number of arguments")) return;
-  if (const TilemapElement* t = Tilemap_FindFast(Arg_GetInt32(args, 0), false))
+  if (const TilemapElement* t = Tiles_TilemapFindFast(Arg_GetInt32(args, 0), false))
     Result_SetReal(result, static_cast<double>(t->mask));
   (void)self;
   (void)other;
@@ -506,7 +506,7 @@ BW_LAYER_BUILTIN(F_tilemap_get_mask) {
 BW_LAYER_BUILTIN(F_tilemap_set_mask) {
   Result_SetReal(result, -1);
   if (!TilemapCount(argc, 2, "tilemap_set_mask() - wrong number of arguments")) return;
-  TilemapElement* t = Tilemap_FindFast(Arg_GetInt32(args, 0), false);
+  TilemapElement* t = Tiles_TilemapFindFast(Arg_GetInt32(args, 0), false);
   if (t == nullptr) {
     Value_MainConsolePrintf("tilemap_set_mask() - couldn't find specified tilemap\n");
     return;
@@ -521,7 +521,7 @@ BW_LAYER_BUILTIN(F_tilemap_set_mask) {
   BW_LAYER_BUILTIN(F_##fn) {                                                      \
     Result_SetReal(result, -1);                                                   \
     if (!TilemapCount(argc, 2, #fn "() - wrong number of arguments")) return;       \
-    if (TilemapElement* t = Tilemap_FindFast(Arg_GetInt32(args, 0), false)) { stmt; } \
+    if (TilemapElement* t = Tiles_TilemapFindFast(Arg_GetInt32(args, 0), false)) { stmt; } \
     (void)self;                                                                   \
     (void)other;                                                                  \
   }
@@ -537,7 +537,7 @@ BW_TILEMAP_SETTER(tilemap_set_height, Room_TilemapResize(t, t->width, Arg_GetInt
 BW_LAYER_BUILTIN(F_draw_tile) {
   Result_SetReal(result, -1);
   if (!TilemapCount(argc, 5, "draw_tile() - wrong number of arguments")) return;
-  const TilesetAsset* ts = Tileset_Get(Arg_GetInt32(args, 0));
+  const TilesetAsset* ts = Tiles_TilesetGet(Arg_GetInt32(args, 0));
   if (ts == nullptr) {
     Value_MainConsolePrintf("draw_tile() - couldn't find specified tilemap\n");
     return;
@@ -558,7 +558,7 @@ BW_LAYER_BUILTIN(F_draw_tile) {
 BW_LAYER_BUILTIN(F_draw_tilemap) {
   Result_SetReal(result, -1);
   if (!TilemapCount(argc, 3, "draw_tilemap() - wrong number of arguments")) return;
-  TilemapElement* t = Tilemap_FindFast(Arg_GetInt32(args, 0), false);
+  TilemapElement* t = Tiles_TilemapFindFast(Arg_GetInt32(args, 0), false);
   if (t == nullptr) {
     Value_MainConsolePrintf("draw_tilemap() - couldn't find specified tilemap\n");
     return;

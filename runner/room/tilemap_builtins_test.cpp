@@ -46,13 +46,13 @@ class Tilemaps : public LayerWorld {
   }
   void TearDown() override {
     TileGlobalMask = 0x7FFFFFFF;
-    Backgrounds_Init();
+    Tiles_BackgroundsInit();
     LayerWorld::TearDown();
   }
   double Word(BuiltinRoutine fn, std::vector<RValue> args) { return Invoke(fn, std::move(args)).real(); }
   // Whether the cell built-ins keep the map with that id, checked.
   static bool Kept(int32_t id) {
-    const TilemapElement* t = Tilemap_Find(id, false);
+    const TilemapElement* t = Tiles_TilemapFind(id, false);
     for (const TilemapCellCache& c : g_tilemapCells)
       if (t != nullptr && c.map == t && c.id == id) return true;
     return false;
@@ -140,7 +140,7 @@ TEST_F(Tilemaps, PixelsMapToCellsAndEdgesAreOutside) {
 // Every pixel of the map reads the word of the cell whose floor it falls in, right up to each
 // cell's far edge, whole and fractional positions alike.
 TEST_F(Tilemaps, EachPixelReadsTheWordOfItsCell) {
-  Tileset_Get(0)->tileCount = 5000;
+  Tiles_TilesetGet(0)->tileCount = 5000;
   for (int row = 0; row < 3; ++row)
     for (int column = 0; column < 4; ++column)
       ASSERT_TRUE(Invoke(F_tilemap_set, {Num(map_), Num(100 + 10 * row + column), Num(column), Num(row)}).value.real);
@@ -177,7 +177,7 @@ TEST_F(Tilemaps, CellsAreWrittenAndReadInRangeOnly) {
   // A map mask lets a large index pass its test; the stored word keeps it.
   Invoke(F_tilemap_set_mask, {Num(map_), Num(0x0000FFFF)});
   EXPECT_EQ(Word(F_tilemap_get_mask, {Num(map_)}), 0xFFFF);
-  Tileset_Get(0)->tileCount = 5000;
+  Tiles_TilesetGet(0)->tileCount = 5000;
   EXPECT_TRUE(Invoke(F_tilemap_set, {Num(map_), Num(70000), Num(1), Num(1)}).value.real);
   EXPECT_EQ(Word(F_tilemap_get, {Num(map_), Num(1), Num(1)}), 70000);
   // Not a tilemap: a console line, no write.
@@ -316,14 +316,14 @@ TEST_F(Tilemaps, TheCommonCaseAnswersAsTheGeneralLookupDoes) {
       {F_tilemap_get, true, {1}, false},                         // wrong count
       {F_tilemap_get, true, {1, 2}, true},
   };
-  TilemapElement* map = Tilemap_Find(map_, false);
+  TilemapElement* map = Tiles_TilemapFind(map_, false);
   ASSERT_NE(map, nullptr);
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
     std::string answers[2];
     for (int lastFound = 0; lastFound < 2; ++lastFound) {
       for (int32_t k = 0; k < 12; ++k) map->cells[k] = static_cast<uint32_t>(k % 6);
-      ASSERT_EQ(Tilemap_Find(map_, false), map);
+      ASSERT_EQ(Tiles_TilemapFind(map_, false), map);
       if (lastFound == 0) Room()->lastFoundElement = nullptr;
       ConsoleText().clear();
       std::vector<RValue> args{c.byRef ? ref : id};
@@ -374,7 +374,7 @@ TEST_F(Tilemaps, EveryChangeToAKeptMapIsSeenByTheNextCall) {
        [this] { Invoke(F_tilemap_set_height, {Num(map_), Num(5)}); },
        [this] {
          EXPECT_TRUE(Invoke(F_tilemap_set, {MapRef(), Num(4), Num(0), Num(0)}).value.real);
-         EXPECT_EQ(Tilemap_Find(map_, false)->cells[0], 4u) << "the new block";
+         EXPECT_EQ(Tiles_TilemapFind(map_, false)->cells[0], 4u) << "the new block";
          EXPECT_TRUE(Invoke(F_tilemap_set, {MapRef(), Num(2), Num(1), Num(4)}).value.real);
        }},
       {"another tileset",
@@ -426,7 +426,7 @@ TEST_F(Tilemaps, EveryChangeToAKeptMapIsSeenByTheNextCall) {
        },
        [this] {
          EXPECT_TRUE(Invoke(F_tilemap_set, {MapRef(), Num(3), Num(1), Num(1)}).value.real);
-         EXPECT_EQ(Tilemap_Find(map_, false)->cells[6], 3u);
+         EXPECT_EQ(Tiles_TilemapFind(map_, false)->cells[6], 3u);
          EXPECT_EQ(Word(F_tilemap_get, {MapRef(), Num(4), Num(2)}), 0) << "its own size";
        }},
       {"the room ended",
@@ -482,7 +482,7 @@ TEST_F(Tilemaps, TwoMapsAreKeptInTurn) {
   auto second = Invoke(F_layer_tilemap_create, {Str("tiles"), Num(0), Num(0), Num(0), Num(4), Num(3)});
   auto third = Invoke(F_layer_tilemap_create, {Str("tiles"), Num(0), Num(0), Num(0), Num(2), Num(2)});
   const int32_t copy = RefIndex(second.value.i64), other = RefIndex(third.value.i64);
-  for (int32_t k = 0; k < 12; ++k) Tilemap_Find(map_, false)->cells[k] = static_cast<uint32_t>(k % 6);
+  for (int32_t k = 0; k < 12; ++k) Tiles_TilemapFind(map_, false)->cells[k] = static_cast<uint32_t>(k % 6);
   for (int32_t y = 0; y < 3; ++y) {
     for (int32_t x = 0; x < 4; ++x) {
       const double word = Word(F_tilemap_get, {MapRef(), Num(x), Num(y)});
@@ -490,8 +490,8 @@ TEST_F(Tilemaps, TwoMapsAreKeptInTurn) {
       EXPECT_TRUE(Kept(map_) && Kept(copy)) << x << "," << y;
     }
   }
-  EXPECT_EQ((std::vector<uint32_t>(Tilemap_Find(copy, false)->cells, Tilemap_Find(copy, false)->cells + 12)),
-            (std::vector<uint32_t>(Tilemap_Find(map_, false)->cells, Tilemap_Find(map_, false)->cells + 12)));
+  EXPECT_EQ((std::vector<uint32_t>(Tiles_TilemapFind(copy, false)->cells, Tiles_TilemapFind(copy, false)->cells + 12)),
+            (std::vector<uint32_t>(Tiles_TilemapFind(map_, false)->cells, Tiles_TilemapFind(map_, false)->cells + 12)));
   EXPECT_EQ(Word(F_tilemap_get, {MapRef(other), Num(1), Num(1)}), 0);
   EXPECT_TRUE(Kept(other));
   EXPECT_FALSE(Kept(map_)) << "kept longest";
@@ -532,7 +532,7 @@ TEST_F(Tilemaps, CallsByIdAnswerAsTheRoutinesDo) {
       {false, true, {2147483648.0, 0}}, {true, true, {2, 1e19, 0}}, {false, true, {0, -9.3e18}},
       {false, true, {-0.5, 1}},         {true, true, {4, 3.99, -0.99}},
   };
-  TilemapElement* map = Tilemap_Find(map_, false);
+  TilemapElement* map = Tiles_TilemapFind(map_, false);
   ASSERT_NE(map, nullptr);
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
@@ -591,14 +591,14 @@ TEST_F(Tilemaps, PixelReadsByIdAnswerAsTheRoutineDoes) {
       {MapRef(), Num(1e30), Num(5)},   {Num(map_), Num(40), Num(20)},    {MapRef(), Str("40"), Num(20)},
       {MapRef(map_ + 1000), Num(40), Num(20)},
   };
-  TilemapElement* map = Tilemap_Find(map_, false);
+  TilemapElement* map = Tiles_TilemapFind(map_, false);
   ASSERT_NE(map, nullptr);
   for (int32_t k = 0; k < 12; ++k) map->cells[k] = static_cast<uint32_t>(100 + k);
   for (size_t i = 0; i < std::size(cases); ++i) {
     std::string answers[3];
     for (int way = 0; way < 3; ++way) {
       // The routine; by id with the map the last found element; by id without.
-      ASSERT_EQ(Tilemap_Find(map_, false), map);
+      ASSERT_EQ(Tiles_TilemapFind(map_, false), map);
       if (way == 2) Room()->lastFoundElement = nullptr;
       ConsoleText().clear();
       RValue args[3] = {cases[i].map, cases[i].x, cases[i].y};

@@ -70,17 +70,17 @@ void AddFrames(VxObjectBase* frames, const TilesetAsset& t) {
 // The tileset of that index, or null after reporting that it does not exist.
 const TilesetAsset* TextureTileset(const RValue* args) {
   const int32_t index = Arg_GetInt32(args, 0);
-  if (!Tileset_Exists(index)) {
+  if (!Tiles_TilesetExists(index)) {
     Runtime_ReportError("Trying to get texture from non-existing tileset.");
     return nullptr;
   }
-  return Tileset_Get(index);
+  return Tiles_TilesetGet(index);
 }
 
 }  // namespace
 
 void F_tileset_get_info(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const TilesetAsset* t = Tileset_Get(Arg_GetInt32(args, 0));
+  const TilesetAsset* t = Tiles_TilesetGet(Arg_GetInt32(args, 0));
   if (t == nullptr) return;
   RValue info;
   VxObjectBase* s = NewStruct(&info);
@@ -103,7 +103,7 @@ void F_tileset_get_info(RValue& result, CInstance*, CInstance*, int, RValue* arg
 }
 
 void F_tileset_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Base_ResultSetString(result, Tileset_GetName(Arg_GetInt32(args, 0)));
+  Base_ResultSetString(result, Tiles_TilesetGetName(Arg_GetInt32(args, 0)));
 }
 
 // A pointer value: the tileset's page entry when it has one, else its run-time texture index.

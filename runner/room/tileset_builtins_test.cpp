@@ -25,7 +25,7 @@ void LoadTilesets(std::vector<uint8_t>& file) {
     uint32_t length;
     std::memcpy(&length, file.data() + at + 4, 4);
     if (std::memcmp(file.data() + at, "BGND", 4) == 0) {
-      Backgrounds_LoadChunk(ChunkView(file.data(), static_cast<uint32_t>(file.size()),
+      Tiles_BackgroundsLoadChunk(ChunkView(file.data(), static_cast<uint32_t>(file.size()),
                                         static_cast<uint32_t>(at + 8), length, "BGND"));
       return;
     }
@@ -52,7 +52,7 @@ TEST(TilesetBuiltins, InfoDescribesTheTilesetAndItsAnimatedTiles) {
   r.frames = {0, 0, 0, 1, 2, 0, 0, 9, 9, 3, 3, 0, 4, 4, 4, 5, 6, 7};
   datawin::WriteBackgroundChunk(w, {r});
   std::vector<uint8_t> file = w.Finish();
-  Backgrounds_Init();
+  Tiles_BackgroundsInit();
   LoadTilesets(file);
 
   RValue info = Call(F_tileset_get_info, {Num(0)}).value;
@@ -82,7 +82,7 @@ TEST(TilesetBuiltins, InfoDescribesTheTilesetAndItsAnimatedTiles) {
   EXPECT_EQ(Call(F_tileset_get_name, {Num(0)}).text(), "tsWater");
   EXPECT_EQ(Call(F_tileset_get_name, {Num(1)}).text(), "<undefined>");
   EXPECT_EQ(Call(F_tileset_get_info, {Num(1)}).value.kind, KIND_UNDEFINED);
-  Backgrounds_Init();
+  Tiles_BackgroundsInit();
 }
 
 // The texture of a tileset and the UVs of its region: a page entry on a 256 x 128 page, one
@@ -113,7 +113,7 @@ TEST(TilesetBuiltins, TextureAndUvsOfATilesetsRegion) {
   std::vector<uint8_t> image(1 + sizeof entries);
   std::memcpy(image.data() + 1, entries, sizeof entries);
 
-  Backgrounds_Init();
+  Tiles_BackgroundsInit();
   for (size_t i = 0; i < std::size(cases); ++i) {
     TilesetAsset ts;
     ts.textureId = 7;
@@ -139,7 +139,7 @@ TEST(TilesetBuiltins, TextureAndUvsOfATilesetsRegion) {
     EXPECT_EQ(r.error, "Trying to get texture from non-existing tileset.");
     EXPECT_EQ(r.value.kind & KIND_MASK, KIND_UNDEFINED) << "left unset";
   }
-  Backgrounds_Init();
+  Tiles_BackgroundsInit();
   GR_Texture_Free(page);
 }
 

@@ -14,7 +14,7 @@ std::vector<const char*> g_tilesetNames;
 }  // namespace bw::tiles
 
 namespace bw {
-void Backgrounds_Init() {
+void Tiles_BackgroundsInit() {
   Tiles_TilemapCellsForget();
   for (auto& t : tiles::g_tilesets) {
     if (t) t->FreeTexture();
@@ -35,7 +35,7 @@ void Tiles_TilesetPutForTests(int index, TilesetAsset tileset) {
   g_tilesetNames[index] = "";
 }
 
-void Backgrounds_LoadChunk(const ChunkView& c) {
+void Tiles_BackgroundsLoadChunk(const ChunkView& c) {
   using namespace tiles;
   const uint32_t n = c.ListCount();
   Tiles_TilemapCellsForget();
@@ -56,33 +56,33 @@ void Backgrounds_LoadChunk(const ChunkView& c) {
     g_tilesets[i] = std::move(t);
   }
 }
-}  // namespace bw
 
-void Backgrounds_Free() { bw::Backgrounds_Init(); }
-void Tileset_InitTextures() {
+void Tiles_BackgroundsFree() { Tiles_BackgroundsInit(); }
+void Tiles_TilesetInitTextures() {
   for (auto& t : bw::tiles::g_tilesets) {
     if (!t) continue;
     t->CreateTexture();
     t->MakeImageEntry();
   }
 }
-bool Tileset_Exists(int i) { return Tileset_Get(i) != nullptr; }
-const char* Tileset_GetName(int i) {
+bool Tiles_TilesetExists(int i) { return Tiles_TilesetGet(i) != nullptr; }
+const char* Tiles_TilesetGetName(int i) {
   auto& n = bw::tiles::g_tilesetNames;
   if (i < 0 || static_cast<size_t>(i) >= n.size() || !n[i]) return "<undefined>";
   return n[i];
 }
-int Tileset_FindByName(const char* name) {
+int Tiles_TilesetFindByName(const char* name) {
   auto& n = bw::tiles::g_tilesetNames;
   for (size_t i = 0; i < n.size(); ++i) {
-    if (Tileset_Exists(static_cast<int>(i)) && n[i] != nullptr && std::strcmp(n[i], name) == 0)
+    if (Tiles_TilesetExists(static_cast<int>(i)) && n[i] != nullptr && std::strcmp(n[i], name) == 0)
       return static_cast<int>(i);
   }
   return -1;
 }
-void Tilesets_CollectIndices(std::vector<int>& out) {
+void Tiles_TilesetsCollectIndices(std::vector<int>& out) {
   auto& t = bw::tiles::g_tilesets;
   for (size_t i = 0; i < t.size(); ++i) {
     if (t[i]) out.push_back(static_cast<int>(i));
   }
 }
+}  // namespace bw

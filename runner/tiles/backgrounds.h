@@ -10,26 +10,26 @@
 
 namespace bw {
 class ChunkView;
-void Backgrounds_LoadChunk(const ChunkView& c);
+void Tiles_BackgroundsLoadChunk(const ChunkView& c);
 }  // namespace bw
 
 namespace bw {
-void Backgrounds_Init();
+void Tiles_BackgroundsInit();
 // Test support: the record under that index, with an empty name.
 void Tiles_TilesetPutForTests(int index, TilesetAsset tileset);
-}
-void Backgrounds_Free();
+void Tiles_BackgroundsFree();
 // Every record's run-time texture and the page entry that follows it, once the device exists.
-void Tileset_InitTextures();
-namespace bw::tiles {
+void Tiles_TilesetInitTextures();
+namespace tiles {
 extern std::vector<std::unique_ptr<TilesetAsset>> g_tilesets;
-}  // namespace bw::tiles
+}  // namespace tiles
 // Inline: a tilemap write checks its word against its tileset's tile count on every cell.
-inline TilesetAsset* Tileset_Get(int index) {
-  const auto& t = bw::tiles::g_tilesets;
+inline TilesetAsset* Tiles_TilesetGet(int index) {
+  const auto& t = tiles::g_tilesets;
   return index >= 0 && static_cast<size_t>(index) < t.size() ? t[static_cast<size_t>(index)].get() : nullptr;
 }
-bool Tileset_Exists(int index);
-const char* Tileset_GetName(int index);
-int Tileset_FindByName(const char* name);
-void Tilesets_CollectIndices(std::vector<int>& out);
+bool Tiles_TilesetExists(int index);
+const char* Tiles_TilesetGetName(int index);
+int Tiles_TilesetFindByName(const char* name);
+void Tiles_TilesetsCollectIndices(std::vector<int>& out);
+}  // namespace bw

@@ -11,7 +11,7 @@ void bw::Tiles_TilemapResetGlobalMask() {
   Tiles_TilemapCellsForget();
 }
 
-TilemapElement* Tilemap_Find(int32_t elementId, bool needLayer) {
+TilemapElement* bw::Tiles_TilemapFind(int32_t elementId, bool needLayer) {
   CRoom* room = Layer_GetTargetRoom();
   if (room == nullptr) return nullptr;
   LayerElement* e = RoomLayers_FindElement(room, elementId, nullptr);
@@ -19,8 +19,8 @@ TilemapElement* Tilemap_Find(int32_t elementId, bool needLayer) {
   return static_cast<TilemapElement*>(e);
 }
 
-bool Tilemap_CellAtPixel(const TilemapElement* map, const RoomLayer* layer, int32_t tw, int32_t th,
-                         float px, float py, int32_t* column, int32_t* row) {
+bool bw::Tiles_TilemapCellAtPixel(const TilemapElement* map, const RoomLayer* layer, int32_t tw, int32_t th,
+                             float px, float py, int32_t* column, int32_t* row) {
   const float ox = map->x + (layer != nullptr ? layer->xoffset : 0.0f);
   const float oy = map->y + (layer != nullptr ? layer->yoffset : 0.0f);
   const float dx = px - ox, dy = py - oy;

@@ -100,7 +100,7 @@ bool TilesetAsset::DrawPart(float left, float top, float w, float h, float x, fl
                                 c3, c4, alpha);
 }
 
-void TilesetAsset_Delete(TilesetAsset* tileset) {
+void bw::Tiles_TilesetAssetDelete(TilesetAsset* tileset) {
   if (tileset == nullptr) return;
   tileset->Clear();
   delete tileset;

@@ -57,5 +57,7 @@ struct TilesetAsset {
                 float alpha) const;
 };
 
+namespace bw {
 // Clears and frees a record.
-void TilesetAsset_Delete(TilesetAsset* tileset);
+void Tiles_TilesetAssetDelete(TilesetAsset* tileset);
+}  // namespace bw

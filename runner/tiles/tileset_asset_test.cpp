@@ -79,7 +79,7 @@ class TilesetAssetDrawing : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(64, 64)); }
   static void TearDownTestSuite() {
-    Backgrounds_Init();
+    Tiles_BackgroundsInit();
     device_test_support::CloseDevice();
   }
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(64)); }
@@ -102,13 +102,13 @@ class TilesetAssetDrawing : public ::testing::Test {
 // The table makes the texture and its page entry when the device starts; a part of the image is
 // drawn with the corner colours, and it follows a texture made again.
 TEST_F(TilesetAssetDrawing, RunTimeImagesDrawTheirParts) {
-  Backgrounds_Init();
+  Tiles_BackgroundsInit();
   TilesetAsset t;
   t.image = Halves();
   t.preload = true;
   Tiles_TilesetPutForTests(0, std::move(t));
-  Tileset_InitTextures();
-  TilesetAsset* ts = Tileset_Get(0);
+  Tiles_TilesetInitTextures();
+  TilesetAsset* ts = Tiles_TilesetGet(0);
   ASSERT_GE(ts->textureId, 0);
   ASSERT_NE(ts->ownedEntry, nullptr);
   EXPECT_EQ(ts->ownedEntry->textureIndex, ts->textureId);
@@ -116,7 +116,7 @@ TEST_F(TilesetAssetDrawing, RunTimeImagesDrawTheirParts) {
   EXPECT_EQ(Pixel(11, 11), 0x00ff00u);
   EXPECT_EQ(Pixel(17, 17), 0x00ff00u);
   EXPECT_EQ(Pixel(19, 11), 0u);
-  Tileset_InitTextures();
+  Tiles_TilesetInitTextures();
   EXPECT_NE(ts->textureId, -1);
   EXPECT_EQ(ts->ownedEntry->textureIndex, ts->textureId);
   // Yellow corners keep the red half red; a quarter turn (counter-clockwise on screen) about

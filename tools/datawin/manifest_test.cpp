@@ -252,11 +252,11 @@ TEST_F(GeneratedManifest, AssetsAndRoutinesLoadWhereTheManifestPutsThem) {
   EXPECT_EQ(hero->collisionKind, 1);
 
   // The generated tileset: columns x rows tiles, the image on a page of its own size.
-  ASSERT_NE(Tileset_Get(0), nullptr);
-  EXPECT_EQ(Tileset_Get(0)->tileCount, 12);
-  EXPECT_EQ(Tileset_Get(0)->columns, 4);
-  EXPECT_EQ(Tileset_Get(0)->GetWidth(), 32);
-  EXPECT_EQ(Tileset_Get(0)->GetHeight(), 24);
+  ASSERT_NE(Tiles_TilesetGet(0), nullptr);
+  EXPECT_EQ(Tiles_TilesetGet(0)->tileCount, 12);
+  EXPECT_EQ(Tiles_TilesetGet(0)->columns, 4);
+  EXPECT_EQ(Tiles_TilesetGet(0)->GetWidth(), 32);
+  EXPECT_EQ(Tiles_TilesetGet(0)->GetHeight(), 24);
 
   // Objects by name, parents by name, events from the routine table by their names.
   EXPECT_EQ(ObjectTable_FindByName("oChild"), 3);
