@@ -76,11 +76,11 @@ void BM_RollbackCaptureAndRestore(benchmark::State& state) {
     buffer.Seek(buffer_seek_start, 0);
     RollbackIdList* ids = nullptr;
     int32_t idBytes = 0, count = 0;
-    RollbackState_Save(&buffer, &ids, &idBytes, &count);
+    bw::Rollback_StateSave(&buffer, &ids, &idBytes, &count);
     const int32_t size = buffer.m_Position;
     buffer.Seek(buffer_seek_start, 0);
     IBuffer view(buffer.m_pData, size, buffer_fixed, 1, false);
-    RollbackState_Load(&view, ids, idBytes);
+    bw::Rollback_StateLoad(&view, ids, idBytes);
     std::free(ids);
     bytes = size;
   }
@@ -97,7 +97,7 @@ void BM_RollbackPlainCopyPeer(benchmark::State& state) {
     IBuffer buffer(1 << 16, buffer_grow, 1);
     RollbackIdList* ids = nullptr;
     int32_t idBytes = 0, count = 0;
-    RollbackState_Save(&buffer, &ids, &idBytes, &count);
+    bw::Rollback_StateSave(&buffer, &ids, &idBytes, &count);
     size = buffer.m_Position;
     std::free(ids);
   }

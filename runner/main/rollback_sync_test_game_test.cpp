@@ -246,7 +246,7 @@ TEST_F(SyncTestGame, SavedStatesLoadBackAndDamagedOnesEndTheSession) {
   a->SetReal("hp", 9, 0);
   CreateSyncTest(1);
   RunFrames(2);
-  Rollback::BwSessionListener& listener = Rollback::SessionListenerInstance();
+  bw::rollback::BwSessionListener& listener = bw::rollback::SessionListenerInstance();
   uint8_t* bytes = nullptr;
   int32_t* ids = nullptr;
   int32_t length = 0, idLength = 0;
@@ -319,7 +319,7 @@ TEST_F(SyncTestGame, ListenerEventsPrintChangeStateAndReachTheInstances) {
       {make(1006, 1, 300, 0, ""), "Connection to player 1 interrupted, timeout: 300\n"},
       {make(1009, 1, 2, -1, ""), "Server says you are player 1 of total 2 players.\n"},
   };
-  Rollback::BwSessionListener& listener = Rollback::SessionListenerInstance();
+  bw::rollback::BwSessionListener& listener = bw::rollback::SessionListenerInstance();
   for (const Case& c : cases) {
     Console().clear();
     const int before = event_test::CountEvents(7, 78);

@@ -226,7 +226,7 @@ void F_rollback_create_game(RValue& result, CInstance* self, CInstance*, int arg
   else
     s.gameKind = count == 1 ? kRollbackSinglePlayer : kRollbackMultiplayer;
   Rollback_EnsureInputDefinition();
-  SessionListener* listener = &Rollback::SessionListenerInstance();
+  SessionListener* listener = &bw::rollback::SessionListenerInstance();
   if (s.gameKind == kRollbackSyncTest) {
     Rollback_Console("Starting in local synctest mode, all events will fire twice.\n");
     if (s.displayEvents) Rollback_DisplayEvent("Starting in local synctest mode, all events will fire twice.");

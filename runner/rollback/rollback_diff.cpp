@@ -322,16 +322,15 @@ IBuffer* FixedCopy(const uint8_t* bytes, int32_t length) {
 bool ReadInstances(IBuffer* b, std::vector<CInstance*>* out) {
   try {
     ErrorSuppressionScope quiet;
-    return RollbackState_ReadDetached(b, out);
+    return Rollback_StateReadDetached(b, out);
   } catch (const VxBWSException&) {
     return false;
   }
 }
 
 }  // namespace
-}  // namespace bw
 
-void RollbackState_Diff(const uint8_t* orig, int32_t origLength, const uint8_t* rollback, int32_t rollbackLength) {
+void Rollback_StateDiff(const uint8_t* orig, int32_t origLength, const uint8_t* rollback, int32_t rollbackLength) {
   bw::Print("============= Diff =============\n");
   const int32_t shorter = origLength < rollbackLength ? origLength : rollbackLength;
   int32_t same = 0;
@@ -369,3 +368,4 @@ void RollbackState_Diff(const uint8_t* orig, int32_t origLength, const uint8_t* 
   bw::Rollback_StateDeleteDetached(&ib);
   bw::Print("=========== End Diff ===========\n");
 }
+}  // namespace bw

@@ -123,6 +123,7 @@ void bw::Rollback_PostStartEvent(bool firstStart, bool lateJoin) {
   PerformEventAll(bw::kRollbackFrameOtherEvent, bw::kStartEvent);
 }
 
+namespace bw {
 void Rollback_CheckRoomReferences() {
   const std::vector<CInstance*> live = bw::Rollback_StateSavedInstances();
   RollbackRefCheck check(live);
@@ -236,7 +237,6 @@ bool Rollback_RunFrame() {
   return true;
 }
 
-namespace bw {
 namespace {
 
 // The update of a rollback game: before the game starts, under the managed lock; once it runs, the
@@ -311,7 +311,6 @@ bool RunPhase(FramePhase phase, MainLoop_FrameContext* context, const FramePhase
 }
 
 }  // namespace
-}  // namespace bw
 
 // Called by the main loop once a frame while a rollback game exists (MainLoop_SetFrameCallback in
 // rollback_create_game; Rollback_StateReset takes it out again).
@@ -331,3 +330,4 @@ void Rollback_FrameHook(MainLoop_FrameContext* context, const bw::FramePhaseList
     if (!bw::RunPhase(phase, context, phases)) skipping = true;
   }
 }
+}  // namespace bw

@@ -17,6 +17,7 @@ namespace bw {
 struct FramePhaseList;
 }
 
+namespace bw {
 void Rollback_FrameHook(MainLoop_FrameContext* context, const bw::FramePhaseList& phases);
 // Synchronises the inputs, runs the update and advances the frame; true when it did. The back
 // end calls it again, from within the frame's update, for frames it simulates anew; outside a
@@ -25,7 +26,6 @@ bool Rollback_RunFrame();
 void Rollback_CreatePlayerObjects();
 void Rollback_CreatePlayerObject(RoomLayer* layer, int32_t playerId);
 void Rollback_CheckRoomReferences();
-namespace bw {
 // The rollback start event (other event 77) on every instance of the room.
 void Rollback_PostStartEvent(bool firstStart, bool lateJoin);
 

@@ -168,6 +168,7 @@ int32_t bw::Rollback_InputWidth(int32_t code) {
 const std::vector<InputDefinition>& bw::Rollback_InputDefinition() { return bw::State().definition; }
 int32_t bw::Rollback_InputBytesPerPlayer() { return bw::State().bytesPerPlayer; }
 
+namespace bw {
 // Replaces the definition with the struct's members: a label to a code or an array of codes. A
 // code given twice is reported (and kept). Runs before the game is created, never during one.
 void Rollback_ParseInputDefinition(VxObjectBase* definition) {
@@ -261,10 +262,11 @@ void Rollback_SetupInputBuffers(int32_t playerCount) {
   for (auto& block : s.current) bw::ResizeZeroed(block, b);
   for (auto& block : s.before) bw::ResizeZeroed(block, b);
 }
+}  // namespace bw
 
 // Once a frame, on the main thread, before the local input is submitted; allocates nothing once
 // the buffer has its size.
-const std::vector<uint8_t>& Rollback_CaptureLocalInput() {
+const std::vector<uint8_t>& bw::Rollback_CaptureLocalInput() {
   auto& s = bw::State();
   // A definition wider than the bytes sized at set-up is cut to what the buffer holds.
   bw::ResizeZeroed(s.capture, static_cast<size_t>(s.bytesPerPlayer));
@@ -283,6 +285,7 @@ const std::vector<uint8_t>& Rollback_CaptureLocalInput() {
 std::vector<uint8_t>& bw::Rollback_SynchronisedInput() { return bw::State().synchronised; }
 std::vector<uint8_t>& bw::Rollback_PreviousInput() { return bw::State().previous; }
 
+namespace bw {
 void Rollback_ShiftInputs() {
   auto& s = bw::State();
   const size_t b = static_cast<size_t>(s.bytesPerPlayer);
@@ -394,6 +397,7 @@ void Rollback_ClearInputState() {
   s.before.clear();
   s.playerCount = 0;
 }
+}  // namespace bw
 
 void bw::Rollback_ResetInputDefinition() {
   Rollback_ClearInputState();

@@ -18,6 +18,7 @@ struct InputDefinition {
   int32_t keyCode = 0;
 };
 
+namespace bw {
 void Rollback_ParseInputDefinition(VxObjectBase* definition);
 void Rollback_ParseMockDefinition(int32_t playerId, VxObjectBase* definition);
 void Rollback_EnsureInputDefinition();
@@ -31,7 +32,6 @@ void Rollback_ShiftInputs();
 void Rollback_GetPlayerInputStruct(int32_t playerId, bool applyMockInputs, RValue* out);
 void Rollback_ClearInputState();
 
-namespace bw {
 // The bit string's layout: the definition's entries in order, each Rollback_InputWidth bits wide,
 // most significant bit first, with no padding between entries; a player's record is the string
 // rounded up to whole bytes. Saved states hold these bytes, so the definition must not change

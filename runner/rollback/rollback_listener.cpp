@@ -94,7 +94,7 @@ void RequestReset() {
 }  // namespace
 }  // namespace bw
 
-namespace Rollback {
+namespace bw::rollback {
 
 BwSessionListener& SessionListenerInstance() {
   static BwSessionListener listener;
@@ -102,7 +102,7 @@ BwSessionListener& SessionListenerInstance() {
 }
 
 // The state's layout, which LoadState reads back in the same order: the frame number, the room,
-// the instances (RollbackState_Save), the frame before's synchronised input, then the
+// the instances (Rollback_StateSave), the frame before's synchronised input, then the
 // simulation's random generator. The input and the generator are part of the state because
 // re-running a frame must see the same inputs and draw the same numbers to give the same state.
 bool BwSessionListener::SaveState(uint8_t** bytes, int32_t* length, int32_t** idList, int32_t* idListLength) {
@@ -112,7 +112,7 @@ bool BwSessionListener::SaveState(uint8_t** bytes, int32_t* length, int32_t** id
   bw::RollbackPutScalar<int32_t>(&buffer, bw::g_currentRoomIndex);
   const int32_t before = buffer.m_Position;
   int32_t count = 0;
-  if (!RollbackState_Save(&buffer, idList, idListLength, &count)) return false;
+  if (!Rollback_StateSave(&buffer, idList, idListLength, &count)) return false;
   if (s.session) {
     s.session->statistics.instanceBytes = buffer.m_Position - before;
     s.session->statistics.instanceCount = count;
@@ -142,7 +142,7 @@ bool BwSessionListener::LoadState(const uint8_t* bytes, int32_t length, const in
       if (room != bw::g_currentRoomIndex) Room_Switch(room);
       if (bw::g_currentRoom != nullptr) bw::Instance_RoomRemoveManagedInstances(bw::g_currentRoom);
     }
-    ok = ok && RollbackState_Load(b, idList, idList != nullptr ? idListLength : 0);
+    ok = ok && Rollback_StateLoad(b, idList, idList != nullptr ? idListLength : 0);
   } catch (const VxBWSException&) {
     ok = false;
   }
@@ -218,7 +218,7 @@ bool BwSessionListener::LogState(const char*, const uint8_t* bytes, int32_t leng
 
 bool BwSessionListener::CompareStates(const uint8_t* first, int32_t firstLength, const uint8_t* second,
                                       int32_t secondLength) {
-  RollbackState_Diff(first, firstLength, second, secondLength);
+  Rollback_StateDiff(first, firstLength, second, secondLength);
   return true;
 }
 
@@ -405,8 +405,9 @@ bool BwSessionListener::OnEvent(const RollbackEvent& e) {
   return true;
 }
 
-}  // namespace Rollback
+}  // namespace bw::rollback
 
+namespace bw {
 // Reads the instances into detached copies (never into the room) with errors suppressed, so a
 // damaged state gives a shorter summary instead of a script error; what follows the instances is
 // printed only when they read whole.
@@ -424,7 +425,7 @@ void Rollback_LogStateSummary(const uint8_t* bytes, int32_t length) {
   bool ok = false;
   try {
     bw::ErrorSuppressionScope quiet;
-    ok = RollbackState_ReadDetached(b, &instances);
+    ok = Rollback_StateReadDetached(b, &instances);
   } catch (const VxBWSException&) {
     ok = false;
   }
@@ -459,3 +460,4 @@ void Rollback_LogStateSummary(const uint8_t* bytes, int32_t length) {
   }
   bw::Rollback_StateDeleteDetached(&instances);
 }
+}  // namespace bw

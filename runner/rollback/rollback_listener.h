@@ -55,7 +55,7 @@ class SessionListener {
   virtual bool PlayersReady() = 0;
 };
 
-namespace Rollback {
+namespace bw::rollback {
 
 class BwSessionListener : public SessionListener {
  public:
@@ -76,7 +76,9 @@ class BwSessionListener : public SessionListener {
 
 BwSessionListener& SessionListenerInstance();
 
-}  // namespace Rollback
+}  // namespace bw::rollback
 
+namespace bw {
 // Writes the summary of a saved state (frame, room, instances, input bytes, random state).
 void Rollback_LogStateSummary(const uint8_t* bytes, int32_t length);
+}  // namespace bw

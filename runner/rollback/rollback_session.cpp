@@ -142,6 +142,7 @@ void bw::Rollback_StateReset() {
   Rollback_ClearInputState();
 }
 
+namespace bw {
 // While the mode is on the collision trees leave managed instances out (they are tested without
 // a tree), and each switch rebuilds the trees: a load rewrites managed instances wholesale, and a
 // state carries no tree membership.
@@ -152,6 +153,7 @@ void Rollback_SetManagedMode(bool on) {
   else
     CollisionTrees_EndRollbackMode();
 }
+}  // namespace bw
 
 std::string bw::Rollback_GetLaunchSetting(const char* name) {
   const size_t n = std::strlen(name);
@@ -175,7 +177,6 @@ int32_t PlaceholderAvatar() {
 }
 
 }  // namespace
-}  // namespace bw
 
 void Rollback_AddPlayerInfo(int32_t playerId, bool guest) {
   RollbackPlayerInfo& info = bw::Rollback_State().players[playerId];
@@ -220,6 +221,7 @@ void Rollback_GetPlayerInfoStruct(int32_t playerId, RValue* out) {
   }
   Runtime_ReportError("Failed to get user info for player_id %d.", playerId);
 }
+}  // namespace bw
 
 void bw::Rollback_SetEventParameters(VxObjectBase* parameters) {
   RollbackState& s = bw::Rollback_State();
@@ -229,8 +231,10 @@ void bw::Rollback_SetEventParameters(VxObjectBase* parameters) {
   if (parameters != nullptr) GlobalObjectContainer_Add(parameters);
 }
 
+namespace bw {
 // The on-screen messages of a hosted build; this build shows none, and the console has the text.
 void Rollback_DisplayEvent(const char*, ...) {}
+}  // namespace bw
 
 void bw::Rollback_Console(const char* format, ...) {
   char text[4096];

@@ -148,7 +148,6 @@ std::string Rollback_GetLaunchSetting(const char* name);
 void Rollback_SetEventParameters(VxObjectBase* parameters);
 // The runner's debug console.
 void Rollback_Console(const char* format, ...) __attribute__((format(printf, 1, 2)));
-}  // namespace bw
 
 // The rollback mode flag with the managed bit of the instance exclusion mask.
 void Rollback_SetManagedMode(bool on);
@@ -161,3 +160,4 @@ void Rollback_SetPlayerStatus(int32_t playerId, const char* status);
 void Rollback_GetPlayerInfoStruct(int32_t playerId, RValue* out);
 // Messages the game may show on screen; shows nothing here.
 void Rollback_DisplayEvent(const char* format, ...) __attribute__((format(printf, 1, 2)));
+}  // namespace bw

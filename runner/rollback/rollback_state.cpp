@@ -67,7 +67,8 @@ std::vector<CInstance*> bw::Rollback_StateSavedInstances() {
   return saved;
 }
 
-bool RollbackState_Save(IBuffer* buffer, RollbackIdList** idList, int32_t* idListBytes,
+namespace bw {
+bool Rollback_StateSave(IBuffer* buffer, RollbackIdList** idList, int32_t* idListBytes,
                         int32_t* count) {
   const std::vector<CInstance*> saved = bw::Rollback_StateSavedInstances();
   const int32_t n = static_cast<int32_t>(saved.size());
@@ -89,7 +90,7 @@ bool RollbackState_Save(IBuffer* buffer, RollbackIdList** idList, int32_t* idLis
 // listed instances that still exist, in list order, and into new instances for those that are
 // gone; references to instances read before their target existed are settled last. A record that
 // fails stops the load with false; what was already read stays (the caller ends the session).
-bool RollbackState_Load(IBuffer* buffer, const RollbackIdList* idList, int32_t idListBytes) {
+bool Rollback_StateLoad(IBuffer* buffer, const RollbackIdList* idList, int32_t idListBytes) {
   using namespace bw;
   std::vector<int32_t> ids;
   if (idList != nullptr && idListBytes >= 4) {
@@ -151,7 +152,7 @@ bool RollbackState_Load(IBuffer* buffer, const RollbackIdList* idList, int32_t i
   return true;
 }
 
-bool RollbackState_ReadDetached(IBuffer* buffer, std::vector<CInstance*>* instances) {
+bool Rollback_StateReadDetached(IBuffer* buffer, std::vector<CInstance*>* instances) {
   int32_t n = 0;
   if (!bw::RollbackGetScalar(buffer, &n) || n < 0) return false;
   if (n > (buffer->m_Size - buffer->m_Position) / bw::kRollbackInstanceHeadBytes) return false;
@@ -165,6 +166,7 @@ bool RollbackState_ReadDetached(IBuffer* buffer, std::vector<CInstance*>* instan
   }
   return true;
 }
+}  // namespace bw
 
 void bw::Rollback_StateDeleteDetached(std::vector<CInstance*>* instances) {
   for (CInstance* inst : *instances) {

@@ -20,18 +20,16 @@ namespace bw {
 // The managed instances a state holds: managed, neither destroyed nor awaiting a deferred
 // destruction, in the room's all-instances order.
 std::vector<CInstance*> Rollback_StateSavedInstances();
-}  // namespace bw
 
 // Appends the instance count and records at the buffer's position.
-bool RollbackState_Save(IBuffer* buffer, RollbackIdList** idList, int32_t* idListBytes,
+bool Rollback_StateSave(IBuffer* buffer, RollbackIdList** idList, int32_t* idListBytes,
                         int32_t* count);
 // Reads them back into the current room; idList may be null (a full load after the caller
 // changed rooms and removed the managed instances).
-bool RollbackState_Load(IBuffer* buffer, const RollbackIdList* idList, int32_t idListBytes);
+bool Rollback_StateLoad(IBuffer* buffer, const RollbackIdList* idList, int32_t idListBytes);
 // Reads them into new instances outside any room, which the caller deletes
 // (Rollback_StateDeleteDetached). Pending instance references stay unresolved.
-bool RollbackState_ReadDetached(IBuffer* buffer, std::vector<CInstance*>* instances);
-namespace bw {
+bool Rollback_StateReadDetached(IBuffer* buffer, std::vector<CInstance*>* instances);
 void Rollback_StateDeleteDetached(std::vector<CInstance*>* instances);
 }  // namespace bw
 

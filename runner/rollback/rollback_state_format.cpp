@@ -60,9 +60,7 @@ bool Rollback_Get(IBuffer* buffer, void* bytes, int32_t count) {
   return true;
 }
 
-}  // namespace bw
 
-namespace bw {
 namespace {
 
 // Nesting beyond this is refused on reading: a crafted state must not exhaust the stack.

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (n > 0) std::memcpy(buffer.m_pData, data, size);
     std::vector<CInstance*> instances;
     try {
-      RollbackState_ReadDetached(&buffer, &instances);
+      Rollback_StateReadDetached(&buffer, &instances);
     } catch (const VxBWSException&) {
     }
     bw::Rollback_StateDeleteDetached(&instances);

@@ -51,7 +51,7 @@ TEST_F(RollbackRoomState, SaveHoldsTheLiveManagedInstancesInRoomOrder) {
   IBuffer buffer;
   RollbackIdList* ids = nullptr;
   int32_t idBytes = 0, count = 0;
-  ASSERT_TRUE(RollbackState_Save(&buffer, &ids, &idBytes, &count));
+  ASSERT_TRUE(Rollback_StateSave(&buffer, &ids, &idBytes, &count));
   EXPECT_EQ(count, 2);
   EXPECT_EQ(idBytes, 12);
   EXPECT_EQ(ids[0], 2);
@@ -64,7 +64,7 @@ TEST_F(RollbackRoomState, SaveHoldsTheLiveManagedInstancesInRoomOrder) {
   a->instanceFlags |= INSTANCE_DESTROYED;
   c->instanceFlags |= INSTANCE_DESTROYED;
   IBuffer empty;
-  ASSERT_TRUE(RollbackState_Save(&empty, &ids, &idBytes, &count));
+  ASSERT_TRUE(Rollback_StateSave(&empty, &ids, &idBytes, &count));
   EXPECT_EQ(empty.m_UsedSize, 4);
   EXPECT_EQ(idBytes, 4);
   EXPECT_EQ(ids[0], 0);

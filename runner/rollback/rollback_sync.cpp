@@ -97,8 +97,8 @@ void Sync::SaveFrame() {
   entry.stateSize = 0;
   entry.idListSize = 0;
   listener_->SaveState(&entry.state, &entry.stateSize, &entry.idList, &entry.idListSize);
-  entry.checksum = Sync_Checksum(entry.state, entry.stateSize);
-  Rollback_Log("=== Saved frame info %d (size: %d  checksum: %08x).\n", entry.frame,
+  entry.checksum = bw::Rollback_SyncChecksum(entry.state, entry.stateSize);
+  bw::Rollback_Log("=== Saved frame info %d (size: %d  checksum: %08x).\n", entry.frame,
                entry.stateSize, entry.checksum);
   lastSavedFrame_ = frameCount_;
 }
@@ -117,7 +117,7 @@ const SavedFrame& Sync::LastSaved() const {
 void Sync::RestoreFrame(int32_t frame) {
   SavedFrame& state = ring_[(frame < 0 ? 0 : frame) % kRingSize];
   if (state.frame != frame) bw::Rollback_AssertFailed("state->frame == frame", "multiplayer/lib/sync", 273);
-  Rollback_Log("=== Loading frame info %d (size: %d  checksum: %08x).\n", frame, state.stateSize,
+  bw::Rollback_Log("=== Loading frame info %d (size: %d  checksum: %08x).\n", frame, state.stateSize,
                state.checksum);
   if (state.state == nullptr || state.stateSize == 0)
     bw::Rollback_AssertFailed("state->state && state->state_size", "multiplayer/lib/sync", 277);
@@ -125,9 +125,10 @@ void Sync::RestoreFrame(int32_t frame) {
   frameCount_ = lastSavedFrame_ = state.frame;
 }
 
+namespace bw {
 // The words are read as signed 16-bit values in the machine's byte order; changing either changes
 // every checksum the log and the mismatch report show.
-uint32_t Sync_Checksum(const uint8_t* bytes, int32_t length) {
+uint32_t Rollback_SyncChecksum(const uint8_t* bytes, int32_t length) {
   int32_t sum1 = 0xffff, sum2 = 0xffff;
   int32_t words = length > 0 ? length / 2 : 0;
   const uint8_t* p = bytes;
@@ -184,6 +185,7 @@ void Rollback_Log(const char* format, ...) {
   va_end(args);
   std::fflush(out);
 }
+}  // namespace bw
 
 // Ends the process without running destructors (std::_Exit): the state behind a failed check is
 // not trusted to unwind. The report is out first, on the log, standard error and, when a display

@@ -11,9 +11,7 @@
 namespace bw {
 class ChunkView;
 void Tiles_BackgroundsLoadChunk(const ChunkView& c);
-}  // namespace bw
 
-namespace bw {
 void Tiles_BackgroundsInit();
 // Test support: the record under that index, with an empty name.
 void Tiles_TilesetPutForTests(int index, TilesetAsset tileset);
