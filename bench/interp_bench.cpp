@@ -253,7 +253,7 @@ double BytecodeNs(int64_t n) {
   result.flags = 0;
   RValue_InitReal(&result, 0);
   const double t0 = InterpCpuSeconds();
-  VM_RunCode(g_unit.get(), nullptr, nullptr, &result, nullptr, 0, nullptr);
+  Interp_RunCode(g_unit.get(), nullptr, nullptr, &result, nullptr, 0, nullptr);
   const double dt = InterpCpuSeconds() - t0;
   g_interpLastAcc = RValue_ToReal(&result);
   RValue_ReleaseIfRef(&result);

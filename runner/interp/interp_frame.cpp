@@ -24,9 +24,7 @@ namespace bw {
 int64_t g_vmCallCounter = 0;
 bool g_vmErrorHappened = false;
 bool g_vmErrorsSuppressed = false;
-}  // namespace bw
 
-namespace bw {
 namespace {
 
 void CheckGuard(const VMCallRecord* record) {
@@ -37,9 +35,8 @@ void CheckGuard(const VMCallRecord* record) {
 }
 
 }  // namespace
-}  // namespace bw
 
-RValue* VMFrame_Pop(RValue* /*returnValue*/, VM_Frame* frame) {
+RValue* Interp_FramePop(RValue* /*returnValue*/, VM_Frame* frame) {
   ++bw::g_vmCallCounter;
   if (bw::g_profilerOn) bw::Profiler::EndSection();
   VMCallRecord* record = frame->current;
@@ -81,7 +78,7 @@ RValue* VMFrame_Pop(RValue* /*returnValue*/, VM_Frame* frame) {
   return record->callerReturnSlot;
 }
 
-bool VMFrames_HaveTryBlock() {
+bool Interp_FramesHaveTryBlock() {
   for (VM_Frame* f = VM_CurrentFrame; f != nullptr; f = f->outer) {
     for (VMCallRecord* r = f->current; r != nullptr; r = r->outer) {
       bw::CheckGuard(r);
@@ -93,7 +90,7 @@ bool VMFrames_HaveTryBlock() {
   return false;
 }
 
-int VM_Error(VM_Frame* frame, const char* format, ...) {
+int Interp_Error(VM_Frame* frame, const char* format, ...) {
   bw::g_vmErrorHappened = true;
   if (bw::g_vmErrorsSuppressed) {
     if (frame != nullptr) {
@@ -124,6 +121,7 @@ int VM_Error(VM_Frame* frame, const char* format, ...) {
   bw::Value_RuntimeRaiseError(message, true, false);
   bw::Value_ProcessExit(-1);
 }
+}  // namespace bw
 
 TErrStreamConsole::TErrStreamConsole() {
   constexpr int32_t kInitialCapacity = 102400;
@@ -196,14 +194,14 @@ bool AppendToWithList(CInstance* instance) {
   return wasIn;
 }
 }  // namespace
-}  // namespace bw
 
-void WithList_Append(CInstance* instance) { bw::AppendToWithList(instance); }
-bool WithList_Relink(CInstance* instance) {
+void Interp_WithListAppend(CInstance* instance) { bw::AppendToWithList(instance); }
+bool Interp_WithListRelink(CInstance* instance) {
   return bw::AppendToWithList(instance);
 }
 
-int32_t IntKeyHash(int32_t key) { return int32_t(uint32_t(key) * 0x1E3779B1u + 1u); }
+int32_t Interp_IntKeyHash(int32_t key) { return int32_t(uint32_t(key) * 0x1E3779B1u + 1u); }
+}  // namespace bw
 
 void IntHashMap::InitStorage(IntHashMap* map, int32_t capacity) {
   map->capacity = capacity;
@@ -228,7 +226,7 @@ void IntHashMap::InsertObject(IntHashMap* map, int32_t key, VxObjectBase* object
       if (old[i].hash > 0) InsertObject(map, old[i].key, old[i].object);
     delete[] old;
   }
-  IntHashMapEntry carried{object, key, IntKeyHash(key) & 0x7fffffff};
+  IntHashMapEntry carried{object, key, bw::Interp_IntKeyHash(key) & 0x7fffffff};
   if (carried.hash == 0) carried.hash = 1;  // 0 marks an empty entry
   int32_t p = carried.hash & map->mask;
   for (int32_t d = 0;; ++d, p = (p + 1) & map->mask) {
@@ -254,7 +252,7 @@ void IntHashMap::InsertObject(IntHashMap* map, int32_t key, VxObjectBase* object
 
 VxObjectBase* IntHashMap::Find(const IntHashMap* map, int32_t key) {
   if (map->entries == nullptr) return nullptr;
-  int32_t h = IntKeyHash(key) & 0x7fffffff;
+  int32_t h = bw::Interp_IntKeyHash(key) & 0x7fffffff;
   if (h == 0) h = 1;
   int32_t p = h & map->mask;
   for (int32_t d = 0;; ++d, p = (p + 1) & map->mask) {

@@ -83,11 +83,11 @@ extern bool g_vmErrorsSuppressed;  // debugger evaluation
 // debugger evaluation: the evaluation ends at once, past any try block of the scripts it called,
 // and the evaluator that suppressed the errors takes it.
 struct VMSuppressedError {};
-}  // namespace bw
 
-RValue* VMFrame_Pop(RValue* returnValue, VM_Frame* frame);
-bool VMFrames_HaveTryBlock();
-int VM_Error(VM_Frame* frame, const char* format, ...);
+RValue* Interp_FramePop(RValue* returnValue, VM_Frame* frame);
+bool Interp_FramesHaveTryBlock();
+int Interp_Error(VM_Frame* frame, const char* format, ...);
+}  // namespace bw
 
 // The error-text console: appends formatted texts to one growing text, which starts empty in a
 // buffer of 102,400 bytes.
@@ -114,8 +114,10 @@ struct InstanceSelectionList {
   void Clear();
 };
 extern InstanceSelectionList WithList;
-void WithList_Append(CInstance* instance);
-bool WithList_Relink(CInstance* instance);
+namespace bw {
+void Interp_WithListAppend(CInstance* instance);
+bool Interp_WithListRelink(CInstance* instance);
+}  // namespace bw
 
 // IntHashMap: integer key -> object, Robin Hood probing; the statics cache of script functions.
 struct IntHashMapEntry {
@@ -134,4 +136,6 @@ struct IntHashMap {
   static VxObjectBase* Find(const IntHashMap* map, int32_t key);
   static void FreeStorage(IntHashMap* map);
 };
-int32_t IntKeyHash(int32_t key);
+namespace bw {
+int32_t Interp_IntKeyHash(int32_t key);
+}  // namespace bw

@@ -117,9 +117,8 @@ inline void ClearToUndefined(RValue* v) {
 }
 
 }  // namespace
-}  // namespace bw
 
-uint8_t* DoBreak(bw::VMRun& run, uint32_t word, const uint8_t* operand, uint8_t* sp) {
+uint8_t* Interp_DoBreak(bw::VMRun& run, uint32_t word, const uint8_t* operand, uint8_t* sp) {
   using namespace bw;
   VM_Frame& f = run.frame;
   VxObjectBase* self = AsObject(f.self);
@@ -127,10 +126,10 @@ uint8_t* DoBreak(bw::VMRun& run, uint32_t word, const uint8_t* operand, uint8_t*
     case -1: {  // chkindex
       const int32_t index = LoadInt(sp);
       if (index < 0) {
-        VM_Error(&f, "Array index must be positive");
+        Interp_Error(&f, "Array index must be positive");
         run.stopped = true;
       } else if (index >= kMaxArrayIndex) {
-        VM_Error(&f, "Array index must be < %d", kMaxArrayIndex);
+        Interp_Error(&f, "Array index must be < %d", kMaxArrayIndex);
         run.stopped = true;
       }
       return sp;
@@ -248,13 +247,12 @@ uint8_t* DoBreak(bw::VMRun& run, uint32_t word, const uint8_t* operand, uint8_t*
       return sp;
     }
     default:
-      VM_Error(&f, "Unhandled break instruction %08x", word);
+      Interp_Error(&f, "Unhandled break instruction %08x", word);
       run.stopped = true;
       return sp;
   }
 }
 
-namespace bw {
 
 void Interp_VMForgetElementPointer(const uint8_t* entry) {
   RValue v;

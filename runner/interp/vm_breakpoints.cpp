@@ -47,7 +47,7 @@ bool Interp_VMBreakpointsAdd(uint8_t* address, std::vector<uint8_t> condition) {
   return false;
 }
 
-void VMBreakpoints_Remove(const uint8_t* address) {
+void Interp_BreakpointsRemove(const uint8_t* address) {
   VMBreakpointSlot* s = Interp_VMBreakpointsFind(address);
   if (s == nullptr) return;
   if (g_armed) StoreWord(s->address, s->savedWord);
@@ -55,12 +55,12 @@ void VMBreakpoints_Remove(const uint8_t* address) {
 }
 
 void Interp_VMBreakpointsClear() {
-  VMBreakpoints_RestoreAll();
+  Interp_BreakpointsRestoreAll();
   for (VMBreakpointSlot& s : g_slots) s = VMBreakpointSlot{};
   g_rearmPending = false;
 }
 
-void VMBreakpoints_RestoreAll() {
+void Interp_BreakpointsRestoreAll() {
   if (!g_armed) return;
   for (VMBreakpointSlot& s : g_slots)
     if (s.address != nullptr) StoreWord(s.address, s.savedWord);

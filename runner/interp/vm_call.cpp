@@ -114,7 +114,7 @@ void RunScript(VMRun& run, int32_t index, CInstance* self, CInstance* other, int
   CScript* script = index >= 0 ? Script_Get(index) : nullptr;
   CCode* unit = script != nullptr ? script->GetCode() : nullptr;
   Arguments args(argsAt, argc, unit != nullptr ? unit->argumentCount : 0);
-  if (!VM_CallScript(script, index, self, other, args.count, args.values, &run.frame, result)) run.stopped = true;
+  if (!Interp_CallScript(script, index, self, other, args.count, args.values, &run.frame, result)) run.stopped = true;
 }
 
 void RunBuiltin(int32_t index, CInstance* self, CInstance* other, Arguments& args, RValue* result) {
@@ -197,9 +197,8 @@ uint8_t* CallValue(VMRun& run, int32_t argc, uint8_t* sp) {
 }
 
 }  // namespace
-}  // namespace bw
 
-uint8_t* DoCallScriptFast(bw::VMRun& run, uint32_t word, const uint8_t* operand, uint8_t* sp) {
+uint8_t* Interp_DoCallScriptFast(bw::VMRun& run, uint32_t word, const uint8_t* operand, uint8_t* sp) {
   using namespace bw;
   const int32_t argc = ImmOf(word);
   uint32_t id;
@@ -211,7 +210,7 @@ uint8_t* DoCallScriptFast(bw::VMRun& run, uint32_t word, const uint8_t* operand,
   return PlaceResult(sp, argc * 16, result);
 }
 
-uint8_t* DoCall(bw::VMRun& run, uint32_t word, const uint8_t* operand, uint8_t* sp) {
+uint8_t* Interp_DoCall(bw::VMRun& run, uint32_t word, const uint8_t* operand, uint8_t* sp) {
   using namespace bw;
   VM_Frame& f = run.frame;
   int32_t argc = ImmOf(word);
@@ -237,7 +236,7 @@ uint8_t* DoCall(bw::VMRun& run, uint32_t word, const uint8_t* operand, uint8_t* 
     const int32_t index = Arg_GetInt32(&named.value, 0) - int32_t(kFirstScript);
     RunScript(run, index, f.self, f.other, argc - 1, sp + 16, &result);
   } else if (id >= kFirstScript && id <= kLastScript) {
-    return DoCallScriptFast(run, word, operand, sp);
+    return Interp_DoCallScriptFast(run, word, operand, sp);
   } else if (id > kLastScript) {
     Arguments args(sp, argc, 0);
     Extensions_Call(f.self, f.other, int32_t(id - kLastScript), args.count, args.values, &result);
@@ -254,11 +253,11 @@ uint8_t* DoCall(bw::VMRun& run, uint32_t word, const uint8_t* operand, uint8_t* 
   return PlaceResult(sp, consumed, result);
 }
 
-bool VM_CallScript(CScript* script, int32_t index, CInstance* self, CInstance* other, int32_t argc,
+bool Interp_CallScript(CScript* script, int32_t index, CInstance* self, CInstance* other, int32_t argc,
                    RValue* args, VM_Frame* frame, RValue* result) {
   using namespace bw;
   if (script == nullptr) {
-    VM_Error(frame, "call to non-existent script\n");
+    Interp_Error(frame, "call to non-existent script\n");
     return false;
   }
   CCode* unit = script->GetCode();
@@ -271,3 +270,4 @@ bool VM_CallScript(CScript* script, int32_t index, CInstance* self, CInstance* o
   Script_Run(index + 100000, self, other, argc, result, args);
   return true;
 }
+}  // namespace bw

@@ -37,9 +37,8 @@ uint8_t* PushEmptyRecord(VM_Frame& f, uint8_t* sp) {
 }
 
 }  // namespace
-}  // namespace bw
 
-uint8_t* DoPushEnv(bw::VMRun& run, uint32_t word, const uint8_t*, uint8_t* sp) {
+uint8_t* Interp_DoPushEnv(bw::VMRun& run, uint32_t word, const uint8_t*, uint8_t* sp) {
   using namespace bw;
   VM_Frame& f = run.frame;
   RValue target;
@@ -48,7 +47,7 @@ uint8_t* DoPushEnv(bw::VMRun& run, uint32_t word, const uint8_t*, uint8_t* sp) {
     sp += 16;
     if ((target.kind & KIND_MASK) != KIND_OBJECT) {
       RValue_ReleaseIfRef(&target);
-      VM_Error(&f, "FOo");
+      Interp_Error(&f, "FOo");
       run.stopped = true;
       return PushEmptyRecord(f, sp);
     }
@@ -61,7 +60,7 @@ uint8_t* DoPushEnv(bw::VMRun& run, uint32_t word, const uint8_t*, uint8_t* sp) {
       sp += 16;
     } else {
       if (t == kScopeLocal || t == -5) {
-        VM_Error(&f, t == kScopeLocal ? "Cannot use local in with statement" : "Cannot use global in with statement");
+        Interp_Error(&f, t == kScopeLocal ? "Cannot use local in with statement" : "Cannot use global in with statement");
         run.stopped = true;
         return PushEmptyRecord(f, sp);
       }
@@ -80,7 +79,7 @@ uint8_t* DoPushEnv(bw::VMRun& run, uint32_t word, const uint8_t*, uint8_t* sp) {
   return sp;
 }
 
-uint8_t* DoPopEnv(bw::VMRun& run, uint32_t word, const uint8_t*, uint8_t* sp) {
+uint8_t* Interp_DoPopEnv(bw::VMRun& run, uint32_t word, const uint8_t*, uint8_t* sp) {
   using namespace bw;
   VM_Frame& f = run.frame;
   WithIterator it = LoadRecord(sp);
@@ -94,7 +93,6 @@ uint8_t* DoPopEnv(bw::VMRun& run, uint32_t word, const uint8_t*, uint8_t* sp) {
   return sp + kVMWithRecordBytes;
 }
 
-namespace bw {
 
 void Interp_VMReleaseWithRecord(uint8_t* record) {
   WithIterator it = LoadRecord(record);

@@ -4,7 +4,8 @@
 #include "runner/value/memory/memory_manager.h"
 #include "runner/value/heap/rvalue_copy.h"
 
-RValue* Exception_MakeErrorValue(RValue* result, const char* message, const char* longMessage,
+namespace bw {
+RValue* Interp_ExceptionMakeErrorValue(RValue* result, const char* message, const char* longMessage,
                                  const char* script, int32_t line, char** lines, int32_t count) {
   RValue_ReleaseIfRef(result);
   Exception_BuildStruct(result, message, longMessage, script, line, lines, count > 0 ? count : 0);
@@ -14,3 +15,4 @@ RValue* Exception_MakeErrorValue(RValue* result, const char* message, const char
   }
   return result;
 }
+}  // namespace bw

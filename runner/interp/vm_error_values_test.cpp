@@ -23,7 +23,7 @@ class ErrorValues : public CodeTest {};
 TEST_F(ErrorValues, TheValueCarriesTheReportAndTakesTheLineTexts) {
   char* lines[] = {Owned("inner (line 3)"), Owned("outer")};
   RValue result = String("overwritten");
-  Exception_MakeErrorValue(&result, "boom", "ERROR boom\nat inner", "inner", 3, lines, 2);
+  Interp_ExceptionMakeErrorValue(&result, "boom", "ERROR boom\nat inner", "inner", 3, lines, 2);
   EXPECT_EQ(lines[0], nullptr);
   EXPECT_EQ(lines[1], nullptr);
   ASSERT_EQ(result.kind & KIND_MASK, KIND_OBJECT);
@@ -44,7 +44,7 @@ TEST_F(ErrorValues, TheValueCarriesTheReportAndTakesTheLineTexts) {
   EXPECT_EQ(Text(stack.arr->elements[0]), "inner (line 3)");
   EXPECT_EQ(Text(stack.arr->elements[1]), "outer");
   // Null texts give empty strings, and no lines an empty array.
-  Exception_MakeErrorValue(&result, nullptr, nullptr, nullptr, 0, nullptr, 0);
+  Interp_ExceptionMakeErrorValue(&result, nullptr, nullptr, nullptr, 0, nullptr, 0);
   JS_Get(result.obj, &m, "message");
   EXPECT_EQ(Text(m), "");
   JS_Get(result.obj, &stack, "stacktrace");

@@ -61,9 +61,7 @@ struct VMBufferState {
   VMDecodedCode decoded;
 };
 
-}  // namespace bw
 
-namespace bw {
 namespace {
 
 using namespace bw::vm;
@@ -101,7 +99,7 @@ std::unique_ptr<uint8_t[]> VMStackPool_Alloc(int32_t need, int32_t* size) {
 }
 
 // A run's stack block: 32 KB from the pool at the start; when the run's stack comes within 1 KB
-// of the block's base it grows (VM_GrowStack). The block goes back to the pool at the end, or to
+// of the block's base it grows (Interp_GrowStack). The block goes back to the pool at the end, or to
 // the general allocator when it had grown.
 constexpr int32_t kStackMargin = 0x400;
 constexpr int32_t kStackGrowth = 0x4000;
@@ -1335,7 +1333,7 @@ struct Run : VMRun {
       }
       case kCall:
         if (T1Of(w) != kInt || Load<uint32_t>(operand) >= uint32_t(g_builtinFunctions.count)) {
-          sp = Family(&DoCall, w, operand, sp, pc);
+          sp = Family(&Interp_DoCall, w, operand, sp, pc);
           break;
         }
         sp = Call(w, Load<uint32_t>(operand), sp);
@@ -1352,9 +1350,9 @@ struct Run : VMRun {
         endOffset = at;
         done = true;
         break;
-      case kPushEnv: sp = Family(&DoPushEnv, w, operand, sp, pc); break;
-      case kPopEnv: sp = Family(&DoPopEnv, w, operand, sp, pc); break;
-      case kBreak: sp = Family(&DoBreak, w, operand, sp, pc); break;
+      case kPushEnv: sp = Family(&Interp_DoPushEnv, w, operand, sp, pc); break;
+      case kPopEnv: sp = Family(&Interp_DoPopEnv, w, operand, sp, pc); break;
+      case kBreak: sp = Family(&Interp_DoBreak, w, operand, sp, pc); break;
       case kPopNull: {
         const uint32_t t = T1Of(w);
         ReleaseEntry(sp, t);
@@ -1381,7 +1379,7 @@ struct Run : VMRun {
       uint32_t w = Load<uint32_t>(code + pc);
       if (trace) {
         line.clear();
-        Disasm_Instruction(code, pc, &line);
+        Interp_DisasmInstruction(code, pc, &line);
         Value_DebugConsoleWrite(line.c_str());
       }
       if (g_vmDebuggerActive) w = Interp_VMBeforeInstruction(&frame, code + pc, w);
@@ -1392,7 +1390,7 @@ struct Run : VMRun {
         }
         --g_vmEvaluationStepsLeft;
       }
-      while (sp - frame.stackBlock < kStackMargin + PushBytes(w)) sp = VM_GrowStack(sp, &frame);
+      while (sp - frame.stackBlock < kStackMargin + PushBytes(w)) sp = Interp_GrowStack(sp, &frame);
       const uint8_t* operand = code + pc + 4;
       pc += 4 + (HasOperand(w) ? OperandSize(T1Of(w)) : 0);
       frame.ip = pc;
@@ -1591,20 +1589,16 @@ struct Run : VMRun {
 };
 
 }  // namespace
-}  // namespace bw
 
-namespace bw {
 
 void VMRun::Error(const char* format, const char* a) {
-  VM_Error(&frame, format, a);
+  Interp_Error(&frame, format, a);
   stopped = true;
 }
 
 void Interp_VMRunReleaseEntry(uint8_t* p, uint32_t type) { Run::ReleaseEntry(p, type); }
 
-}  // namespace bw
 
-namespace bw {
 namespace {
 void ReleaseStack(uint8_t* sp, const std::vector<uint8_t>& types, RValue* result);
 
@@ -1613,7 +1607,7 @@ void ReleaseStack(uint8_t* sp, const std::vector<uint8_t>& types, RValue* result
 bool StackAround(bool after, const uint8_t* code, int32_t length, const VMVerifyLimits& limits, int32_t offset,
                  std::vector<uint8_t>& types) {
   const bool armed = Interp_VMBreakpointsArmed();
-  if (armed) VMBreakpoints_RestoreAll();
+  if (armed) Interp_BreakpointsRestoreAll();
   const bool found = after ? Interp_VMStackAfter(code, length, 0, limits, offset, types)
                            : Interp_VMStackBefore(code, length, 0, limits, offset, types);
   if (armed) Interp_VMBreakpointsArmAll();
@@ -1636,9 +1630,8 @@ bool LiveEntries(const Run& run, BufferState* state, bool deferred, std::vector<
   return StackAround(false, run.code, run.length, limits, run.at, live);
 }
 }  // namespace
-}  // namespace bw
 
-void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, VxObjectBase* locals,
+void Interp_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, VxObjectBase* locals,
                 int argc, RValue* args) {
   using namespace bw::vm;
   using bw::BufferState;
@@ -1673,7 +1666,7 @@ void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
   run.frame.outer = VM_CurrentFrame;
   run.traced = bw::Switches().vmTrace;
   if (!Verify(buffer, state)) {
-    VM_Error(&run.frame, "Bytecode of %s is damaged at offset %d: %s", run.name, state->code.errorOffset,
+    Interp_Error(&run.frame, "Bytecode of %s is damaged at offset %d: %s", run.name, state->code.errorOffset,
              state->code.error.c_str());
     return;
   }
@@ -1771,7 +1764,6 @@ void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
   ReleaseStack(sp, *types, result);
 }
 
-namespace bw {
 namespace {
 
 // Releases the stack entries of `types` (bottom first) from sp up; the top entry becomes the
@@ -1793,22 +1785,20 @@ void ReleaseStack(uint8_t* sp, const std::vector<uint8_t>& types, RValue* result
 }
 
 }  // namespace
-}  // namespace bw
 
-uint8_t* VM_GrowStack(uint8_t* sp, VM_Frame* frame) {
+uint8_t* Interp_GrowStack(uint8_t* sp, VM_Frame* frame) {
   return bw::GrowStackBy(sp, frame, bw::kStackGrowth);
 }
 
-SharedString* VMString_Create(const char* text) { return bw::NewString(text); }
+SharedString* Interp_StringCreate(const char* text) { return bw::NewString(text); }
 
-SharedString* VMString_CreateSized(uint32_t length) {
+SharedString* Interp_StringCreateSized(uint32_t length) {
   char* text = static_cast<char*>(MemoryManager::Alloc(size_t(length) + 1, __FILE__, __LINE__, true));
   if (text == nullptr) return nullptr;
   std::memset(text, 0, size_t(length) + 1);
   return bw::Value_SharedStringAdopt(text, length);
 }
 
-namespace bw {
 
 void Interp_VMSetGameStrings(const char* const* texts, int32_t count) {
   g_gameStrings = texts;

@@ -248,7 +248,7 @@ TEST_F(Interpreter, RealsAndLocalStructMembers) {
 // A built-in that reports an interpreter error on the running frame ends the run after the call.
 TEST_F(Interpreter, AnErrorReportedByABuiltinEndsTheRun) {
   Function_Add("vm_test_fail", [](RValue& result, CInstance*, CInstance*, int, RValue*) {
-    VM_Error(VM_CurrentFrame, "%s", "failed inside");
+    Interp_Error(VM_CurrentFrame, "%s", "failed inside");
     RValue_InitString(&result, "left behind");
   }, 0);
   RValue r = Run("call vm_test_fail 0\npopz.v\npush.d 1\nret.d");
@@ -321,7 +321,7 @@ TEST_F(Interpreter, VmTraceWritesEachInstructionToTheDebugConsole) {
     auto unit = Unit(Assemble("push.ds 1\nconv.s.v\nret.v"));
     Interp_VMBufferSetCodeStrings(unit->bytecode, own, 2);
     RValue result = globals_test::Unset();
-    VM_RunCode(unit.get(), nullptr, nullptr, &result, nullptr, 0, nullptr);
+    Interp_RunCode(unit.get(), nullptr, nullptr, &result, nullptr, 0, nullptr);
     EXPECT_EQ(Text(result), "string beta");
     RValue_ReleaseIfRef(&result);
     if (trace) {
@@ -337,12 +337,12 @@ TEST_F(Interpreter, VmTraceWritesEachInstructionToTheDebugConsole) {
 
 TEST(VMString, RecordsOwnACopyOrZeroedRoom) {
   char text[] = "abc";
-  SharedString* a = VMString_Create(text);
+  SharedString* a = Interp_StringCreate(text);
   text[0] = 'z';
   EXPECT_STREQ(a->text, "abc");
   EXPECT_EQ(a->refcount, 1);
   EXPECT_EQ(StringLength(a), 3u);
-  SharedString* b = VMString_CreateSized(4);
+  SharedString* b = Interp_StringCreateSized(4);
   EXPECT_EQ(StringLength(b), 4u);
   EXPECT_EQ(std::memcmp(b->text, "\0\0\0\0\0", 5), 0);
   SharedString_Release(a);
@@ -386,7 +386,7 @@ TEST_F(Interpreter, DamagedBlocksAreRefusedBeforeTheyRun) {
     EXPECT_STREQ(error, d.reason);
     g_vmErrorHappened = false;
     RValue r = registries_test::Real(-1);
-    VM_RunCode(unit.get(), nullptr, nullptr, &r, nullptr, 0, nullptr);
+    Interp_RunCode(unit.get(), nullptr, nullptr, &r, nullptr, 0, nullptr);
     EXPECT_TRUE(g_vmErrorHappened);
     EXPECT_EQ(r.real, -1);
   }
@@ -457,7 +457,7 @@ TEST(VMStack, GrowingKeepsTheEntriesFromTheEnd) {
   frame.stackBlock = new uint8_t[64];
   frame.stackGrown = true;  // not a pool block: it goes back to the general allocator
   for (int i = 0; i < 64; ++i) frame.stackBlock[i] = uint8_t(i);
-  uint8_t* sp = VM_GrowStack(frame.stackBlock + 40, &frame);
+  uint8_t* sp = Interp_GrowStack(frame.stackBlock + 40, &frame);
   ASSERT_EQ(frame.stackSize, 64 + 0x4000);
   EXPECT_EQ(frame.stackBlock + frame.stackSize - sp, 24);
   for (int i = 0; i < 24; ++i) EXPECT_EQ(sp[i], uint8_t(40 + i)) << i;

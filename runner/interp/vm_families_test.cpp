@@ -98,7 +98,7 @@ class VMFamilies : public RoomInstancesTest {
   RValue Run(const std::string& text) {
     auto unit = Unit(text);
     RValue result = Real(-999);
-    VM_RunCode(unit.get(), self_, other_, &result, nullptr, 0, nullptr);
+    Interp_RunCode(unit.get(), self_, other_, &result, nullptr, 0, nullptr);
     return result;
   }
   // The (self, other) pairs the runtime's `with` loop gives for a target, the way compiled code
@@ -309,9 +309,9 @@ TEST_F(VMFamilies, ArrayAndReferenceInstructions) {
 TEST_F(VMFamilies, StaticMarkersBelongToTheCodeUnit) {
   auto unit = Unit("isstaticok\nbt done\nsetstatic\npushi 0\nconv.i.v\nret.v\ndone:\npushi 1\nconv.i.v\nret.v");
   RValue r = Real(-1);
-  VM_RunCode(unit.get(), self_, other_, &r, nullptr, 0, nullptr);
+  Interp_RunCode(unit.get(), self_, other_, &r, nullptr, 0, nullptr);
   EXPECT_EQ(r.real, 0) << "not initialised before the first setstatic";
-  VM_RunCode(unit.get(), self_, other_, &r, nullptr, 0, nullptr);
+  Interp_RunCode(unit.get(), self_, other_, &r, nullptr, 0, nullptr);
   EXPECT_EQ(r.real, 1);
   ASSERT_NE(unit->statics, nullptr);
   EXPECT_STREQ(unit->statics->className, "vm_test_unit");
@@ -450,7 +450,7 @@ void Failing(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportErro
 // An inner run, started by a built-in, whose code throws.
 CCode* g_innerUnit = nullptr;
 void RunInner(RValue& result, CInstance* self, CInstance* other, int, RValue*) {
-  VM_RunCode(g_innerUnit, self, other, &result, nullptr, 0, nullptr);
+  Interp_RunCode(g_innerUnit, self, other, &result, nullptr, 0, nullptr);
 }
 
 // try { BODY } catch (e) { return e }, with nothing under the block's entries but a 5.
@@ -793,7 +793,7 @@ TEST_F(VMFamilies, ValuesHeldOnlyByARunSurviveACollection) {
         Interp_VMBreakpointsArmAll();
       }
       RValue r = Real(-999);
-      VM_RunCode(unit.get(), self_, other_, &r, nullptr, 0, nullptr);
+      Interp_RunCode(unit.get(), self_, other_, &r, nullptr, 0, nullptr);
       Interp_VMBreakpointsClear();
       g_vmDebuggerActive = false;
       EXPECT_TRUE(g_survived) << program << "\ndebug loop " << debugLoop;
@@ -946,7 +946,7 @@ TEST_F(VMFamilies, ErrorsAfterALocalStructMemberAccessUnwindFromTheFailingInstru
       auto unit = Unit(TryCatch(c.body.c_str()));
       unit->localsCount = 1;
       RValue r = Real(-999);
-      VM_RunCode(unit.get(), self_, other_, &r, nullptr, 0, nullptr);
+      Interp_RunCode(unit.get(), self_, other_, &r, nullptr, 0, nullptr);
       g_vmDebuggerActive = false;
       EXPECT_NE(ErrorMessage(r).find(c.message), std::string::npos) << c.body << "\ndebug loop " << debugLoop;
       RValue_ReleaseIfRef(&r);
@@ -990,7 +990,7 @@ TEST_F(VMFamilies, TryBlocksWorkWithABreakpointArmedInTheBlock) {
     RValue r = Real(-999);
     bool escaped = false;
     try {
-      VM_RunCode(unit.get(), self_, other_, &r, nullptr, 0, nullptr);
+      Interp_RunCode(unit.get(), self_, other_, &r, nullptr, 0, nullptr);
     } catch (...) {
       escaped = true;
     }

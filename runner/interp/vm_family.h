@@ -38,24 +38,24 @@ void Interp_VMForgetElementPointers(const VM_Frame* frame);
 // `frame`: element `index` of `array`.
 void Interp_VMRememberElementPointer(const VM_Frame* frame, const RValue* pointer, ScriptArray* array, int32_t index);
 
-}  // namespace bw
 
 // `pushenv` and `popenv`.
-uint8_t* DoPushEnv(bw::VMRun& run, uint32_t word, const uint8_t* operand, uint8_t* sp);
-uint8_t* DoPopEnv(bw::VMRun& run, uint32_t word, const uint8_t* operand, uint8_t* sp);
+uint8_t* Interp_DoPushEnv(bw::VMRun& run, uint32_t word, const uint8_t* operand, uint8_t* sp);
+uint8_t* Interp_DoPopEnv(bw::VMRun& run, uint32_t word, const uint8_t* operand, uint8_t* sp);
 
 // The 0xff family but the breakpoint.
-uint8_t* DoBreak(bw::VMRun& run, uint32_t word, const uint8_t* operand, uint8_t* sp);
+uint8_t* Interp_DoBreak(bw::VMRun& run, uint32_t word, const uint8_t* operand, uint8_t* sp);
 
 // `call.i` of a script by its id (not the id on the stack): the arguments, the result.
-uint8_t* DoCallScriptFast(bw::VMRun& run, uint32_t word, const uint8_t* operand, uint8_t* sp);
+uint8_t* Interp_DoCallScriptFast(bw::VMRun& run, uint32_t word, const uint8_t* operand, uint8_t* sp);
 
 // `call` of a script, an extension function, a script id on the stack, or a function value.
-uint8_t* DoCall(bw::VMRun& run, uint32_t word, const uint8_t* operand, uint8_t* sp);
+uint8_t* Interp_DoCall(bw::VMRun& run, uint32_t word, const uint8_t* operand, uint8_t* sp);
 
 // Calls script `index` (the script record, its function id less 100000) from the interpreter
 // with self and other and the arguments (lent, padded by the caller to the code's argument
 // slots). The callee runs as a run of its own, or as its compiled routine. False, after the
 // interpreter's error on `frame`, when there is no such script.
-bool VM_CallScript(CScript* script, int32_t index, CInstance* self, CInstance* other, int32_t argc,
+bool Interp_CallScript(CScript* script, int32_t index, CInstance* self, CInstance* other, int32_t argc,
                    RValue* args, VM_Frame* frame, RValue* result);
+}  // namespace bw

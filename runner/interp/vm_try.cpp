@@ -57,13 +57,13 @@ bool ChainHasTry(const VM_Frame* frame) {
 void Interp_VMPushTry(int32_t catchAt, int32_t finallyAt) {
   VM_Frame* f = VM_CurrentFrame;
   if (f == nullptr) {
-    VM_Error(nullptr, "try block opened outside a try statement");
+    Interp_Error(nullptr, "try block opened outside a try statement");
     return;
   }
   const VMVerifiedCode* verified = f->code != nullptr ? Interp_VMVerifiedCode(f->code) : nullptr;
   const VMTrySite* site = verified != nullptr ? Interp_VMTrySiteAfter(*verified, f->ip) : nullptr;
   if (site == nullptr || site->catchAt != catchAt || site->finallyAt != finallyAt) {
-    VM_Error(f, "try block opened outside a try statement");
+    Interp_Error(f, "try block opened outside a try statement");
     return;
   }
   g_tries.push_back(ActiveTry{f, *site, f->self, f->other, Value_GCRootsCount()});

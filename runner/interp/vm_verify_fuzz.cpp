@@ -90,7 +90,7 @@ RunOutcome RunOnce(CCode* unit) {
   RValue_InitReal(&result, 0);
   bw::g_vmErrorHappened = false;
   try {
-    VM_RunCode(unit, nullptr, nullptr, &result, nullptr, 0, nullptr);
+    Interp_RunCode(unit, nullptr, nullptr, &result, nullptr, 0, nullptr);
   } catch (...) {
     out.thrown = true;
   }

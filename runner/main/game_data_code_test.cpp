@@ -76,7 +76,7 @@ TEST_F(DataFileCode, RunsWithItsNamesBound) {
   ASSERT_NE(unit, nullptr);
   ASSERT_NE(unit->bytecode, nullptr);
   RValue r = registries_test::Real(-999);
-  VM_RunCode(unit, nullptr, nullptr, &r, nullptr, 0, nullptr);
+  Interp_RunCode(unit, nullptr, nullptr, &r, nullptr, 0, nullptr);
   EXPECT_EQ(r.kind & KIND_MASK, KIND_REAL);
   EXPECT_EQ(r.real, 17);
   EXPECT_FALSE(g_vmErrorHappened);

@@ -166,7 +166,7 @@ void RaiseRuntimeError(const char* message, bool fatal, bool noThrow) {
     RValue thrown;
     thrown.flags = 0;
     thrown.kind = KIND_UNDEFINED;
-    Exception_MakeErrorValue(&thrown, message, reportText, scriptName, line, lines.data(),
+    bw::Interp_ExceptionMakeErrorValue(&thrown, message, reportText, scriptName, line, lines.data(),
                              static_cast<int32_t>(lines.size()));
     VxBWSException exception(thrown);
     RValue_Release(&thrown);

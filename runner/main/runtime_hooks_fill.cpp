@@ -57,10 +57,10 @@ void Main_RunnerFillRuntimeHooks() {
   hooks.debugConsoleWrite = &Base_ConsoleWriteDebug;
   hooks.freeInstructionIndex = &Interp_VMForgetBuffer;
   hooks.runCode = [](CInstance* self, CInstance* other, RValue* result, CCode* code, VxObjectBase* locals,
-                     int argc, RValue* args, RValue*) { VM_RunCode(code, self, other, result, locals, argc, args); };
+                     int argc, RValue* args, RValue*) { Interp_RunCode(code, self, other, result, locals, argc, args); };
   hooks.runUnit = [](CCode* unit, CInstance* self, CInstance* other, RValue* result, int argc) {
     bw::ProfiledScope timed(bw::kProfileCode, unit->index);
-    VM_RunCode(unit, self, other, result, nullptr, argc, nullptr);
+    Interp_RunCode(unit, self, other, result, nullptr, argc, nullptr);
   };
   hooks.interpreterPushTry = &Interp_VMPushTry;
   hooks.interpreterPopTry = &Interp_VMPopTry;

@@ -67,7 +67,7 @@ class GameStrings : public globals_test::GlobalsWorld {
     Value_SetCompiledMode(false);
     CCode* unit = Code_Get(Code_Register(int32_t(0x80000000u), 0));
     if (unit == nullptr || unit->bytecode == nullptr) return r;
-    VM_RunCode(unit, nullptr, nullptr, &r, nullptr, 0, nullptr);
+    Interp_RunCode(unit, nullptr, nullptr, &r, nullptr, 0, nullptr);
     return r;
   }
 

@@ -75,7 +75,7 @@ uint32_t Debug_DoBreakpoint(VM_Frame* frame, const uint8_t* at, bool stepEnded) 
   const VMBreakpointSlot* slot = stepEnded ? nullptr : Interp_VMBreakpointsFind(at);
   const bool stop = slot == nullptr || slot->condition.empty() || ConditionStops(slot->condition);
   const bool wasArmed = Interp_VMBreakpointsArmed();
-  VMBreakpoints_RestoreAll();
+  Interp_BreakpointsRestoreAll();
   if (stop) {
     link.stepKind = -1;
     VM_Frame* saved = VM_CurrentFrame;

@@ -80,7 +80,7 @@ void SetBreakpoints(DebugPacketReader& in) {
     if (buffer == nullptr || !Interp_VMBufferIsSound(buffer, nullptr)) continue;
     auto* at = reinterpret_cast<uint8_t*>(uintptr_t(address));
     if (set != 0) Interp_VMBreakpointsAdd(at, std::move(condition));
-    else VMBreakpoints_Remove(at);
+    else Interp_BreakpointsRemove(at);
   }
   g_debugLink.breakpointsReceived = true;
 }
@@ -250,7 +250,7 @@ void ProcessDebugPacket(vxSocket* client, const uint8_t* bytes, int32_t length) 
       return;
     case 14:
       g_debugLink.restartPending = true;
-      VMBreakpoints_RestoreAll();
+      Interp_BreakpointsRestoreAll();
       Game_Restart();
       if (g_debugLink.paused) ResumeFromPause();
       return;
@@ -389,7 +389,7 @@ void Debug_BreakOnError(const char* text) {
   g_debugLink.pendingError = text != nullptr ? text : "";
   g_debugLink.hasPendingError = true;
   g_debugLink.stepKind = -1;
-  VMBreakpoints_RestoreAll();
+  Interp_BreakpointsRestoreAll();
   if (g_debugLink.server != nullptr) Debug_WaitWhilePaused();
   g_debugLink.pendingError.clear();
   g_debugLink.hasPendingError = false;
@@ -407,7 +407,7 @@ void Debug_NetworkPoll() {
   g_serving = true;
   const int64_t now = Platform_TimeMicroseconds();
   g_debugLink.lastServiceTime = now;
-  VMBreakpoints_RestoreAll();
+  Interp_BreakpointsRestoreAll();
   Serve();
   if (!g_debugLink.restartPending) bw::Interp_VMBreakpointsArmAll();
   if (g_debugLink.waitForDebugger && !g_debugLink.paused) g_debugLink.waitForDebugger = false;

@@ -181,7 +181,7 @@ TEST_F(DebuggerLink, AttachBreakStepReadAndDetachOverLoopback) {
   Debug_NetworkPoll();  // arms the breakpoint
   EXPECT_TRUE(Interp_VMBreakpointsArmed());
   RValue result = registries_test::Unset();
-  VM_RunCode(unit.get(), nullptr, nullptr, &result, nullptr, 0, nullptr);
+  Interp_RunCode(unit.get(), nullptr, nullptr, &result, nullptr, 0, nullptr);
   ide.join();
   EXPECT_TRUE(attached);
   EXPECT_EQ(seen, (std::vector<double>{1, 2}));
@@ -279,7 +279,7 @@ TEST(DebuggerBreakpoints, TheFirstConditionStaysAndAFullTableIgnoresMore) {
   Interp_VMBreakpointsArmAll();
   EXPECT_EQ(code[0], kBreakWord);
   EXPECT_EQ(code[kDebuggerBreakpointSlots], 0x11111111u);
-  VMBreakpoints_Remove(at);  // a cleared slot gives its word back at once
+  Interp_BreakpointsRemove(at);  // a cleared slot gives its word back at once
   EXPECT_EQ(code[0], 0x11111111u);
   Interp_VMBreakpointsClear();
   for (uint32_t w : code) EXPECT_EQ(w, 0x11111111u);
@@ -396,7 +396,7 @@ void WantsNumber(RValue& result, CInstance*, CInstance*, int, RValue* args) { RV
 // Runs g_innerUnit, as a built-in that calls a script does.
 CCode* g_innerUnit = nullptr;
 void RunInner(RValue& result, CInstance* self, CInstance* other, int, RValue*) {
-  VM_RunCode(g_innerUnit, self, other, &result, nullptr, 0, nullptr);
+  Interp_RunCode(g_innerUnit, self, other, &result, nullptr, 0, nullptr);
 }
 
 // A watch request: one entry per program, its code assembled with the built-ins' real ids, the

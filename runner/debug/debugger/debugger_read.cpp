@@ -304,7 +304,7 @@ RValue Debug_EvaluateCode(const CompiledExpression& expression) {
       ~ForgetBuffer() { Interp_VMForgetBuffer(buffer); }
     } forget{buffer};
     try {
-      VM_RunCode(&unit, self, other, &result, current != nullptr ? current->locals : nullptr, 0, nullptr);
+      Interp_RunCode(&unit, self, other, &result, current != nullptr ? current->locals : nullptr, 0, nullptr);
     } catch (const LaunchExit&) {
       throw;  // the game ends: no evaluation stands in its way
     } catch (...) {
