@@ -47,7 +47,7 @@ CSequenceBaseTrack* Parameter(const char* name, std::vector<std::pair<float, std
 }
 
 CSequence* MakeSequence(int32_t n) {
-  CSequence* s = SequenceManager::CreateSequence();
+  CSequence* s = bw::Sequence_Create();
   s->length = 120;
   s->loopmode = 1;
   s->playbackSpeed = 1 + static_cast<float>(n % 3);

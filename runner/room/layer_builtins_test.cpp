@@ -429,7 +429,7 @@ TEST(LayerRegistration, EveryNameWithItsCount) {
 namespace bw::layer_test {
 
 TEST_F(LayerBuiltins, SequenceElementsAndTheirInstances) {
-  CSequence* sequence = SequenceManager::CreateSequence();
+  CSequence* sequence = Sequence_Create();
   sequence->length = 10;
   const int32_t id = Create(0, "Seq");
   RValue handle;

@@ -514,14 +514,14 @@ void RoomLayers_InstantiateElement(CRoom* room, RoomLayer* layer, LayerElement* 
     }
     case kElementSequence: {
       auto* s = static_cast<SequenceElement*>(e);
-      CSequenceInstance* instance = SequenceManager::CreateInstance();
+      CSequenceInstance* instance = bw::Sequence_CreateInstance();
       if (instance == nullptr) {
         Console_DebugPrintf("Couldn't create new sequence instance for layer element\n");
         return;
       }
       instance->sequence = s->sequence;
       instance->headPosition = instance->previousHeadPosition = s->headPosition;
-      if (CSequence* sequence = Sequence_Get(s->sequence)) {
+      if (CSequence* sequence = bw::Sequence_Get(s->sequence)) {
         GC_WriteBarrier(instance, sequence);
         instance->speedScale = s->speedScale;
       }
@@ -590,7 +590,7 @@ void RoomLayers_ReleaseElement(CRoom* room, LayerElement* e) {
     if (room != nullptr) room->RemoveSequenceElementId(static_cast<uint32_t>(e->id));
     if (CSequenceInstance* instance = bw::Sequence_InstanceGet(s->instance)) {
       bw::Sequence_InstancePerformEvent(instance, 12);
-      SequenceManager::DestroyInstance(instance);
+      bw::Sequence_DestroyInstance(instance);
     }
     s->instance = -1;
   }

@@ -6,7 +6,8 @@
 #include "runner/base/room.h"
 #include "runner/sequence/sequence_model.h"
 
-void SequenceManager::AddRoomSequences(CRoom* room, const bw::ChunkView& c, uint32_t list) {
+namespace bw {
+void Room_AddSequences(CRoom* room, const bw::ChunkView& c, uint32_t list) {
   if (room == nullptr) return;
   const int32_t count = c.I32(list);
   if (count <= 0) return;
@@ -22,3 +23,4 @@ void SequenceManager::AddRoomSequences(CRoom* room, const bw::ChunkView& c, uint
     bw::Layers_RoomLayersAddElement(room, layer, e, false);
   }
 }
+}  // namespace bw

@@ -12,6 +12,6 @@ class ChunkView;
 
 // Reads the list at the image offset (checked against the image; damage throws the loader's
 // error) and adds the elements to the room; a count of 0 or less adds nothing.
-namespace SequenceManager {
-void AddRoomSequences(CRoom* room, const bw::ChunkView& c, uint32_t list);
-}  // namespace SequenceManager
+namespace bw {
+void Room_AddSequences(CRoom* room, const bw::ChunkView& c, uint32_t list);
+}  // namespace bw

@@ -17,7 +17,7 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   bw::Main_RunnerFillRuntimeHooks();
   // A few loaded sequences for the indices to name.
-  for (int i = 0; i < 4; ++i) SequenceManager::CreateSequence();
+  for (int i = 0; i < 4; ++i) Sequence_Create();
   return 0;
 }
 
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                         static_cast<uint32_t>(size), "ROOM");
   CRoom room;
   try {
-    SequenceManager::AddRoomSequences(&room, c, list);
+    Room_AddSequences(&room, c, list);
   } catch (const bw::GameDataError&) {
   }
   bw::Layers_RoomLayersDestroyAll(&room);

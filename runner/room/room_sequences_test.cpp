@@ -25,12 +25,12 @@ class RoomSequences : public layer_test::LayerWorld {
   }
   void Add(const std::vector<uint8_t>& image) {
     const ChunkView c(image.data(), static_cast<uint32_t>(image.size()), 0, static_cast<uint32_t>(image.size()), "ROOM");
-    SequenceManager::AddRoomSequences(Room(), c, 0);
+    Room_AddSequences(Room(), c, 0);
   }
 };
 
 TEST_F(RoomSequences, LoadedSequencesBecomeElementsOnTheSequenceLayer) {
-  CSequence* s = SequenceManager::CreateSequence();
+  CSequence* s = Sequence_Create();
   Add(Image({3, s->index, 9999, -1}));
   RoomLayer* layer = RoomLayers_FindLayerByName(Room(), "Sequence");
   ASSERT_NE(layer, nullptr);
@@ -40,7 +40,7 @@ TEST_F(RoomSequences, LoadedSequencesBecomeElementsOnTheSequenceLayer) {
   EXPECT_EQ(e->kind, kElementSequence);
   EXPECT_EQ(e->sequence, s->index);
   EXPECT_EQ(e->instance, -1) << "instanced when the room starts";
-  SequenceManager::DestroySequence(s);
+  Sequence_Destroy(s);
 }
 
 TEST_F(RoomSequences, EmptyOrDamagedListsAddNothing) {

@@ -343,7 +343,7 @@ void Rooms_LoadChunk(const ChunkView& c) {
     if (room->layerData != nullptr)
       RoomLayers_BuildFromRoomData(room.get(), c, static_cast<uint32_t>(room->layerData - c.Image()));
     if (room->sequenceData != nullptr)
-      SequenceManager::AddRoomSequences(room.get(), c, static_cast<uint32_t>(room->sequenceData - c.Image()));
+      Room_AddSequences(room.get(), c, static_cast<uint32_t>(room->sequenceData - c.Image()));
     g_roomNames[i] = NameOf(c, record);
     g_rooms[i] = room.release();
   }

@@ -445,10 +445,10 @@ void Sequence_DrawTracksAtOrigin(const Walk& w, const TrackEvalNode* nodes, floa
 }  // namespace bw
 
 void Layer_DrawSequence(const RoomLayer* layer, SequenceElement* element) {
-  if (element->changeFlags != 0) SequenceManager::UpdateElement(element, true, layer);
+  if (element->changeFlags != 0) bw::Sequence_UpdateElement(element, true, layer);
   CSequenceInstance* instance = bw::Sequence_InstanceGet(element->instance);
   if (instance == nullptr || instance->activeTracks == nullptr) return;
-  CSequence* sequence = Sequence_Get(instance->sequence);
+  CSequence* sequence = bw::Sequence_Get(instance->sequence);
   if (sequence == nullptr) return;
   const bw::Walk w{layer, element, instance};
   const auto draw = [&] {

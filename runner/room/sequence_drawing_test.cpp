@@ -57,15 +57,15 @@ class SequenceDrawing : public SpriteDrawTest {
  protected:
   void SetUp() override {
     SpriteDrawTest::SetUp();
-    sequence_ = SequenceManager::CreateSequence();
-    instance_ = SequenceManager::CreateInstance();
+    sequence_ = Sequence_Create();
+    instance_ = Sequence_CreateInstance();
     instance_->sequence = sequence_->index;
     element_.instance = instance_->index;
     element_.sequence = sequence_->index;
   }
   void TearDown() override {
     instance_->activeTracks = nullptr;
-    SequenceManager::DestroyInstance(Sequence_InstanceGet(instance_->index));
+    Sequence_DestroyInstance(Sequence_InstanceGet(instance_->index));
     SpriteDrawTest::TearDown();
   }
   // A track of the type with one keyframe from frame 0 for `length` frames whose key is given.
@@ -206,8 +206,8 @@ TEST_F(SequenceDrawing, AnEvaluatedSpriteTrackShowsWhereItsTracksPutIt) {
   } steps[] = {{0, 8}, {5, 18}};
   for (const Step& step : steps) {
     SCOPED_TRACE(step.left);
-    for (int32_t i = 0; i < step.frames; ++i) SequenceManager::UpdateElement(&element_, false, &layer_);
-    if (step.frames == 0) SequenceManager::UpdateElement(&element_, true, &layer_);
+    for (int32_t i = 0; i < step.frames; ++i) Sequence_UpdateElement(&element_, false, &layer_);
+    if (step.frames == 0) Sequence_UpdateElement(&element_, true, &layer_);
     element_.changeFlags = 1;  // drawing evaluates again without moving the head
     Draw();
     ASSERT_NE(instance_->activeTracks, nullptr);
@@ -263,7 +263,7 @@ TEST_F(SequenceDrawing, GraphicTrackFrames) {
 TEST_F(SequenceDrawing, SpriteMadeFromASequenceShowsItsFramesTrack) {
   const std::vector<uint32_t> colours = {kRed, kGreen, kBlue, kWhite};
   CSprite* sprite = StripSprite(4, 4, 0, 0, colours);
-  CSequence* own = SequenceManager::CreateSequence();
+  CSequence* own = Sequence_Create();
   own->length = 4;
   own->loopmode = 1;
   CSequenceBaseTrack* frames = Sequence_TrackCreate(13);
@@ -298,7 +298,7 @@ TEST_F(SequenceDrawing, NestedSequenceTrackDrawsAtItsLocalHead) {
   const std::vector<uint32_t> colours = {kRed, kGreen, kBlue, kWhite};
   CSprite* sprite = StripSprite(4, 4, 0, 0, colours);
   sprite->playbackSpeed = 0;  // one frame per sequence frame
-  CSequence* inner = SequenceManager::CreateSequence();
+  CSequence* inner = Sequence_Create();
   inner->playbackSpeed = 30;
   inner->length = 100;
   inner->xorigin = inner->yorigin = 5;
@@ -498,9 +498,9 @@ class SequenceTracks : public layer_test::LayerWorld {
   void SetUp() override {
     LayerWorld::SetUp();
     Particles_Reset();
-    sequence_ = SequenceManager::CreateSequence();
+    sequence_ = Sequence_Create();
     sequence_->length = 30;
-    instance_ = SequenceManager::CreateInstance();
+    instance_ = Sequence_CreateInstance();
     instance_->sequence = sequence_->index;
     instance_->activeTracks = &node_;
     element_.instance = instance_->index;
@@ -510,7 +510,7 @@ class SequenceTracks : public layer_test::LayerWorld {
   void TearDown() override {
     GR_EndFrame(false);
     instance_->activeTracks = nullptr;
-    SequenceManager::DestroyInstance(Sequence_InstanceGet(instance_->index));
+    Sequence_DestroyInstance(Sequence_InstanceGet(instance_->index));
     Particles_Reset();
     PartType_FreeAll();
     Draw_PartSystemAssetsFree();
@@ -671,7 +671,7 @@ TEST_F(SequenceTracks, ParticleTrackFollowsItsKeysAsset) {
 
   Draw(5);
   EXPECT_EQ(count(), 1);
-  SequenceManager::DestroyInstance(instance_);
+  Sequence_DestroyInstance(instance_);
   EXPECT_EQ(count(), 0) << "the instance's systems go with it";
 }
 

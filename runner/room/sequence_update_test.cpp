@@ -66,7 +66,7 @@ class SequencePlayback : public layer_test::LayerWorld {
   }
   // A sequence of `length` frames advancing one frame per game frame.
   static CSequence* NewSequence(float length, int32_t loopmode) {
-    CSequence* s = SequenceManager::CreateSequence();
+    CSequence* s = Sequence_Create();
     s->length = length;
     s->loopmode = loopmode;
     s->playbackSpeed = 1;
@@ -241,26 +241,26 @@ TEST_F(SequencePlayback, StepMethodsRunForPlayingInstances) {
 }
 
 TEST_F(SequencePlayback, InstanceIdsAreSlotsReusedAfterDestruction) {
-  CSequenceInstance* a = SequenceManager::CreateInstance();
-  CSequenceInstance* b = SequenceManager::CreateInstance();
+  CSequenceInstance* a = Sequence_CreateInstance();
+  CSequenceInstance* b = Sequence_CreateInstance();
   const int32_t freed = a->index;
-  SequenceManager::DestroyInstance(a);
+  Sequence_DestroyInstance(a);
   EXPECT_EQ(Sequence_InstanceGet(freed), nullptr);
-  CSequenceInstance* c = SequenceManager::CreateInstance();
+  CSequenceInstance* c = Sequence_CreateInstance();
   EXPECT_EQ(c->index, freed);
   EXPECT_EQ(Sequence_InstanceGet(freed), c);
   EXPECT_EQ(Sequence_InstanceGet(-1), nullptr);
   EXPECT_EQ(Sequence_InstanceGet(Sequence_InstanceCapacity()), nullptr);
-  SequenceManager::DestroyInstance(b);
-  SequenceManager::DestroyInstance(c);
+  Sequence_DestroyInstance(b);
+  Sequence_DestroyInstance(c);
 }
 
 // Shutdown empties both tables: no instance and no sequence is left to draw or be found.
 TEST_F(SequencePlayback, DestroyAllEmptiesBothTables) {
-  CSequence* s = SequenceManager::CreateSequence();
+  CSequence* s = Sequence_Create();
   const int32_t sequenceIndex = s->index;
-  const int32_t instanceIndex = SequenceManager::CreateInstance()->index;
-  SequenceManager::DestroyAll();
+  const int32_t instanceIndex = Sequence_CreateInstance()->index;
+  Sequence_DestroyAll();
   EXPECT_EQ(Sequence_InstanceGet(instanceIndex), nullptr);
   EXPECT_EQ(Sequence_Get(sequenceIndex), nullptr);
 }

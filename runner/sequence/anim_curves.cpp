@@ -302,7 +302,7 @@ void bw::Sequence_AnimCurveUnlist(const CAnimCurve* curve) {
 
 void bw::Sequence_AnimCurveDestroyAll() {
   // Sequences and their instances refer to curves, so they go first.
-  SequenceManager::DestroyAll();
+  Sequence_DestroyAll();
   auto& t = bw::Table();
   for (CAnimCurve* c : t.slots) {
     if (c != nullptr) {

@@ -25,7 +25,7 @@ class AudioTracks : public SoundEngineTest {
     SoundEngineTest::SetUp();
     LoadSoundChunks({{"snd_long", 101, "", 1.0f, 0, 0, 2.0f}}, {"audiogroup_default"}, {DcWav(8000, 8000, 96000)});
     Start();
-    sequence_ = SequenceManager::CreateSequence();
+    sequence_ = Sequence_Create();
     sequence_->length = 200;
     sequence_->playbackSpeed = static_cast<float>(bw::Frame_Time().rate);  // one frame a game frame
     CSequenceBaseTrack* audio = NewTrack(2);
@@ -33,19 +33,19 @@ class AudioTracks : public SoundEngineTest {
     key->soundIndex = 0;
     AddKeyframe(audio, 100, 40, {key});
     sequence_->AddTrack(audio);
-    instance_ = SequenceManager::CreateInstance();
+    instance_ = Sequence_CreateInstance();
     instance_->sequence = sequence_->index;
     element_.instance = instance_->index;
     element_.sequence = sequence_->index;
   }
   void TearDown() override {
-    SequenceManager::DestroyInstance(instance_);
-    SequenceManager::DestroySequence(sequence_);
+    Sequence_DestroyInstance(instance_);
+    Sequence_Destroy(sequence_);
     SoundEngineTest::TearDown();
   }
   // One update; the sound the track's node shows.
   int32_t Update() {
-    SequenceManager::UpdateElement(&element_, false, nullptr);
+    Sequence_UpdateElement(&element_, false, nullptr);
     return instance_->activeTracks != nullptr ? instance_->activeTracks->soundIndex : -2;
   }
   float Seconds(float frames) const { return frames / sequence_->playbackSpeed; }
@@ -79,7 +79,7 @@ TEST_F(AudioTracks, ASoundPlaysWhileTheHeadCrossesItsKeyframe) {
   EXPECT_EQ(Update(), -1) << "outside the keyframe";
   EXPECT_FALSE(Audio_SoundIsPlaying(back));
 
-  SequenceManager::DestroyInstance(instance_);
+  Sequence_DestroyInstance(instance_);
   EXPECT_FALSE(Audio_EmitterExists(emitter)) << "the emitter goes with the instance";
   instance_ = nullptr;
 }

@@ -136,7 +136,7 @@ TEST_F(KeyframeProperties, TextsAlignmentMessagesAndSequences) {
   EXPECT_EQ(Text(Get(m, "events", 1)), "b");
 
   auto* seqKey = KeyOf<CSequenceTrackKey>(7);
-  CSequence* target = SequenceManager::CreateSequence();
+  CSequence* target = Sequence_Create();
   Set(seqKey, "sequence", Object(target));
   EXPECT_EQ(Get(seqKey, "sequence").obj, target);
   EXPECT_EQ(Set(seqKey, "sequence", Real(50)), "Invalid sequence passed to sequence property of keyframe channel");

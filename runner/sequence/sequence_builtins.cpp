@@ -64,7 +64,6 @@ void Construct(RValue& result, int argc, RValue* args, const char* countText,
 bool ObjectOrAll(int32_t index) { return index == -3 || ObjectTable_Find(index) != nullptr; }
 
 }  // namespace
-}  // namespace bw
 
 CSequence* Sequence_FromArg(RValue* args) {
   const RValue& v = args[0];
@@ -77,6 +76,7 @@ CSequence* Sequence_FromArg(RValue* args) {
                                              bw::Sequence_TableCapacity(), nullptr, false, false);
   return Sequence_Get(index);
 }
+}  // namespace bw
 
 CAnimCurve* bw::Sequence_AnimCurveFromArg(RValue* args) {
   const RValue& v = args[0];
@@ -93,7 +93,7 @@ namespace bw {
 
 void F_sequence_create(RValue& result, CInstance*, CInstance*, int, RValue*) {
   ResultReal(result, -1.0);
-  CSequence* s = SequenceManager::CreateSequence();
+  CSequence* s = Sequence_Create();
   if (s == nullptr) {
     Runtime_ReportError("sequence_create() - could not create new sequence");
     return;
@@ -114,7 +114,7 @@ void F_sequence_destroy(RValue& result, CInstance*, CInstance*, int argc, RValue
     Runtime_ReportError("sequence_destroy() - can't delete a sequence created in the IDE");
     return;
   }
-  SequenceManager::DestroySequence(s);
+  Sequence_Destroy(s);
 }
 
 void F_sequence_get(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {

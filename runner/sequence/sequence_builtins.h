@@ -6,11 +6,11 @@
 class CSequence;
 class CAnimCurve;
 
+namespace bw {
 // Argument 0 as a sequence: a struct holding a sequence (object kind 8) gives it, another struct
 // null; a string the first sequence of the table with exactly that name; anything else a sequence
 // handle read against the table's capacity with a range report. Null when there is none.
 CSequence* Sequence_FromArg(RValue* args);
-namespace bw {
 
 // Argument 0 as an animation curve: a struct holding a curve (object kind 11) gives it, another
 // struct null; anything else an animcurve handle read against the curve table's capacity with a

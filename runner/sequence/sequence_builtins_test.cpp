@@ -133,9 +133,9 @@ TEST_F(SequenceBuiltins, TrackKeyframeAndKeyConstructorsByTypeNumber) {
 }
 
 TEST_F(SequenceBuiltins, ObjectsAreListedOnceInTheOrderFirstMet) {
-  CSequence* inner = SequenceManager::CreateSequence();
+  CSequence* inner = Sequence_Create();
   inner->AddTrack(InstanceTrack({7, 5}));
-  CSequence* outer = SequenceManager::CreateSequence();
+  CSequence* outer = Sequence_Create();
   outer->AddTrack(InstanceTrack({5, -1}));
   CSequenceBaseTrack* group = Sequence_TrackCreate(11);
   group->tracks = InstanceTrack({5, 9});
@@ -182,7 +182,7 @@ TEST_F(SequenceBuiltins, OverrideDrivesTheGivenInstanceFromTheKeysThatShowTheObj
   ObjectAsset object;
   object.index = 5;
   Instance_ObjectTablePut(&object);
-  CSequence* seq = SequenceManager::CreateSequence();
+  CSequence* seq = Sequence_Create();
   CSequenceBaseTrack* shows = InstanceTrack({5});
   CSequenceBaseTrack* other = InstanceTrack({6});
   seq->AddTrack(shows);
@@ -257,7 +257,7 @@ TEST_F(SequenceCollection, TheCollectorTracesASequencesParts) {
   // A sequence with one instance track, its store, a keyframe and a key; weak references to
   // the sequence and the key, held by the container.
   auto build = [](CWeakRef** seqRef, CWeakRef** keyRef) {
-    CSequence* seq = SequenceManager::CreateSequence();
+    CSequence* seq = Sequence_Create();
     CSequenceBaseTrack* track = Sequence_TrackCreate(14);
     seq->AddTrack(track);
     KeyframeBase* frame = Sequence_KeyframeCreate(14);
@@ -280,7 +280,7 @@ TEST_F(SequenceCollection, TheCollectorTracesASequencesParts) {
   CSequence* kept = build(&keptSeq, &keptKey);
   CSequence* gone = build(&goneSeq, &goneKey);
   VxObjectBase* key = keptKey->target;
-  SequenceManager::DestroySequence(gone);
+  Sequence_Destroy(gone);
   Collect();
   EXPECT_EQ(keptSeq->target, kept);
   EXPECT_EQ(keptKey->target, key);

@@ -11,7 +11,7 @@ void Sequence_LoadChunk(const ChunkView& chunk) {
   if (n > 0) chunk.NeedInBody(8, uint64_t(n) * 4, "the sequence list");
   for (int32_t i = 0; i < n; ++i) {
     // In the table (and so owned) before its record is read.
-    CSequence* sequence = SequenceManager::CreateSequence();
+    CSequence* sequence = Sequence_Create();
     const uint32_t at = chunk.BodyU32(8 + 4 * uint32_t(i));
     if (at != 0) {
       if (at >= chunk.ImageSize()) chunk.Fail("a sequence record lies outside the file");

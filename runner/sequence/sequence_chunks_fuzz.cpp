@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     total += s->name.size() + uint64_t(s->messageEventKeyframes->GetKeyframeCount()) + Walk(s->tracks, 0);
   }
   // The tables start empty for the next input; what they held is left to the collector.
-  for (int32_t i = 0; i < bw::Sequence_TableCapacity(); ++i) SequenceManager::DestroySequence(Sequence_Get(i));
+  for (int32_t i = 0; i < bw::Sequence_TableCapacity(); ++i) Sequence_Destroy(Sequence_Get(i));
   bw::Sequence_AnimCurveDestroyAll();
   static int inputs = 0;
   if (++inputs % 256 == 0) GC_CollectAll();

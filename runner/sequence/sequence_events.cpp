@@ -180,6 +180,7 @@ void bw::Sequence_InstanceQueueMomentKeyframes(CSequenceInstance* instance, cons
              instance->wrappedThisStep, instance, 0);
 }
 
+namespace bw {
 void Sequence_QueueBroadcastMessages(const CSequence* sequence, int32_t ownerId, float fps, float speedMultiplier,
                                      float direction, float previousPosition, float position) {
   if (sequence == nullptr) return;
@@ -187,6 +188,7 @@ void Sequence_QueueBroadcastMessages(const CSequence* sequence, int32_t ownerId,
              bw::Speed(sequence, fps, speedMultiplier), direction, previousPosition, position, true, false, nullptr,
              ownerId);
 }
+}  // namespace bw
 
 void bw::Sequence_RunMomentsFor(const CSequence* sequence, VxObjectBase* self, float fps, float speedMultiplier,
                             float direction, float previousPosition, float position, bool wrapped) {

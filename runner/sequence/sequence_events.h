@@ -26,12 +26,10 @@ void Sequence_PerformRoomEvent(CRoom* room, int32_t type, int32_t subtype);
 void Sequence_InstanceQueueMessageKeyframes(CSequenceInstance* instance, const CSequence* sequence,
                                             int32_t elementId, float fps);
 void Sequence_InstanceQueueMomentKeyframes(CSequenceInstance* instance, const CSequence* sequence, float fps);
-}  // namespace bw
 // A sprite's own sequence: the message keyframes crossed between two of its positions.
 void Sequence_QueueBroadcastMessages(const CSequence* sequence, int32_t ownerId, float fps, float speedMultiplier,
                                      float direction, float previousPosition, float position);
 
-namespace bw {
 
 // A sprite's own sequence moving an object instance's head from one position to another: the
 // moment keyframes the move crossed call their method at once with `self` as self.

@@ -39,7 +39,7 @@ CSequenceInstance::CSequenceInstance() {
 bool CSequenceInstance::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   if (!CSequenceBaseClass::GCMarkTree(bits, bitCount)) return false;
   if (activeTracks != nullptr) GC_MarkObject(activeTracks, false, this);
-  if (CSequence* s = Sequence_Get(sequence)) GC_MarkObject(s, false, this);
+  if (CSequence* s = bw::Sequence_Get(sequence)) GC_MarkObject(s, false, this);
   // The keys the driven-instance records name are held by their tracks, which the sequence marks.
   return true;
 }
@@ -50,7 +50,8 @@ void CSequenceInstance::PrepareRelease() {
   CSequenceBaseClass::PrepareRelease();
 }
 
-CSequenceInstance* SequenceManager::CreateInstance() {
+namespace bw {
+CSequenceInstance* Sequence_CreateInstance() {
   auto& t = bw::g_sequenceInstanceTable;
   size_t slot = 0;
   while (slot < t.size() && t[slot] != nullptr) ++slot;
@@ -61,6 +62,7 @@ CSequenceInstance* SequenceManager::CreateInstance() {
   GlobalObjectContainer_Add(instance);
   return instance;
 }
+}  // namespace bw
 
 CSequenceInstance* bw::Sequence_InstanceGet(int32_t id) {
   return id >= 0 && static_cast<size_t>(id) < bw::g_sequenceInstanceTable.size() ? bw::g_sequenceInstanceTable[id] : nullptr;
@@ -68,7 +70,8 @@ CSequenceInstance* bw::Sequence_InstanceGet(int32_t id) {
 
 int32_t bw::Sequence_InstanceCapacity() { return static_cast<int32_t>(bw::g_sequenceInstanceTable.size()); }
 
-void SequenceManager::DestroyInstance(CSequenceInstance* instance) {
+namespace bw {
+void Sequence_DestroyInstance(CSequenceInstance* instance) {
   if (instance == nullptr || bw::Sequence_InstanceGet(instance->index) != instance) return;
   // The instances it drove go free; those it made go with their destroy events.
   for (int32_t i = 0; i < instance->instanceMap.Capacity(); ++i) {
@@ -97,11 +100,12 @@ void SequenceManager::DestroyInstance(CSequenceInstance* instance) {
 
 // Empties both sequence tables: every playing instance first (it may still draw on a sequence),
 // then every sequence.
-void SequenceManager::DestroyAll() {
-  for (CSequenceInstance* instance : bw::g_sequenceInstanceTable) DestroyInstance(instance);
+void Sequence_DestroyAll() {
+  for (CSequenceInstance* instance : bw::g_sequenceInstanceTable) Sequence_DestroyInstance(instance);
   bw::g_sequenceInstanceTable.clear();
-  for (int32_t i = 0; i < bw::Sequence_TableCapacity(); ++i) DestroySequence(Sequence_Get(i));
+  for (int32_t i = 0; i < bw::Sequence_TableCapacity(); ++i) Sequence_Destroy(Sequence_Get(i));
 }
+}  // namespace bw
 
 void bw::Sequence_InstanceSetInstancesAttached(CSequenceInstance* instance, bool attached) {
   if (instance == nullptr) return;

@@ -52,14 +52,12 @@ class CSequenceInstance : public CSequenceBaseClass {
 };
 
 // The instance table.
-namespace SequenceManager {
-CSequenceInstance* CreateInstance();
+namespace bw {
+CSequenceInstance* Sequence_CreateInstance();
 // Releases what the instance made (driven instances, sounds, particle systems), empties its slot
 // and leaves it to the collector.
-void DestroyInstance(CSequenceInstance* instance);
-void DestroyAll();
-}  // namespace SequenceManager
-namespace bw {
+void Sequence_DestroyInstance(CSequenceInstance* instance);
+void Sequence_DestroyAll();
 
 // Null for a negative id, one past the table or an empty slot.
 CSequenceInstance* Sequence_InstanceGet(int32_t id);

@@ -33,16 +33,16 @@ class ScriptSequenceInstances : public code_test::CodeTest {
     saved_ = Value_RuntimeHooks().mainConsoleWrite;
     Value_RuntimeHooks().mainConsoleWrite = [](const char* text) { Console() += text; };
     Console().clear();
-    sequence_ = SequenceManager::CreateSequence();
+    sequence_ = Sequence_Create();
     sequence_->length = 30;
-    instance_ = SequenceManager::CreateInstance();
+    instance_ = Sequence_CreateInstance();
     instance_->sequence = sequence_->index;
     node_ = new TrackEvalNode();
   }
   void TearDown() override {
     Value_RuntimeHooks().mainConsoleWrite = saved_;
-    SequenceManager::DestroyInstance(instance_);
-    SequenceManager::DestroySequence(sequence_);
+    Sequence_DestroyInstance(instance_);
+    Sequence_Destroy(sequence_);
     CodeTest::TearDown();
   }
   static double Read(VxObjectBase* o, const char* name, int32_t index = ARRAY_INDEX_NONE, std::string* error = nullptr) {
@@ -122,13 +122,13 @@ TEST_F(ScriptSequenceInstances, RetargetingNamesAnExistingSequence) {
   EXPECT_EQ(Write(instance_, "sequence", Num(9999)), "");
   EXPECT_EQ(Console(), "sequence property - specified sequence does not exist\n");
   EXPECT_EQ(instance_->sequence, sequence_->index);
-  CSequence* other = SequenceManager::CreateSequence();
+  CSequence* other = Sequence_Create();
   Console().clear();
   EXPECT_EQ(Write(instance_, "sequence", Num(other->index)), "");
   EXPECT_EQ(instance_->sequence, other->index);
   EXPECT_EQ(Console(), "setting sequence ID " + std::to_string(other->index) + "!!!\n");
   const int32_t old = other->index;
-  SequenceManager::DestroySequence(other);
+  Sequence_Destroy(other);
   EXPECT_EQ(Read(instance_, "sequence"), old) << "a destroyed sequence reads as its old index";
 }
 

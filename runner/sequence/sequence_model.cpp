@@ -117,7 +117,8 @@ int32_t bw::Sequence_TrackTypeOfModelName(const char* name) {
 }
 
 
-CSequence* SequenceManager::CreateSequence() {
+namespace bw {
+CSequence* Sequence_Create() {
   auto& t = bw::g_sequenceModelTable;
   auto free = std::find(t.begin(), t.end(), nullptr);
   if (free == t.end()) {
@@ -151,7 +152,7 @@ bool Sequence_IsRegistered(const VxObjectBase* object) {
 
 // The slot empties and the global container lets go: the collector frees the sequence once
 // nothing else refers to it.
-void SequenceManager::DestroySequence(CSequence* sequence) {
+void Sequence_Destroy(CSequence* sequence) {
   auto& t = bw::g_sequenceModelTable;
   auto it = std::find(t.begin(), t.end(), sequence);
   if (it == t.end() || sequence == nullptr) return;
@@ -174,7 +175,6 @@ void Sequence_ListIndexes(std::vector<int32_t>* out) {
     if (bw::g_sequenceModelTable[i]) out->push_back(static_cast<int32_t>(i));
 }
 
-namespace bw {
 namespace {
 void CollectFromTracks(const CSequenceBaseTrack* track, std::vector<int32_t>* out,
                        std::vector<const CSequence*>* visiting) {
@@ -208,7 +208,6 @@ void CollectFromTracks(const CSequenceBaseTrack* track, std::vector<int32_t>* ou
   }
 }
 }  // namespace
-}  // namespace bw
 
 void Sequence_GetObjects(const CSequence* sequence, std::vector<int32_t>* out) {
   if (sequence == nullptr) return;
@@ -216,7 +215,6 @@ void Sequence_GetObjects(const CSequence* sequence, std::vector<int32_t>* out) {
   bw::CollectFromTracks(sequence->tracks, out, &visiting);
 }
 
-namespace bw {
 int32_t Sequence_TableCapacity() { return static_cast<int32_t>(g_sequenceModelTable.size()); }
 void Sequence_TableReset() {
   g_sequenceModelTable.assign(1, nullptr);

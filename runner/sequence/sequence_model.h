@@ -81,10 +81,9 @@ void Sequence_TrackAddOwnedCurve(CSequenceBaseTrack* track, CAnimCurve* curve);
 
 // ---- the sequence table ----
 
-namespace SequenceManager {
-CSequence* CreateSequence();
-void DestroySequence(CSequence* sequence);
-}  // namespace SequenceManager
+namespace bw {
+CSequence* Sequence_Create();
+void Sequence_Destroy(CSequence* sequence);
 CSequence* Sequence_Get(int32_t index);
 CSequence* Sequence_FindByName(const char* name);
 bool Sequence_IsRegistered(const VxObjectBase* object);
@@ -96,7 +95,6 @@ void Sequence_ListIndexes(std::vector<int32_t>* out);
 // The distinct object indices of the sequence's instance-track keys, in the order first met.
 void Sequence_GetObjects(const CSequence* sequence, std::vector<int32_t>* out);
 
-namespace bw {
 
 int32_t Sequence_TableCapacity();
 void Sequence_TableReset();          // test support: empties the table without freeing

@@ -6,7 +6,7 @@
 #include "runner/sequence/sequence_model.h"
 #include "runner/sprite/float_wrap.h"
 
-void Sequence_ApplyPlaybackMode(const CSequence* sequence, float* head, float* direction, bool* finished,
+void bw::Sequence_ApplyPlaybackMode(const CSequence* sequence, float* head, float* direction, bool* finished,
                                 bool* wrapped) {
   if (sequence == nullptr) return;
   *finished = false;

@@ -242,7 +242,6 @@ CSequenceBaseTrack* ReadTrack(RecordCursor& r, int32_t depth) {
 CSequenceBaseTrack* Sequence_TrackRead(RecordCursor* cursor, int32_t depth) {
   return ReadTrack(*cursor, depth);
 }
-}  // namespace bw
 
 void Sequence_Read(CSequence* sequence, const uint8_t* record, const bw::ChunkView* context) {
   if (sequence == nullptr || record == nullptr || context == nullptr) return;
@@ -278,3 +277,4 @@ void Sequence_Read(CSequence* sequence, const uint8_t* record, const bw::ChunkVi
   }
   bw::ReadEventKeyframes(r, sequence, true);
 }
+}  // namespace bw

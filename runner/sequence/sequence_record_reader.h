@@ -18,8 +18,8 @@ struct RecordCursor;
 
 // One track record at the cursor, with its sub-tracks; the cursor is left after it.
 CSequenceBaseTrack* Sequence_TrackRead(RecordCursor* cursor, int32_t depth);
-}  // namespace bw
 
 // Fills an already constructed sequence from the record at `record` (a position inside the
 // context's image). Does nothing when any of the three is null.
 void Sequence_Read(CSequence* sequence, const uint8_t* record, const bw::ChunkView* context);
+}  // namespace bw

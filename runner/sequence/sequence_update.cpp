@@ -40,9 +40,8 @@ void StopSoundsAtFinish(CSequenceInstance* instance) {
 }
 
 }  // namespace
-}  // namespace bw
 
-void SequenceManager::UpdateElement(SequenceElement* element, bool evaluateOnly, const RoomLayer* layer) {
+void Sequence_UpdateElement(SequenceElement* element, bool evaluateOnly, const RoomLayer* layer) {
   if (element == nullptr) return;
   CSequenceInstance* instance = bw::Sequence_InstanceGet(element->instance);
   if (instance == nullptr) return;
@@ -98,6 +97,7 @@ void SequenceManager::UpdateElement(SequenceElement* element, bool evaluateOnly,
   instance->finished = finished;
   element->changeFlags = 0;
 }
+}  // namespace bw
 
 void bw::Sequence_UpdateRoom(CRoom* room) {
   if (room == nullptr) return;
@@ -108,7 +108,7 @@ void bw::Sequence_UpdateRoom(CRoom* room) {
     RoomLayer* layer = nullptr;
     LayerElement* e = RoomLayers_FindElement(room, static_cast<int32_t>(room->sequenceElementIds[i]), &layer);
     if (e != nullptr && e->kind == kElementSequence)
-      SequenceManager::UpdateElement(static_cast<SequenceElement*>(e), false, layer);
+      Sequence_UpdateElement(static_cast<SequenceElement*>(e), false, layer);
   }
   bw::Sequence_MessagesDispatch();
   bw::Sequence_MomentsRun();

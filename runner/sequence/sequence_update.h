@@ -12,10 +12,8 @@ struct SequenceElement;
 
 // Advances (unless evaluateOnly) and evaluates one element's instance; the layer is found in the
 // current room when not given.
-namespace SequenceManager {
-void UpdateElement(SequenceElement* element, bool evaluateOnly, const RoomLayer* layer = nullptr);
-}  // namespace SequenceManager
 namespace bw {
+void Sequence_UpdateElement(SequenceElement* element, bool evaluateOnly, const RoomLayer* layer = nullptr);
 
 // The sequences phase of the frame for the room.
 void Sequence_UpdateRoom(CRoom* room);

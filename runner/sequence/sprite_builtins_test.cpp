@@ -213,7 +213,7 @@ TEST_F(SpriteBuiltins, SpeedFollowsTheAttachedSequenceAndMissingSpritesGoToTheCo
   EXPECT_EQ(Run(F_sprite_get_speed, {Real(0)}).real(), 12.5);
   EXPECT_EQ(Run(F_sprite_get_speed_type, {Real(0)}).real(), 1.0);
 
-  CSequence* seq = SequenceManager::CreateSequence();
+  CSequence* seq = Sequence_Create();
   seq->playbackSpeed = 24;
   seq->playbackSpeedType = 0;
   Sprite_Get(0)->sequence = seq;

@@ -170,7 +170,7 @@ TEST_F(SpriteInfo, InfoDescribesABitmapSprite) {
 // keyframes.
 TEST_F(SpriteInfo, InfoReadsTheSpritesSequence) {
   CSprite* s = StripSprite(8, 8, 0, 0, {kRed, kGreen});
-  CSequence* seq = SequenceManager::CreateSequence();
+  CSequence* seq = Sequence_Create();
   seq->playbackSpeed = 12;
   seq->messageEventKeyframes = new CKeyFrameStore<CStringTrackKey>();
   CSequenceBaseTrack* track = Sequence_TrackCreate(13);

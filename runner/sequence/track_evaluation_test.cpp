@@ -21,15 +21,15 @@ class TrackEvaluation : public code_test::CodeTest {
  protected:
   void SetUp() override {
     CodeTest::SetUp();
-    sequence_ = SequenceManager::CreateSequence();
+    sequence_ = Sequence_Create();
     sequence_->length = 100;
-    instance_ = SequenceManager::CreateInstance();
+    instance_ = Sequence_CreateInstance();
     instance_->sequence = sequence_->index;
     ctx_.instance = instance_;
   }
   void TearDown() override {
-    SequenceManager::DestroyInstance(instance_);
-    SequenceManager::DestroySequence(sequence_);
+    Sequence_DestroyInstance(instance_);
+    Sequence_Destroy(sequence_);
     CodeTest::TearDown();
   }
   TrackEvalNode* Evaluate(float head, float previous = 0) {
@@ -144,7 +144,7 @@ TEST_F(TrackEvaluation, ChildrenCombineTheirParentsColourAndGain) {
 // the speeds' ratio, its tracks evaluated under the sequence track's node; the keyframe is active
 // by the truncated head.
 TEST_F(TrackEvaluation, NestedSequencesPlayAtTheirOwnHead) {
-  CSequence* inner = SequenceManager::CreateSequence();
+  CSequence* inner = Sequence_Create();
   inner->length = 50;
   inner->playbackSpeed = 60;
   sequence_->playbackSpeed = 30;
@@ -166,7 +166,7 @@ TEST_F(TrackEvaluation, NestedSequencesPlayAtTheirOwnHead) {
   ASSERT_NE(n->firstChild, nullptr);
   EXPECT_FLOAT_EQ(n->firstChild->posx, 9) << "(14.5 - 10) x 60 / 30";
   EXPECT_EQ(Evaluate(9.9f, 9.8f)->sequence, nullptr) << "inactive before frame 10";
-  SequenceManager::DestroySequence(inner);
+  Sequence_Destroy(inner);
 }
 
 // A linked parameter track plays the keys of the end of its link chain; a chain that ends on a

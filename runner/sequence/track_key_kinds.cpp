@@ -26,7 +26,7 @@ void CCurveDrivenKey::ClearCurve() {
 
 bool CSequenceTrackKey::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   if (!CTrackKeyBase::GCMarkTree(bits, bitCount)) return false;
-  if (CSequence* s = Sequence_Get(sequence)) GC_MarkObject(s, false, this);
+  if (CSequence* s = bw::Sequence_Get(sequence)) GC_MarkObject(s, false, this);
   return true;
 }
 
