@@ -18,7 +18,7 @@ void BM_CameraCreateFromViewPerLoad(benchmark::State& state) {
   view.h = 360;
   for (auto _ : state) {
     CameraRegistry_Init();
-    Camera_CreateDefault();
+    Room_CameraCreateDefault();
     for (int32_t i = 0; i < 20000 * 8; ++i) 
       benchmark::DoNotOptimize(CameraRegistry::CreateCameraFromView(view.Bytes()));
   }
@@ -29,7 +29,7 @@ BENCHMARK(BM_CameraCreateFromViewPerLoad)->Unit(benchmark::kMillisecond);
 
 void BM_CameraGetAmongMany(benchmark::State& state) {
   CameraRegistry_Init();
-  Camera_CreateDefault();
+  Room_CameraCreateDefault();
   const TestViewRecord view;
   for (int32_t i = 0; i < 20000 * 8; ++i) CameraRegistry::CreateCameraFromView(view.Bytes());
   int32_t id = 0;
@@ -44,7 +44,7 @@ BENCHMARK(BM_CameraGetAmongMany);
 // A room's 8 view cameras cloned on entry and dropped on leaving.
 void BM_CameraRoomCloneAndDrop(benchmark::State& state) {
   CameraRegistry_Init();
-  Camera_CreateDefault();
+  Room_CameraCreateDefault();
   const TestViewRecord view;
   for (int32_t i = 0; i < 20000 * 8; ++i) CameraRegistry::CreateCameraFromView(view.Bytes());
   CameraRegistry::SetStartIndexToLastFound();

@@ -236,7 +236,7 @@ class HeroFloor {
     g_currentRoom = nullptr;
     Sprite_TableClear();
     test::TestReplacements().clear();
-    Rooms_Free();
+    Room_TableFree();
     Value_CodeTableClear();
     Script_Free();
     GameData_Free();

@@ -63,7 +63,7 @@ double FrameMs(const Layout& layout, int32_t surface, bool straight) {
     GR_SetViewport(0, 0, kPresentWidth, kHeight);
     GR_SetViewArea(0, 0, kPresentWidth, kHeight, 0);
     if (layout.automatic) {
-      AppSurface_DrawLetterboxed(surface, 0, 0, kPresentWidth, kHeight, true, true);
+      Room_AppSurfaceDrawLetterboxed(surface, 0, 0, kPresentWidth, kHeight, true, true);
     } else {
       bw::Graphics_MoveFrameBeforeClear();
       Graphics::Clear(0xff000000u, 1.0f, 0, 7);

@@ -55,7 +55,7 @@ struct RoomsRoomWorld {
     Instance_ObjectTablePut(&object);
   }
   ~RoomsRoomWorld() {
-    Rooms_Free();
+    Room_TableFree();
     Instance_ObjectTableClear();
     GameData_Free();
   }
@@ -83,7 +83,7 @@ static void BM_RoomDuplicate(benchmark::State& state) {
   for (auto _ : state) {
     CRoom copy;
     copy.ownsRecord = true;
-    bw::Room_CopyFrom(&copy, Room_Get(0), false, false);
+    bw::Room_CopyFrom(&copy, bw::Room_Get(0), false, false);
     benchmark::DoNotOptimize(copy.storedInstances.data());
   }
 }

@@ -71,7 +71,7 @@ void BM_FullScreenTilemap(benchmark::State& state) {
   double best = 1e30;
   for (auto _ : state) {
     const double ms = love_peer::TimedFrames(
-        kWarmup, kFrames, [&] { Layer_DrawTilemap(nullptr, &map, 0, 0, 0); });
+        kWarmup, kFrames, [&] { Room_LayerDrawTilemap(nullptr, &map, 0, 0, 0); });
     if (ms < best) best = ms;
   }
   map.cells = nullptr;

@@ -72,7 +72,7 @@ int IdOf(const char* name, BuiltinRoutine routine, int argc) {
 int RegisteredId(const char* name) {
   int id = -1;
   if (!Function_Find(name, &id)) {
-    RoomLayers_RegisterBuiltins();
+    Room_LayersRegisterBuiltins();
     Function_Find(name, &id);
   }
   return id;

@@ -58,7 +58,7 @@ class GameDataFile : public ::testing::Test {
   }
   void TearDown() override {
     Sequence_TableReset();
-    Rooms_Free();
+    Room_TableFree();
     Value_CodeTableClear();
     Script_Free();
     GameData_Free();

@@ -24,7 +24,7 @@ class GameDataVariant : public ::testing::Test {
     folder_ = mkdtemp(tmpl);
   }
   void TearDown() override {
-    Rooms_Free();
+    Room_TableFree();
     GameData_Free();
     fs::remove_all(folder_);
   }

@@ -101,7 +101,7 @@ void ClockStep(CInstance* self, CInstance* other) {
     std::printf("brasswick bunnymark: %d sprites, %.2f ms/frame, %.0f sprites/ms\n", bunnies, ms,
                 bunnies / ms);
     std::fflush(stdout);
-    Game_End();
+    Room_GameEnd();
   }
 }
 

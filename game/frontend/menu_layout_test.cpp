@@ -129,7 +129,7 @@ void MeasureShippedFile() {
     d.failure = "the game's data file does not load";
   }
   Sequence_TableReset();
-  Rooms_Free();
+  Room_TableFree();
   Value_CodeTableClear();
   Script_Free();
   GameData_Free();

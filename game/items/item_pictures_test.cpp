@@ -77,7 +77,7 @@ bool ReadDataFile(DataFilePictures* out) {
       out->spriteFrames[s] = frames(s);
   }
   Sequence_TableReset();
-  Rooms_Free();
+  Room_TableFree();
   Value_CodeTableClear();
   Script_Free();
   GameData_Free();

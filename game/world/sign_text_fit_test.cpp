@@ -115,7 +115,7 @@ TEST(SignTextFit, EveryLineOfATemplateSignFitsInsideTheDialogueBox) {
 
   CallBuiltin("font_delete", {font});
   Sequence_TableReset();
-  Rooms_Free();
+  Room_TableFree();
   Value_CodeTableClear();
   Script_Free();
   GameData_Free();

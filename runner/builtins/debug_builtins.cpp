@@ -206,7 +206,7 @@ void ResourceCounts(VxObjectBase* report, bool quiet) {
   const int32_t sprites = CountLive(Sprite_TableSize(), &Sprite_Exists);
   const int32_t paths = Path_CountExisting();
   const int32_t fonts = Font_CountLoaded();
-  const int32_t rooms = Rooms_CountLive();
+  const int32_t rooms = Room_TableCountLive();
   const int32_t timelines = Timeline_Count();
   SetRealField(report, "timeSourceCount", timeSources);
   SetRealField(report, "spriteCount", sprites);

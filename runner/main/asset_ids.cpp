@@ -103,7 +103,7 @@ void Main_AssetListIds(int32_t assetType, std::vector<int32_t>& out) {
       if (Audio_IsInitialised()) Audio_SoundList(out);
       return;
     case ASSET_ROOM:
-      Rooms_CollectIndices(ints);
+      Room_TableCollectIndices(ints);
       break;
     case ASSET_PATH:
       Path_ListIndices(out);

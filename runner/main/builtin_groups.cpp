@@ -94,8 +94,8 @@ const Group kGroups[] = {
       &bw::Builtins_RegisterReleaseMode /* runner/builtins: the release-mode switch */,
       &Misc_RegisterBuiltins /* runner/builtins: device functions, then the internal "@@" built-ins of
                                  runner/value */,
-      &Io_Win8StubsRegister /* runner/io: inert built-ins of other application models */, &RoomLayers_RegisterBuiltins /* runner/room: layers and tilemaps */,
-      &Camera_RegisterBuiltins /* runner/room: cameras, then views */}},
+      &Io_Win8StubsRegister /* runner/io: inert built-ins of other application models */, &Room_LayersRegisterBuiltins /* runner/room: layers and tilemaps */,
+      &Room_CameraRegisterBuiltins /* runner/room: cameras, then views */}},
     {"Multiplayer..",
      {&Rollback_RegisterBuiltins /* runner/rollback: rollback */, &Net_WallpaperRegisterFunctions /* runner/io: the wallpaper host */}},
 };

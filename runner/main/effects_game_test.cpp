@@ -95,7 +95,7 @@ class EffectsGame : public ::testing::Test {
   }
   void TearDown() override {
     Room_ClearEffects();
-    Rooms_Free();
+    Room_TableFree();
     g_currentRoom = nullptr;
     Value_CodeTableClear();
     // The script names point into the file's bytes, which go with it.

@@ -439,7 +439,7 @@ const ChunkEntry kChunkReaders[] = {
     {"ACRV", &Sequence_AnimCurveLoadChunk},
     {"SEQN", &bw::Sequence_LoadChunk, true},
     {"TAGS", &Main_TagsLoadChunk},
-    {"ROOM", &bw::Rooms_LoadChunk, true},
+    {"ROOM", &bw::Room_TableLoadChunk, true},
     {"TPAG",
      [](const ChunkView& c) {
        g_GameData.texturePages = c.Body();
@@ -499,7 +499,7 @@ bool GameData_ProcessChunks(uint8_t* image, uint32_t size) {
   bw::Draw_PartSystemAssetsFree();
   Options_Reset();
   bw::CameraRegistry::Clear();
-  bw::Camera_CreateDefault();
+  bw::Room_CameraCreateDefault();
   if (g.compiled != nullptr) bw::Main_CompiledBindingEnterGlobals();
   bw::g_instanceVariableCount =
       static_cast<uint32_t>(g.instanceVarCount > 0 ? g.instanceVarCount : 2);

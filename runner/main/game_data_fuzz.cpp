@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // Rooms outlive the image by design (a relaunch reads the new file first): free them here,
   // or the last input's rooms are reported as leaked at exit.
-  Rooms_Free();
+  Room_TableFree();
   // The pages' texture slots, as the runner frees them when its game ends.
   GR_Texture_FreeAll();
   GameData_Free();

@@ -329,7 +329,7 @@ TEST(RoomTable, NamesOrderAndNeighbours) {
   std::vector<uint8_t> file = w.Finish();
   ASSERT_TRUE(LoadImage(file));
   EXPECT_EQ(Room_Count(), 4);
-  EXPECT_EQ(Rooms_CountLive(), 3);
+  EXPECT_EQ(Room_TableCountLive(), 3);
   EXPECT_STREQ(Room_GetName(2), "rMap");
   EXPECT_STREQ(Room_GetName(1), "<undefined>");
   EXPECT_STREQ(Room_GetName(-1), "<undefined>");
@@ -344,7 +344,7 @@ TEST(RoomTable, NamesOrderAndNeighbours) {
   EXPECT_EQ(Room_Previous(0), 3);
   EXPECT_EQ(Room_Previous(7), 0);  // the second-to-last
   std::vector<int> live;
-  Rooms_CollectIndices(live);
+  Room_TableCollectIndices(live);
   EXPECT_EQ(live, (std::vector<int>{0, 2, 3}));
 }
 

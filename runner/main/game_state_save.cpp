@@ -175,7 +175,7 @@ bool ReadRooms(IBuffer* b) {
   Instance_LastId = lastInstance;
   g_GameData.lastTileId = static_cast<uint32_t>(lastTile);
 
-  std::vector<CRoom*>& table = RoomTable();
+  std::vector<CRoom*>& table = Room_Table();
   // Rooms past the new count would be lost by the resize: tear them down first.
   for (size_t i = static_cast<size_t>(count); i < table.size(); ++i) {
     if (table[i] != nullptr) TearDownRoom(table[i]);
@@ -229,7 +229,7 @@ void Main_GameStateWrite(IBuffer* b) {
   Io_BufferWriteNumber(b, buffer_s32, Base_FrameTiming().drawEventsEnabled ? 1 : 0);
   Io_GlobalVariablesSave(b);
   CameraRegistry::SaveState(b);
-  const std::vector<CRoom*>& table = RoomTable();
+  const std::vector<CRoom*>& table = Room_Table();
   Io_BufferWriteNumber(b, buffer_s32, static_cast<double>(table.size()));
   Io_BufferWriteNumber(b, buffer_s32, Instance_LastId);
   Io_BufferWriteNumber(b, buffer_s32, static_cast<int32_t>(g_GameData.lastTileId));

@@ -63,7 +63,7 @@ class GameState : public testing_io::GameFolders {
     auto* room = new CRoom();
     room->width = 640;
     room->height = 480;
-    RoomTable() = {room, nullptr};
+    Room_Table() = {room, nullptr};
     g_currentRoom = room;
     CInstance* prev = nullptr;
     for (int32_t id : {100007, 100009}) {
@@ -96,11 +96,11 @@ class GameState : public testing_io::GameFolders {
   void TearDown() override {
     GameLoad_ApplyQueued();  // leaves no queued load behind
     g_currentRoom = nullptr;
-    for (CRoom*& room : RoomTable()) {
+    for (CRoom*& room : Room_Table()) {
       delete room;
       room = nullptr;
     }
-    RoomTable().clear();
+    Room_Table().clear();
     InstanceIdMap_DeleteAll();
     Instance_ObjectTableClear();
     Instance_ObjectTableSetSlotCount(0);
@@ -165,10 +165,10 @@ class GameState : public testing_io::GameFolders {
     EXPECT_EQ(Instance_LastId, 100009);
     EXPECT_EQ(g_GameData.lastTileId, 10000123u);
     EXPECT_EQ(Global(0), 42);
-    ASSERT_EQ(RoomTable().size(), 2u);
-    EXPECT_EQ(RoomTable()[1], nullptr);
+    ASSERT_EQ(Room_Table().size(), 2u);
+    EXPECT_EQ(Room_Table()[1], nullptr);
     ASSERT_NE(g_currentRoom, nullptr);
-    EXPECT_EQ(g_currentRoom, RoomTable()[0]);
+    EXPECT_EQ(g_currentRoom, Room_Table()[0]);
     EXPECT_EQ(g_currentRoom->width, 640);
     CInstance* first = g_currentRoom->firstActive;
     ASSERT_NE(first, nullptr);
@@ -271,7 +271,7 @@ TEST_F(GameState, LoadedInstancesArePinnedForTheCollector) {
   Io_BufferFree(index);
   // The room's end takes them out of the container again.
   g_currentRoom = nullptr;
-  for (CRoom*& room : RoomTable()) {
+  for (CRoom*& room : Room_Table()) {
     delete room;
     room = nullptr;
   }

@@ -16,5 +16,5 @@ void Runner_ResetLaunchGlobals() {
   g.eventNumber = -1;
   g.eventObject = -1;
   g.eventAction = 0;
-  RunState_Shutdown();
+  bw::Room_RunStateShutdown();
 }

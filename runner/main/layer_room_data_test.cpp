@@ -27,7 +27,7 @@ namespace bw::layer_room_data_test {
 class LayerFile : public ::testing::Test {
  protected:
   void TearDown() override {
-    Rooms_Free();
+    Room_TableFree();
     g_currentRoom = nullptr;
     Value_CodeTableClear();
     GameData_Free();
@@ -42,7 +42,7 @@ class LayerFile : public ::testing::Test {
     return Reload(file_);
   }
   bool Reload(std::vector<uint8_t>& bytes) {
-    Rooms_Free();
+    Room_TableFree();
     GameData_Free();
     Value_CodeTableClear();
     GameData_PreScan(bytes.data(), static_cast<uint32_t>(bytes.size()));
@@ -314,7 +314,7 @@ TEST(TileRuns, EncodedCellsDecodeToThemselves) {
   for (int i = 0; i < 700; ++i) cells.push_back(i % 200 < 150 ? 7 : static_cast<uint32_t>(i));
   const std::vector<uint8_t> packed = datawin::EncodeTileRuns(cells);
   std::vector<uint32_t> back(cells.size());
-  EXPECT_EQ(RoomLayers_DecodeTiles(packed.data(), static_cast<uint32_t>(packed.size()), back.data(),
+  EXPECT_EQ(Room_LayersDecodeTiles(packed.data(), static_cast<uint32_t>(packed.size()), back.data(),
                                    static_cast<int32_t>(back.size())),
             packed.size());
   EXPECT_EQ(back, cells);

@@ -258,7 +258,7 @@ void MainLoop_Draw(MainLoop_FrameContext*) {
     Run(bw::FrameStep::kDrawWaiting, [] { bw::Draw_AheadStepWaiting(); });
     const int64_t viewsFrom = Platform_TimeMicroseconds();
     Run(bw::FrameStep::kDrawViews, &bw::Room_DrawViews);
-    Run(bw::FrameStep::kSafePoint, &Room_ProcessPendingLists);
+    Run(bw::FrameStep::kSafePoint, &bw::Room_ProcessPendingLists);
     // Device states drawn ahead of the play that will need them (draw_ahead.h), after the views:
     // a frame whose drawing asked for another room draws none. Or the back buffer's, while the
     // frame is drawn there.
@@ -360,7 +360,7 @@ bool Room_ProcessPendingChange() {
     case bw::kRoomChangeNone:
       return false;
     default:
-      Run(bw::FrameStep::kRoomSwitch, [code] { Room_Switch(code); });
+      Run(bw::FrameStep::kRoomSwitch, [code] { bw::Room_Switch(code); });
       bw::g_roomSwitchedSinceCollect = true;
       return false;
   }
@@ -378,13 +378,13 @@ bool Game_Init() {
     return true;
   }
   if (bw::g_pendingRoomChange == bw::kRoomChangeRestartGame || bw::g_pendingRoomChange == bw::kRoomChangeNone) {
-    bw::g_pendingRoomChange = Room_First();
+    bw::g_pendingRoomChange = bw::Room_First();
   }
   bw::Value_MainConsolePrintf("About to startroom\n");
   // The first room starts from the pending change, which its start takes.
   Run(bw::FrameStep::kFirstRoomStart, [] { bw::Room_Start(bw::g_pendingRoomChange, true); });
   if (const int32_t next = bw::g_pendingRoomChange; next >= 0)
-    Run(bw::FrameStep::kRoomSwitch, [next] { Room_Switch(next); });
+    Run(bw::FrameStep::kRoomSwitch, [next] { bw::Room_Switch(next); });
   return true;
 }
 
@@ -543,7 +543,7 @@ namespace bw {
 
 void Main_PrepareResetTiming() {
   if (const CRoom* first = Room_Get(Room_First())) Base_FrameSetSpeed(first->speed);
-  RunState_Init();
+  Room_RunStateInit();
   Base_DrawFrameCounter() = 0;
   Input_WindowSetCursor(g_Options.showCursor ? 0 : -1);
 }

@@ -449,7 +449,7 @@ namespace bw::main_loop_reset_test {
 // Preparing the game resets the game-wide values and picks the cursor the options ask for; with
 // no rooms the game speed stays the header's.
 TEST(PrepareResetTiming, ResetsGameValuesAndCursor) {
-  Rooms_Init();  // rooms another test loaded would give their speed
+  Room_TableInit();  // rooms another test loaded would give their speed
   Base_FrameSetSpeed(45);
   g_gameVars.score = 12;
   g_gameVars.lives = 3;

@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bw::Base_GameDataEndLoadGeneration();
   }
   ObjectTable_Free();
-  Rooms_Free();
+  Room_TableFree();
   GameData_Free();
   Function_Clear();
   bw::Value_CodeTableClear();

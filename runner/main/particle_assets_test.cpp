@@ -95,7 +95,7 @@ class ParticleAssets : public ::testing::Test {
     if (g_currentRoom != nullptr) Room_End(true);
     Particles_Reset();
     Draw_PartSystemAssetsFree();
-    Rooms_Free();
+    Room_TableFree();
     g_currentRoom = nullptr;
     Value_CodeTableClear();
     Script_Free();

@@ -33,7 +33,7 @@ class ParticleRoomChange : public ::testing::Test {
   void TearDown() override {
     if (g_currentRoom != nullptr) Room_End(true);
     Particles_Reset();
-    Rooms_Free();
+    Room_TableFree();
     g_currentRoom = nullptr;
     Value_CodeTableClear();
     Script_Free();

@@ -51,7 +51,7 @@ bool PrepareGame() {
   bw::Value_MainConsolePrintf("Object_Prepare() \n");
   if (!Objects_Prepare()) return Fail("Failed to compile the actions in the objects.");
   bw::Value_MainConsolePrintf("Room_Prepare() \n");
-  Rooms_Prepare();
+  bw::Room_TablePrepare();
   if (!bw::Sequence_BindEventScripts()) return Fail("Failed to prepare Sequences");
   bw::Graphics_PreparePushRenderStates();
   bw::Value_MainConsolePrintf("Finished PrepareGame() \n");

@@ -106,7 +106,7 @@ class RoomBuiltins : public ::testing::Test {
   }
   void TearDown() override {
     if (Room_Get(0) != nullptr) Room_Get(0)->firstLayer = nullptr;
-    Rooms_Free();
+    Room_TableFree();
     Instance_ObjectTableClear();
     Value_CodeTableClear();
     GameData_Free();

@@ -31,7 +31,7 @@ void GameEnd(bool withCode, int32_t code) {
   if (withCode) g_roomGameExitCode = code;
   // A game_end from the game's end code itself does nothing.
   if (g_gameEndScriptsRunning) return;
-  Game_End();
+  Room_GameEnd();
   Value_MainConsolePrintf("###game_end###%d\n", g_roomGameExitCode);
 }
 
@@ -58,7 +58,7 @@ void F_game_end(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   const bool withCode = argc >= 1;
   GameEnd(withCode, withCode ? Arg_GetInt32(args, 0) : 0);
 }
-void F_game_restart(RValue&, CInstance*, CInstance*, int, RValue*) { Game_Restart(); }
+void F_game_restart(RValue&, CInstance*, CInstance*, int, RValue*) { Room_GameRestart(); }
 
 void F_game_change(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const char* workingFolder = Arg_GetString(args, 0);
@@ -86,7 +86,7 @@ void Direct_game_end(int argc, RValue** args) {
   bw::GameEnd(withCode, withCode ? Arg_GetInt32(args[0], 0) : 0);
 }
 
-void Direct_room_goto_next() { Room_GotoNext(); }
+void Direct_room_goto_next() { bw::Room_GotoNext(); }
 
 void bw::Main_RoomGameBuiltinsRegister() {
   Function_Add("room_goto", bw::F_room_goto, 1);

@@ -27,15 +27,15 @@ using testing_io::Num;
 class RoomGame : public ::testing::Test {
  protected:
   void SetUp() override {
-    Rooms_Free();
-    for (int i = 0; i < 3; ++i) Rooms_Add();
+    Room_TableFree();
+    for (int i = 0; i < 3; ++i) Room_TableAdd();
     const int32_t order[] = {2, 0, 1};
     Room_OrderSet(order, 3);
     g_currentRoomIndex = 0;
     g_pendingRoomChange = kRoomChangeNone;
   }
   void TearDown() override {
-    Rooms_Free();
+    Room_TableFree();
     g_pendingRoomChange = kRoomChangeNone;
   }
   // The console output of a call.

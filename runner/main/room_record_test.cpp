@@ -61,7 +61,7 @@ class RoomFile : public ::testing::Test {
   ObjectAsset object_;
 
   void TearDown() override {
-    Rooms_Free();
+    Room_TableFree();
     g_currentRoom = nullptr;
     Instance_ObjectTableClear();
     Value_CodeTableClear();
@@ -208,9 +208,9 @@ TEST_F(RoomFile, ARoomMadeOnFirstUseIsTheRoomTheLoadWouldHaveMade) {
   EXPECT_TRUE(Room_Exists(0));
   EXPECT_STREQ(Room_GetName(0), "rHall");
   EXPECT_EQ(Room_FindByName("rHall"), 0);
-  EXPECT_EQ(Rooms_CountLive(), 2);
+  EXPECT_EQ(Room_TableCountLive(), 2);
   std::vector<int> indices;
-  Rooms_CollectIndices(indices);
+  Room_TableCollectIndices(indices);
   EXPECT_EQ(indices, (std::vector<int>{0, 1}));
   EXPECT_EQ(Room_GetMade(0), nullptr) << "asking about it does not make it";
 
@@ -299,7 +299,7 @@ TEST_F(RoomFile, AWaitingRoomKeepsItsViewCamerasIdsRunOrNot) {
     const int32_t first = probe->id;
     CameraRegistry::DestroyCamera(first);
     if (k.taken) CameraRegistry::InsertCamera(CameraRegistry::MakeCamera(), first + 1);
-    Rooms_LoadChunk(chunk);
+    Room_TableLoadChunk(chunk);
     EXPECT_EQ(Room_GetMade(0) == nullptr, k.waits);
     const CRoom* r = Room_Get(0);
     ASSERT_NE(r, nullptr);
@@ -381,7 +381,7 @@ TEST_F(RoomFile, AViewEntryFillsTheViewOfItsPosition) {
   uint32_t list;
   std::memcpy(&list, Room_Get(0)->record + 44, 4);
   std::memset(patched.data() + list + 4, 0, 4);  // entry 0 missing
-  Rooms_Free();
+  Room_TableFree();
   GameData_Free();
   Value_CodeTableClear();
   CameraRegistry_Init();
@@ -429,7 +429,7 @@ TEST_F(RoomFile, LayerRecordsAreCheckedAgainstTheFile) {
   std::vector<uint8_t> damaged = file_;
   const uint32_t huge = 0x10000000;
   std::memcpy(damaged.data() + first + 44, &huge, 4);
-  Rooms_Free();
+  Room_TableFree();
   GameData_Free();
   Value_CodeTableClear();
   GameData_PreScan(damaged.data(), static_cast<uint32_t>(damaged.size()));
@@ -449,8 +449,8 @@ TEST_F(RoomFile, OldBackgroundAndTileListsAreRuntimeErrors) {
 TEST_F(RoomFile, AddDuplicateAndAssign) {
   ASSERT_TRUE(Load({FullRoom()}));
   Instance_LastId = 100100;
-  EXPECT_EQ(Rooms_Add(), 1);
-  EXPECT_EQ(Rooms_Add(), 2);
+  EXPECT_EQ(Room_TableAdd(), 1);
+  EXPECT_EQ(Room_TableAdd(), 2);
   EXPECT_STREQ(Room_GetName(1), "__newroom1");
   EXPECT_STREQ(Room_GetName(2), "__newroom2");
   const CRoom* added = Room_Get(1);
@@ -460,9 +460,9 @@ TEST_F(RoomFile, AddDuplicateAndAssign) {
   EXPECT_TRUE(added->storedInstances.empty());
   EXPECT_EQ(added->views[0].cameraId, -1);
 
-  EXPECT_EQ(Rooms_Duplicate(-1), -1);
-  EXPECT_EQ(Rooms_Duplicate(9), -1);
-  const int dup = Rooms_Duplicate(0);
+  EXPECT_EQ(Room_TableDuplicate(-1), -1);
+  EXPECT_EQ(Room_TableDuplicate(9), -1);
+  const int dup = Room_TableDuplicate(0);
   EXPECT_EQ(dup, 3);
   EXPECT_STREQ(Room_GetName(3), "__newroom3");
   CRoom* copy = Room_Get(dup);
@@ -487,12 +487,12 @@ TEST_F(RoomFile, AddDuplicateAndAssign) {
   EXPECT_TRUE(copy->storedInstances.empty());
   EXPECT_EQ(source->storedInstances.size(), 2u);
 
-  EXPECT_FALSE(Rooms_Assign(1, 77));
-  EXPECT_FALSE(Rooms_Assign(-1, 0));
+  EXPECT_FALSE(Room_TableAssign(1, 77));
+  EXPECT_FALSE(Room_TableAssign(-1, 0));
   ObjectAsset& object = object_;
   object.index = 4;
   Instance_ObjectTablePut(&object);
-  ASSERT_TRUE(Rooms_Assign(1, 0));
+  ASSERT_TRUE(Room_TableAssign(1, 0));
   EXPECT_EQ(Room_Get(1)->width, 800);
   EXPECT_EQ(Room_Get(1)->storedInstances.size(), 2u);
   // The assigned asset makes no live instances; entering the room does.
@@ -688,7 +688,7 @@ TEST_F(RoomFile, RestartRecreatesInstancesAndAPersistentRoomKeepsThem) {
       EXPECT_EQ(g_seen.instanceRuns, 2);
     }
     Room_End(true);
-    Rooms_Free();
+    Room_TableFree();
   }
 }
 
@@ -716,13 +716,13 @@ TEST_F(RoomFile, NextAndPreviousStopAtTheEndsAndGameEndRunsItsScriptsOnce) {
 
   // The debugger hears of a restart only from a game built for debugging (header byte 0 clear).
   Base_DebugClearQueuedMessages();
-  Game_Restart();
+  Room_GameRestart();
   EXPECT_EQ(g_pendingRoomChange, -200);
   EXPECT_TRUE(Base_DebugQueuedMessages().empty());
   const uint8_t* header = g_GameData.header;
   const uint8_t debugHeader[1] = {0};
   g_GameData.header = debugHeader;
-  Game_Restart();
+  Room_GameRestart();
   g_GameData.header = header;
   EXPECT_EQ(Base_DebugQueuedMessages(), std::vector<std::string>{"Game restarted"});
 
@@ -731,8 +731,8 @@ TEST_F(RoomFile, NextAndPreviousStopAtTheEndsAndGameEndRunsItsScriptsOnce) {
   g_GameData.gameEndCount = 1;
   g_pendingRoomChange = -1;
   g_seen = Seen{};
-  Game_End();
-  Game_End();
+  Room_GameEnd();
+  Room_GameEnd();
   EXPECT_EQ(g_seen.instanceRuns, 1) << "the scripts never run twice";
   EXPECT_EQ(g_pendingRoomChange, -100);
   Room_Goto(0);

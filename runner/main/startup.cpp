@@ -126,7 +126,7 @@ bool Runner_Init() {
     std::setlocale(LC_TIME, "");
     bw::Graphics_ViewPortsReset();
     Particles_Reset();
-    RunState_Init();
+    bw::Room_RunStateInit();
     bw::Main_RunnerRegisterVariables();
     Path_ResetTable();
     Highscore_Clear();
@@ -219,7 +219,7 @@ void Runner_StartUp() {
       bw::g_startUpFailed = true;
       return;
     }
-    if (!Room_Exists(Room_First())) {
+    if (!bw::Room_Exists(bw::Room_First())) {
       // Nothing could ever run: the launch fails instead of ending at once as a success.
       bw::Value_ErrorConsoleWrite("Failed to load the game: it has no room to start\n");
       bw::g_startUpFailed = true;
@@ -270,9 +270,9 @@ void Runner_Shutdown() {
     Highscore_Save();
     Function_Clear();
     MotionGrid_FreeAll();
-    Rooms_Free();
+    bw::Room_TableFree();
     InstanceIdMap_DeleteAll();
-    PersistentInstances_Free();
+    bw::Room_PersistentInstancesFree();
     EventLists_Free();
     ObjectTable_Free();
     Particles_Shutdown();

@@ -4,7 +4,7 @@
 #include "runner/room/view_builtins.h"
 #include "runner/value/objects/function_registry.h"
 
-void bw::Camera_RegisterBuiltins() {
+void bw::Room_CameraRegisterBuiltins() {
 #define BW_REGISTER_CAMERA_BUILTIN(name, count) Function_Add(#name, &bw::F_##name, count);
   BW_CAMERA_BUILTINS(BW_REGISTER_CAMERA_BUILTIN)
 #undef BW_REGISTER_CAMERA_BUILTIN

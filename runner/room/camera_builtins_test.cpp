@@ -143,7 +143,7 @@ TEST_F(CameraBuiltins, SettingMatricesFromArrays) {
 }
 
 TEST_F(CameraBuiltins, DestroyingCopyingAndTheDefaultCamera) {
-  Camera_CreateDefault();
+  Room_CameraCreateDefault();
   const int32_t a = CreateView({Num(10), Num(20), Num(30), Num(40), Num(15)});
   const int32_t b = static_cast<int32_t>(Invoke(F_camera_create, {}).real());
   struct Case {
@@ -220,7 +220,7 @@ TEST_F(CameraBuiltins, AWrongArgumentCountIsReportedUnderTheBuiltinsName) {
 // The registrar adds the camera built-ins in order, with their counts.
 TEST(CameraRegistration, CameraBuiltinsJoinTheTableInOrder) {
   Function_Clear();
-  Camera_RegisterBuiltins();
+  Room_CameraRegisterBuiltins();
   int first = -1, last = -1, id = -1;
   ASSERT_TRUE(Function_Find("camera_create", &first));
   ASSERT_TRUE(Function_Find("camera_get_view_target", &last));

@@ -140,7 +140,7 @@ TEST_F(CameraMatrices, APerspectiveCameraPointedAtAnAreaRecordsThatArea) {
   Matrix4 p;
   Matrix_BuildPerspective(&p, 1, 1, 1, 100);
   c->SetProjMat(p);
-  Camera_SetViewArea(40, 30, 200, 100, 15, c);
+  Room_CameraSetViewArea(40, 30, 200, 100, 15, c);
   const ViewArea& area = Graphics_GetViewArea();
   EXPECT_EQ(area.x, 40);
   EXPECT_EQ(area.y, 30);
@@ -151,7 +151,7 @@ TEST_F(CameraMatrices, APerspectiveCameraPointedAtAnAreaRecordsThatArea) {
   EXPECT_NEAR(Graphics_GetViewCullRect().top, -0.999f, 1e-4);
   EXPECT_FALSE(c->is2D);
   EXPECT_FLOAT_EQ(c->inverseView.m[14], -200) << "the eye is the area's width away";
-  Camera_SetViewArea(0, 0, 200, 100, 0, c);
+  Room_CameraSetViewArea(0, 0, 200, 100, 0, c);
   for (const Clip& corner : {Clip{0, 0}, Clip{200, 100}}) {
     const Clip q = Through(c->viewProjection, corner.x, corner.y);
     EXPECT_NEAR(std::fabs(q.x), 1, 1e-4);

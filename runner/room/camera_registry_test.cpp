@@ -27,7 +27,7 @@ class Cameras : public ::testing::Test {
   // then the start index set past them.
   static void Load(int32_t views) {
     CameraRegistry::Clear();
-    Camera_CreateDefault();
+    Room_CameraCreateDefault();
     static const TestViewRecord view;
     for (int32_t i = 0; i < views; ++i) CameraRegistry::CreateCameraFromView(view.Bytes());
     CameraRegistry::SetStartIndexToLastFound();

@@ -31,7 +31,7 @@ bool Room_ElementRuleCount(int argc, int want, const char* name) {
 int32_t Room_ElementRuleAttach(CRoom* room, RoomLayer* layer, LayerElement* e) {
   e->id = Layers_RoomLayersNextElementId();
   Layers_RoomLayersAttachElement(room, layer, e, false);
-  if (room == g_currentRoom) RoomLayers_InstantiateElement(room, layer, e);
+  if (room == g_currentRoom) Room_LayersInstantiateElement(room, layer, e);
   return e->id;
 }
 
@@ -63,9 +63,7 @@ double Room_ElementRuleGetId(const RValue* args, int32_t kind) {
   return -1;
 }
 
-}  // namespace bw
 
-namespace bw {
 namespace {
 
 // The sprite's own sequence's last track when it shows sprite frames with keyframes.

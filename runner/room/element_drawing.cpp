@@ -129,23 +129,23 @@ void Room_ElementDrawInstanceSprite(CInstance* inst) {
 void Room_ElementDraw(RoomLayer* layer, LayerElement* e) {
   switch (e->kind) {
     case kElementBackground:
-      Layer_DrawBackground(layer, static_cast<BackgroundElement*>(e));
+      Room_LayerDrawBackground(layer, static_cast<BackgroundElement*>(e));
       break;
     case kElementSprite: DrawSprite(layer, static_cast<SpriteElement*>(e)); break;
     case kElementTilemap:
-      Layer_DrawTilemap(layer, static_cast<TilemapElement*>(e), 0, 0, 0);
+      Room_LayerDrawTilemap(layer, static_cast<TilemapElement*>(e), 0, 0, 0);
       break;
     case kElementParticleSystem: DrawParticleSystem(static_cast<ParticleSystemElement*>(e)); break;
     case kElementTile: DrawTile(layer, static_cast<TileElement*>(e)); break;
     case kElementSequence:
-      Layer_DrawSequence(layer, static_cast<SequenceElement*>(e));
+      Room_LayerDrawSequence(layer, static_cast<SequenceElement*>(e));
       break;
-    case kElementText: Layer_DrawText(layer, static_cast<TextElement*>(e)); break;
+    case kElementText: Room_LayerDrawText(layer, static_cast<TextElement*>(e)); break;
     default: break;  // tile lists are never made; instances are the walk's own
   }
 }
 
-void Layer_DrawBackground(const RoomLayer* layer, const BackgroundElement* background) {
+void Room_LayerDrawBackground(const RoomLayer* layer, const BackgroundElement* background) {
   const BackgroundData* b = background->data;
   if (b == nullptr || !b->visible) return;
   CSprite* sprite = SpriteOf(b->sprite);
@@ -172,7 +172,7 @@ void Layer_DrawBackground(const RoomLayer* layer, const BackgroundElement* backg
   sprite->yOrigin = yOrigin;
 }
 
-void Layer_DrawText(const RoomLayer*, const TextElement* e) {
+void Room_LayerDrawText(const RoomLayer*, const TextElement* e) {
   if (e == nullptr || e->text == nullptr) return;
   Matrix4 transform;
   Graphics_MatrixIdentity(&transform);

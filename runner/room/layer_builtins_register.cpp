@@ -7,7 +7,7 @@
 // One routine answers both names.
 #define F_layer_background_change F_layer_background_sprite
 
-void bw::RoomLayers_RegisterBuiltins() {
+void bw::Room_LayersRegisterBuiltins() {
 #define BW_REGISTER_LAYER_BUILTIN(name, count) Function_Add(#name, &bw::F_##name, count);
   BW_LAYER_BUILTINS(BW_REGISTER_LAYER_BUILTIN)
 #undef BW_REGISTER_LAYER_BUILTIN

@@ -133,7 +133,7 @@ TEST_F(LayerBuiltins, LayersMadeAndDestroyedByScriptsDuringAStep) {
 TEST_F(LayerBuiltins, TheTargetRoomAndTheForcedDepth) {
   // Room 0 of the room table is the target: the layer lands there, not in the current room.
   auto asset = std::make_unique<CRoom>();
-  RoomTable();  // the live table stays empty: the asset is used
+  Room_Table();  // the live table stays empty: the asset is used
   std::vector<CRoom*> none;
   (void)none;
   LayerTargetRoom = -1;
@@ -184,7 +184,7 @@ TEST_F(LayerBuiltins, ScriptValuesAndTheLayerScriptInstance) {
   EXPECT_EQ(Invoke(F_layer_script_begin, {LayerRef(id), Str("nope")}).error,
             "layer_script_begin :: invalid script reference");
   EXPECT_EQ(layer->proxy, nullptr) << "numbers need no proxy";
-  RoomLayers_ReleaseAll(Room());
+  Room_LayersReleaseAll(Room());
   EXPECT_EQ(Base_LayerScriptInstance(), nullptr) << "forgotten at room end";
   // The forgotten instance is the collector's now: free it while the test's object types exist.
   GC_Collect(4);
@@ -383,7 +383,7 @@ namespace bw::layer_test {
 // routine; the tileset built-ins come last.
 TEST(LayerRegistration, EveryNameWithItsCount) {
   Function_Clear();
-  RoomLayers_RegisterBuiltins();
+  Room_LayersRegisterBuiltins();
   struct Expect {
     const char* name;
     int argc;

@@ -51,7 +51,7 @@ void bw::Room_LayerEnterGuiPass(RoomLayer* layer) {
   GR_SetViewport(bw::TruncateToInt32(static_cast<float>(port.xport) * scaleX),
                  bw::TruncateToInt32(static_cast<float>(port.yport) * scaleY),
                  bw::TruncateToInt32(width), bw::TruncateToInt32(height));
-  bw::Camera_SetViewArea(0, 0, width, height, 0, bw::CameraRegistry::GetActiveCamera());
+  bw::Room_CameraSetViewArea(0, 0, width, height, 0, bw::CameraRegistry::GetActiveCamera());
 }
 
 void bw::Room_LayerLeaveGuiPass(RoomLayer* layer) {

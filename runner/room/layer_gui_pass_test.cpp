@@ -36,7 +36,7 @@ class LayerGuiPass : public ::testing::Test {
   }
   void SetUp() override {
     CameraRegistry_Init();
-    Camera_CreateDefault();
+    Room_CameraCreateDefault();
     saved_ = g_currentRoom;
     g_currentRoom = &room_;
     RoomView& view = room_.views[3];

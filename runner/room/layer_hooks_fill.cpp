@@ -16,7 +16,7 @@ namespace {
 // A persistent room's live record while it lives, else the room asset.
 CRoom* TargetRoomOf(int32_t index) {
   if (index >= 0) {
-    const std::vector<CRoom*>& kept = RoomTable();
+    const std::vector<CRoom*>& kept = Room_Table();
     if (static_cast<size_t>(index) < kept.size() && kept[index] != nullptr && kept[index]->persistent)
       return kept[index];
   }
@@ -33,8 +33,8 @@ void DestroyInstance(int32_t instanceId) {
 void Room_RoomsFillLayerHooks() {
   Base_LayerTargetHooks().roomOf = &TargetRoomOf;
   LayerHooks& h = Layers_Hooks();
-  h.instantiateElement = &RoomLayers_InstantiateElement;
-  h.releaseElement = &RoomLayers_ReleaseElement;
+  h.instantiateElement = &Room_LayersInstantiateElement;
+  h.releaseElement = &Room_LayersReleaseElement;
   h.destroyInstance = &DestroyInstance;
 }
 

@@ -343,7 +343,7 @@ LayerElement* CopyElement(const LayerElement* from) {
         if (t->cells != nullptr)
           std::memcpy(c->cells, t->cells, static_cast<size_t>(n) * 4);
         else
-          RoomLayers_DecodeTiles(t->packed, t->packedLength, c->cells, static_cast<int32_t>(n));
+          Room_LayersDecodeTiles(t->packed, t->packedLength, c->cells, static_cast<int32_t>(n));
       }
       to = c;
       break;
@@ -417,7 +417,7 @@ void BindInstanceElement(CRoom* room, RoomLayer* layer, InstanceElement* e) {
 
 using bw::Layers_LayerUnlinkElement;
 
-void bw::RoomLayers_BuildFromRoomData(CRoom* room, const ChunkView& c, uint32_t layerList) {
+void bw::Room_LayersBuildFromRoomData(CRoom* room, const ChunkView& c, uint32_t layerList) {
   if (room == nullptr || layerList == 0) return;
   bw::Layers_RoomLayersInitPools();
   LayerReader r{c, c.Image()};
@@ -428,7 +428,8 @@ void bw::RoomLayers_BuildFromRoomData(CRoom* room, const ChunkView& c, uint32_t 
   }
 }
 
-uint32_t RoomLayers_DecodeTiles(const uint8_t* source, uint32_t sourceLength, uint32_t* cells,
+namespace bw {
+uint32_t Room_LayersDecodeTiles(const uint8_t* source, uint32_t sourceLength, uint32_t* cells,
                                 int32_t expected) {
   uint32_t at = 0;
   int64_t described = 0;
@@ -465,13 +466,14 @@ uint32_t RoomLayers_DecodeTiles(const uint8_t* source, uint32_t sourceLength, ui
   }
   return at;
 }
+}  // namespace bw
 
 void bw::Room_TilemapEnsureOwnCells(TilemapElement* map) {
   if (map->cells != nullptr || map->packed == nullptr) return;
   bw::TilemapCells_ForgetMap(map);
   const int64_t n = int64_t{map->width > 0 ? map->width : 0} * (map->height > 0 ? map->height : 0);
   map->cells = new uint32_t[static_cast<size_t>(n > 0 ? n : 1)]();
-  RoomLayers_DecodeTiles(map->packed, map->packedLength, map->cells, static_cast<int32_t>(n));
+  Room_LayersDecodeTiles(map->packed, map->packedLength, map->cells, static_cast<int32_t>(n));
   map->packed = nullptr;
   map->packedLength = 0;
 }
@@ -497,11 +499,12 @@ void bw::Room_TilemapResize(TilemapElement* map, int32_t newWidth, int32_t newHe
   map->height = newHeight;
 }
 
-LayerEffectInfo* LayerEffectInfo_Copy(const LayerEffectInfo* source) {
+namespace bw {
+LayerEffectInfo* Room_LayerEffectInfoCopy(const LayerEffectInfo* source) {
   return source != nullptr ? new LayerEffectInfo(*source) : nullptr;
 }
 
-void RoomLayers_InstantiateElement(CRoom* room, RoomLayer* layer, LayerElement* e) {
+void Room_LayersInstantiateElement(CRoom* room, RoomLayer* layer, LayerElement* e) {
   if (room == nullptr || layer == nullptr || e == nullptr || e->instantiated) return;
   if (e->kind < kElementBackground || e->kind > kElementText) return;
   switch (e->kind) {
@@ -535,12 +538,12 @@ void RoomLayers_InstantiateElement(CRoom* room, RoomLayer* layer, LayerElement* 
   e->instantiated = true;
 }
 
-void RoomLayers_InstantiateAll(CRoom* room) {
+void Room_LayersInstantiateAll(CRoom* room) {
   if (room == nullptr) return;
   for (RoomLayer* l = room->firstLayer; l != nullptr; l = l->next) {
     for (LayerElement* e = l->firstElement; e != nullptr;) {
       LayerElement* next = e->next;  // binding may drop an older element of the instance
-      RoomLayers_InstantiateElement(room, l, e);
+      Room_LayersInstantiateElement(room, l, e);
       e = next;
     }
   }
@@ -576,7 +579,7 @@ void RoomLayers_InstantiateAll(CRoom* room) {
   }
 }
 
-void RoomLayers_ReleaseElement(CRoom* room, LayerElement* e) {
+void Room_LayersReleaseElement(CRoom* room, LayerElement* e) {
   if (e == nullptr || !e->instantiated) return;
   if (e->kind == kElementInstance) {
     auto* ie = static_cast<InstanceElement*>(e);
@@ -597,16 +600,16 @@ void RoomLayers_ReleaseElement(CRoom* room, LayerElement* e) {
   e->instantiated = false;
 }
 
-void RoomLayers_ReleaseAll(CRoom* room) {
+void Room_LayersReleaseAll(CRoom* room) {
   if (room != nullptr) {
     for (RoomLayer* l = room->firstLayer; l != nullptr; l = l->next) {
-      for (LayerElement* e = l->firstElement; e != nullptr; e = e->next) RoomLayers_ReleaseElement(room, e);
+      for (LayerElement* e = l->firstElement; e != nullptr; e = e->next) Room_LayersReleaseElement(room, e);
     }
   }
   bw::Base_LayerScriptForget();
 }
 
-void RoomLayers_CopyLayers(CRoom* target, const CRoom* source) {
+void Room_LayersCopyLayers(CRoom* target, const CRoom* source) {
   if (target == nullptr || source == nullptr) return;
   bw::Layers_RoomLayersDestroyAll(target);
   for (const RoomLayer* from = source->firstLayer; from != nullptr; from = from->next) {
@@ -626,7 +629,7 @@ void RoomLayers_CopyLayers(CRoom* target, const CRoom* source) {
     l->SetEffect(from->effect);
     l->shaderIndex = from->shaderIndex;
     if (from->effect.Kind() == KIND_OBJECT) target->AddEffectLayer(l->id);
-    l->effectInfo = LayerEffectInfo_Copy(from->effectInfo);
+    l->effectInfo = Room_LayerEffectInfoCopy(from->effectInfo);
     if (l->HasBeginScript() || l->HasEndScript()) bw::Room_LayerScriptEnsure();
     l->ownsName = from->ownsName;
     l->name = from->ownsName ? bw::CopyText(from->name) : from->name;
@@ -636,3 +639,4 @@ void RoomLayers_CopyLayers(CRoom* target, const CRoom* source) {
     bw::Layers_Append(target, l);
   }
 }
+}  // namespace bw

@@ -60,13 +60,13 @@ struct Wrapping {
 void Begin(RoomLayer* layer, const Wrapping& w) {
   if (w.guiPass) Room_LayerEnterGuiPass(layer);
   Draw_EffectsDrawLayerBegin(layer, w.subtype);
-  Layer_SetShader(layer->shaderIndex);
-  if (w.scripts) Layer_RunScript(layer->id, layer->beginScript, kDrawEventType, w.subtype);
+  Room_LayerSetShader(layer->shaderIndex);
+  if (w.scripts) Room_LayerRunScript(layer->id, layer->beginScript, kDrawEventType, w.subtype);
   if (w.depth) SetLayerDepth(layer);
 }
 
 void End(RoomLayer* layer, const Wrapping& w) {
-  if (w.scripts) Layer_RunScript(layer->id, layer->endScript, kDrawEventType, w.subtype);
+  if (w.scripts) Room_LayerRunScript(layer->id, layer->endScript, kDrawEventType, w.subtype);
   if (layer->shaderIndex != -1) Direct_shader_reset();
   Draw_EffectsDrawLayerEnd(layer, w.subtype);
   if (w.guiPass) Room_LayerLeaveGuiPass(layer);
@@ -208,7 +208,7 @@ void Room_InstanceDrawOnLayer(CInstance* inst) {
   Room_ElementDrawInstanceSprite(inst);
 }
 
-void Layer_RunScript(int32_t layerId, const RValue& script, int32_t type, int32_t subtype) {
+void Room_LayerRunScript(int32_t layerId, const RValue& script, int32_t type, int32_t subtype) {
   const uint32_t kind = script.Kind();
   if (kind == KIND_UNDEFINED || kind == KIND_UNSET) return;
   EventContextScope scope;
@@ -234,7 +234,7 @@ void Layer_RunScript(int32_t layerId, const RValue& script, int32_t type, int32_
   RValue_ReleaseIfRef(&result);
 }
 
-void Layer_SetShader(int32_t shader) {
+void Room_LayerSetShader(int32_t shader) {
   if (shader != -1) Direct_shader_set(shader);
 }
 

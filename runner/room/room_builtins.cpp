@@ -197,7 +197,7 @@ void TileArray(const TilemapElement& t, RValue* out) {
   const uint32_t* words = t.cells;
   if (words == nullptr && t.packed != nullptr && cells > 0) {
     scratch.assign(static_cast<size_t>(cells), 0);
-    RoomLayers_DecodeTiles(t.packed, t.packedLength, scratch.data(), cells);
+    Room_LayersDecodeTiles(t.packed, t.packedLength, scratch.data(), cells);
     words = scratch.data();
   }
   for (int32_t i = 0; i < cells; ++i) {
@@ -540,12 +540,12 @@ void F_room_get_camera(RValue& result, CInstance*, CInstance*, int, RValue* args
 }
 
 void F_room_add(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  SetReal(result, Rooms_Add());
+  SetReal(result, Room_TableAdd());
 }
 
 void F_room_duplicate(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t source = Arg_GetHandleInRange(args, 0, bw::kHandleRoom, Room_Count(), nullptr, false, false);
-  const int index = Rooms_Duplicate(source);
+  const int index = Room_TableDuplicate(source);
   if (const CRoom* copy = Room_Get(index)) {
     // The copy's cameras belong to the room asset now: the room clean-up must keep them.
     for (const RoomView& v : copy->views) {
@@ -559,7 +559,7 @@ void F_room_assign(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t destination =
       Arg_GetHandleInRange(args, 0, bw::kHandleRoom, Room_Count(), nullptr, false, false);
   const int32_t source = Arg_GetHandleInRange(args, 1, bw::kHandleRoom, Room_Count(), nullptr, false, false);
-  if (!Rooms_Assign(destination, source)) Runtime_ReportError("Error assigning a room.");
+  if (!Room_TableAssign(destination, source)) Runtime_ReportError("Error assigning a room.");
 }
 
 void F_room_instance_add(RValue& result, CInstance*, CInstance*, int, RValue* args) {

@@ -18,7 +18,6 @@
 
 namespace bw {
 bool g_gameEndScriptsRunning = false;
-}  // namespace bw
 
 void Room_Goto(int32_t room) {
   if (bw::g_pendingRoomChange == bw::kRoomChangeEndGame ||
@@ -53,12 +52,12 @@ void Room_GotoPrevious() {
   Room_Goto(Room_Previous(bw::g_currentRoomIndex));
 }
 
-void Game_Restart() {
+void Room_GameRestart() {
   bw::g_pendingRoomChange = bw::kRoomChangeRestartGame;
   if (g_GameData.header == nullptr || g_GameData.header[0] == 0) bw::Debug_QueueMessage(2, "Game restarted");
 }
 
-void Game_End() {
+void Room_GameEnd() {
   GameDataState& g = g_GameData;
   bw::g_gameEndScriptsRunning = true;
   // The count becomes 0 before the scripts run, so a game end asked for by one of them does
@@ -80,4 +79,5 @@ void Game_End() {
 
 void Room_SetCurrent(CRoom* room) { bw::g_currentRoom = room; }
 
-void Window_BringToFront() { bw::PlatformWindow_BringToFront(); }
+void Room_WindowBringToFront() { bw::PlatformWindow_BringToFront(); }
+}  // namespace bw

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+namespace bw {
 // Asks for a change to that room at the frame's end (the same index restarts the room) and sets
 // the transition kind back to 0. Refused with a console line while the game ends; an index that
 // names no room is reported and ends the game.
@@ -12,14 +13,15 @@ void Room_Goto(int32_t room);
 void Room_GotoNext();
 void Room_GotoPrevious();
 // Asks for a game restart (queued for the debugger too).
-void Game_Restart();
+void Room_GameRestart();
 // Runs the game-end scripts of the data file once, then asks for the game's end.
-void Game_End();
+void Room_GameEnd();
+}  // namespace bw
 struct CRoom;
+namespace bw {
 void Room_SetCurrent(CRoom* room);
 // Brings the game window to the front (nothing without a window); the debugger link asks for it.
-void Window_BringToFront();
-namespace bw {
+void Room_WindowBringToFront();
 // Set while the game-end scripts run.
 extern bool g_gameEndScriptsRunning;
 }  // namespace bw

@@ -229,7 +229,7 @@ void DrawWholeRoom(float windowWidth, float windowHeight) {
   GR_SetViewport(0, 0, ds.appSurfaceWidth, ds.appSurfaceHeight);
   const float w = room != nullptr ? static_cast<float>(room->width) : windowWidth;
   const float h = room != nullptr ? static_cast<float>(room->height) : windowHeight;
-  Camera_SetDefaultViewArea(0, 0, w, h, 0);
+  Room_CameraSetDefaultViewArea(0, 0, w, h, 0);
   Room_CameraStartActive();
   Room_DrawView();
   ViewCamera* camera = CameraRegistry::GetCamera(DefaultCameraId);
@@ -314,7 +314,7 @@ void Room_DrawViews() {
 
   const bool appSurface = KeepApplicationSurface(windowW, windowH);
   GR_SetViewport(0, 0, windowW, windowH);
-  Camera_SetDefaultViewArea(0, 0, ww, wh, 0);
+  Room_CameraSetDefaultViewArea(0, 0, ww, wh, 0);
   Graphics_ViewPortsSetPortScale(1, 1);
 
   const bool clearDisplay = room != nullptr && room->clearDisplayBuffer;
@@ -369,14 +369,14 @@ void Room_DrawViews() {
   Draw_SetDepth(0);
 
   if (appSurface && Graphics_GuiSettings().drawAppSurfaceAutomatically)
-    AppSurface_DrawLetterboxed(Graphics_SurfaceApplication().id, 0, 0, ww, wh,
+    Room_AppSurfaceDrawLetterboxed(Graphics_SurfaceApplication().id, 0, 0, ww, wh,
                                Graphics_DisplayGetState().keepAspectRatio, true);
   GuiPass();
   DrawCursor(ww, wh);
   g_gameVars.viewCurrent = 0;
 }
 
-void AppSurface_DrawLetterboxed(int32_t surface, float x, float y, float width, float height,
+void Room_AppSurfaceDrawLetterboxed(int32_t surface, float x, float y, float width, float height,
                                 bool keepAspect, bool resetStates) {
   Graphics::FlushBatch();
   if (Surface_GetTexture(surface) < 0) return;

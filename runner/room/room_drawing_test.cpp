@@ -72,7 +72,7 @@ class RoomDrawing : public layer_test::LayerWorld {
     LayerWorld::SetUp();
     CameraRegistry::Clear();
     Room_CameraAreaCacheClear();
-    Camera_CreateDefault();
+    Room_CameraCreateDefault();
     Graphics_GuiResetSettings();
     Graphics_WindowState().requestedWidth = kWindow;
     Graphics_WindowState().requestedHeight = kWindow;

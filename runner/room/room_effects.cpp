@@ -16,7 +16,7 @@ std::vector<CRoom*> Rooms(bool live) {
   for (int i = 0, n = Room_Count(); i < n; ++i)
     if (CRoom* room = Room_GetMade(i)) rooms.push_back(room);
   if (live)
-    for (CRoom* room : RoomTable()) rooms.push_back(room);
+    for (CRoom* room : Room_Table()) rooms.push_back(room);
   return rooms;
 }
 

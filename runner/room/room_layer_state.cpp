@@ -211,7 +211,8 @@ void bw::Room_LayerSaveState(RoomLayer* layer, IBuffer* b) {
   }
 }
 
-bool RoomLayers_ReadLayerState(CRoom* room, IBuffer* buffer) {
+namespace bw {
+bool Room_LayersReadLayerState(CRoom* room, IBuffer* buffer) {
   using bw::ReadElement;
   using bw::StateReader;
   StateReader r{buffer};
@@ -245,7 +246,7 @@ bool RoomLayers_ReadLayerState(CRoom* room, IBuffer* buffer) {
       LayerElement* e = ReadElement(r, kind, buffer);
       e->id = bw::Layers_RoomLayersNextElementId();
       bw::Layers_RoomLayersAttachElement(room, layer, e, false);
-      if (current) RoomLayers_InstantiateElement(room, layer, e);
+      if (current) Room_LayersInstantiateElement(room, layer, e);
     }
   }
   if (room == nullptr) {
@@ -256,3 +257,4 @@ bool RoomLayers_ReadLayerState(CRoom* room, IBuffer* buffer) {
   }
   return r.ok;
 }
+}  // namespace bw

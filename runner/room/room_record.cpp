@@ -211,9 +211,7 @@ void Room_CreateStoredInstances(CRoom* room) {
   }
 }
 
-}  // namespace bw
 
-namespace bw {
 namespace {
 
 // The room record's destructor (Base_RoomHooks().destroy): everything but its members' own end.
@@ -414,7 +412,7 @@ void bw::Room_CopyFrom(CRoom* room, const CRoom* source, bool clearFirst, bool c
   }
   room->layerData = source->layerData;
   room->sequenceData = source->sequenceData;
-  RoomLayers_CopyLayers(room, source);
+  Room_LayersCopyLayers(room, source);
   room->creationOrder.clear();
   if (createInstances) bw::Room_CreateStoredInstances(room);
   // The source's live instances come along as copies of the internal object, off their layers

@@ -124,12 +124,11 @@ std::vector<CInstance*>& Room_CarriedInstances() {
   return carried;
 }
 
-std::vector<CRoom*>& RoomTable() {
+std::vector<CRoom*>& Room_Table() {
   static std::vector<CRoom*> table;
   return table;
 }
 
-}  // namespace bw
 
 void Room_Switch(int32_t index) {
   bw::Room_End(false);
@@ -139,21 +138,20 @@ void Room_Switch(int32_t index) {
   bw::Room_Start(index, false);
 }
 
-namespace bw {
 
 CRoom* Room_GetLive(int32_t index) {
-  const auto& live = RoomTable();
+  const auto& live = Room_Table();
   return index >= 0 && static_cast<size_t>(index) < live.size() ? live[index] : nullptr;
 }
 
 void Room_RoomsFreeLive() {
-  for (CRoom*& room : RoomTable()) {
+  for (CRoom*& room : Room_Table()) {
     if (room == g_currentRoom) g_currentRoom = nullptr;
     delete room;
     room = nullptr;
   }
-  RoomTable().clear();
-  PersistentInstances_Free();
+  Room_Table().clear();
+  Room_PersistentInstancesFree();
 }
 
 void Room_Start(int32_t index, bool firstRoom) {
@@ -168,9 +166,9 @@ void Room_Start(int32_t index, bool firstRoom) {
     g_currentRoom = nullptr;
     return;
   }
-  if (static_cast<size_t>(index) >= RoomTable().size()) RoomTable().resize(index + 1, nullptr);
+  if (static_cast<size_t>(index) >= Room_Table().size()) Room_Table().resize(index + 1, nullptr);
   g_currentRoomIndex = index;
-  CRoom*& slot = RoomTable()[index];
+  CRoom*& slot = Room_Table()[index];
   const bool restored = slot != nullptr;
   if (restored) {
     // A persistent room entered again: its instances come back to their objects and the map.
@@ -198,7 +196,7 @@ void Room_Start(int32_t index, bool firstRoom) {
   CollisionTrees_Rebuild(true);
   Room_FitWindowToViews(room);
   PlaceCarried(room);
-  RoomLayers_InstantiateAll(room);
+  Room_LayersInstantiateAll(room);
   if (!restored) RunCreation(room);
   SafePoint(room, false);
   if (firstRoom) {
@@ -246,7 +244,7 @@ void Room_End(bool gameEnding) {
       for (size_t i = first; i < carried.size(); ++i) Instance_RoomDetachInstance(room, carried[i], true);
     }
     SafePoint(room, true);
-    RoomLayers_ReleaseAll(room);
+    Room_LayersReleaseAll(room);
     if (room->persistent && !gameEnding) {
       // The room keeps its instances; until it is entered again they leave their objects'
       // lists and the id map.
@@ -257,7 +255,7 @@ void Room_End(bool gameEnding) {
       for (CInstance* inst = room->firstDeactivated; inst != nullptr; inst = inst->roomNext)
         InstanceIdMap::Remove(inst);
     } else {
-      for (CRoom*& live : RoomTable()) {
+      for (CRoom*& live : Room_Table()) {
         if (live == room) live = nullptr;
       }
       delete room;
@@ -267,10 +265,10 @@ void Room_End(bool gameEnding) {
   if (gameEnding) Room_RoomsFreeLive();
 }
 
-}  // namespace bw
 
-void PersistentInstances_Free() {
+void Room_PersistentInstancesFree() {
   std::vector<CInstance*>& carried = bw::Room_CarriedInstances();
   for (CInstance* inst : carried) bw::Instance_ReleaseToCollector(inst);
   carried.clear();
 }
+}  // namespace bw

@@ -92,6 +92,6 @@ bool bw::Room_LoadState(CRoom* room, IBuffer* buffer, bool isCurrent) {
   // A layer takes well over 4 bytes.
   if (layers < 0 || layers > (buffer->m_Size - buffer->m_Position) / 4) return false;
   for (int32_t i = 0; i < layers; ++i)
-    if (!RoomLayers_ReadLayerState(room, buffer)) return false;
+    if (!Room_LayersReadLayerState(room, buffer)) return false;
   return bw::LoadList(room, buffer, false, isCurrent) && bw::LoadList(room, buffer, true, isCurrent);
 }

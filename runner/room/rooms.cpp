@@ -286,7 +286,7 @@ void Room_OrderSet(const int32_t* order, uint32_t count) {
   if (count) std::memcpy(g_roomOrder.data(), order, 4 * size_t{count});
 }
 
-void Rooms_LoadChunk(const ChunkView& c) {
+void Room_TableLoadChunk(const ChunkView& c) {
   const uint32_t n = c.ListCount();
   for (size_t i = n; i < g_rooms.size(); ++i) FreeRoom(g_rooms[i]);
   g_rooms.resize(n, nullptr);
@@ -341,7 +341,7 @@ void Rooms_LoadChunk(const ChunkView& c) {
     AssetRoomPtr room = MakeAssetRoom();
     bw::Room_LoadFromData(room.get(), c.Image() + record, c.Image());
     if (room->layerData != nullptr)
-      RoomLayers_BuildFromRoomData(room.get(), c, static_cast<uint32_t>(room->layerData - c.Image()));
+      Room_LayersBuildFromRoomData(room.get(), c, static_cast<uint32_t>(room->layerData - c.Image()));
     if (room->sequenceData != nullptr)
       Room_AddSequences(room.get(), c, static_cast<uint32_t>(room->sequenceData - c.Image()));
     g_roomNames[i] = NameOf(c, record);
@@ -354,13 +354,14 @@ void Rooms_LoadChunk(const ChunkView& c) {
 }  // namespace bw
 
 
-void Rooms_Init() { bw::Room_RoomsInitTables(); }
-void Rooms_Free() {
+namespace bw {
+void Room_TableInit() { bw::Room_RoomsInitTables(); }
+void Room_TableFree() {
   bw::Room_RoomsFreeLive();
   bw::ClearRooms();
   bw::g_roomOrder.clear();
 }
-bool Rooms_Prepare() { return true; }
+bool Room_TablePrepare() { return true; }
 
 CRoom* Room_Get(int index) {
   using bw::MakePending;
@@ -370,9 +371,11 @@ CRoom* Room_Get(int index) {
   if (g_rooms[index] == nullptr && g_pending[index].record != 0) return MakePending(index);
   return g_rooms[index];
 }
+}  // namespace bw
 CRoom* bw::Room_GetMade(int index) {
   return index >= 0 && static_cast<size_t>(index) < g_rooms.size() ? g_rooms[index] : nullptr;
 }
+namespace bw {
 bool Room_Exists(int index) {
   return index >= 0 && static_cast<size_t>(index) < bw::g_rooms.size() &&
          bw::Present(static_cast<size_t>(index));
@@ -397,20 +400,22 @@ int Room_FindByName(const char* name) {
   return -1;
 }
 
-int Rooms_CountLive() {
+int Room_TableCountLive() {
   int n = 0;
   for (size_t i = 0; i < bw::g_rooms.size(); ++i) n += bw::Present(i);
   return n;
 }
 
-void Rooms_CollectIndices(std::vector<int>& out) {
+void Room_TableCollectIndices(std::vector<int>& out) {
   for (size_t i = 0; i < bw::g_rooms.size(); ++i) {
     if (bw::Present(i)) out.push_back(static_cast<int>(i));
   }
 }
+}  // namespace bw
 
 const std::vector<int32_t>& bw::Room_Order() { return bw::g_roomOrder; }
 
+namespace bw {
 int Room_First() {
   const auto& o = bw::g_roomOrder;
   return o.empty() ? -1 : o.front();
@@ -438,13 +443,13 @@ int Room_Previous(int room) {
   return o[o.size() - 2];
 }
 
-int Rooms_Add() {
+int Room_TableAdd() {
   auto room = bw::MakeAssetRoom();
   bw::Room_InitBlankData(room.get());
   return bw::AppendRoom(room.release());
 }
 
-int Rooms_Duplicate(int index) {
+int Room_TableDuplicate(int index) {
   const CRoom* source = Room_Get(index);
   if (source == nullptr) return -1;
   auto room = bw::MakeAssetRoom();
@@ -454,7 +459,7 @@ int Rooms_Duplicate(int index) {
   return bw::AppendRoom(room.release());
 }
 
-bool Rooms_Assign(int destination, int source) {
+bool Room_TableAssign(int destination, int source) {
   const CRoom* from = Room_Get(source);
   if (from == nullptr || Room_Get(destination) == nullptr) return false;
   auto room = bw::MakeAssetRoom();
@@ -468,3 +473,4 @@ bool Rooms_Assign(int destination, int source) {
   slot = room.release();
   return true;
 }
+}  // namespace bw

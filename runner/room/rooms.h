@@ -11,7 +11,7 @@ class CInstance;
 
 namespace bw {
 class ChunkView;
-void Rooms_LoadChunk(const ChunkView& c);
+void Room_TableLoadChunk(const ChunkView& c);
 void Room_RoomsInitTables();
 void Room_OrderSet(const int32_t* order, uint32_t count);
 // Room start and end, the live room table (one room per index while it lives; persistent rooms
@@ -23,36 +23,34 @@ std::vector<CInstance*>& Room_CarriedInstances();
 CRoom* Room_GetLive(int32_t index);
 // The live room table: one slot per room index, the CRoom made for it while it lives. The saved
 // game state reads and restores it.
-std::vector<CRoom*>& RoomTable();
+std::vector<CRoom*>& Room_Table();
 void Room_RoomsFreeLive();
-}  // namespace bw
 
 // Ends the current room and starts room `index` now, not at the frame's end; the pending change
 // is dropped. The frame's room change and the rollback frame's load of another room's state.
 void Room_Switch(int32_t index);
 
 // The persistent instances still carried between rooms, handed to the collector.
-void PersistentInstances_Free();
-void Rooms_Init();
-void Rooms_Free();
-bool Rooms_Prepare();
+void Room_PersistentInstancesFree();
+void Room_TableInit();
+void Room_TableFree();
+bool Room_TablePrepare();
 CRoom* Room_Get(int index);
-namespace bw {
 // The room of an index as far as it is made: null for no room and for a room asset not asked for
 // since the load (it is made from its record on first use and holds no layers until then).
 CRoom* Room_GetMade(int index);
 const std::vector<int32_t>& Room_Order();
-}  // namespace bw
 bool Room_Exists(int index);
 int Room_Count();
 const char* Room_GetName(int index);
 int Room_FindByName(const char* name);
-int Rooms_CountLive();
-void Rooms_CollectIndices(std::vector<int>& out);
+int Room_TableCountLive();
+void Room_TableCollectIndices(std::vector<int>& out);
 int Room_First();
 int Room_Last();
 int Room_Next(int room);
 int Room_Previous(int room);
-int Rooms_Add();
-int Rooms_Duplicate(int index);
-bool Rooms_Assign(int destination, int source);
+int Room_TableAdd();
+int Room_TableDuplicate(int index);
+bool Room_TableAssign(int destination, int source);
+}  // namespace bw

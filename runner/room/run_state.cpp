@@ -37,9 +37,8 @@ void Reset(GameVariableState& g) {
 }
 
 }  // namespace
-}  // namespace bw
 
-void RunState_Init() {
+void Room_RunStateInit() {
   bw::GameVariableState& g = bw::g_gameVars;
   bw::Reset(g);
   bw::SetCaption(&g.captionScore, "Score: '");
@@ -47,7 +46,7 @@ void RunState_Init() {
   bw::SetCaption(&g.captionHealth, "Health: ");
 }
 
-void RunState_Shutdown() {
+void Room_RunStateShutdown() {
   bw::GameVariableState& g = bw::g_gameVars;
   bw::DropCaption(&g.captionScore);
   bw::DropCaption(&g.captionLives);
@@ -56,3 +55,4 @@ void RunState_Shutdown() {
   GC_CollectAll();
   ObjectPools_Drain();
 }
+}  // namespace bw

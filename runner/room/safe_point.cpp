@@ -15,7 +15,6 @@ void Room_PurgeDestroyed() {
   if (g_currentRoom != nullptr) Instance_RoomPurgeDestroyedInstances(g_currentRoom, false);
 }
 
-}  // namespace bw
 
 void Room_ProcessPendingLists() {
   if (bw::g_currentRoom != nullptr && !bw::g_pendingLists.activation.empty())
@@ -29,3 +28,4 @@ void Room_ProcessPendingLists() {
   // Instances destroyed during the phase leave the room's lists before the next one runs.
   bw::Room_PurgeDestroyed();
 }
+}  // namespace bw

@@ -442,9 +442,8 @@ void Sequence_DrawTracksAtOrigin(const Walk& w, const TrackEvalNode* nodes, floa
 }
 
 }  // namespace
-}  // namespace bw
 
-void Layer_DrawSequence(const RoomLayer* layer, SequenceElement* element) {
+void Room_LayerDrawSequence(const RoomLayer* layer, SequenceElement* element) {
   if (element->changeFlags != 0) bw::Sequence_UpdateElement(element, true, layer);
   CSequenceInstance* instance = bw::Sequence_InstanceGet(element->instance);
   if (instance == nullptr || instance->activeTracks == nullptr) return;
@@ -472,3 +471,4 @@ void Layer_DrawSequence(const RoomLayer* layer, SequenceElement* element) {
   scope.Prepend(placed);
   draw();
 }
+}  // namespace bw

@@ -5,4 +5,6 @@
 struct RoomLayer;
 struct SequenceElement;
 
-void Layer_DrawSequence(const RoomLayer* layer, SequenceElement* element);
+namespace bw {
+void Room_LayerDrawSequence(const RoomLayer* layer, SequenceElement* element);
+}  // namespace bw

@@ -96,7 +96,7 @@ class SequenceDrawing : public SpriteDrawTest {
   }
   static int32_t LastSprite() { return Sprite_TableSize() - 1; }
   void Draw() {
-    Layer_DrawSequence(&layer_, &element_);
+    Room_LayerDrawSequence(&layer_, &element_);
   }
 
   CSequence* sequence_ = nullptr;
@@ -533,7 +533,7 @@ class SequenceTracks : public layer_test::LayerWorld {
   void Draw(float head) {
     instance_->headPosition = instance_->previousHeadPosition = head;
     Graphics::Clear(0xff000000u, 1.0f, 0, 7);
-    Layer_DrawSequence(&layer_, &element_);
+    Room_LayerDrawSequence(&layer_, &element_);
   }
   static uint32_t Pixel(int32_t x, int32_t y) { return device_test_support::BackBufferPixel(x, y); }
 

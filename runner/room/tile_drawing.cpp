@@ -367,9 +367,8 @@ bool DrawKept(const TilemapElement* map, const TilesetAsset* ts, const TileLayou
 }
 
 }  // namespace
-}  // namespace bw
 
-void Layer_DrawTilemap(const RoomLayer* layer, TilemapElement* map, float x, float y, float depth) {
+void Room_LayerDrawTilemap(const RoomLayer* layer, TilemapElement* map, float x, float y, float depth) {
   const TilesetAsset* ts = bw::Tiles_TilesetGet(map->tileset);
   if (!bw::TileDrawingDrawable(ts)) return;
   if (map->cells == nullptr) bw::Room_TilemapEnsureOwnCells(map);
@@ -438,7 +437,7 @@ void Layer_DrawTilemap(const RoomLayer* layer, TilemapElement* map, float x, flo
   if (left > 0) Graphics::UnallocVerts(left * 6);
 }
 
-void Tile_Draw(const TilesetAsset* tileset, uint32_t word, int32_t frame, float x, float y, float depth) {
+void Room_TileDraw(const TilesetAsset* tileset, uint32_t word, int32_t frame, float x, float y, float depth) {
   if (!bw::TileDrawingDrawable(tileset)) return;
   const uint32_t t = word & TileGlobalMask;
   const uint32_t d = bw::Shown(tileset, t, bw::Sprite_WrapFrame(frame, tileset->framesPerTile));
@@ -458,3 +457,4 @@ void Tile_Draw(const TilesetAsset* tileset, uint32_t word, int32_t frame, float 
   bw::WriteTile(v, l, d, t, x, y, static_cast<float>(tileset->tileWidth),
                  static_cast<float>(tileset->tileHeight), depth, colours);
 }
+}  // namespace bw

@@ -174,8 +174,8 @@ TEST_F(TileDrawing, MirrorFlipAndRotateLayTheImageOnItsCell) {
     std::vector<uint32_t> row;
     for (const Case& c : cases) row.push_back(1 | c.bits);
     // The map on row 0, the same words as single tiles on row 2.
-    Layer_DrawTilemap(nullptr, Map(8, 1, row), 0, 0, 0);
-    for (size_t i = 0; i < row.size(); ++i) Tile_Draw(ts, row[i], 0, float(i * kSize), 2 * kSize, 0);
+    Room_LayerDrawTilemap(nullptr, Map(8, 1, row), 0, 0, 0);
+    for (size_t i = 0; i < row.size(); ++i) Room_TileDraw(ts, row[i], 0, float(i * kSize), 2 * kSize, 0);
     for (size_t i = 0; i < row.size(); ++i) {
       SCOPED_TRACE(i);
       EXPECT_EQ(Quarters(int32_t(i) * kSize, 0, kSize), cases[i].quarters);
@@ -203,7 +203,7 @@ TEST_F(TileDrawing, AnimationFramesAndEmptyCells) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frame);
     m->frame = c.frame;
-    Layer_DrawTilemap(nullptr, m, 0, 0, 0);
+    Room_LayerDrawTilemap(nullptr, m, 0, 0, 0);
     EXPECT_EQ(Pending().size(), c.vertices);
     for (size_t i = 0; i < c.topLefts.size(); ++i) EXPECT_EQ(Pixel(int32_t(i) * 8 + 1, 1), c.topLefts[i]) << i;
     Discard();
@@ -211,13 +211,13 @@ TEST_F(TileDrawing, AnimationFramesAndEmptyCells) {
   // The map's mask and the global mask both take part in the word.
   m->frame = 0;
   m->mask = 0x7FFFFFFE;  // index 1 becomes 0
-  Layer_DrawTilemap(nullptr, m, 0, 0, 0);
+  Room_LayerDrawTilemap(nullptr, m, 0, 0, 0);
   EXPECT_EQ(Pixel(1, 1), kBlack);
   EXPECT_EQ(Pixel(9, 1), kYellow);
   Discard();
   m->mask = 0x7FFFFFFF;
   TileGlobalMask = 0x7FFFFFFD;  // index 2 becomes 0
-  Layer_DrawTilemap(nullptr, m, 0, 0, 0);
+  Room_LayerDrawTilemap(nullptr, m, 0, 0, 0);
   EXPECT_EQ(Pixel(1, 1), kRed);
   EXPECT_EQ(Pixel(9, 1), kBlack);
 }
@@ -245,7 +245,7 @@ TEST_F(TileDrawing, CullsToTheVisibleArea) {
     SCOPED_TRACE(c.noCulling);
     ViewCullOff = c.noCulling;
     GR_SetViewCullRect(c.visible);
-    Layer_DrawTilemap(nullptr, m, c.x, c.y, 0);
+    Room_LayerDrawTilemap(nullptr, m, c.x, c.y, 0);
     ExpectDrawnCells(c.columns, c.rows, c.firstX, c.firstY);
   }
 }
@@ -279,7 +279,7 @@ TEST_F(TileDrawing, CullsToTheViewAreaItselfLeavingCellsThatOnlyTouchIt) {
     Matrix4 world;
     Graphics_MatrixBuildScale(&world, c.cull == kWorldScaled ? 2.0f : 1.0f, 1.0f, 1.0f);
     Graphics::SetMatrix(kMatrixWorld, &world);
-    Layer_DrawTilemap(nullptr, m, c.x, 0, 0);
+    Room_LayerDrawTilemap(nullptr, m, c.x, 0, 0);
     ExpectDrawnCells(c.columns, c.rows, c.firstX, c.firstY);
   }
   Matrix4 identity;
@@ -291,7 +291,7 @@ TEST_F(TileDrawing, CullsToTheViewAreaItselfLeavingCellsThatOnlyTouchIt) {
 TEST_F(TileDrawing, MapPartlyOffTheViewDrawsItsVisibleCells) {
   MakeTileset(8, false);
   TilemapElement* m = Map(4, 4, {2, 1, 2, 1, 1, 2, 1, 2, 2, 1, 2, 1, 1, 2, 1, 2});
-  Layer_DrawTilemap(nullptr, m, -12, 52, 0);
+  Room_LayerDrawTilemap(nullptr, m, -12, 52, 0);
   struct Case {
     int32_t x, y;
     uint32_t colour;
@@ -312,7 +312,7 @@ TEST_F(TileDrawing, ScaledTilesSampleOnlyTheirOwnTexelsAtTheirEdges) {
   GR_SetViewCullRect(ViewCullRectangle{0, 0, kScreen / kScale, kScreen / kScale});
   for (const uint32_t bits : {0u, kTileMirror, kTileFlip, kTileRotate}) {
     SCOPED_TRACE(bits);
-    Layer_DrawTilemap(nullptr, Map(4, 4, std::vector<uint32_t>(16, 2 | bits)), 0, 0, 0);
+    Room_LayerDrawTilemap(nullptr, Map(4, 4, std::vector<uint32_t>(16, 2 | bits)), 0, 0, 0);
     std::vector<std::string> seams;
     for (int32_t y = 0; y < 50; ++y)
       for (int32_t x = 0; x < 50; ++x)
@@ -327,7 +327,7 @@ TEST_F(TileDrawing, MapsLargerThanABatchDrawEveryTile) {
   ViewCullOff = true;
   MakeTileset(1, false);  // one-pixel tiles: tile 1 is red
   TilemapElement* m = Map(kScreen, kScreen, std::vector<uint32_t>(size_t(kScreen * kScreen), 1));
-  Layer_DrawTilemap(nullptr, m, 0, 0, 0);
+  Room_LayerDrawTilemap(nullptr, m, 0, 0, 0);
   for (int32_t p : {0, kScreen / 2, kScreen - 1}) {
     EXPECT_EQ(Pixel(p, 0), kRed) << p;
     EXPECT_EQ(Pixel(p, kScreen - 1), kRed) << p;
@@ -345,7 +345,7 @@ TEST_F(TileDrawing, OnALayerTheOriginAndDepthComeFromTheLayer) {
   m->x = 10;
   m->y = 20;
   Draw_SetDepth(-30);
-  Layer_DrawTilemap(&layer, m, 99, 99, 99);
+  Room_LayerDrawTilemap(&layer, m, 99, 99, 99);
   const std::vector<Vertex> v = Pending();
   ASSERT_EQ(v.size(), 6u);
   EXPECT_FLOAT_EQ(v[0].x, 15);
@@ -423,7 +423,7 @@ TEST_F(TileDrawing, KeptTilesShowTheMapAsItNowStands) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);
     c.apply();
-    Layer_DrawTilemap(nullptr, m, m->x, 0, 0);
+    Room_LayerDrawTilemap(nullptr, m, m->x, 0, 0);
     EXPECT_TRUE(Pending().empty()) << "drawn from the kept vertices, not through the batch";
     for (size_t i = 0; i < c.at.size(); ++i)
       EXPECT_EQ(Pixel(c.at[i].first, c.at[i].second), c.colours[i]) << c.at[i].first << ", " << c.at[i].second;
@@ -431,7 +431,7 @@ TEST_F(TileDrawing, KeptTilesShowTheMapAsItNowStands) {
   }
   // A map of few cells in view goes through the batch, sharing its draw with what comes next.
   GR_SetViewCullRect(ViewCullRectangle{0, 0, 8, 8});
-  Layer_DrawTilemap(nullptr, m, 0, 0, 0);
+  Room_LayerDrawTilemap(nullptr, m, 0, 0, 0);
   EXPECT_FALSE(Pending().empty());
   EXPECT_EQ(Pixel(0, 0), kRed) << "the same tiles through the batch";
   Graphics::FlushBatch();

@@ -166,7 +166,7 @@ BW_LAYER_BUILTIN(F_layer_tilemap_create) {
   }
   t->id = Layers_RoomLayersNextElementId();
   Layers_RoomLayersAttachElement(room, layer, t, false);
-  if (room == g_currentRoom) RoomLayers_InstantiateElement(room, layer, t);
+  if (room == g_currentRoom) Room_LayersInstantiateElement(room, layer, t);
   SetRef(result, t->id);
   (void)self;
   (void)other;
@@ -551,7 +551,7 @@ BW_LAYER_BUILTIN(F_draw_tile) {
   const float x = Arg_GetFloat(args, 3), y = Arg_GetFloat(args, 4);
   float depth = ForcedDrawDepthValue;
   if (!ForcedDrawDepth) depth = std::clamp(self != nullptr ? self->depth : Base_DrawGetDepth(), -16000.0f, 16000.0f);
-  Tile_Draw(ts, word, frame, x, y, depth);
+  Room_TileDraw(ts, word, frame, x, y, depth);
   (void)other;
 }
 
@@ -569,7 +569,7 @@ BW_LAYER_BUILTIN(F_draw_tilemap) {
   }
   if (t->cells == nullptr) Room_TilemapEnsureOwnCells(t);
   const float depth = ForcedDrawDepth ? ForcedDrawDepthValue : std::clamp(Base_DrawGetDepth(), -16000.0f, 16000.0f);
-  Layer_DrawTilemap(nullptr, t, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), depth);
+  Room_LayerDrawTilemap(nullptr, t, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), depth);
   (void)self;
   (void)other;
 }

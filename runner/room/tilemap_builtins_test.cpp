@@ -264,16 +264,16 @@ TEST(TileDecoding, RunsAndLiteralsWithMismatchesReported) {
   const uint8_t w[4] = {7, 0, 0, 0};
   const uint8_t stream[] = {0x83, w[0], w[1], w[2], w[3], 0x02, 1, 0, 0, 0, 2, 0, 0, 0};
   std::vector<uint32_t> six(6), five(5), eight(8);
-  EXPECT_EQ(RoomLayers_DecodeTiles(stream, sizeof stream, six.data(), 6), sizeof stream);
+  EXPECT_EQ(Room_LayersDecodeTiles(stream, sizeof stream, six.data(), 6), sizeof stream);
   EXPECT_EQ(six, (std::vector<uint32_t>{7, 7, 7, 7, 1, 2}));
-  RoomLayers_DecodeTiles(stream, sizeof stream, five.data(), 5);
+  Room_LayersDecodeTiles(stream, sizeof stream, five.data(), 5);
   EXPECT_EQ(five, (std::vector<uint32_t>{7, 7, 7, 7, 1}));
   // Data that ends early stops at its end; the rest stays as it was.
-  EXPECT_EQ(RoomLayers_DecodeTiles(stream, 8, eight.data(), 8), 6u) << "never past the data";
+  EXPECT_EQ(Room_LayersDecodeTiles(stream, 8, eight.data(), 8), 6u) << "never past the data";
   EXPECT_EQ(eight, (std::vector<uint32_t>{7, 7, 7, 7, 0, 0, 0, 0}));
   const uint8_t zero[] = {0x00, 0x81, 3, 0, 0, 0};
   std::vector<uint32_t> two(2);
-  RoomLayers_DecodeTiles(zero, sizeof zero, two.data(), 2);
+  Room_LayersDecodeTiles(zero, sizeof zero, two.data(), 2);
   EXPECT_EQ(two, (std::vector<uint32_t>{3, 3}));
 }
 
@@ -451,7 +451,7 @@ TEST_F(Tilemaps, EveryChangeToAKeptMapIsSeenByTheNextCall) {
        [this] {
          CRoom other;
          other.persistent = true;
-         std::vector<CRoom*>& table = RoomTable();
+         std::vector<CRoom*>& table = Room_Table();
          const std::vector<CRoom*> saved = table;
          table.assign(1, &other);
          Invoke(F_layer_set_target_room, {Num(0)});
@@ -507,7 +507,7 @@ TEST_F(Tilemaps, TwoMapsAreKeptInTurn) {
 // report, console line and cells.
 TEST_F(Tilemaps, CallsByIdAnswerAsTheRoutinesDo) {
   int setId = -1, getId = -1;
-  if (!Function_Find("tilemap_set", &setId)) RoomLayers_RegisterBuiltins();
+  if (!Function_Find("tilemap_set", &setId)) Room_LayersRegisterBuiltins();
   ASSERT_TRUE(Function_Find("tilemap_set", &setId));
   ASSERT_TRUE(Function_Find("tilemap_get", &getId));
   ASSERT_NE(g_builtinFunctions.directForms[4][setId], nullptr);
@@ -578,7 +578,7 @@ namespace bw::layer_test {
 // decoded by the call either way.
 TEST_F(Tilemaps, PixelReadsByIdAnswerAsTheRoutineDoes) {
   int id = -1;
-  if (!Function_Find("tilemap_get_at_pixel", &id)) RoomLayers_RegisterBuiltins();
+  if (!Function_Find("tilemap_get_at_pixel", &id)) Room_LayersRegisterBuiltins();
   ASSERT_TRUE(Function_Find("tilemap_get_at_pixel", &id));
   ASSERT_NE(g_builtinFunctions.directForms[3][id], nullptr);
   const double nan = std::nan("");

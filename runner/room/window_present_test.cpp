@@ -252,13 +252,13 @@ TEST_F(WindowPresent, TheWindowShowsWhatTheFrameDrew) {
       {"application surface 1:1",
        [&] {
          fillApp();
-         AppSurface_DrawLetterboxed(app, 0, 0, 40, 30, false, true);
+         Room_AppSurfaceDrawLetterboxed(app, 0, 0, 40, 30, false, true);
        }},
       {"application surface scaled",
        [&] {
          fillApp();
          GR_SetTextureInterpolation(true);
-         AppSurface_DrawLetterboxed(app, 0, 0, kWidth, kHeight, true, true);
+         Room_AppSurfaceDrawLetterboxed(app, 0, 0, kWidth, kHeight, true, true);
          GR_SetTextureInterpolation(false);
        }},
       {"shader", [&] { PositionShaded(positioned); }},
@@ -322,7 +322,7 @@ TEST_F(WindowPresent, AFrameCoveredPartwayShowsWhatItDrewWhereverItGoesOn) {
     ASSERT_TRUE(Graphics::PopRenderTarget());
     Prepare();
   };
-  const auto letterboxed = [&] { AppSurface_DrawLetterboxed(app, 0, 0, kWidth, kHeight, true, true); };
+  const auto letterboxed = [&] { Room_AppSurfaceDrawLetterboxed(app, 0, 0, kWidth, kHeight, true, true); };
   const auto withWorld = [](const Matrix4& world, const std::function<void()>& draw) {
     Graphics::SetMatrix(kMatrixWorld, &world);
     draw();
@@ -342,7 +342,7 @@ TEST_F(WindowPresent, AFrameCoveredPartwayShowsWhatItDrewWhereverItGoesOn) {
   const Case cases[] = {
       {"the application surface kept in shape", letterboxed, true},
       {"the application surface stretched over the whole window",
-       [&] { AppSurface_DrawLetterboxed(app, 0, 0, kWidth, kHeight, false, true); }, true},
+       [&] { Room_AppSurfaceDrawLetterboxed(app, 0, 0, kWidth, kHeight, false, true); }, true},
       {"the application surface moved by the world matrix, partly off the window",
        [&] { withWorld(shifted, letterboxed); }, true},
       {"the application surface within a scissor",
@@ -354,7 +354,7 @@ TEST_F(WindowPresent, AFrameCoveredPartwayShowsWhatItDrewWhereverItGoesOn) {
        true},
       {"the application surface turned: no upright cover", [&] { withWorld(turned, letterboxed); }, false},
       {"the application surface at its own size: too small a cover",
-       [&] { AppSurface_DrawLetterboxed(app, 20, 9, 40, 30, false, true); }, false},
+       [&] { Room_AppSurfaceDrawLetterboxed(app, 20, 9, 40, 30, false, true); }, false},
       {"a clear within the upper three quarters",
        [&] {
          Graphics_DeviceSetViewport(0, 0, kWidth, 36, 0, 1);
@@ -450,7 +450,7 @@ TEST_F(WindowPresent, AMovedFrameGoesBackToItsTargetForADrawThatTestsDepth) {
   };
   const auto frame = [&](const Case& c) {
     WindowPresentRect(0, 0, kWidth, kHeight, 0x40202080u);
-    AppSurface_DrawLetterboxed(app, 0, 0, kWidth, kHeight, true, true);
+    Room_AppSurfaceDrawLetterboxed(app, 0, 0, kWidth, kHeight, true, true);
     WindowPresentRect(0, 22, kWidth, 30, 0x8000ffffu);
     c.after();
     Triangle(70, 0, 80, 0, 80, 20, 0xffffffffu);
@@ -550,20 +550,20 @@ TEST_F(WindowPresent, AFrameClearWaitsForWhatDrawsOnItAndGoesWhenCoveredWhole) {
       {"a clear, then the application surface over the whole window",
        [&] {
          Graphics::Clear(kClear, 1.0f, 0, 7);
-         AppSurface_DrawLetterboxed(whole, 0, 0, kWidth, kHeight, true, true);
+         Room_AppSurfaceDrawLetterboxed(whole, 0, 0, kWidth, kHeight, true, true);
          Triangle(5, 5, 60, 10, 20, 40, 0x80ffffffu);
        },
        true},
       {"a clear, then the application surface kept in shape between bars",
        [&] {
          Graphics::Clear(kClear, 1.0f, 0, 7);
-         AppSurface_DrawLetterboxed(small, 0, 0, kWidth, kHeight, true, true);
+         Room_AppSurfaceDrawLetterboxed(small, 0, 0, kWidth, kHeight, true, true);
        },
        false},
       {"a clear, then the application surface drawn blended over the whole window",
        [&] {
          Graphics::Clear(kClear, 1.0f, 0, 7);
-         AppSurface_DrawLetterboxed(whole, 0, 0, kWidth, kHeight, true, false);
+         Room_AppSurfaceDrawLetterboxed(whole, 0, 0, kWidth, kHeight, true, false);
        },
        false},
       {"a clear, then unblended the application surface's waiting pictures, which fill it",

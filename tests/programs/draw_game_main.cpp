@@ -21,7 +21,7 @@ void CameraDrawGui(CInstance* self, CInstance* other) {
   RValue name = Text("frame.png");
   CallDropping(self, other, g_screenSave, {&name});
   RValue_ReleaseIfRef(&name);
-  Game_End();
+  Room_GameEnd();
 }
 
 CompiledRoutineEntry g_routines[] = {

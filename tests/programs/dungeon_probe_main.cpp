@@ -822,12 +822,12 @@ void RoomCreationProbe(CInstance* self, CInstance* other) {
   g_roomCreation(self, other);
   if (PopulatedProbe_Enabled()) {
     PopulatedProbe_Run(f, g_options.seed);
-    Game_End();
+    Room_GameEnd();
     return;
   }
   if (CensusProbe_Asked()) {
     CensusProbe_Run(f, g_options.seed);
-    Game_End();
+    Room_GameEnd();
     return;
   }
 
@@ -980,7 +980,7 @@ void WalkFrame(RoutineFrame& f, int frame) {
   }
   // The game-over picture stands still once it has slid in.
   if (g_gameOverAt >= 0 && frame == g_gameOverAt + 70) SaveFrame(f, "gameover.png", frame);
-  if (frame >= g_options.frames) Game_End();
+  if (frame >= g_options.frames) Room_GameEnd();
   if (g_framesDropped) GlNoRaster_SetEnabled(g_drawnFrames.count(frame + 1) == 0);
 }
 
@@ -1005,7 +1005,7 @@ void RenderDrawGuiProbe(CInstance* self, CInstance* other) {
           Num(f.Call(tilemap_get_at_pixel, f.Global(TMID_Floor_Upper), px, py)));
   }
   Base_ConsoleMain()->Output("probe saved frame %d\n", kSavedFrame);
-  Game_End();
+  Room_GameEnd();
 }
 
 std::vector<CompiledRoutineEntry> g_table;

@@ -78,7 +78,7 @@ RValue& AfterLoad(CInstance* self, CInstance* other, RValue& result, int, RValue
   PrintVisits(self, other, "after load, all", -3);
   PrintVisits(self, other, "after load, object 0", 0);
 
-  Game_End();
+  Room_GameEnd();
   return result;
 }
 
@@ -97,7 +97,7 @@ void SaveChangeLoad(CInstance* self, CInstance* other) {
 
 RValue& Timeout(CInstance*, CInstance*, RValue& result, int, RValue**) {
   Base_ConsoleMain()->Output("timeout\n");
-  Game_End();
+  Room_GameEnd();
   return result;
 }
 
@@ -122,7 +122,7 @@ void Moment(CInstance* self, CInstance*) {
 
 void LastMoment(CInstance* self, CInstance* other) {
   Moment(self, other);
-  Game_End();
+  Room_GameEnd();
 }
 
 void PrintLife(CInstance* self, CInstance* other, const char* label) {
@@ -136,7 +136,7 @@ void PrintLife(CInstance* self, CInstance* other, const char* label) {
 
 RValue& AfterDestroy(CInstance* self, CInstance* other, RValue& result, int, RValue**) {
   PrintLife(self, other, "after destroy");
-  Game_End();
+  Room_GameEnd();
   return result;
 }
 
@@ -191,7 +191,7 @@ class ScopedWith {
 };
 
 RValue& EndGame(CInstance*, CInstance*, RValue& result, int, RValue**) {
-  Game_End();
+  Room_GameEnd();
   return result;
 }
 

@@ -82,7 +82,7 @@ void PostDrawProbe(CInstance* self, CInstance* other) {
   Print("epsilon 1 == 1.0000005", Value(Value(1) == Value(1.0000005)));
   Print("epsilon 1 == 1.00001", Value(Value(1) == Value(1.00001)));
   Print("fullscreen", f.Call(window_get_fullscreen));
-  Game_End();
+  Room_GameEnd();
 }
 
 std::vector<CompiledRoutineEntry> g_table;

@@ -78,7 +78,7 @@ RValue& EveryFrame(CInstance*, CInstance*, RValue& result, int, RValue**) {
         gc.generations[1].rememberedSet.count, gc.generations[2].rememberedSet.count,
         gc.generations[3].rememberedSet.count);
   }
-  if (g_endAfter >= 0 && g_frames >= g_endAfter) Game_End();
+  if (g_endAfter >= 0 && g_frames >= g_endAfter) Room_GameEnd();
   return result;
 }
 

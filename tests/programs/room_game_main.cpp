@@ -75,7 +75,7 @@ void EndStep(CInstance* self, CInstance*) {
                          FrameNumber(), static_cast<int>(self->id), static_cast<double>(self->x),
                          static_cast<double>(self->xprevious),
                          static_cast<int>(g_currentRoom->instanceCount));
-  if (FrameNumber() == 7) Game_End();
+  if (FrameNumber() == 7) Room_GameEnd();
 }
 
 void RoomStart(CInstance* self, CInstance* other) {

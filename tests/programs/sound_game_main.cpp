@@ -37,7 +37,7 @@ double Play(CInstance* self, CInstance* other, double sound) {
 
 RValue& Timeout(CInstance*, CInstance*, RValue& result, int, RValue**) {
   Base_ConsoleMain()->Output("timeout\n");
-  Game_End();
+  Room_GameEnd();
   return result;
 }
 
@@ -61,7 +61,7 @@ void PlaybackEnded(CInstance* self, CInstance* other) {
     Base_ConsoleMain()->Output("group 1 load started %g\n",
                            AsReal(Call(self, other, g_groupLoad, {&group})));
   }
-  if (asset == 1) Game_End();
+  if (asset == 1) Room_GameEnd();
 }
 
 void GroupLoaded(CInstance* self, CInstance* other) {

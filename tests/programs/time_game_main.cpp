@@ -48,7 +48,7 @@ RValue& Ticked(CInstance*, CInstance*, RValue& result, int, RValue**) {
 RValue& Fired(CInstance*, CInstance*, RValue& result, int, RValue**) {
   Base_ConsoleMain()->Output("call_later fired in frame %lld\n",
                          static_cast<long long>(Base_FrameTiming().frameNumber));
-  Game_End();
+  Room_GameEnd();
   return result;
 }
 

@@ -49,7 +49,7 @@ inline bool LoadShippedData(std::vector<uint8_t>* file, std::vector<uint8_t>* im
 // Frees what LoadShippedData loaded.
 inline void UnloadShippedData() {
   Sequence_TableReset();
-  Rooms_Free();
+  Room_TableFree();
   Value_CodeTableClear();
   Script_Free();
   GameData_Free();

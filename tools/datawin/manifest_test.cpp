@@ -84,7 +84,7 @@ TEST(DatawinManifest, SampleBuildsAndLoads) {
       file.data() + g_GameData.codeOffsets[0]);
   EXPECT_STREQ(reinterpret_cast<const char*>(file.data() + entry[0]), "bws_Room_rSample_Create");
   EXPECT_EQ(g_GameData.codeCount, 1u);
-  Rooms_Free();
+  Room_TableFree();
 }
 
 TEST(DatawinManifest, EveryManifestKeyRoundTrips) {
@@ -174,7 +174,7 @@ TEST(DatawinManifest, EveryManifestKeyRoundTrips) {
   EXPECT_EQ(Shader_Get(2)->errorText, "0:1 error") << "the lone stage's text is its error";
   EXPECT_EQ(Shader_Get(2)->errorInPixel, 1);
   Draw_ShaderSelectionReset();
-  Rooms_Free();
+  Room_TableFree();
 }
 
 // A manifest of generated assets, split over files and extended by a second one, built against a
@@ -290,7 +290,7 @@ TEST_F(GeneratedManifest, AssetsAndRoutinesLoadWhereTheManifestPutsThem) {
   EXPECT_EQ(Room_Get(1)->views[1].xport, 5);
   EXPECT_EQ(Room_Get(1)->storedInstances[0]->id, 100003);
   EXPECT_GE(g_GameData.lastInstanceId, 100003u) << "the header's counter covers every id";
-  Rooms_Free();
+  Room_TableFree();
 
   // Sounds: the music group's in a file of its own beside the data file, a tune that streams:
   // an Ogg Vorbis image of the sound's length, stored as kept compressed and decoded while
@@ -383,7 +383,7 @@ TEST_F(GeneratedManifest, AVariantExtendsItsBase) {
   EXPECT_EQ(Room_First(), 1) << "the variant's room order";
   EXPECT_EQ(g_GameData.gameName, "Generated") << "the rest of the header from the base";
   EXPECT_EQ(ObjectTable_FindByName("oInit"), 5);
-  Rooms_Free();
+  Room_TableFree();
 }
 
 // A glyph sheet's page entries span each letter's ink and the gap after it, so a proportional
@@ -414,7 +414,7 @@ TEST_F(GeneratedManifest, AGlyphSheetsEntriesSpanEachLettersInkAndItsGap) {
   }
   // The gap: one clear column after the ink, none where the font asks for none.
   EXPECT_EQ(Sprite_Get(1)->frames[1]->width, Sprite_Get(2)->frames[1]->width + 1);
-  Rooms_Free();
+  Room_TableFree();
 }
 
 // A collision box asked for as "drawn" is the box round the opaque pixels of every frame: a
@@ -446,7 +446,7 @@ TEST_F(GeneratedManifest, ADrawnCollisionBoxIsTheBoxRoundWhatTheFramesDraw) {
   // Pointing right, the spear reaches the picture's right edge and no further back than its middle.
   EXPECT_EQ(Sprite_Get(1)->bbox[2], 15);
   EXPECT_GE(Sprite_Get(1)->bbox[0], 4);
-  Rooms_Free();
+  Room_TableFree();
 }
 
 TEST_F(GeneratedManifest, MistakesAreReported) {

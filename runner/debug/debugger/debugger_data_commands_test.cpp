@@ -874,8 +874,8 @@ TEST_F(DebuggerData, TheGameDataCarriesEverySectionInItsLayout) {
   Timelines_Free();
   const int timeline = Timelines_Add();
   Timeline_Get(timeline)->InsertMoment(12, 0);  // a script moment; no script 0 here
-  Rooms_Free();
-  ASSERT_EQ(Rooms_Add(), 0);
+  Room_TableFree();
+  ASSERT_EQ(Room_TableAdd(), 0);
 
   const int port = Debug_StartServer(0, nullptr, 0);
   ASSERT_GT(port, 0);
@@ -984,7 +984,7 @@ TEST_F(DebuggerData, TheGameDataCarriesEverySectionInItsLayout) {
   EXPECT_EQ(b.U32(), 0xFFFFFFFFu);  // the moment's script has no code
   EXPECT_EQ(b.U64(), 0u);
   EXPECT_TRUE(b.AtEnd());
-  Rooms_Free();
+  Room_TableFree();
   Timelines_Free();
 }
 

@@ -44,7 +44,7 @@ void ResumeFromPause() {
   g_debugLink.paused = false;
   g_debugLink.stepSource = nullptr;
   g_debugLink.stepLine = -1;
-  if (!Window_IsFullscreen()) Window_BringToFront();
+  if (!Window_IsFullscreen()) Room_WindowBringToFront();
 }
 
 // The code unit whose bytecode the frame runs (null for the debugger's own expressions).
@@ -208,7 +208,7 @@ void Debug_SetPaused(bool paused) {
   g_debugLink.paused = paused;
   g_debugLink.stepLine = -1;
   g_debugLink.stepSource = nullptr;
-  if (!paused && !Window_IsFullscreen()) Window_BringToFront();
+  if (!paused && !Window_IsFullscreen()) Room_WindowBringToFront();
 }
 
 bool Debug_IsConnected() { return g_debugLink.connected; }
@@ -251,7 +251,7 @@ void ProcessDebugPacket(vxSocket* client, const uint8_t* bytes, int32_t length) 
     case 14:
       g_debugLink.restartPending = true;
       Interp_BreakpointsRestoreAll();
-      Game_Restart();
+      Room_GameRestart();
       if (g_debugLink.paused) ResumeFromPause();
       return;
     case 15: {

@@ -14,7 +14,7 @@ namespace {
 // Room creation code runs in the event form: self and other only.
 void RoomCreate(CInstance*, CInstance*) {
   Base_ConsoleMain()->Output("Hello from the Brasswick sample room\n");
-  Game_End();
+  Room_GameEnd();
 }
 
 CompiledRoutineEntry g_routines[] = {
