@@ -86,14 +86,14 @@ void ApplyMapping(Device* d, const GamepadMapping* m) {
   d->buttons.clear();
   d->axes.clear();
   for (int32_t input : kMappedButtons)
-    d->buttons.push_back(getMappedPadValueForMappingInput(m, input, raw.axes.data(), na, raw.buttons.data(), nb,
+    d->buttons.push_back(Input_MappedPadValueForMappingInput(m, input, raw.axes.data(), na, raw.buttons.data(), nb,
                                                           raw.hats.data(), nh));
   d->used.assign(static_cast<size_t>(nb > na ? nb : na) + 1, 0);
   m->UsedButtons(d->used.data(), nb);
   for (int32_t b = 0; b < nb; ++b)
     if (!d->used[static_cast<size_t>(b)]) d->buttons.push_back(raw.buttons[static_cast<size_t>(b)]);
   for (int32_t input : kMappedAxes)
-    d->axes.push_back(getMappedPadValueForMappingInput(m, input, raw.axes.data(), na, raw.buttons.data(), nb,
+    d->axes.push_back(Input_MappedPadValueForMappingInput(m, input, raw.axes.data(), na, raw.buttons.data(), nb,
                                                        raw.hats.data(), nh));
   std::fill(d->used.begin(), d->used.end(), 0);
   m->UsedAxes(d->used.data(), na);

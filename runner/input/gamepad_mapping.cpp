@@ -214,7 +214,8 @@ void GamepadMapping::UsedAxes(uint8_t* used, int32_t length) const {
     if (e.kind == 1 && e.index >= 0 && e.index < length) used[e.index] = 1;
 }
 
-float getMappedPadValueForMappingInput(const GamepadMapping* mapping, int32_t input, const float* axes,
+namespace bw {
+float Input_MappedPadValueForMappingInput(const GamepadMapping* mapping, int32_t input, const float* axes,
                                        int32_t axisCount, const float* buttons, int32_t buttonCount,
                                        const int32_t* hats, int32_t hatCount) {
   if (mapping == nullptr || input < 0 || input >= bw::kGamepadMappingInputs) return 0;
@@ -257,3 +258,4 @@ float getMappedPadValueForMappingInput(const GamepadMapping* mapping, int32_t in
   }
   return 0;
 }
+}  // namespace bw

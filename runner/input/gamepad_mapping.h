@@ -50,6 +50,8 @@ void Input_GamepadMappingLoadDefaults(const char* builtinText, int32_t builtinLe
 // Empties the database.
 void Input_GamepadMappingClear();
 }  // namespace bw
-float getMappedPadValueForMappingInput(const GamepadMapping* mapping, int32_t input, const float* axes,
+namespace bw {
+float Input_MappedPadValueForMappingInput(const GamepadMapping* mapping, int32_t input, const float* axes,
                                        int32_t axisCount, const float* buttons, int32_t buttonCount,
                                        const int32_t* hats, int32_t hatCount);
+}  // namespace bw

@@ -218,14 +218,14 @@ TEST(GamepadMappingValue, HalvesButtonsAndHatsGiveStandardRanges) {
   float buttons[5] = {0, 0, 0, 0, 0};
   const int32_t hats[1] = {4};
   // lefty: "-a1" does not apply to 0.4, and "+lefty" is an up button: 0.
-  EXPECT_FLOAT_EQ(getMappedPadValueForMappingInput(m, 19, axes, 3, buttons, 5, hats, 1), 0.0f);
+  EXPECT_FLOAT_EQ(Input_MappedPadValueForMappingInput(m, 19, axes, 3, buttons, 5, hats, 1), 0.0f);
   buttons[4] = 1;
-  EXPECT_FLOAT_EQ(getMappedPadValueForMappingInput(m, 19, axes, 3, buttons, 5, hats, 1), 1.0f);
-  EXPECT_FLOAT_EQ(getMappedPadValueForMappingInput(m, 16, axes, 3, buttons, 5, hats, 1), 0.5f);
-  EXPECT_FLOAT_EQ(getMappedPadValueForMappingInput(m, 0, axes, 3, buttons, 5, hats, 1), 1.0f);
-  EXPECT_FLOAT_EQ(getMappedPadValueForMappingInput(m, 6, axes, 3, buttons, 5, hats, 1), 0.0f);
+  EXPECT_FLOAT_EQ(Input_MappedPadValueForMappingInput(m, 19, axes, 3, buttons, 5, hats, 1), 1.0f);
+  EXPECT_FLOAT_EQ(Input_MappedPadValueForMappingInput(m, 16, axes, 3, buttons, 5, hats, 1), 0.5f);
+  EXPECT_FLOAT_EQ(Input_MappedPadValueForMappingInput(m, 0, axes, 3, buttons, 5, hats, 1), 1.0f);
+  EXPECT_FLOAT_EQ(Input_MappedPadValueForMappingInput(m, 6, axes, 3, buttons, 5, hats, 1), 0.0f);
   // An axis the device does not have reads as the bottom of the range.
-  EXPECT_FLOAT_EQ(getMappedPadValueForMappingInput(m, 16, axes, 0, buttons, 0, hats, 0), -1.0f);
+  EXPECT_FLOAT_EQ(Input_MappedPadValueForMappingInput(m, 16, axes, 0, buttons, 0, hats, 0), -1.0f);
   uint8_t used[8] = {};
   m->UsedButtons(used, 8);
   EXPECT_EQ(used[4], 1);

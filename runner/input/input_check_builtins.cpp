@@ -101,7 +101,9 @@ void F_BrowserInputCapture(RValue&, CInstance*, CInstance*, int, RValue*) {}
 }  // namespace
 }  // namespace bw
 
-bool Direct_keyboard_check(int32_t key) { return bw::KeyRule(bw::Input_KeyDown, bw::Input_AnyKeyDown, key); }
+namespace bw {
+bool Input_DirectKeyboardCheck(int32_t key) { return bw::KeyRule(bw::Input_KeyDown, bw::Input_AnyKeyDown, key); }
+}  // namespace bw
 
 void bw::Input_MouseButtonCheck(RValue& result, CInstance*, CInstance*, int32_t button, int32_t device) {
   Value_AssignReal(&result, bw::ButtonRule(bw::Input_MouseButtonDown, button, device) ? 1 : 0);

@@ -7,8 +7,10 @@
 struct RValue;
 class CInstance;
 
+namespace bw {
 // The keyboard_check rule as a boolean: key 0 is "no key", 1 "any key".
-bool Direct_keyboard_check(int32_t key);
+bool Input_DirectKeyboardCheck(int32_t key);
+}  // namespace bw
 namespace bw {
 
 // The button test on a device: button 0 is "no button", -1 "any button".

@@ -130,8 +130,8 @@ TEST_F(InputState, KeyTestsFollowTheNoKeyAndAnyKeyRules) {
   Key(true, SDLK_a, SDL_SCANCODE_A);
   Step();
   for (const Case& c : cases) EXPECT_EQ(Call(c.name, {Num(c.key)}), c.held) << c.name << " " << c.key;
-  EXPECT_TRUE(Direct_keyboard_check(65));
-  EXPECT_FALSE(Direct_keyboard_check(0));
+  EXPECT_TRUE(Input_DirectKeyboardCheck(65));
+  EXPECT_FALSE(Input_DirectKeyboardCheck(0));
 }
 
 TEST_F(InputState, TheKeyMapTranslatesIncomingKeysButNotTheTests) {
