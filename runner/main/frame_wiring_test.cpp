@@ -98,11 +98,11 @@ TEST_F(FrameWiring, RenderStatesAtTheFrameStartAndAroundAGame) {
 TEST_F(FrameWiring, TheFrameOnTheDeviceHoldsTheOverlaysFrame) {
   ASSERT_FALSE(Graphics_DeviceExists());
   // A frame an earlier test began on a device it then closed is forgotten first.
-  DebugOverlay_Init();
+  Debug_OverlayInit();
   Main_FrameClearTarget();
   EXPECT_FALSE(Debug_OverlayFrameBegun());
   ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(32, 32));
-  DebugOverlay_Init();
+  Debug_OverlayInit();
   Main_FrameClearTarget();
   EXPECT_TRUE(Debug_OverlayFrameBegun());
   Main_FrameEndTarget(false);

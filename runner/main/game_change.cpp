@@ -84,7 +84,7 @@ bool Main_GameChangeStart(const char* program, const char* workingFolder, const 
 
 void Main_GameChangeShutDown() {
   Audio_Quit();
-  DebugOverlay_Shutdown();
+  Debug_OverlayShutdown();
   GR_Shutdown();
   Io_BufferDeleteAll();
   // The debug views name the old game's variables and scripts.

@@ -36,7 +36,7 @@ TEST(RunnerGameChange, ShutDownFreesTheBuffers) {
   const int32_t b = Io_BufferCreate(8, 2, 1);
   ASSERT_NE(Io_BufferGet(a), nullptr);
   ASSERT_NE(Io_BufferGet(b), nullptr);
-  ASSERT_NE(DebugView_AddView("old game", true, 0, 0, 100, 100), nullptr);
+  ASSERT_NE(Debug_ViewAddView("old game", true, 0, 0, 100, 100), nullptr);
   Main_GameChangeShutDown();
   EXPECT_EQ(Io_BufferGet(a), nullptr);
   EXPECT_EQ(Io_BufferGet(b), nullptr);

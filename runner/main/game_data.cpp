@@ -720,7 +720,7 @@ bool GameData_InitGraphics() {
     bw::Value_MainConsolePrintf("Failed to create the graphics device\n");
     return false;
   }
-  if (bw::Graphics_DeviceExists()) DebugOverlay_Init();
+  if (bw::Graphics_DeviceExists()) bw::Debug_OverlayInit();
   bw::Value_MainConsolePrintf("Tiles_TilesetInitTextures()\n");
   bw::Tiles_TilesetInitTextures();
   bw::Value_MainConsolePrintf("Sprite_InitTextures()\n");

@@ -280,7 +280,7 @@ bool g_roomSwitchedSinceCollect = false;
 
 void MainLoop_CollectStep(MainLoop_FrameContext*) {
   if (bw::g_pendingRoomChange != bw::kRoomChangeNone) return;
-  DebugOverlay_BeginMarker(0xff40a040u, "Garbage Collector");
+  bw::Debug_OverlayBeginMarker(0xff40a040u, "Garbage Collector");
   // The closing collection step is the collector's automatic one.
   bw::Run(bw::FrameStep::kCollect, [] { GC_Collect(-1); });
   // The first collection in a new room frees what the last one (and the switch) left: memory the
@@ -289,7 +289,7 @@ void MainLoop_CollectStep(MainLoop_FrameContext*) {
     bw::g_roomSwitchedSinceCollect = false;
     bw::Value_MemoryManagerGiveBackFreeMemory();
   }
-  DebugOverlay_EndMarker();
+  bw::Debug_OverlayEndMarker();
 }
 
 bool MainLoop_RoomChangeStep(MainLoop_FrameContext*) { return Room_ProcessPendingChange(); }
@@ -460,7 +460,7 @@ int32_t MainLoop_RunFrame() {
   t.lastSleepMicros = 0;
   if (t.frameLimiting && t.timingMethod != 2) {
     if (t.timingMethod == 1 && !t.vsyncReverted) t.swapInterval = wait.swapInterval;
-    DebugOverlay_BeginMarker(0xff804040u, "TimingWait");
+    bw::Debug_OverlayBeginMarker(0xff804040u, "TimingWait");
     int64_t left = wait.sleepMicros;
     if (g_pJobManager != nullptr) left = g_pJobManager->RunMainThreadJobs(left);
     if (left > 0) left = DeferredWork_Run(left);
@@ -468,7 +468,7 @@ int32_t MainLoop_RunFrame() {
       bw::Io_PlatformFrameWait(left);
       t.lastSleepMicros = left;
     }
-    DebugOverlay_EndMarker();
+    bw::Debug_OverlayEndMarker();
   }
   if (!bw::Main_GameIsRunning()) {
     bw::Profiler::EndFrame();
@@ -523,7 +523,7 @@ int32_t MainLoop_RunFrame() {
       }
     }
     bw::Profiler::EndFrame();
-    Debug_NetworkPoll();
+    bw::Debug_NetworkPoll();
     if (!t.debuggerHold) bw::FrameFiguresDone(after, waitedBefore, cpuAfter, waitCpuBefore);
   } catch (const VxBWSException& e) {
     g_pBufferMutex->Unlock();

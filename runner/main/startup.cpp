@@ -202,7 +202,7 @@ void Runner_StartUp() {
     bw::Log("Debug Init Remote Interface\n");
     bw::Debug_InitRemoteInterface();
     bw::Log("VM Init\n");
-    Breakpoints_Init();
+    bw::Debug_BreakpointsInit();
     if (bw::Switches().wallpaper) {
       bw::Log("Wallpaper Network\n");
       bw::Net_NetworkManagerCreate();
@@ -297,7 +297,7 @@ void Runner_Shutdown() {
     bw::Profiler::Shutdown();
     bw::Audio_Quit();
     RenderStates_Free();
-    DebugOverlay_Shutdown();
+    bw::Debug_OverlayShutdown();
     GR_Shutdown();
     bw::Window_Destroy();
     bw::Io_BufferDeleteAll();

@@ -104,7 +104,7 @@ int32_t FunctionRef(RValue* args, int i, const char* notFunction) {
   std::snprintf(name, sizeof name, "@@DbgRef%d@@", int(g_hiddenGlobals++));
   const int32_t id = Variable_GetOrAddId(name);
   Variable_SetOnObject(GlobalObject(), id, ARRAY_INDEX_NONE, v);
-  return DbgRef_CreateRoot(name, GlobalObject(), id, kDbgRefNoIndex);
+  return Debug_RefCreateRoot(name, GlobalObject(), id, kDbgRefNoIndex);
 }
 
 using PerRefAdder = void (*)(const char* label, int32_t ref);
@@ -123,8 +123,8 @@ void AddSliders(int argc, RValue* args, bool integers) {
   const char* label = OptionalText(argc, args, 3);
   const double step = OptionalReal(argc, args, 4, -1);
   for (int32_t r : refs) {
-    if (integers) DebugView_AddSliderInt(label, r, minimum, maximum, step);
-    else DebugView_AddSlider(label, r, minimum, maximum, step);
+    if (integers) Debug_ViewAddSliderInt(label, r, minimum, maximum, step);
+    else Debug_ViewAddSlider(label, r, minimum, maximum, step);
   }
 }
 
@@ -155,34 +155,36 @@ void dbg_view(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   const int32_t y = bw::OptionalInt(argc, args, 3, -1);
   const int32_t width = bw::OptionalInt(argc, args, 4, 500);
   const int32_t height = bw::OptionalInt(argc, args, 5, 400);
-  bw::PointerResult(result, DebugView_AddView(name, visible, x, y, width, height));
+  bw::PointerResult(result, bw::Debug_ViewAddView(name, visible, x, y, width, height));
 }
 
 void dbg_view_delete(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  if (bw::IsPointer(&args[0])) DebugView_DeleteView(static_cast<const DBGView*>(args[0].ptr));
+  if (bw::IsPointer(&args[0])) bw::Debug_ViewDeleteView(static_cast<const DBGView*>(args[0].ptr));
 }
 
 void dbg_view_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::BoolResult(result, bw::IsPointer(&args[0]) && DebugView_ViewExists(static_cast<const DBGView*>(args[0].ptr)));
+  bw::BoolResult(result, bw::IsPointer(&args[0]) && bw::Debug_ViewViewExists(static_cast<const DBGView*>(args[0].ptr)));
 }
 
 void dbg_section(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (!bw::HasArguments(argc, 1, "dbg_section")) return;
   const char* name = Arg_GetString(args, 0);
   const bool open = bw::DebugViewPresent(argc, args, 1) ? Arg_GetBool(args, 1) : true;
-  bw::PointerResult(result, DebugView_AddSection(name, open));
+  bw::PointerResult(result, bw::Debug_ViewAddSection(name, open));
 }
 
 void dbg_section_delete(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  if (bw::IsPointer(&args[0])) DebugView_DeleteSection(static_cast<const DBGSection*>(args[0].ptr));
+  if (bw::IsPointer(&args[0])) bw::Debug_ViewDeleteSection(static_cast<const DBGSection*>(args[0].ptr));
 }
 
 void dbg_section_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::BoolResult(result,
-                  bw::IsPointer(&args[0]) && DebugView_SectionExists(static_cast<const DBGSection*>(args[0].ptr)));
+                  bw::IsPointer(&args[0]) && bw::Debug_ViewSectionExists(static_cast<const DBGSection*>(args[0].ptr)));
 }
 
-void dbg_same_line(RValue&, CInstance*, CInstance*, int, RValue*) { DebugView_AddSameLine(); }
+namespace bw {
+void dbg_same_line(RValue&, CInstance*, CInstance*, int, RValue*) { Debug_ViewAddSameLine(); }
+}  // namespace bw
 
 void dbg_button(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (!bw::HasArguments(argc, 2, "dbg_button")) return;
@@ -191,7 +193,7 @@ void dbg_button(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   const int32_t height = bw::OptionalInt(argc, args, 3, 25);
   if (argc > 4) Arg_GetInt32(args, 4);  // read, not used
   const int32_t function = bw::FunctionRef(args, 1, "argument 1 needs to be function");
-  if (function >= 0) DebugView_AddButton(label, function, width, height);
+  if (function >= 0) bw::Debug_ViewAddButton(label, function, width, height);
 }
 
 void dbg_sprite_button(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
@@ -202,23 +204,23 @@ void dbg_sprite_button(RValue&, CInstance*, CInstance*, int argc, RValue* args) 
   for (int i = 0; i < 8; ++i) numbers[i] = bw::OptionalInt(argc, args, 3 + i, numbers[i]);
   const int32_t function = bw::FunctionRef(args, 0, "argument 0 needs to be function");
   if (function < 0) return;
-  DebugView_AddSpriteButton(nullptr, function, sprite, frame, numbers[0], numbers[1], numbers[2], numbers[3],
+  bw::Debug_ViewAddSpriteButton(nullptr, function, sprite, frame, numbers[0], numbers[1], numbers[2], numbers[3],
                                numbers[4], numbers[5], numbers[6], numbers[7]);
 }
 
 void dbg_checkbox(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (!bw::HasArguments(argc, 1, "dbg_checkbox")) return;
-  bw::AddPerRef(argc, args, DebugView_AddCheckBox);
+  bw::AddPerRef(argc, args, bw::Debug_ViewAddCheckBox);
 }
 
 void dbg_colour(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (!bw::HasArguments(argc, 1, "dbg_colour")) return;
-  bw::AddPerRef(argc, args, DebugView_AddColour);
+  bw::AddPerRef(argc, args, bw::Debug_ViewAddColour);
 }
 
 void dbg_watch(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (!bw::HasArguments(argc, 1, "dbg_watch")) return;
-  bw::AddPerRef(argc, args, DebugView_AddWatch);
+  bw::AddPerRef(argc, args, bw::Debug_ViewAddWatch);
 }
 
 void dbg_text_input(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
@@ -226,7 +228,7 @@ void dbg_text_input(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   const std::vector<int32_t> refs = bw::RefsOf(args, 0);
   const char* label = bw::OptionalText(argc, args, 1);
   const char* type = bw::DebugViewPresent(argc, args, 2) ? Arg_GetString(args, 2) : "s";
-  for (int32_t r : refs) DebugView_AddTextInput(label, r, type);
+  for (int32_t r : refs) bw::Debug_ViewAddTextInput(label, r, type);
 }
 
 void dbg_slider(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
@@ -245,15 +247,15 @@ void dbg_sprite(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   const int32_t width = bw::OptionalInt(argc, args, 3, -1);
   const int32_t height = bw::OptionalInt(argc, args, 4, -1);
   for (size_t i = 0; i < sprites.size() && i < frames.size(); ++i)
-    DebugView_AddSprite(label, sprites[i], frames[i], width, height);
+    bw::Debug_ViewAddSprite(label, sprites[i], frames[i], width, height);
 }
 
 void dbg_text(RValue&, CInstance*, CInstance*, int, RValue* args) {
   if (bw::IsDbgRef(&args[0]) || bw::IsArray(&args[0])) {
-    for (int32_t r : bw::RefsOf(args, 0)) DebugView_AddText(nullptr, r);
+    for (int32_t r : bw::RefsOf(args, 0)) bw::Debug_ViewAddText(nullptr, r);
     return;
   }
-  DebugView_AddText(bw::ValueText(args[0]).c_str(), -1);
+  bw::Debug_ViewAddText(bw::ValueText(args[0]).c_str(), -1);
 }
 
 void dbg_text_separator(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
@@ -261,10 +263,10 @@ void dbg_text_separator(RValue&, CInstance*, CInstance*, int argc, RValue* args)
   const std::string text = bw::ValueText(args[0]);
   const int32_t alignment = bw::OptionalInt(argc, args, 2, 0);
   if (bw::DebugViewPresent(argc, args, 1) && (bw::IsRef(&args[1]) || bw::IsArray(&args[1]))) {
-    for (int32_t r : bw::RefsOf(args, 1)) DebugView_AddTextSeparator(text.c_str(), r, alignment);
+    for (int32_t r : bw::RefsOf(args, 1)) bw::Debug_ViewAddTextSeparator(text.c_str(), r, alignment);
     return;
   }
-  DebugView_AddTextSeparator(text.c_str(), -1, alignment);
+  bw::Debug_ViewAddTextSeparator(text.c_str(), -1, alignment);
 }
 
 void dbg_drop_down(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
@@ -304,8 +306,8 @@ void dbg_drop_down(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   std::vector<const char*> nameTexts;
   for (const std::string& n : names) nameTexts.push_back(n.c_str());
   for (int32_t r : refs) {
-    if (hasValues) DebugView_AddDropDownFromValues(label, r, int32_t(values.size()), nameTexts.data(), values.data());
-    else DebugView_AddDropDownFromText(label, r, specifier.c_str());
+    if (hasValues) bw::Debug_ViewAddDropDownFromValues(label, r, int32_t(values.size()), nameTexts.data(), values.data());
+    else bw::Debug_ViewAddDropDownFromText(label, r, specifier.c_str());
   }
   for (RValue& v : values) RValue_ReleaseIfRef(&v);
 }
@@ -320,7 +322,7 @@ void dbg_add_font_glyphs(RValue&, CInstance*, CInstance*, int argc, RValue* args
   if (bytes == nullptr) return;
   std::vector<uint8_t> data(bytes, bytes + (length > 0 ? length : 0));
   std::free(bytes);
-  DebugOverlay_QueueFontGlyphs(std::move(data), size, range);
+  bw::Debug_OverlayQueueFontGlyphs(std::move(data), size, range);
 }
 
 void ref_create(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
@@ -334,17 +336,17 @@ void ref_create(RValue& result, CInstance* self, CInstance* other, int argc, RVa
         Runtime_ReportError("argument 1 invalid handle, expecting dbgref got %s", HandleType_Name(bw::RefTypeCode(args[1].i64)));
         return;
       }
-      made = DbgRef_CreateChildRef(parent, bw::RefArg(args, 1));
+      made = bw::Debug_RefCreateChildRef(parent, bw::RefArg(args, 1));
     } else if (argc > 1 && bw::StringText(&args[1]) != nullptr) {
       const int32_t id = Variable_GetOrAddId(bw::StringText(&args[1]));
-      made = DbgRef_CreateChildVariable(parent, id, argc > 2 ? Arg_GetInt32(args, 2) : bw::kDbgRefNoIndex);
+      made = bw::Debug_RefCreateChildVariable(parent, id, argc > 2 ? Arg_GetInt32(args, 2) : bw::kDbgRefNoIndex);
     } else {
       int32_t index = argc > 1 ? Arg_GetInt32(args, 1) : bw::kDbgRefNoIndex;
       if (argc > 2) {
         index = Arg_GetInt32(args, 2);
         if (index < 0) index = bw::kDbgRefNoIndex;
       }
-      made = DbgRef_CreateChildIndex(parent, index);
+      made = bw::Debug_RefCreateChildIndex(parent, index);
     }
   } else {
     if (bw::IsRef(target) && bw::RefTypeCode(target->i64) != bw::kHandleInstance &&
@@ -369,9 +371,9 @@ void ref_create(RValue& result, CInstance* self, CInstance* other, int argc, RVa
       Runtime_ReportError("Unable to create a ref");
       return;
     }
-    if (argc > 2 && bw::IsDbgRef(&args[2])) made = DbgRef_CreateRootIndexed(name.c_str(), object, id, bw::RefArg(args, 2));
-    else if (argc > 2) made = DbgRef_CreateRoot(name.c_str(), object, id, Arg_GetInt32(args, 2));
-    else made = DbgRef_CreateRoot(name.c_str(), object, id, bw::kDbgRefNoIndex);
+    if (argc > 2 && bw::IsDbgRef(&args[2])) made = bw::Debug_RefCreateRootIndexed(name.c_str(), object, id, bw::RefArg(args, 2));
+    else if (argc > 2) made = bw::Debug_RefCreateRoot(name.c_str(), object, id, Arg_GetInt32(args, 2));
+    else made = bw::Debug_RefCreateRoot(name.c_str(), object, id, bw::kDbgRefNoIndex);
   }
   if (made < 0) return;
   RValue_ReleaseIfRef(&result);

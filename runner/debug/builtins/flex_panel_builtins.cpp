@@ -85,12 +85,12 @@ bool IsSelfOrAncestor(const FlexNode* a, const FlexNode* b) {
 #define FLEX_BUILTIN(name) void name([[maybe_unused]] RValue& result, CInstance*, CInstance*, [[maybe_unused]] int argc, RValue* args)
 
 FLEX_BUILTIN(flexpanel_create_node) {
-  FlexNode* node = FlexNode_Create();
+  FlexNode* node = Debug_FlexNodeCreate();
   try {
     if (FlexPanelPresent(argc, args, 0)) {
       bool ok;
       if (IsStruct(args[0])) {
-        ok = FlexNode_ApplyStruct(node, &args[0]);
+        ok = Debug_FlexNodeApplyStruct(node, &args[0]);
       } else {
         RValue parsed;
         if (!Json_ParseText(&parsed, Arg_GetString(args, 0))) {
@@ -98,7 +98,7 @@ FLEX_BUILTIN(flexpanel_create_node) {
           Debug_FlexNodeDelete(node, true);
           return;
         }
-        ok = FlexNode_ApplyStruct(node, &parsed);
+        ok = Debug_FlexNodeApplyStruct(node, &parsed);
         RValue_ReleaseIfRef(&parsed);
       }
       if (!ok) {
@@ -167,15 +167,15 @@ FLEX_BUILTIN(flexpanel_node_get_num_children) {
 FLEX_BUILTIN(flexpanel_node_get_child) {
   FlexNode* node = NodeArg(args, 0);
   if (node == nullptr) return;
-  if (const char* name = StringText(&args[1])) SetNode(result, FlexNode_FindByNameOrId(node, name, 0));
+  if (const char* name = StringText(&args[1])) SetNode(result, Debug_FlexNodeFindByNameOrId(node, name, 0));
   else SetNode(result, node->Child(Arg_GetInt32(args, 1)));
 }
 
 FLEX_BUILTIN(flexpanel_node_get_child_hash) {
   FlexNode* node = NodeArg(args, 0);
   if (node == nullptr) return;
-  if (const char* name = StringText(&args[1])) SetNode(result, FlexNode_FindByNameOrId(node, name, 0));
-  else SetNode(result, FlexNode_FindByNameOrId(node, nullptr, Arg_GetInt32(args, 1)));
+  if (const char* name = StringText(&args[1])) SetNode(result, Debug_FlexNodeFindByNameOrId(node, name, 0));
+  else SetNode(result, Debug_FlexNodeFindByNameOrId(node, nullptr, Arg_GetInt32(args, 1)));
 }
 
 FLEX_BUILTIN(flexpanel_node_get_parent) {
@@ -220,7 +220,7 @@ FLEX_BUILTIN(flexpanel_node_get_struct) {
   FlexNode* node = NodeArg(args, 0);
   if (node == nullptr) return;
   RValue_ReleaseIfRef(&result);
-  FlexNode_ToStruct(node, &result);
+  Debug_FlexNodeToStruct(node, &result);
 }
 
 FLEX_BUILTIN(flexpanel_calculate_layout) {

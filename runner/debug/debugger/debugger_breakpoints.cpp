@@ -88,10 +88,10 @@ uint32_t Debug_DoBreakpoint(VM_Frame* frame, const uint8_t* at, bool stepEnded) 
   return LoadWord(at);
 }
 
-}  // namespace bw
 
-void Breakpoints_Init() {
+void Debug_BreakpointsInit() {
   bw::Interp_VMBreakpointsClear();
   bw::Interp_VMDebuggerHooks().beforeInstruction = &bw::Debug_DebuggerBeforeInstruction;
   bw::Debug_Link().pollCounter = 0;
 }
+}  // namespace bw

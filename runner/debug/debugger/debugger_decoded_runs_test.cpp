@@ -41,7 +41,7 @@ class Decoded : public globals_test::GlobalsWorld {
  public:
   void SetUp() override {
     GlobalsWorld::SetUp();
-    Breakpoints_Init();
+    Debug_BreakpointsInit();
     Function_Add("vm_decode_struct", [](RValue& result, CInstance*, CInstance*, int, RValue*) {
       RValue_InitNewStruct(&result);
     }, 0);

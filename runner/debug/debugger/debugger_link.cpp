@@ -132,7 +132,7 @@ void Serve() {
       case DebuggerLinkEvent::kLoggedIn: Debug_ClientLoggedIn(); break;
       case DebuggerLinkEvent::kPacket:
         if (e.client != nullptr && e.client->debugBuffer != nullptr) e.client->debugBuffer->m_Position = 0;
-        ProcessDebugPacket(e.client, e.bytes.data(), int32_t(e.bytes.size()));
+        Debug_ProcessPacket(e.client, e.bytes.data(), int32_t(e.bytes.size()));
         break;
       case DebuggerLinkEvent::kGone: Debug_ClientGone(); break;
     }
@@ -214,7 +214,7 @@ void Debug_SetPaused(bool paused) {
 bool Debug_IsConnected() { return g_debugLink.connected; }
 bool Debug_WaitRequested() { return g_debugLink.waitForDebugger; }
 
-void ProcessDebugPacket(vxSocket* client, const uint8_t* bytes, int32_t length) {
+void Debug_ProcessPacket(vxSocket* client, const uint8_t* bytes, int32_t length) {
   if (bytes == nullptr || length < int32_t(kDebugFieldsOffset)) return;
   const uint32_t command = Debug_LoadU32(bytes + kDebugCommandOffset);
   DebugPacketReader in(bytes, size_t(length), kDebugFieldsOffset);
@@ -353,8 +353,8 @@ int32_t Debug_FrameLine(const VM_Frame* frame, const char** source) {
     return -1;
   *source = unit->debugText;
   // Before an instruction runs the frame's ip is that instruction's offset.
-  const SourceLineEntry* entry = SourceLines_FindEntry(unit->debugTable, frame->ip);
-  return SourceLines_GetLine(entry, unit->debugText);
+  const SourceLineEntry* entry = Debug_SourceLinesFindEntry(unit->debugTable, frame->ip);
+  return Debug_SourceLinesGetLine(entry, unit->debugText);
 }
 
 int32_t Debug_FrameDepth(const VM_Frame* frame) {
@@ -368,10 +368,10 @@ bool Debug_InfoLookupPosition(const VM_Frame* frame, const char** script, int32_
   if (unit == nullptr || unit->debugTable == nullptr || unit->debugText == nullptr || unit->debugText[0] == 0)
     return false;
   static std::string text;
-  const SourceLineEntry* entry = SourceLines_FindEntry(unit->debugTable, frame->ip);
+  const SourceLineEntry* entry = Debug_SourceLinesFindEntry(unit->debugTable, frame->ip);
   *script = unit->name;
-  *line = SourceLines_GetLine(entry, unit->debugText);
-  text = SourceLines_GetLineText(entry, unit->debugText);
+  *line = Debug_SourceLinesGetLine(entry, unit->debugText);
+  text = Debug_SourceLinesGetLineText(entry, unit->debugText);
   *sourceLine = text.c_str();
   return true;
 }
@@ -395,7 +395,6 @@ void Debug_BreakOnError(const char* text) {
   g_debugLink.hasPendingError = false;
 }
 
-}  // namespace bw
 
 void Debug_NetworkPoll() {
   using namespace bw;
@@ -425,3 +424,4 @@ void Debug_NetworkPoll() {
       bw::Value_MainConsolePrintf("The debugger link could not listen on port %d again\n", port);
   }
 }
+}  // namespace bw

@@ -20,7 +20,7 @@ int32_t Debug_StartServer(int32_t port, const char* ideAddress, uint32_t idePort
 void Debug_StopServer();
 
 // One whole packet from a debugger client, as the server read it (null client: it has left).
-void ProcessDebugPacket(vxSocket* client, const uint8_t* bytes, int32_t length);
+void Debug_ProcessPacket(vxSocket* client, const uint8_t* bytes, int32_t length);
 // A debugger login and a debugger client's disconnect, as the server met them.
 void Debug_ClientLoggedIn();
 void Debug_ClientGone();
@@ -58,7 +58,7 @@ void Debug_SendConsoleText(const char* text);
 // IDE resumes the game.
 void Debug_BreakOnError(const char* text);
 
-}  // namespace bw
 
 // Serves the debugger connection once (per frame, and from long-running scripts).
 void Debug_NetworkPoll();
+}  // namespace bw

@@ -250,16 +250,16 @@ TEST(DebuggerProfiler, PauseSuspendsAndTheStatusRequestSwitchesIt) {
     return p.bytes;
   };
   const auto pause = packet(3, {});
-  ProcessDebugPacket(nullptr, pause.data(), int32_t(pause.size()));
+  Debug_ProcessPacket(nullptr, pause.data(), int32_t(pause.size()));
   EXPECT_TRUE(Profiler::Get().suspended);
   const auto resume = packet(4, {});
-  ProcessDebugPacket(nullptr, resume.data(), int32_t(resume.size()));
+  Debug_ProcessPacket(nullptr, resume.data(), int32_t(resume.size()));
   EXPECT_FALSE(Profiler::Get().suspended);
   EXPECT_FALSE(Debug_Link().paused);
 
   for (uint32_t flags : {1u, 0u}) {
     const auto status = packet(1, {7, flags});
-    ProcessDebugPacket(nullptr, status.data(), int32_t(status.size()));
+    Debug_ProcessPacket(nullptr, status.data(), int32_t(status.size()));
     EXPECT_EQ(Profiler::Get().active, flags == 1) << flags;
   }
 }
@@ -293,7 +293,7 @@ TEST(DebuggerBreakpoints, PacketsOfUnknownCommandsAndShortPacketsChangeNothing) 
       {0xDE, 0xC0, 0x11, 0xBE, 44, 0, 0, 0, 44, 0, 0, 0, 9, 0, 0, 0, 1, 0, 0, 0, 1},  // a cut entry
   };
   for (const auto& p : packets) {
-    ProcessDebugPacket(nullptr, p.data(), int32_t(p.size()));
+    Debug_ProcessPacket(nullptr, p.data(), int32_t(p.size()));
     EXPECT_EQ(Debug_Link().stepKind, -1);
     EXPECT_FALSE(Debug_Link().paused);
   }

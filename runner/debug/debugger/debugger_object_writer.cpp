@@ -247,6 +247,6 @@ void Debug_WriteSelfOrOther(DebugReply& reply, VxObjectBase* object) {
   Debug_WriteValue(reply, &v);
 }
 
-}  // namespace bw
 
-void* ReturnFirstArgument(void* x) { return x; }
+void* Debug_ReturnFirstArgument(void* x) { return x; }
+}  // namespace bw

@@ -37,7 +37,7 @@ void Debug_WriteInstanceList(DebugReply& reply, bool enabled);
 // struct value (unset when null).
 void Debug_WriteSelfOrOther(DebugReply& reply, VxObjectBase* object);
 
-}  // namespace bw
 
 // The argument, as is.
-void* ReturnFirstArgument(void* x);
+void* Debug_ReturnFirstArgument(void* x);
+}  // namespace bw

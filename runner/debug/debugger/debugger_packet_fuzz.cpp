@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint32_t command = kCommands[bytes[12] % (sizeof kCommands / sizeof kCommands[0])];
     std::memcpy(bytes.data() + 12, &command, 4);
     Debug_Link().paused = (bytes[13] & 1) != 0;
-    ProcessDebugPacket(nullptr, bytes.data(), int32_t(bytes.size()));
+    Debug_ProcessPacket(nullptr, bytes.data(), int32_t(bytes.size()));
     Debug_Link().stepKind = -1;
     Debug_Link().paused = false;
   }

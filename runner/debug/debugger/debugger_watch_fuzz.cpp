@@ -73,7 +73,7 @@ bool Setup() {
   Io_BufferCreate(2000, 1, 1);
   // Watches run through the debugger-aware loop, as they do while the link is up; their bound is
   // smaller than the game's, so that a looping watch ends soon.
-  Breakpoints_Init();
+  Debug_BreakpointsInit();
   g_vmDebuggerActive = true;
   g_debugEvaluationStepBound = 20000;
   Value_SetErrorReportingSuppressed(true);
@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint32_t header[4] = {kDebugPacketMagic, kDebugHeaderSize, uint32_t(packet.size()), command};
     std::memcpy(packet.data(), header, sizeof header);
     if (size > 0) std::memcpy(packet.data() + kDebugFieldsOffset, data, size);
-    ProcessDebugPacket(nullptr, packet.data(), int32_t(packet.size()));
+    Debug_ProcessPacket(nullptr, packet.data(), int32_t(packet.size()));
     if (g_vmEvaluationStepsLeft != -1) __builtin_trap();  // the bound outlived its evaluation
   }
   Debug_Link().stepKind = -1;

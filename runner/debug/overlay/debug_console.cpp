@@ -86,9 +86,8 @@ std::string ExceptionText(const RValue& thrown) {
 void Print(const std::string& text) { Base_ConsoleMain()->Output("%s\n", text.c_str()); }
 
 }  // namespace
-}  // namespace bw
 
-int32_t Console_Tokenize(char* line, std::vector<char*>* tokens) {
+int32_t Debug_ConsoleTokenize(char* line, std::vector<char*>* tokens) {
   tokens->clear();
   if (line == nullptr) return 0;
   char* p = line;
@@ -106,7 +105,7 @@ int32_t Console_Tokenize(char* line, std::vector<char*>* tokens) {
   return int32_t(tokens->size());
 }
 
-void Console_Execute(int32_t count, char* const* tokens) {
+void Debug_ConsoleExecute(int32_t count, char* const* tokens) {
   if (count <= 0) return;
   const char* name = tokens[0];
   int id = -1;
@@ -149,7 +148,7 @@ void Console_Execute(int32_t count, char* const* tokens) {
   bw::Print(output);
 }
 
-bool Console_CompareCompletions(const char* word, const char* a, const char* b) {
+bool Debug_ConsoleCompareCompletions(const char* word, const char* a, const char* b) {
   const size_t n = std::strlen(word);
   const bool aStarts = std::strncmp(a, word, n) == 0;
   const bool bStarts = std::strncmp(b, word, n) == 0;
@@ -159,7 +158,7 @@ bool Console_CompareCompletions(const char* word, const char* a, const char* b) 
   return std::strcmp(a, b) < 0;
 }
 
-void Console_FindCompletions(const char* word, std::vector<const char*>* candidates) {
+void Debug_ConsoleFindCompletions(const char* word, std::vector<const char*>* candidates) {
   candidates->clear();
   auto offer = [&](const char* name) {
     if (name != nullptr && std::strstr(name, word) != nullptr) candidates->push_back(name);
@@ -184,5 +183,6 @@ void Console_FindCompletions(const char* word, std::vector<const char*>* candida
     if (!known) candidates->push_back(text);
   }
   std::sort(candidates->begin(), candidates->end(),
-            [word](const char* a, const char* b) { return Console_CompareCompletions(word, a, b); });
+            [word](const char* a, const char* b) { return Debug_ConsoleCompareCompletions(word, a, b); });
 }
+}  // namespace bw

@@ -110,11 +110,12 @@ void bw::Debug_OverlayInitBackend() {
   for (const auto& m : map) io.KeyMap[m.key] = m.vk;
 }
 
-int32_t DebugOverlay_KeyFromVirtualKey(int32_t virtualKey) {
+namespace bw {
+int32_t Debug_OverlayKeyFromVirtualKey(int32_t virtualKey) {
   return bw::IsGuiKey(virtualKey) ? virtualKey : 0;
 }
 
-void DebugOverlay_FeedInput() {
+void Debug_OverlayFeedInput() {
   ImGuiIO& io = ImGui::GetIO();
   const float scale = bw::Debug_OverlayState().scale;
   int32_t w = 0, h = 0;
@@ -131,17 +132,17 @@ void DebugOverlay_FeedInput() {
   io.KeyAlt = bw::Input_KeyDown(0x12);
   io.KeySuper = bw::Input_KeyDown(0x5B) || bw::Input_KeyDown(0x5C);
   for (int32_t vk = 0; vk < 256; ++vk) {
-    if (const int32_t key = DebugOverlay_KeyFromVirtualKey(vk); key != 0) io.KeysDown[key] = bw::Input_KeyDown(vk);
+    if (const int32_t key = Debug_OverlayKeyFromVirtualKey(vk); key != 0) io.KeysDown[key] = bw::Input_KeyDown(vk);
   }
 }
 
-void DebugOverlay_AddInputCharacter(uint32_t character) {
+void Debug_OverlayAddInputCharacter(uint32_t character) {
   if (!bw::Debug_OverlayInitialised()) return;
   bw::DebugOverlayContextScope scope;
   ImGui::GetIO().AddInputCharacter(character);
 }
 
-bool DebugOverlay_CreateFontTexture() {
+bool Debug_OverlayCreateFontTexture() {
   ImGuiIO& io = ImGui::GetIO();
   unsigned char* pixels = nullptr;
   int w = 0, h = 0;
@@ -153,6 +154,7 @@ bool DebugOverlay_CreateFontTexture() {
   io.Fonts->SetTexID(static_cast<ImTextureID>(t));
   return true;
 }
+}  // namespace bw
 
 void bw::Debug_OverlayDestroyFontTexture() {
   GPUTexture*& t = bw::Renderer().fontTexture;
@@ -165,7 +167,8 @@ void bw::Debug_OverlayDestroyFontTexture() {
 
 GPUTexture* bw::Debug_OverlayFontTexture() { return bw::Renderer().fontTexture; }
 
-void DebugOverlay_SetupRenderState(const ImDrawData*) {
+namespace bw {
+void Debug_OverlaySetupRenderState(const ImDrawData*) {
   int32_t w = 0, h = 0;
   bw::ClientSize(&w, &h);
   Matrix4 projection, view, world;
@@ -187,7 +190,7 @@ void DebugOverlay_SetupRenderState(const ImDrawData*) {
   GR_SetBlendMode(0);
 }
 
-void DebugOverlay_RenderDrawData(const ImDrawData* data) {
+void Debug_OverlayRenderDrawData(const ImDrawData* data) {
   if (data == nullptr) return;
   const float sx = data->FramebufferScale.x, sy = data->FramebufferScale.y;
   const int32_t fbw = int32_t(data->DisplaySize.x * sx), fbh = int32_t(data->DisplaySize.y * sy);
@@ -195,12 +198,12 @@ void DebugOverlay_RenderDrawData(const ImDrawData* data) {
   RenderStateManager& rs = bw::Graphics_RenderStates();
   rs.PushStates();
   bw::SaveMatrices();
-  DebugOverlay_SetupRenderState(data);
+  Debug_OverlaySetupRenderState(data);
   for (int32_t n = 0; n < data->CmdListsCount; ++n) {
     const ImDrawList* list = data->CmdLists[n];
     for (const ImDrawCmd& cmd : list->CmdBuffer) {
       if (cmd.UserCallback != nullptr) {
-        if (cmd.UserCallback == ImDrawCallback_ResetRenderState) DebugOverlay_SetupRenderState(data);
+        if (cmd.UserCallback == ImDrawCallback_ResetRenderState) Debug_OverlaySetupRenderState(data);
         else cmd.UserCallback(list, &cmd);
         continue;
       }
@@ -224,16 +227,17 @@ void DebugOverlay_RenderDrawData(const ImDrawData* data) {
   bw::Graphics_DeviceSetScissorRect(0, 0, w, h);
 }
 
-void DebugOverlay_Begin2D() {
+void Debug_OverlayBegin2D() {
   bw::Graphics_RenderStates().PushStates();
   bw::SaveMatrices();
-  DebugOverlay_SetupRenderState(nullptr);
+  Debug_OverlaySetupRenderState(nullptr);
   Graphics::SetTexture(bw::Graphics_BaseTextureStage(), bw::Debug_TextTexture());
 }
 
-void DebugOverlay_End2D() {
+void Debug_OverlayEnd2D() {
   Graphics::SetTexture(bw::Graphics_BaseTextureStage(), nullptr);
   bw::Graphics_RenderStates().SetRenderState(kRsBlendEnable, 1);
   bw::RestoreMatrices();
   bw::Graphics_RenderStates().PopStates(true);
 }
+}  // namespace bw

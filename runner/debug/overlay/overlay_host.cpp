@@ -27,10 +27,10 @@ DebugOverlayContextScope::DebugOverlayContextScope() : previous_(ImGui::GetCurre
 }
 DebugOverlayContextScope::~DebugOverlayContextScope() { ImGui::SetCurrentContext(previous_); }
 
-}  // namespace bw
 
-void DebugOverlay_QueueFontGlyphs(std::vector<uint8_t> bytes, int32_t size, int32_t range) {
+void Debug_OverlayQueueFontGlyphs(std::vector<uint8_t> bytes, int32_t size, int32_t range) {
   bw::Debug_OverlayHost().fontQueue.push_back(FontGlyphRequest{std::move(bytes), size, range});
 }
+}  // namespace bw
 
 const std::vector<FontGlyphRequest>& bw::Debug_OverlayFontGlyphQueue() { return Debug_OverlayHost().fontQueue; }

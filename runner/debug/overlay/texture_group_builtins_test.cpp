@@ -162,7 +162,7 @@ TEST_F(TextureBuiltins, DebugViewListsGroupsWithTheirStatus) {
   EXPECT_EQ(lines()[6], col + ",148 Loading") << "a group request is pending";
   Graphics_TextureLoaderDestroy();
   EXPECT_EQ(lines()[4], col + ",136 Unknown") << "no loading manager";
-  TextureGroup_DrawInfo();  // the overlay's own metrics; nothing to see until it draws
+  Debug_TextureGroupDrawInfo();  // the overlay's own metrics; nothing to see until it draws
 }
 
 // The image-loaded statuses of sprite image requests as the manager's steps end them, and the

@@ -2,4 +2,6 @@
 // The debug overlay's texture group section: every group but the internal ones, with its status,
 // in debug text.
 
-void TextureGroup_DrawInfo();
+namespace bw {
+void Debug_TextureGroupDrawInfo();
+}  // namespace bw

@@ -37,9 +37,8 @@ void FlexReleaseSubtree(FlexNode* node) {
 }
 
 }  // namespace
-}  // namespace bw
 
-FlexNode* FlexNode_Create() {
+FlexNode* Debug_FlexNodeCreate() {
   bw::Debug_FlexStyleKeysIntern();
   std::vector<FlexNode*>& table = bw::FlexTable();
   if (table.size() == table.capacity())
@@ -51,6 +50,7 @@ FlexNode* FlexNode_Create() {
   table.push_back(node);
   return node;
 }
+}  // namespace bw
 
 void bw::Debug_FlexNodeDelete(FlexNode* node, bool recursive) {
   if (FlexNode* parent = node->Parent()) parent->RemoveChild(node);
@@ -79,15 +79,17 @@ void bw::Debug_FlexNodeSetData(FlexNode* node, VxObjectBase* data) {
   ctx->data = data;
 }
 
-FlexNode* FlexNode_FindByNameOrId(FlexNode* node, const char* name, int32_t nameId) {
+namespace bw {
+FlexNode* Debug_FlexNodeFindByNameOrId(FlexNode* node, const char* name, int32_t nameId) {
   const FlexNodeContext* ctx = bw::FlexContextOf(node);
   if (ctx->name != nullptr) {
     if (name != nullptr ? std::strcmp(ctx->name, name) == 0 : ctx->nameId == nameId) return node;
   }
   for (int i = 0; i < node->ChildCount(); ++i)
-    if (FlexNode* found = FlexNode_FindByNameOrId(node->Child(i), name, nameId)) return found;
+    if (FlexNode* found = Debug_FlexNodeFindByNameOrId(node->Child(i), name, nameId)) return found;
   return nullptr;
 }
+}  // namespace bw
 
 void bw::Debug_FlexNodeCalculateLayout(FlexNode* node, float width, float height, bw::flex::FlexDirection direction) {
   bw::flex::CalculateLayout(node, width, height, direction);

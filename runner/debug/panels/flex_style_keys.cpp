@@ -103,9 +103,9 @@ bool ApplyNodes(FlexNode* node, const RValue* v) {
   bool ok = true;
   const ScriptArray* a = v->arr;
   for (int32_t i = 0; i < a->length; ++i) {
-    FlexNode* child = FlexNode_Create();
+    FlexNode* child = Debug_FlexNodeCreate();
     node->InsertChild(child, node->ChildCount());
-    if (!FlexNode_ApplyStruct(child, &a->elements[i])) ok = false;
+    if (!Debug_FlexNodeApplyStruct(child, &a->elements[i])) ok = false;
   }
   return ok;
 }
@@ -203,7 +203,8 @@ void WriteNumber(VxObjectBase* out, const char* key, float v) {
 
 const std::string& bw::Debug_FlexPanelLastError() { return bw::flex::LastError(); }
 
-bool FlexNode_ApplyStruct(FlexNode* node, const RValue* value) {
+namespace bw {
+bool Debug_FlexNodeApplyStruct(FlexNode* node, const RValue* value) {
   using namespace bw;
   using namespace bw::flex;
   if (!StyleIsStruct(value)) return true;
@@ -225,7 +226,7 @@ bool FlexNode_ApplyStruct(FlexNode* node, const RValue* value) {
   return ok;
 }
 
-void FlexNode_ToStruct(FlexNode* node, RValue* out) {
+void Debug_FlexNodeToStruct(FlexNode* node, RValue* out) {
   using namespace bw;
   using namespace bw::flex;
   out->flags = 0;
@@ -278,7 +279,7 @@ void FlexNode_ToStruct(FlexNode* node, RValue* out) {
     nodes.arr = ScriptArray_Create();
     for (int i = 0; i < node->ChildCount(); ++i) {
       RValue child;
-      FlexNode_ToStruct(node->Child(i), &child);
+      Debug_FlexNodeToStruct(node->Child(i), &child);
       RValue_SetIndexed(&nodes, &child, nullptr, i);
       RValue_ReleaseIfRef(&child);
     }
@@ -286,3 +287,4 @@ void FlexNode_ToStruct(FlexNode* node, RValue* out) {
     RValue_ReleaseIfRef(&nodes);
   }
 }
+}  // namespace bw

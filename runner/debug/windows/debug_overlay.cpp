@@ -88,7 +88,7 @@ void ProcessFontQueue() {
       h.atlasFonts.pop_back();
       RebuildAtlas(atlas, h.atlasFonts.size());
     }
-    DebugOverlay_CreateFontTexture();
+    Debug_OverlayCreateFontTexture();
   }
   h.fontQueue.clear();
 }
@@ -121,8 +121,8 @@ void OpenGuiFrame() {
   if (h.guiFrameOpen != 0) return;
   DebugOverlayContextScope scope;
   ProcessFontQueue();
-  DebugOverlay_FeedInput();
-  if (Debug_OverlayFontTexture() == nullptr) DebugOverlay_CreateFontTexture();
+  Debug_OverlayFeedInput();
+  if (Debug_OverlayFontTexture() == nullptr) Debug_OverlayCreateFontTexture();
   ImGui::NewFrame();
   h.guiFrameOpen = 1;
   // The GUI has decided what it takes this frame: the game's input reads it from here.
@@ -146,7 +146,7 @@ void DrawWindows() {
     w->AfterDraw();
   }
   ImGui::Render();
-  DebugOverlay_RenderDrawData(ImGui::GetDrawData());
+  Debug_OverlayRenderDrawData(ImGui::GetDrawData());
   h.guiFrameOpen = 0;
   for (BwDebugWindowBase* w = h.windows; w != nullptr; w = w->next) w->SyncToFlags();
 }
@@ -155,7 +155,7 @@ void DrawWindows() {
 
 bool Debug_BeginFrame() {
   if (!GR_BeginFrame()) return false;
-  DebugOverlay_BeginFrame();
+  Debug_OverlayBeginFrame();
   return true;
 }
 
@@ -163,21 +163,20 @@ bool Debug_EndFrame(bool present) {
   // The overlay draws with its own calls, which a clear kept back would not see coming.
   if (Graphics_DeviceExists()) {
     Graphics::SettleFrameColour();
-    DebugOverlay_EndFrame();
+    Debug_OverlayEndFrame();
   }
   return GR_EndFrame(present);
 }
-}  // namespace bw
 
-void DebugOverlay_Init() {
-  bw::Input_OverlayCaptureHooks().addCharacter = &DebugOverlay_AddInputCharacter;
+void Debug_OverlayInit() {
+  bw::Input_OverlayCaptureHooks().addCharacter = &Debug_OverlayAddInputCharacter;
   bw::Debug_FrameMarkersReset();
   bw::H().frameBegun = false;
 }
 
-void DebugOverlay_Shutdown() {}
+void Debug_OverlayShutdown() {}
 
-void DebugOverlay_BeginFrame() {
+void Debug_OverlayBeginFrame() {
   bw::DebugOverlayHost& h = bw::H();
   h.frameBegun = true;
   bw::Debug_FrameMarkersReset();
@@ -193,13 +192,13 @@ void DebugOverlay_BeginFrame() {
     h.windows = bw::Debug_WindowsCreate();
   }
   bw::OpenGuiFrame();
-  if (bw::Debug_FrameMarkersCount() < bw::kFrameMarkerCapacity) DebugOverlay_BeginMarker(bw::kTotalColour, "Total");
+  if (bw::Debug_FrameMarkersCount() < bw::kFrameMarkerCapacity) Debug_OverlayBeginMarker(bw::kTotalColour, "Total");
 }
 
-void DebugOverlay_EndFrame() {
+void Debug_OverlayEndFrame() {
   bw::DebugOverlayHost& h = bw::H();
-  if (!h.frameBegun) DebugOverlay_BeginFrame();
-  if (bw::Debug_FrameMarkersDepth() > 0) DebugOverlay_EndMarker();
+  if (!h.frameBegun) Debug_OverlayBeginFrame();
+  if (bw::Debug_FrameMarkersDepth() > 0) Debug_OverlayEndMarker();
   bw::FrameFigures& figures = bw::Debug_FrameFiguresGet();
   // A frame whose "Total" was never closed (or took no measurable time) has no rate to give:
   // the last one stands.
@@ -213,28 +212,29 @@ void DebugOverlay_EndFrame() {
   }
   if (measured) figures.fpsReal = 1000000.0f / float(span);
   if ((bw::DebugFlags() & bw::kDebugTextureGroupText) != 0) {
-    DebugOverlay_Begin2D();
-    TextureGroup_DrawInfo();
-    DebugOverlay_End2D();
+    Debug_OverlayBegin2D();
+    Debug_TextureGroupDrawInfo();
+    Debug_OverlayEnd2D();
   }
   h.frameBegun = false;
 }
 
-bool DebugOverlay_WantsKeyboard() {
+bool Debug_OverlayWantsKeyboard() {
   if (!bw::H().initialised || !bw::OverlayOpen()) return false;
   bw::DebugOverlayContextScope scope;
   return ImGui::GetIO().WantCaptureKeyboard;
 }
 
-bool DebugOverlay_WantsMouse() {
+bool Debug_OverlayWantsMouse() {
   if (!bw::H().initialised || !bw::OverlayOpen()) return false;
   bw::DebugOverlayContextScope scope;
   return ImGui::GetIO().WantCaptureMouse;
 }
 
-void DebugOverlay_BeginMarker(uint32_t colour, const char* name) {
-  if (!bw::Debug_OverlayFrameBegun()) DebugOverlay_BeginFrame();
+void Debug_OverlayBeginMarker(uint32_t colour, const char* name) {
+  if (!bw::Debug_OverlayFrameBegun()) Debug_OverlayBeginFrame();
   bw::Debug_FrameMarkersPush(colour, name);
 }
 
-void DebugOverlay_EndMarker() { bw::Debug_FrameMarkersPop(); }
+void Debug_OverlayEndMarker() { bw::Debug_FrameMarkersPop(); }
+}  // namespace bw

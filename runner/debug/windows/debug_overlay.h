@@ -11,27 +11,27 @@
 
 #include "runner/debug/overlay/overlay_host.h"
 
+namespace bw {
 // Called once the graphics device is made (the loader's device creation), and as it is
 // released (the overlay keeps nothing of the device's, so the shutdown has nothing to free).
-void DebugOverlay_Init();
-void DebugOverlay_Shutdown();
+void Debug_OverlayInit();
+void Debug_OverlayShutdown();
 // Called inside the graphics device's frame, after its begin and before its end.
-void DebugOverlay_BeginFrame();
-void DebugOverlay_EndFrame();
+void Debug_OverlayBeginFrame();
+void Debug_OverlayEndFrame();
 
-namespace bw {
 // The device's frame with the overlay on it, as the main loop draws one: the device's begin and
 // end (GR_BeginFrame, GR_EndFrame) with the overlay's frame inside. False without a device.
 bool Debug_BeginFrame();
 bool Debug_EndFrame(bool present);
-}  // namespace bw
 
 // Whether the overlay is open and its GUI takes the keyboard (resp. the mouse) this frame; while
 // it does, the update does not dispatch those events to instances.
-bool DebugOverlay_WantsKeyboard();
-bool DebugOverlay_WantsMouse();
+bool Debug_OverlayWantsKeyboard();
+bool Debug_OverlayWantsMouse();
 
 // Opens a marker of the frame's timing (starting the overlay's frame when none has begun) and
 // closes the innermost open one; past the marker table or its stack nothing is recorded.
-void DebugOverlay_BeginMarker(uint32_t colour, const char* name);
-void DebugOverlay_EndMarker();
+void Debug_OverlayBeginMarker(uint32_t colour, const char* name);
+void Debug_OverlayEndMarker();
+}  // namespace bw

@@ -34,7 +34,7 @@ struct RefValue {
   bool read = false;
   explicit RefValue(int32_t ref) {
     value.flags = 0;
-    read = DbgRef_Read(ref, &value);
+    read = Debug_RefRead(ref, &value);
   }
   ~RefValue() { RValue_ReleaseIfRef(&value); }
   RefValue(const RefValue&) = delete;
@@ -64,7 +64,7 @@ void WriteReal(int32_t ref, double value) {
   RValue v;
   v.flags = 0;
   RValue_InitReal(&v, value);
-  DbgRef_Write(ref, &v);
+  Debug_RefWrite(ref, &v);
 }
 
 // The refs whose values a control saves and loads.
@@ -110,7 +110,7 @@ void LoadValue(const DBGControl& c, const char* key, json_object* value) {
     RValue v;
     v.flags = 0;
     Json_ObjectToValue(&v, key, value);
-    DbgRef_Write(refs[i], &v);
+    Debug_RefWrite(refs[i], &v);
     RValue_ReleaseIfRef(&v);
   }
 }
@@ -237,7 +237,7 @@ void WriteText(const DBGControl& c) {
   } else {
     RValue_InitString(&v, text);
   }
-  DbgRef_Write(c.refs[0], &v);
+  Debug_RefWrite(c.refs[0], &v);
   RValue_ReleaseIfRef(&v);
 }
 
@@ -263,7 +263,7 @@ void DrawDropDown(DBGControl& c, const RefValue& v) {
   if (numbers) {
     WriteReal(c.refs[0], double(c.integers[size_t(selected)]));
   } else {
-    DbgRef_Write(c.refs[0], &c.values[size_t(selected)]);
+    Debug_RefWrite(c.refs[0], &c.values[size_t(selected)]);
   }
 }
 
@@ -346,7 +346,7 @@ void DrawControl(DBGControl& c) {
         RValue b;
         b.flags = 0;
         RValue_InitBool(&b, c.lastValue ? 1 : 0);
-        DbgRef_Write(c.refs[0], &b);
+        Debug_RefWrite(c.refs[0], &b);
       }
       break;
     }
@@ -358,7 +358,7 @@ void DrawControl(DBGControl& c) {
         RValue n;
         n.flags = 0;
         RValue_InitInt64(&n, Debug_ViewColourValue(colour, rgb));
-        DbgRef_Write(c.refs[0], &n);
+        Debug_RefWrite(c.refs[0], &n);
       }
       break;
     }

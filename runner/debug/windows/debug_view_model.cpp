@@ -50,8 +50,8 @@ CWeakRef* WeakOwner(VxObjectBase* object) {
 }
 
 DBGSection* CurrentSection() {
-  if (Views().empty()) DebugView_AddView("Default", true, -1, -1, 500, 400);
-  if (Views().back()->sections.empty()) DebugView_AddSection("Default", true);
+  if (Views().empty()) Debug_ViewAddView("Default", true, -1, -1, 500, 400);
+  if (Views().back()->sections.empty()) Debug_ViewAddSection("Default", true);
   return Views().back()->sections.back().get();
 }
 
@@ -65,24 +65,25 @@ DBGControl* Add(DBGControlKind kind, const char* label) {
     control->label = label;
     control->hasLabel = true;
   }
-  return DebugView_AddControl(std::move(control));
+  return Debug_ViewAddControl(std::move(control));
 }
 
 }  // namespace
-}  // namespace bw
 
-DBGControl* DebugView_AddControl(std::unique_ptr<DBGControl> control) {
+DBGControl* Debug_ViewAddControl(std::unique_ptr<DBGControl> control) {
   bw::ShowViews();
   DBGControl* raw = control.get();
   bw::CurrentSection()->controls.push_back(std::move(control));
   return raw;
 }
+}  // namespace bw
 
 int32_t bw::Debug_DbgRefCount() { return int32_t(Refs().size()); }
 
 const DbgRef* bw::Debug_DbgRefGet(int32_t ref) { return ValidRef(ref) ? &Refs()[size_t(ref)] : nullptr; }
 
-int32_t DbgRef_CreateRoot(const char* name, VxObjectBase* object, int32_t variableId, int32_t index) {
+namespace bw {
+int32_t Debug_RefCreateRoot(const char* name, VxObjectBase* object, int32_t variableId, int32_t index) {
   DbgRef r;
   r.name = bw::ElementName(name != nullptr ? name : "", index);
   r.owner = bw::WeakOwner(object);
@@ -91,7 +92,7 @@ int32_t DbgRef_CreateRoot(const char* name, VxObjectBase* object, int32_t variab
   return bw::Register(std::move(r));
 }
 
-int32_t DbgRef_CreateRootIndexed(const char* name, VxObjectBase* object, int32_t variableId, int32_t indexRef) {
+int32_t Debug_RefCreateRootIndexed(const char* name, VxObjectBase* object, int32_t variableId, int32_t indexRef) {
   DbgRef r;
   r.name = std::string(name != nullptr ? name : "") + "@" + (bw::ValidRef(indexRef) ? bw::Refs()[size_t(indexRef)].name : "");
   r.owner = bw::WeakOwner(object);
@@ -100,7 +101,7 @@ int32_t DbgRef_CreateRootIndexed(const char* name, VxObjectBase* object, int32_t
   return bw::Register(std::move(r));
 }
 
-int32_t DbgRef_CreateChildIndex(int32_t ref, int32_t index) {
+int32_t Debug_RefCreateChildIndex(int32_t ref, int32_t index) {
   if (!bw::ValidRef(ref)) return -1;
   DbgRef r;
   r.name = bw::ElementName(bw::Refs()[size_t(ref)].name, index);
@@ -109,7 +110,7 @@ int32_t DbgRef_CreateChildIndex(int32_t ref, int32_t index) {
   return bw::Register(std::move(r));
 }
 
-int32_t DbgRef_CreateChildRef(int32_t ref, int32_t indexRef) {
+int32_t Debug_RefCreateChildRef(int32_t ref, int32_t indexRef) {
   if (!bw::ValidRef(ref) || !bw::ValidRef(indexRef)) return -1;
   DbgRef r;
   r.name = bw::Refs()[size_t(ref)].name + "@" + bw::Refs()[size_t(indexRef)].name;
@@ -118,7 +119,7 @@ int32_t DbgRef_CreateChildRef(int32_t ref, int32_t indexRef) {
   return bw::Register(std::move(r));
 }
 
-int32_t DbgRef_CreateChildVariable(int32_t ref, int32_t variableId, int32_t index) {
+int32_t Debug_RefCreateChildVariable(int32_t ref, int32_t variableId, int32_t index) {
   if (!bw::ValidRef(ref)) return -1;
   DbgRef r;
   // The member's name keeps two members of one parent apart (as JSON keys and labels).
@@ -129,7 +130,6 @@ int32_t DbgRef_CreateChildVariable(int32_t ref, int32_t variableId, int32_t inde
   return bw::Register(std::move(r));
 }
 
-namespace bw {
 namespace {
 
 VxObjectBase* LiveOwner(const DbgRef& r) {
@@ -141,7 +141,7 @@ VxObjectBase* LiveOwner(const DbgRef& r) {
 int32_t IndexOf(const DbgRef& r) {
   if (r.indexRef < 0) return r.index;
   RValue v;
-  if (!DbgRef_Read(r.indexRef, &v)) return r.index;
+  if (!Debug_RefRead(r.indexRef, &v)) return r.index;
   const int32_t index = RValue_ToInt32(&v);
   RValue_ReleaseIfRef(&v);
   return index;
@@ -151,9 +151,8 @@ bool IsArray(const RValue& v) { return (v.kind & KIND_MASK) == KIND_ARRAY && v.a
 bool IsObject(const RValue& v) { return (v.kind & KIND_MASK) == KIND_OBJECT && v.obj != nullptr; }
 
 }  // namespace
-}  // namespace bw
 
-bool DbgRef_Read(int32_t ref, RValue* out) {
+bool Debug_RefRead(int32_t ref, RValue* out) {
   bw::InitUndefined(out);
   if (!bw::ValidRef(ref)) return false;
   const DbgRef& r = bw::Refs()[size_t(ref)];
@@ -165,7 +164,7 @@ bool DbgRef_Read(int32_t ref, RValue* out) {
     return false;
   }
   RValue parent;
-  if (!DbgRef_Read(r.parent, &parent)) return false;
+  if (!Debug_RefRead(r.parent, &parent)) return false;
   bool read = false;
   if (bw::IsArray(parent) && (r.indexRef >= 0 || r.variableId < 0)) {
     const int32_t index = bw::IndexOf(r);
@@ -179,7 +178,7 @@ bool DbgRef_Read(int32_t ref, RValue* out) {
   return read;
 }
 
-bool DbgRef_Write(int32_t ref, const RValue* value) {
+bool Debug_RefWrite(int32_t ref, const RValue* value) {
   if (!bw::ValidRef(ref)) return false;
   const DbgRef& r = bw::Refs()[size_t(ref)];
   RValue copy;
@@ -190,7 +189,7 @@ bool DbgRef_Write(int32_t ref, const RValue* value) {
     if (VxObjectBase* owner = bw::LiveOwner(r)) written = Variable_SetOnObject(owner, r.variableId, bw::IndexOf(r), &copy);
   } else {
     RValue parent;
-    if (DbgRef_Read(r.parent, &parent)) {
+    if (Debug_RefRead(r.parent, &parent)) {
       if (bw::IsArray(parent) && (r.indexRef >= 0 || r.variableId < 0)) {
         const int32_t index = bw::IndexOf(r);
         if (index >= 0) {
@@ -206,12 +205,14 @@ bool DbgRef_Write(int32_t ref, const RValue* value) {
   RValue_ReleaseIfRef(&copy);
   return written;
 }
+}  // namespace bw
 
 DBGControl::~DBGControl() {
   for (RValue& v : values) RValue_ReleaseIfRef(&v);
 }
 
-DBGView* DebugView_AddView(const char* name, bool visible, int32_t x, int32_t y, int32_t width, int32_t height) {
+namespace bw {
+DBGView* Debug_ViewAddView(const char* name, bool visible, int32_t x, int32_t y, int32_t width, int32_t height) {
   bw::ShowViews();
   auto view = std::make_unique<DBGView>();
   view->name = name != nullptr ? name : "";
@@ -224,7 +225,7 @@ DBGView* DebugView_AddView(const char* name, bool visible, int32_t x, int32_t y,
   return bw::Views().back().get();
 }
 
-bool DebugView_DeleteView(const DBGView* view) {
+bool Debug_ViewDeleteView(const DBGView* view) {
   auto& views = bw::Views();
   for (auto it = views.begin(); it != views.end(); ++it) {
     if (it->get() != view) continue;
@@ -234,14 +235,14 @@ bool DebugView_DeleteView(const DBGView* view) {
   return false;
 }
 
-bool DebugView_ViewExists(const DBGView* view) {
+bool Debug_ViewViewExists(const DBGView* view) {
   for (const auto& v : bw::Views())
     if (v.get() == view) return true;
   return false;
 }
 
-DBGSection* DebugView_AddSection(const char* name, bool open) {
-  if (bw::Views().empty()) DebugView_AddView("Default", true, -1, -1, 500, 400);
+DBGSection* Debug_ViewAddSection(const char* name, bool open) {
+  if (bw::Views().empty()) Debug_ViewAddView("Default", true, -1, -1, 500, 400);
   bw::ShowViews();
   auto section = std::make_unique<DBGSection>();
   section->name = name != nullptr ? name : "";
@@ -251,7 +252,7 @@ DBGSection* DebugView_AddSection(const char* name, bool open) {
   return sections.back().get();
 }
 
-bool DebugView_DeleteSection(const DBGSection* section) {
+bool Debug_ViewDeleteSection(const DBGSection* section) {
   for (const auto& v : bw::Views()) {
     for (auto it = v->sections.begin(); it != v->sections.end(); ++it) {
       if (it->get() != section) continue;
@@ -262,25 +263,27 @@ bool DebugView_DeleteSection(const DBGSection* section) {
   return false;
 }
 
-bool DebugView_SectionExists(const DBGSection* section) {
+bool Debug_ViewSectionExists(const DBGSection* section) {
   for (const auto& v : bw::Views())
     for (const auto& s : v->sections)
       if (s.get() == section) return true;
   return false;
 }
+}  // namespace bw
 
 const std::vector<std::unique_ptr<DBGView>>& bw::Debug_OverlayViews() { return Views(); }
 
-void DebugView_AddSameLine() { bw::Add(DBGControlKind::kSameLine, nullptr); }
+namespace bw {
+void Debug_ViewAddSameLine() { bw::Add(DBGControlKind::kSameLine, nullptr); }
 
-void DebugView_AddButton(const char* label, int32_t ref, int32_t width, int32_t height) {
+void Debug_ViewAddButton(const char* label, int32_t ref, int32_t width, int32_t height) {
   if (!bw::ValidRef(ref)) return;
   DBGControl* c = bw::Add(DBGControlKind::kButton, label);
   c->refs = {ref};
   c->integers = {width, height};
 }
 
-void DebugView_AddSpriteButton(const char* label, int32_t function, int32_t sprite, int32_t frame, int32_t width,
+void Debug_ViewAddSpriteButton(const char* label, int32_t function, int32_t sprite, int32_t frame, int32_t width,
                                   int32_t height, int32_t left, int32_t top, int32_t regionWidth,
                                   int32_t regionHeight, int32_t background, int32_t tint) {
   if (!bw::ValidRef(function) || !bw::ValidRef(sprite) || !bw::ValidRef(frame)) return;
@@ -289,61 +292,59 @@ void DebugView_AddSpriteButton(const char* label, int32_t function, int32_t spri
   c->integers = {width, height, left, top, regionWidth, regionHeight, background, tint};
 }
 
-namespace bw {
 namespace {
 void AddBound(DBGControlKind kind, const char* label, int32_t ref) {
   if (!ValidRef(ref)) return;
   Add(kind, label)->refs = {ref};
 }
 }  // namespace
-}  // namespace bw
 
-void DebugView_AddCheckBox(const char* label, int32_t ref) { bw::AddBound(DBGControlKind::kCheckbox, label, ref); }
-void DebugView_AddColour(const char* label, int32_t ref) { bw::AddBound(DBGControlKind::kColour, label, ref); }
-void DebugView_AddWatch(const char* label, int32_t ref) { bw::AddBound(DBGControlKind::kWatch, label, ref); }
+void Debug_ViewAddCheckBox(const char* label, int32_t ref) { bw::AddBound(DBGControlKind::kCheckbox, label, ref); }
+void Debug_ViewAddColour(const char* label, int32_t ref) { bw::AddBound(DBGControlKind::kColour, label, ref); }
+void Debug_ViewAddWatch(const char* label, int32_t ref) { bw::AddBound(DBGControlKind::kWatch, label, ref); }
 
-void DebugView_AddTextInput(const char* label, int32_t ref, const char* type) {
+void Debug_ViewAddTextInput(const char* label, int32_t ref, const char* type) {
   if (!bw::ValidRef(ref)) return;
   DBGControl* c = bw::Add(DBGControlKind::kTextInput, label);
   c->refs = {ref};
   c->text = type != nullptr ? type : "";
 }
 
-void DebugView_AddSlider(const char* label, int32_t ref, double minimum, double maximum, double step) {
+void Debug_ViewAddSlider(const char* label, int32_t ref, double minimum, double maximum, double step) {
   if (!bw::ValidRef(ref)) return;
   DBGControl* c = bw::Add(DBGControlKind::kSlider, label);
   c->refs = {ref};
   c->reals = {minimum, maximum, step};
 }
 
-void DebugView_AddSliderInt(const char* label, int32_t ref, double minimum, double maximum, double step) {
+void Debug_ViewAddSliderInt(const char* label, int32_t ref, double minimum, double maximum, double step) {
   if (!bw::ValidRef(ref)) return;
   DBGControl* c = bw::Add(DBGControlKind::kSliderInt, label);
   c->refs = {ref};
   c->reals = {minimum, maximum, step};
 }
 
-void DebugView_AddSprite(const char* label, int32_t sprite, int32_t frame, int32_t width, int32_t height) {
+void Debug_ViewAddSprite(const char* label, int32_t sprite, int32_t frame, int32_t width, int32_t height) {
   if (!bw::ValidRef(sprite) || !bw::ValidRef(frame)) return;
   DBGControl* c = bw::Add(DBGControlKind::kSprite, label);
   c->refs = {sprite, frame};
   c->integers = {width, height};
 }
 
-void DebugView_AddText(const char* text, int32_t ref) {
+void Debug_ViewAddText(const char* text, int32_t ref) {
   if (text == nullptr && !bw::ValidRef(ref)) return;
   DBGControl* c = bw::Add(DBGControlKind::kText, text);
   if (bw::ValidRef(ref)) c->refs = {ref};
 }
 
-void DebugView_AddTextSeparator(const char* text, int32_t ref, int32_t alignment) {
+void Debug_ViewAddTextSeparator(const char* text, int32_t ref, int32_t alignment) {
   if (text == nullptr && !bw::ValidRef(ref)) return;
   DBGControl* c = bw::Add(DBGControlKind::kTextSeparator, text);
   if (bw::ValidRef(ref)) c->refs = {ref};
   c->integers = {alignment};
 }
 
-void DebugView_AddDropDownFromValues(const char* label, int32_t ref, int32_t count, const char* const* names,
+void Debug_ViewAddDropDownFromValues(const char* label, int32_t ref, int32_t count, const char* const* names,
                               const RValue* values) {
   if (!bw::ValidRef(ref)) return;
   DBGControl* c = bw::Add(DBGControlKind::kDropDown, label);
@@ -361,7 +362,7 @@ void DebugView_AddDropDownFromValues(const char* label, int32_t ref, int32_t cou
   }
 }
 
-void DebugView_AddDropDownFromText(const char* label, int32_t ref, const char* specifier) {
+void Debug_ViewAddDropDownFromText(const char* label, int32_t ref, const char* specifier) {
   if (!bw::ValidRef(ref)) return;
   DBGControl* c = bw::Add(DBGControlKind::kDropDownSpec, label);
   c->refs = {ref};
@@ -386,6 +387,5 @@ void DebugView_AddDropDownFromText(const char* label, int32_t ref, const char* s
   }
 }
 
-namespace bw {
 void Debug_OverlayClearViews() { Views().clear(); }
 }  // namespace bw

@@ -70,7 +70,7 @@ BwFlexPanelView::BwFlexPanelView() : BwDebugWindowBase("FlexPanel", bw::kDebugWi
 
 void BwFlexPanelView::Parse() {
   needsParse = false;
-  if (root == nullptr) root = FlexNode_Create();
+  if (root == nullptr) root = bw::Debug_FlexNodeCreate();
   json_tokener* tokener = json_tokener_new();
   json_object* parsed = json_tokener_parse_ex(tokener, source.data(), int(std::strlen(source.data())));
   const json_tokener_error error = json_tokener_get_error(tokener);
@@ -85,7 +85,7 @@ void BwFlexPanelView::Parse() {
   value.flags = 0;
   bw::Json_ObjectToValue(&value, "", parsed);
   json_object_put(parsed);
-  status = FlexNode_ApplyStruct(root, &value) ? std::string() : bw::Debug_FlexPanelLastError();
+  status = bw::Debug_FlexNodeApplyStruct(root, &value) ? std::string() : bw::Debug_FlexPanelLastError();
   RValue_ReleaseIfRef(&value);
 }
 

@@ -55,17 +55,17 @@ int32_t WordStart(const ImGuiInputTextCallbackData* data) {
 }
 
 }  // namespace
-}  // namespace bw
 
-void DebugOverlay_OnDebugOutput(const char* text) {
+void Debug_OverlayOnDebugOutput(const char* text) {
   if (text == nullptr) return;
   std::lock_guard<std::recursive_mutex> lock(bw::TextMutex());
   std::string& log = bw::LogText();
   log += text;
   if (log.size() > bw::kLogTextLimit) log.erase(0, bw::CutPoint(log, log.size() - bw::kLogTextLimit));
 }
+}  // namespace bw
 
-void bw::Debug_LogWindowInstallHook() { Base_ConsoleSetHostCallback(&DebugOverlay_OnDebugOutput); }
+void bw::Debug_LogWindowInstallHook() { Base_ConsoleSetHostCallback(&Debug_OverlayOnDebugOutput); }
 
 namespace bw {
 std::string Debug_LogWindowText() {
@@ -77,9 +77,9 @@ void Debug_LogWindowClearText() {
   std::lock_guard<std::recursive_mutex> lock(TextMutex());
   LogText().clear();
 }
-}  // namespace bw
 
-void Console_AppendHistory(BwLogWindow* window, const std::string& entry) { window->history.push_back(entry); }
+void Debug_ConsoleAppendHistory(BwLogWindow* window, const std::string& entry) { window->history.push_back(entry); }
+}  // namespace bw
 
 void BwLogWindow::OnEnter() {
   if (popupOpen) {
@@ -87,10 +87,10 @@ void BwLogWindow::OnEnter() {
     return;
   }
   const std::string line = input;
-  if (Console_Tokenize(input, &tokens_) > 0) {
-    Console_AppendHistory(this, line);
+  if (bw::Debug_ConsoleTokenize(input, &tokens_) > 0) {
+    bw::Debug_ConsoleAppendHistory(this, line);
     bw::Base_ConsoleMain()->Output(">%s\n", line.c_str());
-    Console_Execute(int32_t(tokens_.size()), tokens_.data());
+    bw::Debug_ConsoleExecute(int32_t(tokens_.size()), tokens_.data());
   }
   input[0] = 0;
   reclaimFocus = true;
@@ -99,25 +99,26 @@ void BwLogWindow::OnEnter() {
   highlighted = -1;
 }
 
-void Console_UpdateCompletions(ImGuiInputTextCallbackData* data, BwLogWindow* window) {
+namespace bw {
+void Debug_ConsoleUpdateCompletions(ImGuiInputTextCallbackData* data, BwLogWindow* window) {
   const int32_t start = bw::WordStart(data);
   const int32_t length = data->CursorPos - start;
   if (length < 2 || length == window->lastCompletedLength) return;
   window->lastCompletedLength = length;
   const std::string word(data->Buf + start, size_t(length));
-  Console_FindCompletions(word.c_str(), &window->candidates);
+  Debug_ConsoleFindCompletions(word.c_str(), &window->candidates);
   if (window->candidates.empty()) return;
   window->popupOpen = true;
   window->highlighted = 0;
   window->reclaimFocus = true;
 }
 
-int Console_InputCallback(ImGuiInputTextCallbackData* data) {
+int Debug_ConsoleInputCallback(ImGuiInputTextCallbackData* data) {
   BwLogWindow& w = *static_cast<BwLogWindow*>(data->UserData);
   const int32_t count = int32_t(w.candidates.size());
   switch (data->EventFlag) {
     case ImGuiInputTextFlags_CallbackCompletion:
-      Console_UpdateCompletions(data, &w);
+      Debug_ConsoleUpdateCompletions(data, &w);
       break;
     case ImGuiInputTextFlags_CallbackHistory: {
       const bool up = data->EventKey == ImGuiKey_UpArrow;
@@ -138,7 +139,7 @@ int Console_InputCallback(ImGuiInputTextCallbackData* data) {
     case ImGuiInputTextFlags_CallbackAlways:
       if (!w.popupOpen) break;
       if (w.chosen < 0) {
-        Console_UpdateCompletions(data, &w);
+        Debug_ConsoleUpdateCompletions(data, &w);
         break;
       }
       if (w.chosen < count) {
@@ -155,6 +156,7 @@ int Console_InputCallback(ImGuiInputTextCallbackData* data) {
   }
   return 0;
 }
+}  // namespace bw
 
 void BwLogWindow::Draw() {
   ImGui::SetNextWindowSize(ImVec2(500, 400), ImGuiCond_FirstUseEver);
@@ -181,7 +183,7 @@ void BwLogWindow::Draw() {
     ImGuiInputTextFlags flags = ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackCompletion |
                                 ImGuiInputTextFlags_CallbackHistory | ImGuiInputTextFlags_CallbackAlways;
     if (popupOpen) flags |= ImGuiInputTextFlags_AlwaysOverwrite;
-    if (ImGui::InputText("##Console", input, sizeof input, flags, &Console_InputCallback, this)) OnEnter();
+    if (ImGui::InputText("##Console", input, sizeof input, flags, &bw::Debug_ConsoleInputCallback, this)) OnEnter();
     const ImVec2 fieldMin = ImGui::GetItemRectMin();
     const ImVec2 fieldSize = ImGui::GetItemRectSize();
     if (chosen >= 0) ImGui::SetKeyboardFocusHere(-1);

@@ -10,11 +10,11 @@
 
 struct ImGuiInputTextCallbackData;
 
+namespace bw {
 // The debug console's output hook: appends the text to the log (any thread), dropping whole
 // leading lines once the log is past its limit, or the start of a line longer than the limit.
-void DebugOverlay_OnDebugOutput(const char* text);
+void Debug_OverlayOnDebugOutput(const char* text);
 
-namespace bw {
 constexpr size_t kLogTextLimit = 10240;
 // A copy of the log text, taken under its lock.
 std::string Debug_LogWindowText();
@@ -48,8 +48,10 @@ class BwLogWindow : public BwDebugWindowBase {
   bool hovered_ = false;
 };
 
+namespace bw {
 // The input field's events (the window is the field's user data).
-int Console_InputCallback(ImGuiInputTextCallbackData* data);
+int Debug_ConsoleInputCallback(ImGuiInputTextCallbackData* data);
 // The word before the cursor, when it changed, refreshes the candidates and opens the popup.
-void Console_UpdateCompletions(ImGuiInputTextCallbackData* data, BwLogWindow* window);
-void Console_AppendHistory(BwLogWindow* window, const std::string& entry);
+void Debug_ConsoleUpdateCompletions(ImGuiInputTextCallbackData* data, BwLogWindow* window);
+void Debug_ConsoleAppendHistory(BwLogWindow* window, const std::string& entry);
+}  // namespace bw
