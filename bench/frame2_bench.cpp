@@ -68,7 +68,7 @@ void BM_DeferredWorkTrim(benchmark::State& state) {
     for (auto& o : objects) o = VxObjectBase_AllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
     for (auto* o : objects) o->FreeImmediately(false);
     state.ResumeTiming();
-    benchmark::DoNotOptimize(DeferredWork_Run(1000000));
+    benchmark::DoNotOptimize(bw::Base_DeferredWorkRun(1000000));
   }
 }
 BENCHMARK(BM_DeferredWorkTrim)->Arg(64)->Arg(1024);

@@ -49,7 +49,7 @@ void BM_FramePacing(benchmark::State& state) {
     return;
   }
   Platform_InitClock();
-  SchedulerResolution_Set(bw::Base_SchedulerResolutionMinimumPeriod());
+  bw::Base_SchedulerResolutionSet(bw::Base_SchedulerResolutionMinimumPeriod());
   bw::Base_FrameSetSpeed(static_cast<double>(state.range(0)));
   bw::Base_FrameTiming().frameLimiting = true;
   bw::Base_FrameTiming().timingMethod = 0;
@@ -76,7 +76,7 @@ void BM_FramePacing(benchmark::State& state) {
   state.counters["stddev_ms"] = std::sqrt(var / static_cast<double>(periods.size()));
   state.counters["cpu_pct"] = 100.0 * cpu / wall;
   bw::Main_GameSetRunning(false);
-  SchedulerResolution_Set(0);
+  bw::Base_SchedulerResolutionSet(0);
 }
 BENCHMARK(BM_FramePacing)->Arg(60)->Arg(30)->Iterations(180)->Unit(benchmark::kMillisecond)->UseRealTime();
 

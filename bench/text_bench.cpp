@@ -120,8 +120,8 @@ double TextRunnerFrameMs(const std::string& page, int64_t* ink, double* cpuMs, s
   if (font < 0) return -1;
   Text_SetFont(font);
   // White, as the peer draws: no game has set a default colour, so drawing starts in black.
-  Draw_SetColour(0xFFFFFFu);
-  Draw_SetAlpha(1.0f);
+  Base_DrawSetColour(0xFFFFFFu);
+  Base_DrawSetAlpha(1.0f);
   // The peer samples its glyphs bilinearly; so does the runner here.
   const bool interpolating = GR_IsTextureInterpolating();
   GR_SetTextureInterpolation(true);

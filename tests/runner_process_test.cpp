@@ -442,7 +442,7 @@ TEST(RunnerProcess, GameAndExitPathsHoldingQuotesArriveWhole) {
 
 TEST(RunnerProcess, GameChangeHandsTheWindowBlockToTheNewProcess) {
   const std::string game = WriteGameFile("bw_change");
-  SharedRunnerBlock_Attach();
+  bw::Base_SharedRunnerBlockAttach();
   SharedRunnerBlock* block = bw::Base_SharedRunnerBlockGet();
   ASSERT_NE(block, nullptr);
   ASSERT_TRUE(bw::Base_SharedRunnerBlockExportable());
@@ -465,7 +465,7 @@ TEST(RunnerProcess, GameChangeHandsTheWindowBlockToTheNewProcess) {
 }
 
 TEST(RunnerProcess, GameChangeToAMissingProgramReportsAndCarriesOn) {
-  SharedRunnerBlock_Attach();
+  bw::Base_SharedRunnerBlockAttach();
   testing::internal::CaptureStdout();
   EXPECT_FALSE(bw::Main_GameChangeStart("/nonexistent/brasswick", "", "", nullptr));
   const std::string out = testing::internal::GetCapturedStdout();

@@ -61,7 +61,7 @@ std::vector<FontSprite> ManifestFonts() {
     json_object* v = nullptr;
     FontSprite f;
     if (json_object_object_get_ex(e, "glyphs", &v)) {
-      for (const char* p = json_object_get_string(v); *p != 0;) f.range.push_back(char32_t(Utf8_GetChar(&p)));
+      for (const char* p = json_object_get_string(v); *p != 0;) f.range.push_back(char32_t(Base_Utf8GetChar(&p)));
     } else if (json_object_object_get_ex(e, "glyphsFrom", &v)) {
       const int first = json_object_get_int(v);
       json_object* frames = nullptr;
@@ -83,7 +83,7 @@ std::vector<FontSprite> ManifestFonts() {
 std::string Utf8(char32_t c) {
   char bytes[8] = {};
   char* end = bytes;
-  Utf8_PutChar(&end, c);
+  Base_Utf8PutChar(&end, c);
   return std::string(bytes, end);
 }
 

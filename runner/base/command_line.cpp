@@ -21,7 +21,7 @@ int32_t ToNumber(const char* text) { return static_cast<int32_t>(std::strtol(tex
 
 }  // namespace
 
-RunnerSwitches& Switches() {
+RunnerSwitches& Base_Switches() {
   static RunnerSwitches switches;
   return switches;
 }
@@ -77,7 +77,7 @@ std::string Base_CommandLineQuote(std::string_view text) {
   return out;
 }
 
-int32_t CommandLine_NextToken(int32_t position, const char* line) {
+int32_t Base_CommandLineNextToken(int32_t position, const char* line) {
   std::string token;
   const int32_t p = Base_CommandLineScanToken(line, position, token);
   if (p == position) {
@@ -95,8 +95,8 @@ int32_t CommandLine_NextToken(int32_t position, const char* line) {
 
 const char* Base_CommandLineToken() { return g_token; }
 
-void CommandLine_Parse(const char* line) {
-  RunnerSwitches& s = Switches();
+void Base_CommandLineParse(const char* line) {
+  RunnerSwitches& s = Base_Switches();
   s.codeExecution = true;
   s.debugOutputFlags = 0;
   s.debug = false;
@@ -120,11 +120,11 @@ void CommandLine_Parse(const char* line) {
   int32_t pos = 0;
   // The argument of an option: the next token whatever it looks like, empty at the end.
   auto argument = [&]() -> std::string {
-    pos = CommandLine_NextToken(pos, line);
+    pos = Base_CommandLineNextToken(pos, line);
     return Base_CommandLineToken();
   };
   for (bool first = true;; first = false) {
-    const int32_t next = CommandLine_NextToken(pos, line);
+    const int32_t next = Base_CommandLineNextToken(pos, line);
     if (next == pos) break;
     pos = next;
     const std::string t = Base_CommandLineToken();
@@ -133,7 +133,7 @@ void CommandLine_Parse(const char* line) {
         s.debug = true;
         s.debugOutputFlags = 0x40000002;
         s.debugOverlayFlags = 0x40000002;
-        bw::DebugCollapseFlags() = 0x40000002;  // the FPS window starts collapsed
+        bw::Base_DebugCollapseFlags() = 0x40000002;  // the FPS window starts collapsed
       }
     } else if (t == "-debugger") {
       const std::string port = argument();
@@ -265,9 +265,7 @@ std::string Base_CommandLineJoin(int argc, char** argv) {
   return line;
 }
 
-}  // namespace bw
 
-namespace bw {
-bool Base_GameDataInAWindow() { return Switches().inAWindow; }
-bool Base_GameDataLiveWallpaper() { return Switches().wallpaper; }
+bool Base_GameDataInAWindow() { return Base_Switches().inAWindow; }
+bool Base_GameDataLiveWallpaper() { return Base_Switches().wallpaper; }
 }  // namespace bw

@@ -87,15 +87,15 @@ struct RunnerSwitches {
       profileDumpFile;
 };
 
-RunnerSwitches& Switches();
+RunnerSwitches& Base_Switches();
 
 // Resets the per-launch switches, then applies every option of the UTF-8 command line. A null
 // line only resets the switches.
-void CommandLine_Parse(const char* commandLine);
+void Base_CommandLineParse(const char* commandLine);
 // Reads the next token into the token buffer, records it in the argument table and returns the
 // position after it; at the end of the text returns `position` with an empty token.
-int32_t CommandLine_NextToken(int32_t position, const char* commandLine);
-// The token last read by CommandLine_NextToken.
+int32_t Base_CommandLineNextToken(int32_t position, const char* commandLine);
+// The token last read by Base_CommandLineNextToken.
 const char* Base_CommandLineToken();
 
 // Sets (or, for null, clears) the game file path.
@@ -115,9 +115,7 @@ std::string Base_CommandLineQuote(std::string_view text);
 // empty or holds a blank, another byte of value 32 or less, or a double quote is quoted.
 std::string Base_CommandLineJoin(int argc, char** argv);
 
-}  // namespace bw
 
-namespace bw {
 // What the game data loader reads of the switches: "-inawindow" and live-wallpaper mode.
 bool Base_GameDataInAWindow();
 bool Base_GameDataLiveWallpaper();

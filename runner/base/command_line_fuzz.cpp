@@ -26,10 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   static std::FILE* sink = std::fopen("/dev/null", "w");
-  const std::vector<std::string> before = bw::Switches().unknownOptions;
+  const std::vector<std::string> before = bw::Base_Switches().unknownOptions;
   bw::Base_CommandLineAnswerBeforeStart(static_cast<int>(argv.size()), argv.data(), "0", sink, sink);
-  if (bw::Switches().unknownOptions != before) std::abort();
-  bw::CommandLine_Parse(bw::Base_CommandLineJoin(static_cast<int>(argv.size()), argv.data()).c_str());
+  if (bw::Base_Switches().unknownOptions != before) std::abort();
+  bw::Base_CommandLineParse(bw::Base_CommandLineJoin(static_cast<int>(argv.size()), argv.data()).c_str());
   bw::Base_GameFileSet(nullptr);
   return 0;
 }

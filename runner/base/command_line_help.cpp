@@ -97,15 +97,15 @@ std::optional<int> Base_CommandLineAnswerBeforeStart(int argc, char** argv, cons
   }
   // The runner's own parse decides what is an option and what an option's argument; its state
   // is put back as it was, so the launch parses the line afresh.
-  const RunnerSwitches saved = Switches();
+  const RunnerSwitches saved = Base_Switches();
   const std::string game = g_pGameFileName != nullptr ? g_pGameFileName : "";
   const bool hadGame = g_pGameFileName != nullptr;
-  const uint32_t collapse = DebugCollapseFlags();
-  CommandLine_Parse(Base_CommandLineJoin(argc, argv).c_str());
-  const std::vector<std::string> unknown = Switches().unknownOptions;
-  Switches() = saved;
+  const uint32_t collapse = Base_DebugCollapseFlags();
+  Base_CommandLineParse(Base_CommandLineJoin(argc, argv).c_str());
+  const std::vector<std::string> unknown = Base_Switches().unknownOptions;
+  Base_Switches() = saved;
   Base_GameFileSet(hadGame ? game.c_str() : nullptr);
-  DebugCollapseFlags() = collapse;
+  Base_DebugCollapseFlags() = collapse;
   Io_ArgumentTableClear();
   if (unknown.empty()) return std::nullopt;
   for (const std::string& u : unknown) std::fprintf(err, "%s: unknown option %s\n", program.c_str(), u.c_str());

@@ -43,7 +43,7 @@ void TConsole::Output(const char* format, ...) {
   if (bw::g_debuggerConnected && hooks.debuggerConsoleText != nullptr)
     hooks.debuggerConsoleText(text);
   if (bw::ConsoleHostCallback host = bw::g_hostCallback.load()) host(text);
-  const bw::RunnerSwitches& s = bw::Switches();
+  const bw::RunnerSwitches& s = bw::Base_Switches();
   // The platform's debugger output stream is standard error here.
   if (s.outputDebugString) std::fputs(text, stderr);
   bw::AppendToFile(errorFile_ ? s.debugOutputFile : s.outputFile, text);
@@ -68,7 +68,7 @@ void Base_ConsoleWriteFolded(const char* text) {
 
 void Base_ConsoleWriteDebug(const char* text) {
   if (text == nullptr) return;
-  if (Switches().verbose || IsErrorReport(text)) std::fputs(text, stderr);
+  if (Base_Switches().verbose || IsErrorReport(text)) std::fputs(text, stderr);
 }
 
 void Base_ConsoleSetHostCallback(ConsoleHostCallback callback) {
@@ -80,7 +80,7 @@ tagIConsole* Base_ConsoleError() { return &g_error; }
 tagIConsole* Base_ConsoleStartupLog() { return g_startupLog; }
 
 void Base_ConsoleUpdateStartupLog() {
-  g_startupLog = Switches().debugOutputFile.empty() ? static_cast<tagIConsole*>(&g_discard)
+  g_startupLog = Base_Switches().debugOutputFile.empty() ? static_cast<tagIConsole*>(&g_discard)
                                                        : static_cast<tagIConsole*>(&g_main);
 }
 

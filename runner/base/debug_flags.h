@@ -6,8 +6,8 @@
 #include <cstdint>
 
 namespace bw {
-uint32_t& DebugFlags();
-uint32_t& DebugCollapseFlags();
+uint32_t& Base_DebugFlags();
+uint32_t& Base_DebugCollapseFlags();
 constexpr uint32_t kDebugOverlayOpen = 0x40000000u;
 constexpr uint32_t kDebugWindowFps = 0x2u;
 constexpr uint32_t kDebugWindowLog = 0x4u;

@@ -5,19 +5,19 @@
 namespace bw {
 namespace {
 float g_depth = 0.0f;
-}  // namespace
-}  // namespace bw
 
-float Depth_Clamp(float value) {
+float ClampDepth(float value) {
   if (value < -16000.0f) return -16000.0f;
   if (value > 16000.0f) return 16000.0f;
   return value;
 }
+}  // namespace
+}  // namespace bw
 
-void Draw_SetDepth(float value) { bw::g_depth = Depth_Clamp(value); }
+void bw::Base_DrawSetDepth(float value) { bw::g_depth = bw::ClampDepth(value); }
 
 namespace bw {
 float Base_DrawGetDepth() { return g_depth; }
 }  // namespace bw
 
-int Display_GetRefreshRate() { return bw::Window_DisplayRefreshRate(); }
+int bw::Base_DisplayGetRefreshRate() { return bw::Window_DisplayRefreshRate(); }

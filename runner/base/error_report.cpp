@@ -52,7 +52,9 @@ std::string Base_ErrorFormLayout(const char* text) {
 
 }  // namespace bw
 
-bool ErrorForm_Show(const char* text, bool allowIgnore) {
+namespace {
+// True when the user chose Abort.
+bool ShowErrorForm(const char* text, bool allowIgnore) {
   bw::ErrorFormRecord& record = bw::Base_ErrorFormRecord();
   record.text = bw::Base_ErrorFormLayout(text);
   record.allowIgnore = allowIgnore;
@@ -76,16 +78,17 @@ bool ErrorForm_Show(const char* text, bool allowIgnore) {
   }
   return answer == 1;
 }
+}  // namespace
 
-void Error_Show(const char* text, bool fatal) {
+void bw::Base_ErrorShow(const char* text, bool fatal) {
   if (bw::g_aborting) return;
   if (bw::g_abortOnError) fatal = true;
-  const bw::RunnerSwitches& s = bw::Switches();
+  const bw::RunnerSwitches& s = bw::Base_Switches();
   if (!s.headless && s.showErrors) {
     if (fatal) {
-      ErrorForm_Show(text, false);
+      ShowErrorForm(text, false);
     } else {
-      fatal = ErrorForm_Show(text, true);
+      fatal = ShowErrorForm(text, true);
     }
   }
   if (bw::Base_FrameHooks().inputClear != nullptr) bw::Base_FrameHooks().inputClear();
@@ -101,6 +104,6 @@ void Error_Show(const char* text, bool fatal) {
   if (fatal) {
     bw::g_aborting = true;
     bw::g_pendingRoomChange = bw::kRoomChangeEndAfterError;
-    Window_PostQuit();
+    Base_WindowPostQuit();
   }
 }

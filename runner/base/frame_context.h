@@ -49,8 +49,10 @@ struct FramePhaseList {
 
 using MainLoop_FrameCallback = void (*)(MainLoop_FrameContext* context, const bw::FramePhaseList& phases);
 
+namespace bw {
 // Installs the callback that walks the frame's phases in the body's stead (null restores the body).
-void MainLoop_SetFrameCallback(MainLoop_FrameCallback callback);
+void Base_MainLoopSetFrameCallback(MainLoop_FrameCallback callback);
+}  // namespace bw
 
 // The record and the installed callback. They stand on this floor so that the rollback code and
 // the runner below the main loop reach them, and the frame body reads them with no call between.
@@ -62,12 +64,12 @@ extern MainLoop_FrameCallback g_frameCallback;
 inline MainLoop_FrameCallback MainLoop_GetFrameCallback() { return bw::g_frameCallback; }
 inline MainLoop_FrameContext* MainLoop_GetFrameContext() { return &bw::g_frameContext; }
 
-// The rollback values kept in the context.
-int64_t Rollback_GetFrame();
-void Rollback_SetFrame(int64_t frame);
-void Rollback_SetConfirmedFrame(int64_t frame);
-void Rollback_SetDeferDestroys(bool defer);
 namespace bw {
+// The rollback values kept in the context.
+int64_t Base_RollbackGetFrame();
+void Base_RollbackSetFrame(int64_t frame);
+void Base_RollbackSetConfirmedFrame(int64_t frame);
+void Base_RollbackSetDeferDestroys(bool defer);
 int64_t Base_RollbackGetConfirmedFrame();
 bool Base_RollbackGetDeferDestroys();
 }  // namespace bw

@@ -25,4 +25,6 @@ extern Instance_PendingLists g_pendingLists;
 // The frame's depth-change list: instances whose depth changed this frame.
 extern std::vector<CInstance*> g_depthChangeList;
 }
-void Instance_RemoveFromPendingLists(CInstance* inst);
+namespace bw {
+void Base_InstanceRemoveFromPendingLists(CInstance* inst);
+}  // namespace bw

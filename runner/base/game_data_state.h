@@ -83,5 +83,7 @@ struct GameDataState {
 
 extern GameDataState g_GameData;
 
+namespace bw {
 // True when the pointer lies inside the loaded game data image.
-bool Wad_Contains(const void* pointer);
+bool Base_WadContains(const void* pointer);
+}  // namespace bw

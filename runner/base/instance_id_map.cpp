@@ -85,7 +85,7 @@ void bw::Base_InstanceIdMapRemove(int32_t id) {
   }
 }
 
-CInstance* Instance_FindById(int32_t id) { return id < 0 ? nullptr : bw::Base_InstanceIdMapFind(id); }
+CInstance* bw::Base_InstanceFindById(int32_t id) { return id < 0 ? nullptr : bw::Base_InstanceIdMapFind(id); }
 
 namespace bw {
 

@@ -26,10 +26,10 @@ struct InstanceIdMap {
   static void Remove(const CInstance* inst);
 };
 
-// The live instance with that id; null for negative ids and ids of no live instance.
-CInstance* Instance_FindById(int32_t id);
-
 namespace bw {
+// The live instance with that id; null for negative ids and ids of no live instance.
+CInstance* Base_InstanceFindById(int32_t id);
+
 // Every instance in the map, which is left empty.
 std::vector<CInstance*> Base_InstanceIdMapTakeAll();
 int32_t Base_InstanceIdMapCount();

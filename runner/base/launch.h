@@ -6,10 +6,10 @@
 // CheckMainThread and bw::Runner_IsMainThread are the value runtime's.
 #include "runner/value/memory/main_thread.h"
 
-// Asks the launch loop to stop after the current pass (the error path's quit).
-void Window_PostQuit();
 namespace bw {
-// True once after Window_PostQuit: the launch loop takes the posted quit (or drops a stale one).
+// Asks the launch loop to stop after the current pass (the error path's quit).
+void Base_WindowPostQuit();
+// True once after Base_WindowPostQuit: the launch loop takes the posted quit (or drops a stale one).
 bool Base_WindowTakePostedQuit();
 
 // The launch's quit: set once the window's pump takes a posted quit (the close request, an end

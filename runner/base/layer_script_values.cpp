@@ -75,7 +75,7 @@ void Layer_GCProxy::ReleaseDeferred(bool keepMap, GCDeferredRelease* list) {
   delete this;
 }
 
-void LayerProxy_Release(Layer_GCProxy* proxy) {
+void bw::Base_LayerProxyRelease(Layer_GCProxy* proxy) {
   if (proxy == nullptr) return;
   proxy->layer = nullptr;
   GlobalObjectContainer_Remove(proxy);

@@ -7,12 +7,12 @@
 namespace bw {
 
 // The executable's full path, built once.
-const std::string& Program_GetPath();
+const std::string& Base_ProgramGetPath();
 // The game file path up to its last '/' (else '\'), with a '/' after it.
-std::string Bundle_GetFolder();
+std::string Base_BundleGetFolder();
 // "<data folder>/<game name>/": XDG data home (else ~/.local/share); empty while the game's name
 // is empty.
-std::string Save_GetAreaPrefix();
+std::string Base_SaveGetAreaPrefix();
 void Base_SaveSetGameName(const char* name);
 // Forgets the cached save-area prefix and the game name (a relaunch builds both again).
 void Base_FoldersResetCached();

@@ -23,7 +23,7 @@ namespace {
 // A script or function id: a method value stands for the function it calls; anything else is
 // read unranged (silent for script_exists).
 int32_t FunctionIdArg(const RValue* args, int i, bool lenient) {
-  if (IsMethodValue(&args[i])) return Method_GetFunctionIndex(&args[i]);
+  if (IsMethodValue(&args[i])) return Base_MethodGetFunctionIndex(&args[i]);
   return Arg_GetHandleInRange(args, i, bw::kHandleScript, Script_Count(), nullptr, true, lenient);
 }
 

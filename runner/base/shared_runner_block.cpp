@@ -80,7 +80,7 @@ void Base_LaunchSetCommandLine(const char* line) { g_commandLine = line ? line :
 
 }  // namespace bw
 
-void SharedRunnerBlock_Attach() {
+void bw::Base_SharedRunnerBlockAttach() {
   if (bw::g_block != nullptr) return;  // once per process: a relaunch keeps the window state
   const char* inherited = std::getenv(kSharedRunnerBlockVariable);
   if (inherited != nullptr) {
@@ -134,17 +134,17 @@ void SharedRunnerBlock_Attach() {
   bw::Base_SharedRunnerBlockFillInitial(bw::g_block);
 }
 
-void SharedRunnerBlock_Export() {
+void bw::Base_SharedRunnerBlockExport() {
   if (!bw::g_exportable) return;
   char text[32];
   std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(bw::g_fd));
   setenv(kSharedRunnerBlockVariable, text, 1);
 }
 
-void SharedRunnerBlock_ClearEnvironment() { unsetenv(kSharedRunnerBlockVariable); }
+void bw::Base_SharedRunnerBlockClearEnvironment() { unsetenv(kSharedRunnerBlockVariable); }
 
-void GameChange_PrepareRelaunch() {
-  bw::RunnerSwitches& s = bw::Switches();
+void bw::Base_GameChangePrepareRelaunch() {
+  bw::RunnerSwitches& s = bw::Base_Switches();
   if (s.exitPath.empty()) return;
   bw::Base_ErrorClearAborting();
   // Quoted so that any path, one holding blanks or quotes too, reads back whole.

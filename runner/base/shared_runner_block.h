@@ -24,15 +24,15 @@ static_assert(sizeof(SharedRunnerBlock) == 136, "the block is shared between run
 
 constexpr const char* kSharedRunnerBlockVariable = "BRASSWICK_RUNNER_BLOCK_HANDLE";
 
+namespace bw {
 // Maps the inherited block named by the environment variable (ending the launch with code 1,
 // through LaunchExit, when it cannot), else creates a new one.
-void SharedRunnerBlock_Attach();
+void Base_SharedRunnerBlockAttach();
 // Stores the descriptor in the environment variable when the block is exportable.
-void SharedRunnerBlock_Export();
-void SharedRunnerBlock_ClearEnvironment();
-void GameChange_PrepareRelaunch();
+void Base_SharedRunnerBlockExport();
+void Base_SharedRunnerBlockClearEnvironment();
+void Base_GameChangePrepareRelaunch();
 
-namespace bw {
 SharedRunnerBlock* Base_SharedRunnerBlockGet();
 bool Base_SharedRunnerBlockInherited();
 bool Base_SharedRunnerBlockExportable();

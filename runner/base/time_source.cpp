@@ -439,7 +439,7 @@ void SetSubtreeState(CTimeSource* root, int32_t from, int32_t to) {
 
 // The source for a state change: kinds 1 and 2 only.
 CStatefulTimeSource* FindStateful(int32_t id) {
-  CTimeSource* s = TimeSource_Find(id);
+  CTimeSource* s = Base_TimeSourceFind(id);
   if (s == nullptr) return nullptr;
   if (s->kind != TS_KIND_STATEFUL && s->kind != TS_KIND_CONFIGURABLE) {
     Value_MainConsolePrintf("Error: Cannot change the state of a stateless built-in time source\n");
@@ -449,7 +449,7 @@ CStatefulTimeSource* FindStateful(int32_t id) {
 }
 
 CConfigurableTimeSource* FindConfigurable(int32_t id, const char* refusal) {
-  CTimeSource* s = TimeSource_Find(id);
+  CTimeSource* s = Base_TimeSourceFind(id);
   if (s == nullptr) return nullptr;
   CConfigurableTimeSource* c = AsConfigurable(s);
   if (c == nullptr && refusal != nullptr) Value_MainConsolePrintf("%s", refusal);
@@ -458,7 +458,7 @@ CConfigurableTimeSource* FindConfigurable(int32_t id, const char* refusal) {
 
 // For the queries: kinds 2 and 3, silently -1 otherwise.
 CConfigurableTimeSource* QuerySource(int32_t id) {
-  CTimeSource* s = TimeSource_Find(id);
+  CTimeSource* s = Base_TimeSourceFind(id);
   return s == nullptr ? nullptr : AsConfigurable(s);
 }
 
@@ -492,7 +492,7 @@ CTimeSource* bw::Base_TimeSourceRoot(int32_t which) {
   return which >= 0 && which < 3 ? bw::g_roots[which] : nullptr;
 }
 
-CTimeSource* TimeSource_Find(int32_t id) {
+CTimeSource* bw::Base_TimeSourceFind(int32_t id) {
   auto it = bw::g_registry.find(id);
   if (it == bw::g_registry.end()) {
     bw::PrintIndexError(id);
@@ -501,14 +501,14 @@ CTimeSource* TimeSource_Find(int32_t id) {
   return it->second;
 }
 
-void TimeSource_Unregister(int32_t id) {
+void bw::Base_TimeSourceUnregister(int32_t id) {
   if (id == TIME_SOURCE_GLOBAL || id == TIME_SOURCE_GAME) return;
   bw::g_registry.erase(id);
 }
 
-int32_t TimeSource_Create(int32_t parentId, double period, int32_t units, const RValue* callback,
-                          const RValue* arguments, int64_t repetitions, int32_t expiryType) {
-  CTimeSource* parent = TimeSource_Find(parentId);
+int32_t bw::Base_TimeSourceCreate(int32_t parentId, double period, int32_t units, const RValue* callback,
+                                  const RValue* arguments, int64_t repetitions, int32_t expiryType) {
+  CTimeSource* parent = Base_TimeSourceFind(parentId);
   if (parent == nullptr) return -1;
   auto* source = new CConfigurableTimeSource(parent);
   parent->children.push_back(source);
@@ -524,7 +524,7 @@ int32_t TimeSource_Create(int32_t parentId, double period, int32_t units, const 
   return source->id;
 }
 
-int32_t TimeSource_CallLater(double period, int32_t units, const RValue* callback, bool loop) {
+int32_t bw::Base_TimeSourceCallLater(double period, int32_t units, const RValue* callback, bool loop) {
   CTimeSource* root = bw::Base_TimeSourceRoot(2);
   if (root == nullptr) {
     bw::Value_MainConsolePrintf("Error: Failed to create the time source\n");
@@ -542,7 +542,7 @@ int32_t TimeSource_CallLater(double period, int32_t units, const RValue* callbac
   return source->id;
 }
 
-void TimeSource_CancelCall(int32_t id) {
+void bw::Base_TimeSourceCancelCall(int32_t id) {
   CTimeSource* root = bw::Base_TimeSourceRoot(2);
   // The root itself (id 2) is not a call, so the search starts at its children.
   CTimeSource* s = nullptr;
@@ -562,8 +562,8 @@ void TimeSource_CancelCall(int32_t id) {
   else c->GetParent()->RemoveChild(c);
 }
 
-void TimeSource_Destroy(int32_t id) {
-  CTimeSource* s = TimeSource_Find(id);
+void bw::Base_TimeSourceDestroy(int32_t id) {
+  CTimeSource* s = Base_TimeSourceFind(id);
   if (s == nullptr) return;
   CConfigurableTimeSource* c = bw::AsConfigurable(s);
   if (c == nullptr) {
@@ -579,100 +579,100 @@ void TimeSource_Destroy(int32_t id) {
   else c->GetParent()->RemoveChild(c);
 }
 
-void TimeSource_DestroyTree(int32_t id) {
-  CTimeSource* s = TimeSource_Find(id);
+void bw::Base_TimeSourceDestroyTree(int32_t id) {
+  CTimeSource* s = Base_TimeSourceFind(id);
   if (s == nullptr) return;
   bw::UnregisterSubtree(s);
   if (s->FindRunningCallback() != nullptr) s->MarkForDestroy(true);
   else s->GetParent()->RemoveChild(s);
 }
 
-void TimeSource_Start(int32_t id) {
+void bw::Base_TimeSourceStart(int32_t id) {
   if (CStatefulTimeSource* s = bw::FindStateful(id)) s->Start();
 }
 
-void TimeSource_Pause(int32_t id) {
+void bw::Base_TimeSourcePause(int32_t id) {
   if (CStatefulTimeSource* s = bw::FindStateful(id))
     bw::SetSubtreeState(s, TS_STATE_ACTIVE, TS_STATE_PAUSED);
 }
 
-void TimeSource_Resume(int32_t id) {
+void bw::Base_TimeSourceResume(int32_t id) {
   if (CStatefulTimeSource* s = bw::FindStateful(id))
     bw::SetSubtreeState(s, TS_STATE_PAUSED, TS_STATE_ACTIVE);
 }
 
-void TimeSource_Stop(int32_t id) {
+void bw::Base_TimeSourceStop(int32_t id) {
   if (CConfigurableTimeSource* c = bw::FindConfigurable(
           id, "Error: Cannot stop a built-in time source\n"))
     c->StopTree();
 }
 
-void TimeSource_Reset(int32_t id) {
+void bw::Base_TimeSourceReset(int32_t id) {
   if (CConfigurableTimeSource* c = bw::FindConfigurable(
           id, "Error: Cannot reset a built-in time source\n"))
     c->Reset();
 }
 
-void TimeSource_Reconfigure(int32_t id, double period, int32_t units, const RValue* callback,
-                            const RValue* arguments, int64_t repetitions, int32_t expiryType) {
+void bw::Base_TimeSourceReconfigure(int32_t id, double period, int32_t units, const RValue* callback,
+                                    const RValue* arguments, int64_t repetitions, int32_t expiryType) {
   if (CConfigurableTimeSource* c = bw::FindConfigurable(
           id, "Error: Cannot reset a built-in time source\n"))
     c->Configure(period, units, callback, arguments, repetitions, expiryType);
 }
 
-double TimeSource_GetParent(int32_t id) {
+double bw::Base_TimeSourceGetParent(int32_t id) {
   CConfigurableTimeSource* c = bw::QuerySource(id);
   return c == nullptr || c->parent == nullptr ? -1.0 : static_cast<double>(c->parent->id);
 }
 
-double TimeSource_GetPeriod(int32_t id) {
+double bw::Base_TimeSourceGetPeriod(int32_t id) {
   CConfigurableTimeSource* c = bw::QuerySource(id);
   return c == nullptr ? -1.0 : bw::InUnits(c, c->period);
 }
 
-double TimeSource_GetRepsCompleted(int32_t id) {
+double bw::Base_TimeSourceGetRepsCompleted(int32_t id) {
   CConfigurableTimeSource* c = bw::QuerySource(id);
   return c == nullptr ? -1.0 : static_cast<double>(c->repsCompleted);
 }
 
-double TimeSource_GetRepsRemaining(int32_t id) {
+double bw::Base_TimeSourceGetRepsRemaining(int32_t id) {
   CConfigurableTimeSource* c = bw::QuerySource(id);
   return c == nullptr ? -1.0 : static_cast<double>(c->repsRemaining);
 }
 
-double TimeSource_GetTimeRemaining(int32_t id) {
+double bw::Base_TimeSourceGetTimeRemaining(int32_t id) {
   CConfigurableTimeSource* c = bw::QuerySource(id);
   if (c == nullptr) return -1.0;
   const int64_t left = c->period - c->elapsed;
   return bw::InUnits(c, left > 0 ? left : 0);
 }
 
-double TimeSource_GetUnits(int32_t id) {
+double bw::Base_TimeSourceGetUnits(int32_t id) {
   CConfigurableTimeSource* c = bw::QuerySource(id);
   return c == nullptr ? -1.0 : static_cast<double>(c->units);
 }
 
-double TimeSource_GetState(int32_t id) {
-  CTimeSource* s = TimeSource_Find(id);
+double bw::Base_TimeSourceGetState(int32_t id) {
+  CTimeSource* s = Base_TimeSourceFind(id);
   if (s == nullptr || (s->kind != TS_KIND_STATEFUL && s->kind != TS_KIND_CONFIGURABLE)) return -1.0;
   return static_cast<double>(static_cast<CStatefulTimeSource*>(s)->state);
 }
 
-const std::vector<CTimeSource*>* TimeSource_GetChildren(int32_t id) {
-  CTimeSource* s = TimeSource_Find(id);
+const std::vector<CTimeSource*>* bw::Base_TimeSourceGetChildren(int32_t id) {
+  CTimeSource* s = Base_TimeSourceFind(id);
   return s == nullptr ? nullptr : &s->children;
 }
 
-bool TimeSource_Exists(int32_t id) {
+bool bw::Base_TimeSourceExists(int32_t id) {
   return bw::g_registry.count(id) != 0;
 }
 
-int32_t TimeSource_Count() {
+int32_t bw::Base_TimeSourceCount() {
   const int32_t calls = bw::g_roots[2] != nullptr ? bw::g_roots[2]->CountDescendants() : 0;
   return calls + static_cast<int32_t>(bw::g_registry.size()) - 2;
 }
 
-void TimeSource_DestroyAll() {
+void bw::Base_TimeSourceDestroyAll() {
   for (CTimeSource* root : bw::g_roots) {
     if (root == nullptr) continue;
     bw::UnregisterSubtree(root);
@@ -680,11 +680,11 @@ void TimeSource_DestroyAll() {
   }
 }
 
-double Time_BpmToSeconds(double x) {
+double bw::Base_TimeBpmToSeconds(double x) {
   return x > 0 ? 60.0 / x : std::numeric_limits<double>::infinity();
 }
 
-double Time_SecondsToBpm(double x) {
+double bw::Base_TimeSecondsToBpm(double x) {
   return x > 0 ? 60.0 / x : std::numeric_limits<double>::infinity();
 }
 
@@ -695,7 +695,7 @@ void bw::Base_TimeSourceTickRoots() {
   bw::g_roots[2]->Tick(elapsedMicros);
 }
 
-void EventPhase_TimeSources() {
+void bw::Base_EventPhaseTimeSources() {
   if (bw::g_roots[0] == nullptr) return;
   bw::g_roots[0]->TickChildren();
   bw::g_roots[2]->TickChildren();

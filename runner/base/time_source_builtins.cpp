@@ -58,8 +58,8 @@ void F_TimeSourceCreate(RValue& result, CInstance*, CInstance*, int argc, RValue
   const double period = Arg_GetReal(args, 1);
   const int32_t units = Arg_GetInt32(args, 2);
   const ConfigArgs c = ReadOptional(args, argc);
-  SetSourceRef(result, TimeSource_Create(parent, period, units, &args[3], c.arguments,
-                                         c.repetitions, c.expiry));
+  SetSourceRef(result, Base_TimeSourceCreate(parent, period, units, &args[3], c.arguments,
+                                             c.repetitions, c.expiry));
 }
 
 void F_TimeSourceReconfigure(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
@@ -71,13 +71,13 @@ void F_TimeSourceReconfigure(RValue&, CInstance*, CInstance*, int argc, RValue* 
   const double period = Arg_GetReal(args, 1);
   const int32_t units = Arg_GetInt32(args, 2);
   const ConfigArgs c = ReadOptional(args, argc);
-  TimeSource_Reconfigure(id, period, units, &args[3], c.arguments, c.repetitions, c.expiry);
+  Base_TimeSourceReconfigure(id, period, units, &args[3], c.arguments, c.repetitions, c.expiry);
 }
 
 void F_TimeSourceDestroy(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   const int32_t id = SourceArg(args, 0);
-  if (argc >= 2 && Arg_GetBool(args, 1)) TimeSource_DestroyTree(id);
-  else TimeSource_Destroy(id);
+  if (argc >= 2 && Arg_GetBool(args, 1)) Base_TimeSourceDestroyTree(id);
+  else Base_TimeSourceDestroy(id);
 }
 
 template <void (*Op)(int32_t)>
@@ -91,7 +91,7 @@ void F_SourceQuery(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void F_TimeSourceGetChildren(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const std::vector<CTimeSource*>* children = TimeSource_GetChildren(SourceArg(args, 0));
+  const std::vector<CTimeSource*>* children = Base_TimeSourceGetChildren(SourceArg(args, 0));
   if (children == nullptr) return;
   ScriptArray* array = ScriptArray_Create();
   Value_ScriptArrayResize(array, static_cast<int32_t>(children->size()));
@@ -104,7 +104,7 @@ void F_TimeSourceGetChildren(RValue& result, CInstance*, CInstance*, int, RValue
 }
 
 void F_TimeSourceExists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const bool exists = TimeSource_Exists(SourceArg(args, 0));
+  const bool exists = Base_TimeSourceExists(SourceArg(args, 0));
   RValue_ReleaseIfRef(&result);
   RValue_InitBool(&result, exists ? 1 : 0);
 }
@@ -120,7 +120,7 @@ void F_CallLater(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
   const double period = Arg_GetReal(args, 0);
   const int32_t units = Arg_GetInt32(args, 1);
   const bool loop = argc >= 4 && Arg_GetBool(args, 3);
-  const int32_t id = TimeSource_CallLater(period, units, &args[2], loop);
+  const int32_t id = Base_TimeSourceCallLater(period, units, &args[2], loop);
   if (id == -1) {
     RValue_ReleaseIfRef(&result);
     RValue_InitReal(&result, -1.0);
@@ -130,32 +130,32 @@ void F_CallLater(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 }
 
 void F_CallCancel(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  TimeSource_CancelCall(SourceArg(args, 0));
+  Base_TimeSourceCancelCall(SourceArg(args, 0));
 }
 
 }  // namespace
 }  // namespace bw
 
-void TimeFunctions_Register() {
+void bw::Base_TimeFunctionsRegister() {
   Function_Add("time_source_create", bw::F_TimeSourceCreate, -1);
   Function_Add("time_source_destroy", bw::F_TimeSourceDestroy, -1);
-  Function_Add("time_source_start", bw::F_SourceAction<TimeSource_Start>, 1);
-  Function_Add("time_source_stop", bw::F_SourceAction<TimeSource_Stop>, 1);
-  Function_Add("time_source_pause", bw::F_SourceAction<TimeSource_Pause>, 1);
-  Function_Add("time_source_resume", bw::F_SourceAction<TimeSource_Resume>, 1);
-  Function_Add("time_source_reset", bw::F_SourceAction<TimeSource_Reset>, 1);
+  Function_Add("time_source_start", bw::F_SourceAction<Base_TimeSourceStart>, 1);
+  Function_Add("time_source_stop", bw::F_SourceAction<Base_TimeSourceStop>, 1);
+  Function_Add("time_source_pause", bw::F_SourceAction<Base_TimeSourcePause>, 1);
+  Function_Add("time_source_resume", bw::F_SourceAction<Base_TimeSourceResume>, 1);
+  Function_Add("time_source_reset", bw::F_SourceAction<Base_TimeSourceReset>, 1);
   Function_Add("time_source_reconfigure", bw::F_TimeSourceReconfigure, -1);
-  Function_Add("time_source_get_period", bw::F_SourceQuery<TimeSource_GetPeriod>, 1);
-  Function_Add("time_source_get_reps_completed", bw::F_SourceQuery<TimeSource_GetRepsCompleted>, 1);
-  Function_Add("time_source_get_reps_remaining", bw::F_SourceQuery<TimeSource_GetRepsRemaining>, 1);
-  Function_Add("time_source_get_units", bw::F_SourceQuery<TimeSource_GetUnits>, 1);
-  Function_Add("time_source_get_time_remaining", bw::F_SourceQuery<TimeSource_GetTimeRemaining>, 1);
-  Function_Add("time_source_get_state", bw::F_SourceQuery<TimeSource_GetState>, 1);
-  Function_Add("time_source_get_parent", bw::F_SourceQuery<TimeSource_GetParent>, 1);
+  Function_Add("time_source_get_period", bw::F_SourceQuery<Base_TimeSourceGetPeriod>, 1);
+  Function_Add("time_source_get_reps_completed", bw::F_SourceQuery<Base_TimeSourceGetRepsCompleted>, 1);
+  Function_Add("time_source_get_reps_remaining", bw::F_SourceQuery<Base_TimeSourceGetRepsRemaining>, 1);
+  Function_Add("time_source_get_units", bw::F_SourceQuery<Base_TimeSourceGetUnits>, 1);
+  Function_Add("time_source_get_time_remaining", bw::F_SourceQuery<Base_TimeSourceGetTimeRemaining>, 1);
+  Function_Add("time_source_get_state", bw::F_SourceQuery<Base_TimeSourceGetState>, 1);
+  Function_Add("time_source_get_parent", bw::F_SourceQuery<Base_TimeSourceGetParent>, 1);
   Function_Add("time_source_get_children", bw::F_TimeSourceGetChildren, 1);
   Function_Add("time_source_exists", bw::F_TimeSourceExists, 1);
-  Function_Add("time_seconds_to_bpm", bw::F_TimeConvert<Time_SecondsToBpm>, 1);
-  Function_Add("time_bpm_to_seconds", bw::F_TimeConvert<Time_BpmToSeconds>, 1);
+  Function_Add("time_seconds_to_bpm", bw::F_TimeConvert<Base_TimeSecondsToBpm>, 1);
+  Function_Add("time_bpm_to_seconds", bw::F_TimeConvert<Base_TimeBpmToSeconds>, 1);
   Function_Add("call_later", bw::F_CallLater, -1);
   Function_Add("call_cancel", bw::F_CallCancel, 1);
 }

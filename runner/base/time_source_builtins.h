@@ -3,4 +3,6 @@
 // its arguments, calls the back end of time_source.h and shapes the result; a back-end answer of
 // -1 (an unregistered id or a source of the wrong kind) reads as undefined.
 
-void TimeFunctions_Register();
+namespace bw {
+void Base_TimeFunctionsRegister();
+}  // namespace bw

@@ -101,7 +101,7 @@ void PrintText(const char* text) {
   } else {
     Value_MainConsolePrintf("%s\n", text);
   }
-  if (!Base_DebugMessagesOff()) Debug_QueueMessage(1, "%s", text);
+  if (!Base_DebugMessagesOff()) Base_DebugQueueMessage(1, "%s", text);
 }
 
 int SetReportField(void* user, const char* name, int64_t value) {
@@ -202,9 +202,9 @@ void ResourceCounts(VxObjectBase* report, bool quiet) {
     const int32_t count = PartType_CountLive(&highest, &slots);
     row("partType", "Particle Types : %d (Max Index %d Allocated Size %d)\n", count, highest, slots);
   }
-  const int32_t timeSources = TimeSource_Count();
+  const int32_t timeSources = Base_TimeSourceCount();
   const int32_t sprites = CountLive(Sprite_TableSize(), &Sprite_Exists);
-  const int32_t paths = Path_CountExisting();
+  const int32_t paths = Base_PathCountExisting();
   const int32_t fonts = Font_CountLoaded();
   const int32_t rooms = Room_TableCountLive();
   const int32_t timelines = Timeline_Count();
@@ -330,8 +330,8 @@ void show_debug_message_ext(RValue&, CInstance* self, CInstance* other, int, RVa
 }
 
 void show_debug_overlay(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
-  uint32_t& flags = bw::DebugFlags();
-  uint32_t& open = bw::DebugCollapseFlags();
+  uint32_t& flags = bw::Base_DebugFlags();
+  uint32_t& open = bw::Base_DebugCollapseFlags();
   if (Arg_GetBool(args, 0)) {
     flags |= bw::kDebugOverlayOpen | bw::kDebugWindowFps;
     open |= bw::kDebugOverlayOpen | bw::kDebugWindowFps;
@@ -356,11 +356,11 @@ void show_debug_overlay(RValue&, CInstance*, CInstance*, int argc, RValue* args)
 }
 
 void is_debug_overlay_open(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  RValue_InitBool(&result, (bw::DebugFlags() & bw::kDebugOverlayOpen) != 0);
+  RValue_InitBool(&result, (bw::Base_DebugFlags() & bw::kDebugOverlayOpen) != 0);
 }
 
 void show_debug_log(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  uint32_t& flags = bw::DebugFlags();
+  uint32_t& flags = bw::Base_DebugFlags();
   if (Arg_GetBool(args, 0)) {
     flags |= bw::kDebugOverlayOpen | bw::kDebugWindowLog;
   } else {
@@ -381,14 +381,14 @@ void debug_event(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
     case bw::Command::CrashNow:
       std::raise(SIGSEGV);
       break;
-    case bw::Command::VMTraceOn: bw::Switches().vmTrace = true; break;
-    case bw::Command::VMTraceOff: bw::Switches().vmTrace = false; break;
+    case bw::Command::VMTraceOn: bw::Base_Switches().vmTrace = true; break;
+    case bw::Command::VMTraceOff: bw::Base_Switches().vmTrace = false; break;
     case bw::Command::BadRefsIgnore: bw::Builtins_DebugEventSwitches().vmBadRefsIgnore = true; break;
     case bw::Command::BadRefsCrash: bw::Builtins_DebugEventSwitches().vmBadRefsIgnore = false; break;
     case bw::Command::GCThreadOn: bw::Value_GCSetMultithreadedRelease(true); break;
     case bw::Command::GCThreadOff: bw::Value_GCSetMultithreadedRelease(false); break;
-    case bw::Command::OutputOn: bw::Switches().outputDebugString = true; break;
-    case bw::Command::OutputOff: bw::Switches().outputDebugString = false; break;
+    case bw::Command::OutputOn: bw::Base_Switches().outputDebugString = true; break;
+    case bw::Command::OutputOff: bw::Base_Switches().outputDebugString = false; break;
     case bw::Command::BreakOnError: bw::Desktop_ErrorDialogSetBreakOnError(); break;
     case bw::Command::ResourceCounts: bw::ResourceCounts(report, quiet); break;
     case bw::Command::DumpInstances: bw::DumpInstances(); break;
@@ -397,7 +397,7 @@ void debug_event(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
     case bw::Command::Unknown:
       break;
   }
-  if (!bw::Base_DebugMessagesOff()) bw::Debug_QueueMessage(1, "%s", text);
+  if (!bw::Base_DebugMessagesOff()) bw::Base_DebugQueueMessage(1, "%s", text);
 }
 
 void gc_collect(RValue&, CInstance*, CInstance*, int, RValue*) { bw::Value_GCRequestCollection(); }

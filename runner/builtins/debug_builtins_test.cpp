@@ -25,14 +25,14 @@ class DebugCalls : public MiscWorld {
   void SetUp() override {
     MiscWorld::SetUp();
     Base_DebugClearQueuedMessages();
-    savedSwitches_ = Switches();
+    savedSwitches_ = Base_Switches();
     savedOverlay_ = Debug_OverlayState();
     savedSpeed_ = FrameClock::Speed();
   }
   void TearDown() override {
-    Switches() = savedSwitches_;
+    Base_Switches() = savedSwitches_;
     Debug_OverlayState() = savedOverlay_;
-    DebugCollapseFlags() = 0;
+    Base_DebugCollapseFlags() = 0;
     Base_FrameSetSpeed(savedSpeed_);
     Builtins_DebugEventSwitches() = DebugEventSwitches{};
     Value_GCSetMultithreadedRelease(true);
@@ -69,15 +69,15 @@ TEST_F(DebugCalls, DebugEventMatchesCommandsByTheirPrefix) {
       {"OutputDebugOff", false, false, true, false, false},
       {"BreakOnError", false, false, true, false, true},
   };
-  Switches().vmTrace = false;
-  Switches().outputDebugString = false;
+  Base_Switches().vmTrace = false;
+  Base_Switches().outputDebugString = false;
   for (const Case& c : cases) {
     Held r(CallNamed("debug_event", {Str(c.text)}));
     EXPECT_EQ(r.v.Kind(), KIND_OBJECT) << c.text;
-    EXPECT_EQ(Switches().vmTrace, c.vmTrace) << c.text;
+    EXPECT_EQ(Base_Switches().vmTrace, c.vmTrace) << c.text;
     EXPECT_EQ(Builtins_DebugEventSwitches().vmBadRefsIgnore, c.badRefsIgnore) << c.text;
     EXPECT_EQ(Value_GCIsMultithreadedRelease(), c.gcThread) << c.text;
-    EXPECT_EQ(Switches().outputDebugString, c.outputDebug) << c.text;
+    EXPECT_EQ(Base_Switches().outputDebugString, c.outputDebug) << c.text;
     EXPECT_EQ(Desktop_ErrorDialogBreakOnError(), c.breakOnError) << c.text;
   }
   Held empty(CallNamed("debug_event", {Str("")}));
@@ -182,28 +182,28 @@ TEST_F(DebugCalls, FormatsGoThroughTheStringBuiltin) {
 }
 
 TEST_F(DebugCalls, OverlaySwitches) {
-  Switches().debugOverlayFlags = 0;
+  Base_Switches().debugOverlayFlags = 0;
   Debug_OverlayState() = DebugOverlayState{};
-  DebugCollapseFlags() = 0;
+  Base_DebugCollapseFlags() = 0;
   RValue t, f;
   t.flags = f.flags = 0;
   RValue_InitBool(&t, 1);
   RValue_InitBool(&f, 0);
   CallNamed("show_debug_overlay", {t, f});
-  EXPECT_EQ(Switches().debugOverlayFlags, 0x40000002u);
-  EXPECT_EQ(DebugCollapseFlags(), 0x40000000u);
+  EXPECT_EQ(Base_Switches().debugOverlayFlags, 0x40000002u);
+  EXPECT_EQ(Base_DebugCollapseFlags(), 0x40000000u);
   EXPECT_TRUE(CallNamed("is_debug_overlay_open", {}).value.i64);
   CallNamed("show_debug_overlay", {t, Undef(), Num(10), Num(-1)});
-  EXPECT_EQ(DebugCollapseFlags(), 0x40000002u);
+  EXPECT_EQ(Base_DebugCollapseFlags(), 0x40000002u);
   EXPECT_EQ(Debug_OverlayState().scale, 4.0f);
   EXPECT_EQ(Debug_OverlayState().alpha, 0.0f);
   CallNamed("show_debug_overlay", {f});
   EXPECT_FALSE(CallNamed("is_debug_overlay_open", {}).value.i64);
-  EXPECT_EQ(Switches().debugOverlayFlags, 2u);
+  EXPECT_EQ(Base_Switches().debugOverlayFlags, 2u);
   CallNamed("show_debug_log", {t});
-  EXPECT_EQ(Switches().debugOverlayFlags, 0x40000006u);
+  EXPECT_EQ(Base_Switches().debugOverlayFlags, 0x40000006u);
   CallNamed("show_debug_log", {f});
-  EXPECT_EQ(Switches().debugOverlayFlags, 2u);
+  EXPECT_EQ(Base_Switches().debugOverlayFlags, 2u);
 }
 
 TEST_F(DebugCalls, GameSpeedInBothUnits) {

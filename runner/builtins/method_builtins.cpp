@@ -189,7 +189,7 @@ void method(RValue& result, CInstance* self, CInstance* other, int, RValue* args
 void method_get_index(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   if (bw::AsMethodObject(args[0]) == nullptr) return;
   RValue_ReleaseIfRef(&result);
-  bw::InitRef(&result, bw::kHandleScript, Method_GetFunctionIndex(&args[0]));
+  bw::InitRef(&result, bw::kHandleScript, bw::Base_MethodGetFunctionIndex(&args[0]));
 }
 
 void method_get_self(RValue& result, CInstance*, CInstance*, int, RValue* args) {

@@ -18,7 +18,7 @@ namespace bw {
 constexpr uint32_t kNativeCallsRestrictedFlag = 0x1000;
 
 bool Builtins_NativeCallsRestricted() {
-  return (g_GameData.windowFlags & kNativeCallsRestrictedFlag) != 0 || Switches().steam;
+  return (g_GameData.windowFlags & kNativeCallsRestrictedFlag) != 0 || Base_Switches().steam;
 }
 }  // namespace bw
 

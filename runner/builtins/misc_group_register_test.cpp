@@ -109,11 +109,11 @@ std::vector<Registered> Table() {
 class MiscGroup : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedSteam_ = Switches().steam;
+    savedSteam_ = Base_Switches().steam;
     savedFlags_ = g_GameData.windowFlags;
   }
   void TearDown() override {
-    Switches().steam = savedSteam_;
+    Base_Switches().steam = savedSteam_;
     g_GameData.windowFlags = savedFlags_;
     Function_Clear();
   }
@@ -130,7 +130,7 @@ TEST_F(MiscGroup, RegistersTheTableInOrderWithAndWithoutNativeCalls) {
     bool nativeCalls;
   } cases[] = {{false, 0, true}, {true, 0, false}, {false, 0x1000, false}, {false, 0x2000, true}};
   for (const Case& c : cases) {
-    Switches().steam = c.steam;
+    Base_Switches().steam = c.steam;
     g_GameData.windowFlags = c.headerFlags;
     Function_Clear();
     MiscFunctions_Register();

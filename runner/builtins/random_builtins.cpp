@@ -51,7 +51,7 @@ double Builtins_RandomIntBetween(int64_t a, int64_t b) {
 }
 
 uint32_t Builtins_RandomSeedFromClock() {
-  if (const RunnerSwitches& s = Switches(); s.randomSeedGiven) return s.randomSeed;
+  if (const RunnerSwitches& s = Base_Switches(); s.randomSeedGiven) return s.randomSeed;
   const uint64_t t = static_cast<uint64_t>(Platform_TimeMicroseconds() + Platform_StartCounter());
   const uint32_t high = static_cast<uint32_t>(t >> 32);
   const uint32_t low = static_cast<uint32_t>(t);

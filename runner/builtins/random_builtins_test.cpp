@@ -134,7 +134,7 @@ TEST_F(RandomBuiltins, RandomizeSeedsFromTheClockUnderBothNames) {
 
 // A test run's "-randomseed" is the seed every `randomize` takes, so its levels come out the same.
 TEST_F(RandomBuiltins, RandomizeTakesTheCommandLinesSeed) {
-  bw::CommandLine_Parse("p -randomseed 1234");
+  bw::Base_CommandLineParse("p -randomseed 1234");
   std::vector<double> first, second;
   for (std::vector<double>* draws : {&first, &second}) {
     EXPECT_EQ(Named("randomize", {}).real(), 1234);
@@ -142,8 +142,8 @@ TEST_F(RandomBuiltins, RandomizeTakesTheCommandLinesSeed) {
     for (int i = 0; i < 4; ++i) draws->push_back(Named("random", {Num(100)}).real());
   }
   EXPECT_EQ(first, second);
-  bw::CommandLine_Parse("p");
-  EXPECT_FALSE(bw::Switches().randomSeedGiven);
+  bw::Base_CommandLineParse("p");
+  EXPECT_FALSE(bw::Base_Switches().randomSeedGiven);
 }
 
 // With the rollback session's seed lock set, changing the seed is reported.

@@ -34,7 +34,7 @@ void ConvertCase(RValue& result, const char* text, bool toUpper) {
     }
     char bytes[4];
     char* cursor = bytes;
-    Utf8_PutChar(&cursor, cp);
+    Base_Utf8PutChar(&cursor, cp);
     out.Append(bytes, static_cast<size_t>(cursor - bytes));
     p = next;
   }

@@ -90,7 +90,7 @@ char* String_ReplaceOccurrences(const char* text, const char* sub, const char* r
 }
 
 void string_length(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::Result_SetReal(result, Utf8_Length(Arg_GetString(args, 0)));
+  bw::Result_SetReal(result, bw::Base_Utf8Length(Arg_GetString(args, 0)));
 }
 
 void string_byte_length(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -171,7 +171,7 @@ void string_delete(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* text = Arg_GetString(args, 0);
   const int64_t position = Arg_GetInt32(args, 1);
   const int64_t count = Arg_GetInt32(args, 2);
-  const int64_t n = Utf8_Length(text);
+  const int64_t n = bw::Base_Utf8Length(text);
   if (n == 0) {
     bw::Builtins_SetStringResult(result, text);
     return;
@@ -262,7 +262,7 @@ void string_pos_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   }
   bool reachedEnd = false;
   const char* cursor = bw::Utf8_Walk(text, std::max<int64_t>(start - 1, 0), &reachedEnd);
-  const int64_t position = reachedEnd ? int64_t{Utf8_Length(text)} + 1 : std::max<int64_t>(start, 1);
+  const int64_t position = reachedEnd ? int64_t{bw::Base_Utf8Length(text)} + 1 : std::max<int64_t>(start, 1);
   bw::Result_SetReal(result, static_cast<double>(FirstMatchFrom(cursor, text + textLength, position, sub, subLength)));
 }
 
@@ -279,7 +279,7 @@ void string_last_pos(RValue& result, CInstance*, CInstance*, int, RValue* args) 
   }
   const char* end = text + textLength;
   const char* last = StepBack(text, end);
-  bw::Result_SetReal(result, static_cast<double>(LastMatchFrom(text, end, last, Utf8_Length(text), sub, subLength)));
+  bw::Result_SetReal(result, static_cast<double>(LastMatchFrom(text, end, last, bw::Base_Utf8Length(text), sub, subLength)));
 }
 
 void string_last_pos_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -298,7 +298,7 @@ void string_last_pos_ext(RValue& result, CInstance*, CInstance*, int, RValue* ar
   if (start >= 2) {
     bool reachedEnd = false;
     cursor = bw::Utf8_Walk(text, start - 1, &reachedEnd);
-    if (reachedEnd) position = int64_t{Utf8_Length(text)} + 1;
+    if (reachedEnd) position = int64_t{bw::Base_Utf8Length(text)} + 1;
   }
   bw::Result_SetReal(result, static_cast<double>(LastMatchFrom(text, text + textLength, cursor, position, sub, subLength)));
 }

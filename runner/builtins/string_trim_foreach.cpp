@@ -20,7 +20,7 @@ namespace bw {
 namespace {
 
 // A character cut short by the end of the text is never white space.
-bool IsSpace(const char* p) { return Utf8_IsWhole(p) && Utf8_IsSpaceAt(p); }
+bool IsSpace(const char* p) { return Utf8_IsWhole(p) && Base_Utf8IsSpaceAt(p); }
 
 bool AllStrings(const ScriptArray* strings) {
   if (strings == nullptr || strings->elements == nullptr) return true;
@@ -147,7 +147,7 @@ void string_foreach(RValue& result, CInstance* self, CInstance* other, int argc,
   const char* text = Arg_GetString(args, 0);
   const RValue* function = Arg_GetCallable(args, 1, self, other);
   if (function == nullptr) return;
-  const int64_t n = Utf8_Length(text);
+  const int64_t n = bw::Base_Utf8Length(text);
   if (n == 0) return;
   double position = argc > 2 ? Arg_GetReal(args, 2) : 1.0;
   double first = position > 0 ? position - 1 : (position == 0 ? 0.0 : std::max(position + n, 0.0));

@@ -309,7 +309,7 @@ void chr(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const uint32_t code = static_cast<uint32_t>(Arg_GetInt32(args, 0));
   char bytes[4];
   char* end = bytes;
-  if (code != 0) Utf8_PutChar(&end, code);
+  if (code != 0) bw::Base_Utf8PutChar(&end, code);
   bw::SetBytes(result, bytes, static_cast<uint32_t>(end - bytes));
 }
 
@@ -320,7 +320,7 @@ void ansi_char(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 
 void ord(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* text = Arg_GetString(args, 0);
-  const uint32_t cp = text != nullptr ? Utf8_PeekChar(text) : 0;
+  const uint32_t cp = text != nullptr ? bw::Base_Utf8PeekChar(text) : 0;
   RValue_ReleaseIfRef(&result);
   RValue_InitReal(&result, static_cast<double>(cp));
 }

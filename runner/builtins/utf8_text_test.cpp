@@ -11,14 +11,14 @@ namespace bw::utf8_text_test {
 TEST(Utf8Text, PutAndGetAgree) {
   char buffer[8] = {0};
   char* w = buffer;
-  Utf8_PutChar(&w, 0x20AC);
+  Base_Utf8PutChar(&w, 0x20AC);
   EXPECT_EQ(w - buffer, 3);
   EXPECT_EQ(std::string(buffer), "\xE2\x82\xAC");
   const char* r = buffer;
-  EXPECT_EQ(Utf8_GetChar(&r), 0x20ACu);
+  EXPECT_EQ(Base_Utf8GetChar(&r), 0x20ACu);
   EXPECT_EQ(r - buffer, 3);
-  EXPECT_EQ(Utf8_Length("a\xC3\xA9"), 2);
-  EXPECT_EQ(Utf8_Length(""), 0);
+  EXPECT_EQ(Base_Utf8Length("a\xC3\xA9"), 2);
+  EXPECT_EQ(Base_Utf8Length(""), 0);
 }
 
 TEST(Utf8Text, SpacesComparesAndSearches) {
@@ -27,15 +27,15 @@ TEST(Utf8Text, SpacesComparesAndSearches) {
     bool space;
   } spaces[] = {{"\t", true}, {"\r", true}, {"\xC2\xA0", true}, {"\xEF\xBB\xBF", true},
                 {"\xE2\x80\x8E", false}, {"\xE3\x80\x81", false}};
-  for (const auto& s : spaces) EXPECT_EQ(Utf8_IsSpaceAt(s.text), s.space) << s.text;
-  EXPECT_EQ(Utf8_CompareN("abc", "abd", 2), 0);
-  EXPECT_LT(Utf8_CompareN("abc", "abd", 3), 0);
-  EXPECT_EQ(Utf8_CompareN("abc", "abd", 0), 0);
-  EXPECT_EQ(Utf8_CompareNoCase("ABC", "abc"), 0);
-  EXPECT_EQ(Utf8_CompareNoCase("a", "B"), 31);
+  for (const auto& s : spaces) EXPECT_EQ(Base_Utf8IsSpaceAt(s.text), s.space) << s.text;
+  EXPECT_EQ(Base_Utf8CompareN("abc", "abd", 2), 0);
+  EXPECT_LT(Base_Utf8CompareN("abc", "abd", 3), 0);
+  EXPECT_EQ(Base_Utf8CompareN("abc", "abd", 0), 0);
+  EXPECT_EQ(Base_Utf8CompareNoCase("ABC", "abc"), 0);
+  EXPECT_EQ(Base_Utf8CompareNoCase("a", "B"), 31);
   const char* path = "dir/sub\\file";
-  EXPECT_EQ(Utf8_FindLastOfTwo(path, '\\', '/'), path + 7);
-  EXPECT_EQ(Utf8_FindLastOfTwo("name", '.', '.'), nullptr);
+  EXPECT_EQ(Base_Utf8FindLastOfTwo(path, '\\', '/'), path + 7);
+  EXPECT_EQ(Base_Utf8FindLastOfTwo("name", '.', '.'), nullptr);
 }
 
 TEST(Utf8Text, DescendingAndRandomBelow) {
@@ -63,10 +63,10 @@ TEST(Utf8Text, TruncatedSequencesStopAtTheTerminator) {
                {"\xBF", 1}, {"\xC3", 1},     {"\xE2\x82\xAC", 3}};
   for (const Case& c : cases) {
     const char* cursor = c.text;
-    Utf8_GetChar(&cursor);
+    Base_Utf8GetChar(&cursor);
     EXPECT_EQ(cursor - c.text, c.bytes) << c.text;
   }
-  EXPECT_EQ(Utf8_PeekChar("\xE2\x82"), 0x2080u);
+  EXPECT_EQ(Base_Utf8PeekChar("\xE2\x82"), 0x2080u);
 }
 
 }  // namespace bw::utf8_text_test

@@ -119,7 +119,7 @@ void F_draw_clear_ext(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
     return;
   }
   const uint32_t word =
-      colour ? static_cast<uint32_t>(Arg_GetInt32(args, 0)) | AlphaToByte(Arg_GetFloat(args, 1)) << 24 : 0;
+      colour ? static_cast<uint32_t>(Arg_GetInt32(args, 0)) | Base_AlphaToByte(Arg_GetFloat(args, 1)) << 24 : 0;
   Draw_ClearExt(colour, word, depth, depth ? Arg_GetFloat(args, 2) : 0.0f, stencil,
                 stencil ? Arg_GetInt32(args, 3) : 0);
 }

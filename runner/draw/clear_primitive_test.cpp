@@ -26,9 +26,9 @@ class ClearsAndPrimitives : public ::testing::Test {
   static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kSize, kSize)); }
   static void TearDownTestSuite() { device_test_support::CloseDevice(); }
   void SetUp() override {
-    Draw_SetAlpha(1);
-    Draw_SetColour(0xFFFFFF);
-    Draw_SetDepth(0);
+    Base_DrawSetAlpha(1);
+    Base_DrawSetColour(0xFFFFFF);
+    Base_DrawSetDepth(0);
     ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
   }
   void TearDown() override { GR_EndFrame(false); }
@@ -97,7 +97,7 @@ TEST_F(ClearsAndPrimitives, DepthClearDecidesWhatADepthTestedShapeCovers) {
   Graphics_RenderStates().SetRenderState(kRsZTestEnable, 1);
   Graphics_RenderStates().SetRenderState(kRsZWriteEnable, 0);
   Graphics_RenderStates().SetRenderState(kRsZFunc, 4);  // less or equal
-  Draw_SetDepth(0.5f);
+  Base_DrawSetDepth(0.5f);
   Call(F_draw_clear_depth, {Num(0)});
   Direct_draw_rectangle(0, 0, 9, 9, false);
   Graphics::FlushBatch();

@@ -8,7 +8,7 @@ void Draw_Clear(uint32_t colour) {
   Graphics::Clear(colour, 1.0f, 0, 7);
 }
 
-void Draw_ClearAlpha(uint32_t colour, float alpha) { Draw_Clear(colour | AlphaToByte(alpha) << 24); }
+void Draw_ClearAlpha(uint32_t colour, float alpha) { Draw_Clear(colour | bw::Base_AlphaToByte(alpha) << 24); }
 
 void Draw_ClearDepth(float depth) {
   Graphics::FlushBatch();

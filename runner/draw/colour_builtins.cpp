@@ -23,17 +23,17 @@ void F_colour_get_blue(RValue& result, CInstance*, CInstance*, int, RValue* args
   Result_SetReal(result, Colour_GetBlue(ColourArg(args, 0)));
 }
 void F_colour_get_hue(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Colour_ToHSV(ColourArg(args, 0)).hue);
+  Result_SetReal(result, Base_ColourToHSV(ColourArg(args, 0)).hue);
 }
 void F_colour_get_saturation(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Colour_ToHSV(ColourArg(args, 0)).saturation);
+  Result_SetReal(result, Base_ColourToHSV(ColourArg(args, 0)).saturation);
 }
 void F_colour_get_value(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Colour_ToHSV(ColourArg(args, 0)).value);
+  Result_SetReal(result, Base_ColourToHSV(ColourArg(args, 0)).value);
 }
 void F_make_colour_rgb(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Direct_make_colour_rgb(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1),
-                                                Arg_GetInt32(args, 2)));
+  Result_SetReal(result, Base_DirectMakeColourRgb(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1),
+                                                  Arg_GetInt32(args, 2)));
 }
 void F_make_colour_hsv(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   ColourHSV hsv;
@@ -41,8 +41,8 @@ void F_make_colour_hsv(RValue& result, CInstance*, CInstance*, int, RValue* args
   Result_SetReal(result, hsv.ToRGB());
 }
 void F_merge_colour(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Colour_Merge(ColourArg(args, 0), ColourArg(args, 1),
-                                      Arg_GetFloat(args, 2)));
+  Result_SetReal(result, Base_ColourMerge(ColourArg(args, 0), ColourArg(args, 1),
+                                          Arg_GetFloat(args, 2)));
 }
 
 }  // namespace bw

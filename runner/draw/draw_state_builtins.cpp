@@ -22,22 +22,22 @@ inline float Level(const RValue* args) {
 }  // namespace
 
 void F_draw_set_colour(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Draw_SetColour(static_cast<uint32_t>(Arg_GetInt32(args, 0)));
+  Base_DrawSetColour(static_cast<uint32_t>(Arg_GetInt32(args, 0)));
 }
 void F_draw_get_colour(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetReal(result, Draw_GetColour() & 0xFFFFFFu);
+  Result_SetReal(result, Base_DrawGetColour() & 0xFFFFFFu);
 }
 void F_draw_set_alpha(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Draw_SetAlpha(Arg_GetFloat(args, 0));
+  Base_DrawSetAlpha(Arg_GetFloat(args, 0));
 }
 void F_draw_get_alpha(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetReal(result, Draw_GetAlpha());
+  Result_SetReal(result, Base_DrawGetAlpha());
 }
 void F_draw_set_circle_precision(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Draw_SetCirclePrecision(Arg_GetInt32(args, 0));
+  Base_DrawSetCirclePrecision(Arg_GetInt32(args, 0));
 }
 void F_draw_get_circle_precision(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetReal(result, Draw_GetCirclePrecision());
+  Result_SetReal(result, Base_DrawGetCirclePrecision());
 }
 void F_draw_enable_drawevent(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Base_FrameTiming().drawEventsEnabled = Arg_GetBool(args, 0);

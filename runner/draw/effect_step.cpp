@@ -49,7 +49,7 @@ void EffectsManager::Step(CRoom* room) {
   // A step may change the list (an effect's script clearing a layer's effect): walk a copy.
   const std::vector<int32_t> ids = room->effectLayers;
   for (int32_t id : ids) {
-    RoomLayer* layer = RoomLayers_FindLayerById(room, id);
+    RoomLayer* layer = bw::Base_RoomLayersFindLayerById(room, id);
     if (layer == nullptr) continue;
     layer->effectEnabled = layer->effectToBeEnabled;
     if (!layer->visible || !layer->effectEnabled || !FX_IsEffectInstance(&layer->effect)) continue;

@@ -245,7 +245,7 @@ void EffectsManager::Clear(const std::vector<CRoom*>& rooms) {
     undefined.flags = 0;
     bw::InitUndefined(&undefined);
     for (int32_t id : room->effectLayers) {
-      if (RoomLayer* layer = RoomLayers_FindLayerById(room, id)) layer->SetEffect(undefined);
+      if (RoomLayer* layer = bw::Base_RoomLayersFindLayerById(room, id)) layer->SetEffect(undefined);
     }
     room->ClearEffectLayers();
   };

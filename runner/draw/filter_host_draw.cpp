@@ -293,7 +293,7 @@ void FilterHost::LayerEnd(int32_t) {
       rs.SetRenderState(kRsSrcBlend, bw::kBlendOne);
       rs.SetRenderState(kRsDestBlend, bw::kBlendInvSrcAlpha);
     }
-    Draw_SetDepth(0);
+    bw::Base_DrawSetDepth(0);
     bw::ScissorToView();
     bw::DrawFullTarget(target, width, height);
   }
@@ -328,6 +328,6 @@ void FilterHost::LayerEnd(int32_t) {
   rs.PopStates(true);
   Shader_SetPending(previousShader);
   Shader_Commit();
-  Draw_SetDepth(depth);
+  bw::Base_DrawSetDepth(depth);
   bw::SetMatrices(world, view, projection);
 }

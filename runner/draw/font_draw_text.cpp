@@ -41,8 +41,8 @@ struct Corners {
   uint32_t c[4];
 };
 Corners Gradient(uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float a, float b) {
-  return {{Colour_Merge(c1, c2, a), Colour_Merge(c1, c2, b), Colour_Merge(c4, c3, b),
-           Colour_Merge(c4, c3, a)}};
+  return {{Base_ColourMerge(c1, c2, a), Base_ColourMerge(c1, c2, b), Base_ColourMerge(c4, c3, b),
+           Base_ColourMerge(c4, c3, a)}};
 }
 // The corner colours of a line's glyph quads (TL, TR, BR, BL), copied out of the draw code's
 // shared set, which tags the corners when the corner-tag switch is on.

@@ -219,7 +219,7 @@ void F_font_get_info(RValue& result, CInstance*, CInstance*, int, RValue* args) 
   for (const FontGlyph& g : font->glyphs) {
     char name[8];
     char* cursor = name;
-    Utf8_PutChar(&cursor, g.character);
+    Base_Utf8PutChar(&cursor, g.character);
     *cursor = 0;
     RValue glyph;
     GlyphStruct(*font, g, &glyph);

@@ -39,7 +39,7 @@ std::string SpriteCharacters(int32_t sprite, int32_t first) {
   for (int32_t i = 0; i < s->frameCount; ++i) {
     char bytes[4];
     char* end = bytes;
-    Utf8_PutChar(&end, static_cast<uint32_t>(std::max(first + i, 0)));
+    Base_Utf8PutChar(&end, static_cast<uint32_t>(std::max(first + i, 0)));
     text.append(bytes, end);
   }
   return text;
@@ -84,7 +84,7 @@ CFontBw::CFontBw(int32_t sprite, const char* characters, bool proportional, int3
   }
   spriteIndex = sprite;
   std::vector<uint32_t> codes;
-  for (const char* p = characters; p != nullptr && *p != 0;) codes.push_back(Utf8_GetChar(&p));
+  for (const char* p = characters; p != nullptr && *p != 0;) codes.push_back(bw::Base_Utf8GetChar(&p));
   const bool hasSpace = std::find(codes.begin(), codes.end(), 32u) != codes.end();
   const size_t n = std::min(codes.size(), static_cast<size_t>(s->frameCount));
   const size_t total = hasSpace ? n : n + 1;

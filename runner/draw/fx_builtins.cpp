@@ -40,11 +40,11 @@ EffectInstance* EffectArg(RValue* args, bool countOk, const char* countError,
 
 // The layer of argument 0 in the target room: by name, or by handle with any index allowed.
 RoomLayer* LayerArg(RValue* args, CRoom** roomOut) {
-  CRoom* room = Layer_GetTargetRoom();
+  CRoom* room = Base_LayerGetTargetRoom();
   *roomOut = room;
-  if (args[0].Kind() == KIND_STRING) return RoomLayers_FindLayerByName(room, StringText(&args[0]));
+  if (args[0].Kind() == KIND_STRING) return Base_RoomLayersFindLayerByName(room, StringText(&args[0]));
   const int32_t id = Arg_GetHandleInRange(args, 0, bw::kHandleLayer, INT32_MAX, nullptr, true, false);
-  return RoomLayers_FindLayerById(room, id);
+  return Base_RoomLayersFindLayerById(room, id);
 }
 }  // namespace
 

@@ -28,7 +28,7 @@ void FX_BroadcastRoomEvent(const char* name, CRoom* room, bool visibleOnly) {
   if (room == nullptr) return;
   const std::vector<int32_t> ids = room->effectLayers;
   for (int32_t id : ids) {
-    RoomLayer* layer = RoomLayers_FindLayerById(room, id);
+    RoomLayer* layer = bw::Base_RoomLayersFindLayerById(room, id);
     if (layer == nullptr || (visibleOnly && !layer->visible)) continue;
     if (VxObjectBase* host = FX_GetFilterHost(&layer->effect)) FX_CallHostMethod(host, name, 0, nullptr);
   }

@@ -194,8 +194,8 @@ TEST_F(GraphicsRegistration, SmallerCountsStillReadEveryArgument) {
   ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(64, 64));
   ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(64));
   // The draw colour is black until a game is prepared: white shows on the black frame.
-  Draw_SetAlpha(1);
-  Draw_SetColour(0xFFFFFF);
+  Base_DrawSetAlpha(1);
+  Base_DrawSetColour(0xFFFFFF);
   RValue args[7];
   RValue* pointers[7];
   const double values[7] = {10, 10, 50, 50, 4, 4, 1};

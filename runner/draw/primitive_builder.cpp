@@ -72,16 +72,16 @@ void Draw_MapPrimitiveUV(Graphics::TexturedVertex* v, float u, float vv) {
   v->v = vv;
 }
 
-void Draw_Vertex(float x, float y) { bw::PrimitiveBuilderAdd(x, y, 0, 0, Draw_GetColour()); }
+void Draw_Vertex(float x, float y) { bw::PrimitiveBuilderAdd(x, y, 0, 0, bw::Base_DrawGetColour()); }
 
 void Draw_VertexColour(float x, float y, uint32_t colour, float alpha) {
-  bw::PrimitiveBuilderAdd(x, y, 0, 0, ColourWithAlpha(colour, AlphaToByte(alpha)));
+  bw::PrimitiveBuilderAdd(x, y, 0, 0, ColourWithAlpha(colour, bw::Base_AlphaToByte(alpha)));
 }
 
-void Draw_VertexTexture(float x, float y, float u, float v) { bw::PrimitiveBuilderAdd(x, y, u, v, Draw_GetColour()); }
+void Draw_VertexTexture(float x, float y, float u, float v) { bw::PrimitiveBuilderAdd(x, y, u, v, bw::Base_DrawGetColour()); }
 
 void Draw_VertexTextureColour(float x, float y, float u, float v, uint32_t colour, float alpha) {
-  bw::PrimitiveBuilderAdd(x, y, u, v, ColourWithAlpha(colour, AlphaToByte(alpha)));
+  bw::PrimitiveBuilderAdd(x, y, u, v, ColourWithAlpha(colour, bw::Base_AlphaToByte(alpha)));
 }
 
 void Draw_PrimitiveEnd() {

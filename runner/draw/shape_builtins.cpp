@@ -85,11 +85,11 @@ void F_draw_button(RValue&, CInstance*, CInstance*, int, RValue* a) {
 void F_draw_healthbar(RValue&, CInstance*, CInstance*, int, RValue* a) {
   const uint32_t minColour = C(a, 6), maxColour = C(a, 7);
   Draw_Healthbar(F(a, 0), F(a, 1), F(a, 2), F(a, 3), F(a, 4), C(a, 5), minColour,
-                 Colour_Merge(minColour, maxColour, 0.5f), maxColour,
+                 Base_ColourMerge(minColour, maxColour, 0.5f), maxColour,
                  Arg_GetInt32(a, 8), B(a, 9), B(a, 10));
 }
 void F_draw_path(RValue&, CInstance*, CInstance*, int, RValue* a) {
-  const PathAsset* path = PathAsset_Get(Arg_GetInt32(a, 0));
+  const PathAsset* path = Base_PathAssetGet(Arg_GetInt32(a, 0));
   if (path == nullptr) {
     Runtime_ReportError("Trying to drawn non-existing path.");
     return;
@@ -97,7 +97,7 @@ void F_draw_path(RValue&, CInstance*, CInstance*, int, RValue* a) {
   const bool absolute = B(a, 3);
   const float x = absolute ? 0.0f : F(a, 1);
   const float y = absolute ? 0.0f : F(a, 2);
-  Draw_PathDraw(path, x, y, absolute, Draw_GetColour());
+  Draw_PathDraw(path, x, y, absolute, Base_DrawGetColour());
 }
 
 }  // namespace bw

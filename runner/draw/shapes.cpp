@@ -114,7 +114,7 @@ void RoundRectBox(float x1, float y1, float x2, float y2, float cw, float ch, ui
 
 void Draw_Point(float x, float y) {
   bw::Plain* v = bw::PlainVerts(bw::kPoints, 1);
-  v[0] = {x + kShapeOffsetX, y + kShapeOffsetY, bw::Base_DrawGetDepth(), Draw_GetColour()};
+  v[0] = {x + kShapeOffsetX, y + kShapeOffsetY, bw::Base_DrawGetDepth(), bw::Base_DrawGetColour()};
 }
 
 void Draw_PointColour(float x, float y, uint32_t colour) {
@@ -123,7 +123,7 @@ void Draw_PointColour(float x, float y, uint32_t colour) {
 }
 
 void Draw_Line(float x1, float y1, float x2, float y2) {
-  const uint32_t c = Draw_GetColour();
+  const uint32_t c = bw::Base_DrawGetColour();
   const float z = bw::Base_DrawGetDepth();
   bw::Plain* v = bw::PlainVerts(bw::kLines, 2);
   v[0] = {x1 + kShapeOffsetX, y1 + kShapeOffsetY, z, c};
@@ -138,7 +138,7 @@ void Draw_LineColour(float x1, float y1, float x2, float y2, uint32_t colour1, u
 }
 
 void Draw_LineWidth(float x1, float y1, float x2, float y2, float width) {
-  const uint32_t c = Draw_GetColour();
+  const uint32_t c = bw::Base_DrawGetColour();
   bw::LineWidthWords(x1, y1, x2, y2, width, c, c);
 }
 
@@ -156,12 +156,12 @@ void Draw_RectangleColour(float x1, float y1, float x2, float y2, uint32_t colou
 }
 
 void Direct_draw_rectangle(float x1, float y1, float x2, float y2, bool outline) {
-  bw::RectangleFill(x1, y1, x2, y2, Draw_GetColour(), outline);
+  bw::RectangleFill(x1, y1, x2, y2, bw::Base_DrawGetColour(), outline);
 }
 
 void Draw_RoundRect(float x1, float y1, float x2, float y2, float cornerWidth, float cornerHeight,
                     bool outline) {
-  const uint32_t c = Draw_GetColour();
+  const uint32_t c = bw::Base_DrawGetColour();
   bw::RoundRectBox(x1, y1, x2, y2, cornerWidth, cornerHeight, c, c, outline);
 }
 
@@ -180,7 +180,7 @@ void Draw_RoundRectShape(float left, float top, float right, float bottom, float
   const float cx = ((left + ox) + (right + ox)) / 2, cy = ((top + oy) + (bottom + oy)) / 2;
   const float dx = w / 2 - cw / 2, dy = h / 2 - ch / 2;
   const float rx = cw / 2, ry = ch / 2;
-  const int32_t n = Draw_GetCirclePrecision(), q = n / 4;
+  const int32_t n = bw::Base_DrawGetCirclePrecision(), q = n / 4;
   const float* cs = bw::Base_DrawCircleCos();
   const float* sn = bw::Base_DrawCircleSin();
   // The four arcs share their boundary angles, which draws the straight edges between them;
@@ -220,7 +220,7 @@ void Draw_EllipseColour(float x1, float y1, float x2, float y2, uint32_t centreW
   const float ay = y1 + kShapeOffsetY, by = y2 + kShapeOffsetY;
   const float cx = (ax + bx) * 0.5f, cy = (ay + by) * 0.5f;
   const float rx = std::fabs((ax - bx) * 0.5f), ry = std::fabs((ay - by) * 0.5f);
-  const int32_t n = Draw_GetCirclePrecision();
+  const int32_t n = bw::Base_DrawGetCirclePrecision();
   const float* cs = bw::Base_DrawCircleCos();
   const float* sn = bw::Base_DrawCircleSin();
   const float z = bw::Base_DrawGetDepth();
@@ -244,7 +244,7 @@ void Draw_EllipseColour(float x1, float y1, float x2, float y2, uint32_t centreW
 }
 
 void Draw_Ellipse(float x1, float y1, float x2, float y2, bool outline) {
-  const uint32_t c = Draw_GetColour();
+  const uint32_t c = bw::Base_DrawGetColour();
   Draw_EllipseColour(x1, y1, x2, y2, c, c, outline);
 }
 
@@ -255,7 +255,7 @@ void Draw_EllipseColourRGB(float x1, float y1, float x2, float y2, uint32_t colo
 }
 
 void Draw_Circle(float x, float y, float r, bool outline) {
-  const uint32_t c = Draw_GetColour();
+  const uint32_t c = bw::Base_DrawGetColour();
   Draw_EllipseColour(x - r, y - r, x + r, y + r, c, c, outline);
 }
 
@@ -266,7 +266,7 @@ void Draw_CircleColour(float x, float y, float r, uint32_t colour1, uint32_t col
 }
 
 void Draw_Triangle(float x1, float y1, float x2, float y2, float x3, float y3, bool outline) {
-  const uint32_t c = Draw_GetColour();
+  const uint32_t c = bw::Base_DrawGetColour();
   bw::TriangleWords(x1, y1, x2, y2, x3, y3, c, c, c, outline);
 }
 
@@ -283,7 +283,7 @@ void Draw_Arrow(float x1, float y1, float x2, float y2, float headSize) {
   const float s = std::min(len, headSize);
   const float l = dx * s / len, m = dy * s / len;
   const float ox = kShapeOffsetX, oy = kShapeOffsetY;
-  const uint32_t c = Draw_GetColour();
+  const uint32_t c = bw::Base_DrawGetColour();
   const float z = bw::Base_DrawGetDepth();
   bw::Plain* line = bw::PlainVerts(bw::kLines, 2);
   line[0] = {x1 + ox, y1 + oy, z, c};
@@ -299,7 +299,7 @@ void Draw_Button(float x1, float y1, float x2, float y2, bool up) {
   const uint32_t dark = up ? 0x808080u : 0xFFFFFFu;
   Draw_TriangleColour(x1, y1, x2, y1, x1, y2, light, light, light, false);
   Draw_TriangleColour(x1, y2, x2, y1, x2, y2, dark, dark, dark, false);
-  const uint32_t c = Draw_GetColour();
+  const uint32_t c = bw::Base_DrawGetColour();
   Draw_RectangleColour(x1 + 2, y1 + 2, x2 - 2, y2 - 2, c, c, c, c, false);
 }
 

@@ -86,7 +86,7 @@ TEST_F(SkeletonDraw, SkeletonCoversItsRegionsWithTheirTexels) {
 }
 
 TEST_F(SkeletonDraw, ColourAndAlphaTintEveryVertex) {
-  Draw_SetDepth(0.5f);
+  Base_DrawSetDepth(0.5f);
   data_->DrawAnimation(nullptr, nullptr, 0, 24, 24, 1, 1, 0, 0x0000FF, 0.5f, nullptr, nullptr);
   const std::vector<Vertex> v = Pending();
   ASSERT_EQ(v.size(), 12u);  // two quads: body and hand (the bounding box draws nothing)
@@ -94,7 +94,7 @@ TEST_F(SkeletonDraw, ColourAndAlphaTintEveryVertex) {
     EXPECT_EQ(vertex.colour, 0x7F0000FFu);
     EXPECT_EQ(vertex.z, 0.5f);
   }
-  Draw_SetDepth(0);
+  Base_DrawSetDepth(0);
 }
 
 // At angle 90 a vertex 10 units right of the skeleton position ends 10 units above it.

@@ -97,7 +97,7 @@ void DrawSelf(CInstance* instance) {
 void DrawPart(CSprite* s, float frame, const RValue* args) {
   s->RenderPart(frame, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
                 Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), Arg_GetFloat(args, 7), 1, 1, kSpriteDrawWhite,
-                Draw_GetAlpha());
+                Base_DrawGetAlpha());
 }
 
 }  // namespace
@@ -167,7 +167,7 @@ void F_draw_sprite_stretched(RValue&, CInstance* self, CInstance*, int, RValue* 
   if (s == nullptr) return;
   WarnSkeleton(s, "draw_sprite_stretched");
   s->RenderStretched(frame, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
-                     Arg_GetFloat(args, 5), kSpriteDrawWhite, Draw_GetAlpha());
+                     Arg_GetFloat(args, 5), kSpriteDrawWhite, Base_DrawGetAlpha());
 }
 
 void F_draw_sprite_stretched_ext(RValue&, CInstance* self, CInstance*, int, RValue* args) {
@@ -188,7 +188,7 @@ void F_draw_sprite_tiled(RValue&, CInstance* self, CInstance*, int, RValue* args
   WarnSkeleton(s, "draw_sprite_tiled");
   s->RenderTiled(frame, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), 1, 1, true, true, 0, 0,
                  float(bw::g_currentRoom->width), float(bw::g_currentRoom->height), kSpriteDrawWhite,
-                 Draw_GetAlpha());
+                 Base_DrawGetAlpha());
 }
 
 void F_draw_sprite_tiled_ext(RValue&, CInstance* self, CInstance*, int, RValue* args) {
@@ -233,7 +233,7 @@ void Direct_draw_sprite_part(CInstance* instance, int32_t sprite, float subimg, 
   subimg = bw::DirectFrame(instance, subimg);
   CSprite* s = Sprite_Get(sprite);
   if (s == nullptr) return;
-  s->RenderPart(subimg, left, top, width, height, x, y, 1, 1, bw::kSpriteDrawWhite, Draw_GetAlpha());
+  s->RenderPart(subimg, left, top, width, height, x, y, 1, 1, bw::kSpriteDrawWhite, bw::Base_DrawGetAlpha());
 }
 
 namespace bw {

@@ -52,8 +52,8 @@ void F_SurfaceCreate(RValue& result, CInstance*, CInstance*, int argc, RValue* a
   const int32_t id = Surface_Create(width, height, -1, format);
   bw::Result_SetRef(result, bw::kHandleSurface, id);
   if (!Base_DebugMessagesOff())
-    bw::Debug_QueueMessage(kGraphicsResources, "Create %ix%i surface (id %i)", width, height,
-                           id);
+    bw::Base_DebugQueueMessage(kGraphicsResources, "Create %ix%i surface (id %i)", width, height,
+                               id);
 }
 
 void F_SurfaceCreateExt(RValue& result, CInstance*, CInstance*, int, RValue*) {
@@ -72,7 +72,7 @@ void F_SurfaceFree(RValue&, CInstance*, CInstance*, int, RValue* args) {
   }
   Surface_Free(id, false);
   if (!Base_DebugMessagesOff())
-    bw::Debug_QueueMessage(kGraphicsResources, "Free surface (id %i)", id);
+    bw::Base_DebugQueueMessage(kGraphicsResources, "Free surface (id %i)", id);
 }
 
 void F_SurfaceExists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -106,8 +106,8 @@ void F_SurfaceResize(RValue& result, CInstance*, CInstance*, int, RValue* args) 
   if (!Surface_Resize(id, width, height)) return;
   Result_SetReal(result, 1);
   if (!Base_DebugMessagesOff())
-    bw::Debug_QueueMessage(kGraphicsResources, "Resize surface to %ix%i (id %i)", width,
-                           height, id);
+    bw::Base_DebugQueueMessage(kGraphicsResources, "Resize surface to %ix%i (id %i)", width,
+                               height, id);
 }
 
 void F_SurfaceGetWidth(RValue& result, CInstance*, CInstance*, int, RValue* args) {

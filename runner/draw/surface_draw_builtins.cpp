@@ -30,7 +30,7 @@ uint32_t Colour(const RValue* args, int i) { return static_cast<uint32_t>(Arg_Ge
 void F_DrawSurface(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t id = DrawnSurface(args);
   if (id < 0) return;
-  Surface_DrawSimple(id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Draw_GetAlpha());
+  Surface_DrawSimple(id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Base_DrawGetAlpha());
 }
 
 void F_DrawSurfaceExt(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -56,7 +56,7 @@ void F_DrawSurfacePart(RValue&, CInstance*, CInstance*, int, RValue* args) {
   if (id < 0) return;
   Surface_DrawPart(id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
                    Arg_GetFloat(args, 4), Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), 1, 1,
-                   kWhite, Draw_GetAlpha());
+                   kWhite, Base_DrawGetAlpha());
 }
 
 void F_DrawSurfacePartExt(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -72,7 +72,7 @@ void F_DrawSurfaceStretched(RValue&, CInstance*, CInstance*, int, RValue* args) 
   const int32_t id = DrawnSurface(args);
   if (id < 0) return;
   Surface_DrawStretched(id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
-                        Arg_GetFloat(args, 4), kWhite, Draw_GetAlpha());
+                        Arg_GetFloat(args, 4), kWhite, Base_DrawGetAlpha());
 }
 
 void F_DrawSurfaceStretchedExt(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -90,7 +90,7 @@ void F_DrawSurfaceTiled(RValue&, CInstance*, CInstance*, int, RValue* args) {
   if (id < 0) return;
   Surface_DrawTiled(id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), 1, 1, true, true, 0, 0,
                     static_cast<float>(room->width), static_cast<float>(room->height),
-                    kWhite, Draw_GetAlpha());
+                    kWhite, Base_DrawGetAlpha());
 }
 
 void F_DrawSurfaceTiledExt(RValue&, CInstance*, CInstance*, int, RValue* args) {

@@ -81,11 +81,11 @@ void Text_DrawBlock(const char* text, int32_t font, uint32_t colour, float alpha
                     float characterSpacing, float lineSpacing, float extra, const void*,
                     bool fromSequence) {
   const int32_t savedFont = Text_GetFont();
-  const uint32_t savedColour = Draw_GetColour();
-  const float savedAlpha = Draw_GetAlpha();
+  const uint32_t savedColour = bw::Base_DrawGetColour();
+  const float savedAlpha = bw::Base_DrawGetAlpha();
   Text_SetFont(font);
-  Draw_SetColour(colour);
-  Draw_SetAlpha(alpha);
+  bw::Base_DrawSetColour(colour);
+  bw::Base_DrawSetAlpha(alpha);
   Text_SelectFont();
 
   TStringList lines;
@@ -100,8 +100,8 @@ void Text_DrawBlock(const char* text, int32_t font, uint32_t colour, float alpha
   if (clip) bw::PopClip(clipW, clipH);
 
   Text_SetFont(savedFont);
-  Draw_SetColour(savedColour);
-  Draw_SetAlpha(savedAlpha);
+  bw::Base_DrawSetColour(savedColour);
+  bw::Base_DrawSetAlpha(savedAlpha);
 }
 
 int32_t bw::Draw_TextClipDepth() { return bw::g_clipDepth; }

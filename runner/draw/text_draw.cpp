@@ -46,7 +46,7 @@ void RunPasses(CFontBw* font, const FontEffectSettings* settings, Pass pass) {
   if (sdf) Font_EndSDF();
 }
 
-uint32_t DrawColourRGB() { return Draw_GetColour() & 0xFFFFFFu; }
+uint32_t DrawColourRGB() { return Base_DrawGetColour() & 0xFFFFFFu; }
 
 // The horizontal shift of a line for the current alignment, in whole pixels toward zero.
 int32_t AlignShift(const CFontBw* font, const uint32_t* text) {
@@ -108,7 +108,7 @@ void Text_Draw(float x, float y, const char* text, int32_t separation, int32_t w
     default: break;
   }
   const uint32_t colour = bw::DrawColourRGB();
-  const float alpha = Draw_GetAlpha();
+  const float alpha = bw::Base_DrawGetAlpha();
   bw::RunPasses(f.font, nullptr, [&](float ox, float oy) {
     int32_t k = 0;
     for (const TextLine* line = f.lines.first; line != nullptr; line = line->next, ++k) {
@@ -144,7 +144,7 @@ void Text_DrawTransformed(float x, float y, const char* text, int32_t separation
                           int32_t widthLimit, float xScale, float yScale, float angle) {
   bw::TextDrawFrame f(text, separation, widthLimit);
   const uint32_t colour = bw::DrawColourRGB();
-  const float alpha = Draw_GetAlpha();
+  const float alpha = bw::Base_DrawGetAlpha();
   bw::DrawTransformedLines(f, x, y, xScale, yScale, angle,
                             [&](float lx, float ly, const uint32_t* line, float xs, float ys) {
                               f.font->DrawTextTransformed(lx, ly, line, xs, ys, angle, colour,
@@ -169,7 +169,7 @@ void Text_DrawLayout(float x, float y, const TStringList* lines, float character
   Text_SelectFont();
   CFontBw* font = bw::Draw_TextFontInUse();
   const uint32_t colour = bw::DrawColourRGB();
-  const float alpha = Draw_GetAlpha();
+  const float alpha = bw::Base_DrawGetAlpha();
   bw::RunPasses(font, settings, [&](float ox, float oy) {
     for (const TextLine* line = lines->first; line != nullptr; line = line->next) {
       if (line->text == nullptr || line->text[0] == 0) continue;

@@ -244,7 +244,7 @@ TEST_F(TextDraw, GlyphQuadCornersCarryTheirTagsWhenSwitchedOn) {
   const int32_t font = Font_Add("DejaVuSans.ttf", 16, false, false, 32, 127);
   ASSERT_GE(font, 0);
   Text_SetFont(font);
-  Draw_SetColour(0xFFFFFFFFu);
+  Base_DrawSetColour(0xFFFFFFFFu);
   Graphics_DrawSetCornerTags(true);
   Call("draw_text", {Num(10), Num(10), Str("I")});
   Graphics_DrawSetCornerTags(false);
@@ -382,7 +382,7 @@ TEST_F(TextDraw, RunTimeGlyphQuadsNarrowedToTheirInkDrawTheSamePixels) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (linear ? ", bilinear" : ", nearest"));
       GR_SetTextureInterpolation(linear);
-      Draw_SetColour(0xFF40C0FFu);
+      Base_DrawSetColour(0xFF40C0FFu);
       Graphics_RenderStates().SetRenderState(kRsStencilEnable, 1);
       c.draw();
       const std::vector<uint32_t> whole = Screen();
@@ -447,7 +447,7 @@ TEST_F(TextDraw, RunTimeGlyphsOnWholePixelsSampleTheirTexelsDirectlyWithTheSameP
       {"font scale 2", 1, 2, 0, 1, 2, false},
   };
   GR_SetTextureInterpolation(true);
-  Draw_SetColour(0xFF40C0FFu);
+  Base_DrawSetColour(0xFF40C0FFu);
   for (const Case& c : cases) {
     for (int32_t first = 33; first < 127; first += 12) {
       std::string text;
@@ -538,7 +538,7 @@ TEST_F(TextDraw, GradientsRunAcrossTheWholeLineAndDownEachLine) {
 
 TEST_F(TextDraw, PlainTextTakesTheDrawColour) {
   Text_SetFont(white_);
-  Draw_SetColour(0xFF00FF00u);
+  Base_DrawSetColour(0xFF00FF00u);
   Call("draw_text", {Num(10), Num(10), Str("A")});
   EXPECT_EQ(Pixel(12, 12), G);
 }

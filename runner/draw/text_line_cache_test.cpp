@@ -33,8 +33,8 @@ class TextLineCache : public sprite_draw_test::SpriteDrawTest {
     font_ = Font_Add("DejaVuSans.ttf", 12, false, false, 32, 127);
     ASSERT_GE(font_, 0);
     Text_SetFont(font_);
-    Draw_SetColour(0xFFFFFFu);
-    Draw_SetAlpha(1.0f);
+    Base_DrawSetColour(0xFFFFFFu);
+    Base_DrawSetAlpha(1.0f);
   }
   void TearDown() override {
     Draw_TextLineCacheAllowed() = true;
@@ -124,8 +124,8 @@ TEST_F(TextLineCache, ALineDrawnAgainIsItsPicturesQuadsWithTheGlyphsPixels) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Draw_SetColour(c.colour);
-    Draw_SetAlpha(c.alpha);
+    Base_DrawSetColour(c.colour);
+    Base_DrawSetAlpha(c.alpha);
     Text_SetHAlign(c.halign);
     Text_SetVAlign(c.valign);
     if (c.additive) GR_SetBlendMode(1);

@@ -486,7 +486,7 @@ void F_SetDepth(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
     Runtime_ReportError("gpu_set_depth() - wrong number of parameters (takes a single numeric parameter)");
     return;
   }
-  Draw_SetDepth(static_cast<float>(Arg_GetReal(args, 0)));
+  Base_DrawSetDepth(static_cast<float>(Arg_GetReal(args, 0)));
 }
 void F_GetDepth(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
   GpuReal(r, 0);

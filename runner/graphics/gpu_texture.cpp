@@ -503,7 +503,7 @@ GPUTexture* CreateTextureFromFileData(const uint8_t* data, uint32_t size, Textur
   t->format = format;
   t->sourceData = data;
   t->sourceSize = size;
-  t->ownsSource = !Wad_Contains(data);
+  t->ownsSource = !bw::Base_WadContains(data);
   if (!raw && !dds && !allowDownscale) t->flags |= 0x2u;
   if (stored) t->flags |= 0x400u;
   if (!raw) bits = format == 6 ? 32 : 16;

@@ -177,7 +177,7 @@ void Graphics_PortPicturesSettle() {
   if (Graphics::PushRenderTarget()) {
     Graphics_ShaderCurrent() = nullptr;
     bw::Graphics_BaseTextureStage() = 0;
-    Draw_SetDepth(0);
+    Base_DrawSetDepth(0);
     Graphics::SetRenderTarget(0, target, nullptr);
     Graphics_DeviceSetViewport(0, 0, target->width, target->height, 0.0f, 1.0f);
     Graphics_DeviceSetScissorRect(0, 0, target->width, target->height);
@@ -196,7 +196,7 @@ void Graphics_PortPicturesSettle() {
   states.PopStates(true);
   Graphics_ShaderCurrent() = shader;
   bw::Graphics_BaseTextureStage() = baseStage;
-  Draw_SetDepth(depth);
+  Base_DrawSetDepth(depth);
   Graphics::SetMatrix(kMatrixView, &view);
   Graphics::SetMatrix(kMatrixProjection, &projection);
   Graphics::SetMatrix(kMatrixWorld, &world);

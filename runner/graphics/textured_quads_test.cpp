@@ -72,7 +72,7 @@ class TexturedQuads : public ::testing::Test {
 
 // Six vertices TL, TR, BR, BR, BL, TL with their texture corners, colours and the drawing depth.
 TEST_F(TexturedQuads, QuadVerticesComeInTheStandardOrder) {
-  ::Draw_SetDepth(0.25f);
+  bw::Base_DrawSetDepth(0.25f);
   GPUTexture* t = Graphics_DefaultTexture();
   EXPECT_TRUE(GR_Texture_DrawQuad(t, 1, 2, 3, 4, 5, 6, 7, 8, 0.1f, 0.2f, 0.3f, 0.4f, 11, 12, 13, 14));
   const std::vector<Vertex> v = Pending();
@@ -88,7 +88,7 @@ TEST_F(TexturedQuads, QuadVerticesComeInTheStandardOrder) {
     EXPECT_EQ(v[i].colour, cs[i]) << i;
     EXPECT_EQ(v[i].z, 0.25f) << i;
   }
-  ::Draw_SetDepth(0);
+  bw::Base_DrawSetDepth(0);
   Graphics::FlushBatch();
 }
 

@@ -21,7 +21,7 @@ WindowState& Graphics_WindowState() {
 
 SharedRunnerBlock* Graphics_WindowBlock() {
   if (SharedRunnerBlock* b = Base_SharedRunnerBlockGet(); b != nullptr) return b;
-  SharedRunnerBlock_Attach();
+  Base_SharedRunnerBlockAttach();
   return Base_SharedRunnerBlockGet();
 }
 

@@ -130,7 +130,7 @@ void bw::Input_DInputMakePool() {
 }
 
 int32_t bw::Input_DInputInit() {
-  if (bw::Switches().noDirectInput) {
+  if (bw::Base_Switches().noDirectInput) {
     bw::Input_XInputStartSlots(0);
     return 0;
   }
@@ -157,7 +157,7 @@ void bw::Input_DInputLendRecords(int32_t firstSlot, int32_t count) {
 }
 
 void bw::Input_DInputRescan() {
-  if (bw::Switches().noDirectInput) return;
+  if (bw::Base_Switches().noDirectInput) return;
   std::vector<std::unique_ptr<bw::Device>> found;
   bw::Enumerate(&found);
   // Devices no longer attached give their records back first, so new ones can take them.

@@ -58,7 +58,7 @@ class GamepadBackends : public ::testing::Test {
     Input_XInputSetWindowActiveProbe(nullptr);
     Input_XInputSetUnavailableForTests(false);
     g_GameData.windowFlags = flags_;
-    Switches().noDirectInput = false;
+    Base_Switches().noDirectInput = false;
   }
   static int Attach(SDL_JoystickType type, int axes, int buttons, int hats, Uint16 vendor = 0, Uint16 product = 0,
                     const char* name = "Test Pad") {
@@ -281,7 +281,7 @@ TEST_F(GamepadBackends, APulledJoystickFreesItsSlotForTheNextOne) {
 }
 
 TEST_F(GamepadBackends, WithoutJoysticksOnlyTheFirstFourSlotsExist) {
-  Switches().noDirectInput = true;
+  Base_Switches().noDirectInput = true;
   Attach(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 0, 0x1111, 0x0001, "First");
   Input_Init();
   Input_Update();

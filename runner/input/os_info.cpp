@@ -27,9 +27,9 @@ bool OsInfoReal(RValue* o, double v) {
   o->kind = KIND_REAL;
   return true;
 }
-bool GetOsType(CInstance*, int32_t, RValue* o) { return OsInfoReal(o, OS_GetType()); }
+bool GetOsType(CInstance*, int32_t, RValue* o) { return OsInfoReal(o, Base_OSGetType()); }
 bool GetOsDevice(CInstance*, int32_t, RValue* o) { return OsInfoReal(o, -1); }
-bool GetOsVersion(CInstance*, int32_t, RValue* o) { return OsInfoReal(o, OS_GetVersionNumber()); }
+bool GetOsVersion(CInstance*, int32_t, RValue* o) { return OsInfoReal(o, Base_OSGetVersionNumber()); }
 bool GetOsBrowser(CInstance*, int32_t, RValue* o) { return OsInfoReal(o, -1); }
 bool GetBrowserWidth(CInstance*, int32_t, RValue* o) { return OsInfoReal(o, Graphics_WindowBlock()->clientWidth); }
 bool GetBrowserHeight(CInstance*, int32_t, RValue* o) { return OsInfoReal(o, Graphics_WindowBlock()->clientHeight); }

@@ -30,8 +30,8 @@ TEST(OsInfo, MachineIdsAndLocalesInTheFormsScriptsExpect) {
     EXPECT_EQ(language, c.language) << (c.locale ? c.locale : "null");
     EXPECT_EQ(region, c.region) << (c.locale ? c.locale : "null");
   }
-  EXPECT_EQ(OS_GetType(), 0.0);
-  EXPECT_EQ(OS_GetVersionNumber(), 655360.0);
+  EXPECT_EQ(Base_OSGetType(), 0.0);
+  EXPECT_EQ(Base_OSGetVersionNumber(), 655360.0);
 }
 
 TEST(OsInfo, APauseIsSeenForExactlyOneStep) {

@@ -16,7 +16,7 @@ OverlayCaptureHooks& Input_OverlayCaptureHooks() {
 
 namespace bw {
 namespace {
-bool OverlayOpen() { return (DebugFlags() & kDebugOverlayOpen) != 0; }
+bool OverlayOpen() { return (Base_DebugFlags() & kDebugOverlayOpen) != 0; }
 }  // namespace
 }  // namespace bw
 

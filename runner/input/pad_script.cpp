@@ -200,7 +200,7 @@ bool Input_PadScriptParse(std::string_view text, std::vector<PadCommand>* out, s
 
 void Input_PadScriptOpen() {
   Input_PadScriptClose();
-  const RunnerSwitches& s = Switches();
+  const RunnerSwitches& s = Base_Switches();
   if (!s.playback || s.inputFile.empty()) return;
   const std::string path = s.inputFile + ".pads";
   std::FILE* f = Io_FileOpenUTF8(path.c_str(), "rb");

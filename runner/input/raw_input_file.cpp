@@ -62,7 +62,7 @@ void Input_RawInputUnpack(const uint8_t* record, InputStepState* state) {
 
 void Input_RawInputFileOpen() {
   Input_RawInputFileClose();
-  const RunnerSwitches& s = Switches();
+  const RunnerSwitches& s = Base_Switches();
   if (!s.playback && !s.recording) return;
   // A recording is replayed frame by frame: both runs read a clock on which every frame lasts
   // one period, whatever the machine's speed.

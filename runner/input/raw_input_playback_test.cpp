@@ -34,9 +34,9 @@ class RawInputPlayback : public ::testing::Test {
  protected:
   void TearDown() override {
     Input_Shutdown();
-    Switches().playback = false;
-    Switches().recording = false;
-    Switches().inputFile.clear();
+    Base_Switches().playback = false;
+    Base_Switches().recording = false;
+    Base_Switches().inputFile.clear();
     Graphics_WindowBlock()->hasFocus = 1;
     if (!path_.empty()) {
       std::filesystem::remove(path_);
@@ -65,8 +65,8 @@ class RawInputPlayback : public ::testing::Test {
       ASSERT_EQ(std::fwrite(record, 1, sizeof record, f), sizeof record);
     }
     std::fclose(f);
-    Switches().playback = true;
-    Switches().inputFile = path_;
+    Base_Switches().playback = true;
+    Base_Switches().inputFile = path_;
     Input_Init();
     ASSERT_TRUE(Input_RawInputFilePlaying());
   }
@@ -116,23 +116,23 @@ TEST_F(RawInputPlayback, APlaybackFollowsTheRecordingsFocusNotTheWindows) {
   close(fd);
   path_ = tmpl;
   const std::vector<int> recorded = {1, 1, 0, 0, 1};
-  Switches().recording = true;
-  Switches().inputFile = path_;
+  Base_Switches().recording = true;
+  Base_Switches().inputFile = path_;
   Input_Init();
   for (int focus : recorded) {
     Graphics_WindowBlock()->hasFocus = focus;
     Input_Update();
   }
   Input_Shutdown();
-  Switches().recording = false;
+  Base_Switches().recording = false;
   for (const bool trackKept : {true, false}) {
     if (!trackKept) std::filesystem::remove(path_ + ".focus");
     for (const int windowFocus : {1, 0}) {
       SCOPED_TRACE(std::string(trackKept ? "with" : "without") + " the track, the window's focus " +
                    std::to_string(windowFocus));
       Graphics_WindowBlock()->hasFocus = windowFocus;
-      Switches().playback = true;
-      Switches().inputFile = path_;
+      Base_Switches().playback = true;
+      Base_Switches().inputFile = path_;
       Input_Init();
       ASSERT_TRUE(Input_RawInputFilePlaying());
       for (size_t i = 0; i < recorded.size(); ++i) {

@@ -89,7 +89,7 @@ void FeedText(const char* text) {
 
 void CloseRequest() {
   Value_MainConsolePrintf("###game_end###254\n");
-  Window_PostQuit();
+  Base_WindowPostQuit();
 }
 
 void FocusChange(bool gained) {

@@ -114,7 +114,7 @@ void bw::Input_XInputScan() {
 }
 
 void bw::Input_XInputPoll() {
-  if (!bw::Switches().noDirectInput) bw::Input_DInputPoll();
+  if (!bw::Base_Switches().noDirectInput) bw::Input_DInputPoll();
   if (!bw::Enabled() || bw::Input_GamepadCount() < bw::kUsers) return;
   // While the game window is not active the pads keep their values and their edges.
   if (!bw::WindowActive()) return;

@@ -241,7 +241,7 @@ bool GetDeltaTime(CInstance*, int32_t, RValue* o) { return Real(o, double(bw::Fr
 bool GetWebglEnabled(CInstance*, int32_t, RValue* o) { return Real(o, 1), true; }
 bool GetLayer(CInstance* i, int32_t, RValue* o) {
   const bool on = (i->instanceFlags & 0x400) != 0 &&
-                  RoomLayers_FindLayerById(bw::g_currentRoom, i->layer) != nullptr;
+                  Base_RoomLayersFindLayerById(bw::g_currentRoom, i->layer) != nullptr;
   return Ref(o, bw::kHandleLayer, on ? i->layer : -1), true;
 }
 bool SetLayer(CInstance* i, int32_t, RValue* v) {
@@ -253,7 +253,7 @@ bool SetLayer(CInstance* i, int32_t, RValue* v) {
     i->layer = -1;
   }
   i->layer = layer;
-  if (RoomLayer* target = RoomLayers_FindLayerById(bw::g_currentRoom, layer))
+  if (RoomLayer* target = Base_RoomLayersFindLayerById(bw::g_currentRoom, layer))
     Layers_RoomLayersAddInstanceToLayer(bw::g_currentRoom, target, i);
   return true;
 }

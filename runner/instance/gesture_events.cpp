@@ -83,7 +83,7 @@ void Gesture_DispatchEvents() {
       for (int32_t k = 0; k < count; ++k) {
         const int32_t id = e.instances->ids[k];
         if (id < 0) continue;
-        CInstance* inst = Instance_FindById(id);
+        CInstance* inst = Base_InstanceFindById(id);
         if (inst == nullptr || Instance_PhaseSkips(inst, stamp)) continue;
         const ObjectAsset* object = ObjectTable_Find(inst->objectIndex);
         if (object == nullptr || !object->HasEvent(13, e.subtype)) continue;

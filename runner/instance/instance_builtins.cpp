@@ -77,7 +77,7 @@ void Instance_DestroyTarget(CInstance* self, CInstance* other, int32_t target,
       if (!inst->HasFlag(bw::INSTANCE_DESTROY_DEFERRED)) {
         inst->instanceFlags |= bw::INSTANCE_DESTROY_DEFERRED;
         ++bw::g_deferredDestroyCount;
-        inst->deferredDestroyFrame = Rollback_GetFrame();
+        inst->deferredDestroyFrame = bw::Base_RollbackGetFrame();
         inst->SetFlag(bw::INSTANCE_DEFERRED_RUNS_DESTROY, runDestroyEvent);
       }
       continue;
@@ -208,7 +208,7 @@ bool Instance_ExistsDirect(RValue& result, const RValue* target, const RValue*, 
     return true;
   }
   if (id != kNoone && id < 100000) return false;
-  const CInstance* inst = id >= 100000 ? Instance_FindById(id) : nullptr;
+  const CInstance* inst = id >= 100000 ? Base_InstanceFindById(id) : nullptr;
   Result_SetReal(result, inst != nullptr && bw::IsInstanceObject(inst) && Instance_IsLive(inst) ? 1 : 0);
   return true;
 }

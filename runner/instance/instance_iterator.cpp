@@ -85,7 +85,7 @@ void InstanceIterator::Begin(int32_t targetId, CInstance* self, CInstance* other
       break;
   }
   if (targetId >= 100000) {
-    single = Instance_FindById(targetId);
+    single = bw::Base_InstanceFindById(targetId);
     return;
   }
   object = ObjectTable_Find(targetId);
@@ -171,7 +171,7 @@ int32_t Instance_CountTarget(int32_t target) {
     return n;
   }
   if (target >= 100000) {
-    const CInstance* inst = Instance_FindById(target);
+    const CInstance* inst = bw::Base_InstanceFindById(target);
     return inst != nullptr && (inst->instanceFlags & bw::kNotLive) == 0 ? 1 : 0;
   }
   if (target < 0) return 0;

@@ -107,7 +107,7 @@ CInstance* Instance_CreateOnLayerId(int32_t objectIndex, float x, float y, int32
     return nullptr;
   }
   RoomLayer* layer = bw::g_currentRoom != nullptr
-                         ? RoomLayers_FindLayerById(bw::g_currentRoom, layerId)
+                         ? bw::Base_RoomLayersFindLayerById(bw::g_currentRoom, layerId)
                          : nullptr;
   if (layer == nullptr) {
     bw::Value_MainConsolePrintf("Specified layer does not exist\n");
@@ -124,7 +124,7 @@ CInstance* Instance_CreateOnLayerName(int32_t objectIndex, float x, float y, con
     return nullptr;
   }
   RoomLayer* layer = bw::g_currentRoom != nullptr && layerName != nullptr
-                         ? RoomLayers_FindLayerByName(bw::g_currentRoom, layerName)
+                         ? bw::Base_RoomLayersFindLayerByName(bw::g_currentRoom, layerName)
                          : nullptr;
   if (layer == nullptr) {
     Runtime_ReportError("instance_create_layer :: specified layer \"%s\" does not exist",

@@ -43,7 +43,7 @@ TEST_F(InstanceLifecycle, CreationFilesTheInstanceAndRunsPreCreateThenCreate) {
   ASSERT_NE(inst, nullptr);
   EXPECT_EQ(inst->id, 200001);
   EXPECT_EQ(inst->depth, -20);
-  EXPECT_EQ(Instance_FindById(200001), inst);
+  EXPECT_EQ(Base_InstanceFindById(200001), inst);
   EXPECT_EQ(room_->firstActive, inst);
   EXPECT_TRUE(inst->HasFlag(INSTANCE_CREATED));
   EXPECT_EQ(EventTypesOf(inst), (std::vector<int32_t>{14, 0}));

@@ -146,7 +146,7 @@ void bw::Instance_StartPath(CInstance* inst, int32_t path, float spd, float scal
   inst->SetPathIndex(path);
   if (path < 0) return;
   PathTimelineState* p = inst->pathTimeline;
-  PathAsset* asset = PathAsset_Get(path);
+  PathAsset* asset = Base_PathAssetGet(path);
   if (!asset || !(asset->GetLength() > 0.0f)) {
     p->pathIndex = -1;
     return;
@@ -177,7 +177,7 @@ void bw::Instance_StartPath(CInstance* inst, int32_t path, float spd, float scal
 bool bw::Instance_AdvancePath(CInstance* inst) {
   PathTimelineState* p = inst->pathTimeline;
   if (!p) return false;
-  PathAsset* asset = PathAsset_Get(p->pathIndex);
+  PathAsset* asset = Base_PathAssetGet(p->pathIndex);
   if (!asset) return false;
   float length = asset->GetLength();
   if (!(length > 0.0f)) return false;

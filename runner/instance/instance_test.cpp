@@ -221,11 +221,11 @@ TEST_F(InstanceRecord, CopyFromClampsPathPositionAndKeepsPathStart) {
 TEST_F(InstanceRecord, DepthOrDefaultFallsBackToDrawingDepth) {
   CInstance* inst = Make(0, 0);
   inst->depth = 5;
-  Draw_SetDepth(-3);
+  Base_DrawSetDepth(-3);
   EXPECT_EQ(CInstance::GetDepthOrDefault(inst), 5.0f);
   VxObjectBase plain(0, KIND_UNSET);
   EXPECT_EQ(CInstance::GetDepthOrDefault(&plain), -3.0f);
-  Draw_SetDepth(0);
+  Base_DrawSetDepth(0);
 }
 
 TEST_F(InstanceRecord, PhysicsBodyFollowsShapeData) {

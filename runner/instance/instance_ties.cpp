@@ -57,7 +57,7 @@ void MarkRoomListsDirty() {
 // Everything that ties the instance to the frame, the collision system, its object and its
 // skeletons. Every step tests for null so it can run more than once.
 void bw::Instance_DetachFromEverything(CInstance* inst) {
-  Instance_RemoveFromPendingLists(inst);
+  Base_InstanceRemoveFromPendingLists(inst);
   Instance_PhysicsBodyRelease(inst);
   Instance_RemoveFromCollision(inst);
   bw::LeaveObjectLists(inst);
@@ -69,7 +69,7 @@ void bw::Instance_DetachFromEverything(CInstance* inst) {
 }
 
 void bw::Instance_UnlinkFromRoom(CInstance* inst) {
-  Instance_RemoveFromPendingLists(inst);
+  Base_InstanceRemoveFromPendingLists(inst);
   Instance_RemoveFromCollision(inst);
   bw::LeaveObjectLists(inst);
 }

@@ -90,7 +90,7 @@ BW_MP_GRID_BUILTIN(mp_grid_path) {
     Result_SetReal(result, 0);
     return;
   }
-  PathAsset* path = PathAsset_Get(pathIndex);
+  PathAsset* path = Base_PathAssetGet(pathIndex);
   if (path == nullptr) {
     Runtime_ReportError("Trying to assign to a non-existing path.");
     return;

@@ -79,7 +79,7 @@ class MpGrid : public instance_test::CollisionWorld {
   void SetUp() override {
     CollisionWorld::SetUp();
     MotionGrid_FreeAll();
-    path_ = Path_Add();
+    path_ = Base_PathAdd();
   }
   void TearDown() override {
     MotionGrid_FreeAll();
@@ -94,7 +94,7 @@ class MpGrid : public instance_test::CollisionWorld {
   }
   std::vector<std::pair<float, float>> Points() const {
     std::vector<std::pair<float, float>> out;
-    for (const auto& p : PathAsset_Get(path_)->points) out.push_back({p.x, p.y});
+    for (const auto& p : Base_PathAssetGet(path_)->points) out.push_back({p.x, p.y});
     return out;
   }
   int32_t path_ = -1;
@@ -108,7 +108,7 @@ TEST_F(MpGrid, RoutesRunFromTheExactStartThroughCellCentresToTheExactGoal) {
   // the goal's row.
   ASSERT_EQ(FindPath(g, 2, 3, 37, 38, false), 1);
   EXPECT_EQ(Points(), (Route{{2, 3}, {5, 15}, {5, 25}, {5, 35}, {15, 35}, {25, 35}, {37, 38}}));
-  const PathAsset* p = PathAsset_Get(path_);
+  const PathAsset* p = Base_PathAssetGet(path_);
   EXPECT_EQ(p->GetKind(), 0);
   EXPECT_FALSE(p->IsClosed());
   EXPECT_EQ(p->GetPoint(3).speed, 100);
@@ -124,7 +124,7 @@ TEST_F(MpGrid, RoutesRunFromTheExactStartThroughCellCentresToTheExactGoal) {
 
 TEST_F(MpGrid, NoRouteLeavesThePathAlone) {
   const int32_t g = Grid(4, 4);
-  PathAsset_Get(path_)->AddPoint(99, 99, 7);
+  Base_PathAssetGet(path_)->AddPoint(99, 99, 7);
   Call("mp_grid_add_cell", {Num(g), Num(3), Num(3)});
   struct Case {
     const char* what;

@@ -89,7 +89,7 @@ bool MotionPlanningRequireInstance(const CInstance* self) {
 
 // The path argument comes first; one that names no path is reported and nothing else is read.
 PathAsset* MotionPlanningPathArg(const RValue* args) {
-  PathAsset* path = PathAsset_Get(Arg_GetInt32(args, 0));
+  PathAsset* path = Base_PathAssetGet(Arg_GetInt32(args, 0));
   if (path == nullptr) Runtime_ReportError("Trying to assign to a non-existing path.");
   return path;
 }

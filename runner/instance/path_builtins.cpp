@@ -13,15 +13,15 @@ namespace {
 // A path argument: strict reports an index outside the table, unranged does not, silent reports
 // nothing at all.
 int32_t PathArg(const RValue* args, int i) {
-  return Arg_GetHandleInRange(args, i, bw::kHandlePath, PathAsset_Count(), nullptr, false, false);
+  return Arg_GetHandleInRange(args, i, bw::kHandlePath, Base_PathAssetCount(), nullptr, false, false);
 }
 int32_t PathArgUnranged(const RValue* args, int i) {
-  return Arg_GetHandleInRange(args, i, bw::kHandlePath, PathAsset_Count(), nullptr, true, false);
+  return Arg_GetHandleInRange(args, i, bw::kHandlePath, Base_PathAssetCount(), nullptr, true, false);
 }
 int32_t PathArgSilent(const RValue* args, int i) {
-  return Arg_GetHandleInRange(args, i, bw::kHandlePath, PathAsset_Count(), nullptr, true, true);
+  return Arg_GetHandleInRange(args, i, bw::kHandlePath, Base_PathAssetCount(), nullptr, true, true);
 }
-PathAsset* PathOf(const RValue* args, int i) { return PathAsset_Get(PathArg(args, i)); }
+PathAsset* PathOf(const RValue* args, int i) { return Base_PathAssetGet(PathArg(args, i)); }
 
 // A getter of a whole-path value, with -1 (or `missing`) for a missing path.
 template <double (*Get)(const PathAsset&)>
@@ -62,10 +62,10 @@ void PositionGetter(RValue& result, const RValue* args, PointField field) {
 }  // namespace
 
 void F_path_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Path_Exists(PathArgSilent(args, 0)) ? 1 : 0);
+  Result_SetReal(result, Base_PathExists(PathArgSilent(args, 0)) ? 1 : 0);
 }
 void F_path_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Base_ResultSetString(result, Path_GetName(PathArgUnranged(args, 0)));
+  Base_ResultSetString(result, Base_PathGetName(PathArgUnranged(args, 0)));
 }
 void F_path_get_length(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   PathGetter<LengthOf>(result, args, -1);
@@ -118,23 +118,23 @@ void F_path_set_precision(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void F_path_add(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetRef(result, bw::kHandlePath, Path_Add());
+  Result_SetRef(result, bw::kHandlePath, Base_PathAdd());
 }
 
 void F_path_duplicate(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t source = PathArg(args, 0);
-  if (!Path_Exists(source)) {
+  if (!Base_PathExists(source)) {
     Result_SetReal(result, 0);
     Runtime_ReportError("Trying to duplicate non-existing path.");
     return;
   }
-  Result_SetReal(result, Path_Duplicate(source));
+  Result_SetReal(result, Base_PathDuplicate(source));
 }
 
 void F_path_assign(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t destination = PathArg(args, 0);
   const int32_t source = PathArg(args, 1);
-  if (!Path_Assign(destination, source)) Runtime_ReportError("Error assigning a path.");
+  if (!Base_PathAssign(destination, source)) Runtime_ReportError("Error assigning a path.");
 }
 
 void F_path_append(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -150,12 +150,12 @@ void F_path_append(RValue&, CInstance*, CInstance*, int, RValue* args) {
 
 void F_path_delete(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t index = PathArg(args, 0);
-  if (!Path_Exists(index)) {
+  if (!Base_PathExists(index)) {
     Result_SetReal(result, 0);
     Runtime_ReportError("Trying to delete non-existing path.");
     return;
   }
-  Result_SetReal(result, Path_Delete(index) ? 1 : 0);
+  Result_SetReal(result, Base_PathDelete(index) ? 1 : 0);
 }
 
 // The point edits read their numbers from the last argument to the first.

@@ -139,17 +139,17 @@ void Draw(PhysicsWorld* w, const RValue* args, bool ext) {
     const float c = std::cos(a), s = std::sin(a);
     for (b2Vec2& v : corners) v = b2Vec2(v.x * c + v.y * s, -v.x * s + v.y * c);
   }
-  const uint32_t saved = Draw_GetColour();
+  const uint32_t saved = Base_DrawGetColour();
   const float k = 1 / w->scale;
   for (const PhysicsParticle& p : w->particles.particles) {
     if (!Selected(p, flags, category)) continue;
-    Draw_SetColour(PackColour(p.colour));
+    Base_DrawSetColour(PackColour(p.colour));
     const b2Vec2 at = k * p.position;
     const b2Vec2 c0 = at + corners[0], c1 = at + corners[1], c2 = at + corners[2], c3 = at + corners[3];
     Draw_Triangle(c0.x, c0.y, c1.x, c1.y, c2.x, c2.y, false);
     Draw_Triangle(c0.x, c0.y, c2.x, c2.y, c3.x, c3.y, false);
   }
-  Draw_SetColour(saved);
+  Base_DrawSetColour(saved);
 }
 
 }  // namespace

@@ -394,7 +394,7 @@ TEST_F(Physics, DebugDrawingFollowsTheFlags) {
     Graphics_VertexBatchPending(&pending);
     EXPECT_EQ(pending > 0 || Graphics_VertexBatchFlushCount() != flushes, c.any) << c.flags;
   }
-  EXPECT_EQ(Instance_PhysicsDebugColour(b2Color(0.9f, 0.5f, 0)), Colour_MakeRGB(230, 128, 0));
+  EXPECT_EQ(Instance_PhysicsDebugColour(b2Color(0.9f, 0.5f, 0)), Base_ColourMakeRGB(230, 128, 0));
   Graphics::FlushBatch();
   Call("physics_draw_debug", {}, inst);
   const auto* ends = static_cast<const Graphics::ColourVertex*>(Graphics_VertexBatchPending(&pending));

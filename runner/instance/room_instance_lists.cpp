@@ -65,7 +65,7 @@ bool Unlink(CRoom* room, CInstance* inst, bool deactivated) {
 
 void Withdraw(CInstance* inst) {
   if (Base_InstanceIdMapFind(inst->id) == inst) InstanceIdMap::Remove(inst);
-  Instance_RemoveFromPendingLists(inst);
+  Base_InstanceRemoveFromPendingLists(inst);
   Instance_RemoveFromCollision(inst);
   if (inst->object != nullptr) inst->object->RemoveInstance(inst);
 }

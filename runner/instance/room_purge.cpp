@@ -16,7 +16,7 @@
 
 void bw::Instance_RoomPurgeDestroyedInstances(CRoom* room, bool includeCurrentFrame) {
   using namespace bw;
-  const int64_t due = includeCurrentFrame ? Rollback_GetFrame() + 1 : Base_RollbackGetConfirmedFrame();
+  const int64_t due = includeCurrentFrame ? Base_RollbackGetFrame() + 1 : Base_RollbackGetConfirmedFrame();
   if (g_deferredDestroyCount > 0) {
     for (CInstance* inst = room->firstActive; inst != nullptr;) {
       CInstance* next = inst->roomNext;

@@ -148,7 +148,7 @@ int WithIterator_Begin(WithIterator* it, CInstance** selfVar, CInstance** otherV
   // -8, -9 and below: nothing runs (no instance is ever taken from the payload).
   if (t < 0) return 0;
   if (t < 100000) return WithIterator_CollectObject(it, selfVar, otherVar, t);
-  CInstance* inst = Instance_FindById(t);
+  CInstance* inst = bw::Base_InstanceFindById(t);
   if (inst == nullptr || !bw::Instance_CountsForWith(inst)) return 0;
   return OneSlot(it, selfVar, otherVar, inst);
 }

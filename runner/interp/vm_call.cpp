@@ -100,7 +100,7 @@ CInstance* SelfFromThis(const RValue& thisValue, CInstance* current, bool* found
   switch (thisValue.kind & KIND_MASK) {
     case KIND_OBJECT: case KIND_PTR: return static_cast<CInstance*>(thisValue.ptr);
     case KIND_REF: {
-      CInstance* inst = Instance_FindById(int32_t(uint32_t(uint64_t(thisValue.i64))));
+      CInstance* inst = Base_InstanceFindById(int32_t(uint32_t(uint64_t(thisValue.i64))));
       return inst != nullptr ? inst : current;
     }
     case KIND_REAL: case KIND_INT32: case KIND_INT64: return current;
@@ -173,7 +173,7 @@ uint8_t* CallValue(VMRun& run, int32_t argc, uint8_t* sp) {
     } else if (method->script != nullptr) {
       Method_CallObject(found ? chosen : nullptr, f.other, &result, method, args.count, args.values);
     } else if ((thisValue.kind & KIND_MASK) == KIND_REF && chosen == f.self &&
-               Instance_FindById(int32_t(uint32_t(uint64_t(thisValue.i64)))) == nullptr) {
+               Base_InstanceFindById(int32_t(uint32_t(uint64_t(thisValue.i64)))) == nullptr) {
       Runtime_ReportError("Unable to get object for index %d\n", int32_t(uint32_t(uint64_t(thisValue.i64))));
     } else {
       Method_CallObject(found ? chosen : f.self, found ? f.self : f.other, &result, method, args.count,
@@ -261,7 +261,7 @@ bool Interp_CallScript(CScript* script, int32_t index, CInstance* self, CInstanc
     return false;
   }
   CCode* unit = script->GetCode();
-  if (Switches().trace) Console_DebugPrintf("script call = %s\n", script->name != nullptr ? script->name : "");
+  if (Base_Switches().trace) Console_DebugPrintf("script call = %s\n", script->name != nullptr ? script->name : "");
   if (unit != nullptr && int32_t(unit->codeFlags) < 0) {
     if (--g_pendingNewCount < 0)
       Runtime_ReportError("calling a constructor directly - constructors should only be called using new");

@@ -1651,7 +1651,7 @@ void Interp_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* resu
   if (code == nullptr || code->bytecode == nullptr) return;
   VMBuffer* buffer = code->bytecode;
   BufferState* state = StateOf(buffer);
-  if (bw::Switches().trace) Console_DebugPrintf("script = %s\n", code->name != nullptr ? code->name : "<unnamed>");
+  if (bw::Base_Switches().trace) Console_DebugPrintf("script = %s\n", code->name != nullptr ? code->name : "<unnamed>");
   Run run;
   run.buffer = buffer;
   run.unit = code;
@@ -1664,7 +1664,7 @@ void Interp_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* resu
   run.frame.self = self;
   run.frame.other = other;
   run.frame.outer = VM_CurrentFrame;
-  run.traced = bw::Switches().vmTrace;
+  run.traced = bw::Base_Switches().vmTrace;
   if (!Verify(buffer, state)) {
     Interp_Error(&run.frame, "Bytecode of %s is damaged at offset %d: %s", run.name, state->code.errorOffset,
              state->code.error.c_str());

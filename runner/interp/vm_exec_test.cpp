@@ -313,11 +313,11 @@ std::string g_traceText;
 TEST_F(Interpreter, VmTraceWritesEachInstructionToTheDebugConsole) {
   auto saved = Value_RuntimeHooks().debugConsoleWrite;
   Value_RuntimeHooks().debugConsoleWrite = [](const char* text) { g_traceText += text; };
-  const bool wasTracing = Switches().vmTrace;
+  const bool wasTracing = Base_Switches().vmTrace;
   const char* const own[] = {"alpha", "beta"};
   for (bool trace : {true, false}) {
     g_traceText.clear();
-    Switches().vmTrace = trace;
+    Base_Switches().vmTrace = trace;
     auto unit = Unit(Assemble("push.ds 1\nconv.s.v\nret.v"));
     Interp_VMBufferSetCodeStrings(unit->bytecode, own, 2);
     RValue result = globals_test::Unset();
@@ -331,7 +331,7 @@ TEST_F(Interpreter, VmTraceWritesEachInstructionToTheDebugConsole) {
       EXPECT_EQ(g_traceText, "");
     }
   }
-  Switches().vmTrace = wasTracing;
+  Base_Switches().vmTrace = wasTracing;
   Value_RuntimeHooks().debugConsoleWrite = saved;
 }
 

@@ -437,9 +437,9 @@ TEST_F(VMFamilies, TheTraceSwitchNamesRunsAndScriptCalls) {
   g_debugText.clear();
   Run("call #100000 0\nret.v");
   EXPECT_EQ(g_debugText, "") << "off by default";
-  Switches().trace = true;
+  Base_Switches().trace = true;
   Run("call #100000 0\nret.v");
-  Switches().trace = false;
+  Base_Switches().trace = false;
   Value_RuntimeHooks().debugConsoleWrite = saved;
   EXPECT_EQ(g_debugText, "script = vm_test_unit\nscript call = bws_Script_vm_traced\n");
   Script_Free();

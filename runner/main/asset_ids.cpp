@@ -42,7 +42,7 @@ const char* Asset_GetName(int32_t index, int32_t assetType) {
     case ASSET_ROOM:
       return Room_Exists(index) ? Room_GetName(index) : nullptr;
     case ASSET_PATH:
-      return Path_Exists(index) ? Path_GetName(index) : nullptr;
+      return Base_PathExists(index) ? Base_PathGetName(index) : nullptr;
     case ASSET_SCRIPT:
       return Script_Exists(index) ? Script_GetName(index) : nullptr;
     case ASSET_TIMELINE:
@@ -79,7 +79,7 @@ int32_t Asset_FindByName(const char* name, int32_t* assetType) {
   if (Audio_IsInitialised() && hit(i = Audio_Find(name), ASSET_SOUND))
     return i;
   if (hit(i = Tiles_TilesetFindByName(name), ASSET_TILESET)) return i;
-  if (hit(i = Path_Find(name), ASSET_PATH)) return i;
+  if (hit(i = Base_PathFind(name), ASSET_PATH)) return i;
   if (hit(i = Font_Find(name), ASSET_FONT)) return i;
   if (hit(i = Timeline_FindByName(name), ASSET_TIMELINE)) return i;
   if (hit(i = Script_FindByName(name), ASSET_SCRIPT)) return i;  // already the script id
@@ -106,7 +106,7 @@ void Main_AssetListIds(int32_t assetType, std::vector<int32_t>& out) {
       Room_TableCollectIndices(ints);
       break;
     case ASSET_PATH:
-      Path_ListIndices(out);
+      Base_PathListIndices(out);
       return;
     case ASSET_SCRIPT:
       for (int32_t n = 0; n < Script_Count(); ++n) out.push_back(100000 + n);

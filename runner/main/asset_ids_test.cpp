@@ -54,7 +54,7 @@ class AssetIds : public ::testing::Test {
     ASSERT_EQ(Audio_VxALAudioCreate(&shared, &sound), 0);
     ASSERT_EQ(sound, 0);
     Audio_SetInitialised(false);
-    Path_FreeAll();
+    Base_PathFreeAll();
     Base_PathTablePutNamed(1, "shared", new PathAsset());
     Timelines_Init();
     Timelines_Add();
@@ -71,7 +71,7 @@ class AssetIds : public ::testing::Test {
     Draw_ShaderSelectionReset();
     Draw_PartSystemAssetsFree();
     Sprite_TableClear();
-    Path_FreeAll();
+    Base_PathFreeAll();
     Timelines_Init();
     Script_Free();
     TagManager::Reset();

@@ -78,7 +78,7 @@ const Group kGroups[] = {
      {&MiscFunctions_Register /* runner/builtins: events, variables, dates, game speed, debug, with
                                  the native-library, window, clipboard and extension runs of runner/io */,
       &Debug_ViewBuiltinsRegister /* runner/debug: debug views, their controls and dbgrefs */}},
-    {"Time..", {&TimeFunctions_Register /* runner/base: time sources */}},
+    {"Time..", {&Base_TimeFunctionsRegister /* runner/base: time sources */}},
     {"DS..", {&Ds_RegisterBuiltins /* runner/builtins: data structures */}},
     {"Sound..", {&Audio_SoundBuiltinsRegister /* runner/audio: audio */}},
     {"Physics..", {&Instance_PhysicsBuiltinsRegister /* runner/instance: physics */}},

@@ -5,7 +5,7 @@
 
 namespace bw {
 
-void Main_CollectorLinkShowSwitches() { Value_CollectorView().headless.store(Switches().headless); }
+void Main_CollectorLinkShowSwitches() { Value_CollectorView().headless.store(Base_Switches().headless); }
 
 void Main_CollectorLinkDisconnect() {
   CollectorView& view = Value_CollectorView();

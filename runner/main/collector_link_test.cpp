@@ -15,7 +15,7 @@ namespace bw::collector_link_test {
 TEST(CollectorLink, TheCollectorSeesTheFramesGameSpeedHeadlessModeAndRunningFlag) {
   const double speed = FrameClock::Speed();
   const bool running = Main_GameIsRunning();
-  const bool headless = Switches().headless;
+  const bool headless = Base_Switches().headless;
 
   struct Case {
     double speed;
@@ -24,7 +24,7 @@ TEST(CollectorLink, TheCollectorSeesTheFramesGameSpeedHeadlessModeAndRunningFlag
   } cases[] = {{30, true, true, 30}, {144, false, false, 144}, {0, false, true, 30}};  // no speed: the clock's rate
   for (const Case& c : cases) {
     FrameClock::SetFPS(c.speed);
-    Switches().headless = c.headless;
+    Base_Switches().headless = c.headless;
     Main_CollectorLinkShowSwitches();
     Main_GameSetRunning(c.running);
     EXPECT_EQ(Value_RunnerGameSpeedFPS(), c.seenSpeed) << c.speed;
@@ -42,7 +42,7 @@ TEST(CollectorLink, TheCollectorSeesTheFramesGameSpeedHeadlessModeAndRunningFlag
 
   FrameClock::SetFPS(speed);
   Main_GameSetRunning(running);
-  Switches().headless = headless;
+  Base_Switches().headless = headless;
 }
 
 }  // namespace bw::collector_link_test

@@ -15,12 +15,12 @@ namespace {
 TEST(Consoles, StandardOutputFoldsLineEndsButTheLogFileKeepsThem) {
   const std::string log = "/tmp/bw_console_" + std::to_string(getpid()) + ".log";
   std::remove(log.c_str());
-  bw::Switches().outputFile = log;
+  bw::Base_Switches().outputFile = log;
   testing::internal::CaptureStdout();
   bw::Base_ConsoleMain()->Output("a\r\nb\n\rc %d\n", 7);
   bw::Base_ConsoleError()->Output("%s", "only on screen\n");  // no "-debugoutput" file
   const std::string out = testing::internal::GetCapturedStdout();
-  bw::Switches().outputFile.clear();
+  bw::Base_Switches().outputFile.clear();
   EXPECT_EQ(out, "a\nb\nc 7\nonly on screen\n");
   std::ifstream in(log, std::ios::binary);
   std::stringstream file;
@@ -34,9 +34,9 @@ TEST(Consoles, StandardOutputFoldsLineEndsButTheLogFileKeepsThem) {
 TEST(Consoles, TheMainConsoleIsQuietWithoutVerboseButForErrorReports) {
   const std::string log = "/tmp/bw_quiet_" + std::to_string(getpid()) + ".log";
   std::remove(log.c_str());
-  bw::Switches().outputFile = log;
+  bw::Base_Switches().outputFile = log;
   for (const bool verbose : {false, true}) {
-    bw::Switches().verbose = verbose;
+    bw::Base_Switches().verbose = verbose;
     testing::internal::CaptureStdout();
     bw::Base_ConsoleMain()->Output("GR_D3D_Init()\n");
     bw::Base_ConsoleMain()->Output("ERROR!!! :: %s\n", "bad");
@@ -54,7 +54,7 @@ TEST(Consoles, TheMainConsoleIsQuietWithoutVerboseButForErrorReports) {
     EXPECT_NE(out.find("FATAL ERROR in action\n"), std::string::npos) << out;
     EXPECT_NE(out.find("No game data file was found\n"), std::string::npos) << out;
   }
-  bw::Switches().outputFile.clear();
+  bw::Base_Switches().outputFile.clear();
   std::ifstream in(log, std::ios::binary);
   std::stringstream file;
   file << in.rdbuf();
@@ -82,18 +82,18 @@ TEST(Consoles, TheHostCallbackReceivesEveryLineUnfolded) {
 }
 
 TEST(Consoles, StartupLogWritesOnlyWithDebugOutput) {
-  bw::Switches().debugOutputFile.clear();
+  bw::Base_Switches().debugOutputFile.clear();
   bw::Base_ConsoleUpdateStartupLog();
   testing::internal::CaptureStdout();
   bw::Base_ConsoleStartupLog()->Output("Create Window\n");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   const std::string log = "/tmp/bw_debugout_" + std::to_string(getpid()) + ".log";
-  bw::Switches().debugOutputFile = log;
+  bw::Base_Switches().debugOutputFile = log;
   bw::Base_ConsoleUpdateStartupLog();
   testing::internal::CaptureStdout();
   bw::Base_ConsoleStartupLog()->Output("Create Window\n");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Create Window\n");
-  bw::Switches().debugOutputFile.clear();
+  bw::Base_Switches().debugOutputFile.clear();
   bw::Base_ConsoleUpdateStartupLog();
   std::remove(log.c_str());
 }

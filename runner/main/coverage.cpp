@@ -44,7 +44,7 @@ void AddObject(void* user, ObjectAsset* o) {
 void Write() {
   if (g_written) return;
   g_written = true;
-  const std::string& path = Switches().coverage;
+  const std::string& path = Base_Switches().coverage;
   const std::string report = Main_CoverageReport();
   std::FILE* f = std::fopen(path.c_str(), "a");
   bool ok = f != nullptr && std::fwrite(report.data(), 1, report.size(), f) == report.size();
@@ -67,7 +67,7 @@ void Main_CoverageSetRoutines(CoverageRoutineSource source) {
 }
 
 void Main_CoverageStart() {
-  if (Switches().coverage.empty()) return;
+  if (Base_Switches().coverage.empty()) return;
   g_written = false;
   g_countInstancesMade = true;
   const CoverageRoutines& routines = Routines();
@@ -76,12 +76,12 @@ void Main_CoverageStart() {
 }
 
 void Main_CoverageStepDone() {
-  if (Switches().coverage.empty() || g_written) return;
+  if (Base_Switches().coverage.empty() || g_written) return;
   if (Input_RawInputFilePlaybackEnded()) Write();
 }
 
 void Main_CoverageFinish() {
-  if (Switches().coverage.empty()) return;
+  if (Base_Switches().coverage.empty()) return;
   Write();
   g_countInstancesMade = false;
 }

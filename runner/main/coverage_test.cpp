@@ -54,7 +54,7 @@ class Coverage : public ::testing::Test {
     std::filesystem::remove(path_);
   }
   void TearDown() override {
-    Switches().coverage.clear();
+    Base_Switches().coverage.clear();
     g_countInstancesMade = false;
     Main_CoverageSetRoutines(nullptr);
     Instance_ObjectTableClear();
@@ -114,7 +114,7 @@ TEST_F(Coverage, ALaunchCountsOnlyWithTheSwitchAndAppendsItsBlockOnce) {
   EXPECT_FALSE(g_countInstancesMade);
   EXPECT_FALSE(std::filesystem::exists(path_)) << "no switch, no file";
 
-  Switches().coverage = path_;
+  Base_Switches().coverage = path_;
   Main_CoverageStart();
   EXPECT_TRUE(g_counting) << "the program counts its routines' calls from the start";
   EXPECT_EQ(Routines()[0].calls, 0) << "the counts before the start are forgotten";
@@ -140,11 +140,11 @@ TEST_F(Coverage, ALaunchCountsOnlyWithTheSwitchAndAppendsItsBlockOnce) {
 }
 
 TEST_F(Coverage, AFileThatCannotBeWrittenIsSaid) {
-  Switches().coverage = path_ + "/no/such/folder/coverage.tsv";
+  Base_Switches().coverage = path_ + "/no/such/folder/coverage.tsv";
   Main_CoverageStart();
   ::testing::internal::CaptureStderr();
   Main_CoverageFinish();
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "coverage: cannot write " + Switches().coverage + "\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "coverage: cannot write " + Base_Switches().coverage + "\n");
 }
 
 // The program's lines are made only for a run that counts or reports, and then once: a run
@@ -153,7 +153,7 @@ TEST_F(Coverage, TheProgramsLinesAreMadeOnceAndOnlyForARunThatCounts) {
   Main_CoverageStart();
   Main_CoverageFinish();
   EXPECT_EQ(g_linesAsked, 0) << "no switch";
-  Switches().coverage = path_;
+  Base_Switches().coverage = path_;
   Main_CoverageStart();
   EXPECT_TRUE(g_counting);
   Main_CoverageFinish();

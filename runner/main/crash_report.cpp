@@ -81,8 +81,8 @@ std::string Main_CrashReportPathFor(const std::string& folder, const std::string
 
 void Main_CrashReportInstall() {
   if (g_crashReportInstalled) return;
-  std::string folder = Switches().minidumpDir;
-  if (folder.empty()) folder = Save_GetAreaPrefix();
+  std::string folder = Base_Switches().minidumpDir;
+  if (folder.empty()) folder = Base_SaveGetAreaPrefix();
   if (folder.empty()) folder.assign(1, '.');
   mkdir(folder.c_str(), 0700);  // one level; an existing folder is fine
   const std::string uuid = Main_UuidNewText();

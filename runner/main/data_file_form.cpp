@@ -40,7 +40,7 @@ std::string Main_DataFileRefusal(const std::string& path, const std::string& fau
 
 void Main_RefuseDataFile(const std::string& sentence) {
   Value_ErrorConsoleWrite((sentence + "\n").c_str());
-  if (Switches().headless || !MessageBox_CanShow()) return;
+  if (Base_Switches().headless || !MessageBox_CanShow()) return;
   static const char* const kOk[] = {"OK"};
   MessageBox_Choose("The game cannot start", sentence.c_str(), MessageBoxKind::Error, kOk, 1, 0, nullptr);
 }

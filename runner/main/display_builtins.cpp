@@ -31,7 +31,7 @@ void DisplayReal(RValue& result, double v) {
 
 void F_DisplayGetWidth(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Display_GetWidth()); }
 void F_DisplayGetHeight(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Display_GetHeight()); }
-void F_DisplayGetFrequency(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Display_GetRefreshRate()); }
+void F_DisplayGetFrequency(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Base_DisplayGetRefreshRate()); }
 
 // Empty in this system: accept the arguments, answer 0.
 void F_EmptyZero(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, 0); }

@@ -158,7 +158,7 @@ TEST_F(DisplayBuiltins, FullScreenFlagAndBorder) {
 // "-inawindow" holds the window against a script's full screen; leaving full screen is still
 // obeyed, and the player's own toggle is not a script's.
 TEST_F(DisplayBuiltins, InAWindowAScriptCannotTurnFullScreenOn) {
-  Switches().inAWindow = true;
+  Base_Switches().inAWindow = true;
   Call("window_set_fullscreen", {Num(1)});
   EXPECT_EQ(Real("window_get_fullscreen"), 0);
   Window_SetFullscreen(true);
@@ -167,7 +167,7 @@ TEST_F(DisplayBuiltins, InAWindowAScriptCannotTurnFullScreenOn) {
   Call("window_set_fullscreen", {Num(0)});
   Input_WindowPumpEvents();
   EXPECT_EQ(Real("window_get_fullscreen"), 0);
-  Switches().inAWindow = false;
+  Base_Switches().inAWindow = false;
 }
 
 TEST_F(DisplayBuiltins, DisplaySettings) {

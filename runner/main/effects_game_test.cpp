@@ -164,14 +164,14 @@ TEST_F(EffectsGame, LayersCarryTheirEffectsFromGameStartToGameEnd) {
   CRoom* hall = Room_Get(0);
   ASSERT_NE(hall, nullptr);
   EXPECT_EQ(hall->effectLayers, (std::vector<int32_t>{5, 6}));
-  RoomLayer* tinted = RoomLayers_FindLayerById(hall, 5);
+  RoomLayer* tinted = Base_RoomLayersFindLayerById(hall, 5);
   VxObjectBase* host = FX_GetFilterHost(&tinted->effect);
   ASSERT_NE(host, nullptr);
   EXPECT_EQ(host->objectKind, OBJECT_KIND_FILTER_HOST);
   EXPECT_DOUBLE_EQ(VxObjectBase::FindSlotByName(host, "g_Amount")->real, 0.25);
   EXPECT_EQ(VxObjectBase::FindSlotByName(host, "bwAffectsSingleLayerOnly")->i32, 0)
       << "an effect layer's filter runs over the whole target";
-  EXPECT_TRUE(FX_IsEffectInstance(&RoomLayers_FindLayerById(hall, 6)->effect));
+  EXPECT_TRUE(FX_IsEffectInstance(&Base_RoomLayersFindLayerById(hall, 6)->effect));
   Room_InitEffects();  // once per game
   EXPECT_EQ(FX_GetFilterHost(&tinted->effect), host);
 
@@ -180,9 +180,9 @@ TEST_F(EffectsGame, LayersCarryTheirEffectsFromGameStartToGameEnd) {
   g_calls.clear();
   Room_Start(0, true);
   ASSERT_NE(g_currentRoom, nullptr);
-  EXPECT_EQ(FX_GetFilterHost(&RoomLayers_FindLayerById(g_currentRoom, 5)->effect), host);
+  EXPECT_EQ(FX_GetFilterHost(&Base_RoomLayersFindLayerById(g_currentRoom, 5)->effect), host);
   RValue recording = RecordingEffect();
-  RoomLayer* instances = RoomLayers_FindLayerById(g_currentRoom, 7);
+  RoomLayer* instances = Base_RoomLayersFindLayerById(g_currentRoom, 7);
   instances->SetEffect(recording);
   g_currentRoom->AddEffectLayer(7);
   Room_End(false);

@@ -16,13 +16,13 @@ class ErrorShowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     bw::Base_ErrorClearAborting();
-    bw::Switches().showErrors = false;
+    bw::Base_Switches().showErrors = false;
     bw::g_gameVars.errorOccurred = false;
     bw::g_pendingRoomChange = -1;
   }
   void TearDown() override {
     bw::Base_ErrorClearAborting();
-    bw::Switches().showErrors = true;
+    bw::Base_Switches().showErrors = true;
     bw::g_pendingRoomChange = -1;
   }
   static std::string ErrorLast() {
@@ -32,7 +32,7 @@ class ErrorShowTest : public ::testing::Test {
 
 TEST_F(ErrorShowTest, WithoutTheFormStillRecordsAndPrints) {
   testing::internal::CaptureStdout();
-  Error_Show("first problem", false);
+  bw::Base_ErrorShow("first problem", false);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(out, "ERROR!!! :: first problem\n");
   EXPECT_TRUE(bw::g_gameVars.errorOccurred);
@@ -43,8 +43,8 @@ TEST_F(ErrorShowTest, WithoutTheFormStillRecordsAndPrints) {
 
 TEST_F(ErrorShowTest, FatalAbortsOnceAndDropsLaterErrors) {
   testing::internal::CaptureStdout();
-  Error_Show("fatal one", true);
-  Error_Show("second one", true);
+  bw::Base_ErrorShow("fatal one", true);
+  bw::Base_ErrorShow("second one", true);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(out, "ERROR!!! :: fatal one\n");
   EXPECT_EQ(bw::g_pendingRoomChange, -400);
@@ -55,7 +55,7 @@ TEST_F(ErrorShowTest, FatalAbortsOnceAndDropsLaterErrors) {
 TEST_F(ErrorShowTest, AbortOnErrorMakesEveryErrorFatal) {
   bw::Base_ErrorSetAbortOnError(true);
   testing::internal::CaptureStdout();
-  Error_Show("minor", false);
+  bw::Base_ErrorShow("minor", false);
   testing::internal::GetCapturedStdout();
   bw::Base_ErrorSetAbortOnError(false);
   EXPECT_EQ(bw::g_pendingRoomChange, -400);

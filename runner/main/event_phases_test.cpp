@@ -322,12 +322,12 @@ class JoystickPhase : public Phases {
     g_padPresent = true;
     Input_SetJoystickReader(&FakeReader);
     Main_JoystickResetState();
-    Switches().noDirectInput = false;
+    Base_Switches().noDirectInput = false;
   }
   void TearDown() override {
     Input_SetJoystickReader(nullptr);
     Main_JoystickResetState();
-    Switches().noDirectInput = false;
+    Base_Switches().noDirectInput = false;
     Phases::TearDown();
   }
 };
@@ -361,7 +361,7 @@ TEST_F(JoystickPhase, ButtonsAndAxesRaiseTheirMouseEvents) {
   ASSERT_EQ(Records().size(), 1u);
   EXPECT_EQ(Records()[0].context.number, 28);
   Records().clear();
-  Switches().noDirectInput = true;
+  Base_Switches().noDirectInput = true;
   EventPhase_Joystick();
   EXPECT_TRUE(Records().empty());
 }

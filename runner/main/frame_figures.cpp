@@ -77,7 +77,7 @@ long ResidentKilobytes() {
 bool Open(Figures& f) {
   if (f.file != nullptr) return true;
   if (f.failed) return false;
-  const std::string& path = Switches().frameFigures;
+  const std::string& path = Base_Switches().frameFigures;
   f.file = std::fopen(path.c_str(), "w");
   if (f.file == nullptr) {
     // Said once; the run goes on without figures.
@@ -115,7 +115,7 @@ void WriteSecond(Figures& f) {
 }  // namespace
 
 void Main_FrameFiguresFrameDone(int64_t workMicros, int64_t step, int32_t room, int64_t now, int64_t cpuMicros) {
-  if (Switches().frameFigures.empty()) return;
+  if (Base_Switches().frameFigures.empty()) return;
   Figures& f = F();
   if (!Open(f)) return;
   if (f.secondStart < 0) f.secondStart = now;

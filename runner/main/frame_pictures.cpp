@@ -108,7 +108,7 @@ bool Main_FramePicturesParseRequest(const std::string& line, int32_t* step, std:
 }
 
 void Main_FramePicturesFrameStart() {
-  const std::string& file = Switches().pictures;
+  const std::string& file = Base_Switches().pictures;
   if (file.empty()) return;
   ReadRequests(file);
   const int32_t next = Input_StepCount() + 1;

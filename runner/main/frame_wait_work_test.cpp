@@ -25,10 +25,10 @@ TEST(DeferredWork, TrimsThePoolsInBatchesOfEightWithinTheBudget) {
   ObjectPools_Drain();
   FillPool(20);
   // A budget already spent stops after the first batch: the list keeps the rest.
-  EXPECT_EQ(DeferredWork_Run(-1), 0);
+  EXPECT_EQ(Base_DeferredWorkRun(-1), 0);
   EXPECT_EQ(Value_ObjectPoolFreeCount(OBJECT_KIND_STRUCT), 12);
   // Time enough deletes everything and hands back what is left of the budget.
-  const int64_t left = DeferredWork_Run(10000000);
+  const int64_t left = Base_DeferredWorkRun(10000000);
   EXPECT_EQ(Value_ObjectPoolFreeCount(OBJECT_KIND_STRUCT), 0);
   EXPECT_GT(left, 0);
   EXPECT_LE(left, 10000000);
@@ -49,7 +49,7 @@ TEST(DeferredWork, TheDrawingAheadTakesTheWaitFirstAndTheRestKeepsToWhatItLeft) 
     asked.push_back(budget);
     return -1;  // it took the whole wait and more
   };
-  EXPECT_EQ(DeferredWork_Run(10000000), 0);
+  EXPECT_EQ(Base_DeferredWorkRun(10000000), 0);
   EXPECT_EQ(asked, std::vector<int64_t>{10000000});
   EXPECT_EQ(Value_ObjectPoolFreeCount(OBJECT_KIND_STRUCT), 12) << "one batch only, as for a spent budget";
   Base_FrameHooks() = saved;
@@ -67,19 +67,19 @@ TEST(DeferredWork, FaultsTheHeapInAheadOnlyWithinTheBudget) {
   bw::host::KeepFreedHeapMemory();
   const bw::host::HeapSpan span = bw::host::HeapAheadSpan();
   ASSERT_LT(span.from, span.to);
-  DeferredWork_Run(-1);
+  Base_DeferredWorkRun(-1);
   EXPECT_EQ(bw::host::HeapAheadSpan().faultedTo, span.from);
-  const int64_t left = DeferredWork_Run(100000000);
+  const int64_t left = Base_DeferredWorkRun(100000000);
   const uintptr_t reached = bw::host::HeapAheadSpan().faultedTo;
   EXPECT_GT(reached, span.from);
   EXPECT_LT(reached, span.to);
   EXPECT_GT(left, 0);
-  EXPECT_GT(DeferredWork_Run(100000000), 0);
+  EXPECT_GT(Base_DeferredWorkRun(100000000), 0);
   EXPECT_EQ(bw::host::HeapAheadSpan().faultedTo, reached);
 }
 
 TEST(FrameWaitMethod, PresentsWithoutSyncFallBackToSleeping) {
-  SharedRunnerBlock_Attach();
+  Base_SharedRunnerBlockAttach();
   SharedRunnerBlock* block = Base_SharedRunnerBlockGet();
   ASSERT_NE(block, nullptr);
   FrameTiming& t = Base_FrameTiming();

@@ -43,7 +43,7 @@ bool Main_GameChangeStart(const char* program, const char* workingFolder, const 
                       pid_t* pid) {
   SharedRunnerBlock* block = Base_SharedRunnerBlockGet();
   if (block == nullptr) return false;
-  SharedRunnerBlock_Export();
+  Base_SharedRunnerBlockExport();
   const int32_t before = Counter(block).load();
 
   // Split as the new runner reads its command line, so quoted arguments arrive whole.
@@ -66,11 +66,11 @@ bool Main_GameChangeStart(const char* program, const char* workingFolder, const 
     std::snprintf(text, sizeof text, "CreateProcess() failed with error code: 0x%x\n",
                   static_cast<unsigned>(rc));
     Value_ErrorConsoleWrite(text);
-    SharedRunnerBlock_ClearEnvironment();
+    Base_SharedRunnerBlockClearEnvironment();
     return false;
   }
   // The variable was only for the child.
-  SharedRunnerBlock_ClearEnvironment();
+  Base_SharedRunnerBlockClearEnvironment();
   block->launchedThreadId = static_cast<uint32_t>(child);
   if (pid != nullptr) *pid = child;
   // Wait for the new window, sleeping between looks; a child that ends first ends the wait.
@@ -113,7 +113,7 @@ void Runner_GameChange(const char* executable, const char* parameters, const cha
   std::string program = executable;
   std::string folder = workingFolder ? workingFolder : "";
   if (program.empty()) {
-    program = bw::Program_GetPath();
+    program = bw::Base_ProgramGetPath();
     if (program.empty() || program.size() >= 1023) return;
     char cwd[4096];
     if (getcwd(cwd, sizeof cwd) == nullptr) return;

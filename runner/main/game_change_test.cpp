@@ -18,7 +18,7 @@ std::string g_errors;
 // A program that cannot be started leaves the game running, with the line that says why; a null
 // program does nothing at all.
 TEST(RunnerGameChange, FailedStartLeavesTheGameRunning) {
-  SharedRunnerBlock_Attach();
+  Base_SharedRunnerBlockAttach();
   g_errors.clear();
   auto saved = Value_RuntimeHooks().errorConsoleWrite;
   Value_RuntimeHooks().errorConsoleWrite = [](const char* text) { g_errors += text; };

@@ -422,7 +422,7 @@ const ChunkEntry kChunkReaders[] = {
     {"AGRP", [](const ChunkView& c) { Audio_LoadGroups(c); }, true},
     {"SPRT", [](const ChunkView& c) { Sprite_LoadChunk(c); }},
     {"BGND", &bw::Tiles_BackgroundsLoadChunk, true},
-    {"PATH", &bw::Path_LoadChunk, true},
+    {"PATH", &bw::Base_PathLoadChunk, true},
     {"SCPT",
      [](const ChunkView& c) {
        if (!Script_LoadChunk(c.Body(), c.Length(), c.Image(), c.ImageSize()))
@@ -490,7 +490,7 @@ bool GameData_ProcessChunks(uint8_t* image, uint32_t size) {
   bw::Value_MainConsolePrintf("initialise everything! %p, %u\n", static_cast<const void*>(image), size);
   Sprite_Init();
   bw::Tiles_BackgroundsInit();
-  Path_FreeAll();
+  bw::Base_PathFreeAll();
   Script_Init();
   Font_Init();
   bw::Instance_TimelinesInitTables();
@@ -656,7 +656,7 @@ void RunnerLoadGame() {
     resolve(g_pGameFileName);
   } else {
     bw::Value_ErrorConsoleWrite(bw::Main_DefaultGameFileNoneFound().c_str());
-    const char* chosen = bw::Switches().headless ? nullptr : bw::Desktop_AskForGameFile();
+    const char* chosen = bw::Base_Switches().headless ? nullptr : bw::Desktop_AskForGameFile();
     if (chosen == nullptr) throw bw::LaunchExit(1);
     const std::string name = chosen;
     resolve(name.c_str());
@@ -730,7 +730,7 @@ bool GameData_InitGraphics() {
 
 void GameData_Free() {
   GameDataState& g = g_GameData;
-  Path_FreeAll();
+  bw::Base_PathFreeAll();
   Timelines_Free();
   bw::Main_GameDataSetImage(nullptr, 0, false);
   bw::Main_CompiledBindingFree();

@@ -664,7 +664,7 @@ TEST(ChunkWalk, EmptyChunksAreLoggedOnlyToTheStartupLog) {
   std::vector<uint8_t> few = WithHeader([](Writer& w) {
     for (int i = 0; i < 3; ++i) w.Chunk("DAFL");
   });
-  RunnerSwitches& s = Switches();
+  RunnerSwitches& s = Base_Switches();
   const std::string saved = s.debugOutputFile;
   s.debugOutputFile = "/dev/null";
   Base_ConsoleUpdateStartupLog();

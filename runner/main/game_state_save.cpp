@@ -57,7 +57,7 @@ void PutText(IBuffer* b, const SharedString* s) {
 }
 
 void QueueDebugMessage(const char* text) {
-  if (!g_GameData.quiet) Debug_QueueMessage(kDebugCategoryGameFlow, "%s", text);
+  if (!g_GameData.quiet) Base_DebugQueueMessage(kDebugCategoryGameFlow, "%s", text);
 }
 
 // Typed reads; false when the stream ends.

@@ -175,7 +175,7 @@ TEST_F(InputRecording, ACutFrameEndsPlaybackInsteadOfReadingPastTheData) {
 }
 
 TEST_F(InputRecording, TheRawFrameFileReplaysEveryStepAndKeepsTheLastOneHeld) {
-  RunnerSwitches& sw = Switches();
+  RunnerSwitches& sw = Base_Switches();
   const RunnerSwitches saved = sw;
   sw.recording = true;
   sw.inputFile = root_ + "frames.raw";

@@ -39,7 +39,7 @@ void Main_JoystickResetState() {
 }  // namespace bw
 
 void EventPhase_Joystick() {
-  if (bw::Switches().noDirectInput) return;
+  if (bw::Base_Switches().noDirectInput) return;
   if (!bw::g_state.answered) {
     bw::g_state.answered = true;
     bw::g_state.hasEvents = bw::AnyJoystickEvents();

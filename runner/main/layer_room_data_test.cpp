@@ -155,7 +155,7 @@ TEST_F(LayerFile, LayersOfARoomRoundTrip) {
   Layers_FreeParts(made);
   Layers_ElementPoolReturnLayer(made);
 
-  const RoomLayer* bg = RoomLayers_FindLayerById(room, 5);
+  const RoomLayer* bg = Base_RoomLayersFindLayerById(room, 5);
   ASSERT_NE(bg, nullptr);
   EXPECT_STREQ(bg->name, "Background");
   EXPECT_EQ(bg->depth, 300);
@@ -188,7 +188,7 @@ TEST_F(LayerFile, LayersOfARoomRoundTrip) {
   EXPECT_EQ(back->data->speedType, 1);
 
   // Instances: built in file order, each at the head, so the list is reversed.
-  const RoomLayer* inst = RoomLayers_FindLayerById(room, 6);
+  const RoomLayer* inst = Base_RoomLayersFindLayerById(room, 6);
   std::vector<int32_t> instanceIds;
   for (const LayerElement* e : Elements(inst)) {
     ASSERT_EQ(e->kind, kElementInstance);
@@ -198,7 +198,7 @@ TEST_F(LayerFile, LayersOfARoomRoundTrip) {
   EXPECT_EQ(instanceIds, (std::vector<int32_t>{100003, 100002, 100001}));
   EXPECT_EQ(room->instanceElementIds.Count(), 3);
 
-  const RoomLayer* assets = RoomLayers_FindLayerById(room, 9);
+  const RoomLayer* assets = Base_RoomLayersFindLayerById(room, 9);
   EXPECT_EQ(assets->drawPassBits, 2);
   std::vector<int32_t> kinds;
   for (const LayerElement* e : Elements(assets)) kinds.push_back(e->kind);
@@ -234,7 +234,7 @@ TEST_F(LayerFile, LayersOfARoomRoundTrip) {
   EXPECT_EQ(tile->blend, 0x00FF00u);
   EXPECT_EQ(tile->alpha, 1.0f);
 
-  const RoomLayer* tiles = RoomLayers_FindLayerById(room, 12);
+  const RoomLayer* tiles = Base_RoomLayersFindLayerById(room, 12);
   EXPECT_EQ(tiles->drawPassBits, 4);
   ASSERT_EQ(tiles->elementCount, 1);
   auto* map = static_cast<TilemapElement*>(tiles->firstElement);
@@ -243,15 +243,15 @@ TEST_F(LayerFile, LayersOfARoomRoundTrip) {
   EXPECT_EQ(map->cells, nullptr) << "the asset's cells stay packed in the data";
   ASSERT_NE(map->packed, nullptr);
   EXPECT_STREQ(map->name, "Tiles_gui_gui_layer");
-  EXPECT_EQ(RoomLayers_FindLayerById(room, 13)->elementCount, 0) << "a negative tileset makes no map";
-  ASSERT_NE(RoomLayers_FindLayerById(room, 20)->effectInfo, nullptr);
-  EXPECT_FALSE(RoomLayers_FindLayerById(room, 20)->effectInfo->singleLayerOnly);
-  EXPECT_EQ(RoomLayers_FindLayerById(room, 14)->elementCount, 0);
+  EXPECT_EQ(Base_RoomLayersFindLayerById(room, 13)->elementCount, 0) << "a negative tileset makes no map";
+  ASSERT_NE(Base_RoomLayersFindLayerById(room, 20)->effectInfo, nullptr);
+  EXPECT_FALSE(Base_RoomLayersFindLayerById(room, 20)->effectInfo->singleLayerOnly);
+  EXPECT_EQ(Base_RoomLayersFindLayerById(room, 14)->elementCount, 0);
 
   // A copy (a started room) keeps ids, owns decoded cells, and shares texts of the data.
   CRoom copy;
   bw::Room_CopyFrom(&copy, room, false, false);
-  const RoomLayer* copied = RoomLayers_FindLayerById(&copy, 12);
+  const RoomLayer* copied = Base_RoomLayersFindLayerById(&copy, 12);
   ASSERT_NE(copied, nullptr);
   const auto* copiedMap = static_cast<const TilemapElement*>(copied->firstElement);
   EXPECT_EQ(copiedMap->id, map->id);
@@ -259,7 +259,7 @@ TEST_F(LayerFile, LayersOfARoomRoundTrip) {
   EXPECT_EQ((std::vector<uint32_t>(copiedMap->cells, copiedMap->cells + 6)),
             (std::vector<uint32_t>{5, 5, 5, 0x10000001, 2, 2}));
   EXPECT_NE(map->packed, nullptr) << "the source keeps its packed cells";
-  EXPECT_EQ(RoomLayers_FindElement(&copy, text->id, nullptr)->kind, kElementText);
+  EXPECT_EQ(Base_RoomLayersFindElement(&copy, text->id, nullptr)->kind, kElementText);
   std::vector<int32_t> copiedIds;
   for (const RoomLayer* l = copy.firstLayer; l != nullptr; l = l->next) copiedIds.push_back(l->id);
   EXPECT_EQ(copiedIds, ids);

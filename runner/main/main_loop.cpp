@@ -140,7 +140,7 @@ void EndStep() {
 // thread's processor time from `cpuAfter` on beside it, less what those waits spun (from
 // `waitCpuBefore` on).
 inline void FrameFiguresDone(int64_t after, int64_t waitedBefore, int64_t cpuAfter, int64_t waitCpuBefore) {
-  if (Switches().frameFigures.empty()) return;
+  if (Base_Switches().frameFigures.empty()) return;
   const int64_t now = Platform_TimeMicroseconds();
   const int64_t waited = Io_PlatformFrameWaitTotal() - waitedBefore;
   const int64_t waitCpu = Io_PlatformFrameWaitCpuTotal() - waitCpuBefore;
@@ -215,7 +215,7 @@ void MainLoop_Update() {
   // The timelines' safe point runs even when no timeline runs.
   if (Ask(FrameStep::kTimelinesRunning, &bw::Main_TimelinesAnyRunning)) Run(FrameStep::kTimelines, &EventPhase_Timelines);
   if (!SafePoint()) return;
-  if (!PhaseThenSafePoint(FrameStep::kTimeSources, &EventPhase_TimeSources)) return;
+  if (!PhaseThenSafePoint(FrameStep::kTimeSources, &bw::Base_EventPhaseTimeSources)) return;
   if (!PhaseThenSafePoint(FrameStep::kAlarms, &EventPhase_Alarms)) return;
   if (!PhaseThenSafePoint(FrameStep::kKeyboard, &Events_DispatchKeyboard)) return;
   if (!PhaseThenSafePoint(FrameStep::kJoystick, &EventPhase_Joystick)) return;
@@ -394,7 +394,7 @@ void Game_Teardown() {
     bw::Input_WindowSetCursor(0);
     bw::Room_ClearEffects();
     Text_ResetState();
-    TimeSource_DestroyTree(TIME_SOURCE_GAME);
+    bw::Base_TimeSourceDestroyTree(TIME_SOURCE_GAME);
     // The game's end silences every voice at once, without fades.
     if (bw::Audio_IsInitialised()) bw::Audio_SoundStopAll(true);
     // What the game's end frees besides the rooms: the render states and the collision trees.
@@ -424,7 +424,7 @@ void Game_RunStart() {
   bw::Value_MainConsolePrintf("Entering main loop.\n");
   bw::Value_MainConsolePrintf("**********************************.\n");
   if (!g_GameData.quiet) {
-    const bw::RunnerSwitches& s = bw::Switches();
+    const bw::RunnerSwitches& s = bw::Base_Switches();
     bw::Profiler::Init(s.profileDump ? s.profileDumpFile.c_str() : nullptr, s.profileDump ? s.profileFrames : 0);
   }
 }
@@ -463,7 +463,7 @@ int32_t MainLoop_RunFrame() {
     bw::Debug_OverlayBeginMarker(0xff804040u, "TimingWait");
     int64_t left = wait.sleepMicros;
     if (g_pJobManager != nullptr) left = g_pJobManager->RunMainThreadJobs(left);
-    if (left > 0) left = DeferredWork_Run(left);
+    if (left > 0) left = bw::Base_DeferredWorkRun(left);
     if (left > 0) {
       bw::Io_PlatformFrameWait(left);
       t.lastSleepMicros = left;
@@ -477,7 +477,7 @@ int32_t MainLoop_RunFrame() {
 
   const int64_t after = Platform_TimeMicroseconds();
   const int64_t waitedBefore = bw::Io_PlatformFrameWaitTotal();
-  const int64_t cpuAfter = bw::Switches().frameFigures.empty() ? 0 : bw::Main_FrameFiguresThreadCpuMicros();
+  const int64_t cpuAfter = bw::Base_Switches().frameFigures.empty() ? 0 : bw::Main_FrameFiguresThreadCpuMicros();
   const int64_t waitCpuBefore = bw::Io_PlatformFrameWaitCpuTotal();
   t.waitFrom = after;
   ++t.framesThisSecond;

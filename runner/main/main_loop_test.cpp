@@ -367,7 +367,7 @@ TEST_F(FrameTest, TheFrameBeforeTheDisplayIsMadeAnewIsNotDrawn) {
       ASSERT_NE(file, nullptr);
       std::fprintf(file, "%d %s.png\n", int(bw::Input_StepCount()) + 1, requests.c_str());
       std::fclose(file);
-      bw::Switches().pictures = requests;
+      bw::Base_Switches().pictures = requests;
       g_countSteps = true;
       ::testing::internal::CaptureStderr();
     }
@@ -383,7 +383,7 @@ TEST_F(FrameTest, TheFrameBeforeTheDisplayIsMadeAnewIsNotDrawn) {
     }
     if (c.pictured) {
       ::testing::internal::GetCapturedStderr();
-      bw::Switches().pictures.clear();
+      bw::Base_Switches().pictures.clear();
       g_countSteps = false;
       std::remove(requests.c_str());
     }
@@ -492,7 +492,7 @@ void WalksLikeTheBody(MainLoop_FrameContext* context, const bw::FramePhaseList& 
 class FrameStepTest : public FrameTest {
  protected:
   void TearDown() override {
-    MainLoop_SetFrameCallback(nullptr);
+    bw::Base_MainLoopSetFrameCallback(nullptr);
     FrameTest::TearDown();
   }
 };
@@ -537,21 +537,21 @@ TEST_F(FrameStepTest, ACallbackWalkingItsListGivesTheBodysFrame) {
     EXPECT_TRUE(body.ends_with(c.bodyEnds)) << c.what << ": " << body;
     bw::g_pendingRoomChange = -1;
     g_trace.clear();
-    MainLoop_SetFrameCallback(&WalksLikeTheBody);
+    Base_MainLoopSetFrameCallback(&WalksLikeTheBody);
     MainLoop_UpdateAndDraw();
-    MainLoop_SetFrameCallback(nullptr);
+    bw::Base_MainLoopSetFrameCallback(nullptr);
     EXPECT_EQ(Joined(), "callback " + body) << c.what;
   }
 }
 
 TEST_F(FrameStepTest, AnInstalledCallbackReplacesTheBody) {
-  MainLoop_SetFrameCallback(&StepsTwice);
+  Base_MainLoopSetFrameCallback(&StepsTwice);
   EXPECT_EQ(MainLoop_GetFrameCallback(), &StepsTwice);
   MainLoop_RunFrame();
   const std::string s = Joined();
   EXPECT_EQ(s.rfind("begin callback frameStart input phase0 ", 0), 0u) << s;
   EXPECT_NE(s.find("drawEnd collect drawBegin purge drawWaiting drawViews safe drawAhead drawEnd collect present "), std::string::npos) << s;
-  MainLoop_SetFrameCallback(nullptr);
+  bw::Base_MainLoopSetFrameCallback(nullptr);
   g_trace.clear();
   MainLoop_UpdateAndDraw();
   EXPECT_EQ(Joined().find("callback"), std::string::npos);
@@ -572,18 +572,18 @@ TEST_F(FrameStepTest, DrawAndCollectWaitForAPendingRoomChange) {
 }
 
 TEST(FrameContext, RollbackValuesAreKeptInTheContext) {
-  Rollback_SetFrame(12);
-  Rollback_SetConfirmedFrame(9);
-  Rollback_SetDeferDestroys(true);
+  bw::Base_RollbackSetFrame(12);
+  bw::Base_RollbackSetConfirmedFrame(9);
+  bw::Base_RollbackSetDeferDestroys(true);
   const MainLoop_FrameContext* c = MainLoop_GetFrameContext();
   EXPECT_EQ(c->rollbackFrame, 12);
-  EXPECT_EQ(Rollback_GetFrame(), 12);
+  EXPECT_EQ(bw::Base_RollbackGetFrame(), 12);
   EXPECT_EQ(c->confirmedFrame, 9);
   EXPECT_EQ(bw::Base_RollbackGetConfirmedFrame(), 9);
   EXPECT_TRUE(bw::Base_RollbackGetDeferDestroys());
-  Rollback_SetFrame(0);
-  Rollback_SetConfirmedFrame(0);
-  Rollback_SetDeferDestroys(false);
+  bw::Base_RollbackSetFrame(0);
+  bw::Base_RollbackSetConfirmedFrame(0);
+  bw::Base_RollbackSetDeferDestroys(false);
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ void Options_ApplyPreGraphicsIni(IniFile* ini) {
     bw::Extensions_RunPreGraphicsInit(file->second.value.c_str(), "PreGraphicsInitialisation",
                                       arg == section->keys.end() ? "" : arg->second.value.c_str());
   }
-  bw::RunnerSwitches& s = bw::Switches();
+  bw::RunnerSwitches& s = bw::Base_Switches();
   int32_t value = 0;
   if (!s.vertexBufferMethodGiven && bw::ReadInt(ini, "Windows", "VertexBufferMethod", &value)) {
     // The first flag (single vertex buffers) is the one "-multivb" clears, the second the one

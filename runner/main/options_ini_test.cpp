@@ -18,13 +18,13 @@ class OptionsIni : public testing_io::GameFolders {
  protected:
   void SetUp() override {
     GameFolders::SetUp();
-    saved_ = Switches();
+    saved_ = Base_Switches();
     margin_ = Io_PlatformGetSleepMargin();
-    Switches() = RunnerSwitches();
+    Base_Switches() = RunnerSwitches();
     Io_PlatformSetSleepMargin(10);
   }
   void TearDown() override {
-    Switches() = saved_;
+    Base_Switches() = saved_;
     Io_PlatformSetSleepMargin(margin_);
     Net_SetMaxMessageBytes(kDefaultMaxMessageBytes);
     Net_SetListenBacklog(kDefaultListenBacklog);
@@ -59,7 +59,7 @@ TEST_F(OptionsIni, PreGraphicsLibrariesInSectionOrder) {
 TEST_F(OptionsIni, StartupAndRunnerSettingsAreApplied) {
   Use("[DEFAULT]\nDebug=1\nTrace=1\n[Windows]\nSleepMargin=3\nAlternateSyncMethod=1\n"
       "VertexBufferMethod=2\n[Network]\nMaxMessageBytes=1048576\nListenBacklog=64\n");
-  const RunnerSwitches& s = Switches();
+  const RunnerSwitches& s = Base_Switches();
   EXPECT_TRUE(s.debug);
   EXPECT_EQ(s.debugOverlayFlags, 0x40000002u);
   EXPECT_EQ(s.debugOutputFlags, 0u) << "only the command-line option sets the output flags";
@@ -85,26 +85,26 @@ TEST_F(OptionsIni, CommandLineOptionsTakePrecedenceOverTheRunnerKeys) {
     int32_t expected;
   } cases[] = {{"7", false, 7}, {"-4", false, 0}, {"7", true, 10}, {"x", false, 0}};
   for (const Case& c : cases) {
-    Switches().sleepMarginGiven = c.marginGiven;
+    Base_Switches().sleepMarginGiven = c.marginGiven;
     Io_PlatformSetSleepMargin(10);
     Use(std::string("[Windows]\nSleepMargin=") + c.margin + "\n");
     EXPECT_EQ(Io_PlatformGetSleepMargin(), c.expected) << c.margin << " given " << c.marginGiven;
   }
 
   // After "-multivb" the ini's vertex buffer method is passed over.
-  CommandLine_Parse("p -multivb");
+  Base_CommandLineParse("p -multivb");
   Use("[Windows]\nVertexBufferMethod=2\n");
-  EXPECT_EQ(Switches().vertexBufferMethod, 1);
-  EXPECT_FALSE(Switches().noVertexBuffers);
+  EXPECT_EQ(Base_Switches().vertexBufferMethod, 1);
+  EXPECT_FALSE(Base_Switches().noVertexBuffers);
 }
 
 TEST_F(OptionsIni, WithoutAFileThePreviousStartupIniStaysAndIsAppliedAgain) {
   Use("[DEFAULT]\nTrace=1\n");
   IniFile* found = Main_OptionsIniCurrent();
-  Switches().trace = false;
+  Base_Switches().trace = false;
   Main_GameDataUseOptionsIni(outside_ + "options.ini");  // no such file
   EXPECT_EQ(Main_OptionsIniCurrent(), found);
-  EXPECT_TRUE(Switches().trace);
+  EXPECT_TRUE(Base_Switches().trace);
 }
 
 }  // namespace bw::options_ini_test

@@ -372,7 +372,7 @@ TEST_F(ParticleAssets, BurstFillsTheEnabledEmittersAndAddsMissingOnes) {
 TEST_F(ParticleAssets, ARoomElementNamingAnAssetGetsItsSystem) {
   ASSERT_TRUE(Load());
   Room_Start(0, true);
-  RoomLayer* fx = RoomLayers_FindLayerById(g_currentRoom, 5);
+  RoomLayer* fx = Base_RoomLayersFindLayerById(g_currentRoom, 5);
   ASSERT_NE(fx, nullptr);
   ASSERT_NE(fx->firstElement, nullptr);
   ASSERT_EQ(fx->firstElement->kind, kElementParticleSystem);

@@ -78,7 +78,7 @@ class ParticleRoomChange : public ::testing::Test {
   static RoomLayer* LayerOf(int32_t system) {
     RoomLayer* layer = nullptr;
     const PartSystem* s = Draw_PartSystemGet(system);
-    if (s == nullptr || RoomLayers_FindElement(g_currentRoom, s->layerElement, &layer) == nullptr)
+    if (s == nullptr || Base_RoomLayersFindElement(g_currentRoom, s->layerElement, &layer) == nullptr)
       return nullptr;
     return layer;
   }

@@ -7,5 +7,5 @@
 // was started with the process, and images are decoded by the runner itself.
 void Platform_InitShell() {
   MemoryManager::Init();
-  SharedRunnerBlock_Attach();
+  bw::Base_SharedRunnerBlockAttach();
 }

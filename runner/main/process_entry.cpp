@@ -102,11 +102,11 @@ int Main_RunnerMain(int argc, char** argv) {
       Base_WindowTakePostedQuit();  // a quit the last launch posted ends nothing of this one
       Base_LaunchSetQuitReceived(false);
       Main_DefaultGameFileChoose();
-      CommandLine_Parse(Base_LaunchCommandLine());
+      Base_CommandLineParse(Base_LaunchCommandLine());
       Main_CollectorLinkShowSwitches();
       Main_CoverageStart();
       Base_ConsoleUpdateStartupLog();
-      RunnerSwitches& s = Switches();
+      RunnerSwitches& s = Base_Switches();
       // The sound library's own probing lines are the verbose console's, like the runner's.
       if (!s.verbose) AlsaMessages_Silence();
       if (s.sleepMarginGiven) Io_PlatformSetSleepMargin(s.sleepMargin);
@@ -120,7 +120,7 @@ int Main_RunnerMain(int argc, char** argv) {
         Main_CollectorLinkDisconnect();
         return 0;
       }
-      SchedulerResolution_Set(Base_SchedulerResolutionMinimumPeriod());
+      Base_SchedulerResolutionSet(Base_SchedulerResolutionMinimumPeriod());
       Runner_StartUp();
       if (Main_RunnerStartUpFailed()) g_exitCode = 1;
       if (!s.headless) {
@@ -133,7 +133,7 @@ int Main_RunnerMain(int argc, char** argv) {
       Runner_EndOfRun();
       Runner_Shutdown();
       Main_GameSetRunning(false);
-      GameChange_PrepareRelaunch();
+      Base_GameChangePrepareRelaunch();
       // The per-launch globals: texts freed, a full collection, the object pools emptied.
       Runner_ResetLaunchGlobals();
     } while (Base_LaunchRelaunchRequested());
@@ -155,7 +155,7 @@ int Main_RunnerMain(int argc, char** argv) {
   // HTTP workers outlive launches; none may run while the process ends.
   Async_HttpShutdown();
   Main_CollectorLinkDisconnect();
-  SchedulerResolution_Set(0);
+  Base_SchedulerResolutionSet(0);
   return g_exitCode;
 }
 

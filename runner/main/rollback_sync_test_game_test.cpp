@@ -214,7 +214,7 @@ TEST_F(SyncTestGame, DeferredDestructionsDoNotCarryAcrossGames) {
   Rollback_State().created = false;
   CreateSyncTest(1);
   EXPECT_EQ(Base_RollbackGetConfirmedFrame(), 0);
-  EXPECT_EQ(Rollback_GetFrame(), 0);
+  EXPECT_EQ(Base_RollbackGetFrame(), 0);
   Instance_DestroyTarget(nullptr, nullptr, next->id, true, false);
   Instance_RoomPurgeDestroyedInstances(room_.get(), false);
   EXPECT_EQ(room_->firstActive, next) << "its frame is not confirmed yet";

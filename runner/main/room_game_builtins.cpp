@@ -67,10 +67,10 @@ void F_game_change(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void F_scheduler_resolution_set(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  SchedulerResolution_Set(Arg_GetInt32(args, 0));
+  Base_SchedulerResolutionSet(Arg_GetInt32(args, 0));
 }
 void F_scheduler_resolution_get(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetReal(result, SchedulerResolution_Get());
+  Result_SetReal(result, Base_SchedulerResolutionGet());
 }
 void F_sleep(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Io_PlatformSleepMicroseconds(int64_t{Arg_GetInt32(args, 0)} * 1000, false);

@@ -175,7 +175,7 @@ TEST_F(RoomFile, RecordIsReadAsLaidOut) {
 
   ASSERT_EQ(r->storedInstances.size(), 2u);
   const RoomInstanceRecord* a = r->storedInstances[0];
-  EXPECT_TRUE(Wad_Contains(a));  // used in place
+  EXPECT_TRUE(Base_WadContains(a));  // used in place
   EXPECT_EQ(a->x, -12);
   EXPECT_EQ(a->objectIndex, 4);
   EXPECT_EQ(a->id, 100010);
@@ -221,7 +221,7 @@ TEST_F(RoomFile, ARoomMadeOnFirstUseIsTheRoomTheLoadWouldHaveMade) {
   EXPECT_STREQ(later->name, "rHall");
   EXPECT_STREQ(later->caption, atLoad->caption);
   EXPECT_NE(later->caption, atLoad->caption) << "its own copy";
-  EXPECT_TRUE(Wad_Contains(later->record));
+  EXPECT_TRUE(Base_WadContains(later->record));
   EXPECT_STREQ(later->creationCodeText, atLoad->creationCodeText);
   for (auto field : {&CRoom::width, &CRoom::height, &CRoom::speed})
     EXPECT_EQ(later->*field, atLoad->*field);
@@ -254,7 +254,7 @@ TEST_F(RoomFile, ARoomMadeOnFirstUseIsTheRoomTheLoadWouldHaveMade) {
   ASSERT_EQ(later->storedInstances.size(), 2u);
   ASSERT_EQ(later->storedCodes.size(), 4u);
   for (size_t k = 0; k < 2; ++k) {
-    EXPECT_TRUE(Wad_Contains(later->storedInstances[k]));  // used in place
+    EXPECT_TRUE(Base_WadContains(later->storedInstances[k]));  // used in place
     EXPECT_FALSE(later->storedOwned[k]);
     EXPECT_EQ(std::memcmp(later->storedInstances[k], atLoad->storedInstances[k], sizeof(RoomInstanceRecord)), 0);
   }

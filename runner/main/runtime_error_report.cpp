@@ -172,5 +172,5 @@ void RaiseRuntimeError(const char* message, bool fatal, bool noThrow) {
     RValue_Release(&thrown);
     throw exception;
   }
-  Error_Show(reportText, fatal);
+  bw::Base_ErrorShow(reportText, fatal);
 }

@@ -38,7 +38,7 @@ class RuntimeErrorReport : public ::testing::Test {
     g_gameVars.eventAction = saved_.eventAction;
     Graphics_ShaderCompileContext() = ShaderCompileContext();
     Base_ErrorClearAborting();
-    Switches().showErrors = true;
+    Base_Switches().showErrors = true;
     g_pendingRoomChange = -1;
   }
   static void Event(int32_t type, int32_t number, int32_t object, int32_t action) {
@@ -114,7 +114,7 @@ TEST_F(RuntimeErrorReport, ThrowsTheErrorStructWithReportAndStackTrace) {
 
 TEST_F(RuntimeErrorReport, NoThrowShowsTheReport) {
   Event(0, 0, 7, 0);
-  Switches().showErrors = false;
+  Base_Switches().showErrors = false;
   testing::internal::CaptureStdout();
   RaiseRuntimeError("quiet", false, true);
   const std::string out = testing::internal::GetCapturedStdout();

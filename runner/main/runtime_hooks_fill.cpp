@@ -51,7 +51,7 @@ void Main_RunnerFillRuntimeHooks() {
   Desktop_DialogsFillRuntimeHooks();
   RuntimeHooks& hooks = Value_RuntimeHooks();
   hooks.raiseError = &RaiseRuntimeError;
-  hooks.showError = &Error_Show;
+  hooks.showError = &Base_ErrorShow;
   hooks.mainConsoleWrite = [](const char* text) { Base_ConsoleMain()->Output("%s", text); };
   hooks.errorConsoleWrite = [](const char* text) { Base_ConsoleError()->Output("%s", text); };
   hooks.debugConsoleWrite = &Base_ConsoleWriteDebug;

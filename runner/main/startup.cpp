@@ -119,7 +119,7 @@ bool Runner_Init() {
     bw::Io_Crc32InitTable();
     Platform_InitShell();
     bw::Io_TempDirectoryCreate();
-    Draw_InitCircleTables();
+    bw::Base_DrawInitCircleTables();
     bw::Input_OSInit();
     std::setlocale(LC_CTYPE, "C.UTF-8");
     std::setlocale(LC_NUMERIC, "C");
@@ -128,7 +128,7 @@ bool Runner_Init() {
     Particles_Reset();
     bw::Room_RunStateInit();
     bw::Main_RunnerRegisterVariables();
-    Path_ResetTable();
+    bw::Base_PathResetTable();
     Highscore_Clear();
     bw::g_pendingLists = Instance_PendingLists{};
     bw::g_pendingRoomChange = bw::kRoomChangeNone;
@@ -181,7 +181,7 @@ void Runner_StartUp() {
     bw::Log("Process Messages\n");
     Window_PumpMessages();
     bw::Log("Splash!\n");
-    if (!bw::Switches().headless && Splash_IsAvailable()) {
+    if (!bw::Base_Switches().headless && Splash_IsAvailable()) {
       // Five frames of the picture; from the second on each waits 500 ms, about two seconds in
       // all. The picture is drawn with linear filtering.
       // The picture goes straight to the window's back buffer, outside the frame target.
@@ -203,7 +203,7 @@ void Runner_StartUp() {
     bw::Debug_InitRemoteInterface();
     bw::Log("VM Init\n");
     bw::Debug_BreakpointsInit();
-    if (bw::Switches().wallpaper) {
+    if (bw::Base_Switches().wallpaper) {
       bw::Log("Wallpaper Network\n");
       bw::Net_NetworkManagerCreate();
     }
@@ -211,9 +211,9 @@ void Runner_StartUp() {
     bw::Log("Do The Work\n");
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     bw::Io_Crc32InitTable();
-    bw::Extensions_NativeSetLiveWallpaper(bw::Switches().wallpaper);
-    bw::Extensions_NativeSetCallsDisabled(bw::Switches().extensions);
-    bw::Async_HttpSetLiveWallpaper(bw::Switches().wallpaper);
+    bw::Extensions_NativeSetLiveWallpaper(bw::Base_Switches().wallpaper);
+    bw::Extensions_NativeSetCallsDisabled(bw::Base_Switches().extensions);
+    bw::Async_HttpSetLiveWallpaper(bw::Base_Switches().wallpaper);
     if (!LoadGameData()) {
       bw::Value_ErrorConsoleWrite("Failed to load the game\n");
       bw::g_startUpFailed = true;

@@ -48,7 +48,7 @@ void Ini_ApplyStartupSettings(IniFile* ini) {
       bw::Main_ReadStartupSettings(bw::LookupIni, ini);
   // Orientation has no effect on this platform: the values are read and dropped, as the
   // platform hook does nothing.
-  bw::RunnerSwitches& switches = bw::Switches();
+  bw::RunnerSwitches& switches = bw::Base_Switches();
   if (s.debug >= 0) {
     // As "-debug" does, without touching the debug-output flags. The physics assertion handler
     // that "-debug" also installs comes with the physics world.

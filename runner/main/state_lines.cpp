@@ -413,11 +413,11 @@ bool Main_StateLinesSpec(const std::string& value, std::string* spec, std::strin
 }
 
 void Main_StateLinesPrintStep() {
-  if (Switches().stateLines.empty()) return;
+  if (Base_Switches().stateLines.empty()) return;
   // The list is read once; an unreadable one is reported once, and its lines hold no item.
   static StateLineReader reader([] {
     std::string resolved, error;
-    if (!Main_StateLinesSpec(Switches().stateLines, &resolved, &error)) std::fprintf(stderr, "%s\n", error.c_str());
+    if (!Main_StateLinesSpec(Base_Switches().stateLines, &resolved, &error)) std::fprintf(stderr, "%s\n", error.c_str());
     return resolved;
   }());
   // One text for every step's line: a line is as long as the one before it, give or take.

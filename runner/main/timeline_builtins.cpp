@@ -61,7 +61,7 @@ void F_timeline_moment_add_script(RValue&, CInstance*, CInstance*, int, RValue* 
   CTimeLine* t = TimelineOf(args, 0);
   const int32_t time = Arg_GetInt32(args, 1);
   const int32_t script =
-      IsMethodValue(&args[2]) ? Method_GetFunctionIndex(&args[2]) : Arg_GetInt32(args, 2);
+      IsMethodValue(&args[2]) ? Base_MethodGetFunctionIndex(&args[2]) : Arg_GetInt32(args, 2);
   if (t == nullptr) return;
   if (t->FindMoment(time) >= 0) {
     t->SetMomentScript(time, script);

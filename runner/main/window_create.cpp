@@ -24,7 +24,7 @@ namespace {
 // The area a live wallpaper covers: all monitors, the one chosen by index, or the first.
 bw::DisplayRect WallpaperArea(const std::vector<bw::DisplayRect>& monitors) {
   if (monitors.empty()) return bw::DisplayRect{0, 0, 0, 0};
-  const RunnerSwitches& s = Switches();
+  const RunnerSwitches& s = Base_Switches();
   if (s.monitorMode == 2) {
     int32_t x1 = monitors[0].x, y1 = monitors[0].y;
     int32_t x2 = x1 + monitors[0].w, y2 = y1 + monitors[0].h;
@@ -51,7 +51,7 @@ void Window_Create(int32_t requestedWidth, int32_t requestedHeight) {
   bw::WindowState& st = bw::Graphics_WindowState();
   DisplayState& ds = bw::Graphics_DisplayGetState();
   const uint32_t flags = g_GameData.windowFlags;
-  const bool wallpaper = bw::Switches().wallpaper;
+  const bool wallpaper = bw::Base_Switches().wallpaper;
   const bool borderless = (flags & bw::kWindowFlagBorderless) != 0;
   st.wallpaper = wallpaper;
   ViewPort_ResetAll();

@@ -508,7 +508,7 @@ void vxSocket::ReadDatagrams() {
 
 void vxSocket::DeliverData(int32_t length, const uint8_t* bytes, int32_t messageType) {
   if (bytes == nullptr) bytes = receiveBuffer.data();
-  if (bw::Switches().networkDebug) {
+  if (bw::Base_Switches().networkDebug) {
     Console_DebugPrintf("RCV : ");
     bw::Net_DumpBytes(bytes, length);
   }
@@ -522,7 +522,7 @@ void vxSocket::DeliverData(int32_t length, const uint8_t* bytes, int32_t message
 }
 
 int32_t vxSocket::SendPacket(const uint8_t* data, int32_t length) {
-  if (bw::Switches().networkDebug) {
+  if (bw::Base_Switches().networkDebug) {
     Console_DebugPrintf("WRI : ");
     bw::Net_DumpBytes(data, length);
   }

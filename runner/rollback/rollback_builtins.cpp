@@ -71,8 +71,8 @@ void StartCreated() {
   Rollback_State().created = true;
   Rollback_InSimulation = true;
   // Frames count from 0 again: nothing of an earlier game's frame numbers carries over.
-  Rollback_SetFrame(0);
-  Rollback_SetConfirmedFrame(0);
+  Base_RollbackSetFrame(0);
+  Base_RollbackSetConfirmedFrame(0);
 }
 
 // ---- variables ----
@@ -234,8 +234,8 @@ void F_rollback_create_game(RValue& result, CInstance* self, CInstance*, int arg
     s.session->StartSyncTest(listener, "brasswick", count, Rollback_InputBytesPerPlayer(), s.manualStart,
                              s.usePlayerPreferences);
     s.session->SetRandomInput(s.randomInput);
-    MainLoop_SetFrameCallback(&Rollback_FrameHook);
-    Rollback_SetDeferDestroys(true);
+    Base_MainLoopSetFrameCallback(&Rollback_FrameHook);
+    Base_RollbackSetDeferDestroys(true);
     s.localPlayerId = 0;
     for (int32_t i = 0; i < count; ++i) {
       Rollback_AddPlayerInfo(i, i != 0);
@@ -251,7 +251,7 @@ void F_rollback_create_game(RValue& result, CInstance* self, CInstance*, int arg
     if (s.displayEvents) Rollback_DisplayEvent("Starting in single player mode.");
     s.session = std::make_unique<RollbackSession>();
     s.session->StartSinglePlayer(listener, s.manualStart, s.usePlayerPreferences);
-    MainLoop_SetFrameCallback(&Rollback_FrameHook);
+    Base_MainLoopSetFrameCallback(&Rollback_FrameHook);
     s.localPlayerId = 0;
     Rollback_AddPlayerInfo(0, false);
     int32_t handle = 0;

@@ -101,7 +101,7 @@ bool RoomChangePending() { return g_pendingRoomChange != kRoomChangeNone; }
 RoomLayer* PlayerLayer() {
   const RollbackState& s = Rollback_State();
   const char* name = s.playerLayer.empty() ? "Instances" : s.playerLayer.c_str();
-  return g_currentRoom != nullptr ? RoomLayers_FindLayerByName(g_currentRoom, name) : nullptr;
+  return g_currentRoom != nullptr ? Base_RoomLayersFindLayerByName(g_currentRoom, name) : nullptr;
 }
 
 }  // namespace
@@ -225,8 +225,8 @@ bool Rollback_RunFrame() {
                      bw::g_pendingRoomChange);
   }
   ++s.currentFrame;
-  Rollback_SetFrame(s.currentFrame);
-  Rollback_SetConfirmedFrame(s.session->CurrentFrame());
+  Base_RollbackSetFrame(s.currentFrame);
+  Base_RollbackSetConfirmedFrame(s.session->CurrentFrame());
   if (bw::RoomChangePending()) {
     if (phases->roomChange(context)) return false;
     Rollback_CheckRoomReferences();
@@ -312,7 +312,7 @@ bool RunPhase(FramePhase phase, MainLoop_FrameContext* context, const FramePhase
 
 }  // namespace
 
-// Called by the main loop once a frame while a rollback game exists (MainLoop_SetFrameCallback in
+// Called by the main loop once a frame while a rollback game exists (Base_MainLoopSetFrameCallback in
 // rollback_create_game; Rollback_StateReset takes it out again).
 void Rollback_FrameHook(MainLoop_FrameContext* context, const bw::FramePhaseList& phases) {
   RollbackState& s = bw::Rollback_State();

@@ -135,7 +135,7 @@ bool BwSessionListener::LoadState(const uint8_t* bytes, int32_t length, const in
   bool ok = bw::RollbackGetScalar(b, &frame) && bw::RollbackGetScalar(b, &room);
   if (ok) {
     s.currentFrame = static_cast<int64_t>(frame);
-    Rollback_SetFrame(s.currentFrame);
+    Base_RollbackSetFrame(s.currentFrame);
   }
   try {
     if (ok && idList == nullptr) {
@@ -273,7 +273,7 @@ bool BwSessionListener::OnEvent(const RollbackEvent& e) {
       if (s.gameKind == kRollbackSinglePlayer || s.gameKind == kRollbackSyncTest)
         Rollback_SetupInputBuffers(s.playerCount);
       s.running = true;
-      Rollback_SetFrame(s.currentFrame);
+      Base_RollbackSetFrame(s.currentFrame);
       if (!s.lateJoin) {
         bw::Io_RandomSetSeed(static_cast<uint32_t>(s.randomSeed));
         for (CInstance* inst : bw::Rollback_StateSavedInstances()) inst->imageIndex = 0;
@@ -387,7 +387,7 @@ bool BwSessionListener::OnEvent(const RollbackEvent& e) {
     case 1016: {
       bw::Rollback_Console("Player %d joined the game.\n", e.first);
       const char* name = s.playerLayer.empty() ? "Instances" : s.playerLayer.c_str();
-      RoomLayer* layer = g_currentRoom != nullptr ? RoomLayers_FindLayerByName(g_currentRoom, name) : nullptr;
+      RoomLayer* layer = g_currentRoom != nullptr ? Base_RoomLayersFindLayerByName(g_currentRoom, name) : nullptr;
       if (layer == nullptr)
         Runtime_ReportError(
             "Could not get the layer to create players. You should pass layer name to the "

@@ -135,10 +135,10 @@ void bw::Rollback_StateReset() {
   s.usePlayerPreferences = false;
   s.defaultPreferences = RollbackPreferences{};
   s.timeSyncWait = 0;
-  MainLoop_SetFrameCallback(nullptr);
-  Rollback_SetDeferDestroys(false);
+  Base_MainLoopSetFrameCallback(nullptr);
+  Base_RollbackSetDeferDestroys(false);
   // The game is over: destructions still waiting for their frame's confirmation are final.
-  Rollback_SetConfirmedFrame(INT64_MAX);
+  Base_RollbackSetConfirmedFrame(INT64_MAX);
   Rollback_ClearInputState();
 }
 
@@ -173,7 +173,7 @@ namespace {
 
 // A 64 by 64 filled circle in the current draw colour.
 int32_t PlaceholderAvatar() {
-  return Sprite_MakePlaceholder(Sprite_AddNew(), Draw_GetColour());
+  return Sprite_MakePlaceholder(Sprite_AddNew(), Base_DrawGetColour());
 }
 
 }  // namespace

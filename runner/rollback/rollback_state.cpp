@@ -108,7 +108,7 @@ bool Rollback_StateLoad(IBuffer* buffer, const RollbackIdList* idList, int32_t i
       continue;
     }
     // A destruction deferred at or before the loaded frame still stands: it is left to run.
-    if (inst->HasFlag(INSTANCE_DESTROY_DEFERRED) && inst->deferredDestroyFrame <= Rollback_GetFrame())
+    if (inst->HasFlag(INSTANCE_DESTROY_DEFERRED) && inst->deferredDestroyFrame <= Base_RollbackGetFrame())
       continue;
     doomed.push_back(inst->id);
   }
@@ -137,7 +137,7 @@ bool Rollback_StateLoad(IBuffer* buffer, const RollbackIdList* idList, int32_t i
       if (!reader.ReadInstance(buffer, target, false)) return false;
       // The record may name another layer than the one the instance is on now.
       if (room != nullptr && target->layer != -1) {
-        RoomLayer* layer = RoomLayers_FindLayerById(room, target->layer);
+        RoomLayer* layer = Base_RoomLayersFindLayerById(room, target->layer);
         if (layer != nullptr && bw::Layers_RoomLayersGetInstanceLayerId(room, target->id) != target->layer)
           bw::Layers_RoomLayersAddInstanceToLayer(room, layer, target);
       }

@@ -316,7 +316,7 @@ bool RollbackStateWriter::WriteObject(IBuffer* buffer, CInstance* root, const RV
   if (!WriteReference(buffer, object, root)) return true;
   if (object->objectKind == OBJECT_KIND_METHOD) {
     auto* method = static_cast<CScriptRef*>(object);
-    bw::Put<int32_t>(buffer, Method_GetFunctionIndex(&value));
+    bw::Put<int32_t>(buffer, bw::Base_MethodGetFunctionIndex(&value));
     const bool bound = method->boundValue.Kind() != KIND_UNSET;
     bw::Put<int32_t>(buffer, bound ? 1 : 0);
     if (bound && !WriteValue(buffer, root, method->boundValue)) return false;

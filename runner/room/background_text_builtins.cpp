@@ -45,7 +45,7 @@ void SetText(TextElement* e, const char* text) {
 BW_LAYER_BUILTIN(F_layer_background_create) {
   Result_SetReal(result, -1);
   if (!Room_ElementRuleCount(argc, 2, "layer_background_create")) return;
-  CRoom* room = Layer_GetTargetRoom();
+  CRoom* room = Base_LayerGetTargetRoom();
   RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) {
     Runtime_ReportError("layer_background_create() - could not find specified layer in current room");
@@ -78,7 +78,7 @@ BW_LAYER_BUILTIN(F_layer_background_exists) {
 BW_LAYER_BUILTIN(F_layer_background_get_id) {
   Result_SetReal(result, -1);
   if (!Room_ElementRuleCount(argc, 1, "layer_background_get_id")) return;
-  CRoom* room = Layer_GetTargetRoom();
+  CRoom* room = Base_LayerGetTargetRoom();
   RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr || layer->name == nullptr) return;
   for (const LayerElement* e = layer->firstElement; e != nullptr; e = e->next) {
@@ -145,7 +145,7 @@ BW_LAYER_BUILTIN(F_layer_text_create) {
     Runtime_ReportError("layer_textitem_create() - wrong number of arguments");
     return;
   }
-  CRoom* room = Layer_GetTargetRoom();
+  CRoom* room = Base_LayerGetTargetRoom();
   RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) {
     Runtime_ReportError("layer_textitem_create() - could not find specified layer in current room\n");

@@ -24,7 +24,7 @@ bool Live(const CInstance* inst) { return inst != nullptr && (inst->instanceFlag
 // instance id.
 CInstance* FindTarget(int32_t target) {
   if (target >= 100000) {
-    CInstance* inst = Instance_FindById(target);
+    CInstance* inst = Base_InstanceFindById(target);
     return Live(inst) ? inst : nullptr;
   }
   ObjectAsset* object = ObjectTable_Find(target);

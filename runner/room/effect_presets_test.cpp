@@ -167,7 +167,7 @@ TEST_F(EffectPresets, RainAndSnowFallFromAboveTheRoomWhateverThePosition) {
 TEST_F(EffectPresets, LayerEffectsOutliveEffectClear) {
   Invoke(F_effect_create_depth, {Num(300), Num(kEffectStar), Num(0), Num(0), Num(1), Num(0)});
   Invoke(F_effect_create_depth, {Num(300), Num(kEffectSpark), Num(0), Num(0), Num(1), Num(0)});
-  RoomLayer* byDepth = RoomLayers_FindLayerAtDepth(Room(), 300, true);
+  RoomLayer* byDepth = Base_RoomLayersFindLayerAtDepth(Room(), 300, true);
   ASSERT_NE(byDepth, nullptr);
   const std::vector<int32_t> depths = Depths();
   EXPECT_EQ(std::count(depths.begin(), depths.end(), 300), 1) << "the second call finds the first one's layer";

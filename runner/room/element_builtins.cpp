@@ -36,12 +36,12 @@ int32_t Room_ElementRuleAttach(CRoom* room, RoomLayer* layer, LayerElement* e) {
 }
 
 void Room_ElementRuleDestroy(const RValue* args) {
-  CRoom* room = Layer_GetTargetRoom();
+  CRoom* room = Base_LayerGetTargetRoom();
   if (room != nullptr) Layers_RoomLayersRemoveElement(room, Arg_GetInt32(args, 0), true, false);
 }
 
 double Room_ElementRuleExists(const RValue* args, int32_t kind) {
-  CRoom* room = Layer_GetTargetRoom();
+  CRoom* room = Base_LayerGetTargetRoom();
   RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) return 0;
   const int32_t id = Arg_GetInt32(args, 1);
@@ -52,7 +52,7 @@ double Room_ElementRuleExists(const RValue* args, int32_t kind) {
 }
 
 double Room_ElementRuleGetId(const RValue* args, int32_t kind) {
-  CRoom* room = Layer_GetTargetRoom();
+  CRoom* room = Base_LayerGetTargetRoom();
   RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) return -1;
   const char* name = Arg_GetString(args, 1);
@@ -84,7 +84,7 @@ const IKeyframeStore* SpriteFrames(int32_t spriteIndex) {
 BW_LAYER_BUILTIN(F_layer_sprite_create) {
   Result_SetReal(result, -1);
   if (!Room_ElementRuleCount(argc, 4, "layer_sprite_create")) return;
-  CRoom* room = Layer_GetTargetRoom();
+  CRoom* room = Base_LayerGetTargetRoom();
   RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) {
     Runtime_ReportError("layer_sprite_create() - could not find specified layer in current room\n");
@@ -172,7 +172,7 @@ BW_ELEMENT_GETTER(layer_sprite_get_y, SpriteElement, kElementSprite, 0, e->y)
 BW_LAYER_BUILTIN(F_layer_tile_create) {
   Result_SetReal(result, -1);
   if (!Room_ElementRuleCount(argc, 8, "layer_tile_create")) return;
-  CRoom* room = Layer_GetTargetRoom();
+  CRoom* room = Base_LayerGetTargetRoom();
   RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) {
     Value_MainConsolePrintf("layer_tile_create() - could not find specified layer in current room\n");
@@ -207,7 +207,7 @@ BW_LAYER_BUILTIN(F_layer_tile_exists) {
     return;
   }
   if (argc == 1) {
-    CRoom* room = Layer_GetTargetRoom();
+    CRoom* room = Base_LayerGetTargetRoom();
     Result_SetReal(result, Room_ElementArgFind(room, args, 0) != nullptr ? 1 : 0);
     return;
   }

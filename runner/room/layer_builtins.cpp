@@ -35,18 +35,18 @@ float ForcedDrawDepthValue = 0;
 namespace bw {
 
 RoomLayer* Room_LayerArgFind(CRoom* room, const RValue* args, int index) {
-  if (args[index].Kind() == KIND_STRING) return RoomLayers_FindLayerByName(room, Arg_GetString(args, index));
+  if (args[index].Kind() == KIND_STRING) return Base_RoomLayersFindLayerByName(room, Arg_GetString(args, index));
   const int32_t id = Arg_GetHandle(args, index, kHandleLayer, false);
-  return RoomLayers_FindLayerById(room, id);
+  return Base_RoomLayersFindLayerById(room, id);
 }
 
 LayerElement* Room_ElementArgFind(CRoom* room, const RValue* args, int index) {
   if (room == nullptr) return nullptr;
-  return RoomLayers_FindElement(room, Arg_GetInt32(args, index), nullptr);
+  return Base_RoomLayersFindElement(room, Arg_GetInt32(args, index), nullptr);
 }
 
 LayerElement* Room_ElementArgFindKind(const RValue* args, int index, int32_t kind) {
-  LayerElement* e = Room_ElementArgFind(Layer_GetTargetRoom(), args, index);
+  LayerElement* e = Room_ElementArgFind(Base_LayerGetTargetRoom(), args, index);
   return e != nullptr && e->kind == kind ? e : nullptr;
 }
 
@@ -68,7 +68,7 @@ float ClampDepth(float d) { return std::clamp(d, -16000.0f, 16000.0f); }
 
 // A layer argument found in the target room; null (and nothing reported) otherwise.
 RoomLayer* Layer(const RValue* args, int index, CRoom** roomOut = nullptr) {
-  CRoom* room = Layer_GetTargetRoom();
+  CRoom* room = Base_LayerGetTargetRoom();
   if (roomOut != nullptr) *roomOut = room;
   if (room == nullptr) return nullptr;
   return Room_LayerArgFind(room, args, index);
@@ -97,7 +97,7 @@ BW_LAYER_BUILTIN(F_layer_create) {
   }
   const int32_t depth = Arg_GetInt32(args, 0);
   const char* name = argc > 1 ? Arg_GetString(args, 1) : nullptr;
-  CRoom* room = Layer_GetTargetRoom();
+  CRoom* room = Base_LayerGetTargetRoom();
   RoomLayer* layer = Layers_RoomLayersCreateLayer(room, depth, name);
   if (name != nullptr) {
     layer->drawPassBits = std::strstr(name, "gui_gui_layer") != nullptr ? 4
@@ -138,17 +138,17 @@ BW_LAYER_BUILTIN(F_layer_exists) {
 
 BW_LAYER_BUILTIN(F_layer_get_id) {
   InitRef(&result, kHandleLayer, -1);
-  CRoom* room = Layer_GetTargetRoom();
+  CRoom* room = Base_LayerGetTargetRoom();
   if (room == nullptr) return;
   if (!LayerCount(argc, 1, "layer_get_id() - takes a single argument")) return;
   const char* name = Arg_GetString(args, 0);
-  if (RoomLayer* layer = RoomLayers_FindLayerByName(room, name)) InitRef(&result, kHandleLayer, layer->id);
+  if (RoomLayer* layer = Base_RoomLayersFindLayerByName(room, name)) InitRef(&result, kHandleLayer, layer->id);
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_get_id_at_depth) {
-  CRoom* room = Layer_GetTargetRoom();
+  CRoom* room = Base_LayerGetTargetRoom();
   std::vector<int32_t> ids;
   if (room != nullptr && LayerCount(argc, 1, "layer_get_id_at_depth() - takes a single argument")) {
     const int32_t depth = Arg_GetInt32(args, 0);
@@ -177,7 +177,7 @@ BW_LAYER_BUILTIN(F_layer_get_name) {
 BW_LAYER_BUILTIN(F_layer_get_all) {
   Result_SetReal(result, -1);
   if (!LayerCount(argc, 0, "layer_get_all() - doesn't take any arguments")) return;
-  CRoom* room = Layer_GetTargetRoom();
+  CRoom* room = Base_LayerGetTargetRoom();
   if (room == nullptr) return;
   std::vector<int32_t> ids;
   for (RoomLayer* l = room->firstLayer; l != nullptr; l = l->next) {
@@ -205,7 +205,7 @@ BW_LAYER_BUILTIN(F_layer_get_depth) {
 BW_LAYER_BUILTIN(F_layer_depth) {
   Result_SetReal(result, -1);
   if (!LayerCount(argc, 2, "layer_depth() - wrong number of parameters")) return;
-  CRoom* room = Layer_GetTargetRoom();
+  CRoom* room = Base_LayerGetTargetRoom();
   if (room == nullptr) return;
   RoomLayer* layer = Room_LayerArgFind(room, args, 0);
   if (layer == nullptr) {
@@ -400,7 +400,7 @@ BW_LAYER_BUILTIN(F_layer_add_instance) {
     return;
   }
   if (room == g_currentRoom) {
-    CInstance* inst = Instance_FindById(Arg_GetInt32(args, 1));
+    CInstance* inst = Base_InstanceFindById(Arg_GetInt32(args, 1));
     if (inst == nullptr) {
       Runtime_ReportError("layer_add_instance() - could not find specified instance");
       return;
@@ -413,7 +413,7 @@ BW_LAYER_BUILTIN(F_layer_add_instance) {
   const int32_t id = Arg_GetInt32(args, 1);
   auto* old = static_cast<InstanceElement*>(room->instanceElementIds.Find(id));
   if (old != nullptr && old->layer != nullptr) {
-    RoomLayer* holder = RoomLayers_FindLayerById(room, old->layer->id);
+    RoomLayer* holder = Base_RoomLayersFindLayerById(room, old->layer->id);
     if (holder == old->layer) {
       room->elementIds.Remove(old->id);
       room->instanceElementIds.Remove(id);
@@ -445,7 +445,7 @@ BW_LAYER_BUILTIN(F_layer_has_instance) {
   }
   const int32_t which = Arg_GetInt32(args, 1);
   if (which > 99999) {
-    const CInstance* inst = Instance_FindById(which);
+    const CInstance* inst = Base_InstanceFindById(which);
     if (inst == nullptr) {
       Console("layer_has_instance() - could not find specified instance\n");
       return;
@@ -469,7 +469,7 @@ BW_LAYER_BUILTIN(F_layer_has_instance) {
 BW_LAYER_BUILTIN(F_layer_destroy_instances) {
   Result_SetReal(result, -1);
   if (!LayerCount(argc, 1, "layer_destroy_instances() - takes one argument")) return;
-  CRoom* room = Layer_GetTargetRoom();
+  CRoom* room = Base_LayerGetTargetRoom();
   if (room == nullptr) return;
   RoomLayer* layer = Room_LayerArgFind(room, args, 0);
   if (layer == nullptr) {
@@ -485,7 +485,7 @@ BW_LAYER_BUILTIN(F_layer_destroy_instances) {
     LayerElement* before = e->prev;
     Layers_RoomLayersRemoveElement(room, e->id, false, true);
     // The destroy events may have taken the layer away.
-    if (RoomLayers_FindLayerById(room, layerId) != layer) return;
+    if (Base_RoomLayersFindLayerById(room, layerId) != layer) return;
     e = before != nullptr && before->layer == layer ? before->next : layer->firstElement;
   }
   (void)self;
@@ -538,7 +538,7 @@ BW_LAYER_BUILTIN(F_layer_instance_get_instance) {
 BW_LAYER_BUILTIN(F_layer_get_all_elements) {
   Result_SetReal(result, -1);
   if (!LayerCount(argc, 1, "layer_get_all_elements() - takes one argument")) return;
-  CRoom* room = Layer_GetTargetRoom();
+  CRoom* room = Base_LayerGetTargetRoom();
   if (room == nullptr) return;
   RoomLayer* layer = Room_LayerArgFind(room, args, 0);
   if (layer == nullptr) {
@@ -564,7 +564,7 @@ BW_LAYER_BUILTIN(F_layer_get_all_elements) {
 BW_LAYER_BUILTIN(F_layer_get_element_layer) {
   Result_SetReal(result, -1);
   if (!LayerCount(argc, 1, "layer_get_element_layer() - takes a single parameter")) return;
-  CRoom* room = Layer_GetTargetRoom();
+  CRoom* room = Base_LayerGetTargetRoom();
   if (room == nullptr) {
     Console("layer_get_element_layer() - room is invalid\n");
     return;
@@ -586,7 +586,7 @@ BW_LAYER_BUILTIN(F_layer_get_element_layer) {
 BW_LAYER_BUILTIN(F_layer_get_element_type) {
   Result_SetReal(result, -1);
   if (!LayerCount(argc, 1, "layer_get_element_type() - takes a single parameter")) return;
-  CRoom* room = Layer_GetTargetRoom();
+  CRoom* room = Base_LayerGetTargetRoom();
   if (room == nullptr) {
     Console("layer_get_element_type() - room is invalid\n");
     return;
@@ -604,7 +604,7 @@ BW_LAYER_BUILTIN(F_layer_get_element_type) {
 BW_LAYER_BUILTIN(F_layer_element_move) {
   Result_SetReal(result, -1);
   if (!LayerCount(argc, 2, "layer_element_move() - takes two parameters")) return;
-  CRoom* room = Layer_GetTargetRoom();
+  CRoom* room = Base_LayerGetTargetRoom();
   if (room == nullptr) {
     Console("layer_element_move() - room is invalid\n");
     return;

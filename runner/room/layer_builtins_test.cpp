@@ -53,7 +53,7 @@ TEST_F(LayerBuiltins, CreatedLayersAreNamedOrderedAndListed) {
   Layers_RoomLayersSetHighestLoadedLayerId(1000);
   const int32_t a = Create(100);
   EXPECT_EQ(a, 1001);
-  RoomLayer* la = RoomLayers_FindLayerById(Room(), a);
+  RoomLayer* la = Base_RoomLayersFindLayerById(Room(), a);
   char expected[32];
   std::snprintf(expected, sizeof expected, "_layer_%x", a);
   EXPECT_STREQ(la->name, expected);
@@ -64,7 +64,7 @@ TEST_F(LayerBuiltins, CreatedLayersAreNamedOrderedAndListed) {
   } cases[] = {{"hud_gui_layer", 2}, {"x_gui_gui_layer", 4}, {"HUD_GUI_LAYER", 1}, {"plain", 1}};
   for (const Case& c : cases) {
     const int32_t id = Create(5, c.name);
-    EXPECT_EQ(RoomLayers_FindLayerById(Room(), id)->drawPassBits, c.bits) << c.name;
+    EXPECT_EQ(Base_RoomLayersFindLayerById(Room(), id)->drawPassBits, c.bits) << c.name;
   }
   EXPECT_EQ(Invoke(F_layer_create, {}).error, "layer_create() - must have at least 1 argument");
   // Depth 100: both script layers in creation order; auto-created layers are left out.
@@ -120,7 +120,7 @@ TEST_F(LayerBuiltins, LayersMadeAndDestroyedByScriptsDuringAStep) {
   EXPECT_EQ(Room()->instanceCount, 0);
 
   const int32_t floor = Create(0, "Floor");
-  CInstance* b = Instance_RoomCreateInstanceOnLayer(Room(), 0, 0, RoomLayers_FindLayerById(Room(), floor), 0);
+  CInstance* b = Instance_RoomCreateInstanceOnLayer(Room(), 0, 0, Base_RoomLayersFindLayerById(Room(), floor), 0);
   Invoke(F_layer_destroy_instances, {LayerRef(floor)});
   EXPECT_TRUE(b->HasFlag(INSTANCE_DESTROYED));
   EXPECT_EQ(Invoke(F_layer_exists, {LayerRef(floor)}).real(), 1) << "the layer stays";
@@ -139,7 +139,7 @@ TEST_F(LayerBuiltins, TheTargetRoomAndTheForcedDepth) {
   LayerTargetRoom = -1;
   EXPECT_EQ(Invoke(F_layer_get_target_room, {}).real(), -1);
   Invoke(F_layer_set_target_room, {Num(-7)});
-  EXPECT_EQ(Layer_GetTargetRoom(), Room()) << "no room with that index: the current room";
+  EXPECT_EQ(Base_LayerGetTargetRoom(), Room()) << "no room with that index: the current room";
   Invoke(F_layer_reset_target_room, {});
   EXPECT_EQ(LayerTargetRoom, -1);
   Invoke(F_layer_force_draw_depth, {Num(1), Num(20000)});
@@ -170,7 +170,7 @@ TEST_F(LayerBuiltins, PropertiesScrollWithTheRoomUpdate) {
 TEST_F(LayerBuiltins, ScriptValuesAndTheLayerScriptInstance) {
   Base_LayerScriptForget();
   const int32_t id = Create(0, "Scripted");
-  RoomLayer* layer = RoomLayers_FindLayerById(Room(), id);
+  RoomLayer* layer = Base_RoomLayersFindLayerById(Room(), id);
   Invoke(F_layer_script_begin, {LayerRef(id), Num(-1)});
   EXPECT_EQ(Base_LayerScriptInstance(), nullptr);
   EXPECT_FALSE(layer->HasBeginScript());
@@ -196,7 +196,7 @@ TEST_F(LayerBuiltins, ScriptValuesAndTheLayerScriptInstance) {
 TEST_F(LayerBuiltins, AMethodKeepsItsProxyUntilTheLayerGoes) {
   RootedObjectContainer container;
   const int32_t id = Create(0, "Held");
-  RoomLayer* layer = RoomLayers_FindLayerById(Room(), id);
+  RoomLayer* layer = Base_RoomLayersFindLayerById(Room(), id);
   RValue method;
   method.flags = 0;
   InitUndefined(&method);
@@ -236,7 +236,7 @@ TEST_F(LayerBuiltins, AMethodKeepsItsProxyUntilTheLayerGoes) {
 
 TEST_F(LayerBuiltins, ActivatingAndDeactivatingALayersInstances) {
   const int32_t id = Create(0, "Crowd");
-  RoomLayer* layer = RoomLayers_FindLayerById(Room(), id);
+  RoomLayer* layer = Base_RoomLayersFindLayerById(Room(), id);
   CInstance* a = Instance_RoomCreateInstanceOnLayer(Room(), 0, 0, layer, 0);
   CInstance* b = Instance_RoomCreateInstanceOnLayer(Room(), 0, 0, layer, 0);
   Invoke(F_instance_deactivate_layer, {LayerRef(id)});
@@ -254,7 +254,7 @@ TEST_F(LayerBuiltins, ActivatingAndDeactivatingALayersInstances) {
 TEST_F(LayerBuiltins, ElementQueriesAndMoves) {
   const int32_t from = Create(0, "From");
   const int32_t to = Create(1, "to_gui_gui_layer");
-  RoomLayer* fromLayer = RoomLayers_FindLayerById(Room(), from);
+  RoomLayer* fromLayer = Base_RoomLayersFindLayerById(Room(), from);
   CInstance* a = Instance_RoomCreateInstanceOnLayer(Room(), 0, 0, fromLayer, 0);
   const int32_t sprite = static_cast<int32_t>(
       Invoke(F_layer_sprite_create, {LayerRef(from), Num(1), Num(2), Num(3)}).real());
@@ -331,7 +331,7 @@ TEST_F(LayerBuiltins, SpriteTileTextAndBackgroundElements) {
   auto badFont = Invoke(F_layer_text_create, {LayerRef(id), Num(0), Num(0), Num(-1), Str("Hi")});
   EXPECT_NE(badFont.error.find("invalid reference to (font)"), std::string::npos) << badFont.error;
   TextElement* made = Layers_ElementPoolTakeText();
-  const double text = Layers_RoomLayersAddElement(Room(), RoomLayers_FindLayerById(Room(), id), made, false);
+  const double text = Layers_RoomLayersAddElement(Room(), Base_RoomLayersFindLayerById(Room(), id), made, false);
   EXPECT_EQ(Invoke(F_layer_text_get_text, {Num(text)}).text(), "") << "no text: the empty string";
   Invoke(F_layer_text_text, {Num(text), Str("Hi")});
   EXPECT_EQ(Invoke(F_layer_text_get_text, {Num(text)}).text(), "Hi");
@@ -463,7 +463,7 @@ TEST_F(LayerBuiltins, SequenceElementsAndTheirInstances) {
   Invoke(F_layer_sequence_pause, {Num(e)});
   Invoke(F_layer_sequence_pause, {Num(e)});
   EXPECT_EQ(Invoke(F_layer_sequence_is_paused, {Num(e)}).real(), 1);
-  auto* element = static_cast<SequenceElement*>(RoomLayers_FindElement(Room(), static_cast<int32_t>(e), nullptr));
+  auto* element = static_cast<SequenceElement*>(Base_RoomLayersFindElement(Room(), static_cast<int32_t>(e), nullptr));
   CSequenceInstance* instance = Sequence_InstanceGet(element->instance);
   ASSERT_NE(instance, nullptr);
   EXPECT_EQ(createdSelf, instance);

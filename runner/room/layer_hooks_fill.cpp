@@ -24,7 +24,7 @@ CRoom* TargetRoomOf(int32_t index) {
 }
 
 void DestroyInstance(int32_t instanceId) {
-  if (Instance_FindById(instanceId) != nullptr)
+  if (Base_InstanceFindById(instanceId) != nullptr)
     Instance_DestroyTarget(nullptr, nullptr, instanceId, true, false);
 }
 

@@ -389,10 +389,10 @@ LayerElement* CopyElement(const LayerElement* from) {
 
 void BindInstanceElement(CRoom* room, RoomLayer* layer, InstanceElement* e) {
   if (e->instanceId < 0) return;
-  CInstance* inst = Instance_FindById(e->instanceId);
+  CInstance* inst = Base_InstanceFindById(e->instanceId);
   if (inst == nullptr) return;
   if (inst->HasFlag(INSTANCE_ON_LAYER) && inst->layer != -1) {
-    RoomLayer* old = RoomLayers_FindLayerById(room, inst->layer);
+    RoomLayer* old = Base_RoomLayersFindLayerById(room, inst->layer);
     for (LayerElement* x = old != nullptr ? old->firstElement : nullptr; x != nullptr; x = x->next) {
       if (x == e || x->kind != kElementInstance || static_cast<InstanceElement*>(x)->instance != inst)
         continue;
@@ -560,9 +560,9 @@ void Room_LayersInstantiateAll(CRoom* room) {
       if (e->kind == kElementInstance && static_cast<InstanceElement*>(e)->instance == nullptr)
         bw::Layers_RoomLayersRemoveElement(room, e->id, true, false);
       e = next;
-      if (RoomLayers_FindLayerById(room, layerId) == nullptr) break;
+      if (Base_RoomLayersFindLayerById(room, layerId) == nullptr) break;
     }
-    if (RoomLayers_FindLayerById(room, layerId) != nullptr) {
+    if (Base_RoomLayersFindLayerById(room, layerId) != nullptr) {
       // Deactivated instances' elements go to the tail.
       for (LayerElement* e = l->lastElement; e != nullptr;) {
         LayerElement* prev = e->prev;
@@ -583,7 +583,7 @@ void Room_LayersReleaseElement(CRoom* room, LayerElement* e) {
   if (e == nullptr || !e->instantiated) return;
   if (e->kind == kElementInstance) {
     auto* ie = static_cast<InstanceElement*>(e);
-    if (CInstance* inst = Instance_FindById(ie->instanceId)) {
+    if (CInstance* inst = Base_InstanceFindById(ie->instanceId)) {
       inst->instanceFlags &= ~(bw::INSTANCE_ON_LAYER | bw::INSTANCE_TREE_A | bw::INSTANCE_TREE_B);
       inst->layer = -1;
     }

@@ -45,7 +45,7 @@ bool Selected(const RoomLayer* layer, int32_t mask) {
 }
 
 void SetLayerDepth(const RoomLayer* layer) {
-  Draw_SetDepth(ForcedDrawDepth ? ForcedDrawDepthValue : static_cast<float>(layer->depth));
+  Base_DrawSetDepth(ForcedDrawDepth ? ForcedDrawDepthValue : static_cast<float>(layer->depth));
 }
 
 // What wraps a layer: which of the view-port handling, the layer scripts and the drawing depth
@@ -143,7 +143,7 @@ void EventWalk(int32_t subtype, int32_t mask, bool preDraw, EventRun& run) {
     CInstance* single = SingleCandidate(subtype, &several);
     if (!several) {
       if (single == nullptr) return;
-      RoomLayer* layer = RoomLayers_FindLayerById(room, single->layer);
+      RoomLayer* layer = Base_RoomLayersFindLayerById(room, single->layer);
       if (layer == nullptr || !layer->visible) return;
       if (!preDraw && (layer->drawPassBits & mask) == 0) return;
       Begin(layer, w);

@@ -46,7 +46,7 @@ class ParticleSystems : public LayerWorld {
     const PartSystem* s = Draw_PartSystemGet(system);
     if (s == nullptr) return nullptr;
     RoomLayer* layer = nullptr;
-    LayerElement* e = RoomLayers_FindElement(g_currentRoom, s->layerElement, &layer);
+    LayerElement* e = Base_RoomLayersFindElement(g_currentRoom, s->layerElement, &layer);
     if (e == nullptr) return nullptr;
     EXPECT_EQ(e->kind, kElementParticleSystem);
     EXPECT_EQ(static_cast<ParticleSystemElement*>(e)->system, system);
@@ -216,7 +216,7 @@ TEST_F(ParticleSystems, RoomChangeKeepsPersistentSystemsOnLayersOfTheSameName) {
   PartSystems_RoomEnd();
   EXPECT_FALSE(PartSystem_Exists(endsOnRoomLayer));
   EXPECT_FALSE(PartSystem_Exists(endsOnAutoLayer));
-  LayerElement* stays = RoomLayers_FindElement(Room(), leftElement, nullptr);
+  LayerElement* stays = Base_RoomLayersFindElement(Room(), leftElement, nullptr);
   ASSERT_NE(stays, nullptr) << "an element on the room's own layer stays there";
   EXPECT_EQ(static_cast<ParticleSystemElement*>(stays)->system, -1);
   EXPECT_EQ(fx->elementCount, 1);

@@ -109,7 +109,7 @@ class ArrayBuilder {
 };
 
 // The function index of a callable value, -1 for anything else.
-int32_t CallableIndex(const RValue& v) { return Method_GetFunctionIndex(&v); }
+int32_t CallableIndex(const RValue& v) { return Base_MethodGetFunctionIndex(&v); }
 
 int32_t CodeIndex(int32_t slot) { return Code_Get(slot) != nullptr ? slot + 100000 : -1; }
 

@@ -54,7 +54,7 @@ void Room_GotoPrevious() {
 
 void Room_GameRestart() {
   bw::g_pendingRoomChange = bw::kRoomChangeRestartGame;
-  if (g_GameData.header == nullptr || g_GameData.header[0] == 0) bw::Debug_QueueMessage(2, "Game restarted");
+  if (g_GameData.header == nullptr || g_GameData.header[0] == 0) bw::Base_DebugQueueMessage(2, "Game restarted");
 }
 
 void Room_GameEnd() {

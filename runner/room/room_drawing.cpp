@@ -366,7 +366,7 @@ void Room_DrawViews() {
     return;
   }
   Graphics_ViewPortsSetPortScale(portX, portY);
-  Draw_SetDepth(0);
+  Base_DrawSetDepth(0);
 
   if (appSurface && Graphics_GuiSettings().drawAppSurfaceAutomatically)
     Room_AppSurfaceDrawLetterboxed(Graphics_SurfaceApplication().id, 0, 0, ww, wh,

@@ -111,7 +111,7 @@ class RoomDrawing : public layer_test::LayerWorld {
     auto it = boxes_.find(self->objectIndex);
     if (it == boxes_.end()) return;
     const Box& b = it->second;
-    Draw_SetColour(b.colour);
+    Base_DrawSetColour(b.colour);
     Direct_draw_rectangle(b.x1, b.y1, b.x2, b.y2, false);
   }
 
@@ -456,7 +456,7 @@ TEST_F(RoomDrawing, ViewsAtTheirOwnPixelSizeWaitInTheApplicationSurfaceUntilItsT
       {"drawn on",
        [&] {
          Surface_PushTarget(0, app(), -1);
-         Draw_SetColour(kBlue | kRed);
+         Base_DrawSetColour(kBlue | kRed);
          Direct_draw_rectangle(20, 10, 40, 30, false);
          Surface_PopTarget();
        }},
@@ -588,7 +588,7 @@ TEST_F(RoomDrawing, ClearDisplayClearsOnceBeforeThePreDrawEvent) {
     Place(o, Layer(1, 0));
     event_test::OnEvent() = [this](CInstance* self, CInstance*) {
       OnDrawEvent(self);
-      Draw_SetColour(kRed);
+      Base_DrawSetColour(kRed);
       Direct_draw_rectangle(0, 0, 32, 64, false);
     };
     Draw();
@@ -613,24 +613,24 @@ TEST_F(RoomDrawing, TheWindowShowsTheSameFramesWhereverTheFrameIsDrawn) {
   const auto events = [&](CInstance* self, CInstance*) {
     const int32_t number = EventContext_Get().number;
     const float shift = static_cast<float>(frame * 6);
-    Draw_SetAlpha(0.5f);
+    Base_DrawSetAlpha(0.5f);
     if (number == 76) {
-      Draw_SetColour(kBlue);
+      Base_DrawSetColour(kBlue);
       Direct_draw_rectangle(0, 0, 63, 63, false);
     } else if (number == 0) {
-      Draw_SetAlpha(1);
-      Draw_SetColour(kRed);
+      Base_DrawSetAlpha(1);
+      Base_DrawSetColour(kRed);
       Direct_draw_rectangle(4 + shift, 10, 30 + shift, 40, false);
     } else if (number == 77) {
       if (!Graphics_GuiSettings().drawAppSurfaceAutomatically)
         Surface_DrawStretched(Graphics_SurfaceApplication().id, 0, 8, 64, 48, 0xFFFFFF, 1);
-      Draw_SetColour(kGreen);
+      Base_DrawSetColour(kGreen);
       Direct_draw_rectangle(0, 4, 63, 12, false);
     } else if (number == 64) {
-      Draw_SetColour(kBlue | kGreen);
+      Base_DrawSetColour(kBlue | kGreen);
       Direct_draw_rectangle(0, 50, 63, 60, false);
     }
-    Draw_SetAlpha(1);
+    Base_DrawSetAlpha(1);
     (void)self;
   };
   // "" when the pictures match, else how many pixels differ and the first of them.
@@ -786,11 +786,11 @@ TEST_F(RoomDrawing, GuiSizeSetInTheGuiPassAppliesAtOnce) {
     float cullRight = 0;
     event_test::OnEvent() = [&](CInstance*, CInstance*) {
       if (EventContext_Get().number != 64) return;
-      Draw_SetColour(kGreen);
+      Base_DrawSetColour(kGreen);
       Direct_draw_rectangle(0, 0, 7, 7, false);
       testing_io::Call(set, {testing_io::Num(c.first), testing_io::Num(c.second)});
       cullRight = Graphics_GetViewCullRect().right;
-      Draw_SetColour(kRed);
+      Base_DrawSetColour(kRed);
       Direct_draw_rectangle(8, 8, 15, 15, false);
     };
     Draw();

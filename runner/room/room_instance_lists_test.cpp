@@ -354,7 +354,7 @@ TEST_F(RoomLists, SavedStateReadsBackIntoAFreshRoom) {
   EXPECT_EQ(back.views[1].angle, 12.5f);
   EXPECT_EQ(back.views[1].cameraId, 7);
   EXPECT_EQ(back.views[2].wview, 640.0f);
-  RoomLayer* backdrop = RoomLayers_FindLayerById(&back, 31);
+  RoomLayer* backdrop = Base_RoomLayersFindLayerById(&back, 31);
   ASSERT_NE(backdrop, nullptr);
   EXPECT_STREQ(backdrop->name, "Backdrop");
   EXPECT_EQ(backdrop->hspeed, 1.5f);

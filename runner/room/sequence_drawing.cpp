@@ -329,7 +329,7 @@ void Sequence_DrawInstanceTrack(const Walk& w, const CSequenceBaseTrack* track, 
     for (const auto& [channel, key] : frame->channelMap) {
       if (key == nullptr) continue;
       Sequence_EvalStackPush(key);
-      CInstance* inst = Instance_FindById(Sequence_InstanceFindInstanceAtStack(w.instance));
+      CInstance* inst = Base_InstanceFindById(Sequence_InstanceFindInstanceAtStack(w.instance));
       if (inst != nullptr && inst->HasFlag(INSTANCE_DRAWN_BY_SEQUENCE) && Room_InstanceIsDrawable(inst))
         Room_InstanceDrawOnLayer(inst);
       Sequence_EvalStackPopOne();

@@ -555,7 +555,7 @@ TEST_F(SequenceTracks, InstanceTrackDrawsTheInstancesItDrives) {
   ObjectAsset* plain = AddObject(2);
   BuildLists();
   event_test::OnEvent() = [](CInstance* self, CInstance*) {
-    Draw_SetColour(0x0000FF);
+    Base_DrawSetColour(0x0000FF);
     Direct_draw_rectangle(self->x, self->y, self->x + 3, self->y + 3, false);
   };
   std::vector<uint32_t> green(16, 0xFF00FF00u);

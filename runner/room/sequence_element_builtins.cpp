@@ -48,7 +48,7 @@ void SetObject(RValue& result, VxObjectBase* object) {
 BW_LAYER_BUILTIN(F_layer_sequence_create) {
   Result_SetReal(result, -1);
   if (!Room_ElementRuleCount(argc, 4, "layer_sequence_create")) return;
-  CRoom* room = Layer_GetTargetRoom();
+  CRoom* room = Base_LayerGetTargetRoom();
   RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) {
     Runtime_ReportError("layer_sequence_create() - could not find specified layer in current room");
@@ -71,7 +71,7 @@ BW_LAYER_BUILTIN(F_layer_sequence_create) {
 BW_LAYER_BUILTIN(F_layer_sequence_destroy) {
   Result_SetReal(result, -1);
   if (!Room_ElementRuleCount(argc, 1, "layer_sequence_destroy")) return;
-  CRoom* room = Layer_GetTargetRoom();
+  CRoom* room = Base_LayerGetTargetRoom();
   if (room == nullptr) return;
   if (CSequenceInstance* instance = Instance(args)) Sequence_InstancePerformEvent(instance, 1);
   Layers_RoomLayersRemoveElement(room, Arg_GetInt32(args, 0), true, false);
@@ -92,10 +92,10 @@ BW_LAYER_BUILTIN(F_sequence_instance_exists) {
   Result_SetBool(result, false);
   if (!Room_ElementRuleCount(argc, 1, "sequence_instance_exists")) return;
   const int32_t sequence = Arg_GetInt32(args, 0);
-  CRoom* room = Layer_GetTargetRoom();
+  CRoom* room = Base_LayerGetTargetRoom();
   if (room == nullptr) return;
   for (uint32_t id : room->sequenceElementIds) {
-    LayerElement* e = RoomLayers_FindElement(room, static_cast<int32_t>(id), nullptr);
+    LayerElement* e = Base_RoomLayersFindElement(room, static_cast<int32_t>(id), nullptr);
     if (e != nullptr && e->kind == kElementSequence && static_cast<SequenceElement*>(e)->sequence == sequence) {
       Result_SetBool(result, true);
       return;

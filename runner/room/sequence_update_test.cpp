@@ -289,7 +289,7 @@ TEST_F(SequencePlayback, InstanceTracksMakeAndDriveInstances) {
   ASSERT_EQ(i->instanceMap.Count(), 2);
   std::vector<CInstance*> made;
   for (int32_t slot = 0; slot < i->instanceMap.Capacity(); ++slot)
-    if (i->instanceMap.At(slot).hash != 0) made.push_back(Instance_FindById(i->instanceMap.At(slot).record.instanceId));
+    if (i->instanceMap.At(slot).hash != 0) made.push_back(Base_InstanceFindById(i->instanceMap.At(slot).record.instanceId));
   ASSERT_EQ(made.size(), 2u);
   for (CInstance* inst : made) {
     ASSERT_NE(inst, nullptr);
@@ -305,8 +305,8 @@ TEST_F(SequencePlayback, InstanceTracksMakeAndDriveInstances) {
   EXPECT_EQ(visible(), 1);
   ASSERT_NE(i->activeTracks, nullptr);
   const int32_t first = i->activeTracks->instanceID;
-  EXPECT_FLOAT_EQ(Instance_FindById(first)->x, 5 + 2) << "element x plus the track's position at frame 1";
-  EXPECT_FLOAT_EQ(Instance_FindById(first)->y, 7);
+  EXPECT_FLOAT_EQ(Base_InstanceFindById(first)->x, 5 + 2) << "element x plus the track's position at frame 1";
+  EXPECT_FLOAT_EQ(Base_InstanceFindById(first)->y, 7);
   Step(10);
   EXPECT_EQ(visible(), 1);
   EXPECT_NE(i->activeTracks->instanceID, first) << "the second keyframe's instance shows now";

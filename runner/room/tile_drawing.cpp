@@ -202,8 +202,8 @@ void DrawTilePart(const TilesetAsset* ts, uint32_t d, uint32_t word, float x, fl
 // Region draws take their z from the drawing depth: hold it at the tile's depth meanwhile.
 class DepthScope {
  public:
-  explicit DepthScope(float depth) : saved_(Base_DrawGetDepth()) { Draw_SetDepth(depth); }
-  ~DepthScope() { Draw_SetDepth(saved_); }
+  explicit DepthScope(float depth) : saved_(Base_DrawGetDepth()) { Base_DrawSetDepth(depth); }
+  ~DepthScope() { Base_DrawSetDepth(saved_); }
   DepthScope(const DepthScope&) = delete;
   DepthScope& operator=(const DepthScope&) = delete;
 
@@ -444,8 +444,8 @@ void Room_TileDraw(const TilesetAsset* tileset, uint32_t word, int32_t frame, fl
   if (d == 0) return;
   bw::TileLayout l;
   if (!bw::Layout(tileset, &l)) return;
-  const uint32_t colour = Draw_GetColour() & 0xFFFFFFu;
-  const float alpha = Draw_GetAlpha();
+  const uint32_t colour = Base_DrawGetColour() & 0xFFFFFFu;
+  const float alpha = Base_DrawGetAlpha();
   if (!l.batched) {
     bw::DepthScope scope(depth);
     bw::DrawTilePart(tileset, d, t, x, y, colour, alpha);

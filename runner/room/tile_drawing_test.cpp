@@ -55,9 +55,9 @@ class TileDrawing : public LayerWorld {
   void SetUp() override {
     LayerWorld::SetUp();
     ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kScreen));
-    Draw_SetDepth(0);
-    Draw_SetColour(0xffffff);
-    Draw_SetAlpha(1);
+    Base_DrawSetDepth(0);
+    Base_DrawSetColour(0xffffff);
+    Base_DrawSetAlpha(1);
     ViewCullOff = false;
     GR_SetViewCullRect(ViewCullRectangle{0, 0, float(kScreen), float(kScreen)});
   }
@@ -344,7 +344,7 @@ TEST_F(TileDrawing, OnALayerTheOriginAndDepthComeFromTheLayer) {
   TilemapElement* m = Map(1, 1, {1});
   m->x = 10;
   m->y = 20;
-  Draw_SetDepth(-30);
+  Base_DrawSetDepth(-30);
   Room_LayerDrawTilemap(&layer, m, 99, 99, 99);
   const std::vector<Vertex> v = Pending();
   ASSERT_EQ(v.size(), 6u);
@@ -357,7 +357,7 @@ TEST_F(TileDrawing, OnALayerTheOriginAndDepthComeFromTheLayer) {
 // untinted with its top-left corner at the given point, leaving out the layer and map offsets.
 TEST_F(TileDrawing, DrawTileAndDrawTilemapBuiltins) {
   MakeTileset(8, false);
-  Draw_SetColour(0x0000ff);
+  Base_DrawSetColour(0x0000ff);
   EXPECT_EQ(Invoke(F_draw_tile, {Num(0), Num(1 | kTileMirror), Num(0), Num(20), Num(30)}).error, "");
   EXPECT_EQ(Quarters(20, 30, 8), (std::vector<uint32_t>{kBlack, kRed, kRed, kBlack}))
       << "mirrored and tinted red: green and blue go dark, white turns red";

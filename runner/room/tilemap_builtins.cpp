@@ -144,7 +144,7 @@ BW_LAYER_BUILTIN(F_tilemap_set_global_mask) {
 BW_LAYER_BUILTIN(F_layer_tilemap_create) {
   SetRef(result, -1);
   if (!TilemapCount(argc, 6, "layer_tilemap_create() - wrong number of arguments")) return;
-  CRoom* room = Layer_GetTargetRoom();
+  CRoom* room = Base_LayerGetTargetRoom();
   RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) {
     Runtime_ReportError("layer_tilemap_create() - could not find specified layer in current room\n");
@@ -175,7 +175,7 @@ BW_LAYER_BUILTIN(F_layer_tilemap_create) {
 BW_LAYER_BUILTIN(F_layer_tilemap_destroy) {
   Result_SetReal(result, -1);
   if (!TilemapCount(argc, 1, "layer_tilemap_destroy() - wrong number of arguments")) return;
-  CRoom* room = Layer_GetTargetRoom();
+  CRoom* room = Base_LayerGetTargetRoom();
   if (room != nullptr) Layers_RoomLayersRemoveElement(room, Arg_GetInt32(args, 0), true, false);
   (void)self;
   (void)other;
@@ -184,7 +184,7 @@ BW_LAYER_BUILTIN(F_layer_tilemap_destroy) {
 BW_LAYER_BUILTIN(F_layer_tilemap_exists) {
   Result_SetReal(result, 0);
   if (!TilemapCount(argc, 2, "layer_tilemap_exists() - wrong number of arguments")) return;
-  CRoom* room = Layer_GetTargetRoom();
+  CRoom* room = Base_LayerGetTargetRoom();
   RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) {
     Value_MainConsolePrintf("layer_tilemap_exists() - specified tilemap not found\n");
@@ -203,7 +203,7 @@ BW_LAYER_BUILTIN(F_layer_tilemap_exists) {
 BW_LAYER_BUILTIN(F_layer_tilemap_get_id) {
   SetRef(result, -1);
   if (!TilemapCount(argc, 1, "layer_tilemap_get_id() - wrong number of arguments")) return;
-  CRoom* room = Layer_GetTargetRoom();
+  CRoom* room = Base_LayerGetTargetRoom();
   RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) {
     Value_MainConsolePrintf("layer_tilemap_get_id() - specified tilemap not found\n");
@@ -244,7 +244,7 @@ BW_LAYER_BUILTIN(TilemapGet_General) {
     return;
   }
   if (t->cells == nullptr) Room_TilemapEnsureOwnCells(t);
-  Tiles_TilemapCellsRemember(Layer_GetTargetRoom(), t);
+  Tiles_TilemapCellsRemember(Base_LayerGetTargetRoom(), t);
   const uint32_t* cell = Tiles_TilemapCell(t, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
   if (cell == nullptr) return;
   Result_SetReal(result, static_cast<double>(*cell));
@@ -266,7 +266,7 @@ BW_LAYER_BUILTIN(TilemapSet_General) {
   }
   // Cells still in the data image are never written as words.
   if (t->cells == nullptr) Room_TilemapEnsureOwnCells(t);
-  Tiles_TilemapCellsRemember(Layer_GetTargetRoom(), t);
+  Tiles_TilemapCellsRemember(Base_LayerGetTargetRoom(), t);
   const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 1));
   uint32_t* cell = Tiles_TilemapCell(t, Arg_GetInt32(args, 2), Arg_GetInt32(args, 3));
   if (cell == nullptr) return;

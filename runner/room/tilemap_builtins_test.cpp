@@ -236,7 +236,7 @@ TEST_F(Tilemaps, MapsAreFoundOnTheirLayersAndDestroyedById) {
   const int32_t sprite = Layers_RoomLayersAddElement(Room(), layer_, Layers_ElementPoolTakeSprite(), false);
   EXPECT_EQ(Word(F_layer_tilemap_exists, {Str("tiles"), Num(sprite)}), 0);
   Invoke(F_layer_tilemap_destroy, {Num(sprite)});
-  EXPECT_EQ(RoomLayers_FindElement(Room(), sprite, nullptr), nullptr) << "any kind goes";
+  EXPECT_EQ(Base_RoomLayersFindElement(Room(), sprite, nullptr), nullptr) << "any kind goes";
   RoomLayer* bare = Layers_RoomLayersCreateLayer(Room(), 1, "bare");
   auto none = Invoke(F_layer_tilemap_get_id, {LayerRef(bare->id)});
   EXPECT_EQ(none.value.Kind(), KIND_REF);

@@ -157,7 +157,7 @@ void bw::Sequence_PerformRoomEvent(CRoom* room, int32_t type, int32_t subtype) {
   if (memberId < 0) return;
   // Scripts may add or remove elements: the list is read afresh at each step.
   for (size_t i = 0; i < room->sequenceElementIds.size(); ++i) {
-    LayerElement* e = RoomLayers_FindElement(room, static_cast<int32_t>(room->sequenceElementIds[i]), nullptr);
+    LayerElement* e = Base_RoomLayersFindElement(room, static_cast<int32_t>(room->sequenceElementIds[i]), nullptr);
     if (e == nullptr || e->kind != kElementSequence) continue;
     CSequenceInstance* instance = bw::Sequence_InstanceGet(static_cast<SequenceElement*>(e)->instance);
     if (instance == nullptr || instance->paused || instance->finished) continue;

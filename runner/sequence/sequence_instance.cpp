@@ -78,7 +78,7 @@ void Sequence_DestroyInstance(CSequenceInstance* instance) {
     auto& entry = instance->instanceMap.At(i);
     if (entry.hash == 0 || entry.record.instanceId < 0) continue;
     const bool made = entry.record.created;
-    CInstance* inst = Instance_FindById(entry.record.instanceId);
+    CInstance* inst = Base_InstanceFindById(entry.record.instanceId);
     entry.record.instanceId = -1;
     if (inst == nullptr) continue;
     inst->instanceFlags &= ~(bw::kSequenceInstanceDriven | bw::kMade);
@@ -112,7 +112,7 @@ void bw::Sequence_InstanceSetInstancesAttached(CSequenceInstance* instance, bool
   for (int32_t i = 0; i < instance->instanceMap.Capacity(); ++i) {
     const auto& entry = instance->instanceMap.At(i);
     if (entry.hash == 0 || entry.record.instanceId < 0) continue;
-    CInstance* inst = Instance_FindById(entry.record.instanceId);
+    CInstance* inst = Base_InstanceFindById(entry.record.instanceId);
     if (inst == nullptr) continue;
     if (attached) {
       inst->instanceFlags |= bw::kSequenceInstanceDriven;

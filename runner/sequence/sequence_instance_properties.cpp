@@ -175,7 +175,7 @@ RValue& GetElementId(CInstance* self, CInstance*, RValue& result, int, RValue**)
     i->elementID = -1;
     return Real(result, -1);
   }
-  if (i->elementID != -1 && PlaysThis(RoomLayers_FindElement(bw::g_currentRoom, i->elementID, nullptr), i))
+  if (i->elementID != -1 && PlaysThis(Base_RoomLayersFindElement(bw::g_currentRoom, i->elementID, nullptr), i))
     return Real(result, i->elementID);
   i->elementID = -1;
   for (RoomLayer* layer = bw::g_currentRoom->firstLayer; layer != nullptr; layer = layer->next)

@@ -49,7 +49,7 @@ void Sequence_UpdateElement(SequenceElement* element, bool evaluateOnly, const R
   if (element->changeFlags == 0 && !plays) return;
   if (layer == nullptr && bw::g_currentRoom != nullptr) {
     RoomLayer* found = nullptr;
-    RoomLayers_FindElement(bw::g_currentRoom, element->id, &found);
+    Base_RoomLayersFindElement(bw::g_currentRoom, element->id, &found);
     layer = found;
   }
   const auto fps = static_cast<float>(bw::Frame_Time().rate);
@@ -106,7 +106,7 @@ void bw::Sequence_UpdateRoom(CRoom* room) {
   // index over the list as it stands.
   for (size_t i = 0; i < room->sequenceElementIds.size(); ++i) {
     RoomLayer* layer = nullptr;
-    LayerElement* e = RoomLayers_FindElement(room, static_cast<int32_t>(room->sequenceElementIds[i]), &layer);
+    LayerElement* e = Base_RoomLayersFindElement(room, static_cast<int32_t>(room->sequenceElementIds[i]), &layer);
     if (e != nullptr && e->kind == kElementSequence)
       Sequence_UpdateElement(static_cast<SequenceElement*>(e), false, layer);
   }

@@ -66,7 +66,7 @@ void KeyInstances(CSequenceInstance* instance, CInstanceTrackKey* key, int32_t f
   SequenceDrivenInstance* e = slot >= 0 ? &instance->instanceMap.At(slot).record : nullptr;
   if (filter == -3 || filter == object) {
     if (e != nullptr) {
-      CInstance* old = e->created ? Instance_FindById(e->instanceId) : nullptr;
+      CInstance* old = e->created ? Base_InstanceFindById(e->instanceId) : nullptr;
       instance->instanceMap.EraseAt(slot);
       if (old != nullptr) Instance_RunDestroyEvents(old);
     }
@@ -297,7 +297,7 @@ void bw::Sequence_InstanceTrackEvaluate(const SequenceEvalContext& ctx, const CS
       if (key == nullptr) continue;
       bw::SequenceEvalStackScope onKey(key);
       const SequenceDrivenInstance* e = instance->instanceMap.Find(bw::Sequence_EvalStackItems(), bw::Sequence_EvalStackDepth());
-      CInstance* inst = e != nullptr && e->instanceId >= 0 ? Instance_FindById(e->instanceId) : nullptr;
+      CInstance* inst = e != nullptr && e->instanceId >= 0 ? Base_InstanceFindById(e->instanceId) : nullptr;
       if (inst == nullptr) continue;
       inst->instanceFlags |= bw::kTrackHandlersDriven;
       if (inst->sequenceInstance != instance) {

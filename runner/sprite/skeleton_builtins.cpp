@@ -606,7 +606,7 @@ void F_draw_skeleton_instance(RValue& result, CInstance*, CInstance*, int argc, 
   Result_SetReal(result, -1);
   if (argc < 11) return;
   const int32_t id = Arg_GetInt32(args, 0);
-  CInstance* inst = Instance_FindById(id);
+  CInstance* inst = Base_InstanceFindById(id);
   if (inst == nullptr) {
     Value_MainConsolePrintf("skeleton_draw_instance: could not find specified instance %d\n", id);
     return;

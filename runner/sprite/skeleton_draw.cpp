@@ -81,7 +81,7 @@ void Skeleton_DrawBoundsLine(float x1, float y1, float x2, float y2) {
   auto* v = static_cast<Graphics::TexturedVertex*>(
       Graphics::AllocVerts(2, nullptr, Graphics::kFormatTextured, 2));
   if (v == nullptr) return;
-  const uint32_t colour = Draw_GetColour();
+  const uint32_t colour = bw::Base_DrawGetColour();
   const float z = bw::Base_DrawGetDepth();
   v[0] = {0, 0, colour, x1, y1, z};
   v[1] = {0, 0, colour, x2, y2, z};

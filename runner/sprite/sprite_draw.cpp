@@ -127,8 +127,8 @@ void PlainFrame(CSprite* s, int32_t frame, float x, float y, const char* pageRef
                 const char* textureRefused) {
   const float left = x - float(s->xOrigin), top = y - float(s->yOrigin);
   if (s->frames != nullptr) {
-    if (!GR_TPE_DrawSimple(Entry(s, frame), left, top, Draw_GetAlpha())) Failed(pageRefused, s);
-  } else if (!GR_Texture_DrawSimple(Texture(s, frame), left, top, Draw_GetAlpha())) {
+    if (!GR_TPE_DrawSimple(Entry(s, frame), left, top, Base_DrawGetAlpha())) Failed(pageRefused, s);
+  } else if (!GR_Texture_DrawSimple(Texture(s, frame), left, top, Base_DrawGetAlpha())) {
     Failed(textureRefused, s);
   }
 }

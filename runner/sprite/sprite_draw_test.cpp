@@ -102,7 +102,7 @@ TEST_F(SpriteDraw, InstanceFormsPickTheirFrames) {
 
 TEST_F(SpriteDraw, ScaledRotatedTintedAndFadedDraws) {
   CSprite* s = StripSprite(8, 4, 4, 2, {kWhite});
-  ::Draw_SetDepth(0.5f);
+  bw::Base_DrawSetDepth(0.5f);
   s->RenderExt(0, 32, 32, 2, 3, 0, 0x00ff00, 1);
   auto v = Pending();
   ASSERT_EQ(v.size(), 6u);
@@ -113,7 +113,7 @@ TEST_F(SpriteDraw, ScaledRotatedTintedAndFadedDraws) {
   EXPECT_FLOAT_EQ(v[0].z, 0.5f);
   EXPECT_EQ(Pixel(30, 30), 0x00ff00u) << "white tinted green";
   Discard();
-  ::Draw_SetDepth(0);
+  bw::Base_DrawSetDepth(0);
 
   // 90 degrees counter-clockwise on screen: the right edge turns upward.
   s->RenderExt(0, 32, 32, 1, 1, 90, -1, 1);

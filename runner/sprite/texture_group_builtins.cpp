@@ -174,7 +174,7 @@ void F_texturegroup_set_mode(RValue& result, CInstance*, CInstance*, int argc, R
     if (loader != nullptr) loader->automaticLoading = !explicitLoading;
   }
   if (argc >= 2) {
-    uint32_t& overlay = DebugFlags();
+    uint32_t& overlay = Base_DebugFlags();
     if (Arg_GetBool(args, 1)) {
       overlay |= kDebugTextureGroupText | kDebugOverlayOpen;
     } else {

@@ -130,7 +130,7 @@ TEST_F(VectorSpriteDraw, SolidColoursAndPositionsOnTheVertices) {
   VectorPlacementDesc q = Place(0, 2);
   q.multiply[0] = 128, q.add[1] = 300;  // half red, green past the top
   ASSERT_NO_FATAL_FAILURE(Load(&s, Timeline({ShapeItem(1, {sub})}, {Frame({p}), Frame({q})})));
-  Draw_SetDepth(0.5f);
+  Base_DrawSetDepth(0.5f);
   s.RenderVector(0, 10, 0, 7, 3, 1, 1, 0, 0xffffff, 1);
   int32_t n = 0;
   auto* v = static_cast<const Graphics::ColourVertex*>(Graphics_VertexBatchPending(&n));
@@ -147,7 +147,7 @@ TEST_F(VectorSpriteDraw, SolidColoursAndPositionsOnTheVertices) {
   // red ((255*255)>>8)*128>>8 = 127, green clamped to 255, alpha (255*127)>>8 = 126.
   EXPECT_EQ(v[0].colour, 0x7e00ff7fu);
   Graphics::FlushBatch();
-  Draw_SetDepth(0);
+  Base_DrawSetDepth(0);
 }
 
 TEST_F(VectorSpriteDraw, FramesWrapAndPlaceTheirOwnItems) {

@@ -12,9 +12,9 @@ void bw::Tiles_TilemapResetGlobalMask() {
 }
 
 TilemapElement* bw::Tiles_TilemapFind(int32_t elementId, bool needLayer) {
-  CRoom* room = Layer_GetTargetRoom();
+  CRoom* room = Base_LayerGetTargetRoom();
   if (room == nullptr) return nullptr;
-  LayerElement* e = RoomLayers_FindElement(room, elementId, nullptr);
+  LayerElement* e = Base_RoomLayersFindElement(room, elementId, nullptr);
   if (e == nullptr || e->kind != kElementTilemap || (needLayer && e->layer == nullptr)) return nullptr;
   return static_cast<TilemapElement*>(e);
 }

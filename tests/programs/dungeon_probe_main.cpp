@@ -429,7 +429,7 @@ void UserMenuCreateProbe(CInstance* self, CInstance* other) {
 
 // The tilemap element behind a TMID entry, or null.
 TilemapElement* Tilemap(const Value& id) {
-  LayerElement* e = RoomLayers_FindElement(g_currentRoom, id.Int(), nullptr);
+  LayerElement* e = Base_RoomLayersFindElement(g_currentRoom, id.Int(), nullptr);
   if (e == nullptr || e->kind != kElementTilemap) return nullptr;
   auto* map = static_cast<TilemapElement*>(e);
   Room_TilemapEnsureOwnCells(map);

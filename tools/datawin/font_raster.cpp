@@ -147,7 +147,7 @@ int32_t FontRaster::DrawText(CBitmap32& p, int32_t x, int32_t y, const std::stri
   const int32_t baseline = y + static_cast<int32_t>(face->size->metrics.ascender >> 6);
   int32_t pen = x;
   for (const char* s = text.c_str(); *s != 0;) {
-    const char32_t c = static_cast<char32_t>(Utf8_GetChar(&s));
+    const char32_t c = static_cast<char32_t>(Base_Utf8GetChar(&s));
     if (!Render(face, c)) continue;
     Blit(p, face->glyph, pen, baseline, colour);
     pen += static_cast<int32_t>(face->glyph->advance.x >> 6);
@@ -159,7 +159,7 @@ int32_t FontRaster::TextWidth(const std::string& text, int32_t pixels) {
   if (face_ == nullptr || !SizeFace(face_->face, pixels, &face_->sizedFor)) return 0;
   int32_t width = 0;
   for (const char* s = text.c_str(); *s != 0;) {
-    const FT_UInt index = FT_Get_Char_Index(face_->face, static_cast<FT_ULong>(Utf8_GetChar(&s)));
+    const FT_UInt index = FT_Get_Char_Index(face_->face, static_cast<FT_ULong>(Base_Utf8GetChar(&s)));
     if (index != 0 && FT_Load_Glyph(face_->face, index, FT_LOAD_TARGET_MONO) == 0)
       width += static_cast<int32_t>(face_->face->glyph->advance.x >> 6);
   }

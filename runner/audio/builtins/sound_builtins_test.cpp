@@ -45,7 +45,7 @@ class SoundBuiltins : public SoundEngineTest {
 };
 
 TEST_F(SoundBuiltins, OffValuesWhileDisabledAreSilent) {
-  Switches().audioDisabled = true;
+  Base_Switches().audioDisabled = true;
   Audio_Init();
   EXPECT_FALSE(Audio_IsInitialised());
   struct Case {

@@ -235,7 +235,7 @@ TEST_F(SoundChunks, GroupFileWithABlockOutsideItIsRefusedWhole) {
 }
 
 TEST_F(SoundChunks, ReadersSkipTheirChunksWhileAudioIsDisabled) {
-  Switches().audioDisabled = true;
+  Base_Switches().audioDisabled = true;
   datawin::Writer w;
   datawin::SoundRecord a;
   a.name = "a";

@@ -14,7 +14,7 @@ bool g_initialised = false;
 bool g_throwOnError = true;
 constexpr const char* kUnknownError = "Unknown vxal error - please report this as a bug!\n";
 }  // namespace
-bool Audio_IsDisabled() { return Switches().audioDisabled; }
+bool Audio_IsDisabled() { return Base_Switches().audioDisabled; }
 bool Audio_IsInitialised() { return g_initialised; }
 void Audio_SetInitialised(bool on) { g_initialised = on; }
 

@@ -184,7 +184,7 @@ void bw::Audio_EngineSetNumVoices(int32_t count) {
 void bw::Audio_EngineDebug(bool on) {
   BW_AUDIO_GUARD();
   // Replaces the whole debug-output word, whatever other bits it held.
-  bw::Switches().debugOutputFlags = on ? 0x40000010u : 0u;
+  bw::Base_Switches().debugOutputFlags = on ? 0x40000010u : 0u;
 }
 
 VoiceDebugInfo* bw::Audio_EngineGetDebugInfo(int32_t* count) {

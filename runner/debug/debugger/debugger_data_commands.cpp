@@ -99,7 +99,7 @@ void Debug_ReadInstances(DebugReply& reply, DebugPacketReader& in, bool mainThre
     const int32_t id = in.S32();
     reply.U32(uint32_t(id));
     // The built-in fields are read through their getters: off the main thread every id is absent.
-    CInstance* instance = mainThread && id >= 0 ? Instance_FindById(id) : nullptr;
+    CInstance* instance = mainThread && id >= 0 ? Base_InstanceFindById(id) : nullptr;
     if (instance == nullptr) {
       reply.U32(0);
       continue;

@@ -204,7 +204,7 @@ void Debug_WriteGameData(DebugReply& reply) {
   reply.Begin(2);
   reply.U32(0x5645525Fu);  // VER_
   reply.U32(18);
-  reply.U32(uint32_t(int32_t(OS_GetType())));
+  reply.U32(uint32_t(int32_t(Base_OSGetType())));
   reply.U32(0x434F4445u);  // CODE
   const size_t countAt = reply.size();
   reply.U32(0);

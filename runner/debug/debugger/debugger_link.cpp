@@ -310,7 +310,7 @@ void Debug_StartServiceThread() {
 }
 
 void Debug_ModalDialogOpens(bool announce) {
-  if (announce && !g_GameData.quiet) Debug_QueueMessage(1, "Show modal dialog");
+  if (announce && !g_GameData.quiet) Base_DebugQueueMessage(1, "Show modal dialog");
   Debug_StartServiceThread();
 }
 
@@ -335,7 +335,7 @@ void Debug_RearmAfterRestart() {
 // The link starts when the command line names a port for it (-debugger PORT); otherwise it stays
 // not started and every entry point is inert.
 void Debug_InitRemoteInterface() {
-  const int32_t port = Switches().debuggerPort;
+  const int32_t port = Base_Switches().debuggerPort;
   if (port == 0) return;
   if (port < 0) {
     Value_MainConsolePrintf("-debugger needs a port from 1 to 65535: the debugger link is not started\n");
@@ -382,7 +382,7 @@ const char* Debug_CodeFrameRoutineName(const VM_Frame* frame) {
 }
 
 void Debug_SendConsoleText(const char* text) {
-  if (g_debugLink.outputCaptureOn) Debug_CaptureOutput(text);
+  if (g_debugLink.outputCaptureOn) Base_DebugCaptureOutput(text);
 }
 
 void Debug_BreakOnError(const char* text) {

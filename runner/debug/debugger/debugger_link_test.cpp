@@ -125,23 +125,23 @@ class DebuggerLink : public globals_test::GlobalsWorld {
 
 // The start-up step starts the link on the command line's port, and only then.
 TEST_F(DebuggerLink, StartUpListensOnTheCommandLinesPort) {
-  const int32_t kept = Switches().debuggerPort;
-  Switches().debuggerPort = 0;
+  const int32_t kept = Base_Switches().debuggerPort;
+  Base_Switches().debuggerPort = 0;
   Debug_InitRemoteInterface();
   EXPECT_EQ(Debug_Link().server, nullptr);
-  Switches().debuggerPort = -1;  // a port the command line refused
+  Base_Switches().debuggerPort = -1;  // a port the command line refused
   Debug_InitRemoteInterface();
   EXPECT_EQ(Debug_Link().server, nullptr);
   // A port of our own choosing: the one the system gave a link started on port 0.
   const int port = Debug_StartServer(0, nullptr, 0);
   ASSERT_GT(port, 0);
   Debug_StopServer();
-  Switches().debuggerPort = port;
+  Base_Switches().debuggerPort = port;
   Debug_InitRemoteInterface();
   ASSERT_NE(Debug_Link().server, nullptr);
   EXPECT_EQ(Debug_Link().server->listener->port, port);
   Debug_StopServer();
-  Switches().debuggerPort = kept;
+  Base_Switches().debuggerPort = kept;
 }
 
 TEST_F(DebuggerLink, AttachBreakStepReadAndDetachOverLoopback) {

@@ -228,18 +228,18 @@ TEST_F(TextureBuiltins, ImageRequestsEndWithTheirStatus) {
 TEST_F(TextureBuiltins, ModeNamesAndLists) {
   Call(F_texturegroup_set_mode, {Num(1)});
   EXPECT_FALSE(Graphics_TextureLoaderGet()->automaticLoading);
-  Switches().debugOverlayFlags = 0;
+  Base_Switches().debugOverlayFlags = 0;
   Call(F_texturegroup_set_mode, {Num(0), Num(1)});
-  EXPECT_EQ(Switches().debugOverlayFlags, 0x40000080u);
+  EXPECT_EQ(Base_Switches().debugOverlayFlags, 0x40000080u);
   EXPECT_EQ(Stderr([] { Call(F_texturegroup_set_mode, {Num(0), Num(0), Num(999)}); }),
             "texturegroup_mode: Specified sprite 999 does not exist, switching back to default\n");
-  EXPECT_EQ(Switches().debugOverlayFlags, 0x40000000u);
+  EXPECT_EQ(Base_Switches().debugOverlayFlags, 0x40000000u);
   EXPECT_EQ(Graphics_TextureLoaderGet()->fallbackSprite, -1);
   CSprite sprite;
   Sprite_TablePut(3, &sprite);
   Call(F_texturegroup_set_mode, {Num(0), Num(0), Num(3)});
   EXPECT_EQ(Graphics_TextureLoaderGet()->fallbackSprite, 3);
-  Switches().debugOverlayFlags = 0;
+  Base_Switches().debugOverlayFlags = 0;
 
   const RValue names = Call(F_texturegroup_get_names, {}).value;
   ASSERT_EQ(names.arr->length, 2);

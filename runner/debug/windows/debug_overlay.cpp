@@ -106,7 +106,7 @@ void Initialise() {
   h.initialised = true;
 }
 
-bool OverlayOpen() { return (DebugFlags() & kDebugOverlayOpen) != 0; }
+bool OverlayOpen() { return (Base_DebugFlags() & kDebugOverlayOpen) != 0; }
 
 // The GUI's frame, opened once and kept open until the overlay draws it. The GUI itself (its
 // context, font atlas and font texture) is made the first time the overlay is open at a frame's
@@ -211,7 +211,7 @@ void Debug_OverlayEndFrame() {
     bw::DrawWindows();
   }
   if (measured) figures.fpsReal = 1000000.0f / float(span);
-  if ((bw::DebugFlags() & bw::kDebugTextureGroupText) != 0) {
+  if ((bw::Base_DebugFlags() & bw::kDebugTextureGroupText) != 0) {
     Debug_OverlayBegin2D();
     Debug_TextureGroupDrawInfo();
     Debug_OverlayEnd2D();

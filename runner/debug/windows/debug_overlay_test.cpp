@@ -59,30 +59,30 @@ TEST_F(DebugOverlayHost, SevenWindowsInMenuOrder) {
 // The overlay opened with the FPS window collapsed (as "show_debug_overlay" with no more
 // arguments leaves the words), then expanded (minimised false), keeps each state across frames.
 TEST_F(DebugOverlayHost, CollapseWordDrivesAndFollowsTheWindows) {
-  DebugFlags() = kDebugOverlayOpen | kDebugWindowFps;
-  DebugCollapseFlags() = kDebugOverlayOpen | kDebugWindowFps;
+  Base_DebugFlags() = kDebugOverlayOpen | kDebugWindowFps;
+  Base_DebugCollapseFlags() = kDebugOverlayOpen | kDebugWindowFps;
   Frames(8);
   EXPECT_TRUE(Collapsed("FPS"));
-  EXPECT_EQ(DebugCollapseFlags(), kDebugOverlayOpen | kDebugWindowFps);
-  DebugCollapseFlags() &= ~kDebugWindowFps;
+  EXPECT_EQ(Base_DebugCollapseFlags(), kDebugOverlayOpen | kDebugWindowFps);
+  Base_DebugCollapseFlags() &= ~kDebugWindowFps;
   Frames(2);
   EXPECT_FALSE(Collapsed("FPS"));
-  EXPECT_EQ(DebugCollapseFlags(), kDebugOverlayOpen);
-  EXPECT_EQ(DebugFlags(), kDebugOverlayOpen | kDebugWindowFps);
+  EXPECT_EQ(Base_DebugCollapseFlags(), kDebugOverlayOpen);
+  EXPECT_EQ(Base_DebugFlags(), kDebugOverlayOpen | kDebugWindowFps);
 }
 
 // Hiding the log clears the open bit too: nothing is drawn and the windows' bits stay as they
 // were; a window hidden by the GUI clears its bit at the end of the frame.
 TEST_F(DebugOverlayHost, ClosingTheOverlayKeepsWindowBits) {
-  DebugFlags() = kDebugOverlayOpen | kDebugWindowFps | kDebugWindowLog;
+  Base_DebugFlags() = kDebugOverlayOpen | kDebugWindowFps | kDebugWindowLog;
   Frame();
   EXPECT_TRUE(Window("Log")->visible);
-  DebugFlags() &= ~(kDebugOverlayOpen | kDebugWindowLog);
+  Base_DebugFlags() &= ~(kDebugOverlayOpen | kDebugWindowLog);
   Frame();
-  EXPECT_EQ(DebugFlags(), kDebugWindowFps);
+  EXPECT_EQ(Base_DebugFlags(), kDebugWindowFps);
   EXPECT_TRUE(Window("Log")->visible);  // not synchronised while closed
   EXPECT_FALSE(Debug_OverlayWantsMouse());
-  DebugFlags() |= kDebugOverlayOpen;
+  Base_DebugFlags() |= kDebugOverlayOpen;
   const auto place = [] {
     if (ImGuiWindow* w = GuiWindow("FPS")) {
       ImGui::SetWindowPos(w, ImVec2(200, 200));
@@ -96,7 +96,7 @@ TEST_F(DebugOverlayHost, ClosingTheOverlayKeepsWindowBits) {
   Frame(place);
   Input_Step().buttonHeld[0] = 0;
   Frame(place);
-  EXPECT_EQ(DebugFlags(), kDebugOverlayOpen);
+  EXPECT_EQ(Base_DebugFlags(), kDebugOverlayOpen);
   EXPECT_FALSE(Debug_OverlayWindows()->visible);
 }
 
@@ -145,7 +145,7 @@ TEST_F(DebugOverlayHost, MarkersAcrossTheFrame) {
 
 // At scale 2 the GUI lays out on half the window and draws at twice the size.
 TEST_F(DebugOverlayHost, ScaleTwoHalvesTheDisplayAndTheMouse) {
-  DebugFlags() = kDebugOverlayOpen;
+  Base_DebugFlags() = kDebugOverlayOpen;
   Debug_OverlayState().scale = 2;
   Input_SetPointer(0, 100, 100);
   Frame();  // a GUI frame left open while the overlay was closed ends first
@@ -166,7 +166,7 @@ TEST_F(DebugOverlayHost, ScaleTwoHalvesTheDisplayAndTheMouse) {
 // The drawn overlay reaches the frame: the menu bar along the top and a window where it was put,
 // over a white frame that stays white elsewhere.
 TEST_F(DebugOverlayHost, OverlayIsDrawnIntoTheFrame) {
-  DebugFlags() = kDebugOverlayOpen;
+  Base_DebugFlags() = kDebugOverlayOpen;
   uint32_t menu = 0, window = 0, outside = 0;
   Frame(
       [] {
@@ -189,7 +189,7 @@ TEST_F(DebugOverlayHost, OverlayIsDrawnIntoTheFrame) {
 // A list of more than 65,535 vertices is drawn whole: its last rectangle, far past the 16-bit
 // indices' reach, is on the frame.
 TEST_F(DebugOverlayHost, LargeDrawListUsesVertexOffsets) {
-  DebugFlags() = kDebugOverlayOpen;
+  Base_DebugFlags() = kDebugOverlayOpen;
   uint32_t first = 0, last = 0, vertices = 0;
   Frame(
       [&] {
@@ -211,7 +211,7 @@ TEST_F(DebugOverlayHost, LargeDrawListUsesVertexOffsets) {
 
 // Each command is drawn inside its clip rectangle only, at scale 1 and at scale 2.
 TEST_F(DebugOverlayHost, CommandsKeepToTheirClipRectangles) {
-  DebugFlags() = kDebugOverlayOpen;
+  Base_DebugFlags() = kDebugOverlayOpen;
   for (const float scale : {1.0f, 2.0f}) {
     Debug_OverlayState().scale = scale;
     Frame();
@@ -235,7 +235,7 @@ TEST_F(DebugOverlayHost, CommandsKeepToTheirClipRectangles) {
 // The mouse clicks a checkbox; a click into a text field and typed characters reach it, and
 // Backspace held removes one. Meanwhile the GUI claims the mouse and the keyboard.
 TEST_F(DebugOverlayHost, MouseAndKeyboardReachTheGui) {
-  DebugFlags() = kDebugOverlayOpen;
+  Base_DebugFlags() = kDebugOverlayOpen;
   static bool checked = false;
   static char text[32] = "";
   static ImVec2 box, field;
@@ -275,7 +275,7 @@ TEST_F(DebugOverlayHost, MouseAndKeyboardReachTheGui) {
   Input_Step().keyHeld[0x08] = 0;
   Frame(gui);
   EXPECT_STREQ(text, "h");
-  DebugFlags() = 0;
+  Base_DebugFlags() = 0;
   EXPECT_FALSE(Debug_OverlayWantsKeyboard());
   EXPECT_FALSE(Debug_OverlayWantsMouse());
   EXPECT_FALSE(Input_OverlayWantsKeyboard()) << "a closed overlay takes nothing";
@@ -284,7 +284,7 @@ TEST_F(DebugOverlayHost, MouseAndKeyboardReachTheGui) {
 
 // Releasing Shift clears the GUI's Shift in the same frame.
 TEST_F(DebugOverlayHost, ModifierFollowsTheHeldKey) {
-  DebugFlags() = kDebugOverlayOpen;
+  Base_DebugFlags() = kDebugOverlayOpen;
   Input_Step().keyHeld[0x10] = Input_Step().keyHeld[0xA0] = 1;
   bool shift = false;
   Frame([&] { shift = Io().KeyShift; });
@@ -302,7 +302,7 @@ TEST_F(DebugOverlayHost, UnusableFontsAreDropped) {
   Debug_OverlayQueueFontGlyphs(tables, 13, 5);
   Debug_OverlayQueueFontGlyphs(std::vector<uint8_t>(64, 'x'), 13, 0);
   Debug_OverlayQueueFontGlyphs(tables, 0, 0);
-  DebugFlags() = kDebugOverlayOpen;
+  Base_DebugFlags() = kDebugOverlayOpen;
   Frame();
   Frame();
   EXPECT_TRUE(Debug_OverlayFontGlyphQueue().empty());
@@ -320,7 +320,7 @@ TEST(DebugOverlayFirstShow, GuiMadeWhenFirstOpen) {
     EmbeddedImages_Register(Graphics_BuiltinImagesTable());
     device_test_support::OpenDevice(640, 360);
     Debug_OverlayInit();
-    DebugFlags() = 0;
+    Base_DebugFlags() = 0;
     for (int i = 0; i < 3; ++i) {
       if (!Debug_BeginFrame()) std::_Exit(2);
       Debug_EndFrame(false);
@@ -329,7 +329,7 @@ TEST(DebugOverlayFirstShow, GuiMadeWhenFirstOpen) {
     if (Debug_OverlayContext() != nullptr || Debug_OverlayFontTexture() != nullptr) std::_Exit(4);
     if (!Debug_BeginFrame()) std::_Exit(2);
     Graphics::Clear(0xffffffffu, 1.0f, 0, 7);
-    DebugFlags() = kDebugOverlayOpen;
+    Base_DebugFlags() = kDebugOverlayOpen;
     Debug_EndFrame(false);
     if (Debug_OverlayContext() == nullptr || Debug_OverlayFontTexture() == nullptr) std::_Exit(5);
     // The menu bar along the top.

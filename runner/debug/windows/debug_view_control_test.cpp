@@ -95,16 +95,16 @@ TEST_F(DebugViewControls, RefsReadAndWriteVariablesElementsAndMembers) {
 }
 
 TEST_F(DebugViewControls, AddingAControlMakesTheDefaultsAndOpensTheViews) {
-  DebugFlags() = 0;
+  Base_DebugFlags() = 0;
   Debug_ViewAddCheckBox("Bad", Debug_DbgRefCount() + 5);  // no control, flags left alone
-  EXPECT_EQ(DebugFlags(), 0u);
+  EXPECT_EQ(Base_DebugFlags(), 0u);
   EXPECT_TRUE(Debug_OverlayViews().empty());
   Debug_ViewAddCheckBox("Flag", Root("flag"));
-  EXPECT_EQ(DebugFlags(), kDebugOverlayOpen | kDebugWindowViews);
+  EXPECT_EQ(Base_DebugFlags(), kDebugOverlayOpen | kDebugWindowViews);
   ASSERT_EQ(Debug_OverlayViews().size(), 1u);
   EXPECT_EQ(Debug_OverlayViews()[0]->name, "Default");
   EXPECT_EQ(Debug_OverlayViews()[0]->sections[0]->name, "Default");
-  DebugFlags() = 0;
+  Base_DebugFlags() = 0;
 }
 
 TEST_F(DebugViewControls, DropDownSpecifiersNumberTheirEntries) {

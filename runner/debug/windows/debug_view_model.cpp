@@ -56,7 +56,7 @@ DBGSection* CurrentSection() {
 }
 
 // Whatever a script adds opens the overlay and shows the views.
-void ShowViews() { DebugFlags() |= kDebugOverlayOpen | kDebugWindowViews; }
+void ShowViews() { Base_DebugFlags() |= kDebugOverlayOpen | kDebugWindowViews; }
 
 DBGControl* Add(DBGControlKind kind, const char* label) {
   auto control = std::make_unique<DBGControl>();

@@ -43,9 +43,9 @@ BW_EFFECT_BUILTIN(effect_create_depth) {
   (void)result;
   (void)argc;
   const auto depth = static_cast<int32_t>(Arg_GetFloat(args, 0));
-  CRoom* room = Layer_GetTargetRoom();
+  CRoom* room = Base_LayerGetTargetRoom();
   if (room == nullptr) return;
-  RoomLayer* layer = RoomLayers_FindLayerAtDepth(room, depth, true);
+  RoomLayer* layer = Base_RoomLayersFindLayerAtDepth(room, depth, true);
   if (layer == nullptr) layer = Layers_RoomLayersCreateDepthLayer(room, depth);
   if (layer == nullptr) return;
   CreateFrom(Draw_EffectLayerSystem(layer), args, 1);

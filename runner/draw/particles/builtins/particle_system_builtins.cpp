@@ -11,17 +11,17 @@
 #include "runner/value/memory/runtime_error.h"
 
 RoomLayer* Layer_FromArgument(const RValue* args, int index) {
-  CRoom* room = Layer_GetTargetRoom();
+  CRoom* room = bw::Base_LayerGetTargetRoom();
   const char* builtin = BuiltinFunction_Name(bw::CurrentBuiltin());
   if (args[index].Kind() == KIND_STRING) {
     const char* name = Arg_GetString(args, index);
-    RoomLayer* layer = RoomLayers_FindLayerByName(room, name);
+    RoomLayer* layer = bw::Base_RoomLayersFindLayerByName(room, name);
     if (layer == nullptr)
       Runtime_ReportError("%s invalid argument %d layer name (%s) does not exist", builtin, index + 1, name);
     return layer;
   }
   const int32_t id = Arg_GetHandle(args, index, bw::kHandleLayer, false);
-  RoomLayer* layer = RoomLayers_FindLayerById(room, id);
+  RoomLayer* layer = bw::Base_RoomLayersFindLayerById(room, id);
   if (layer == nullptr)
     Runtime_ReportError("%s invalid argument %d layer ID (%d) does not exist", builtin, index + 1, id);
   return layer;

@@ -177,7 +177,7 @@ void PartEmitter_DrawParticles(int32_t system, int32_t emitter, int32_t first, i
       for (int k = 0; k < 4; ++k) states.SetRenderState(bw::kBlendStates[k], saved[k]);
       additive = false;
     }
-    const uint32_t c = tinted ? Colour_Multiply(s->colour, Colour_Multiply(p.colour, colour)) : p.colour & 0xFFFFFFu;
+    const uint32_t c = tinted ? bw::Base_ColourMultiply(s->colour, bw::Base_ColourMultiply(p.colour, colour)) : p.colour & 0xFFFFFFu;
     const float a = s->alpha * p.alpha * alpha;
     const float x = ox + p.x, y = oy + p.y;
     if (sprite != nullptr) {

@@ -44,7 +44,7 @@ class ParticleDraw : public ::testing::Test {
     PartSystem_DestroyAll();
     PartType_FreeAll();
     Io_RandomSetSeed(5);
-    Draw_SetDepth(0);
+    Base_DrawSetDepth(0);
     ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
     system_ = PartSystem_Create(-1, true, nullptr);
   }

@@ -137,10 +137,10 @@ TEST_F(ParticleEngine, ColourAndAlphaOverLife) {
     int age;
     uint32_t colour;
     float alpha;
-  } steps[] = {{2, Colour_Merge(colours[0], colours[1], 0.5f), 1},
+  } steps[] = {{2, Base_ColourMerge(colours[0], colours[1], 0.5f), 1},
                {4, colours[1], 1},
-               {6, Colour_Merge(colours[1], colours[2], 0.5f), 0.5f},
-               {7, Colour_Merge(colours[1], colours[2], 0.75f), 0.25f}};
+               {6, Base_ColourMerge(colours[1], colours[2], 0.5f), 0.5f},
+               {7, Base_ColourMerge(colours[1], colours[2], 0.75f), 0.25f}};
   int age = 0;
   for (const Expect& e : steps) {
     while (age < e.age) PartSystem_Update(system_), ++age;

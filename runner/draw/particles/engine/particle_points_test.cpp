@@ -73,7 +73,7 @@ class ParticlePoints : public ::testing::Test {
     PartSystem_DestroyAll();
     PartType_FreeAll();
     Io_RandomSetSeed(7);
-    Draw_SetDepth(0);
+    Base_DrawSetDepth(0);
     system_ = PartSystem_Create(-1, true, nullptr);
   }
   void TearDown() override {

@@ -389,7 +389,7 @@ void Particle_UpdateColour(Particle& p) {
         p.colour = hsv.ToRGB();
         break;
       }
-      case kPartColourMix: p.colour = Colour_Merge(c[0], c[1], static_cast<float>(bw::Io_RandomReal(1))); break;
+      case kPartColourMix: p.colour = bw::Base_ColourMerge(c[0], c[1], static_cast<float>(bw::Io_RandomReal(1))); break;
       case kPartColourOne:
       case kPartColourTwo:
       case kPartColourThree: p.colour = c[0]; break;
@@ -400,10 +400,10 @@ void Particle_UpdateColour(Particle& p) {
   const float life = static_cast<float>(p.life), age = static_cast<float>(p.age);
   switch (p.colourMode) {
     case kPartColourOne: p.colour = c[0]; break;
-    case kPartColourTwo: p.colour = Colour_Merge(c[0], c[1], std::min(1.0f, age / life)); break;
+    case kPartColourTwo: p.colour = bw::Base_ColourMerge(c[0], c[1], std::min(1.0f, age / life)); break;
     case kPartColourThree: {
       const float t = std::min(2.0f, 2 * age / life);
-      p.colour = t < 1 ? Colour_Merge(c[0], c[1], t) : Colour_Merge(c[1], c[2], t - 1);
+      p.colour = t < 1 ? bw::Base_ColourMerge(c[0], c[1], t) : bw::Base_ColourMerge(c[1], c[2], t - 1);
       break;
     }
     default: break;

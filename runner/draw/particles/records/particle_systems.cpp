@@ -49,7 +49,7 @@ int32_t PlaceAtDepth(ParticleSystemElement* e, float depth) {
 ParticleSystemElement* FindElement(const PartSystem* s, RoomLayer** layer) {
   *layer = nullptr;
   if (s->layerElement == -1) return nullptr;
-  LayerElement* e = RoomLayers_FindElement(g_currentRoom, s->layerElement, layer);
+  LayerElement* e = Base_RoomLayersFindElement(g_currentRoom, s->layerElement, layer);
   if (e == nullptr || e->kind != kElementParticleSystem) {
     *layer = nullptr;
     return nullptr;
@@ -102,8 +102,8 @@ int32_t PartSystem_CreateOnLayer(int32_t layerId, bool persistent) {
   if (layerId == -1) {
     if (bw::PlaceAtDepth(e, 0) == -1) e = nullptr;
   } else {
-    CRoom* room = Layer_GetTargetRoom();
-    RoomLayer* layer = RoomLayers_FindLayerById(room, layerId);
+    CRoom* room = bw::Base_LayerGetTargetRoom();
+    RoomLayer* layer = bw::Base_RoomLayersFindLayerById(room, layerId);
     if (layer == nullptr) {
       bw::Layers_ElementPoolReturn(e);
       return -1;
@@ -204,8 +204,8 @@ void PartSystem_SetLayer(int32_t system, int32_t layerId) {
   if (s == nullptr) return;
   bw::RemoveElement(s);
   ParticleSystemElement* e = bw::NewElement(system);
-  CRoom* room = Layer_GetTargetRoom();
-  RoomLayer* layer = RoomLayers_FindLayerById(room, layerId);
+  CRoom* room = bw::Base_LayerGetTargetRoom();
+  RoomLayer* layer = bw::Base_RoomLayersFindLayerById(room, layerId);
   if (layer != nullptr && room == bw::g_currentRoom) {
     const int32_t id = bw::Layers_RoomLayersAddElement(room, layer, e, true);
     if (id != -1) {
@@ -296,7 +296,7 @@ void PartSystems_RoomStart() {
     if (s == nullptr || s->layerElement != -1) continue;
     RoomLayer* layer = nullptr;
     if (names[i].has_value()) {
-      layer = RoomLayers_FindLayerByName(room, names[i]->c_str());
+      layer = bw::Base_RoomLayersFindLayerByName(room, names[i]->c_str());
       if (layer == nullptr)
         layer = bw::Layers_RoomLayersCreateLayer(room, static_cast<int32_t>(s->depth), names[i]->c_str());
     }
