@@ -265,7 +265,7 @@ FloorFigures Floor(const WindowSize& size, int32_t frames) {
   }
   const float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
   const std::vector<double> times =
-      love_peer::EachFrameMs(30, frames, [&] { Surface_DrawStretched(surface, 0, 0, w, h, 0xFFFFFF, 1); });
+      love_peer::EachFrameMs(30, frames, [&] { Draw_SurfaceDrawStretched(surface, 0, 0, w, h, 0xFFFFFF, 1); });
   return {bench_process::Median(times), bench_process::Quantile(times, 0.99)};
 }
 

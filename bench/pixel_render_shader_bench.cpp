@@ -115,13 +115,13 @@ static void BM_PixelRenderAtViewSize(benchmark::State& state) {
   double shaded = 0, plain = 0;
   for (auto _ : state) {
     shaded = bw::love_peer::TimedFrames(5, 60, [&] {
-      Shader_SetPending(p::TheProgram().asset);
-      Shader_Commit();
+      bw::Draw_ShaderSetPending(p::TheProgram().asset);
+      bw::Draw_ShaderCommit();
       p::SetRoom(lit);
       p::Layers(texture);
       Graphics::FlushBatch();
-      Shader_SetPending(nullptr);
-      Shader_Commit();
+      bw::Draw_ShaderSetPending(nullptr);
+      bw::Draw_ShaderCommit();
     });
     plain = bw::love_peer::TimedFrames(5, 60, [&] { p::Layers(texture); });
   }

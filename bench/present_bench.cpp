@@ -67,7 +67,7 @@ double FrameMs(const Layout& layout, int32_t surface, bool straight) {
     } else {
       bw::Graphics_MoveFrameBeforeClear();
       Graphics::Clear(0xff000000u, 1.0f, 0, 7);
-      Surface_DrawStretched(surface, 0, 0, kPresentWidth, kHeight, 0xFFFFFF, 1);
+      Draw_SurfaceDrawStretched(surface, 0, 0, kPresentWidth, kHeight, 0xFFFFFF, 1);
     }
     PresentRect(20, 20, 300, 60, 0x80ffffffu);  // the GUI over it
   });

@@ -111,8 +111,8 @@ ShaderAsset* AddShader(int32_t index, const char* name, const char* pixelText) {
 // from BASE with OTHER on the second stage (null: none set up, the default texture); the centre's
 // pixel.
 uint32_t DrawWithMode(ShaderAsset* shader, int32_t mode, GPUTexture* base, GPUTexture* other) {
-  Shader_SetPending(shader);
-  Shader_Commit();
+  Draw_ShaderSetPending(shader);
+  Draw_ShaderCommit();
   const double value = mode;
   Graphics::Shader_SetUniformI(Graphics::Shader_GetUniformIndex(shader, "Mode"), 1, &value);
   Graphics::SetTexture(1, other);
@@ -123,8 +123,8 @@ uint32_t DrawWithMode(ShaderAsset* shader, int32_t mode, GPUTexture* base, GPUTe
   for (int32_t i = 0; i < 6; ++i) v[i] = {corners[i][0] / kSize, corners[i][1] / kSize, 0xffffffffu, corners[i][0], corners[i][1], 0};
   Graphics::FlushBatch();
   Graphics::SetTexture(1, nullptr);
-  Shader_SetPending(nullptr);
-  Shader_Commit();
+  Draw_ShaderSetPending(nullptr);
+  Draw_ShaderCommit();
   return device_test_support::BackBufferPixel(kSize / 2, kSize / 2);
 }
 
@@ -293,15 +293,15 @@ TEST_F(DrawAhead, WaitsForStartUpsFirstScreensARoomsFirstFrameABusyFrameAndWhile
   Base_DrawFrameCounter() = 29;
   EXPECT_FALSE(Draw_AheadStep());
   Base_DrawFrameCounter() = 30;
-  ShaderAsset* good = Shader_Get(0);
+  ShaderAsset* good = Draw_ShaderGet(0);
   ASSERT_NE(good, nullptr);
-  Shader_SetPending(good);
+  Draw_ShaderSetPending(good);
   EXPECT_FALSE(Draw_AheadStep());
-  Shader_Commit();
+  Draw_ShaderCommit();
   EXPECT_FALSE(Draw_AheadStep());
   EXPECT_TRUE(Draw_AheadDrawn().empty());
-  Shader_SetPending(nullptr);
-  Shader_Commit();
+  Draw_ShaderSetPending(nullptr);
+  Draw_ShaderCommit();
   EXPECT_TRUE(Draw_AheadStep());
   EXPECT_EQ(Draw_AheadDrawn().size(), 1u);
   // Nor does a frame whose update ran long already (a level built before its views).

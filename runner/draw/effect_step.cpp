@@ -52,10 +52,10 @@ void EffectsManager::Step(CRoom* room) {
     RoomLayer* layer = RoomLayers_FindLayerById(room, id);
     if (layer == nullptr) continue;
     layer->effectEnabled = layer->effectToBeEnabled;
-    if (!layer->visible || !layer->effectEnabled || !FX_IsEffectInstance(&layer->effect)) continue;
+    if (!layer->visible || !layer->effectEnabled || !bw::Draw_FXIsEffectInstance(&layer->effect)) continue;
     auto* instance = static_cast<EffectInstance*>(layer->effect.obj);
     if (instance->lastSteppedFrame == s.frame) continue;
-    FX_CallHostMethod(instance->host, "step", 0, nullptr);
+    bw::Draw_FXCallHostMethod(instance->host, "step", 0, nullptr);
     instance->lastSteppedFrame = s.frame;
   }
   for (size_t i = 0; i < s.pool.size();) {

@@ -54,7 +54,7 @@ bool InDrawEvent() {
 }
 
 bool SingleLayerWanted(VxObjectBase* host) {
-  const RValue* flag = Struct_GetMemberSlot(host, "bwAffectsSingleLayerOnly", nullptr);
+  const RValue* flag = Draw_StructGetMemberSlot(host, "bwAffectsSingleLayerOnly", nullptr);
   return flag != nullptr && RValue_ToBool(flag);
 }
 
@@ -71,8 +71,8 @@ void SetIdentityMatrices() {
 
 // The surface as one quad over the whole clip space.
 void DrawFullTarget(int32_t surface, int32_t width, int32_t height) {
-  Surface_Draw(surface, -1, kClipSign, 2.0f / static_cast<float>(width),
-               kClipSign * (-2.0f / static_cast<float>(height)), 0, 0xFFFFFF, 1);
+  Draw_SurfaceDraw(surface, -1, kClipSign, 2.0f / static_cast<float>(width),
+                   kClipSign * (-2.0f / static_cast<float>(height)), 0, 0xFFFFFF, 1);
   Graphics::FlushBatch();
 }
 
@@ -109,7 +109,7 @@ void UploadParameters(const FilterHost& host, double seconds) {
   for (size_t i = 0; i < params.size() && i < host.parameterHandles.size(); ++i) {
     const EffectParameterInfo& p = params[i];
     VxObjectBase* self = const_cast<FilterHost*>(&host);
-    const RValue* value = Struct_GetMemberSlot(self, p.name.c_str(), nullptr);
+    const RValue* value = Draw_StructGetMemberSlot(self, p.name.c_str(), nullptr);
     if (value == nullptr) continue;
     const int32_t handle = host.parameterHandles[i];
     if (value->Kind() == KIND_ARRAY) {
@@ -270,8 +270,8 @@ void FilterHost::LayerEnd(int32_t) {
   const bool pushed = single || Surface_PushTarget(0, wholeTargetCopy, -1);
 
   if (pushed) {
-    Shader_SetPending(shader);
-    Shader_Commit();
+    bw::Draw_ShaderSetPending(shader);
+    bw::Draw_ShaderCommit();
     bw::Draw_SetFilterPassStates(rs);
 
     const double t = ElapsedSeconds();
@@ -307,8 +307,8 @@ void FilterHost::LayerEnd(int32_t) {
       Surface_PopTarget();
       GR_SetViewport(0, 0, width, height);
       bw::SetIdentityMatrices();
-      Shader_SetPending(nullptr);
-      Shader_Commit();
+      bw::Draw_ShaderSetPending(nullptr);
+      bw::Draw_ShaderCommit();
       // Where the pass drew the whole target, the copy holds the target's next picture whole:
       // its storage becomes the target's (and the target's old storage the copy's, free for the
       // next use), where drawing it back would cost a full pass over the target for the same
@@ -326,8 +326,8 @@ void FilterHost::LayerEnd(int32_t) {
   }
 
   rs.PopStates(true);
-  Shader_SetPending(previousShader);
-  Shader_Commit();
+  bw::Draw_ShaderSetPending(previousShader);
+  bw::Draw_ShaderCommit();
   Draw_SetDepth(depth);
   bw::SetMatrices(world, view, projection);
 }

@@ -24,7 +24,7 @@ class RuntimeFont : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(dts::OpenDevice(64, 64));
-    Font_Init();
+    Draw_FontInit();
     g_console.clear();
     savedConsole_ = Value_RuntimeHooks().mainConsoleWrite;
     Value_RuntimeHooks().mainConsoleWrite = [](const char* text) { g_console += text; };
@@ -38,7 +38,7 @@ class RuntimeFont : public ::testing::Test {
     dts::CloseDevice();
   }
   CFontBw* Add(float size, int32_t last = 127) {
-    CFontBw* f = Font_Get(Font_Add("DejaVuSans", size, false, false, 32, last));
+    CFontBw* f = Draw_FontGet(Draw_FontAdd("DejaVuSans", size, false, false, 32, last));
     EXPECT_NE(f, nullptr) << g_console;
     return f;
   }
@@ -83,7 +83,7 @@ TEST_F(RuntimeFont, LoadsAGlyphTableWithoutRenderingAnything) {
   EXPECT_GT(m->width, 10);
   EXPECT_GT(m->shift, m->width - 1);
   EXPECT_EQ(f->GetGlyph(0x4E00)->character, 0x25AF) << "a CJK character the face lacks";
-  EXPECT_EQ(Font_Add("no-such-font-file", 12, false, false, 32, 127), -1);
+  EXPECT_EQ(Draw_FontAdd("no-such-font-file", 12, false, false, 32, 127), -1);
   EXPECT_NE(g_console.find("FreeType :: unable to find font file no-such-font-file"),
             std::string::npos);
 }

@@ -47,7 +47,7 @@ int32_t WholePrimitives(int32_t kind, int32_t count) {
 }  // namespace
 }  // namespace bw
 
-void Draw_PrimitiveBegin(int32_t kind, int32_t texture, const TexturePageEntry* entry) {
+void bw::Draw_PrimitiveBegin(int32_t kind, int32_t texture, const TexturePageEntry* entry) {
   bw::PrimitiveBuilderPrimitive& p = bw::g_primitive;
   p.kind = kind;
   p.texture = texture;
@@ -62,7 +62,7 @@ void Draw_PrimitiveBegin(int32_t kind, int32_t texture, const TexturePageEntry* 
   }
 }
 
-void Draw_MapPrimitiveUV(Graphics::TexturedVertex* v, float u, float vv) {
+void bw::Draw_MapPrimitiveUV(Graphics::TexturedVertex* v, float u, float vv) {
   const bw::PrimitiveBuilderPrimitive& p = bw::g_primitive;
   if (p.entry != nullptr && p.textureWidth > 0 && p.textureHeight > 0) {
     u = (static_cast<float>(p.entry->targetWidth) * u + static_cast<float>(p.entry->x)) / p.textureWidth;
@@ -72,19 +72,19 @@ void Draw_MapPrimitiveUV(Graphics::TexturedVertex* v, float u, float vv) {
   v->v = vv;
 }
 
-void Draw_Vertex(float x, float y) { bw::PrimitiveBuilderAdd(x, y, 0, 0, Draw_GetColour()); }
+void bw::Draw_Vertex(float x, float y) { bw::PrimitiveBuilderAdd(x, y, 0, 0, Draw_GetColour()); }
 
-void Draw_VertexColour(float x, float y, uint32_t colour, float alpha) {
+void bw::Draw_VertexColour(float x, float y, uint32_t colour, float alpha) {
   bw::PrimitiveBuilderAdd(x, y, 0, 0, ColourWithAlpha(colour, AlphaToByte(alpha)));
 }
 
-void Draw_VertexTexture(float x, float y, float u, float v) { bw::PrimitiveBuilderAdd(x, y, u, v, Draw_GetColour()); }
+void bw::Draw_VertexTexture(float x, float y, float u, float v) { bw::PrimitiveBuilderAdd(x, y, u, v, Draw_GetColour()); }
 
-void Draw_VertexTextureColour(float x, float y, float u, float v, uint32_t colour, float alpha) {
+void bw::Draw_VertexTextureColour(float x, float y, float u, float v, uint32_t colour, float alpha) {
   bw::PrimitiveBuilderAdd(x, y, u, v, ColourWithAlpha(colour, AlphaToByte(alpha)));
 }
 
-void Draw_PrimitiveEnd() {
+void bw::Draw_PrimitiveEnd() {
   const bw::PrimitiveBuilderPrimitive& p = bw::g_primitive;
   if (p.kind < 1 || p.kind > 6 || bw::WholePrimitives(p.kind, p.count) <= 0) return;
   GPUTexture* texture = nullptr;

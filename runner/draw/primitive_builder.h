@@ -13,6 +13,7 @@ struct TexturedVertex;
 
 constexpr int32_t kPrimitiveMaxVertices = 1001;
 
+namespace bw {
 // texture: a texture index or -1 for none. entry: a page entry whose region the texture
 // coordinates are mapped into (its page is then the texture), or null.
 void Draw_PrimitiveBegin(int32_t kind, int32_t texture, const TexturePageEntry* entry);
@@ -26,7 +27,6 @@ void Draw_PrimitiveEnd();
 // primitive was begun with one (as they stand otherwise).
 void Draw_MapPrimitiveUV(Graphics::TexturedVertex* vertex, float u, float v);
 
-namespace bw {
 // The vertices added since the last begin (at most the limit).
 int32_t Draw_PrimitiveVertexCount();
 }  // namespace bw

@@ -83,7 +83,7 @@ TEST_F(Shapes, FilledRectangleIncludesItsWholeRightAndBottomEdge) {
   };
   for (const Case& c : cases) {
     Graphics::Clear(0xFF000000u, 1, 0, 7);
-    Direct_draw_rectangle(c.x1, c.y1, c.x2, c.y2, false);
+    Draw_Direct_draw_rectangle(c.x1, c.y1, c.x2, c.y2, false);
     EXPECT_EQ(Row(5, 0, 12), c.row) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
     EXPECT_EQ(Column(5, 0, 12), c.row) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
   }
@@ -116,10 +116,10 @@ TEST_F(Shapes, RectangleCornersInterpolateTheirColours) {
 
 TEST_F(Shapes, DrawAlphaBlendsOverWhatIsThere) {
   Draw_SetColour(kWhite);
-  Direct_draw_rectangle(0, 0, 20, 20, false);
+  Draw_Direct_draw_rectangle(0, 0, 20, 20, false);
   Draw_SetAlpha(0.5f);  // alpha byte 127
   Draw_SetColour(kRed);
-  Direct_draw_rectangle(10, 0, 30, 20, false);
+  Draw_Direct_draw_rectangle(10, 0, 30, 20, false);
   Call(F_draw_circle_colour, {Num(50), Num(50), Num(8), Num(kGreen), Num(kGreen), Num(0)});
   const uint32_t overWhite = Rgb(15, 10), overBlack = Rgb(25, 10), circle = Rgb(50, 50);
   EXPECT_EQ(overWhite & 0xFF, 0xFFu);

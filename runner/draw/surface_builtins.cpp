@@ -26,7 +26,7 @@ int32_t SurfaceArg(const RValue* args, int index) {
 using bw::Result_SetBool;
 using bw::Result_SetReal;
 
-bool Direct_surface_set_target(int32_t surface, int32_t depthSurface) {
+bool bw::Draw_Direct_surface_set_target(int32_t surface, int32_t depthSurface) {
   return Surface_PushTarget(0, surface, depthSurface == -1 ? surface : depthSurface);
 }
 
@@ -163,7 +163,7 @@ void F_SurfaceHasDepth(RValue& result, CInstance*, CInstance*, int, RValue* args
 void F_SurfaceSetTarget(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   const int32_t id = SurfaceArg(args, 0);
   const int32_t depth = argc >= 2 ? SurfaceArg(args, 1) : id;
-  Result_SetReal(result, Direct_surface_set_target(id, depth) ? 1 : 0);
+  Result_SetReal(result, Draw_Direct_surface_set_target(id, depth) ? 1 : 0);
 }
 
 void F_SurfaceSetTargetExt(RValue& result, CInstance*, CInstance*, int, RValue* args) {

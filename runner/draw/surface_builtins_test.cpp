@@ -234,7 +234,7 @@ TEST_F(SurfaceBuiltins, TargetBuiltinsPushPopAndAnswer) {
   EXPECT_EQ(Call(F_SurfaceGetTargetExt, {Num(2)}).real(), b);
   EXPECT_EQ(Call(F_SurfaceGetTargetExt, {Num(4)}).real(), -1.0);
 
-  EXPECT_TRUE(Direct_surface_set_target(a, -1));
+  EXPECT_TRUE(Draw_Direct_surface_set_target(a, -1));
   EXPECT_EQ(Surface_GetTargetDepth(), a);
   EXPECT_TRUE(Surface_PopTarget());
 }

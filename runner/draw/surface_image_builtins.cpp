@@ -66,7 +66,7 @@ bool ReadPixelValue(RValue& result, const RValue* args) {
   }
   const std::vector<uint8_t> pixel =
       Graphics::ReadTextureRegion(t, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), 1, 1);
-  if (Surface_PixelToValue(result, pixel.empty() ? nullptr : pixel.data(), t->format) < 0)
+  if (Draw_SurfacePixelToValue(result, pixel.empty() ? nullptr : pixel.data(), t->format) < 0)
     Runtime_ReportError(
         "F_SurfaceGetPixelExt trying to get pixel from surface with unsupported format %s",
         Surface_FormatName(t->format));

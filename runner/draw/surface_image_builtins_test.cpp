@@ -151,7 +151,7 @@ TEST(SurfacePixelValue, EachFormatHasItsValue) {
     RValue v;
     v.flags = 0;
     InitUndefined(&v);
-    EXPECT_EQ(Surface_PixelToValue(v, c.pixel.data(), c.format), 1) << c.format;
+    EXPECT_EQ(Draw_SurfacePixelToValue(v, c.pixel.data(), c.format), 1) << c.format;
     if (c.array.empty()) {
       EXPECT_EQ(v.Kind(), KIND_REAL) << c.format;
       EXPECT_EQ(v.real, c.real) << c.format;
@@ -164,9 +164,9 @@ TEST(SurfacePixelValue, EachFormatHasItsValue) {
   v.flags = 0;
   InitUndefined(&v);
   const uint8_t any[16] = {};
-  EXPECT_EQ(Surface_PixelToValue(v, any, 7), -1);
+  EXPECT_EQ(Draw_SurfacePixelToValue(v, any, 7), -1);
   EXPECT_EQ(v.real, 0.0);
-  EXPECT_EQ(Surface_PixelToValue(v, nullptr, 6), 0);
+  EXPECT_EQ(Draw_SurfacePixelToValue(v, nullptr, 6), 0);
   EXPECT_EQ(v.Kind(), KIND_REAL);
 }
 

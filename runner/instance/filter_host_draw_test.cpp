@@ -93,7 +93,7 @@ class FilterDraw : public code_test::CodeTest {
     ASSERT_TRUE(Shader_InitBuiltinUniforms(shader.get()));
     Draw_ShaderAssets().push_back(std::move(shader));
     EffectDescription d;
-    EffectDescription_ParseInfo(&d, kTintInfo, "_filter_tint");
+    Draw_EffectDescriptionParseInfo(&d, kTintInfo, "_filter_tint");
     EffectsManager::AddDescription("_filter_tint", std::move(d));
     savedRoom_ = g_currentRoom;
     fx_ = EffectsManager::CreateInstance("_filter_tint");
@@ -210,7 +210,7 @@ TEST_F(FilterDraw, AWholeTargetFilterRunsOverEverythingDrawnSoFar) {
   RValue on;
   on.flags = 0;
   InitInt32(&on, 1);
-  ASSERT_TRUE(FX_SetParameter(fx_, "g_Invert", &on));
+  ASSERT_TRUE(Draw_FXSetParameter(fx_, "g_Invert", &on));
   Call("layer_end");
   EXPECT_EQ(Surface_GetTarget(), application_);
   // Tinted then turned over: white becomes (0, 128, 191), blue becomes (255, 255, 191).
@@ -233,8 +233,8 @@ TEST_F(FilterDraw, OutsideTheDrawEventTheLayerCallsDoNothing) {
   {
     EventContextScope step;
     EventContext_Set({3, 0, -1});
-    FX_CallHostMethod(fx_->host, "layer_begin", 1, &id);
-    FX_CallHostMethod(fx_->host, "layer_end", 1, &id);
+    Draw_FXCallHostMethod(fx_->host, "layer_begin", 1, &id);
+    Draw_FXCallHostMethod(fx_->host, "layer_end", 1, &id);
   }
   EXPECT_EQ(Graphics_SurfaceCount(), surfaces);
   EXPECT_PRED2(Near, Pixel(8, 8), 0xFFFFFFFFu);
@@ -295,11 +295,11 @@ TEST_F(FilterDraw, RoomEndFreesTheHostsSurfaceAndCleanupOnlyForgetsIt) {
   auto* host = static_cast<FilterHost*>(fx_->host);
   host->tempSurface = Surface_Create(8, 8, -1, 6);
   const int32_t kept = host->tempSurface;
-  FX_CallHostMethod(host, "cleanup", 0, nullptr);
+  Draw_FXCallHostMethod(host, "cleanup", 0, nullptr);
   EXPECT_EQ(host->tempSurface, -1);
   EXPECT_TRUE(Surface_Exists(kept));
   host->tempSurface = kept;
-  FX_CallHostMethod(host, "room_end", 0, nullptr);
+  Draw_FXCallHostMethod(host, "room_end", 0, nullptr);
   EXPECT_EQ(host->tempSurface, -1);
   EXPECT_FALSE(Surface_Exists(kept));
 }
@@ -307,11 +307,11 @@ TEST_F(FilterDraw, RoomEndFreesTheHostsSurfaceAndCleanupOnlyForgetsIt) {
 TEST_F(FilterDraw, StepsStartTheFiltersClock) {
   auto* host = static_cast<FilterHost*>(fx_->host);
   EXPECT_EQ(host->startTime, -1);
-  FX_CallHostMethod(host, "step", 0, nullptr);
+  Draw_FXCallHostMethod(host, "step", 0, nullptr);
   EXPECT_NE(host->startTime, -1);
   EXPECT_EQ(host->elapsed, 0);
   host->startTime -= 3000000;
-  FX_CallHostMethod(host, "step", 0, nullptr);
+  Draw_FXCallHostMethod(host, "step", 0, nullptr);
   EXPECT_GE(host->ElapsedSeconds(), 3.0);
   EXPECT_LT(host->ElapsedSeconds(), 60.0);
 }
@@ -343,7 +343,7 @@ TEST_F(FilterDraw, SamplerParametersBindTheirSpritesFirstFrame) {
   ASSERT_TRUE(Shader_InitBuiltinUniforms(shader.get()));
   Draw_ShaderAssets().push_back(std::move(shader));
   EffectDescription d;
-  EffectDescription_ParseInfo(&d, R"({"type": "filter", "parameters": [
+  Draw_EffectDescriptionParseInfo(&d, R"({"type": "filter", "parameters": [
       {"name": "g_Pattern", "type": "sampler", "elements": 1},
       {"name": "g_Scale", "type": "float", "elements": 1, "default": 1}]})", "_filter_pattern");
   EffectsManager::AddDescription("_filter_pattern", std::move(d));
@@ -356,7 +356,7 @@ TEST_F(FilterDraw, SamplerParametersBindTheirSpritesFirstFrame) {
   RValue index;
   index.flags = 0;
   InitInt32(&index, sprite);
-  ASSERT_TRUE(FX_SetParameter(fx_, "g_Pattern", &index));
+  ASSERT_TRUE(Draw_FXSetParameter(fx_, "g_Pattern", &index));
   ASSERT_EQ(Surface_GetTarget(), application_);
   SetSingleLayer(false);
   Call("layer_begin");
@@ -365,7 +365,7 @@ TEST_F(FilterDraw, SamplerParametersBindTheirSpritesFirstFrame) {
 
   // A value naming no sprite binds nothing; the filter still runs and the target stays.
   InitInt32(&index, 9999);
-  FX_SetParameter(fx_, "g_Pattern", &index);
+  Draw_FXSetParameter(fx_, "g_Pattern", &index);
   Call("layer_begin");
   Call("layer_end");
   EXPECT_EQ(Surface_GetTarget(), application_);
@@ -502,7 +502,7 @@ TEST_F(FilterDraw, AWholeTargetFilterOverTheWholeTargetHandsItTheCopysStorage) {
     Matrix4 identity;
     Graphics_MatrixIdentity(&identity);
     for (const int32_t m : {kMatrixWorld, kMatrixView, kMatrixProjection}) Graphics::SetMatrix(m, &identity);
-    Surface_Draw(application_, -1, 1, 2.0f / kSize, -2.0f / kSize, 0, 0xFFFFFF, 1);
+    Draw_SurfaceDraw(application_, -1, 1, 2.0f / kSize, -2.0f / kSize, 0, 0xFFFFFF, 1);
     Graphics::FlushBatch();
     Surface_PopTarget();
     std::vector<uint8_t> pixels(kSize * kSize * 4);
@@ -539,9 +539,9 @@ TEST_F(FilterDraw, AWaitDrawsTheFiltersPassAheadInTheKindItsOwnPassDrawsIn) {
   Draw_AheadReset();
 
   EXPECT_EQ(Draw_AheadInWait(5000), 5000) << "a wait too short for the code";
-  Shader_SetPending(Shader_Get(Shader_FindByName("_filter_tint_shader")));
+  Draw_ShaderSetPending(Draw_ShaderGet(Draw_ShaderFindByName("_filter_tint_shader")));
   EXPECT_EQ(Draw_AheadInWait(100000), 100000) << "a shader of the game's selected";
-  Shader_SetPending(nullptr);
+  Draw_ShaderSetPending(nullptr);
   EXPECT_TRUE(Draw_AheadDrawn().empty());
   const int64_t left = Draw_AheadInWait(100000);
   EXPECT_LT(left, 100000);
@@ -551,7 +551,7 @@ TEST_F(FilterDraw, AWaitDrawsTheFiltersPassAheadInTheKindItsOwnPassDrawsIn) {
   EXPECT_EQ(Surface_GetTarget(), application);
   EXPECT_EQ(Draw_ShaderPending(), nullptr);
 
-  const ShaderAsset* tint = Shader_Get(Shader_FindByName("_filter_tint_shader"));
+  const ShaderAsset* tint = Draw_ShaderGet(Draw_ShaderFindByName("_filter_tint_shader"));
   CompiledShader* compiled = Graphics_ShaderCompiled(tint->compiledIndex);
   ASSERT_NE(compiled, nullptr);
   const std::bitset<256> ahead = compiled->drawnKinds;

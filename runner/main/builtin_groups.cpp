@@ -73,7 +73,7 @@ const Group kGroups[] = {
     {"Interaction..",
      {&Builtins_InteractionBuiltinsRegister /* runner/builtins: dialogs, high scores, keyboard, mouse */}},
     {"3D..", {&GpuFunctions_Register /* runner/graphics: GPU state and matrices */}},
-    {"Particle..", {&Particles_RegisterBuiltins /* runner/draw: particle types and systems */}},
+    {"Particle..", {&Draw_ParticlesRegisterBuiltins /* runner/draw: particle types and systems */}},
     {"Misc..",
      {&MiscFunctions_Register /* runner/builtins: events, variables, dates, game speed, debug, with
                                  the native-library, window, clipboard and extension runs of runner/io */,
@@ -88,7 +88,7 @@ const Group kGroups[] = {
       &Graphics_VertexBufferBuiltinsRegister /* runner/graphics: vertex buffers */}},
     {"Networking..", {&Net_RegisterBuiltins /* runner/net: sockets */}},
     {"Shaders..",
-     {&Shader_RegisterBuiltins /* runner/draw: shaders */, &Graphics_VertexFormatBuiltinsRegister /* runner/graphics: vertex formats */}},
+     {&Draw_ShaderRegisterBuiltins /* runner/draw: shaders */, &Graphics_VertexFormatBuiltinsRegister /* runner/graphics: vertex formats */}},
     {"Pellucid..",
      {&Input_SystemBuiltinsRegister /* runner/input: operating-system functions */,
       &bw::Builtins_RegisterReleaseMode /* runner/builtins: the release-mode switch */,

@@ -227,7 +227,7 @@ void MainLoop_Update() {
   if (!PhaseThenSafePoint(FrameStep::kAsync, &EventPhase_Async)) return;
   if (!PhaseThenSafePoint(FrameStep::kCollision, &bw::Instance_CollisionPhase)) return;
   if (!PhaseThenSafePoint(FrameStep::kEndStep, &EndStep)) return;
-  Run(FrameStep::kParticles, &PartSystem_UpdateAll);
+  Run(FrameStep::kParticles, &bw::Draw_PartSystemUpdateAll);
 }
 
 void MainLoop_FrameStart(MainLoop_FrameContext*) {
@@ -393,7 +393,7 @@ void Game_Teardown() {
     bw::Run(bw::FrameStep::kLastRoomEnd, [] { bw::Room_End(true); });
     bw::Input_WindowSetCursor(0);
     bw::Room_ClearEffects();
-    Text_ResetState();
+    bw::Draw_TextResetState();
     TimeSource_DestroyTree(TIME_SOURCE_GAME);
     // The game's end silences every voice at once, without fades.
     if (bw::Audio_IsInitialised()) bw::Audio_SoundStopAll(true);

@@ -125,7 +125,7 @@ bool Runner_Init() {
     std::setlocale(LC_NUMERIC, "C");
     std::setlocale(LC_TIME, "");
     bw::Graphics_ViewPortsReset();
-    Particles_Reset();
+    bw::Draw_ParticlesReset();
     RunState_Init();
     bw::Main_RunnerRegisterVariables();
     Path_ResetTable();
@@ -198,7 +198,7 @@ void Runner_StartUp() {
     bw::Log("Start Frame\n");
     bw::Main_FrameClearTarget();
     bw::Log("Part Create Textures\n");
-    Particles_CreateShapeTextures();
+    bw::Draw_ParticlesCreateShapeTextures();
     bw::Log("Debug Init Remote Interface\n");
     bw::Debug_InitRemoteInterface();
     bw::Log("VM Init\n");
@@ -275,7 +275,7 @@ void Runner_Shutdown() {
     PersistentInstances_Free();
     EventLists_Free();
     ObjectTable_Free();
-    Particles_Shutdown();
+    bw::Draw_ParticlesShutdown();
     Sprite_DrawShutdown();
     Sprite_FreeAll();
     bw::Io_FileTablesReset();

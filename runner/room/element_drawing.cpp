@@ -70,8 +70,8 @@ void DrawParticleSystem(const ParticleSystemElement* e) {
   world.m[12] += e->x + system->x;
   world.m[13] += e->y + system->y;
   Graphics::SetMatrix(kMatrixWorld, &world);
-  PartSystem_SetMatrix(e->system, world.m);
-  PartSystem_Draw(e->system, e->blend, e->alpha);
+  Draw_PartSystemSetMatrix(e->system, world.m);
+  Draw_PartSystemDraw(e->system, e->blend, e->alpha);
   Graphics::SetMatrix(kMatrixWorld, &saved);
 }
 
@@ -207,9 +207,9 @@ void Layer_DrawText(const RoomLayer*, const TextElement* e) {
     Matrix_Multiply(&world, &transform, &saved);
     Graphics::SetMatrix(kMatrixWorld, &world);
   }
-  Text_DrawBlock(e->text, e->font, e->blend, e->alpha, static_cast<int32_t>(e->frameWidth),
-                 static_cast<int32_t>(e->frameHeight), e->alignment, e->wrap, e->charSpacing,
-                 e->lineSpacing, 0, nullptr, false);
+  Draw_TextDrawBlock(e->text, e->font, e->blend, e->alpha, static_cast<int32_t>(e->frameWidth),
+                     static_cast<int32_t>(e->frameHeight), e->alignment, e->wrap, e->charSpacing,
+                     e->lineSpacing, 0, nullptr, false);
   if (changed) Graphics::SetMatrix(kMatrixWorld, &saved);
 }
 

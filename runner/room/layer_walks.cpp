@@ -67,7 +67,7 @@ void Begin(RoomLayer* layer, const Wrapping& w) {
 
 void End(RoomLayer* layer, const Wrapping& w) {
   if (w.scripts) Layer_RunScript(layer->id, layer->endScript, kDrawEventType, w.subtype);
-  if (layer->shaderIndex != -1) Direct_shader_reset();
+  if (layer->shaderIndex != -1) Draw_Direct_shader_reset();
   Draw_EffectsDrawLayerEnd(layer, w.subtype);
   if (w.guiPass) Room_LayerLeaveGuiPass(layer);
 }
@@ -235,7 +235,7 @@ void Layer_RunScript(int32_t layerId, const RValue& script, int32_t type, int32_
 }
 
 void Layer_SetShader(int32_t shader) {
-  if (shader != -1) Direct_shader_set(shader);
+  if (shader != -1) Draw_Direct_shader_set(shader);
 }
 
 }  // namespace bw

@@ -102,7 +102,7 @@ bool LayersNeedPortPixels(const CRoom& room) {
   for (const RoomLayer* layer = room.firstLayer; layer != nullptr; layer = layer->next) {
     if (!layer->visible) continue;
     if ((layer->drawPassBits & 2) != 0) return true;
-    if (layer->effectEnabled && FX_GetFilterHost(&layer->effect) != nullptr) return true;
+    if (layer->effectEnabled && Draw_FXGetFilterHost(&layer->effect) != nullptr) return true;
   }
   return false;
 }
@@ -387,8 +387,8 @@ void AppSurface_DrawLetterboxed(int32_t surface, float x, float y, float width, 
     for (int32_t state : {kRsCullMode, kRsZTestEnable, kRsLightingEnable, kRsFogEnable,
                           kRsBlendEnable, kRsAlphaTestEnable, kRsStencilEnable})
       states.SetRenderState(state, 0);
-    Shader_SetPending(nullptr);
-    Shader_Commit();
+    Draw_ShaderSetPending(nullptr);
+    Draw_ShaderCommit();
   }
   if (keepAspect) {
     const float sw = static_cast<float>(Surface_GetWidth(surface));
@@ -406,12 +406,12 @@ void AppSurface_DrawLetterboxed(int32_t surface, float x, float y, float width, 
   // With the states reset the surface replaces what it covers: the rest of the frame may be drawn
   // straight on the window from here, so that the present has nothing to copy.
   if (resetStates) bw::Graphics_MoveFrameBeforeCover(x, y, x + width, y + height, Base_DrawGetDepth());
-  Surface_DrawStretched(surface, x, y, width, height, 0xFFFFFF, 1);
+  Draw_SurfaceDrawStretched(surface, x, y, width, height, 0xFFFFFF, 1);
   Graphics::FlushBatch();
   if (resetStates) {
     states.PopStates(true);
-    Shader_SetPending(shader);
-    Shader_Commit();
+    Draw_ShaderSetPending(shader);
+    Draw_ShaderCommit();
   }
 }
 

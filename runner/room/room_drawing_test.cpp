@@ -112,7 +112,7 @@ class RoomDrawing : public layer_test::LayerWorld {
     if (it == boxes_.end()) return;
     const Box& b = it->second;
     Draw_SetColour(b.colour);
-    Direct_draw_rectangle(b.x1, b.y1, b.x2, b.y2, false);
+    Draw_Direct_draw_rectangle(b.x1, b.y1, b.x2, b.y2, false);
   }
 
   // An object whose draw events (the subtypes given) are recorded; the draw event draws `box`.
@@ -445,19 +445,19 @@ TEST_F(RoomDrawing, ViewsAtTheirOwnPixelSizeWaitInTheApplicationSurfaceUntilItsT
   const auto app = [] { return Graphics_SurfaceApplication().id; };
   const Case cases[] = {
       {"nothing", [] {}},
-      {"a part drawn", [&] { Surface_DrawPart(app(), 12, 4, 24, 30, 2, 3, 1, 1, 0xFFFFFF, 1); }},
+      {"a part drawn", [&] { Draw_SurfaceDrawPart(app(), 12, 4, 24, 30, 2, 3, 1, 1, 0xFFFFFF, 1); }},
       {"copied to a surface",
        [&] {
          Surface_PushTarget(0, other, -1);
-         Surface_DrawSimple(app(), 0, 0, 1);
+         Draw_SurfaceDrawSimple(app(), 0, 0, 1);
          Surface_PopTarget();
-         Surface_DrawSimple(other, 0, 0, 0.5f);
+         Draw_SurfaceDrawSimple(other, 0, 0, 0.5f);
        }},
       {"drawn on",
        [&] {
          Surface_PushTarget(0, app(), -1);
          Draw_SetColour(kBlue | kRed);
-         Direct_draw_rectangle(20, 10, 40, 30, false);
+         Draw_Direct_draw_rectangle(20, 10, 40, 30, false);
          Surface_PopTarget();
        }},
       {"cleared in part",
@@ -468,7 +468,7 @@ TEST_F(RoomDrawing, ViewsAtTheirOwnPixelSizeWaitInTheApplicationSurfaceUntilItsT
          Surface_PopTarget();
        }},
       {"read", [&] { read = Graphics::ReadTextureRegion(Graphics_SurfaceDeviceTexture(app()), 14, 6, 20, 30); }},
-      {"laid at half its size", [&] { Surface_DrawStretched(app(), 0, 0, 32, 32, 0xFFFFFF, 1); }},
+      {"laid at half its size", [&] { Draw_SurfaceDrawStretched(app(), 0, 0, 32, 32, 0xFFFFFF, 1); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.touch);
@@ -589,7 +589,7 @@ TEST_F(RoomDrawing, ClearDisplayClearsOnceBeforeThePreDrawEvent) {
     event_test::OnEvent() = [this](CInstance* self, CInstance*) {
       OnDrawEvent(self);
       Draw_SetColour(kRed);
-      Direct_draw_rectangle(0, 0, 32, 64, false);
+      Draw_Direct_draw_rectangle(0, 0, 32, 64, false);
     };
     Draw();
     EXPECT_EQ(Pixel(16, 32), kRedPixel);
@@ -616,19 +616,19 @@ TEST_F(RoomDrawing, TheWindowShowsTheSameFramesWhereverTheFrameIsDrawn) {
     Draw_SetAlpha(0.5f);
     if (number == 76) {
       Draw_SetColour(kBlue);
-      Direct_draw_rectangle(0, 0, 63, 63, false);
+      Draw_Direct_draw_rectangle(0, 0, 63, 63, false);
     } else if (number == 0) {
       Draw_SetAlpha(1);
       Draw_SetColour(kRed);
-      Direct_draw_rectangle(4 + shift, 10, 30 + shift, 40, false);
+      Draw_Direct_draw_rectangle(4 + shift, 10, 30 + shift, 40, false);
     } else if (number == 77) {
       if (!Graphics_GuiSettings().drawAppSurfaceAutomatically)
-        Surface_DrawStretched(Graphics_SurfaceApplication().id, 0, 8, 64, 48, 0xFFFFFF, 1);
+        Draw_SurfaceDrawStretched(Graphics_SurfaceApplication().id, 0, 8, 64, 48, 0xFFFFFF, 1);
       Draw_SetColour(kGreen);
-      Direct_draw_rectangle(0, 4, 63, 12, false);
+      Draw_Direct_draw_rectangle(0, 4, 63, 12, false);
     } else if (number == 64) {
       Draw_SetColour(kBlue | kGreen);
-      Direct_draw_rectangle(0, 50, 63, 60, false);
+      Draw_Direct_draw_rectangle(0, 50, 63, 60, false);
     }
     Draw_SetAlpha(1);
     (void)self;
@@ -787,11 +787,11 @@ TEST_F(RoomDrawing, GuiSizeSetInTheGuiPassAppliesAtOnce) {
     event_test::OnEvent() = [&](CInstance*, CInstance*) {
       if (EventContext_Get().number != 64) return;
       Draw_SetColour(kGreen);
-      Direct_draw_rectangle(0, 0, 7, 7, false);
+      Draw_Direct_draw_rectangle(0, 0, 7, 7, false);
       testing_io::Call(set, {testing_io::Num(c.first), testing_io::Num(c.second)});
       cullRight = Graphics_GetViewCullRect().right;
       Draw_SetColour(kRed);
-      Direct_draw_rectangle(8, 8, 15, 15, false);
+      Draw_Direct_draw_rectangle(8, 8, 15, 15, false);
     };
     Draw();
     EXPECT_EQ(Pixel(4, 4), kGreenPixel);

@@ -389,9 +389,9 @@ TEST_F(TileDrawing, KeptTilesShowTheMapAsItNowStands) {
   shader->vertexText = shader_test_support::kTextureVertex;
   shader->pixelText = shader_test_support::kTexturePixel;
   ASSERT_TRUE(Shader_InitBuiltinUniforms(shader.get()));
-  Shader_SetPending(shader.get());
+  Draw_ShaderSetPending(shader.get());
   Draw_ShaderAssets().push_back(std::move(shader));
-  Shader_Commit();
+  Draw_ShaderCommit();
   ASSERT_TRUE(Graphics_VertexBatchCanDrawKept());
   TilemapElement* m = Map(32, 32, std::vector<uint32_t>(32 * 32, 1));  // more cells than the screen's 16 x 16
   struct Case {

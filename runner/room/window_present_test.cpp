@@ -89,12 +89,12 @@ void Sprite(GPUTexture* texture) {
 // A full quad under a shader whose colour comes from the pixel's window position and from the
 // direction that position runs in down the target.
 void PositionShaded(ShaderAsset* shader) {
-  Shader_SetPending(shader);
-  Shader_Commit();
+  Draw_ShaderSetPending(shader);
+  Draw_ShaderCommit();
   WindowPresentRect(0, 0, kWidth, kHeight, 0xffffffffu);
   Graphics::FlushBatch();
-  Shader_SetPending(nullptr);
-  Shader_Commit();
+  Draw_ShaderSetPending(nullptr);
+  Draw_ShaderCommit();
 }
 
 // Where the frame is drawn.
@@ -491,7 +491,7 @@ void PicturesOverWindow(int32_t app, int32_t picture, const std::vector<PixelRec
   EXPECT_TRUE(Graphics::PopRenderTarget());
   Fixture::Prepare();
   Graphics_RenderStates().SetRenderState(kRsBlendEnable, blended ? 1 : 0);
-  Surface_DrawSimple(app, 0, 0, 1);
+  Draw_SurfaceDrawSimple(app, 0, 0, 1);
   Graphics::FlushBatch();
   Graphics_RenderStates().SetRenderState(kRsBlendEnable, 1);
   Graphics_PortPicturesForget();

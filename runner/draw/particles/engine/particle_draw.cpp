@@ -117,8 +117,8 @@ struct TypeDraw {
 }  // namespace
 }  // namespace bw
 
-void PartEmitter_DrawParticles(int32_t system, int32_t emitter, int32_t first, int32_t end,
-                               int32_t step, uint32_t colour, float alpha) {
+void bw::Draw_PartEmitterDrawParticles(int32_t system, int32_t emitter, int32_t first, int32_t end,
+                                       int32_t step, uint32_t colour, float alpha) {
   const PartSystem* s = bw::Draw_PartSystemGet(system);
   PartEmitter* e = bw::Draw_PartEmitterGet(system, emitter);
   if (s == nullptr || e == nullptr || step == 0) return;
@@ -193,7 +193,7 @@ void PartEmitter_DrawParticles(int32_t system, int32_t emitter, int32_t first, i
     for (int k = 0; k < 4; ++k) states.SetRenderState(bw::kBlendStates[k], saved[k]);
 }
 
-void PartSystem_Draw(int32_t system, uint32_t colour, float alpha) {
+void bw::Draw_PartSystemDraw(int32_t system, uint32_t colour, float alpha) {
   const PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return;
   Matrix4 world;
@@ -208,8 +208,8 @@ void PartSystem_Draw(int32_t system, uint32_t colour, float alpha) {
     const PartEmitter* e = s->emitters[i];
     if (!e->enabled) continue;
     const auto emitter = static_cast<int32_t>(i);
-    if (s->oldToNew) PartEmitter_DrawParticles(system, emitter, 0, e->count, 1, colour, alpha);
-    else PartEmitter_DrawParticles(system, emitter, e->count - 1, -1, -1, colour, alpha);
+    if (s->oldToNew) Draw_PartEmitterDrawParticles(system, emitter, 0, e->count, 1, colour, alpha);
+    else Draw_PartEmitterDrawParticles(system, emitter, e->count - 1, -1, -1, colour, alpha);
   }
   if (s->globalSpace) Graphics::SetMatrix(kMatrixWorld, &world);
 }
@@ -230,8 +230,8 @@ void Draw_PartSystemDrawIt(int32_t system) {
   about.m[13] += s->y;
   Matrix_Multiply(&combined, &about, &world);
   Graphics::SetMatrix(kMatrixWorld, &combined);
-  PartSystem_SetMatrix(system, combined.m);
-  PartSystem_Draw(system, 0xFFFFFF, 1);
+  Draw_PartSystemSetMatrix(system, combined.m);
+  Draw_PartSystemDraw(system, 0xFFFFFF, 1);
   Graphics::SetMatrix(kMatrixWorld, &world);
 }
 

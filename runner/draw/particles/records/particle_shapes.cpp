@@ -31,12 +31,12 @@ bool InRange(int32_t shape) { return shape >= 0 && shape < kParticleShapeCount; 
 }  // namespace
 }  // namespace bw
 
-void Particles_CreateShapeTextures() {
+void bw::Draw_ParticlesCreateShapeTextures() {
   bw::Draw_ParticlesFreeShapeTextures();
   bw::I().offered = true;
 }
 
-void Particles_FindShapeTextures() {
+void bw::Draw_ParticlesFindShapeTextures() {
   for (int32_t i = 0; i < kParticleShapeCount; ++i) {
     const EmbeddedImage* image = EmbeddedTexture_Find(bw::kShapeNames[i], true);
     bw::I().entries[i] = image != nullptr ? image->entry : nullptr;
