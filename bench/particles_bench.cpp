@@ -76,7 +76,7 @@ void BM_ParticlesVersusLove(benchmark::State& state) {
     state.SkipWithError("no device");
     return;
   }
-  EmbeddedImages_Register(Graphics_BuiltinImagesTable());
+  Graphics_EmbeddedImagesRegister(Graphics_BuiltinImagesTable());
   Draw_ParticlesCreateShapeTextures();
   double ours = 0, love = 0, quads = 1e30;
   // BW_BENCH_QUADS=0 leaves the quads' figure out (a profile of the points alone).

@@ -94,7 +94,7 @@ int32_t MakeFont(std::string* error) {
 // One frame of the page, white on black, read back before it is presented: the pixels whose red
 // is above half, or -1 when the frame cannot be read.
 int64_t InkPixels(const std::string& page) {
-  GR_BeginFrame();
+  Graphics_BeginFrame();
   Graphics::Clear(0xff000000u, 1.0f, 0, 7);
   Draw_TextDraw(0, 0, page.c_str(), -1, -1);
   Graphics::FlushBatch();
@@ -106,7 +106,7 @@ int64_t InkPixels(const std::string& page) {
     for (int64_t i = 0; i < int64_t(kTextWidth) * kHeight; ++i) lit += (pixels[i] & 0xffu) > 0x80u ? 1 : 0;
   }
   std::free(pixels);
-  GR_EndFrame(true);
+  Graphics_EndFrame(true);
   return lit;
 }
 
@@ -123,8 +123,8 @@ double TextRunnerFrameMs(const std::string& page, int64_t* ink, double* cpuMs, s
   Draw_SetColour(0xFFFFFFu);
   Draw_SetAlpha(1.0f);
   // The peer samples its glyphs bilinearly; so does the runner here.
-  const bool interpolating = GR_IsTextureInterpolating();
-  GR_SetTextureInterpolation(true);
+  const bool interpolating = Graphics_IsTextureInterpolating();
+  Graphics_SetTextureInterpolation(true);
   Draw_TextLineCacheAllowed() = std::getenv("BW_BENCH_GLYPH_QUADS") == nullptr;
   const double cpu0 = ThreadCpuMs();
   const double frameMs = love_peer::TimedFrames(kWarmup, kTextFrames, [&] {
@@ -132,7 +132,7 @@ double TextRunnerFrameMs(const std::string& page, int64_t* ink, double* cpuMs, s
   });
   *cpuMs = (ThreadCpuMs() - cpu0) / (kWarmup + kTextFrames);
   *ink = InkPixels(page);
-  GR_SetTextureInterpolation(interpolating);
+  Graphics_SetTextureInterpolation(interpolating);
   Draw_TextLineCacheAllowed() = true;
   Draw_TextResetState();
   Draw_FontDelete(font);

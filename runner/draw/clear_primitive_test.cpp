@@ -31,7 +31,7 @@ class ClearsAndPrimitives : public ::testing::Test {
     Draw_SetDepth(0);
     ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
   }
-  void TearDown() override { GR_EndFrame(false); }
+  void TearDown() override { Graphics_EndFrame(false); }
   static uint32_t Pixel(int32_t x, int32_t y) { return device_test_support::BackBufferPixel(x, y); }
   static int32_t PendingCount() {
     int32_t n = 0;

@@ -409,7 +409,7 @@ void Draw(DrawAheadState& s, const Set& set) {
     if (set.ordered) Graphics::Clear(0, 1.0f, 0, 7);
     else if (set.depth) bw::Graphics_MakeBoundDepth();
     target.states().SetRenderState(kRsBlendEnable, set.blend == kOpaque ? 0 : 1);
-    GR_SetBlendMode(set.blend == kOpaque ? 0 : set.blend);
+    Graphics_SetBlendMode(set.blend == kOpaque ? 0 : set.blend);
     if (shader != nullptr) UseShader(shader, other);
     if (set.partialClear != 0) {
       Graphics_SetViewport(0, 0, kTargetSize / 2, kTargetSize / 2);
@@ -464,7 +464,7 @@ bool DrawWait(DrawAheadState& s, const ShaderDrawAheadWait& wait, bool guess = f
     if (!target.open()) return false;
     if (set.depth) bw::Graphics_MakeBoundDepth();
     target.states().SetRenderState(kRsBlendEnable, set.blend == kOpaque ? 0 : 1);
-    GR_SetBlendMode(0);
+    Graphics_SetBlendMode(0);
     UseShader(shader, other);
     Graphics_ShaderDrawAheadBegin(false, &wait.values, guess);
     DrawAheadQuad(texture, set.blend != kOpaque);
@@ -501,7 +501,7 @@ void DrawOnWindow(DrawAheadState& s, const Set& set) {
   RenderStateManager& states = Graphics_RenderStates();
   states.PushStates();
   states.SetRenderState(kRsBlendEnable, set.blend == kOpaque ? 0 : 1);
-  GR_SetBlendMode(set.blend == kOpaque ? 0 : set.blend);
+  Graphics_SetBlendMode(set.blend == kOpaque ? 0 : set.blend);
   // Only the blending is the set's: the frame's depth test and the like would make other code.
   for (const int32_t state : {kRsZTestEnable, kRsAlphaTestEnable, kRsStencilEnable, kRsCullMode})
     states.SetRenderState(state, 0);
@@ -522,10 +522,10 @@ void DrawOnWindow(DrawAheadState& s, const Set& set) {
 // application surface, or the window's back buffer where there is none.
 int32_t PassTargetSize() {
   int32_t width = 0, height = 0;
-  if (const int32_t surface = Graphics_SurfaceApplication().id; Surface_Exists(surface)) {
-    width = Surface_GetWidth(surface), height = Surface_GetHeight(surface);
+  if (const int32_t surface = Graphics_SurfaceApplication().id; Graphics_SurfaceExists(surface)) {
+    width = Graphics_SurfaceGetWidth(surface), height = Graphics_SurfaceGetHeight(surface);
   } else {
-    GR_GetBackbufferSize(&width, &height);
+    Graphics_GetBackbufferSize(&width, &height);
   }
   const auto pot = [](int32_t n) { return n > 0 && (n & (n - 1)) == 0; };
   return (pot(width) ? 0 : 2) + (pot(height) ? 0 : 1);

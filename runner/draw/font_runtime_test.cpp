@@ -138,8 +138,8 @@ TEST_F(RuntimeFont, DrawingAGlyphRendersItIntoItsCacheCell) {
 
   // The device texture holds the cell: drawn to the back buffer, the block's middle is white.
   ASSERT_NO_FATAL_FAILURE(dts::BeginBlackFrame(64));
-  ASSERT_TRUE(GR_Texture_DrawPart(f->textureIndex, float(blockX - 2), float(blockY - 2), 48, 48, 0,
-                                  0, 1, 1, 0, 0xFFFFFF, 1));
+  ASSERT_TRUE(Graphics_TextureDrawPart(f->textureIndex, float(blockX - 2), float(blockY - 2), 48, 48, 0,
+                                       0, 1, 1, 0, 0xFFFFFF, 1));
   const int32_t cx = 2 + block->width / 2;
   const int32_t cy = 2 + block->height - 4;
   EXPECT_EQ(dts::BackBufferPixel(cx, cy), 0xFFFFFFFFu);

@@ -61,7 +61,7 @@ class SdfFont : public ::testing::Test {
     a->name = name;
     a->vertexText = kFontSdfVertex;
     a->pixelText = pixel;
-    ASSERT_TRUE(Shader_InitBuiltinUniforms(a.get())) << name << ": " << a->errorText;
+    ASSERT_TRUE(Graphics_ShaderInitBuiltinUniforms(a.get())) << name << ": " << a->errorText;
     Draw_ShaderAssets().push_back(std::move(a));
   }
   static ShaderAsset* Shader(int32_t i) { return Draw_ShaderAssets()[static_cast<size_t>(i)].get(); }
@@ -209,8 +209,8 @@ TEST_F(SdfFont, TheEffectShaderDrawsCoreAndOutlineFromTheField) {
   ASSERT_NO_FATAL_FAILURE(dts::BeginBlackFrame(64));
   Draw_FontBeginSDF(font_, false, nullptr);
   // The glyph's cell drawn at the view's top-left, one texel per pixel.
-  ASSERT_TRUE(GR_Texture_DrawPart(font_->textureIndex, float(g->x), float(g->y), 60, 60, 0, 0, 1,
-                                  1, 0, 0xFFFFFF, 1));
+  ASSERT_TRUE(Graphics_TextureDrawPart(font_->textureIndex, float(g->x), float(g->y), 60, 60, 0, 0, 1,
+                                       1, 0, 0xFFFFFF, 1));
   Draw_FontEndSDF();
   const int32_t y = row - g->y;
   const int32_t x = edge - g->x;

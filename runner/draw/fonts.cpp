@@ -129,7 +129,7 @@ void CFontBw::Clear() {
   bw::Draw_TextLineCacheForgetFont(this);
   // The cache renders from the face, so it goes first.
   glyphCache.reset();
-  if (ownedPageEntry != nullptr) GR_Texture_Free(ownedPageEntry->textureIndex);
+  if (ownedPageEntry != nullptr) bw::Graphics_TextureFree(ownedPageEntry->textureIndex);
   ownedPageEntry.reset();
   if (face != nullptr) FT_Done_Face(static_cast<FT_Face>(face));
   face = nullptr;

@@ -56,7 +56,7 @@ void bw::Draw_PrimitiveBegin(int32_t kind, int32_t texture, const TexturePageEnt
   p.textureWidth = p.textureHeight = 0;
   if (entry == nullptr) return;
   p.texture = entry->textureIndex;
-  if (const TextureEntry* e = GR_Texture_Get(p.texture, false, false, false, true)) {
+  if (const TextureEntry* e = Graphics_TextureGet(p.texture, false, false, false, true)) {
     p.textureWidth = static_cast<float>(e->imageWidth);
     p.textureHeight = static_cast<float>(e->imageHeight);
   }
@@ -89,7 +89,7 @@ void bw::Draw_PrimitiveEnd() {
   if (p.kind < 1 || p.kind > 6 || bw::WholePrimitives(p.kind, p.count) <= 0) return;
   GPUTexture* texture = nullptr;
   if (p.texture != -1) {
-    const TextureEntry* e = GR_Texture_Get(p.texture, false, false, false, true);
+    const TextureEntry* e = Graphics_TextureGet(p.texture, false, false, false, true);
     texture = e != nullptr ? e->texture : nullptr;
   }
   void* out = Graphics::AllocVerts(p.kind, texture, Graphics::kFormatTextured, p.count);

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 struct TexturePageEntry;
-namespace Graphics {
+namespace bw::Graphics {
 struct TexturedVertex;
 }
 

@@ -144,7 +144,7 @@ void Apply() {
   ShaderAsset* s = g_pending;
   Graphics_ShaderCurrent() = s;
   g_changed = false;
-  if (s != nullptr && !s->errorText.empty()) Shader_ReportCompileError(s);
+  if (s != nullptr && !s->errorText.empty()) Graphics_ShaderReportCompileError(s);
   if (s == nullptr) {
     bw::Graphics_BaseTextureStage() = 0;
     return;
@@ -153,7 +153,7 @@ void Apply() {
   bw::Graphics_BaseTextureStage() = s->builtins[kShaderBaseTexture] >= 0 ? s->builtins[kShaderBaseTexture] : 0;
   Graphics_ShaderUploadMatrices();
   float directions[32], positions[32], colours[32];
-  const EngineLight* lights = EngineLightTable();
+  const EngineLight* lights = Graphics_EngineLightTable();
   for (int32_t i = 0; i < 8; ++i) {
     const EngineLight& l = lights[i];
     for (int32_t c = 0; c < 4; ++c) {
@@ -344,7 +344,7 @@ void F_texture_set_stage(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t stage = Arg_GetInt32(args, 0);
   const bw::ResolvedTexture t = Draw_TextureArgumentResolve(args, 1);
   if (t.pageEntry && t.texture < 0) return;
-  Graphics::SetTexture(stage, t.texture >= 0 ? GR_Texture_GetGPUTexture(t.texture) : nullptr);
+  Graphics::SetTexture(stage, t.texture >= 0 ? Graphics_TextureGetGPUTexture(t.texture) : nullptr);
 }
 
 void F_texture_get_texel_width(RValue& result, CInstance*, CInstance*, int, RValue* args) {

@@ -88,7 +88,7 @@ class ShaderChunk : public ::testing::Test {
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize)); }
   void TearDown() override {
     Draw_Direct_shader_reset();
-    GR_EndFrame(false);
+    Graphics_EndFrame(false);
     Draw_ShaderSelectionReset();
     Graphics_ShadersClear();
   }

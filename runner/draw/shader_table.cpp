@@ -20,7 +20,7 @@ ShaderAsset* Slot(int32_t index) {
 void Compile(ShaderAsset& s) {
   if (s.vertexText != nullptr && s.pixelText != nullptr && !Graphics_DeviceExists()) return;
   s.compileOnFirstUse = false;
-  Shader_InitBuiltinUniforms(&s);
+  Graphics_ShaderInitBuiltinUniforms(&s);
   if (s.compiledIndex < 0 && s.errorText.empty()) {
     Console_DebugPrintf("Invalid shader (is it marked as incompatible type for this target?) \"%s\":\n",
                         s.name.c_str());

@@ -38,7 +38,7 @@ class Shapes : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
   }
   void TearDown() override {
-    GR_EndFrame(false);
+    Graphics_EndFrame(false);
     Draw_InitCircleTables();
     Draw_SetAlpha(1);
   }
@@ -296,10 +296,10 @@ TEST_F(Shapes, SmallFilledCirclesStayPolygonsWhereTheQuadWouldShow) {
     void (*unset)();
   };
   const Case cases[] = {
-      {"filtered sampling", [] { GR_SetTextureInterpolation(true); }, [] { GR_SetTextureInterpolation(false); }},
+      {"filtered sampling", [] { Graphics_SetTextureInterpolation(true); }, [] { Graphics_SetTextureInterpolation(false); }},
       {"blending off", [] { Graphics_RenderStates().SetRenderState(kRsBlendEnable, 0); },
        [] { Graphics_RenderStates().SetRenderState(kRsBlendEnable, 1); }},
-      {"maximum blend", [] { GR_SetBlendMode(2); }, [] { GR_SetBlendMode(0); }},
+      {"maximum blend", [] { Graphics_SetBlendMode(2); }, [] { Graphics_SetBlendMode(0); }},
       {"depth written", [] { Graphics_RenderStates().SetRenderState(kRsZTestEnable, 1); },
        [] { Graphics_RenderStates().SetRenderState(kRsZTestEnable, 0); }},
       {"wireframe", [] { Graphics_RenderStates().SetRenderState(kRsFillMode, 2); },

@@ -325,7 +325,7 @@ void F_sprite_get_uvs(RValue& result, CInstance* self, CInstance*, int, RValue* 
   if (s->frames != nullptr) {
     if (const TexturePageEntry* entry = s->GetFrameTexture(frame).entry) {
       const TexturePageEntry e = Draw_PageEntryRead(entry);
-      if (const TextureEntry* page = GR_Texture_Get(e.textureIndex, false, false, false, true))
+      if (const TextureEntry* page = Graphics_TextureGet(e.textureIndex, false, false, false, true))
         Draw_PageEntryUVs(e, *page, uvs);
     }
   }

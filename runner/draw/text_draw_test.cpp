@@ -381,7 +381,7 @@ TEST_F(TextDraw, RunTimeGlyphQuadsNarrowedToTheirInkDrawTheSamePixels) {
   for (const bool linear : {false, true}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (linear ? ", bilinear" : ", nearest"));
-      GR_SetTextureInterpolation(linear);
+      Graphics_SetTextureInterpolation(linear);
       Draw_SetColour(0xFF40C0FFu);
       Graphics_RenderStates().SetRenderState(kRsStencilEnable, 1);
       c.draw();
@@ -446,7 +446,7 @@ TEST_F(TextDraw, RunTimeGlyphsOnWholePixelsSampleTheirTexelsDirectlyWithTheSameP
       {"under a world scaled 2", 1, 2, 0, 2, 1, false},
       {"font scale 2", 1, 2, 0, 1, 2, false},
   };
-  GR_SetTextureInterpolation(true);
+  Graphics_SetTextureInterpolation(true);
   Draw_SetColour(0xFF40C0FFu);
   for (const Case& c : cases) {
     for (int32_t first = 33; first < 127; first += 12) {
@@ -475,7 +475,7 @@ TEST_F(TextDraw, RunTimeGlyphsOnWholePixelsSampleTheirTexelsDirectlyWithTheSameP
       Call("draw_text", {Num(c.x), Num(c.y), Str(text.c_str())});
       // The glyphs wait in the batch under the filters the stage had when they were added.
       EXPECT_EQ(Graphics_RenderStates().GetAppliedSamplerState(0, kSsMagFilter), c.direct ? 0 : 1);
-      EXPECT_TRUE(GR_IsTextureInterpolating());
+      EXPECT_TRUE(Graphics_IsTextureInterpolating());
       const std::vector<uint32_t> got = Screen();
       Discard();
       world(0, 1);

@@ -128,11 +128,11 @@ TEST_F(TextLineCache, ALineDrawnAgainIsItsPicturesQuadsWithTheGlyphsPixels) {
     Draw_SetAlpha(c.alpha);
     Draw_TextSetHAlign(c.halign);
     Draw_TextSetVAlign(c.valign);
-    if (c.additive) GR_SetBlendMode(1);
+    if (c.additive) Graphics_SetBlendMode(1);
     const float x = c.halign == 0 ? 2.0f : c.halign == 1 ? 32.0f : 62.0f;
     const float y = c.valign == 0 ? 4.0f : c.valign == 1 ? 32.0f : 60.0f;
     EXPECT_EQ(DrawThrice([&] { Draw_TextDraw(x, y, c.text, -1, -1); }, c.background), c.quads);
-    GR_SetBlendMode(0);
+    Graphics_SetBlendMode(0);
     Draw_TextLineCacheClear();
   }
 }
@@ -235,7 +235,7 @@ TEST_F(TextLineCache, AnAtlasTheDeviceLetGoOfIsMadeAgainFromItsPixels) {
   Draw_TextDraw(2, 4, "Wq&Wq%g@", -1, -1);
   Draw_TextDraw(2, 4, "Wq&Wq%g@", -1, -1);
   Take(0xff000000u);
-  GR_Texture_FlushAll(true);
+  Graphics_TextureFlushAll(true);
   ASSERT_NE(Draw_TextLineCacheAtlas(), nullptr);
   EXPECT_EQ(Draw_TextLineCacheAtlas()->resources, nullptr);
   // The glyph texture was let go too: until a draw has made it again its sampling is not known,

@@ -72,7 +72,7 @@ const Group kGroups[] = {
     {"Resource..", {&ResourceBuiltins_Register /* runner/main: the asset built-ins */}},
     {"Interaction..",
      {&Builtins_InteractionBuiltinsRegister /* runner/builtins: dialogs, high scores, keyboard, mouse */}},
-    {"3D..", {&GpuFunctions_Register /* runner/graphics: GPU state and matrices */}},
+    {"3D..", {&Graphics_GpuFunctionsRegister /* runner/graphics: GPU state and matrices */}},
     {"Particle..", {&Draw_ParticlesRegisterBuiltins /* runner/draw: particle types and systems */}},
     {"Misc..",
      {&MiscFunctions_Register /* runner/builtins: events, variables, dates, game speed, debug, with
@@ -84,7 +84,7 @@ const Group kGroups[] = {
     {"Physics..", {&Instance_PhysicsBuiltinsRegister /* runner/instance: physics */}},
     {"Gamepad..", {&Input_GamepadBuiltinsRegister /* runner/input: gamepads */}},
     {"Buffers..",
-     {&Buffer_RegisterBuiltins /* runner/io, runner/async, runner/graphics: buffers */,
+     {&Graphics_BufferRegisterBuiltins /* runner/io, runner/async, runner/graphics: buffers */,
       &Graphics_VertexBufferBuiltinsRegister /* runner/graphics: vertex buffers */}},
     {"Networking..", {&Net_RegisterBuiltins /* runner/net: sockets */}},
     {"Shaders..",

@@ -102,7 +102,7 @@ class EffectsGame : public ::testing::Test {
     Script_Free();
     GameData_Free();
     Value_SetCompiledRoutineTable(nullptr, 0);
-    CameraRegistry_Init();
+    Graphics_CameraRegistryInit();
     Draw_EffectsResetForTests();
     Draw_ShaderSelectionReset();
   }

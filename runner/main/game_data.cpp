@@ -443,7 +443,7 @@ const ChunkEntry kChunkReaders[] = {
        g_GameData.texturePages = c.Body();
        g_GameData.texturePagesLength = c.Length();
      }},
-    {"TXTR", &bw::Textures_LoadChunk},
+    {"TXTR", &bw::Graphics_TexturesLoadChunk},
     {"CODE", &ProcessCodeChunk, true},
     {"FUNC", &Main_FunctionsLoadChunk, true},
     {"AUDO", [](const ChunkView& c) { Audio_LoadSoundData(c, 0); }},
@@ -452,7 +452,7 @@ const ChunkEntry kChunkReaders[] = {
        Graphics_EmbeddedTexturesLoadChunk(c);
        Draw_ParticlesFindShapeTextures();
      }},
-    {"TGIN", [](const ChunkView& c) { TextureGroups_LoadChunk(c); }},
+    {"TGIN", [](const ChunkView& c) { Graphics_TextureGroupsLoadChunk(c); }},
     {"FEAT",
      [](const ChunkView& c) {
        GameDataState& g = g_GameData;
@@ -534,7 +534,7 @@ bool GameData_ProcessChunks(uint8_t* image, uint32_t size) {
       result = false;
     }
   }
-  GR_Texture_FindFallback();
+  bw::Graphics_TextureFindFallback();
   bw::Draw_FontFindSDFShaders();
   if (g.compiled != nullptr) bw::Main_CompiledBindingBindReferences();
   bw::Base_GameDataEndLoadGeneration();

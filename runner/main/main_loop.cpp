@@ -267,7 +267,7 @@ void MainLoop_Draw(MainLoop_FrameContext*) {
       bw::Draw_AheadStepOnWindow();
     });
   }
-  Run(bw::FrameStep::kDrawEnd, &Video_Tick);
+  Run(bw::FrameStep::kDrawEnd, &bw::Graphics_VideoTick);
   ++bw::Base_DrawFrameCounter();
 }
 
@@ -501,7 +501,7 @@ int32_t MainLoop_RunFrame() {
       } else if (t.resizeCountdown == 1) {
         // The countdown's end: the display is set up anew (surfaces freed, the mode, the back
         // buffer and the frame target at the new size, antialiasing and vertical sync applied).
-        Run(FrameStep::kResetDisplay, [] { GR_ResetDisplay(); });
+        Run(FrameStep::kResetDisplay, [] { bw::Graphics_ResetDisplay(); });
         t.resizeCountdown = 0;
       }
       bw::Main_FramePicturesFrameStart();

@@ -100,7 +100,7 @@ class ParticleAssets : public ::testing::Test {
     Value_CodeTableClear();
     Script_Free();
     GameData_Free();
-    CameraRegistry_Init();
+    Graphics_CameraRegistryInit();
   }
   // The file: header, both particle chunks and one room "rRoom" whose asset layer "Fx" (id 5)
   // holds a particle-system element naming asset 0.

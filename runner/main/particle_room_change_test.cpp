@@ -38,7 +38,7 @@ class ParticleRoomChange : public ::testing::Test {
     Value_CodeTableClear();
     Script_Free();
     GameData_Free();
-    CameraRegistry_Init();
+    Graphics_CameraRegistryInit();
   }
   // rHall: layers "Sparks" (depth 100) and "Floor" (depth 300); rYard: "SPARKS" at depth 40;
   // rCellar: "Floor" only.

@@ -132,7 +132,7 @@ bool Runner_Init() {
     Highscore_Clear();
     bw::g_pendingLists = Instance_PendingLists{};
     bw::g_pendingRoomChange = bw::kRoomChangeNone;
-    CameraRegistry_Init();
+    bw::Graphics_CameraRegistryInit();
     bw::Base_TimeSourcesInit();
     Window_PumpMessages();
     return true;
@@ -190,7 +190,7 @@ void Runner_StartUp() {
         bw::Window_Clear(0xff000000u);
         Splash_Draw(step);
         bw::Window_Present(bw::Base_FrameTiming().swapInterval);
-        Graphics::ApplyRenderTargets();
+        bw::Graphics::ApplyRenderTargets();
         Window_PumpMessages();
       }
       Splash_Draw(-1);
@@ -280,14 +280,14 @@ void Runner_Shutdown() {
     Sprite_FreeAll();
     bw::Io_FileTablesReset();
     bw::Graphics_VertexBuffersFree();
-    VertexFormats_Free();
-    Display_Free();
+    bw::Graphics_VertexFormatsFree();
+    bw::Graphics_DisplayFree();
     Backgrounds_Free();
-    GR_Texture_FreeAll();
+    bw::Graphics_TextureFreeAll();
     Script_Free();
     BuiltinVariable_ClearTable();
     bw::Draw_FontsClear();
-    ReadBack_Free();
+    bw::Graphics_ReadBackFree();
     bw::Io_FileCloseAllBinaryFiles();
     // Requests of a finished game must never complete into the next one.
     AsyncRequestList = nullptr;
@@ -296,9 +296,9 @@ void Runner_Shutdown() {
     GameData_Free();
     bw::Profiler::Shutdown();
     bw::Audio_Quit();
-    RenderStates_Free();
+    bw::Graphics_RenderStatesFree();
     DebugOverlay_Shutdown();
-    GR_Shutdown();
+    bw::Graphics_Shutdown();
     bw::Window_Destroy();
     bw::Io_BufferDeleteAll();
     // The collector thread's work finished and its reference drops returned.

@@ -82,7 +82,7 @@ struct EventRun {
     if (clearFirst && !cleared) {
       // The window's picture begins afresh: the frame may be drawn straight on it from here.
       bw::Graphics_MoveFrameBeforeClear();
-      Draw_Clear(Window_GetColour() | 0xFF000000u);
+      Draw_Clear(Graphics_WindowGetColour() | 0xFF000000u);
       cleared = true;
     }
     PerformEventCatching(inst, inst, kDrawEventType, subtype);

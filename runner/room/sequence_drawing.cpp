@@ -60,7 +60,7 @@ class WorldScope {
   // world = m x saved (m applied first).
   void Prepend(const Matrix4& m) const {
     Matrix4 world;
-    Matrix_Multiply(&world, &m, &saved_);
+    Graphics_MatrixMultiply(&world, &m, &saved_);
     Graphics::SetMatrix(kMatrixWorld, &world);
   }
 
@@ -464,8 +464,8 @@ void Layer_DrawSequence(const RoomLayer* layer, SequenceElement* element) {
   }
   Matrix4 scale, rotate, placed;
   bw::Graphics_MatrixBuildScale(&scale, element->xscale, element->yscale, 1);
-  Matrix_BuildRotationZ(&rotate, element->angle);
-  Matrix_Multiply(&placed, &scale, &rotate);
+  bw::Graphics_MatrixBuildRotationZ(&rotate, element->angle);
+  bw::Graphics_MatrixMultiply(&placed, &scale, &rotate);
   placed.m[12] = element->x;
   placed.m[13] = element->y;
   bw::WorldScope scope;

@@ -488,7 +488,7 @@ class SequenceTracks : public layer_test::LayerWorld {
  protected:
   static void SetUpTestSuite() {
     ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kSize, kSize));
-    EmbeddedImages_Register(Graphics_BuiltinImagesTable());
+    Graphics_EmbeddedImagesRegister(Graphics_BuiltinImagesTable());
     Draw_ParticlesCreateShapeTextures();
   }
   static void TearDownTestSuite() {
@@ -508,7 +508,7 @@ class SequenceTracks : public layer_test::LayerWorld {
     ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
   }
   void TearDown() override {
-    GR_EndFrame(false);
+    Graphics_EndFrame(false);
     instance_->activeTracks = nullptr;
     SequenceManager::DestroyInstance(Sequence_InstanceGet(instance_->index));
     Draw_ParticlesReset();

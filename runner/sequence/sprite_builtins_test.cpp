@@ -560,7 +560,7 @@ TEST_F(SpriteBuiltins, SurfacePixelsBecomeTheNewSpritesFrame) {
                              0xFF000004, 0xFF000005, 0xFF000006};
   std::string error;
   ASSERT_TRUE(Window_Create(16, 16, "surface", &error)) << error;  // surfaces live on the device
-  ASSERT_EQ(Surface_Create(3, 2, 7, 6), 7);
+  ASSERT_EQ(Graphics_SurfaceCreate(3, 2, 7, 6), 7);
   ASSERT_TRUE(Graphics_SurfaceWritePixels(7, false, reinterpret_cast<const uint8_t*>(words), sizeof words));
   RValue surface;
   surface.flags = 0;
@@ -568,7 +568,7 @@ TEST_F(SpriteBuiltins, SurfacePixelsBecomeTheNewSpritesFrame) {
   const Outcome made = Run(F_sprite_create_from_surface, {surface, Real(1), Real(0), Real(2),
                                                           Real(2), Real(0), Real(0), Real(0),
                                                           Real(0)});
-  Surface_FreeAll();
+  Graphics_SurfaceFreeAll();
   Window_Destroy();
   ASSERT_EQ(made.refIndex(), 1);
   const CSprite* s = Sprite_Get(1);
@@ -597,7 +597,7 @@ TEST_F(SpriteBuiltins, SurfaceRegionsWholeOrOverhangingKeepTheSurfacesPixels) {
   };
   std::string error;
   ASSERT_TRUE(Window_Create(16, 16, "surface", &error)) << error;
-  ASSERT_EQ(Surface_Create(3, 2, 7, 6), 7);
+  ASSERT_EQ(Graphics_SurfaceCreate(3, 2, 7, 6), 7);
   ASSERT_TRUE(Graphics_SurfaceWritePixels(7, false, reinterpret_cast<const uint8_t*>(words.data()), 24));
   std::vector<int32_t> made;
   for (const Case& c : cases) {
@@ -608,7 +608,7 @@ TEST_F(SpriteBuiltins, SurfaceRegionsWholeOrOverhangingKeepTheSurfacesPixels) {
                                                       Real(c.removeBackground), Real(c.smooth), Real(0), Real(0)})
                        .refIndex());
   }
-  Surface_FreeAll();
+  Graphics_SurfaceFreeAll();
   Window_Destroy();
   for (size_t i = 0; i < made.size(); ++i) {
     const CSprite* s = Sprite_Get(made[i]);

@@ -251,8 +251,8 @@ TEST_F(SpriteFrames, FramesAreReadBackFromTheirPageAtTheirBoundingSize) {
   std::vector<uint32_t> pixels(32 * 32);
   for (int32_t y = 0; y < 32; ++y)
     for (int32_t x = 0; x < 32; ++x) pixels[size_t(y) * 32 + x] = 0xFF000000u | uint32_t(y) << 8 | uint32_t(x);
-  const int32_t page = GR_Texture_CreateFromData(32, 32, reinterpret_cast<const uint8_t*>(pixels.data()),
-                                                 32 * 32 * 4, 6);
+  const int32_t page = Graphics_TextureCreateFromData(32, 32, reinterpret_cast<const uint8_t*>(pixels.data()),
+                                                      32 * 32 * 4, 6);
   ASSERT_GE(page, 0);
   struct Case {
     TexturePageEntry entry;
@@ -319,7 +319,7 @@ TEST_F(SpriteFrames, FramesAreReadBackFromTheirPageAtTheirBoundingSize) {
   EXPECT_EQ(c->frames[0]->width, 32);
   EXPECT_GE(c->textures[0], 0);
   EXPECT_FALSE(c->fromGameData);
-  GR_Texture_FreeAll();
+  Graphics_TextureFreeAll();
   Window_Destroy();
 }
 

@@ -149,7 +149,7 @@ void Debug_WriteGraphicsResources(DebugReply& reply, bool enabled) {
   }
   uint32_t surfaces = 0;
   for (int32_t id : Graphics_SurfaceIds()) {
-    const SurfaceEntry* s = Surface_Get(id);
+    const SurfaceEntry* s = Graphics_SurfaceGet(id);
     if (s == nullptr) continue;
     reply.S32(id);
     reply.S32(s->texture);

@@ -154,7 +154,7 @@ void DrawWindows() {
 }  // namespace
 
 bool Debug_BeginFrame() {
-  if (!GR_BeginFrame()) return false;
+  if (!Graphics_BeginFrame()) return false;
   DebugOverlay_BeginFrame();
   return true;
 }
@@ -165,7 +165,7 @@ bool Debug_EndFrame(bool present) {
     Graphics::SettleFrameColour();
     DebugOverlay_EndFrame();
   }
-  return GR_EndFrame(present);
+  return Graphics_EndFrame(present);
 }
 }  // namespace bw
 

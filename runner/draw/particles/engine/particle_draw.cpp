@@ -44,7 +44,7 @@ void Shape(GPUTexture* texture, bool oneColour, float x, float y, float wf, floa
            uint32_t colour, float alpha, PointRun* run) {
   const float cx = std::trunc(x), cy = std::trunc(y);
   const bool upright = std::fabs(angle) < 0.0001f;
-  const uint32_t* c = Draw_QuadColours(colour, alpha);
+  const uint32_t* c = Graphics_DrawQuadColours(colour, alpha);
   const float z = Base_DrawGetDepth();
   if (run != nullptr && upright && wf == hf) {
     const PointSpriteFit fit = PointSprite_Fit(run->Placement(), cx, cy, 64 * wf, oneColour);
@@ -171,7 +171,7 @@ void bw::Draw_PartEmitterDrawParticles(int32_t system, int32_t emitter, int32_t 
     const float wf = (p.sizeX + v * t->sizeXWiggle) * t->xscale;
     const float hf = (p.sizeY + v * t->sizeYWiggle) * t->yscale;
     if (t->additive && !additive) {
-      GR_SetBlendMode(1);
+      Graphics_SetBlendMode(1);
       additive = true;
     } else if (!t->additive && additive) {
       for (int k = 0; k < 4; ++k) states.SetRenderState(bw::kBlendStates[k], saved[k]);
@@ -183,7 +183,7 @@ void bw::Draw_PartEmitterDrawParticles(int32_t system, int32_t emitter, int32_t 
     if (sprite != nullptr) {
       sprite->RenderExt(p.frame, x, y, wf, hf, angle, static_cast<int32_t>(c), a);
     } else if (entry != nullptr) {
-      GR_TPE_Draw(const_cast<TexturePageEntry*>(entry), 32, 32, x, y, wf, hf, angle * 0.017453292f, c, a);
+      Graphics_TPEDraw(const_cast<TexturePageEntry*>(entry), 32, 32, x, y, wf, hf, angle * 0.017453292f, c, a);
     } else if (texture != nullptr) {
       bw::Shape(texture, of.oneColour, x, y, wf, hf, angle, c, a, run ? &*run : nullptr);
     }
@@ -224,11 +224,11 @@ void Draw_PartSystemDrawIt(int32_t system) {
   Graphics_MatrixIdentity(&shift);
   shift.m[12] = -s->x;
   shift.m[13] = -s->y;
-  Matrix_BuildRotationZ(&turn, s->angle);
-  Matrix_Multiply(&about, &shift, &turn);
+  Graphics_MatrixBuildRotationZ(&turn, s->angle);
+  Graphics_MatrixMultiply(&about, &shift, &turn);
   about.m[12] += s->x;
   about.m[13] += s->y;
-  Matrix_Multiply(&combined, &about, &world);
+  Graphics_MatrixMultiply(&combined, &about, &world);
   Graphics::SetMatrix(kMatrixWorld, &combined);
   Draw_PartSystemSetMatrix(system, combined.m);
   Draw_PartSystemDraw(system, 0xFFFFFF, 1);

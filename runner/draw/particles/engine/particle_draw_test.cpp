@@ -32,7 +32,7 @@ class ParticleDraw : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kSize, kSize));
-    EmbeddedImages_Register(Graphics_BuiltinImagesTable());
+    Graphics_EmbeddedImagesRegister(Graphics_BuiltinImagesTable());
     Draw_ParticlesCreateShapeTextures();
   }
   static void TearDownTestSuite() {
@@ -49,7 +49,7 @@ class ParticleDraw : public ::testing::Test {
     system_ = Draw_PartSystemCreate(-1, true, nullptr);
   }
   void TearDown() override {
-    GR_EndFrame(false);
+    Graphics_EndFrame(false);
     Draw_PartSystemDestroyAll();
     Draw_PartTypeFreeAll();
   }
@@ -154,8 +154,8 @@ TEST_F(ParticleDraw, ColourAndAlphaAreTinted) {
 // A data file's own "pt_shape_" image takes the place of the built-in shape, about its centre.
 TEST_F(ParticleDraw, TheDataFilesShapeImageComesFirst) {
   const std::vector<uint32_t> red(64 * 64, 0xFF0000FFu);
-  const int32_t texture = GR_Texture_CreateFromData(64, 64, reinterpret_cast<const uint8_t*>(red.data()),
-                                                    static_cast<uint32_t>(red.size() * 4), 6);
+  const int32_t texture = Graphics_TextureCreateFromData(64, 64, reinterpret_cast<const uint8_t*>(red.data()),
+                                                         static_cast<uint32_t>(red.size() * 4), 6);
   // An embedded image chunk of one image, "game_pt_shape_disk", on the whole texture.
   uint8_t image[72] = {'E', 'M', 'B', 'I'};
   const uint32_t body[4] = {1, 1, 24, 44};

@@ -62,7 +62,7 @@ class ParticlePoints : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     ASSERT_NO_FATAL_FAILURE(dts::OpenDevice(kSize, kSize));
-    EmbeddedImages_Register(Graphics_BuiltinImagesTable());
+    Graphics_EmbeddedImagesRegister(Graphics_BuiltinImagesTable());
     Draw_ParticlesCreateShapeTextures();
   }
   static void TearDownTestSuite() {
@@ -90,11 +90,11 @@ class ParticlePoints : public ::testing::Test {
     dts::BeginBlackFrame(kSize);
     int32_t surface = -1;
     if (onSurface) {
-      surface = Surface_Create(kSize, kSize, -1, 6);
-      EXPECT_TRUE(Surface_PushTarget(0, surface, -1));
+      surface = Graphics_SurfaceCreate(kSize, kSize, -1, 6);
+      EXPECT_TRUE(Graphics_SurfacePushTarget(0, surface, -1));
       Graphics::Clear(0xff000000u, 1, 0, 1);
     }
-    GR_SetTextureInterpolation(true);
+    Graphics_SetTextureInterpolation(true);
     setting.before();
     const int64_t before = Graphics_PointSpritesAdded();
     Draw_PartSystemDraw(system_, 0xFFFFFF, 1);
@@ -104,14 +104,14 @@ class ParticlePoints : public ::testing::Test {
     Graphics_MatrixIdentity(&identity);
     Graphics::SetMatrix(kMatrixWorld, &identity);
     if (onSurface) {
-      EXPECT_TRUE(Surface_PopTarget());
+      EXPECT_TRUE(Graphics_SurfacePopTarget());
       EXPECT_TRUE(Graphics_SurfaceReadPixels(surface, false, reinterpret_cast<uint8_t*>(pixels.data()),
                                      static_cast<int32_t>(pixels.size() * 4)));
-      Surface_Free(surface, true);
+      Graphics_SurfaceFree(surface, true);
     } else {
       pixels = dts::BackBufferSquare(kSize);
     }
-    GR_EndFrame(false);
+    Graphics_EndFrame(false);
     return pixels;
   }
 
@@ -232,8 +232,8 @@ TEST_F(ParticlePoints, PointsDrawTheQuadsPixels) {
       {"scaled twice over", [] { SetWorld(Scaled(2, 2, -40, -40)); }, true},
       {"mirrored across", [] { SetWorld(Scaled(-1, 1, kSize, 0)); }, true},
       {"mirrored down", [] { SetWorld(Scaled(1, -1, 0, kSize)); }, true},
-      {"a view of half the port", [] { GR_SetViewArea(10, 6, kSize / 2.0f, kSize / 2.0f, 0); }, true},
-      {"nearest sampling (the square alone)", [] { GR_SetTextureInterpolation(false); }, true},
+      {"a view of half the port", [] { Graphics_SetViewArea(10, 6, kSize / 2.0f, kSize / 2.0f, 0); }, true},
+      {"nearest sampling (the square alone)", [] { Graphics_SetTextureInterpolation(false); }, true},
       {"alpha test", [] {
          Graphics_RenderStates().SetRenderState(kRsAlphaTestEnable, 1);
          Graphics_RenderStates().SetRenderState(kRsAlphaTestRef, 60);
@@ -241,20 +241,20 @@ TEST_F(ParticlePoints, PointsDrawTheQuadsPixels) {
       {"stretched", [] { SetWorld(Scaled(2, 1, -30, 0)); }, false},
       {"turned", [] {
          Matrix4 turn;
-         Matrix_BuildRotationZ(&turn, 20);
+         Graphics_MatrixBuildRotationZ(&turn, 20);
          SetWorld(turn);
        }, false},
       {"a viewport inside the target, the scissor on it", [] {
-         GR_SetViewArea(0, 0, 64, 64, 0);
+         Graphics_SetViewArea(0, 0, 64, 64, 0);
          Graphics_DeviceSetViewport(12, 8, 64, 64, 0, 1);
          Graphics_DeviceSetScissorRect(12, 8, 76, 72);
        }, true},
       {"a viewport inside the target, the scissor over all of it", [] {
-         GR_SetViewArea(0, 0, 64, 64, 0);
+         Graphics_SetViewArea(0, 0, 64, 64, 0);
          Graphics_DeviceSetViewport(12, 8, 64, 64, 0, 1);
          Graphics_DeviceSetScissorRect(0, 0, kSize, kSize);
        }, true},
-      {"a view wider than the port", [] { GR_SetViewArea(0, 0, kSize * 1.5f, kSize, 0); }, false},
+      {"a view wider than the port", [] { Graphics_SetViewArea(0, 0, kSize * 1.5f, kSize, 0); }, false},
       {"culled faces", [] { Graphics_RenderStates().SetRenderState(kRsCullMode, 2); }, false},
   };
   for (const Setting& setting : settings) {
@@ -304,7 +304,7 @@ TEST_F(ParticlePoints, OnlyUprightSquaresCentredInTheViewBecomePoints) {
     Draw_ParticlesCreate(system_, c.x, c.y, t, 1);
     int64_t added = 0;
     const bool nearest = c.nearest;
-    Picture({"", [nearest] { GR_SetTextureInterpolation(!nearest); }, true}, false, true, &added);
+    Picture({"", [nearest] { Graphics_SetTextureInterpolation(!nearest); }, true}, false, true, &added);
     EXPECT_EQ(added, c.point ? 1 : 0) << c.what;
   }
 }
@@ -329,7 +329,7 @@ TEST_F(ParticlePoints, QuadsBeyondTheEdgeDoNotCutTheRunOfPoints) {
   Graphics::FlushBatch();
   EXPECT_EQ(PointRun::Held() - held, 40);
   EXPECT_EQ(bw::Graphics_FrameBatchCount(), 2) << "the points, then the quads";
-  GR_EndFrame(false);
+  Graphics_EndFrame(false);
 }
 
 }  // namespace bw::particle_points_test
