@@ -105,9 +105,6 @@ void Draw_FXBroadcastRoomEvent(const char* name, CRoom* room, bool visibleOnly);
 // of the draw event being run (event type 8 and that number). Nothing unless the layer holds an
 // effect instance and its effect is enabled.
 void Draw_EffectsDrawLayerBegin(RoomLayer* layer, int32_t drawEventNumber);
-// Calls the method of that name on the layer's effect host with the layer id, as a call of the
-// event (type, subtype) with the layer in place of the drawn object.
-void Draw_LayerCallEffectMethod(RoomLayer* layer, const char* name, int32_t eventType, int32_t subtype);
 void Draw_EffectsDrawLayerEnd(RoomLayer* layer, int32_t drawEventNumber);
 
 // Test support: every description forgotten, pool and frame counter reset. Instances still

@@ -34,7 +34,12 @@ void bw::Draw_FXBroadcastRoomEvent(const char* name, CRoom* room, bool visibleOn
   }
 }
 
-void bw::Draw_LayerCallEffectMethod(RoomLayer* layer, const char* name, int32_t eventType, int32_t subtype) {
+namespace bw {
+namespace {
+
+// Calls the method of that name on the layer's effect host with the layer id, as a call of the
+// event (type, subtype) with the layer in place of the drawn object.
+void CallLayerEffectMethod(RoomLayer* layer, const char* name, int32_t eventType, int32_t subtype) {
   if (layer == nullptr || name == nullptr) return;
   VxObjectBase* host = Draw_FXGetFilterHost(&layer->effect);
   if (host == nullptr) return;
@@ -50,10 +55,13 @@ void bw::Draw_LayerCallEffectMethod(RoomLayer* layer, const char* name, int32_t 
   Draw_FXCallHostMethod(host, name, 1, &id);
 }
 
+}  // namespace
+}  // namespace bw
+
 void bw::Draw_EffectsDrawLayerBegin(RoomLayer* layer, int32_t drawEventNumber) {
-  if (layer != nullptr && layer->effectEnabled) Draw_LayerCallEffectMethod(layer, "layer_begin", 8, drawEventNumber);
+  if (layer != nullptr && layer->effectEnabled) CallLayerEffectMethod(layer, "layer_begin", 8, drawEventNumber);
 }
 
 void bw::Draw_EffectsDrawLayerEnd(RoomLayer* layer, int32_t drawEventNumber) {
-  if (layer != nullptr && layer->effectEnabled) Draw_LayerCallEffectMethod(layer, "layer_end", 8, drawEventNumber);
+  if (layer != nullptr && layer->effectEnabled) CallLayerEffectMethod(layer, "layer_end", 8, drawEventNumber);
 }

@@ -11,6 +11,8 @@
 namespace bw {
 namespace {
 
+void MapPrimitiveUV(Graphics::TexturedVertex* v, float u, float vv);
+
 struct PrimitiveBuilderPrimitive {
   int32_t kind = 0;
   int32_t texture = -1;
@@ -30,7 +32,7 @@ void PrimitiveBuilderAdd(float x, float y, float u, float v, uint32_t colour) {
   out.y = y;
   out.z = Base_DrawGetDepth();
   out.colour = colour;
-  Draw_MapPrimitiveUV(&out, u, v);
+  MapPrimitiveUV(&out, u, v);
 }
 
 // Whole primitives a count of vertices makes for each kind.
@@ -62,7 +64,12 @@ void bw::Draw_PrimitiveBegin(int32_t kind, int32_t texture, const TexturePageEnt
   }
 }
 
-void bw::Draw_MapPrimitiveUV(Graphics::TexturedVertex* v, float u, float vv) {
+namespace bw {
+namespace {
+
+// Writes u and v into the vertex, mapped into the current page entry's region when the
+// primitive was begun with one (as they stand otherwise).
+void MapPrimitiveUV(Graphics::TexturedVertex* v, float u, float vv) {
   const bw::PrimitiveBuilderPrimitive& p = bw::g_primitive;
   if (p.entry != nullptr && p.textureWidth > 0 && p.textureHeight > 0) {
     u = (static_cast<float>(p.entry->targetWidth) * u + static_cast<float>(p.entry->x)) / p.textureWidth;
@@ -71,6 +78,9 @@ void bw::Draw_MapPrimitiveUV(Graphics::TexturedVertex* v, float u, float vv) {
   v->u = u;
   v->v = vv;
 }
+
+}  // namespace
+}  // namespace bw
 
 void bw::Draw_Vertex(float x, float y) { bw::PrimitiveBuilderAdd(x, y, 0, 0, Draw_GetColour()); }
 

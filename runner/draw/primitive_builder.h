@@ -23,9 +23,6 @@ void Draw_VertexColour(float x, float y, uint32_t colour, float alpha);
 void Draw_VertexTexture(float x, float y, float u, float v);
 void Draw_VertexTextureColour(float x, float y, float u, float v, uint32_t colour, float alpha);
 void Draw_PrimitiveEnd();
-// Writes u and v into the vertex, mapped into the current page entry's region when the
-// primitive was begun with one (as they stand otherwise).
-void Draw_MapPrimitiveUV(Graphics::TexturedVertex* vertex, float u, float v);
 
 // The vertices added since the last begin (at most the limit).
 int32_t Draw_PrimitiveVertexCount();

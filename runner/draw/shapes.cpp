@@ -14,6 +14,9 @@
 namespace bw {
 namespace {
 
+void RoundRectShape(float left, float top, float right, float bottom, float cornerWidth,
+                    float cornerHeight, uint32_t centreWord, uint32_t edgeWord, bool outline);
+
 using Plain = Graphics::ColourVertex;
 using Textured = Graphics::TexturedVertex;
 
@@ -105,8 +108,8 @@ void RectangleFill(float x1, float y1, float x2, float y2, uint32_t word, bool o
 // Ordered corners with whole right and bottom edges made inclusive.
 void RoundRectBox(float x1, float y1, float x2, float y2, float cw, float ch, uint32_t centre,
                   uint32_t edge, bool outline) {
-  Draw_RoundRectShape(std::min(x1, x2), std::min(y1, y2), IncludeEdge(std::max(x1, x2)),
-                      IncludeEdge(std::max(y1, y2)), cw, ch, centre, edge, outline);
+  RoundRectShape(std::min(x1, x2), std::min(y1, y2), IncludeEdge(std::max(x1, x2)),
+                 IncludeEdge(std::max(y1, y2)), cw, ch, centre, edge, outline);
 }
 
 }  // namespace
@@ -171,8 +174,12 @@ void bw::Draw_RoundRectColour(float x1, float y1, float x2, float y2, float corn
                     bw::WithDrawAlpha(edge), outline);
 }
 
-void bw::Draw_RoundRectShape(float left, float top, float right, float bottom, float cornerWidth,
-                             float cornerHeight, uint32_t centreWord, uint32_t edgeWord, bool outline) {
+namespace bw {
+namespace {
+
+// The ordered box; centre and edge are full words (alpha included).
+void RoundRectShape(float left, float top, float right, float bottom, float cornerWidth,
+                    float cornerHeight, uint32_t centreWord, uint32_t edgeWord, bool outline) {
   const float ox = kShapeOffsetX, oy = kShapeOffsetY;
   const float w = std::fabs((right + ox) - (left + ox));
   const float h = std::fabs((bottom + oy) - (top + oy));
@@ -214,8 +221,9 @@ void bw::Draw_RoundRectShape(float left, float top, float right, float bottom, f
   }
 }
 
-void bw::Draw_EllipseColour(float x1, float y1, float x2, float y2, uint32_t centreWord,
-                            uint32_t edgeWord, bool outline) {
+// Centre and edge are full words (alpha included).
+void EllipseColour(float x1, float y1, float x2, float y2, uint32_t centreWord,
+                   uint32_t edgeWord, bool outline) {
   const float ax = x1 + kShapeOffsetX, bx = x2 + kShapeOffsetX;
   const float ay = y1 + kShapeOffsetY, by = y2 + kShapeOffsetY;
   const float cx = (ax + bx) * 0.5f, cy = (ay + by) * 0.5f;
@@ -243,26 +251,29 @@ void bw::Draw_EllipseColour(float x1, float y1, float x2, float y2, uint32_t cen
   }
 }
 
+}  // namespace
+}  // namespace bw
+
 void bw::Draw_Ellipse(float x1, float y1, float x2, float y2, bool outline) {
   const uint32_t c = Draw_GetColour();
-  Draw_EllipseColour(x1, y1, x2, y2, c, c, outline);
+  EllipseColour(x1, y1, x2, y2, c, c, outline);
 }
 
 void bw::Draw_EllipseColourRGB(float x1, float y1, float x2, float y2, uint32_t colour1,
                                uint32_t colour2, bool outline) {
-  Draw_EllipseColour(x1, y1, x2, y2, bw::WithDrawAlpha(colour1), bw::WithDrawAlpha(colour2),
-                     outline);
+  EllipseColour(x1, y1, x2, y2, bw::WithDrawAlpha(colour1), bw::WithDrawAlpha(colour2),
+                outline);
 }
 
 void bw::Draw_Circle(float x, float y, float r, bool outline) {
   const uint32_t c = Draw_GetColour();
-  Draw_EllipseColour(x - r, y - r, x + r, y + r, c, c, outline);
+  EllipseColour(x - r, y - r, x + r, y + r, c, c, outline);
 }
 
 void bw::Draw_CircleColour(float x, float y, float r, uint32_t colour1, uint32_t colour2,
                            bool outline) {
-  Draw_EllipseColour(x - r, y - r, x + r, y + r, bw::WithDrawAlpha(colour1),
-                     bw::WithDrawAlpha(colour2), outline);
+  EllipseColour(x - r, y - r, x + r, y + r, bw::WithDrawAlpha(colour1),
+                bw::WithDrawAlpha(colour2), outline);
 }
 
 void bw::Draw_Triangle(float x1, float y1, float x2, float y2, float x3, float y3, bool outline) {

@@ -32,12 +32,6 @@ void Draw_RoundRect(float x1, float y1, float x2, float y2, float cornerWidth, f
                     bool outline);
 void Draw_RoundRectColour(float x1, float y1, float x2, float y2, float cornerWidth,
                           float cornerHeight, uint32_t centre, uint32_t edge, bool outline);
-// The ordered box; centre and edge are full words (alpha included).
-void Draw_RoundRectShape(float left, float top, float right, float bottom, float cornerWidth,
-                         float cornerHeight, uint32_t centreWord, uint32_t edgeWord, bool outline);
-// Centre and edge are full words (alpha included).
-void Draw_EllipseColour(float x1, float y1, float x2, float y2, uint32_t centreWord,
-                        uint32_t edgeWord, bool outline);
 void Draw_Ellipse(float x1, float y1, float x2, float y2, bool outline);
 void Draw_EllipseColourRGB(float x1, float y1, float x2, float y2, uint32_t colour1,
                            uint32_t colour2, bool outline);

@@ -87,7 +87,11 @@ void Graphics_DisplaySetPlaybackPointer(const int32_t* windowX, const int32_t* w
 
 }  // namespace bw
 
-bool bw::Graphics_GetCursorPos(int32_t* x, int32_t* y) {
+namespace bw {
+namespace {
+
+// The system cursor in screen coordinates; moving it only while the window is active.
+bool GetScreenCursor(int32_t* x, int32_t* y) {
   if (bw::g_playbackX != nullptr && bw::g_playbackY != nullptr) {
     // The played-back pointer is in the window's client space; the system's is on the screen.
     int32_t clientX = 0, clientY = 0;
@@ -99,24 +103,28 @@ bool bw::Graphics_GetCursorPos(int32_t* x, int32_t* y) {
   bw::Platform_GetGlobalMouse(x, y);
   return true;
 }
-bool bw::Graphics_SetCursorPos(int32_t x, int32_t y) {
+
+bool SetScreenCursor(int32_t x, int32_t y) {
   bw::Platform_SetGlobalMouse(x, y);
   return true;
 }
 
+}  // namespace
+}  // namespace bw
+
 int32_t bw::Graphics_DisplayGetMouseX() {
   int32_t x = 0, y = 0;
-  Graphics_GetCursorPos(&x, &y);
+  GetScreenCursor(&x, &y);
   return x;
 }
 int32_t bw::Graphics_DisplayGetMouseY() {
   int32_t x = 0, y = 0;
-  Graphics_GetCursorPos(&x, &y);
+  GetScreenCursor(&x, &y);
   return y;
 }
 
 void bw::Graphics_DisplaySetMouse(int32_t x, int32_t y) {
-  if (bw::Graphics_WindowBlock()->hasFocus != 0) Graphics_SetCursorPos(x, y);
+  if (bw::Graphics_WindowBlock()->hasFocus != 0) SetScreenCursor(x, y);
 }
 
 void bw::Graphics_DisplaySetAntialias(int32_t level) {

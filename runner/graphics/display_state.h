@@ -51,8 +51,6 @@ int32_t Graphics_DisplayGetHeight();
 // The size the window is meant to have in its current mode.
 int32_t Graphics_DisplayGetModeWidth();
 int32_t Graphics_DisplayGetModeHeight();
-// The system cursor in screen coordinates; moving it only while the window is active.
-bool Graphics_GetCursorPos(int32_t* x, int32_t* y);
 }  // namespace bw
 // While input is played back, the desktop cursor is the played-back pointer over the window where
 // it is now, so the desktop position less the window's gives the recorded pointer wherever the
@@ -61,7 +59,6 @@ bool Graphics_GetCursorPos(int32_t* x, int32_t* y);
 // cursor.
 namespace bw {
 void Graphics_DisplaySetPlaybackPointer(const int32_t* windowX, const int32_t* windowY);
-bool Graphics_SetCursorPos(int32_t x, int32_t y);
 int32_t Graphics_DisplayGetMouseX();
 int32_t Graphics_DisplayGetMouseY();
 void Graphics_DisplaySetMouse(int32_t x, int32_t y);

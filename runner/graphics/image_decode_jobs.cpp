@@ -53,11 +53,10 @@ bool Submit(void (*body)(void*), const uint8_t* data, uint32_t size,
   return true;
 }
 
-}  // namespace
-}  // namespace bw
-
-// PNG data is read as PNG only: data of another kind fails rather than decoding as that kind.
-void bw::Graphics_PNGDecodeJob(void* context) {
+// The job body Graphics_PNGDecodeAsync queues (its context is the job's record): reads the PNG,
+// downscales it when asked and calls back. PNG data is read as PNG only: data of another kind
+// fails rather than decoding as that kind.
+void DecodePNGJob(void* context) {
   auto* job = static_cast<bw::ImageDecodeJob*>(context);
   CBitmap32 image;
   const bool ok = Graphics_ReadPNG(job->data, job->size, &image);
@@ -65,9 +64,12 @@ void bw::Graphics_PNGDecodeJob(void* context) {
   bw::Deliver(job, ok, image);
 }
 
+}  // namespace
+}  // namespace bw
+
 bool bw::Graphics_PNGDecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback, void* user,
                                  int32_t taskToken, bool downscale) {
-  return bw::Submit(Graphics_PNGDecodeJob, data, size, callback, user, taskToken, downscale);
+  return bw::Submit(DecodePNGJob, data, size, callback, user, taskToken, downscale);
 }
 bool bw::Graphics_QoifDecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback,
                                   void* user, int32_t taskToken, bool downscale) {

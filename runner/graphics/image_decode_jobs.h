@@ -9,10 +9,6 @@
 using DecodedImageCallback = void (*)(uint32_t* pixels, int32_t width, int32_t height, void* user);
 
 namespace bw {
-// The job body Graphics_PNGDecodeAsync queues (its context is the job's record): reads the PNG,
-// downscales it when asked and calls back.
-void Graphics_PNGDecodeJob(void* context);
-
 // False without queuing for no data, no callback, or a job manager that refuses the job.
 bool Graphics_PNGDecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback, void* user,
                              int32_t taskToken, bool downscale);

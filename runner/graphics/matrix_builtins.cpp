@@ -45,7 +45,11 @@ void Graphics_MatrixStackReset() {
 
 }  // namespace bw
 
-void bw::Graphics_SetMatrixFromArray(int32_t kind, const RValue& value) {
+namespace bw {
+namespace {
+
+// Sets the graphics layer's matrix of a kind (0-2) from a script matrix (matrix_set's work).
+void SetMatrixFromArray(int32_t kind, const RValue& value) {
   if (static_cast<uint32_t>(kind) > 2) {
     Runtime_ReportError("Illegal matrix type");
     return;
@@ -80,7 +84,7 @@ void bw::Graphics_SetMatrixFromArray(int32_t kind, const RValue& value) {
   }
 }
 
-namespace bw {
+}  // namespace
 
 void F_MatrixGet(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t kind = Arg_GetInt32(args, 0);
@@ -95,7 +99,7 @@ void F_MatrixGet(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 
 void F_MatrixSet(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 2) return;  // never read an argument that was not passed
-  Graphics_SetMatrixFromArray(Arg_GetInt32(args, 0), args[1]);
+  SetMatrixFromArray(Arg_GetInt32(args, 0), args[1]);
 }
 
 void F_MatrixBuildIdentity(RValue& result, CInstance*, CInstance*, int, RValue*) {

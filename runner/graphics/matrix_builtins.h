@@ -11,10 +11,6 @@ struct RValue;
 class CInstance;
 
 namespace bw {
-// Sets the graphics layer's matrix of a kind (0-2) from a script matrix (matrix_set's work).
-void Graphics_SetMatrixFromArray(int32_t kind, const RValue& value);
-
-
 void Graphics_MatrixBuiltinsRegister();
 // The stack at depth 0 with an identity base.
 void Graphics_MatrixStackReset();

@@ -11,6 +11,8 @@
 namespace bw {
 namespace {
 
+SurfaceEntry* ReleaseSurfaceTextures(int32_t id);
+
 constexpr int32_t kDepthFormat = 8;
 
 struct SurfaceTableState {
@@ -47,7 +49,7 @@ int32_t bw::Graphics_SurfaceCreate(int32_t width, int32_t height, int32_t id, in
     s.nextId = id + 1;
   } else if (s.surfaces.count(id) != 0) {
     // Made again in its record: what the record still holds goes first.
-    Graphics_SurfaceReleaseTextures(id);
+    ReleaseSurfaceTextures(id);
   }
   SurfaceEntry& e = s.surfaces[id];
   e = SurfaceEntry{};
@@ -71,7 +73,12 @@ int32_t bw::Graphics_SurfaceCreate(int32_t width, int32_t height, int32_t id, in
   return id;
 }
 
-SurfaceEntry* bw::Graphics_SurfaceReleaseTextures(int32_t id) {
+namespace bw {
+namespace {
+
+// Releases the surface's textures, first letting go of it where it is a target
+// (Graphics_SurfaceStackLetGo); the entry stays (null when absent).
+SurfaceEntry* ReleaseSurfaceTextures(int32_t id) {
   SurfaceEntry* e = Graphics_SurfaceGet(id);
   if (e == nullptr) return nullptr;
   if (bw::Graphics_SurfaceTableHooks().letGo != nullptr) bw::Graphics_SurfaceTableHooks().letGo(id);
@@ -83,16 +90,19 @@ SurfaceEntry* bw::Graphics_SurfaceReleaseTextures(int32_t id) {
   return e;
 }
 
+}  // namespace
+}  // namespace bw
+
 void bw::Graphics_SurfaceFree(int32_t id, bool force) {
   if (!force && id == bw::TableState().application.id) return;
   Graphics::FlushBatch();
-  if (Graphics_SurfaceReleaseTextures(id) == nullptr) return;
+  if (ReleaseSurfaceTextures(id) == nullptr) return;
   bw::TableState().surfaces.erase(id);
 }
 
 void bw::Graphics_SurfaceFreeAll() {
   bw::SurfaceTableState& s = bw::TableState();
-  for (const int32_t id : bw::Graphics_SurfaceIds()) Graphics_SurfaceReleaseTextures(id);
+  for (const int32_t id : bw::Graphics_SurfaceIds()) ReleaseSurfaceTextures(id);
   s.surfaces.clear();
   s.application.id = bw::kNoApplicationSurface;
 }
@@ -105,7 +115,7 @@ bool bw::Graphics_SurfaceResize(int32_t id, int32_t width, int32_t height) {
     return false;
   }
   Graphics::FlushBatch();
-  SurfaceEntry* e = Graphics_SurfaceReleaseTextures(id);
+  SurfaceEntry* e = ReleaseSurfaceTextures(id);
   if (e == nullptr) return false;
   e->width = e->height = 0;
   bw::SurfaceTableState& s = bw::TableState();
@@ -200,7 +210,6 @@ SurfaceTableHooks& Graphics_SurfaceTableHooks() {
   static SurfaceTableHooks hooks;
   return hooks;
 }
-
 
 namespace {
 // The texture table lets the surfaces go before all its entries go (texture_table.h).

@@ -46,9 +46,6 @@ int32_t Graphics_SurfaceGetFormat(int32_t id);
 bool Graphics_SurfaceHasDepth(int32_t id);
 bool Graphics_SurfaceIsKnownFormat(int32_t format);
 const char* Graphics_SurfaceFormatName(int32_t format);
-// Releases the surface's textures, first letting go of it where it is a target
-// (Graphics_SurfaceStackLetGo); the entry stays (null when absent).
-SurfaceEntry* Graphics_SurfaceReleaseTextures(int32_t id);
 // Re-creates the surface at the new size as rgba8unorm; false (with the "in use" report) while
 // the surface is on the stack, false when absent or when it could not be made again (it is gone
 // then).

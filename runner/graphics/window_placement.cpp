@@ -11,6 +11,8 @@
 namespace bw {
 namespace {
 
+void ApplyCaption();
+
 // The error Windows gives for a window that does not exist.
 constexpr int kInvalidWindowError = 1400;
 
@@ -57,7 +59,6 @@ std::vector<double> Graphics_VisibleRectsCompute(const std::vector<bw::DisplayRe
   return out;
 }
 
-
 void Graphics_WindowClampRequestedSize(int32_t* width, int32_t* height, int32_t screenWidth,
                                int32_t screenHeight, bool keepAspect, int32_t frameHeight) {
   if (*width > screenWidth) {
@@ -76,7 +77,6 @@ void Graphics_WindowClampRequestedSize(int32_t* width, int32_t* height, int32_t 
     *height = limit;
   }
 }
-
 
 }  // namespace bw
 
@@ -228,10 +228,16 @@ void bw::Graphics_WindowRestore() { bw::PlatformWindow_Restore(); }
 
 void bw::Graphics_WindowSetCaption(const char* text) {
   bw::Graphics_WindowState().caption = text != nullptr ? text : "";
-  Graphics_WindowApplyCaption();
+  ApplyCaption();
 }
 
-void bw::Graphics_WindowApplyCaption() { bw::PlatformWindow_SetTitle(bw::Graphics_WindowState().caption.c_str()); }
+namespace bw {
+namespace {
+
+void ApplyCaption() { bw::PlatformWindow_SetTitle(bw::Graphics_WindowState().caption.c_str()); }
+
+}  // namespace
+}  // namespace bw
 
 std::vector<double> bw::Graphics_WindowGetVisibleRects(double x1, double y1, double x2, double y2) {
   return bw::Graphics_VisibleRectsCompute(bw::Graphics_MonitorsList(), x1, y1, x2, y2);

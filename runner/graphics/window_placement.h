@@ -50,7 +50,6 @@ void Graphics_WindowSetFullscreen(bool fullscreen);
 void Graphics_WindowMinimise();
 void Graphics_WindowRestore();
 void Graphics_WindowSetCaption(const char* text);
-void Graphics_WindowApplyCaption();
 std::vector<double> Graphics_WindowGetVisibleRects(double x1, double y1, double x2, double y2);
 void Graphics_WindowKeepOnScreen();
 

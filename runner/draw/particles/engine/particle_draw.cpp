@@ -114,11 +114,9 @@ struct TypeDraw {
   }
 };
 
-}  // namespace
-}  // namespace bw
-
-void bw::Draw_PartEmitterDrawParticles(int32_t system, int32_t emitter, int32_t first, int32_t end,
-                                       int32_t step, uint32_t colour, float alpha) {
+// One emitter's particles from first towards end (exclusive) by step (1 or -1).
+void DrawEmitterParticles(int32_t system, int32_t emitter, int32_t first, int32_t end,
+                          int32_t step, uint32_t colour, float alpha) {
   const PartSystem* s = bw::Draw_PartSystemGet(system);
   PartEmitter* e = bw::Draw_PartEmitterGet(system, emitter);
   if (s == nullptr || e == nullptr || step == 0) return;
@@ -193,6 +191,9 @@ void bw::Draw_PartEmitterDrawParticles(int32_t system, int32_t emitter, int32_t 
     for (int k = 0; k < 4; ++k) states.SetRenderState(bw::kBlendStates[k], saved[k]);
 }
 
+}  // namespace
+}  // namespace bw
+
 void bw::Draw_PartSystemDraw(int32_t system, uint32_t colour, float alpha) {
   const PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return;
@@ -208,8 +209,8 @@ void bw::Draw_PartSystemDraw(int32_t system, uint32_t colour, float alpha) {
     const PartEmitter* e = s->emitters[i];
     if (!e->enabled) continue;
     const auto emitter = static_cast<int32_t>(i);
-    if (s->oldToNew) Draw_PartEmitterDrawParticles(system, emitter, 0, e->count, 1, colour, alpha);
-    else Draw_PartEmitterDrawParticles(system, emitter, e->count - 1, -1, -1, colour, alpha);
+    if (s->oldToNew) DrawEmitterParticles(system, emitter, 0, e->count, 1, colour, alpha);
+    else DrawEmitterParticles(system, emitter, e->count - 1, -1, -1, colour, alpha);
   }
   if (s->globalSpace) Graphics::SetMatrix(kMatrixWorld, &world);
 }

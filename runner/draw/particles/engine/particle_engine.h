@@ -19,9 +19,6 @@ void Draw_PartSystemUpdate(int32_t system);
 void Draw_PartSystemUpdateAll();
 // Draws the system under the current world transform, tinted by colour and alpha.
 void Draw_PartSystemDraw(int32_t system, uint32_t colour, float alpha);
-// One emitter's particles from first towards end (exclusive) by step (1 or -1).
-void Draw_PartEmitterDrawParticles(int32_t system, int32_t emitter, int32_t first, int32_t end,
-                                   int32_t step, uint32_t colour, float alpha);
 // Draws the system now, rotated about its position by its angle (part_system_drawit).
 void Draw_PartSystemDrawIt(int32_t system);
 }  // namespace bw

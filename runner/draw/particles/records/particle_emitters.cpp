@@ -16,6 +16,8 @@
 namespace bw {
 namespace {
 
+void RerollInterval(PartEmitter& e);
+
 int32_t g_liveEmitters = 0;
 
 // The emitter when the system is valid and the index is inside its slots (whatever its state).
@@ -173,7 +175,7 @@ void bw::Draw_PartEmitterSetInterval(int32_t system, int32_t emitter, float min,
   e->intervalUnit = unit;
   e->intervalMin = min;
   e->intervalMax = max;
-  Draw_PartEmitterRerollInterval(*e);
+  RerollInterval(*e);
 }
 
 void bw::Draw_PartEmitterEnable(int32_t system, int32_t emitter, bool enabled) {
@@ -188,11 +190,14 @@ void bw::Draw_PartEmitterRerollDelay(PartEmitter& e) {
   e.delayCountdown = bw::Countdown(e.delayMin, e.delayMax, e.delayUnit);
 }
 
-void bw::Draw_PartEmitterRerollInterval(PartEmitter& e) {
+namespace bw {
+namespace {
+
+void RerollInterval(PartEmitter& e) {
   e.intervalCountdown = bw::Countdown(e.intervalMin, e.intervalMax, e.intervalUnit);
 }
 
-namespace bw {
+}  // namespace
 
 void Draw_PartEmitterStepTimers(int32_t system, int32_t emitter) {
   PartEmitter* e = Slot(system, emitter);
@@ -206,7 +211,7 @@ void Draw_PartEmitterStepTimers(int32_t system, int32_t emitter) {
     e->intervalCountdown -= StepTime(e->intervalUnit);
     if (e->intervalCountdown <= 0) {
       Draw_PartEmitterBurst(system, emitter, e->type, e->number);
-      Draw_PartEmitterRerollInterval(*e);
+      RerollInterval(*e);
     }
   }
   if (e->count == 0) e->draining = false;

@@ -104,7 +104,6 @@ void Draw_PartEmitterEnable(int32_t system, int32_t emitter, bool enabled);
 void Draw_PartEmitterSetRelative(int32_t system, int32_t emitter, bool relative);
 // A countdown drawn from the range and unit.
 void Draw_PartEmitterRerollDelay(PartEmitter& e);
-void Draw_PartEmitterRerollInterval(PartEmitter& e);
 // The delay and stream timers of one step (run by the system's step after its particles).
 void Draw_PartEmitterStepTimers(int32_t system, int32_t emitter);
 

@@ -180,21 +180,24 @@ void bw::Draw_PartSystemSetDepth(int32_t system, float depth) {
   if (std::find(pending.begin(), pending.end(), system) == pending.end()) pending.push_back(system);
 }
 
-void bw::Draw_PartSystemApplyDepth(int32_t system) {
+namespace bw {
+namespace {
+
+void ApplyDepth(int32_t system) {
   PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return;
   bw::RemoveElement(s);
   s->layerElement = bw::PlaceAtDepth(bw::NewElement(system), s->depth);
 }
 
-namespace bw {
+}  // namespace
 
 void Draw_PartSystemsApplyPendingDepths() {
   // Every safe point of the frame asks; most find nothing pending.
   if (T().pendingDepth.empty()) return;
   std::vector<int32_t> listed;
   listed.swap(T().pendingDepth);
-  for (int32_t system : listed) Draw_PartSystemApplyDepth(system);
+  for (int32_t system : listed) ApplyDepth(system);
 }
 
 }  // namespace bw

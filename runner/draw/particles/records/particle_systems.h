@@ -52,7 +52,6 @@ void* const* Draw_PartSystemSlots();
 // ---- depth and layers ----
 // Stores the depth; the element moves at the frame's next deferred-work point.
 void Draw_PartSystemSetDepth(int32_t system, float depth);
-void Draw_PartSystemApplyDepth(int32_t system);
 void Draw_PartSystemSetLayer(int32_t system, int32_t layerId);
 int32_t Draw_PartSystemGetLayer(int32_t system);
 void Draw_PartSystemSetMatrix(int32_t system, const float matrix[16]);
