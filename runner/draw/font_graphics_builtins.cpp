@@ -183,7 +183,7 @@ void F_font_get_uvs(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   }
   double uvs[4] = {0, 0, 1, 1};
   const TexturePageEntry* e = font->pageEntry;
-  const TextureEntry* page = e != nullptr ? GR_Texture_GetEntry(e->textureIndex) : nullptr;
+  const TextureEntry* page = e != nullptr ? Graphics_TextureGetEntry(e->textureIndex) : nullptr;
   if (page != nullptr && page->textureWidth > 0 && page->textureHeight > 0) {
     const double w = page->textureWidth, h = page->textureHeight;
     uvs[0] = e->x / w;

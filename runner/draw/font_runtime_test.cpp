@@ -44,7 +44,7 @@ class RuntimeFont : public ::testing::Test {
   }
   // The alpha of the cache texture's CPU copy at (x, y).
   static int Alpha(const CFontBw* f, int32_t x, int32_t y) {
-    const GPUTexture* t = GR_Texture_GetEntry(f->textureIndex)->texture;
+    const GPUTexture* t = Graphics_TextureGetEntry(f->textureIndex)->texture;
     return t->pixelBlock[(static_cast<size_t>(y) * t->width + x) * 4 + 3];
   }
   // Alpha counts over a glyph's cell: how many pixels are fully covered, partly covered, empty.

@@ -200,7 +200,7 @@ TEST_F(SdfFont, TheEffectShaderDrawsCoreAndOutlineFromTheField) {
   const FontGlyph* g = font_->GetGlyph('I', true);
   ASSERT_GE(g->x, 0);
   // The stem's left edge on the middle row: where the field crosses one half.
-  const GPUTexture* t = GR_Texture_GetEntry(font_->textureIndex)->texture;
+  const GPUTexture* t = Graphics_TextureGetEntry(font_->textureIndex)->texture;
   const int32_t row = g->y + g->height / 2;
   int32_t edge = g->x;
   while (edge < g->x + g->width && t->pixelBlock[(size_t(row) * t->width + edge) * 4 + 3] < 128)

@@ -55,7 +55,7 @@ void GrowInk(GlyphCacheSlot* slot, int32_t x, int32_t y) {
   slot->inkBottom = static_cast<int16_t>(std::max<int32_t>(slot->inkBottom, y + 1));
 }
 GPUTexture* GlyphCacheTexture(int32_t index) {
-  TextureEntry* e = index >= 0 ? GR_Texture_GetEntry(index) : nullptr;
+  TextureEntry* e = index >= 0 ? Graphics_TextureGetEntry(index) : nullptr;
   return e != nullptr ? e->texture : nullptr;
 }
 }  // namespace

@@ -349,13 +349,13 @@ void F_texture_set_stage(RValue&, CInstance*, CInstance*, int, RValue* args) {
 
 void F_texture_get_texel_width(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const bw::ResolvedTexture t = Draw_TextureArgumentResolve(args, 0);
-  const TextureEntry* e = t.texture >= 0 ? GR_Texture_GetEntry(t.texture) : nullptr;
+  const TextureEntry* e = t.texture >= 0 ? Graphics_TextureGetEntry(t.texture) : nullptr;
   bw::Result_SetReal(result, e != nullptr ? e->texelWidth : 1.0);
 }
 
 void F_texture_get_texel_height(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const bw::ResolvedTexture t = Draw_TextureArgumentResolve(args, 0);
-  const TextureEntry* e = t.texture >= 0 ? GR_Texture_GetEntry(t.texture) : nullptr;
+  const TextureEntry* e = t.texture >= 0 ? Graphics_TextureGetEntry(t.texture) : nullptr;
   bw::Result_SetReal(result, e != nullptr ? e->texelHeight : 1.0);
 }
 

@@ -42,7 +42,7 @@ void F_texture_get_uvs(RValue& result, CInstance*, CInstance*, int, RValue* args
   for (int i = 0; i < 8; ++i) uvs[i] = bw::kWholeTextureUVs[i];
   if (const TexturePageEntry* entry = Draw_TextureArgumentPageEntry(args, 0)) {
     const TexturePageEntry e = Draw_PageEntryRead(entry);
-    if (const TextureEntry* page = GR_Texture_GetEntry(e.textureIndex)) Draw_PageEntryUVs(e, *page, uvs);
+    if (const TextureEntry* page = Graphics_TextureGetEntry(e.textureIndex)) Draw_PageEntryUVs(e, *page, uvs);
   }
   ArrayValue_FromReals(result, 8, uvs);
 }

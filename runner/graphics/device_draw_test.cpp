@@ -584,9 +584,9 @@ TEST_F(DeviceDraw, RecordsOfFinishedFramesAreRewritten) {
 TEST_F(DeviceDraw, TexturesThatTradeStorageShowEachOthersPixels) {
   const int32_t ia = Graphics_TextureCreate(8, 8, true, false, 6), ib = Graphics_TextureCreate(8, 8, true, false, 6);
   const int32_t ismall = Graphics_TextureCreate(4, 4, true, false, 6), iunmade = Graphics_TextureCreate(8, 8, true, false, 6);
-  GPUTexture* a = GR_Texture_GetEntry(ia)->texture;
-  GPUTexture* b = GR_Texture_GetEntry(ib)->texture;
-  GPUTexture* small = GR_Texture_GetEntry(ismall)->texture;
+  GPUTexture* a = Graphics_TextureGetEntry(ia)->texture;
+  GPUTexture* b = Graphics_TextureGetEntry(ib)->texture;
+  GPUTexture* small = Graphics_TextureGetEntry(ismall)->texture;
   GPUTexture* depth = Graphics::CreateTexture(8, 8, 0, 0x4, 8);
   const auto fill = [](GPUTexture* t, uint32_t colour) {
     ASSERT_TRUE(Graphics::PushRenderTarget());
@@ -608,7 +608,7 @@ TEST_F(DeviceDraw, TexturesThatTradeStorageShowEachOthersPixels) {
     const char* what;
     GPUTexture* other;
   } const refusals[] = {{"another size", small},
-                        {"one not made on the device yet", GR_Texture_GetEntry(iunmade)->texture},
+                        {"one not made on the device yet", Graphics_TextureGetEntry(iunmade)->texture},
                         {"a depth texture", depth},
                         {"the frame target", Graphics_FrameTarget()},
                         {"itself", a}};

@@ -178,7 +178,7 @@ TEST_F(DeviceTextures, DamagedImageDataIsTriedOnceAndNamedOnce) {
   for (const std::vector<uint8_t>* bytes : damaged) {
     const int32_t index = Graphics_TextureCreateFromFileData(Owned(*bytes), static_cast<uint32_t>(bytes->size()));
     ASSERT_GE(index, 0);
-    GPUTexture* t = GR_Texture_GetEntry(index)->texture;
+    GPUTexture* t = Graphics_TextureGetEntry(index)->texture;
     ASSERT_NE(t, nullptr);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
@@ -233,7 +233,7 @@ TEST_F(DeviceTextures, GeneratedMipChainAveragesAndRebuildsWhenMipsGoOff) {
 // levels and a bound target is never sampled.
 TEST_F(DeviceTextures, RenderTargetStackDrawsIntoSurfacesAndBack) {
   const int32_t index = Graphics_TextureCreate(8, 4, true, false, 6);
-  GPUTexture* target = GR_Texture_GetEntry(index)->texture;
+  GPUTexture* target = Graphics_TextureGetEntry(index)->texture;
   ASSERT_TRUE(Graphics::PushRenderTarget());
   ASSERT_TRUE(Graphics::SetRenderTarget(0, target, nullptr));
   Window_Clear(0xFF0000FF);  // red, into the surface
@@ -268,12 +268,12 @@ TEST_F(DeviceTextures, TargetsDrawnInTurnEachKeepTheirOwnPixels) {
   for (int32_t& i : index) i = Graphics_TextureCreate(4, 4, true, false, 6);
   auto clear = [](int32_t texture, uint32_t colour) {
     ASSERT_TRUE(Graphics::PushRenderTarget());
-    ASSERT_TRUE(Graphics::SetRenderTarget(0, GR_Texture_GetEntry(texture)->texture, nullptr));
+    ASSERT_TRUE(Graphics::SetRenderTarget(0, Graphics_TextureGetEntry(texture)->texture, nullptr));
     Window_Clear(colour);
     Graphics::PopRenderTarget();
   };
   auto colourOf = [](int32_t texture) {
-    const std::vector<uint8_t> back = Graphics::ReadTextureRegion(GR_Texture_GetEntry(texture)->texture, 1, 1, 1, 1);
+    const std::vector<uint8_t> back = Graphics::ReadTextureRegion(Graphics_TextureGetEntry(texture)->texture, 1, 1, 1, 1);
     uint32_t px = 0;
     if (back.size() == 4) std::memcpy(&px, back.data(), 4);
     return px;

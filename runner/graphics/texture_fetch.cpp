@@ -13,8 +13,8 @@ namespace {
 // Borrows the texture of another entry that has its own.
 bool Borrow(TextureEntry* e, int32_t from, bool alwaysTrue) {
   if (from < 0 || !Graphics_TextureEnsureLoaded(from, alwaysTrue, true, false, false)) return false;
-  const TextureEntry* f = GR_Texture_GetEntry(from);
-  if (f == nullptr || !TextureEntry_OwnsTexture(f)) return false;
+  const TextureEntry* f = Graphics_TextureGetEntry(from);
+  if (f == nullptr || !Graphics_TextureEntryOwnsTexture(f)) return false;
   e->texture = f->texture;
   e->borrowed = 1;
   return true;
@@ -23,7 +23,7 @@ bool Borrow(TextureEntry* e, int32_t from, bool alwaysTrue) {
 // Ensures the entry, looked up once by its index, is loaded (a draw looks it up only once).
 bool EnsureLoaded(TextureEntry* e, int32_t index, bool alwaysTrue, bool force, bool synchronous,
                   bool groupAware) {
-  const bool ready = TextureEntry_OwnsTexture(e);
+  const bool ready = Graphics_TextureEntryOwnsTexture(e);
   TextureLoadManager* m = Graphics_TextureLoaderGet();
   if (m == nullptr) return ready || alwaysTrue;
   if (!force && e->internalGroup == 0 && m->automaticLoading == 0) return ready || alwaysTrue;
@@ -38,7 +38,7 @@ bool EnsureLoaded(TextureEntry* e, int32_t index, bool alwaysTrue, bool force, b
     r->prefetch = 1;
     m->ProcessGroupRequest(r, asynchronous);
     if (!asynchronous) delete r;
-    return TextureEntry_OwnsTexture(e) || alwaysTrue;
+    return Graphics_TextureEntryOwnsTexture(e) || alwaysTrue;
   }
   if (ready) return true;
   if (m->FindPrefetchTextureRequest(index) != nullptr) return true;
@@ -50,24 +50,24 @@ bool EnsureLoaded(TextureEntry* e, int32_t index, bool alwaysTrue, bool force, b
   if (asynchronous) return true;
   std::free(r->bytes);
   delete r;
-  return TextureEntry_OwnsTexture(e) || alwaysTrue;
+  return Graphics_TextureEntryOwnsTexture(e) || alwaysTrue;
 }
 }  // namespace
 }  // namespace bw
 
 bool bw::Graphics_TextureEnsureLoaded(int32_t index, bool alwaysTrue, bool force, bool synchronous,
                                       bool groupAware) {
-  TextureEntry* e = GR_Texture_GetEntry(index);
+  TextureEntry* e = Graphics_TextureGetEntry(index);
   if (e == nullptr) return false;
   return bw::EnsureLoaded(e, index, alwaysTrue, force, synchronous, groupAware);
 }
 
 TextureEntry* bw::Graphics_TextureGet(int32_t index, bool alwaysTrue, bool force, bool synchronous,
                                       bool groupAware) {
-  TextureEntry* e = GR_Texture_GetEntry(index);
+  TextureEntry* e = Graphics_TextureGetEntry(index);
   if (e == nullptr) return nullptr;
   if (bw::EnsureLoaded(e, index, alwaysTrue, force, synchronous, groupAware)) return e;
-  if (TextureEntry_OwnsTexture(e)) {
+  if (Graphics_TextureEntryOwnsTexture(e)) {
     bw::Value_MainConsolePrintf("State error for texture %d\n", index);
     return e;
   }

@@ -11,7 +11,7 @@ struct TexturePageEntry;
 
 namespace bw {
 bool Graphics_TextureEnsureLoaded(int32_t index, bool alwaysTrue, bool force, bool synchronous,
-                             bool groupAware);
+                                  bool groupAware);
 TextureEntry* Graphics_TextureGet(int32_t index, bool alwaysTrue, bool force, bool synchronous,
                                   bool groupAware);
 GPUTexture* Graphics_TextureGetGPUTexture(int32_t index);

@@ -73,7 +73,7 @@ void bw::Graphics_TextureGroupsMarkEntries() {
   for (size_t i = 0; i < groups.size(); ++i)
     for (int32_t t : groups[i].textures) {
       if (t < 0 || t >= bw::Graphics_TextureTableCount()) continue;
-      if (TextureEntry* e = GR_Texture_GetEntry(t)) {
+      if (TextureEntry* e = Graphics_TextureGetEntry(t)) {
         e->textureGroup = static_cast<int32_t>(i);
         e->internalGroup = bw::Graphics_TextureGroupIsInternal(groups[i]) ? 1 : 0;
       }
@@ -104,7 +104,7 @@ void bw::Graphics_TextureGroupRefreshStatus(int32_t group) {
   g->fetched = 1;
   g->error = 0;
   for (int32_t t : g->textures) {
-    const TextureEntry* e = GR_Texture_GetEntry(t);
+    const TextureEntry* e = Graphics_TextureGetEntry(t);
     if (e == nullptr) {
       g->loaded = g->fetched = 0;
       return;
@@ -119,7 +119,7 @@ void bw::Graphics_TextureGroupRefreshStatus(int32_t group) {
 }
 
 void bw::Graphics_TextureRefreshGroupStatus(int32_t index) {
-  if (const TextureEntry* e = GR_Texture_GetEntry(index)) Graphics_TextureGroupRefreshStatus(e->textureGroup);
+  if (const TextureEntry* e = Graphics_TextureGetEntry(index)) Graphics_TextureGroupRefreshStatus(e->textureGroup);
 }
 
 

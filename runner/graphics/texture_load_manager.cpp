@@ -99,7 +99,7 @@ bool TextureLoadManager::ProcessTextureRequest(TextureRequest* r, bool asynchron
     TextureEntry* e = r->entry;
     switch (r->state.load()) {
       case 0:
-        r->entry = GR_Texture_GetEntry(r->textureIndex);
+        r->entry = bw::Graphics_TextureGetEntry(r->textureIndex);
         r->state = r->textureIndex >= 0 && r->textureIndex < bw::Graphics_TextureTableCount() ? 1 : 11;
         if (asynchronous) {
           TextureLoadLockGuard hold(this);
@@ -374,7 +374,7 @@ bool TextureLoadManager::UnloadGroup(int32_t group) {
   }
   bw::Graphics::FlushBatch();
   for (int32_t index : g->textures) {
-    const TextureEntry* e = GR_Texture_GetEntry(index);
+    const TextureEntry* e = bw::Graphics_TextureGetEntry(index);
     if (e == nullptr) continue;
     const int32_t page = bw::Graphics_TextureTablePageTexture(e->pageIndex);
     bw::Graphics_TextureFree(page >= 0 ? page : index);
@@ -436,7 +436,7 @@ void TextureLoadManager::CancelTexture(int32_t textureIndex, bool alsoGroup) {
   for (TextureRequest* t = textureHead; t != nullptr; t = t->next)
     if (t->textureIndex == textureIndex) t->cancel = 1;
   if (!alsoGroup) return;
-  const TextureEntry* e = GR_Texture_GetEntry(textureIndex);
+  const TextureEntry* e = bw::Graphics_TextureGetEntry(textureIndex);
   if (e == nullptr) return;
   for (GroupRequest* r = groupHead; r != nullptr; r = r->next)
     if (r->group == e->textureGroup) r->cancel = 1;

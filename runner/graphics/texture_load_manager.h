@@ -155,7 +155,7 @@ class TextureLoadManager {
 namespace bw {
 void Graphics_TextureLoadManagerOnFileLoaded(uint8_t* bytes, int32_t size, int32_t requestId);
 void Graphics_TextureLoadManagerOnTextureDecoded(uint32_t* pixels, int32_t width, int32_t height,
-                                         int32_t requestId);
+                                                 int32_t requestId);
 }  // namespace bw
 
 // The sprite image request with that id, found under the loading manager's lock, which stays

@@ -169,7 +169,7 @@ int32_t bw::Graphics_TextureCreateFromAlphaMap(int32_t width, int32_t height, co
   TextureEntry* e = ttd::g_entries[static_cast<size_t>(slot)].get();
   ttd::FillSizes(e, width, height, e->texture->width, e->texture->height);
   // The entry owns the texture just made: fetching it would answer the entry itself.
-  TextureEntry* got = GR_Texture_GetEntry(slot);
+  TextureEntry* got = Graphics_TextureGetEntry(slot);
   if (got != nullptr && got->borrowed == 0 &&
       Graphics::CopySurface(got->texture, got->imageWidth, got->imageHeight, pixels.data(),
                             static_cast<int32_t>(pixels.size() * 4), 6))
@@ -183,7 +183,7 @@ namespace bw::graphics {
 namespace {
 
 void FreeEntry(TextureEntry* e) {
-  if (TextureEntry_OwnsTexture(e)) {
+  if (Graphics_TextureEntryOwnsTexture(e)) {
     GPUTexture* t = e->texture;
     e->texture = nullptr;
     Graphics::FreeTexture(t);

@@ -30,12 +30,12 @@ TEST_F(TextureTable, FreedRunTimeSlotsAreHandedOutAgainButDataFilePagesKeepTheir
   const int32_t a = Graphics_TextureCreate(4, 4, false, false, 6);
   const int32_t b = Graphics_TextureCreate(4, 4, false, false, 6);
   Graphics_TextureFree(a);
-  EXPECT_EQ(GR_Texture_GetEntry(a), nullptr);
+  EXPECT_EQ(Graphics_TextureGetEntry(a), nullptr);
   EXPECT_EQ(Graphics_TextureCreate(2, 2, false, false, 6), a);
   const int32_t page = Graphics_TextureCreateFromTXTR(nullptr, 0, false);
-  GR_Texture_GetEntry(page)->pageIndex = 0;
+  Graphics_TextureGetEntry(page)->pageIndex = 0;
   Graphics_TextureFree(page);
-  ASSERT_NE(GR_Texture_GetEntry(page), nullptr) << "a data-file page keeps its slot";
+  ASSERT_NE(Graphics_TextureGetEntry(page), nullptr) << "a data-file page keeps its slot";
   EXPECT_NE(Graphics_TextureCreate(2, 2, false, false, 6), page);
   Graphics_TextureFree(b);
 }
@@ -64,15 +64,15 @@ TEST_F(TextureTable, CreateFromDataTellsPixelsFromFiles) {
   std::vector<uint8_t> pixels(64, 0xFF);
   const int32_t raw = Graphics_TextureCreateFromData(4, 4, pixels.data(), 64, 6);
   ASSERT_GE(raw, 0);
-  EXPECT_NE(GR_Texture_GetEntry(raw)->texture->pixelBlock, nullptr);
-  EXPECT_EQ(GR_Texture_GetEntry(raw)->texture->sourceData, nullptr);
+  EXPECT_NE(Graphics_TextureGetEntry(raw)->texture->pixelBlock, nullptr);
+  EXPECT_EQ(Graphics_TextureGetEntry(raw)->texture->sourceData, nullptr);
 
   CBitmap32 image(128, 64, 0xFF00FF00);
   std::vector<uint8_t> png;
   ASSERT_TRUE(Graphics_ImageEncodePng(image, &png));
   const int32_t file = Graphics_TextureCreateFromData(100, 60, png.data(), static_cast<uint32_t>(png.size()), 6);
   ASSERT_GE(file, 0);
-  const TextureEntry* e = GR_Texture_GetEntry(file);
+  const TextureEntry* e = Graphics_TextureGetEntry(file);
   EXPECT_NE(e->texture->sourceData, nullptr);
   EXPECT_EQ(e->textureWidth, 128);
   EXPECT_FLOAT_EQ(Graphics_TextureGetUVWidth(file), 0.78125f);
@@ -87,7 +87,7 @@ TEST_F(TextureTable, AlphaMapsBecomeWhiteWithTheirAlpha) {
   const uint8_t alpha[4] = {0, 64, 128, 255};
   const int32_t t = Graphics_TextureCreateFromAlphaMap(2, 2, alpha);
   ASSERT_GE(t, 0);
-  const auto* px = reinterpret_cast<const uint32_t*>(GR_Texture_GetEntry(t)->texture->pixelBlock);
+  const auto* px = reinterpret_cast<const uint32_t*>(Graphics_TextureGetEntry(t)->texture->pixelBlock);
   EXPECT_EQ(px[0], 0x00FFFFFFu);
   EXPECT_EQ(px[1], 0x40FFFFFFu);
   EXPECT_EQ(px[3], 0xFFFFFFFFu);
@@ -101,7 +101,7 @@ TEST_F(TextureTable, ExplicitLoadingQueuesNothing) {
   const int32_t page = Graphics_TextureCreateFromTXTR(nullptr, 0, false);
   g.textures = {page};
   Graphics_TextureGroupsAdd(g);
-  GR_Texture_GetEntry(page)->textureGroup = 0;
+  Graphics_TextureGetEntry(page)->textureGroup = 0;
   Graphics_TextureLoaderGet()->automaticLoading = 0;
   EXPECT_FALSE(Graphics_TextureEnsureLoaded(page, false, false, false, true));
   EXPECT_EQ(Graphics_TextureLoaderGet()->groupCount, 0);

@@ -14,7 +14,7 @@ struct TexturePageEntry;
 
 namespace bw {
 bool Graphics_TextureDraw(int32_t index, float xOrigin, float yOrigin, float x, float y, float xScale,
-                     float yScale, float angle, uint32_t colour, float alpha);
+                          float yScale, float angle, uint32_t colour, float alpha);
 bool Graphics_TPEDraw(TexturePageEntry* entry, float xOrigin, float yOrigin, float x, float y,
                       float xScale, float yScale, float angle, uint32_t colour, float alpha);
 bool Graphics_TextureDrawPart(int32_t index, float left, float top, float width, float height, float x,

@@ -142,7 +142,7 @@ TEST_F(TexturedQuads, WholeTextureCornersRotateAndScale) {
 
 TEST_F(TexturedQuads, AnEmptyImageDrawsAsEightByEight) {
   const int32_t index = Texture(4, 4, std::vector<uint32_t>(16, 0xffffffffu));
-  TextureEntry* e = GR_Texture_GetEntry(index);
+  TextureEntry* e = Graphics_TextureGetEntry(index);
   e->imageWidth = 0;
   ASSERT_TRUE(Graphics_TextureDraw(index, 0, 0, 10, 10, 1, 1, 0, 0xffffffffu, 1));
   const std::vector<Vertex> v = Pending();
@@ -294,7 +294,7 @@ TEST_F(TexturedQuads, PixelsOfTexturesAndSurfacesKeepTheirRows) {
   EXPECT_EQ(Pixel(40, 40), 0xff000000u);
 
   const int32_t surface = Graphics_TextureCreate(32, 32, true, false, 6);
-  GPUTexture* target = GR_Texture_GetEntry(surface)->texture;
+  GPUTexture* target = Graphics_TextureGetEntry(surface)->texture;
   ASSERT_TRUE(Graphics::PushRenderTarget());
   ASSERT_TRUE(Graphics::SetRenderTarget(0, target, nullptr));
   Graphics_SetViewArea(0, 0, 32, 32, 0);
@@ -327,7 +327,7 @@ TEST_F(TexturedQuads, CopyRegionDrawsIntoTheTargetAndRestoresTheView) {
   const int32_t index = Texture(2, 2, {0xff0000ffu, 0xff00ff00u, 0xffff0000u, 0xffffffffu});
   GPUTexture* source = Graphics_TextureGetGPUTexture(index);
   const int32_t surface = Graphics_TextureCreate(16, 16, true, false, 6);
-  GPUTexture* target = GR_Texture_GetEntry(surface)->texture;
+  GPUTexture* target = Graphics_TextureGetEntry(surface)->texture;
   ASSERT_TRUE(Graphics::PushRenderTarget());
   ASSERT_TRUE(Graphics::SetRenderTarget(0, target, nullptr));
   Graphics_SetViewport(0, 0, 16, 16);

@@ -45,7 +45,7 @@ void Graphics_TexturesLoadChunk(const ChunkView& c) {
     const int32_t id =
         Graphics_TextureCreateFromTXTR(data ? c.Image() + data : nullptr, length, (flags & 1) != 0);
     ids[i] = id;
-    TextureEntry* e = GR_Texture_GetEntry(id);
+    TextureEntry* e = Graphics_TextureGetEntry(id);
     e->pageIndex = static_cast<int32_t>(i);
     e->indexInGroup = c.U32(uint64_t{r} + 20);
     e->generatedMips = mips;

@@ -32,7 +32,7 @@ bool SubmitTexture(const RValue& arg, GPUTexture** out) {
   if (id == -1) return true;
   // A texture not loaded yet is queued and counts as missing for this draw.
   const TextureEntry* e = Graphics_TextureEnsureLoaded(id, false, false, false, true)
-                              ? GR_Texture_GetEntry(id)
+                              ? Graphics_TextureGetEntry(id)
                               : nullptr;
   if (e == nullptr || e->texture == nullptr) {
     Runtime_ReportError("vertex_submit: trying to use a texture that does not exist");

@@ -29,7 +29,7 @@ int32_t Graphics_VertexBufferCreate(int32_t capacity);
 VertexBuffer* Graphics_VertexBufferGet(int32_t index);
 int32_t Graphics_VertexBufferFreeze(VertexBuffer* buffer);
 void Graphics_VertexBufferSubmit(int32_t index, int32_t type, const RValue& texture, int32_t first,
-                         int32_t count);
+                                 int32_t count);
 void Graphics_VertexBufferResize(VertexBuffer* buffer, int32_t capacity);
 void Graphics_VertexBufferReleaseDeviceBuffers();
 // Registers the checked forms of the writers (checks on) or the fast forms.

@@ -17,8 +17,8 @@ struct ViewPortRecord {
 namespace bw {
 void Graphics_ViewPortResetAll();
 void Graphics_ViewPortRegister(int32_t view, int32_t portX, int32_t portY, int32_t portW, int32_t portH,
-                       float viewX, float viewY, float viewW, float viewH, float angle,
-                       int32_t surface, int32_t camera);
+                               float viewX, float viewY, float viewW, float viewH, float angle,
+                               int32_t surface, int32_t camera);
 void Graphics_ViewPortClear(int32_t view);
 constexpr int32_t kViewPortCount = 32;
 const ViewPortRecord* Graphics_ViewPortGet(int32_t view);

@@ -119,7 +119,7 @@ class TextureChunks : public ::testing::Test {
     return v;
   }
   static uint32_t FirstPixel(int32_t index) {
-    GPUTexture* t = GR_Texture_GetEntry(index)->texture;
+    GPUTexture* t = Graphics_TextureGetEntry(index)->texture;
     Graphics::PrepareTexture(t);
     const std::vector<uint8_t> px = Graphics::ReadTextureRegion(t, 0, 0, 1, 1);
     uint32_t v = 0;
@@ -141,12 +141,12 @@ TEST_F(TextureChunks, PagesEntriesGroupsAndImagesRoundTrip) {
   for (uint32_t p = 0; p < 5; ++p) {
     const int32_t index = Graphics_TextureTablePageTexture(static_cast<int32_t>(p));
     EXPECT_EQ(EntryTexture(p), index);
-    EXPECT_EQ(GR_Texture_GetEntry(index)->pageIndex, static_cast<int32_t>(p));
+    EXPECT_EQ(Graphics_TextureGetEntry(index)->pageIndex, static_cast<int32_t>(p));
     if (p < 4) {
       EXPECT_EQ(FirstPixel(index), kColours[p]) << "page " << p;
     }
   }
-  const TextureEntry* dynamic = GR_Texture_GetEntry(Graphics_TextureTablePageTexture(4));
+  const TextureEntry* dynamic = Graphics_TextureGetEntry(Graphics_TextureTablePageTexture(4));
   EXPECT_EQ(dynamic->texture, nullptr) << "kept in a file, not loaded yet";
   EXPECT_EQ(dynamic->imageWidth, 8);
   EXPECT_FLOAT_EQ(dynamic->texelWidth, 0.125f);
@@ -180,7 +180,7 @@ TEST_F(TextureChunks, DynamicPagesBorrowTheFallbackUntilTheirFileIsLoaded) {
   TextureEntry* e = Graphics_TextureGet(page, false, false, false, true);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->borrowed, 1);
-  EXPECT_EQ(e->texture, GR_Texture_GetEntry(Graphics_TextureTablePageTexture(0))->texture);
+  EXPECT_EQ(e->texture, Graphics_TextureGetEntry(Graphics_TextureTablePageTexture(0))->texture);
   EXPECT_EQ(Graphics_TextureGroupGetStatus(1), 1) << "a group request is pending";
 
   WritePageFile(datawin::EncodePageImage(PageImageKind::Png, 8, 8, Flat(8, 8, 0xFF123456)));
@@ -212,10 +212,10 @@ TEST_F(TextureChunks, AMissingOrDamagedPageFileKeepsTheFallback) {
   const int32_t page = Graphics_TextureTablePageTexture(4);
   testing::internal::CaptureStderr();
   EXPECT_FALSE(m->LoadGroup(1, true, false)) << "no file";
-  EXPECT_EQ(GR_Texture_GetEntry(page)->loadFailed, -1);
+  EXPECT_EQ(Graphics_TextureGetEntry(page)->loadFailed, -1);
   EXPECT_EQ(Graphics_TextureGroupsAt(1)->error, 1);
 
-  GR_Texture_GetEntry(page)->loadFailed = 0;
+  Graphics_TextureGetEntry(page)->loadFailed = 0;
   WritePageFile({0x89, 'P', 'N', 'G', 1, 2, 3});
   EXPECT_FALSE(m->LoadGroup(1, true, false));
   testing::internal::GetCapturedStderr();
@@ -228,7 +228,7 @@ TEST_F(TextureChunks, AMissingOrDamagedPageFileKeepsTheFallback) {
 // A surface read back and written as a PNG file into a folder that does not exist yet.
 TEST_F(TextureChunks, SurfacePixelsSaveAsPngFiles) {
   const int32_t index = Graphics_TextureCreate(3, 2, true, false, 6);
-  GPUTexture* surface = GR_Texture_GetEntry(index)->texture;
+  GPUTexture* surface = Graphics_TextureGetEntry(index)->texture;
   const std::vector<uint32_t> pixels = {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0x80FFFFFF, 0, 0xFF123456};
   Graphics::WriteTextureRegion(pixels.data(), surface, 0, 0, 3, 2);
   const std::vector<uint8_t> back = Graphics::ReadTextureRegion(surface, 0, 0, 3, 2);

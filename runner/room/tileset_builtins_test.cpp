@@ -90,7 +90,7 @@ TEST(TilesetBuiltins, InfoDescribesTheTilesetAndItsAnimatedTiles) {
 // all, and a tileset that does not exist.
 TEST(TilesetBuiltins, TextureAndUvsOfATilesetsRegion) {
   const int32_t page = Graphics_TextureCreate(256, 128, false, false, 6);
-  ASSERT_NE(GR_Texture_GetEntry(page), nullptr);
+  ASSERT_NE(Graphics_TextureGetEntry(page), nullptr);
   struct Entry {
     int16_t x, y, w, h, xOff, yOff, targetW, targetH, boundW, boundH, texture;
   };

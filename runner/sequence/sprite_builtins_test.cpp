@@ -634,14 +634,14 @@ TEST_F(SpriteBuiltins, PrefetchAndFlushWorkOnEachFramesTexture) {
   const std::vector<int32_t> textures(s->textures, s->textures + s->textureCount);
   group.textures = textures;
   Graphics_TextureGroupsAdd(group);
-  for (int32_t t : textures) GR_Texture_GetEntry(t)->textureGroup = 0;
+  for (int32_t t : textures) Graphics_TextureGetEntry(t)->textureGroup = 0;
   EXPECT_EQ(Run(F_sprite_prefetch, {Real(0)}).real(), 0.0);
-  for (int32_t t : textures) EXPECT_TRUE(GR_Texture_GetEntry(t)->texture->flags & 0x80u);
+  for (int32_t t : textures) EXPECT_TRUE(Graphics_TextureGetEntry(t)->texture->flags & 0x80u);
   EXPECT_TRUE(Graphics_TextureGroupsAt(0)->fetched);  // the group's status was refreshed
 
   const int32_t batches = Graphics_VertexBatchFlushCount();
   EXPECT_EQ(Run(F_sprite_flush, {Real(0)}).real(), 0.0);
-  for (int32_t t : textures) EXPECT_FALSE(GR_Texture_GetEntry(t)->texture->flags & 0x80u);
+  for (int32_t t : textures) EXPECT_FALSE(Graphics_TextureGetEntry(t)->texture->flags & 0x80u);
   EXPECT_EQ(Graphics_VertexBatchFlushCount(), batches + 1);
 
   const Outcome missing = RunQuiet(F_sprite_prefetch, {Real(9)});
@@ -680,8 +680,8 @@ TEST_F(SpriteBuiltins, MultiFormsStopAfterASkeletonSprite) {
   EXPECT_EQ(out.real(), -1.0);
   EXPECT_EQ(out.console,
             "sprite_prefetch_multi: spine sprite atlas texture not valid (sprite id 5)\n");
-  EXPECT_TRUE(GR_Texture_GetEntry(Sprite_Get(0)->textures[1])->texture->flags & 0x80u);
-  EXPECT_FALSE(GR_Texture_GetEntry(bTexture)->texture->flags & 0x80u);
+  EXPECT_TRUE(Graphics_TextureGetEntry(Sprite_Get(0)->textures[1])->texture->flags & 0x80u);
+  EXPECT_FALSE(Graphics_TextureGetEntry(bTexture)->texture->flags & 0x80u);
 
   EXPECT_EQ(Run(F_sprite_flush_multi, {Real(3)}).console,
             "sprite_flush_multi: parameter should be array of sprite indices\n");

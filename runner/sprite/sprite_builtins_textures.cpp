@@ -26,7 +26,7 @@ int32_t Prefetch(int32_t id, int32_t remembered) {
   return e->textureGroup;
 }
 void Flush(int32_t id) {
-  TextureEntry* e = GR_Texture_GetEntry(id);
+  TextureEntry* e = Graphics_TextureGetEntry(id);
   if (e != nullptr && !e->borrowed) Graphics::FlushTexture(e->texture);
 }
 

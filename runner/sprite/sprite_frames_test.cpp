@@ -125,7 +125,7 @@ TEST_F(SpriteFrames, ImageFilesLoadByTheirFirstBytes) {
   ASSERT_EQ(s.textureCount, 1);
   EXPECT_GE(s.textures[0], 0);
   // The texture was made from the file's first 24 bytes, header included.
-  const GPUTexture* g = GR_Texture_GetEntry(s.textures[0])->texture;
+  const GPUTexture* g = Graphics_TextureGetEntry(s.textures[0])->texture;
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->width, 2);
   EXPECT_EQ(g->height, 3);

@@ -42,7 +42,7 @@ void TextureGroupPrefetch(int32_t id) {
   if (e != nullptr && !e->borrowed) Graphics::PrepareTexture(e->texture);
 }
 void TextureGroupFlush(int32_t id) {
-  TextureEntry* e = GR_Texture_GetEntry(id);
+  TextureEntry* e = Graphics_TextureGetEntry(id);
   if (e != nullptr && !e->borrowed) Graphics::FlushTexture(e->texture);
 }
 
@@ -83,11 +83,11 @@ void F_texture_is_ready(RValue& result, CInstance*, CInstance*, int, RValue* arg
                                                 "texture_is_ready(): Texture group %s not found\n");
     if (g == nullptr) return;
     for (int32_t id : g->textures)
-      if (!EntryReady(GR_Texture_GetEntry(id))) return;
+      if (!EntryReady(Graphics_TextureGetEntry(id))) return;
     Result_SetReal(result, 1);
     return;
   }
-  Result_SetReal(result, EntryReady(GR_Texture_GetEntry(Arg_GetInt32(args, 0))) ? 1 : 0);
+  Result_SetReal(result, EntryReady(Graphics_TextureGetEntry(Arg_GetInt32(args, 0))) ? 1 : 0);
 }
 
 void F_texture_prefetch(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -103,7 +103,7 @@ void F_texture_prefetch(RValue& result, CInstance*, CInstance*, int, RValue* arg
   }
   const int32_t id = Arg_GetInt32(args, 0);
   TextureGroupPrefetch(id);
-  const TextureEntry* e = GR_Texture_GetEntry(id);
+  const TextureEntry* e = Graphics_TextureGetEntry(id);
   Graphics_TextureGroupRefreshStatus(e != nullptr ? e->textureGroup : -1);
 }
 

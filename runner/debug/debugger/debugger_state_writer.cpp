@@ -142,7 +142,7 @@ void Debug_WriteGraphicsResources(DebugReply& reply, bool enabled) {
   uint32_t textures = 0;
   const int32_t count = Graphics_TextureTableCount();
   for (int32_t i = 0; i < count; ++i) {
-    const TextureEntry* e = GR_Texture_GetEntry(i);
+    const TextureEntry* e = Graphics_TextureGetEntry(i);
     if (e == nullptr || e->inUse == 0) continue;
     reply.S32(i);
     ++textures;

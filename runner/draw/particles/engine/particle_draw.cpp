@@ -162,9 +162,9 @@ void DrawEmitterParticles(int32_t system, int32_t emitter, int32_t first, int32_
     // A wiggle of no amount adds nothing whatever its phase (and its phase costs a branch that
     // goes either way from one particle to the next).
     if (t->orientationWiggle != 0)
-      angle += Particle_Wiggle(static_cast<float>((p.age + 2 * p.seed) % 16) / 4) * t->orientationWiggle;
+      angle += Draw_ParticleWiggle(static_cast<float>((p.age + 2 * p.seed) % 16) / 4) * t->orientationWiggle;
     const float v = t->sizeXWiggle != 0 || t->sizeYWiggle != 0
-                        ? Particle_Wiggle(static_cast<float>((p.seed + p.age) % 16) / 4)
+                        ? Draw_ParticleWiggle(static_cast<float>((p.seed + p.age) % 16) / 4)
                         : 0;
     const float wf = (p.sizeX + v * t->sizeXWiggle) * t->xscale;
     const float hf = (p.sizeY + v * t->sizeYWiggle) * t->yscale;

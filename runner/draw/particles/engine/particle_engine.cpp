@@ -108,8 +108,8 @@ void MoveOne(Particle& p, const PartType* type) {
     p.speed = std::sqrt(vx * vx + vy * vy);
   }
   // A wiggle of no amount adds nothing whatever its phase.
-  const float w1 = type->directionWiggle != 0 ? Particle_Wiggle(static_cast<float>((p.age + 3 * p.seed) % 24) / 6) : 0;
-  const float w2 = type->speedWiggle != 0 ? Particle_Wiggle(static_cast<float>((p.age + 4 * p.seed) % 20) / 5) : 0;
+  const float w1 = type->directionWiggle != 0 ? Draw_ParticleWiggle(static_cast<float>((p.age + 3 * p.seed) % 24) / 6) : 0;
+  const float w2 = type->speedWiggle != 0 ? Draw_ParticleWiggle(static_cast<float>((p.age + 4 * p.seed) % 20) / 5) : 0;
   const float md = (p.direction + w1 * type->directionWiggle) * kPi / 180;
   const float ms = p.speed + w2 * type->speedWiggle;
   if (md != p.motionAngle) {

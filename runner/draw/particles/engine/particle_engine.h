@@ -8,9 +8,9 @@
 
 struct Particle;
 
-// The triangle wave from -1 to 1 over t in [0, 4) that shapes every wiggle, in motion and size.
-inline float Particle_Wiggle(float t) { return (t > 2 ? 4 - t : t) - 1; }
 namespace bw {
+// The triangle wave from -1 to 1 over t in [0, 4) that shapes every wiggle, in motion and size.
+inline float Draw_ParticleWiggle(float t) { return (t > 2 ? 4 - t : t) - 1; }
 void Draw_PartEmitterAgeParticles(int32_t system, int32_t emitter);
 void Draw_PartEmitterMoveParticles(int32_t system, int32_t emitter);
 // One step of the system, whatever its automatic update.
