@@ -37,10 +37,9 @@ void GuiSize(float* w, float* h) {
                        : (surface ? static_cast<float>(ds.appSurfaceHeight) : wh);
 }
 
-}  // namespace
-
-void Graphics_GuiBuildMatrices(Matrix4* view, Matrix4* inverse, float* xscale, float* yscale,
-                               float* xoffset, float* yoffset) {
+// The GUI view matrix and its inverse, with the scales and offsets they are made of.
+void BuildGuiMatrices(Matrix4* view, Matrix4* inverse, float* xscale, float* yscale,
+                      float* xoffset, float* yoffset) {
   Graphics_MatrixIdentity(view);
   Graphics_MatrixIdentity(inverse);
   float ww = 0, wh = 0;
@@ -79,6 +78,8 @@ void Graphics_GuiBuildMatrices(Matrix4* view, Matrix4* inverse, float* xscale, f
   *yoffset = oy;
 }
 
+}  // namespace
+
 ViewCullRectangle Graphics_GuiVisibleArea(float sx, float sy, float ox, float oy) {
   float w = 0, h = 0;
   WindowSize(&w, &h);
@@ -89,7 +90,7 @@ ViewCullRectangle Graphics_GuiVisibleArea(float sx, float sy, float ox, float oy
 void Graphics_GuiApplyView() {
   Matrix4 view, inverse;
   float sx = 1, sy = 1, ox = 0, oy = 0;
-  Graphics_GuiBuildMatrices(&view, &inverse, &sx, &sy, &ox, &oy);
+  BuildGuiMatrices(&view, &inverse, &sx, &sy, &ox, &oy);
   Graphics::SetMatrix(kMatrixView, &view);
   // The mouse-to-GUI conversions read window pixels through the inverse.
   std::copy(inverse.m, inverse.m + 16, Graphics_GuiWindowToGuiMatrix());

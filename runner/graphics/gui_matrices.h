@@ -9,9 +9,6 @@ struct ViewCullRectangle;
 
 namespace bw {
 
-// The GUI view matrix and its inverse, with the scales and offsets they are made of.
-void Graphics_GuiBuildMatrices(Matrix4* view, Matrix4* inverse, float* xscale, float* yscale,
-                               float* xoffset, float* yoffset);
 // The GUI view set, its inverse kept as the window-to-GUI transform and the visible area made
 // the GUI area.
 void Graphics_GuiApplyView();
