@@ -56,7 +56,7 @@ Program& TheProgram() {
   a->name = "shPixelRender";
   a->vertexText = p.vertex.c_str();
   a->pixelText = p.pixel.c_str();
-  if (Shader_InitBuiltinUniforms(a.get())) p.asset = a.get();
+  if (Graphics_ShaderInitBuiltinUniforms(a.get())) p.asset = a.get();
   Draw_ShaderAssets().push_back(std::move(a));
   return p;
 }
@@ -110,18 +110,18 @@ static void BM_PixelRenderAtViewSize(benchmark::State& state) {
   // Tiles are partly clear: blocks of 8 x 8 texels, every other one clear.
   std::vector<uint32_t> texels(64 * 64);
   for (int32_t i = 0; i < 64 * 64; ++i) texels[size_t(i)] = ((i % 64 / 8 + i / 64 / 8) % 2) != 0 ? 0u : 0xff808080u;
-  static GPUTexture* texture = Graphics::CreateTextureFromPixels(texels.data(), int32_t(texels.size() * 4), 64, 64, nullptr, 6);
+  static GPUTexture* texture = bw::Graphics::CreateTextureFromPixels(texels.data(), int32_t(texels.size() * 4), 64, 64, nullptr, 6);
   const bool lit = state.range(0) != 0;
   double shaded = 0, plain = 0;
   for (auto _ : state) {
     shaded = bw::love_peer::TimedFrames(5, 60, [&] {
-      Shader_SetPending(p::TheProgram().asset);
-      Shader_Commit();
+      bw::Draw_ShaderSetPending(p::TheProgram().asset);
+      bw::Draw_ShaderCommit();
       p::SetRoom(lit);
       p::Layers(texture);
-      Graphics::FlushBatch();
-      Shader_SetPending(nullptr);
-      Shader_Commit();
+      bw::Graphics::FlushBatch();
+      bw::Draw_ShaderSetPending(nullptr);
+      bw::Draw_ShaderCommit();
     });
     plain = bw::love_peer::TimedFrames(5, 60, [&] { p::Layers(texture); });
   }

@@ -59,7 +59,7 @@ Lit* Prepare(benchmark::State& state) {
     lit.asset.name = "shLitBench";
     lit.asset.vertexText = kVertex;
     lit.asset.pixelText = kPixel;
-    if (!Shader_InitBuiltinUniforms(&lit.asset)) return nullptr;
+    if (!Graphics_ShaderInitBuiltinUniforms(&lit.asset)) return nullptr;
     lit.shader = Graphics_ShaderCompiled(lit.asset.compiledIndex);
     lit.pos = Graphics::Shader_GetUniformIndex(&lit.asset, "u_pos");
     lit.rgb = Graphics::Shader_GetUniformIndex(&lit.asset, "u_rgb");

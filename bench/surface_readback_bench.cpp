@@ -39,7 +39,7 @@ bool OpenSurface(benchmark::State& state, std::vector<uint32_t>* pixels) {
     state.SkipWithError(("no window: " + error).c_str());
     return false;
   }
-  if (!Surface_Exists(kSurface) && Surface_Create(kSide, kSide, kSurface, 6) != kSurface) {
+  if (!Graphics_SurfaceExists(kSurface) && Graphics_SurfaceCreate(kSide, kSide, kSurface, 6) != kSurface) {
     state.SkipWithError("no surface");
     return false;
   }

@@ -65,8 +65,8 @@ void BM_FullScreenTilemap(benchmark::State& state) {
   map.height = h;
   map.cells = cells.data();
   ViewCullOff = false;
-  GR_SetViewArea(0, 0, kWidth, kHeight, 0);
-  GR_SetViewCullRect(ViewCullRectangle{0, 0, float(kWidth), float(kHeight)});
+  Graphics_SetViewArea(0, 0, kWidth, kHeight, 0);
+  Graphics_SetViewCullRect(ViewCullRectangle{0, 0, float(kWidth), float(kHeight)});
   const int64_t tilesPerFrame = int64_t(kWidth / kTile) * (kHeight / kTile + 1);
   double best = 1e30;
   for (auto _ : state) {

@@ -352,10 +352,10 @@ TEST_F(GameDataFile, RoomsShadersAndAudioGroupsAreTheOnesTheGameAddresses) {
   EXPECT_GT(gameOver->length, 0);
   EXPECT_NE(gameOver->tracks, nullptr);
 
-  EXPECT_EQ(Shader_FindByName("shCRT"), asset::shCRT);
-  EXPECT_EQ(Shader_FindByName("shMosaic"), asset::shMosaic);
-  EXPECT_EQ(Shader_FindByName("shPixelRender"), asset::shPixelRender);
-  for (int32_t s = 0; s < 3; ++s) EXPECT_TRUE(Shader_Exists(s)) << s;
+  EXPECT_EQ(Draw_ShaderFindByName("shCRT"), asset::shCRT);
+  EXPECT_EQ(Draw_ShaderFindByName("shMosaic"), asset::shMosaic);
+  EXPECT_EQ(Draw_ShaderFindByName("shPixelRender"), asset::shPixelRender);
+  for (int32_t s = 0; s < 3; ++s) EXPECT_TRUE(Draw_ShaderExists(s)) << s;
 
   // Audio groups 1 and 2 live in files of their own beside the data file.
   for (const char* group : {"audiogroup1.dat", "audiogroup2.dat"})

@@ -118,8 +118,8 @@ class MapPictures : public test::GameWorld {
   void TearDown() override {
     if (templateCheck_ != nullptr) templateCheck_->routine = realTemplateCheck_;
     Graphics::FlushBatch();
-    GR_EndFrame(false);
-    Surface_FreeAll();
+    Graphics_EndFrame(false);
+    Graphics_SurfaceFreeAll();
     Sprite_TableClear();
     GameWorld::TearDown();
   }

@@ -242,7 +242,7 @@ class SurfaceScripts : public MiscScripts {
   static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(16, 16)); }
   static void TearDownTestSuite() { device_test_support::CloseDevice(); }
   void TearDown() override {
-    Surface_FreeAll();
+    Graphics_SurfaceFreeAll();
     MiscScripts::TearDown();
   }
 };
@@ -255,7 +255,7 @@ TEST_F(SurfaceScripts, ClearingMakesTheSurfaceTransparentOrOpaqueColour) {
   f.Call(Surface_Clear, surface);
   EXPECT_EQ(uint32_t(f.Call(surface_getpixel_ext, surface, 2, 2).Real()), 0u);
   Graphics::FlushBatch();
-  GR_EndFrame(false);
+  Graphics_EndFrame(false);
 }
 
 TEST_F(MiscScripts, InitPreviewCamFramesEveryRoomInASquareOnViewFour) {

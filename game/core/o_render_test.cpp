@@ -201,13 +201,13 @@ TEST_F(RenderController, TheInWaterFrameChangesEveryEightSteps) {
 // by that alpha over the window's black.
 TEST_F(RenderController, TheFramePresentsTheApplicationSurfaceWhateverAlphaItsDrawsLeft) {
   constexpr int kSize = 64;
-  const int32_t surface = Surface_Create(kSize, kSize, -1, 6);
+  const int32_t surface = Graphics_SurfaceCreate(kSize, kSize, -1, 6);
   ASSERT_GE(surface, 0);
   Graphics_SurfaceApplication().id = g_gameVars.applicationSurface = surface;
-  ASSERT_TRUE(Surface_PushTarget(0, surface, -1));
+  ASSERT_TRUE(Graphics_SurfacePushTarget(0, surface, -1));
   Graphics::Clear(0xC0649678u, 1.0f, 0, 7);  // red 120, green 150, blue 100 at alpha 0.75
   Graphics::FlushBatch();
-  ASSERT_TRUE(Surface_PopTarget());
+  ASSERT_TRUE(Graphics_SurfacePopTarget());
   Value user = Struct();
   Field(user, Prefs) = Array({true, true, true, false, true});
   Glob(Users) = Array({user});
@@ -218,7 +218,7 @@ TEST_F(RenderController, TheFramePresentsTheApplicationSurfaceWhateverAlphaItsDr
   EXPECT_EQ(RunEvent("bws_Object_oRender_Draw_64", render_), "");
   EXPECT_EQ(device_test_support::BackBufferPixel(10, 10) & 0xFFFFFFu, 0x649678u);
   Graphics_SurfaceApplication().id = g_gameVars.applicationSurface = kNoApplicationSurface;
-  Surface_Free(surface, false);
+  Graphics_SurfaceFree(surface, false);
 }
 
 // The rectangles the arcade pass draws, in GUI pixels: the backdrop and the cabinet's screen.
@@ -298,7 +298,7 @@ TEST_F(RenderController, TheArcadeScreenLiesInsideTheWindowAndTheGameAreaAtEvery
   };
   for (const Size size : {Size{1600, 900}, Size{800, 450}, Size{1280, 720}, Size{800, 500}}) {
     SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
-    const int32_t surface = Surface_Create(size.w, size.h, -1, 6);
+    const int32_t surface = Graphics_SurfaceCreate(size.w, size.h, -1, 6);
     ASSERT_GE(surface, 0);
     Graphics_SurfaceApplication().id = g_gameVars.applicationSurface = surface;
     display.appSurfaceEnabled = true;
@@ -330,7 +330,7 @@ TEST_F(RenderController, TheArcadeScreenLiesInsideTheWindowAndTheGameAreaAtEvery
     Glob(ArcadeVP_Show) = false;
     CallScriptAs(render_, "surface_free", {Glob(ArcadeVP_Surface).Get()});
     Graphics_SurfaceApplication().id = g_gameVars.applicationSurface = kNoApplicationSurface;
-    Surface_Free(surface, false);
+    Graphics_SurfaceFree(surface, false);
   }
   display = before;
 }
@@ -358,7 +358,7 @@ TEST_F(RenderController, TheFadeAndTheShakeFrameCoverTheGameAreaAtEveryWindowSiz
   };
   for (const Size size : {Size{1600, 900}, Size{800, 450}, Size{1280, 720}}) {
     SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
-    const int32_t surface = Surface_Create(size.w, size.h, -1, 6);
+    const int32_t surface = Graphics_SurfaceCreate(size.w, size.h, -1, 6);
     ASSERT_GE(surface, 0);
     Graphics_SurfaceApplication().id = g_gameVars.applicationSurface = surface;
     Graphics_SurfaceApplication().trackedWidth = size.w, Graphics_SurfaceApplication().trackedHeight = size.h;
@@ -385,7 +385,7 @@ TEST_F(RenderController, TheFadeAndTheShakeFrameCoverTheGameAreaAtEveryWindowSiz
     EXPECT_NEAR(g_rectangles[0].y2, std::floor(896 * sy) - 1, 1e-6);
     for (const Rect& r : g_rectangles) EXPECT_LE(r.x2, size.w - 1);
     Graphics_SurfaceApplication().id = g_gameVars.applicationSurface = kNoApplicationSurface;
-    Surface_Free(surface, false);
+    Graphics_SurfaceFree(surface, false);
   }
   Graphics_SurfaceApplication().trackedWidth = trackedW, Graphics_SurfaceApplication().trackedHeight = trackedH;
 }

@@ -24,8 +24,8 @@ class RollingSpikeMask : public test::ControllerWorld {
   }
   void TearDown() override {
     Graphics::FlushBatch();
-    GR_EndFrame(false);
-    Surface_FreeAll();
+    Graphics_EndFrame(false);
+    Graphics_SurfaceFreeAll();
     Sprite_TableClear();
     ControllerWorld::TearDown();
   }

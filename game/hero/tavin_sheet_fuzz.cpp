@@ -112,14 +112,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   spec.width = 64;
   spec.height = 64;
   spec.hidden = true;
-  if (!PlatformWindow_Open(spec, &error) || !GR_D3D_Init(64, 64, 0)) {
+  if (!PlatformWindow_Open(spec, &error) || !Graphics_D3DInit(64, 64, 0)) {
     std::fprintf(stderr, "no device: %s\n", error.c_str());
     std::abort();
   }
   bw::Graphics_RenderStates().Reset();
-  GR_SetTextureInterpolation(false);
-  GR_SetViewArea(0, 0, 64, 64, 0);
-  if (!GR_BeginFrame()) std::abort();
+  Graphics_SetTextureInterpolation(false);
+  Graphics_SetViewArea(0, 0, 64, 64, 0);
+  if (!Graphics_BeginFrame()) std::abort();
 
   // The built-in character 0 and the sprite the lying pose is drawn over. The built-in sheet is
   // only ever checked to exist (a refused custom sheet falls back to it), so a plain picture of

@@ -54,9 +54,7 @@ DebugEventSwitches& Builtins_DebugEventSwitches() {
   return switches;
 }
 
-}  // namespace bw
 
-namespace bw {
 namespace {
 
 void NewStruct(RValue& result) {
@@ -192,20 +190,20 @@ void ResourceCounts(VxObjectBase* report, bool quiet) {
   }
   {
     int32_t highest = -1, slots = 0;
-    const int32_t count = PartSystem_CountLive(&highest, &slots);
+    const int32_t count = Draw_PartSystemCountLive(&highest, &slots);
     row("partSystem", "Particle Systems : %d (Max Index %d Allocated Size %d)\n", count, highest, slots);
   }
   const int32_t emitters = Draw_PartEmitterCountLive();
   SetRealField(report, "partEmitterCount", emitters);
   {
     int32_t highest = -1, slots = 0;
-    const int32_t count = PartType_CountLive(&highest, &slots);
+    const int32_t count = Draw_PartTypeCountLive(&highest, &slots);
     row("partType", "Particle Types : %d (Max Index %d Allocated Size %d)\n", count, highest, slots);
   }
   const int32_t timeSources = Base_TimeSourceCount();
   const int32_t sprites = CountLive(Sprite_TableSize(), &Sprite_Exists);
   const int32_t paths = Base_PathCountExisting();
-  const int32_t fonts = Font_CountLoaded();
+  const int32_t fonts = Draw_FontCountLoaded();
   const int32_t rooms = Room_TableCountLive();
   const int32_t timelines = Timeline_Count();
   SetRealField(report, "timeSourceCount", timeSources);

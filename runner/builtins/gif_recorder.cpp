@@ -152,11 +152,11 @@ void gif_add_surface(RValue& result, CInstance*, CInstance*, int argc, RValue* a
   const int32_t y = argc >= 5 ? Arg_GetInt32(args, 4) : 0;
   const int32_t quality = bw::QualityLevel(argc >= 6 ? Arg_GetInt32(args, 5) : 2);
   GifFileType* gif = bw::Recording(Arg_GetInt32(args, 0));
-  const SurfaceEntry* entry = Surface_Exists(surface) ? Surface_Get(surface) : nullptr;
+  const SurfaceEntry* entry = bw::Graphics_SurfaceExists(surface) ? bw::Graphics_SurfaceGet(surface) : nullptr;
   if (gif == nullptr || entry == nullptr) return;
   if (entry->format != bw::kSurfaceFormatRgba8) {
     Console_DebugPrintf("gif_add_surface - can't add surface with format %s, must be %s\n",
-                        Surface_FormatName(entry->format), Surface_FormatName(bw::kSurfaceFormatRgba8));
+                        bw::Graphics_SurfaceFormatName(entry->format), bw::Graphics_SurfaceFormatName(bw::kSurfaceFormatRgba8));
     return;
   }
   const int32_t delay = Arg_GetInt32(args, 2);

@@ -97,17 +97,17 @@ class GifRecorder : public testing_io::GameFolders {
  protected:
   static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(16, 16)); }
   static void TearDownTestSuite() {
-    Surface_FreeAll();
+    Graphics_SurfaceFreeAll();
     device_test_support::CloseDevice();
   }
   void TearDown() override {
-    Surface_FreeAll();
+    Graphics_SurfaceFreeAll();
     GameFolders::TearDown();
   }
   // A surface filled by colour(x, y).
   template <typename F>
   static int32_t Filled(int32_t w, int32_t h, F colour) {
-    const int32_t id = Surface_Create(w, h, -1, 6);
+    const int32_t id = Graphics_SurfaceCreate(w, h, -1, 6);
     EXPECT_GE(id, 0);
     std::vector<uint32_t> pixels(static_cast<size_t>(w * h));
     for (int32_t y = 0; y < h; ++y)
@@ -205,8 +205,8 @@ TEST_F(GifRecorder, ErrorsLeaveMinusOne) {
   EXPECT_EQ(Call(gif_add_surface, {Num(a), Num(surface + 40), Num(1)}).real(), -1) << "no such surface";
   EXPECT_EQ(Call(gif_add_surface, {Num(99), Num(surface), Num(1)}).real(), -1) << "no such recording";
   EXPECT_EQ(Call(gif_add_surface, {Num(-1), Num(surface), Num(1)}).real(), -1);
-  if (GR_Surface_FormatSupported(14)) {
-    const int32_t wide = Surface_Create(4, 4, -1, 14);
+  if (Graphics_SurfaceFormatSupported(14)) {
+    const int32_t wide = Graphics_SurfaceCreate(4, 4, -1, 14);
     EXPECT_EQ(Call(gif_add_surface, {Num(a), Num(wide), Num(1), Num(0), Num(0), Num(0)}).real(), -1)
         << "only RGBA8 surfaces";
   }

@@ -39,11 +39,11 @@ void F_DrawHighscore(RValue&, CInstance*, CInstance*, int, RValue* args) {
   for (int32_t place = 1; place <= 10; ++place) {
     const float y = static_cast<float>(y1 + (place - 1) * step);
     const char* name = Highscore_GetName(place);
-    Text_Draw(static_cast<float>(x1), y, name != nullptr ? name : "", -1, -1);
+    Draw_TextDraw(static_cast<float>(x1), y, name != nullptr ? name : "", -1, -1);
     char value[256];
     std::snprintf(value, sizeof value, "%d", Highscore_GetValue(place));
-    const int32_t width = Text_MeasureWidth(value, -1, -1);
-    Text_Draw(static_cast<float>(x2 - width), y, value, -1, -1);
+    const int32_t width = Draw_TextMeasureWidth(value, -1, -1);
+    Draw_TextDraw(static_cast<float>(x2 - width), y, value, -1, -1);
   }
 }
 

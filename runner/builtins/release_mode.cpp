@@ -17,7 +17,7 @@ void F_ReleaseMode(RValue&, CInstance*, CInstance*, int, RValue* args) {
 
 void ReleaseMode_Set(bool release) {
   DsGrid_SelectAccessors(!release);
-  VertexBuilder_SetReleaseMode(release);
+  Graphics_VertexBuilderSetReleaseMode(release);
 }
 
 void Builtins_RegisterReleaseMode() { Function_Add("bws_release_mode", F_ReleaseMode, 1); }

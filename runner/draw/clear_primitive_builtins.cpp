@@ -59,7 +59,7 @@ double ReadPixel(const RValue* args) {
   int32_t px = 0, py = 0;
   RoomToPixel(Arg_GetReal(args, 0), Arg_GetReal(args, 1), &px, &py);
   uint32_t word = 0;
-  if (!GR_ReadPixel(px, py, &word)) return 0.0;
+  if (!Graphics_ReadPixel(px, py, &word)) return 0.0;
   return word;
 }
 
@@ -67,7 +67,7 @@ void Begin(int32_t kind, const RValue* args, int index) {
   const RValue& arg = args[index];
   const int64_t value = Arg_GetNumberOrPointer(args, index);
   if (value >= 0 && value < Graphics_TextureTableCount() &&
-      GR_Texture_EnsureLoaded(static_cast<int32_t>(value), false, false, false, true)) {
+      Graphics_TextureEnsureLoaded(static_cast<int32_t>(value), false, false, false, true)) {
     Draw_PrimitiveBegin(kind, static_cast<int32_t>(value), nullptr);
     return;
   }

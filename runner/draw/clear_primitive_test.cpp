@@ -31,7 +31,7 @@ class ClearsAndPrimitives : public ::testing::Test {
     Base_DrawSetDepth(0);
     ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
   }
-  void TearDown() override { GR_EndFrame(false); }
+  void TearDown() override { Graphics_EndFrame(false); }
   static uint32_t Pixel(int32_t x, int32_t y) { return device_test_support::BackBufferPixel(x, y); }
   static int32_t PendingCount() {
     int32_t n = 0;
@@ -41,7 +41,7 @@ class ClearsAndPrimitives : public ::testing::Test {
 };
 
 TEST_F(ClearsAndPrimitives, ClearsSetColourAndAlphaAndDrawWhatWasQueuedFirst) {
-  Direct_draw_rectangle(0, 0, 5, 5, false);
+  Draw_Direct_draw_rectangle(0, 0, 5, 5, false);
   Call(F_draw_clear, {Num(0x0000FF)});
   EXPECT_EQ(PendingCount(), 0) << "the queued rectangle was drawn before the clear";
   EXPECT_EQ(Pixel(2, 2), 0xFF0000FFu) << "the clear is opaque";
@@ -64,7 +64,7 @@ TEST_F(ClearsAndPrimitives, AClearOfPartOfTheTargetCoversItsViewportOnly) {
       {8, 0, 0xFFFFFFFFu, 0xFFFFFFFFu},
   };
   for (const Case& c : cases) {
-    Direct_draw_rectangle(0, 0, kSize - 1, kSize - 1, false);  // queued: drawn before the clear
+    Draw_Direct_draw_rectangle(0, 0, kSize - 1, kSize - 1, false);  // queued: drawn before the clear
     Graphics_DeviceSetViewport(8, 8, c.w, c.h, 0, 1);
     Graphics::Clear(0xFF0000FFu, 1.0f, 0, 1);
     EXPECT_EQ(PendingCount(), 0) << c.w << " x " << c.h;
@@ -99,11 +99,11 @@ TEST_F(ClearsAndPrimitives, DepthClearDecidesWhatADepthTestedShapeCovers) {
   Graphics_RenderStates().SetRenderState(kRsZFunc, 4);  // less or equal
   Base_DrawSetDepth(0.5f);
   Call(F_draw_clear_depth, {Num(0)});
-  Direct_draw_rectangle(0, 0, 9, 9, false);
+  Draw_Direct_draw_rectangle(0, 0, 9, 9, false);
   Graphics::FlushBatch();
   const uint32_t hidden = Pixel(4, 4);
   Call(F_draw_clear_depth, {Num(1)});
-  Direct_draw_rectangle(0, 0, 9, 9, false);
+  Draw_Direct_draw_rectangle(0, 0, 9, 9, false);
   const uint32_t shown = Pixel(4, 4);
   Graphics_RenderStates().SetRenderState(kRsZTestEnable, 0);
   Graphics_RenderStates().Flush();
@@ -114,7 +114,7 @@ TEST_F(ClearsAndPrimitives, GetPixelKeepsOrDropsTheAlphaByte) {
   Call(F_draw_clear_alpha, {Num(0x336699), Num(0.5)});
   EXPECT_EQ(Call(F_draw_getpixel, {Num(7), Num(7)}).real(), 0x336699);
   EXPECT_EQ(Call(F_draw_getpixel_ext, {Num(7), Num(7)}).real(), 0x7F336699);
-  Direct_draw_rectangle(20, 20, 29, 29, false);  // queued: the read draws it first
+  Draw_Direct_draw_rectangle(20, 20, 29, 29, false);  // queued: the read draws it first
   EXPECT_EQ(Call(F_draw_getpixel, {Num(25), Num(25)}).real(), 0xFFFFFF);
   EXPECT_EQ(Call(F_draw_getpixel, {Num(500), Num(7)}).real(), 0) << "outside the frame";
 }

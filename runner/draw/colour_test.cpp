@@ -68,14 +68,14 @@ TEST(ColourBytes, PackReversesAndFromBytesReadsBigEndian) {
 }
 
 TEST(DeviceRects, ViewportAlsoSetsAndRemembersTheScissor) {
-  Graphics_SetViewport(10, 20, 300, 200);
+  bw::Graphics_SetViewport(10, 20, 300, 200);
   EXPECT_EQ(bw::Graphics_DeviceViewport().w, 300);
   EXPECT_EQ(bw::Graphics_DeviceViewport().y, 20);
   EXPECT_EQ(bw::Graphics_DeviceScissor().x + bw::Graphics_DeviceScissor().w, 310);  // right = x + w
   EXPECT_EQ(bw::Graphics_DeviceScissor().y + bw::Graphics_DeviceScissor().h, 220);
   EXPECT_EQ(bw::Graphics_LastScissor().w, 300);
   EXPECT_EQ(bw::Graphics_LastViewport().y, 20);
-  Graphics_SetScissor(1, 2, 3, 4);
+  bw::Graphics_SetScissor(1, 2, 3, 4);
   EXPECT_EQ(bw::Graphics_LastViewport().x, 10);
   EXPECT_EQ(bw::Graphics_LastScissor().h, 4);
   EXPECT_EQ(bw::Graphics_DeviceScissor().h, 4);
@@ -84,7 +84,7 @@ TEST(DeviceRects, ViewportAlsoSetsAndRemembersTheScissor) {
 TEST(SurfaceFormats, WithoutDeviceOnlyTheFixedSetIsSupported) {
   for (int f = 0; f < 20; ++f) {
     const bool expected = f == 6 || f == 9 || f == 10 || (f >= 12 && f <= 15);
-    EXPECT_EQ(Surface_IsFormatSupported(f), expected) << f;
+    EXPECT_EQ(bw::Graphics_SurfaceIsFormatSupported(f), expected) << f;
   }
 }
 
@@ -92,7 +92,7 @@ TEST(ScreenRead, FlushesTheBatchAndFailsWithoutDevice) {
   const int32_t flushes = bw::Graphics_VertexBatchFlushCount();
   uint32_t* pixels = reinterpret_cast<uint32_t*>(1);
   int32_t format = -1;
-  EXPECT_FALSE(Screen_ReadRect(0, 0, 4, 4, &pixels, &format));
+  EXPECT_FALSE(bw::Graphics_ScreenReadRect(0, 0, 4, 4, &pixels, &format));
   EXPECT_EQ(pixels, nullptr);
   EXPECT_EQ(bw::Graphics_VertexBatchFlushCount(), flushes + 1);
 }
@@ -160,7 +160,7 @@ TEST(QuadColours, WhiteIsCachedAndCornersAreTaggedWhenAsked) {
   };
   for (const Case& c : cases) {
     bw::Graphics_DrawSetCornerTags(c.tags);
-    const uint32_t* got = Draw_QuadColours(c.colour, c.alpha);
+    const uint32_t* got = bw::Graphics_DrawQuadColours(c.colour, c.alpha);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(got[i], c.corners[i]) << std::hex << c.colour << " corner " << i;
   }
   bw::Graphics_DrawSetCornerTags(false);

@@ -128,8 +128,8 @@ const EffectParameterInfo* EffectDescription::FindParameter(const char* paramete
   return nullptr;
 }
 
-void EffectDescription_ParseInfo(EffectDescription* description, const char* text,
-                                 const char* fallbackName) {
+void bw::Draw_EffectDescriptionParseInfo(EffectDescription* description, const char* text,
+                                         const char* fallbackName) {
   json_tokener* tokener = json_tokener_new();
   json_object* root = text != nullptr
                           ? json_tokener_parse_ex(tokener, text, static_cast<int>(std::strlen(text)))

@@ -108,25 +108,25 @@ void EffectInstance::InitParameters() {
   }
 }
 
-RValue* Struct_GetMemberSlot(VxObjectBase* object, const char* name, bool* found) {
+RValue* bw::Draw_StructGetMemberSlot(VxObjectBase* object, const char* name, bool* found) {
   const bool has = object != nullptr && name != nullptr && VxObjectBase::HasVariable(object, name);
   if (found != nullptr) *found = has;
   return has ? VxObjectBase::FindSlotByName(object, name) : nullptr;
 }
 
-RValue* FX_GetParameter(EffectInstance* instance, const char* name) {
+RValue* bw::Draw_FXGetParameter(EffectInstance* instance, const char* name) {
   if (instance == nullptr || instance->host == nullptr || instance->description == nullptr ||
       instance->description->FindParameter(name) == nullptr)
     return nullptr;
   return bw::HostSlot(instance->host, name);
 }
 
-RValue* FX_GetSingleLayer(EffectInstance* instance) {
-  return instance != nullptr ? Struct_GetMemberSlot(instance->host, "bwAffectsSingleLayerOnly", nullptr)
+RValue* bw::Draw_FXGetSingleLayer(EffectInstance* instance) {
+  return instance != nullptr ? Draw_StructGetMemberSlot(instance->host, "bwAffectsSingleLayerOnly", nullptr)
                              : nullptr;
 }
 
-void FX_GetParameterNames(EffectInstance* instance, RValue* result) {
+void bw::Draw_FXGetParameterNames(EffectInstance* instance, RValue* result) {
   if (instance == nullptr) return;
   VxObjectBase* host = instance->host;
   const EffectDescription* description = instance->description;
@@ -144,7 +144,7 @@ void FX_GetParameterNames(EffectInstance* instance, RValue* result) {
   result->kind = KIND_ARRAY;
 }
 
-VxObjectBase* FX_GetParameters(EffectInstance* instance) {
+VxObjectBase* bw::Draw_FXGetParameters(EffectInstance* instance) {
   if (instance == nullptr) return nullptr;
   VxObjectBase* host = instance->host;
   const EffectDescription* description = instance->description;
@@ -175,7 +175,7 @@ VxObjectBase* FX_GetParameters(EffectInstance* instance) {
   return values;
 }
 
-bool FX_SetParameter(EffectInstance* instance, const char* name, const RValue* value) {
+bool bw::Draw_FXSetParameter(EffectInstance* instance, const char* name, const RValue* value) {
   if (instance == nullptr) return false;
   VxObjectBase* host = instance->host;
   const EffectDescription* description = instance->description;
@@ -185,7 +185,7 @@ bool FX_SetParameter(EffectInstance* instance, const char* name, const RValue* v
   return true;
 }
 
-bool FX_SetParameters(EffectInstance* instance, VxObjectBase* values) {
+bool bw::Draw_FXSetParameters(EffectInstance* instance, VxObjectBase* values) {
   if (instance == nullptr) return false;
   VxObjectBase* host = instance->host;
   const EffectDescription* description = instance->description;
@@ -227,13 +227,13 @@ void EffectInstance::SetParameterFromData(const char* name, int32_t type, int32_
   bw::StoreValues(host, name, static_cast<EffectParameterInfo::Type>(type), values);
 }
 
-bool FX_IsEffectInstance(const RValue* value) {
+bool bw::Draw_FXIsEffectInstance(const RValue* value) {
   return value != nullptr && value->Kind() == KIND_OBJECT && value->obj != nullptr &&
          value->obj->objectKind == OBJECT_KIND_EFFECT_INSTANCE;
 }
 
-VxObjectBase* FX_GetFilterHost(const RValue* value) {
-  return FX_IsEffectInstance(value) ? static_cast<EffectInstance*>(value->obj)->host : nullptr;
+VxObjectBase* bw::Draw_FXGetFilterHost(const RValue* value) {
+  return Draw_FXIsEffectInstance(value) ? static_cast<EffectInstance*>(value->obj)->host : nullptr;
 }
 
 int32_t& bw::Draw_EffectInstanceNextSerial() {

@@ -6,6 +6,8 @@ namespace bw {
 class ChunkView;
 }
 
+namespace bw {
 // Registers every entry's description under its name. Offsets and texts are checked against the
 // file; damage ends the load with the loader's error.
-void Effects_LoadChunk(const bw::ChunkView& c);
+void Draw_EffectsLoadChunk(const bw::ChunkView& c);
+}  // namespace bw

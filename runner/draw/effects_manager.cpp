@@ -87,7 +87,7 @@ void SetSingleLayer(EffectInstance* instance, bool on) {
 // Calls the struct's "cleanup" method when it has one: the native "@@Dispose@@" of script
 // effects, so their own clean-up runs when the collector frees them.
 void DisposeScriptEffect(RValue& result, CInstance* self, CInstance*, int, RValue*) {
-  FX_CallHostMethod(AsObject(self), "cleanup", 0, nullptr);
+  Draw_FXCallHostMethod(AsObject(self), "cleanup", 0, nullptr);
   InitUndefined(&result);
 }
 
@@ -133,7 +133,7 @@ const EffectDescription* EffectsManager::GetDescription(const char* typeName) {
     const std::string text = bw::ValueText(*VxObjectBase::FindSlotByName(global, infoName.c_str()));
     Console_DebugPrintf("Info string found for filter/effect \"%s\":\n%s\n", typeName, text.c_str());
     EffectDescription parsed;
-    EffectDescription_ParseInfo(&parsed, text.c_str(), typeName);
+    bw::Draw_EffectDescriptionParseInfo(&parsed, text.c_str(), typeName);
     return bw::EffectsManagerAdd(typeName, std::move(parsed));
   }
   EffectDescription made;
@@ -157,7 +157,7 @@ std::vector<ShaderAsset*> EffectsManager::FilterShaders() {
   for (const auto& entry : bw::EffectsManagerState().entries) {
     const EffectDescription& d = *entry->description;
     if (d.kind != EffectDescription::kFilter) continue;
-    ShaderAsset* shader = Shader_Get(Shader_FindByName(d.targetName.c_str()));
+    ShaderAsset* shader = bw::Draw_ShaderGet(bw::Draw_ShaderFindByName(d.targetName.c_str()));
     if (shader != nullptr && std::find(shaders.begin(), shaders.end(), shader) == shaders.end())
       shaders.push_back(shader);
   }
@@ -173,7 +173,7 @@ EffectInstance* EffectsManager::CreateInstance(const char* typeName) {
     if (script < 0) return nullptr;
     host = bw::ConstructScriptEffect(script);
   } else if (description->kind == EffectDescription::kFilter) {
-    ShaderAsset* shader = Shader_Get(Shader_FindByName(description->targetName.c_str()));
+    ShaderAsset* shader = bw::Draw_ShaderGet(bw::Draw_ShaderFindByName(description->targetName.c_str()));
     if (shader == nullptr) return nullptr;
     host = new FilterHost(shader, description);
   }

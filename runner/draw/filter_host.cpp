@@ -55,7 +55,7 @@ void RoomStartMember(RValue& result, CInstance*, CInstance*, int, RValue*) { Ini
 void RoomEndMember(RValue& result, CInstance* self, CInstance*, int, RValue*) {
   if (FilterHost* host = Self(self)) {
     Graphics_FrameNoRasterSetStandIn(host->tempSurface, false);
-    if (host->tempSurface != -1) Surface_Free(host->tempSurface, false);
+    if (host->tempSurface != -1) Graphics_SurfaceFree(host->tempSurface, false);
     host->tempSurface = -1;
   }
   InitUndefined(&result);
@@ -89,7 +89,7 @@ FilterHost::FilterHost(ShaderAsset* shaderArg, const EffectDescription* descript
   bw::Graphics_MatrixIdentity(&savedProjection);
   if (shader == nullptr) return;
   for (int32_t i = 0; i < kBuiltinUniformCount; ++i)
-    builtinUniforms[i] = Graphics::Shader_GetUniformIndex(shader, bw::kBuiltinUniformNames[i]);
+    builtinUniforms[i] = bw::Graphics::Shader_GetUniformIndex(shader, bw::kBuiltinUniformNames[i]);
   LookupUniforms();
 }
 
@@ -110,11 +110,11 @@ void FilterHost::LookupUniforms() {
   if (description == nullptr) return;
   for (const EffectParameterInfo& p : description->parameters) {
     if (p.type == EffectParameterInfo::kSampler) {
-      parameterHandles.push_back(Graphics::Shader_GetSamplerIndex(shader, p.name.c_str()));
-      dimensionHandles.push_back(Graphics::Shader_GetUniformIndex(shader, (p.name + "Dimensions").c_str()));
-      texelSizeHandles.push_back(Graphics::Shader_GetUniformIndex(shader, (p.name + "TexelSize").c_str()));
+      parameterHandles.push_back(bw::Graphics::Shader_GetSamplerIndex(shader, p.name.c_str()));
+      dimensionHandles.push_back(bw::Graphics::Shader_GetUniformIndex(shader, (p.name + "Dimensions").c_str()));
+      texelSizeHandles.push_back(bw::Graphics::Shader_GetUniformIndex(shader, (p.name + "TexelSize").c_str()));
     } else {
-      parameterHandles.push_back(Graphics::Shader_GetUniformIndex(shader, p.name.c_str()));
+      parameterHandles.push_back(bw::Graphics::Shader_GetUniformIndex(shader, p.name.c_str()));
       dimensionHandles.push_back(-1);
       texelSizeHandles.push_back(-1);
     }

@@ -54,7 +54,7 @@ bool InDrawEvent() {
 }
 
 bool SingleLayerWanted(VxObjectBase* host) {
-  const RValue* flag = Struct_GetMemberSlot(host, "bwAffectsSingleLayerOnly", nullptr);
+  const RValue* flag = Draw_StructGetMemberSlot(host, "bwAffectsSingleLayerOnly", nullptr);
   return flag != nullptr && RValue_ToBool(flag);
 }
 
@@ -71,8 +71,8 @@ void SetIdentityMatrices() {
 
 // The surface as one quad over the whole clip space.
 void DrawFullTarget(int32_t surface, int32_t width, int32_t height) {
-  Surface_Draw(surface, -1, kClipSign, 2.0f / static_cast<float>(width),
-               kClipSign * (-2.0f / static_cast<float>(height)), 0, 0xFFFFFF, 1);
+  Draw_SurfaceDraw(surface, -1, kClipSign, 2.0f / static_cast<float>(width),
+                   kClipSign * (-2.0f / static_cast<float>(height)), 0, 0xFFFFFF, 1);
   Graphics::FlushBatch();
 }
 
@@ -88,7 +88,7 @@ void BindSampler(const EffectParameterInfo& p, const RValue* value, int32_t stag
   CSprite* sprite = Sprite_Exists(index) ? Sprite_Get(index) : nullptr;
   // Vector (1, 3) and skeleton (2) sprites have no bitmap frame to sample.
   if (sprite == nullptr || sprite->kind == 1 || sprite->kind == 2 || sprite->kind == 3) return;
-  GPUTexture* texture = GR_Texture_GetGPUTexture(sprite->GetFrameTexture(0).TextureIndex());
+  GPUTexture* texture = Graphics_TextureGetGPUTexture(sprite->GetFrameTexture(0).TextureIndex());
   if (texture == nullptr) return;
   Graphics::SetTexture(stage, texture);
   const double size[2] = {static_cast<double>(sprite->width), static_cast<double>(sprite->height)};
@@ -109,7 +109,7 @@ void UploadParameters(const FilterHost& host, double seconds) {
   for (size_t i = 0; i < params.size() && i < host.parameterHandles.size(); ++i) {
     const EffectParameterInfo& p = params[i];
     VxObjectBase* self = const_cast<FilterHost*>(&host);
-    const RValue* value = Struct_GetMemberSlot(self, p.name.c_str(), nullptr);
+    const RValue* value = Draw_StructGetMemberSlot(self, p.name.c_str(), nullptr);
     if (value == nullptr) continue;
     const int32_t handle = host.parameterHandles[i];
     if (value->Kind() == KIND_ARRAY) {
@@ -151,8 +151,8 @@ bool ViewRect(Rect* rect) {
   const int32_t index = g_gameVars.viewCurrent;
   if (index < 0 || index >= static_cast<int32_t>(std::size(room->views))) return false;
   const RoomView& view = room->views[index];
-  if (view.surfaceId != -1 && Surface_Exists(view.surfaceId)) {
-    *rect = {0, 0, Surface_GetWidth(view.surfaceId), Surface_GetHeight(view.surfaceId)};
+  if (view.surfaceId != -1 && Graphics_SurfaceExists(view.surfaceId)) {
+    *rect = {0, 0, Graphics_SurfaceGetWidth(view.surfaceId), Graphics_SurfaceGetHeight(view.surfaceId)};
     return true;
   }
   float sx = 1, sy = 1;
@@ -189,21 +189,21 @@ void bw::Draw_SetFilterPassStates(RenderStateManager& rs) {
 void FilterHost::LayerBegin(int32_t) {
   if (!bw::InDrawEvent() || !bw::SingleLayerWanted(this)) return;
   int32_t width = 0, height = 0;
-  const int32_t target = Surface_GetTarget();
-  if (target != -1 && Surface_Exists(target)) {
-    width = Surface_GetWidth(target);
-    height = Surface_GetHeight(target);
+  const int32_t target = bw::Graphics_SurfaceGetTarget();
+  if (target != -1 && bw::Graphics_SurfaceExists(target)) {
+    width = bw::Graphics_SurfaceGetWidth(target);
+    height = bw::Graphics_SurfaceGetHeight(target);
   } else {
-    GR_GetBackbufferSize(&width, &height);
+    bw::Graphics_GetBackbufferSize(&width, &height);
   }
   tempSurface = EffectsManager::AcquireTempSurface(width, height);
   // The layer goes through it onto the frame only: in a run that drops the frame, it is dropped too.
   bw::Graphics_FrameNoRasterSetStandIn(tempSurface, bw::Graphics_FrameNoRasterIsFrameSurface(target));
-  Graphics::GetMatrix(kMatrixWorld, &savedWorld);
-  Graphics::GetMatrix(kMatrixView, &savedView);
-  Graphics::GetMatrix(kMatrixProjection, &savedProjection);
+  bw::Graphics::GetMatrix(kMatrixWorld, &savedWorld);
+  bw::Graphics::GetMatrix(kMatrixView, &savedView);
+  bw::Graphics::GetMatrix(kMatrixProjection, &savedProjection);
   const ViewCullRectangle cull = bw::Graphics_GetViewCullRect();
-  if (!Surface_PushTarget(0, tempSurface, -1)) {
+  if (!bw::Graphics_SurfacePushTarget(0, tempSurface, -1)) {
     // The layer draws straight into the real target then; nothing is left to composite.
     if (tempSurface != -1) {
       bw::Graphics_FrameNoRasterSetStandIn(tempSurface, false);
@@ -212,11 +212,11 @@ void FilterHost::LayerBegin(int32_t) {
     tempSurface = -1;
     return;
   }
-  Graphics::Clear(0, 1.0f, 0, 7);
+  bw::Graphics::Clear(0, 1.0f, 0, 7);
   // The surface push pointed the view at the whole surface; the layer keeps the view it had, and
   // its tiles and tiled backgrounds the culling rectangle of that view.
   bw::SetMatrices(savedWorld, savedView, savedProjection);
-  GR_SetViewCullRect(cull);
+  bw::Graphics_SetViewCullRect(cull);
   RenderStateManager& rs = bw::Graphics_RenderStates();
   rs.PushStates();
   if (rs.GetRenderState(kRsSepAlphaEnable) == 0 && rs.GetRenderState(kRsSrcBlend) == bw::kBlendSrcAlpha &&
@@ -230,8 +230,8 @@ void FilterHost::LayerBegin(int32_t) {
 
 void FilterHost::LayerEnd(int32_t) {
   if (!bw::InDrawEvent()) return;
-  const int32_t target = Surface_GetTarget();
-  if (target == -1 || !Surface_Exists(target)) return;
+  const int32_t target = bw::Graphics_SurfaceGetTarget();
+  if (target == -1 || !bw::Graphics_SurfaceExists(target)) return;
   RenderStateManager& rs = bw::Graphics_RenderStates();
   const bool single = tempSurface != -1;
   if (single && target != tempSurface) {
@@ -243,11 +243,11 @@ void FilterHost::LayerEnd(int32_t) {
     tempSurface = -1;
     return;
   }
-  const int32_t width = Surface_GetWidth(target), height = Surface_GetHeight(target);
+  const int32_t width = bw::Graphics_SurfaceGetWidth(target), height = bw::Graphics_SurfaceGetHeight(target);
   int32_t wholeTargetCopy = -1;
   if (single) {
     rs.PopStates(true);
-    Surface_PopTarget();
+    bw::Graphics_SurfacePopTarget();
     bw::SetMatrices(savedWorld, savedView, savedProjection);
   } else {
     wholeTargetCopy = EffectsManager::AcquireTempSurface(width, height);
@@ -258,20 +258,20 @@ void FilterHost::LayerEnd(int32_t) {
   ShaderAsset* previousShader = bw::Draw_ShaderPending();
   rs.PushStates();
   Matrix4 world, view, projection;
-  Graphics::GetMatrix(kMatrixWorld, &world);
-  Graphics::GetMatrix(kMatrixView, &view);
-  Graphics::GetMatrix(kMatrixProjection, &projection);
+  bw::Graphics::GetMatrix(kMatrixWorld, &world);
+  bw::Graphics::GetMatrix(kMatrixView, &view);
+  bw::Graphics::GetMatrix(kMatrixProjection, &projection);
   const float depth = bw::Base_DrawGetDepth();
   double camOffset[2] = {0, 0};
   if (const bw::ViewCamera* camera = bw::CameraRegistry::GetActiveCamera()) {
     camOffset[0] = camera->viewX;
     camOffset[1] = camera->viewY;
   }
-  const bool pushed = single || Surface_PushTarget(0, wholeTargetCopy, -1);
+  const bool pushed = single || bw::Graphics_SurfacePushTarget(0, wholeTargetCopy, -1);
 
   if (pushed) {
-    Shader_SetPending(shader);
-    Shader_Commit();
+    bw::Draw_ShaderSetPending(shader);
+    bw::Draw_ShaderCommit();
     bw::Draw_SetFilterPassStates(rs);
 
     const double t = ElapsedSeconds();
@@ -279,12 +279,12 @@ void FilterHost::LayerEnd(int32_t) {
     const double dimensions[2] = {w, h};
     const double texel[2] = {bw::Reciprocal(w), bw::Reciprocal(h)};
     const double premultiplied = single ? 1.0 : 0.0;
-    Graphics::Shader_SetUniformF(builtinUniforms[kTime], 1, &t);
-    Graphics::Shader_SetUniformF(builtinUniforms[kPixelTime], 1, &t);
-    Graphics::Shader_SetUniformF(builtinUniforms[kSurfaceDimensions], 2, dimensions);
-    Graphics::Shader_SetUniformF(builtinUniforms[kSurfaceTexelSize], 2, texel);
-    Graphics::Shader_SetUniformF(builtinUniforms[kCamOffset], 2, camOffset);
-    Graphics::Shader_SetUniformF(builtinUniforms[kPreMultiplyAlpha], 1, &premultiplied);
+    bw::Graphics::Shader_SetUniformF(builtinUniforms[kTime], 1, &t);
+    bw::Graphics::Shader_SetUniformF(builtinUniforms[kPixelTime], 1, &t);
+    bw::Graphics::Shader_SetUniformF(builtinUniforms[kSurfaceDimensions], 2, dimensions);
+    bw::Graphics::Shader_SetUniformF(builtinUniforms[kSurfaceTexelSize], 2, texel);
+    bw::Graphics::Shader_SetUniformF(builtinUniforms[kCamOffset], 2, camOffset);
+    bw::Graphics::Shader_SetUniformF(builtinUniforms[kPreMultiplyAlpha], 1, &premultiplied);
     bw::UploadParameters(*this, t);
 
     if (single) {
@@ -304,11 +304,11 @@ void FilterHost::LayerEnd(int32_t) {
     tempSurface = -1;
   } else {
     if (pushed) {
-      Surface_PopTarget();
-      GR_SetViewport(0, 0, width, height);
+      bw::Graphics_SurfacePopTarget();
+      bw::Graphics_SetViewportAndScissor(0, 0, width, height);
       bw::SetIdentityMatrices();
-      Shader_SetPending(nullptr);
-      Shader_Commit();
+      bw::Draw_ShaderSetPending(nullptr);
+      bw::Draw_ShaderCommit();
       // Where the pass drew the whole target, the copy holds the target's next picture whole:
       // its storage becomes the target's (and the target's old storage the copy's, free for the
       // next use), where drawing it back would cost a full pass over the target for the same
@@ -326,8 +326,8 @@ void FilterHost::LayerEnd(int32_t) {
   }
 
   rs.PopStates(true);
-  Shader_SetPending(previousShader);
-  Shader_Commit();
+  bw::Draw_ShaderSetPending(previousShader);
+  bw::Draw_ShaderCommit();
   bw::Base_DrawSetDepth(depth);
   bw::SetMatrices(world, view, projection);
 }

@@ -15,7 +15,7 @@ namespace {
 enum class Read { kStrict, kUnranged, kSilent };
 
 int32_t FontArg(const RValue* args, int index, Read form) {
-  return Arg_GetHandleInRange(args, index, bw::kHandleFont, Font_Count(), Draw_FontTable(),
+  return Arg_GetHandleInRange(args, index, bw::kHandleFont, Draw_FontCount(), Draw_FontTable(),
                               form != Read::kStrict, form == Read::kSilent);
 }
 int32_t SpriteArg(const RValue* args, int index) {
@@ -38,7 +38,7 @@ void SetText(RValue& result, const char* text) {
 // The font and sprite of the replace built-ins; false after reporting the one that is missing.
 bool ReplaceTargets(const RValue* args, int32_t* font, int32_t* sprite) {
   *font = FontArg(args, 0, Read::kUnranged);
-  if (!Font_Exists(*font)) {
+  if (!Draw_FontExists(*font)) {
     Runtime_ReportError("Trying to replace non-existing font.");
     return false;
   }
@@ -58,7 +58,7 @@ void F_font_add(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const bool italic = Arg_GetBool(args, 3);
   const int32_t first = Arg_GetInt32(args, 4);
   const int32_t last = Arg_GetInt32(args, 5);
-  SetFontRef(result, Font_Add(name, size, bold, italic, first, last));
+  SetFontRef(result, Draw_FontAdd(name, size, bold, italic, first, last));
 }
 
 void F_font_add_enable_aa(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -78,7 +78,7 @@ void F_font_add_sprite(RValue& result, CInstance*, CInstance*, int, RValue* args
   const int32_t first = Arg_GetInt32(args, 1);
   const bool proportional = Arg_GetBool(args, 2);
   const int32_t separation = Arg_GetInt32(args, 3);
-  SetFontRef(result, Font_AddSprite(sprite, first, proportional, separation));
+  SetFontRef(result, Draw_FontAddSprite(sprite, first, proportional, separation));
 }
 
 void F_font_add_sprite_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -90,7 +90,7 @@ void F_font_add_sprite_ext(RValue& result, CInstance*, CInstance*, int, RValue* 
   const char* characters = Arg_GetString(args, 1);
   const bool proportional = Arg_GetBool(args, 2);
   const int32_t separation = Arg_GetInt32(args, 3);
-  SetFontRef(result, Font_AddSpriteExt(sprite, characters, proportional, separation));
+  SetFontRef(result, Draw_FontAddSpriteExt(sprite, characters, proportional, separation));
 }
 
 void F_font_replace_sprite(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -101,7 +101,7 @@ void F_font_replace_sprite(RValue& result, CInstance*, CInstance*, int, RValue* 
   const bool proportional = Arg_GetBool(args, 3);
   const int32_t separation = Arg_GetInt32(args, 4);
   FontSetReal(result,
-               Font_ReplaceSprite(font, sprite, first, proportional, separation) ? 1.0 : 0.0);
+               Draw_FontReplaceSprite(font, sprite, first, proportional, separation) ? 1.0 : 0.0);
 }
 
 void F_font_replace_sprite_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -111,7 +111,7 @@ void F_font_replace_sprite_ext(RValue& result, CInstance*, CInstance*, int, RVal
   const char* characters = Arg_GetString(args, 2);
   const bool proportional = Arg_GetBool(args, 3);
   const int32_t separation = Arg_GetInt32(args, 4);
-  FontSetReal(result, Font_ReplaceSpriteExt(font, sprite, characters, proportional, separation)
+  FontSetReal(result, Draw_FontReplaceSpriteExt(font, sprite, characters, proportional, separation)
                            ? 1.0
                            : 0.0);
 }
@@ -119,48 +119,48 @@ void F_font_replace_sprite_ext(RValue& result, CInstance*, CInstance*, int, RVal
 void F_font_delete(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   FontSetReal(result, 0.0);
   const int32_t font = FontArg(args, 0, Read::kUnranged);
-  if (!Font_Exists(font)) {
+  if (!Draw_FontExists(font)) {
     Runtime_ReportError("Trying to delete non-existing font.");
     return;
   }
-  FontSetReal(result, Font_Delete(font) ? 1.0 : 0.0);
+  FontSetReal(result, Draw_FontDelete(font) ? 1.0 : 0.0);
 }
 
 void F_font_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  FontSetReal(result, Font_Exists(FontArg(args, 0, Read::kSilent)) ? 1.0 : 0.0);
+  FontSetReal(result, Draw_FontExists(FontArg(args, 0, Read::kSilent)) ? 1.0 : 0.0);
 }
 
 void F_font_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  SetText(result, Font_GetName(FontArg(args, 0, Read::kUnranged)));
+  SetText(result, Draw_FontGetName(FontArg(args, 0, Read::kUnranged)));
 }
 
 void F_font_get_fontname(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const CFontBw* f = Font_Get(FontArg(args, 0, Read::kStrict));
+  const CFontBw* f = Draw_FontGet(FontArg(args, 0, Read::kStrict));
   SetText(result, f != nullptr ? f->GetFaceName() : "");
 }
 
 void F_font_get_size(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const CFontBw* f = Font_Get(FontArg(args, 0, Read::kStrict));
+  const CFontBw* f = Draw_FontGet(FontArg(args, 0, Read::kStrict));
   FontSetReal(result, f != nullptr ? static_cast<double>(f->GetSize()) : 0.0);
 }
 
 void F_font_get_bold(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const CFontBw* f = Font_Get(FontArg(args, 0, Read::kStrict));
+  const CFontBw* f = Draw_FontGet(FontArg(args, 0, Read::kStrict));
   FontSetReal(result, f != nullptr && f->GetBold() ? 1.0 : 0.0);
 }
 
 void F_font_get_italic(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const CFontBw* f = Font_Get(FontArg(args, 0, Read::kStrict));
+  const CFontBw* f = Draw_FontGet(FontArg(args, 0, Read::kStrict));
   FontSetReal(result, f != nullptr && f->GetItalic() ? 1.0 : 0.0);
 }
 
 void F_font_get_first(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const CFontBw* f = Font_Get(FontArg(args, 0, Read::kStrict));
+  const CFontBw* f = Draw_FontGet(FontArg(args, 0, Read::kStrict));
   FontSetReal(result, f != nullptr ? f->GetFirst() : -1.0);
 }
 
 void F_font_get_last(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const CFontBw* f = Font_Get(FontArg(args, 0, Read::kStrict));
+  const CFontBw* f = Draw_FontGet(FontArg(args, 0, Read::kStrict));
   FontSetReal(result, f != nullptr ? f->GetLast() : -1.0);
 }
 

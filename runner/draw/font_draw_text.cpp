@@ -48,7 +48,7 @@ Corners Gradient(uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float a, fl
 // shared set, which tags the corners when the corner-tag switch is on.
 struct QuadCorners {
   uint32_t c[4];
-  QuadCorners(uint32_t colour, float alpha) { std::copy_n(Draw_QuadColours(colour, alpha), 4, c); }
+  QuadCorners(uint32_t colour, float alpha) { std::copy_n(Graphics_DrawQuadColours(colour, alpha), 4, c); }
 };
 
 // The glyph texture of a page or run-time font, loaded, with its texel size; null texture when
@@ -59,8 +59,8 @@ struct GlyphTexture {
 };
 GlyphTexture FontTexture(const CFontBw* font) {
   const int32_t index = font->GetTexture();
-  if (index < 0 || !GR_Texture_EnsureLoaded(index, false, false, false, true)) return {};
-  const TextureEntry* e = GR_Texture_Get(index, false, false, false, true);
+  if (index < 0 || !Graphics_TextureEnsureLoaded(index, false, false, false, true)) return {};
+  const TextureEntry* e = Graphics_TextureGet(index, false, false, false, true);
   if (e == nullptr || e->texture == nullptr) return {};
   return {e->texture, e->texelWidth, e->texelHeight};
 }
@@ -437,11 +437,11 @@ void FontDrawTextDrawPart(const CFontBw* font, const FontGlyph* g, float x, floa
   const float left = g->x - 1.0f, top = g->y - 1.0f;
   const float w = g->width + 2.0f, h = g->height + 2.0f;
   if (font->pageEntry != nullptr) {
-    GR_TPE_DrawGeneral(const_cast<TexturePageEntry*>(font->pageEntry), left, top, w, h, x, y, xs,
-                       ys, radians, c[0], c[1], c[2], c[3], alpha);
+    Graphics_TPEDrawGeneral(const_cast<TexturePageEntry*>(font->pageEntry), left, top, w, h, x, y, xs,
+                            ys, radians, c[0], c[1], c[2], c[3], alpha);
   } else {
-    GR_Texture_DrawGeneral(font->textureIndex, left, top, w, h, x, y, xs, ys, radians, c[0], c[1],
-                           c[2], c[3], alpha);
+    Graphics_TextureDrawGeneral(font->textureIndex, left, top, w, h, x, y, xs, ys, radians, c[0], c[1],
+                                c[2], c[3], alpha);
   }
 }
 
@@ -661,7 +661,7 @@ void CFontBw::DrawTextTransformed(float x, float y, const uint32_t* text, float 
           at(u0 + w, v0, -q.pad, &x1, &y1);
           at(u0 + w, v0 + h, q.pad, &x2, &y2);
           at(u0, v0 + h, q.pad, &x3, &y3);
-          Graphics::TexturedVertex* v = q.NextQuad();
+          bw::Graphics::TexturedVertex* v = q.NextQuad();
           v[0] = {uL, vT, corners.c[0], x0, y0, z};
           v[1] = {uR, vT, corners.c[1], x1, y1, z};
           v[2] = {uR, vB, corners.c[2], x2, y2, z};

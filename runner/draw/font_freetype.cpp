@@ -60,7 +60,7 @@ bool FindFontFile(const char* name, std::vector<uint8_t>* bytes) {
     std::free(data);
     return true;
   }
-  return Font_ReadSystemFile(name, bytes);
+  return Draw_FontReadSystemFile(name, bytes);
 }
 }  // namespace
 
@@ -94,11 +94,11 @@ void Draw_FontStartFreeType() {
 
 }  // namespace bw
 
-bool Font_SystemFileExists(const char* name) {
+bool bw::Draw_FontSystemFileExists(const char* name) {
   return !bw::SystemFontPath(name).empty();
 }
 
-bool Font_ReadSystemFile(const char* name, std::vector<uint8_t>* bytes) {
+bool bw::Draw_FontReadSystemFile(const char* name, std::vector<uint8_t>* bytes) {
   const std::string path = bw::SystemFontPath(name);
   if (path.empty()) return false;
   int32_t size = 0;

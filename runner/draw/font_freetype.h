@@ -14,9 +14,9 @@ int32_t Draw_FontCurrentSDFSpread();
 bool Draw_FontSetCurrentSDFSpread(int32_t spread);
 // Starts FreeType when it has not started and reads its spread into the current spread.
 void Draw_FontStartFreeType();
-}  // namespace bw
 
 // The system font folders (/usr/share/fonts and /usr/local/share/fonts, searched below) stand
 // in for the Windows fonts folder: a plain file name, or that name with ".ttf" appended.
-bool Font_SystemFileExists(const char* name);
-bool Font_ReadSystemFile(const char* name, std::vector<uint8_t>* bytes);
+bool Draw_FontSystemFileExists(const char* name);
+bool Draw_FontReadSystemFile(const char* name, std::vector<uint8_t>* bytes);
+}  // namespace bw

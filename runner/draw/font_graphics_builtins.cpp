@@ -25,7 +25,7 @@ constexpr int32_t kMinSpread = 2, kMaxSpread = 32;
 // The font of a handle argument: outside the table the reader reports; an empty slot gives null
 // for the built-in's own message.
 CFontBw* FontGraphicsFontArg(const RValue* args) {
-  return Font_Get(Arg_GetHandleInRange(args, 0, kHandleFont, Font_Count(), nullptr, false, false));
+  return Draw_FontGet(Arg_GetHandleInRange(args, 0, kHandleFont, Draw_FontCount(), nullptr, false, false));
 }
 
 // A new plain struct in v, held as a collector root until PopStruct.
@@ -96,13 +96,13 @@ void F_font_cache_glyph(RValue& result, CInstance*, CInstance*, int, RValue* arg
 }
 
 void F_font_enable_effects(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
-  CFontBw* font = Font_Get(Arg_GetInt32(args, 0));
+  CFontBw* font = Draw_FontGet(Arg_GetInt32(args, 0));
   if (font == nullptr) {
     Runtime_ReportError("font_enable_effects() - font not found");
     return;
   }
   font->effects.effectsEnabled = Arg_GetBool(args, 1);
-  if (argc > 2 && args[2].Kind() == KIND_OBJECT) Font_ApplyEffectParams(font, args[2].obj);
+  if (argc > 2 && args[2].Kind() == KIND_OBJECT) Draw_FontApplyEffectParams(font, args[2].obj);
 }
 
 void F_font_enable_sdf(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -183,7 +183,7 @@ void F_font_get_uvs(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   }
   double uvs[4] = {0, 0, 1, 1};
   const TexturePageEntry* e = font->pageEntry;
-  const TextureEntry* page = e != nullptr ? GR_Texture_GetEntry(e->textureIndex) : nullptr;
+  const TextureEntry* page = e != nullptr ? Graphics_TextureGetEntry(e->textureIndex) : nullptr;
   if (page != nullptr && page->textureWidth > 0 && page->textureHeight > 0) {
     const double w = page->textureWidth, h = page->textureHeight;
     uvs[0] = e->x / w;

@@ -54,7 +54,7 @@ class FontGraphicsBuiltins : public code_test::CodeTest {
   void SetUp() override {
     CodeTest::SetUp();
     ASSERT_NO_FATAL_FAILURE(dts::OpenDevice(32, 32));
-    Font_Init();
+    Draw_FontInit();
     Sprite_TableClear();
     g_console.clear();
     savedConsole_ = Value_RuntimeHooks().mainConsoleWrite;
@@ -64,10 +64,10 @@ class FontGraphicsBuiltins : public code_test::CodeTest {
     digits_.width = 8;
     digits_.height = 10;
     Sprite_TablePut(0, &digits_);
-    Font_AddSprite(0, '0', false, 0);
-    Font_AddSprite(0, '0', false, 0);
-    Font_Delete(0);
-    runtime_ = Font_Add("DejaVuSans", 16, false, false, 32, 127);
+    Draw_FontAddSprite(0, '0', false, 0);
+    Draw_FontAddSprite(0, '0', false, 0);
+    Draw_FontDelete(0);
+    runtime_ = Draw_FontAdd("DejaVuSans", 16, false, false, 32, 127);
     ASSERT_EQ(runtime_, 2) << g_console;
   }
   void TearDown() override {
@@ -138,7 +138,7 @@ TEST_F(FontGraphicsBuiltins, RunTimeFontInfoAndGlyphCaching) {
     EXPECT_EQ(Member(info.value, "freetype"), 1.0);
     EXPECT_EQ(Member(info.value, "size"), 16.0);
     EXPECT_EQ(Member(info.value, "spriteIndex"), -1.0);
-    EXPECT_EQ(Member(info.value, "texture"), Font_Get(runtime_)->GetTexture());
+    EXPECT_EQ(Member(info.value, "texture"), Draw_FontGet(runtime_)->GetTexture());
     EXPECT_STREQ(StringText(MemberValue(info.value, "name")), "DejaVuSans");
     EXPECT_EQ(Member(info.value, "sdfSpread"), 8.0);
     EXPECT_EQ(Member(*MemberValue(info.value, "effectParams"), "coreColour"), 4294967295.0);
@@ -154,11 +154,11 @@ TEST_F(FontGraphicsBuiltins, RunTimeFontInfoAndGlyphCaching) {
     ASSERT_NE(MemberValue(*v, "kerning"), nullptr);
     EXPECT_EQ(MemberValue(*v, "kerning")->Kind(), KIND_ARRAY);
     EXPECT_EQ(MemberValue(*a, "kerning") == nullptr,
-              Font_Get(runtime_)->GetGlyph('A')->kerningCount == 0);
+              Draw_FontGet(runtime_)->GetGlyph('A')->kerningCount == 0);
     EXPECT_NE(MemberValue(*glyphs, "\xE2\x96\xAF"), nullptr) << "U+25AF named in UTF-8";
   }
   auto first = Invoke(F_font_cache_glyph, {FontRef(runtime_), Num('A')});
-  const FontGlyph* a = Font_Get(runtime_)->GetGlyph('A');
+  const FontGlyph* a = Draw_FontGet(runtime_)->GetGlyph('A');
   EXPECT_GE(a->x, 2);
   EXPECT_EQ(Member(first.value, "x"), a->x);
   EXPECT_EQ(Member(first.value, "y"), a->y);
@@ -179,7 +179,7 @@ TEST_F(FontGraphicsBuiltins, RunTimeFontInfoAndGlyphCaching) {
   EXPECT_EQ(got, (std::vector<double>{0, 0, 1, 1}));
   auto texture = Invoke(F_font_get_texture, {FontRef(runtime_)});
   EXPECT_EQ(texture.value.Kind(), KIND_PTR);
-  EXPECT_EQ(reinterpret_cast<intptr_t>(texture.value.ptr), Font_Get(runtime_)->textureIndex);
+  EXPECT_EQ(reinterpret_cast<intptr_t>(texture.value.ptr), Draw_FontGet(runtime_)->textureIndex);
 }
 
 TEST_F(FontGraphicsBuiltins, SpriteFontGlyphsNameTheirFrames) {
@@ -199,7 +199,7 @@ TEST_F(FontGraphicsBuiltins, SpriteFontGlyphsNameTheirFrames) {
 }
 
 TEST_F(FontGraphicsBuiltins, SdfSwitchesAndSpreadLimits) {
-  CFontBw* f = Font_Get(runtime_);
+  CFontBw* f = Draw_FontGet(runtime_);
   EXPECT_EQ(Invoke(F_font_get_sdf_enabled, {FontRef(runtime_)}).real(), 0.0);
   Invoke(F_font_cache_glyph, {FontRef(runtime_), Num('A')});
   EXPECT_EQ(Invoke(F_font_enable_sdf, {FontRef(runtime_), Bool(true)}).error, "");
@@ -220,7 +220,7 @@ TEST_F(FontGraphicsBuiltins, SdfSwitchesAndSpreadLimits) {
 }
 
 TEST_F(FontGraphicsBuiltins, EffectSettingsAreClampedAndReadBack) {
-  CFontBw* f = Font_Get(runtime_);
+  CFontBw* f = Draw_FontGet(runtime_);
   Invoke(F_font_enable_effects, {Num(runtime_), Bool(true)});
   EXPECT_TRUE(f->effects.effectsEnabled) << "no struct: the stored settings are kept";
   EXPECT_EQ(f->effects.glowEnd, 32.0f);

@@ -40,7 +40,7 @@ SdfState& FontSdfState() {
   return state;
 }
 
-ShaderAsset* FindShader(const char* name) { return Shader_Get(Shader_FindByName(name)); }
+ShaderAsset* FindShader(const char* name) { return Draw_ShaderGet(Draw_ShaderFindByName(name)); }
 // A uniform under its name or "_" + name; -1 when absent.
 int32_t FindUniform(const ShaderAsset* shader, const char* name) {
   if (shader == nullptr) return -1;
@@ -63,7 +63,7 @@ double Threshold(double distance, double f) {
 }  // namespace
 }  // namespace bw
 
-void Font_FindSDFShaders() {
+void bw::Draw_FontFindSDFShaders() {
   bw::SdfState& s = bw::FontSdfState();
   s = bw::SdfState{};
   s.shaders[bw::kPlain] = bw::FindShader("__vx_sdf_shader");
@@ -84,13 +84,13 @@ int32_t Draw_FontActiveSDFMode() { return FontSdfState().active; }
 
 }  // namespace bw
 
-bool Font_UsesShadowPass(const CFontBw* font, const FontEffectSettings* settings) {
+bool bw::Draw_FontUsesShadowPass(const CFontBw* font, const FontEffectSettings* settings) {
   if (font == nullptr || bw::Draw_ShaderPending() != nullptr || !font->IsSDFEnabled()) return false;
   const FontEffectSettings& e = settings != nullptr ? *settings : font->effects;
   return e.effectsEnabled && e.dropShadowEnabled;
 }
 
-void Font_BeginSDF(CFontBw* font, bool shadowPass, const FontEffectSettings* settings) {
+void bw::Draw_FontBeginSDF(CFontBw* font, bool shadowPass, const FontEffectSettings* settings) {
   if (font == nullptr) return;
   if (font->HasGlyphCache() && font->GetSDFSpread() != bw::Draw_FontCurrentSDFSpread()) {
     // Glyphs rendered during this draw take the font's spread.
@@ -108,8 +108,8 @@ void Font_BeginSDF(CFontBw* font, bool shadowPass, const FontEffectSettings* set
                                                            : bw::kEffect;
   ShaderAsset* shader = s.shaders[mode];
   if (shader == nullptr || s.active != bw::kNone) return;
-  Shader_SetPending(shader);
-  Shader_Commit();
+  Draw_ShaderSetPending(shader);
+  Draw_ShaderCommit();
   const double f = 1.0 / (2.0 * font->GetSDFSpread());
   if (mode == bw::kEffect) {
     const int32_t* u = s.effectUniforms;
@@ -138,14 +138,14 @@ void Font_BeginSDF(CFontBw* font, bool shadowPass, const FontEffectSettings* set
   s.active = mode;
 }
 
-void Font_EndSDF() {
+void bw::Draw_FontEndSDF() {
   bw::SdfState& s = bw::FontSdfState();
   if (s.active == bw::kNone) return;
   RenderStateManager& states = bw::Graphics_RenderStates();
   states.SetSamplerState(s.savedStage, kSsMagFilter, s.savedMag);
   states.SetSamplerState(s.savedStage, kSsMinFilter, s.savedMin);
-  Shader_SetPending(nullptr);
-  Shader_Commit();
+  Draw_ShaderSetPending(nullptr);
+  Draw_ShaderCommit();
   s.active = bw::kNone;
 }
 
@@ -181,7 +181,7 @@ void ReadBool(VxObjectBase* params, const char* name, bool* field) {
 }  // namespace
 }  // namespace bw
 
-void Font_ApplyEffectParams(CFontBw* font, VxObjectBase* params) {
+void bw::Draw_FontApplyEffectParams(CFontBw* font, VxObjectBase* params) {
   if (font == nullptr || params == nullptr) return;
   FontEffectSettings& e = font->effects;
   bw::ReadFloat(params, "thickness", &e.thickness, -32.0f, 32.0f);

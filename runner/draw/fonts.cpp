@@ -129,7 +129,7 @@ void CFontBw::Clear() {
   bw::Draw_TextLineCacheForgetFont(this);
   // The cache renders from the face, so it goes first.
   glyphCache.reset();
-  if (ownedPageEntry != nullptr) GR_Texture_Free(ownedPageEntry->textureIndex);
+  if (ownedPageEntry != nullptr) bw::Graphics_TextureFree(ownedPageEntry->textureIndex);
   ownedPageEntry.reset();
   if (face != nullptr) FT_Done_Face(static_cast<FT_Face>(face));
   face = nullptr;
@@ -160,29 +160,29 @@ int32_t CFontBw::GetTexture() const {
   return pageEntry != nullptr ? pageEntry->textureIndex : textureIndex;
 }
 
-CFontBw* Font_Get(int32_t index) {
+CFontBw* bw::Draw_FontGet(int32_t index) {
   const auto& fonts = bw::Table().fonts;
   if (index < 0 || index >= static_cast<int32_t>(fonts.size())) return nullptr;
   return fonts[static_cast<size_t>(index)];
 }
 
-bool Font_Exists(int32_t index) { return Font_Get(index) != nullptr; }
+bool bw::Draw_FontExists(int32_t index) { return Draw_FontGet(index) != nullptr; }
 
-int32_t Font_Count() { return static_cast<int32_t>(bw::Table().fonts.size()); }
+int32_t bw::Draw_FontCount() { return static_cast<int32_t>(bw::Table().fonts.size()); }
 
-int32_t Font_CountLoaded() {
+int32_t bw::Draw_FontCountLoaded() {
   int32_t n = 0;
-  for (int32_t i = 0; i < Font_Count(); ++i) n += Font_Exists(i) ? 1 : 0;
+  for (int32_t i = 0; i < Draw_FontCount(); ++i) n += Draw_FontExists(i) ? 1 : 0;
   return n;
 }
 
-const char* Font_GetName(int32_t index) {
+const char* bw::Draw_FontGetName(int32_t index) {
   const auto& t = bw::Table();
-  if (Font_Get(index) == nullptr || !t.named[static_cast<size_t>(index)]) return "<undefined>";
+  if (Draw_FontGet(index) == nullptr || !t.named[static_cast<size_t>(index)]) return "<undefined>";
   return t.names[static_cast<size_t>(index)].c_str();
 }
 
-int32_t Font_Find(const char* name) {
+int32_t bw::Draw_FontFind(const char* name) {
   const auto& t = bw::Table();
   if (name == nullptr) return -1;
   for (size_t i = 0; i < t.fonts.size(); ++i) {
@@ -191,7 +191,7 @@ int32_t Font_Find(const char* name) {
   return -1;
 }
 
-void Font_ListIds(std::vector<int32_t>& out) {
+void bw::Draw_FontListIds(std::vector<int32_t>& out) {
   const auto& fonts = bw::Table().fonts;
   for (size_t i = 0; i < fonts.size(); ++i) {
     if (fonts[i] != nullptr) out.push_back(static_cast<int32_t>(i));
@@ -206,40 +206,40 @@ void* const* Draw_FontTable() {
 
 }  // namespace bw
 
-int32_t Font_Add(const char* name, float size, bool bold, bool italic, int32_t first,
-                 int32_t last) {
+int32_t bw::Draw_FontAdd(const char* name, float size, bool bold, bool italic, int32_t first,
+                         int32_t last) {
   return bw::AddFont(
       std::make_unique<CFontBw>(name, size, bold, italic, first, last));
 }
 
-int32_t Font_AddSprite(int32_t sprite, int32_t first, bool proportional, int32_t separation) {
+int32_t bw::Draw_FontAddSprite(int32_t sprite, int32_t first, bool proportional, int32_t separation) {
   const std::string text = bw::SpriteCharacters(sprite, first);
   return bw::AddFont(
       std::make_unique<CFontBw>(sprite, text.c_str(), proportional, separation));
 }
 
-int32_t Font_AddSpriteExt(int32_t sprite, const char* characters, bool proportional,
+int32_t bw::Draw_FontAddSpriteExt(int32_t sprite, const char* characters, bool proportional,
                               int32_t separation) {
   return bw::AddFont(
       std::make_unique<CFontBw>(sprite, characters, proportional, separation));
 }
 
-bool Font_ReplaceSprite(int32_t font, int32_t sprite, int32_t first, bool proportional,
+bool bw::Draw_FontReplaceSprite(int32_t font, int32_t sprite, int32_t first, bool proportional,
                             int32_t separation) {
   const std::string text = bw::SpriteCharacters(sprite, first);
   return bw::ReplaceFont(
       font, std::make_unique<CFontBw>(sprite, text.c_str(), proportional, separation));
 }
 
-bool Font_ReplaceSpriteExt(int32_t font, int32_t sprite, const char* characters,
+bool bw::Draw_FontReplaceSpriteExt(int32_t font, int32_t sprite, const char* characters,
                                bool proportional, int32_t separation) {
   return bw::ReplaceFont(
       font, std::make_unique<CFontBw>(sprite, characters, proportional, separation));
 }
 
-bool Font_Delete(int32_t index) {
+bool bw::Draw_FontDelete(int32_t index) {
   auto& t = bw::Table();
-  if (Font_Get(index) == nullptr) return false;
+  if (Draw_FontGet(index) == nullptr) return false;
   delete t.fonts[static_cast<size_t>(index)];
   t.fonts[static_cast<size_t>(index)] = nullptr;
   t.names[static_cast<size_t>(index)].clear();
@@ -259,7 +259,7 @@ void bw::Draw_FontTableReplace(std::vector<std::unique_ptr<CFontBw>> fonts,
 }
 
 // Before a load the font table starts empty, with FreeType started and its spread read.
-void Font_Init() {
+void bw::Draw_FontInit() {
   bw::Draw_FontStartFreeType();
   bw::Draw_FontsClear();
 }

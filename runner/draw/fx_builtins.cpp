@@ -31,7 +31,7 @@ EffectInstance* EffectArg(RValue* args, bool countOk, const char* countError,
     Runtime_ReportError("%s", countError);
     return nullptr;
   }
-  if (!FX_IsEffectInstance(&args[0])) {
+  if (!Draw_FXIsEffectInstance(&args[0])) {
     Runtime_ReportError("%s", notEffectError);
     return nullptr;
   }
@@ -78,7 +78,7 @@ void F_fx_get_parameter(RValue& result, CInstance*, CInstance*, int argc, RValue
       EffectArg(args, argc == 2, "fx_get_parameter() - wrong number of arguments",
                      "fx_get_parameter() - first parameter should be an FX object");
   if (e == nullptr) return;
-  if (const RValue* value = FX_GetParameter(e, Arg_GetString(args, 1))) RValue_CopyShared(&result, value);
+  if (const RValue* value = Draw_FXGetParameter(e, Arg_GetString(args, 1))) RValue_CopyShared(&result, value);
 }
 
 void F_fx_get_parameter_names(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -86,7 +86,7 @@ void F_fx_get_parameter_names(RValue& result, CInstance*, CInstance*, int argc, 
   EffectInstance* e =
       EffectArg(args, argc == 1, "fx_get_parameter_names() - wrong number of arguments",
                      "fx_get_parameter_names() - parameter should be an FX object");
-  FX_GetParameterNames(e, &result);
+  Draw_FXGetParameterNames(e, &result);
 }
 
 void F_fx_get_parameters(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -95,7 +95,7 @@ void F_fx_get_parameters(RValue& result, CInstance*, CInstance*, int argc, RValu
       EffectArg(args, argc == 1, "fx_get_parameters() - wrong number of arguments",
                      "fx_get_parameters() - parameter should be an FX object");
   if (e == nullptr) return;
-  if (VxObjectBase* values = FX_GetParameters(e)) {
+  if (VxObjectBase* values = Draw_FXGetParameters(e)) {
     RValue_ReleaseIfRef(&result);
     result.obj = values;
     result.flags = 0;
@@ -109,7 +109,7 @@ void F_fx_get_single_layer(RValue& result, CInstance*, CInstance*, int argc, RVa
       EffectArg(args, argc == 1, "fx_get_single_layer() - wrong number of arguments",
                      "fx_get_single_layer() - parameter should be an FX object");
   if (e == nullptr) return;
-  const RValue* flag = FX_GetSingleLayer(e);
+  const RValue* flag = Draw_FXGetSingleLayer(e);
   FxSetReal(result, flag != nullptr && Arg_GetBool(flag, 0) ? 1.0 : 0.0);
 }
 
@@ -121,7 +121,7 @@ void F_fx_set_parameter(RValue& result, CInstance*, CInstance*, int argc, RValue
   if (e == nullptr) return;
   const char* name = Arg_GetString(args, 1);
   if (argc == 3) {
-    FX_SetParameter(e, name, &args[2]);
+    Draw_FXSetParameter(e, name, &args[2]);
     return;
   }
   // Several values make one array parameter.
@@ -131,7 +131,7 @@ void F_fx_set_parameter(RValue& result, CInstance*, CInstance*, int argc, RValue
   values.kind = KIND_ARRAY;
   Value_ScriptArrayResize(values.arr, argc - 2);
   for (int i = 2; i < argc; ++i) RValue_CopyInit(&values.arr->elements[i - 2], &args[i]);
-  FX_SetParameter(e, name, &values);
+  Draw_FXSetParameter(e, name, &values);
   RValue_ReleaseIfRef(&values);
 }
 
@@ -145,7 +145,7 @@ void F_fx_set_parameters(RValue& result, CInstance*, CInstance*, int argc, RValu
     Runtime_ReportError("fx_set_parameters() - second parameter should be a parameter struct");
     return;
   }
-  FX_SetParameters(e, args[1].obj);
+  Draw_FXSetParameters(e, args[1].obj);
 }
 
 void F_fx_set_single_layer(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -164,7 +164,7 @@ void F_layer_set_fx(RValue& result, CInstance*, CInstance*, int argc, RValue* ar
     Runtime_ReportError("layer_set_fx() - wrong number of arguments");
     return;
   }
-  if (!FX_IsEffectInstance(&args[1])) {
+  if (!Draw_FXIsEffectInstance(&args[1])) {
     Runtime_ReportError("layer_set_fx() - second parameter should be an FX object");
     return;
   }
@@ -183,7 +183,7 @@ void F_layer_get_fx(RValue& result, CInstance*, CInstance*, int argc, RValue* ar
   }
   CRoom* room = nullptr;
   RoomLayer* layer = LayerArg(args, &room);
-  if (layer != nullptr && FX_IsEffectInstance(&layer->effect))
+  if (layer != nullptr && Draw_FXIsEffectInstance(&layer->effect))
     RValue_CopyShared(&result, &layer->effect);
 }
 

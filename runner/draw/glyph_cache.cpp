@@ -55,7 +55,7 @@ void GrowInk(GlyphCacheSlot* slot, int32_t x, int32_t y) {
   slot->inkBottom = static_cast<int16_t>(std::max<int32_t>(slot->inkBottom, y + 1));
 }
 GPUTexture* GlyphCacheTexture(int32_t index) {
-  TextureEntry* e = index >= 0 ? GR_Texture_GetEntry(index) : nullptr;
+  TextureEntry* e = index >= 0 ? Graphics_TextureGetEntry(index) : nullptr;
   return e != nullptr ? e->texture : nullptr;
 }
 }  // namespace
@@ -65,10 +65,10 @@ GlyphCache::GlyphCache(void* face, int32_t side, int32_t glyphCount, int32_t spr
     : slotOf_(static_cast<size_t>(std::max(glyphCount, 0)), nullptr),
       face_(face),
       appliedSpread_(spread) {
-  const int32_t index = GR_Texture_Create(side, side, false, false, 6);
+  const int32_t index = bw::Graphics_TextureCreate(side, side, false, false, 6);
   GPUTexture* t = bw::GlyphCacheTexture(index);
   if (t == nullptr || t->pixelBlock == nullptr) {
-    if (index >= 0) GR_Texture_Free(index);
+    if (index >= 0) bw::Graphics_TextureFree(index);
     Runtime_ReportError("Couldn't initialise glyph cache due to missing texture");
     return;
   }
@@ -82,8 +82,8 @@ GlyphCache::~GlyphCache() {
   FreeSlots();
   if (textureIndex_ >= 0) {
     // Batched quads may still sample the texture.
-    Graphics::FlushBatch();
-    GR_Texture_Free(textureIndex_);
+    bw::Graphics::FlushBatch();
+    bw::Graphics_TextureFree(textureIndex_);
   }
 }
 
@@ -112,7 +112,7 @@ void GlyphCache::FreeSlots() {
 }
 
 void GlyphCache::Rebuild() {
-  Graphics::FlushBatch();
+  bw::Graphics::FlushBatch();
   FreeSlots();
   if (cellWidth_ <= 0 || cellHeight_ <= 0) return;
   const int32_t stepX = cellWidth_ + 2 * paddingX_;
@@ -192,7 +192,7 @@ GlyphCacheSlot* GlyphCache::Add(FontGlyph* glyph, int32_t frame, bool antialiase
   }
   if (slot->glyph != nullptr) {
     // Quads of this frame may still sample the cell that is about to be overwritten.
-    if (slot->lastUsedFrame == frame) Graphics::FlushBatch();
+    if (slot->lastUsedFrame == frame) bw::Graphics::FlushBatch();
     if (slot->glyph->x == slot->cellX && slot->glyph->y == slot->cellY) {
       slot->glyph->x = -1;
       slot->glyph->y = -1;
@@ -240,6 +240,6 @@ GlyphCacheSlot* GlyphCache::Add(FontGlyph* glyph, int32_t frame, bool antialiase
       }
     }
   }
-  Graphics::UpdateTextureRegion(t, left, regionTop, width, height);
+  bw::Graphics::UpdateTextureRegion(t, left, regionTop, width, height);
   return slot;
 }

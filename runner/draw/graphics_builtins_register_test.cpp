@@ -215,7 +215,7 @@ TEST_F(GraphicsRegistration, SmallerCountsStillReadEveryArgument) {
   EXPECT_NE((device_test_support::BackBufferPixel(30, 10) | device_test_support::BackBufferPixel(30, 11)) & 0xffffffu, 0u)
       << "its outline";
   Graphics::FlushBatch();
-  GR_EndFrame(false);
+  Graphics_EndFrame(false);
   device_test_support::CloseDevice();
 }
 

@@ -7,12 +7,13 @@
 #include <cstdint>
 
 struct TexturePageEntry;
-namespace Graphics {
+namespace bw::Graphics {
 struct TexturedVertex;
 }
 
 constexpr int32_t kPrimitiveMaxVertices = 1001;
 
+namespace bw {
 // texture: a texture index or -1 for none. entry: a page entry whose region the texture
 // coordinates are mapped into (its page is then the texture), or null.
 void Draw_PrimitiveBegin(int32_t kind, int32_t texture, const TexturePageEntry* entry);
@@ -22,11 +23,7 @@ void Draw_VertexColour(float x, float y, uint32_t colour, float alpha);
 void Draw_VertexTexture(float x, float y, float u, float v);
 void Draw_VertexTextureColour(float x, float y, float u, float v, uint32_t colour, float alpha);
 void Draw_PrimitiveEnd();
-// Writes u and v into the vertex, mapped into the current page entry's region when the
-// primitive was begun with one (as they stand otherwise).
-void Draw_MapPrimitiveUV(Graphics::TexturedVertex* vertex, float u, float v);
 
-namespace bw {
 // The vertices added since the last begin (at most the limit).
 int32_t Draw_PrimitiveVertexCount();
 }  // namespace bw

@@ -46,19 +46,19 @@ bool ShaderAt(const RValue* args, int index, ShaderAsset** out) {
     Runtime_ReportError("Illegal shader handle");
     return false;
   }
-  *out = Shader_Get(i);
+  *out = Draw_ShaderGet(i);
   return true;
 }
 
 // Selects shader i (-1: none) and commits when the selection changed.
 void Select(int32_t i) {
   if (i == -1) {
-    Shader_SetPending(nullptr);
+    Draw_ShaderSetPending(nullptr);
   } else if (!InTable(i)) {
     Runtime_ReportError("Illegal shader handle");
     return;
   } else {
-    Shader_SetPending(Shader_Get(i));
+    Draw_ShaderSetPending(Draw_ShaderGet(i));
   }
   CommitIfChanged();
 }
@@ -126,13 +126,13 @@ void Draw_ShaderSelectionReset() {
 }
 }  // namespace bw
 
-void Shader_SetPending(ShaderAsset* shader) {
+void bw::Draw_ShaderSetPending(ShaderAsset* shader) {
   if (shader == bw::g_pending) return;
   bw::g_pending = shader;
   bw::g_changed = shader != bw::Graphics_ShaderCurrent();
 }
 
-void Shader_Commit() {
+void bw::Draw_ShaderCommit() {
   Graphics::FlushBatch();
   bw::Apply();
 }
@@ -144,7 +144,7 @@ void Apply() {
   ShaderAsset* s = g_pending;
   Graphics_ShaderCurrent() = s;
   g_changed = false;
-  if (s != nullptr && !s->errorText.empty()) Shader_ReportCompileError(s);
+  if (s != nullptr && !s->errorText.empty()) Graphics_ShaderReportCompileError(s);
   if (s == nullptr) {
     bw::Graphics_BaseTextureStage() = 0;
     return;
@@ -153,7 +153,7 @@ void Apply() {
   bw::Graphics_BaseTextureStage() = s->builtins[kShaderBaseTexture] >= 0 ? s->builtins[kShaderBaseTexture] : 0;
   Graphics_ShaderUploadMatrices();
   float directions[32], positions[32], colours[32];
-  const EngineLight* lights = EngineLightTable();
+  const EngineLight* lights = Graphics_EngineLightTable();
   for (int32_t i = 0; i < 8; ++i) {
     const EngineLight& l = lights[i];
     for (int32_t c = 0; c < 4; ++c) {
@@ -204,10 +204,10 @@ void F_shader_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args
     Runtime_ReportError("Illegal shader index %d", i);
     return;
   }
-  if (const ShaderAsset* s = Shader_Get(i)) Base_ResultSetString(result, s->name.c_str());
+  if (const ShaderAsset* s = Draw_ShaderGet(i)) Base_ResultSetString(result, s->name.c_str());
 }
 
-void F_shader_reset(RValue&, CInstance*, CInstance*, int, RValue*) { Direct_shader_reset(); }
+void F_shader_reset(RValue&, CInstance*, CInstance*, int, RValue*) { Draw_Direct_shader_reset(); }
 
 void F_shader_current(RValue& result, CInstance*, CInstance*, int, RValue*) {
   double index = -1;
@@ -344,26 +344,26 @@ void F_texture_set_stage(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t stage = Arg_GetInt32(args, 0);
   const bw::ResolvedTexture t = Draw_TextureArgumentResolve(args, 1);
   if (t.pageEntry && t.texture < 0) return;
-  Graphics::SetTexture(stage, t.texture >= 0 ? GR_Texture_GetGPUTexture(t.texture) : nullptr);
+  Graphics::SetTexture(stage, t.texture >= 0 ? Graphics_TextureGetGPUTexture(t.texture) : nullptr);
 }
 
 void F_texture_get_texel_width(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const bw::ResolvedTexture t = Draw_TextureArgumentResolve(args, 0);
-  const TextureEntry* e = t.texture >= 0 ? GR_Texture_GetEntry(t.texture) : nullptr;
+  const TextureEntry* e = t.texture >= 0 ? Graphics_TextureGetEntry(t.texture) : nullptr;
   bw::Result_SetReal(result, e != nullptr ? e->texelWidth : 1.0);
 }
 
 void F_texture_get_texel_height(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const bw::ResolvedTexture t = Draw_TextureArgumentResolve(args, 0);
-  const TextureEntry* e = t.texture >= 0 ? GR_Texture_GetEntry(t.texture) : nullptr;
+  const TextureEntry* e = t.texture >= 0 ? Graphics_TextureGetEntry(t.texture) : nullptr;
   bw::Result_SetReal(result, e != nullptr ? e->texelHeight : 1.0);
 }
 
 }  // namespace bw
 
-void Direct_shader_set(int32_t index) { bw::Select(index); }
+void bw::Draw_Direct_shader_set(int32_t index) { bw::Select(index); }
 
-void Direct_shader_reset() {
+void bw::Draw_Direct_shader_reset() {
   // Nothing is sent here: the batch goes out under the shader its vertices were made with when
   // the next vertices, a changed value or the frame's end need it to.
   if (bw::g_pending != nullptr) {
@@ -373,11 +373,11 @@ void Direct_shader_reset() {
   bw::CommitIfChanged();
 }
 
-void Direct_shader_set_uniform_f(int argc, RValue** args) { bw::SetVectorDirect(argc, args, false); }
+void bw::Draw_Direct_shader_set_uniform_f(int argc, RValue** args) { bw::SetVectorDirect(argc, args, false); }
 
-void Direct_shader_set_uniform_i(int argc, RValue** args) { bw::SetVectorDirect(argc, args, true); }
+void bw::Draw_Direct_shader_set_uniform_i(int argc, RValue** args) { bw::SetVectorDirect(argc, args, true); }
 
-void Shader_RegisterBuiltins() {
+void bw::Draw_ShaderRegisterBuiltins() {
   Function_Add("shader_set", bw::F_shader_set, 1);
   Function_Add("shader_get_name", bw::F_shader_get_name, 1);
   Function_Add("shader_reset", bw::F_shader_reset, 1);

@@ -22,12 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bw::ChunkView chunk(static_cast<const uint8_t*>(image.data()), static_cast<uint32_t>(image.size()), 8, body,
                             "SHDR");
   try {
-    Shader_LoadChunk(chunk);
+    Draw_ShaderLoadChunk(chunk);
     const int32_t count = static_cast<int32_t>(bw::Draw_ShaderAssets().size());
     for (int32_t i = -1; i <= count; ++i) {
-      const char* name = Shader_GetName(i);
-      if (Shader_Exists(i) && Shader_FindByName(name) > i) __builtin_trap();
-      if (const ShaderAsset* s = Shader_Get(i)) {
+      const char* name = bw::Draw_ShaderGetName(i);
+      if (bw::Draw_ShaderExists(i) && bw::Draw_ShaderFindByName(name) > i) __builtin_trap();
+      if (const ShaderAsset* s = bw::Draw_ShaderGet(i)) {
         for (const char* a : s->attributeNames) {
           if (a != nullptr && std::strlen(a) > image.size()) __builtin_trap();
         }

@@ -37,7 +37,7 @@ void F_draw_line_width_colour(RValue&, CInstance*, CInstance*, int, RValue* a) {
   Draw_LineWidthColour(F(a, 0), F(a, 1), F(a, 2), F(a, 3), F(a, 4), C(a, 5), C(a, 6));
 }
 void F_draw_rectangle(RValue&, CInstance*, CInstance*, int, RValue* a) {
-  Direct_draw_rectangle(F(a, 0), F(a, 1), F(a, 2), F(a, 3), B(a, 4));
+  Draw_Direct_draw_rectangle(F(a, 0), F(a, 1), F(a, 2), F(a, 3), B(a, 4));
 }
 void F_draw_rectangle_colour(RValue&, CInstance*, CInstance*, int, RValue* a) {
   Draw_RectangleColour(F(a, 0), F(a, 1), F(a, 2), F(a, 3), C(a, 4), C(a, 5), C(a, 6), C(a, 7),

@@ -14,6 +14,9 @@
 namespace bw {
 namespace {
 
+void RoundRectShape(float left, float top, float right, float bottom, float cornerWidth,
+                    float cornerHeight, uint32_t centreWord, uint32_t edgeWord, bool outline);
+
 using Plain = Graphics::ColourVertex;
 using Textured = Graphics::TexturedVertex;
 
@@ -105,24 +108,24 @@ void RectangleFill(float x1, float y1, float x2, float y2, uint32_t word, bool o
 // Ordered corners with whole right and bottom edges made inclusive.
 void RoundRectBox(float x1, float y1, float x2, float y2, float cw, float ch, uint32_t centre,
                   uint32_t edge, bool outline) {
-  Draw_RoundRectShape(std::min(x1, x2), std::min(y1, y2), IncludeEdge(std::max(x1, x2)),
-                      IncludeEdge(std::max(y1, y2)), cw, ch, centre, edge, outline);
+  RoundRectShape(std::min(x1, x2), std::min(y1, y2), IncludeEdge(std::max(x1, x2)),
+                 IncludeEdge(std::max(y1, y2)), cw, ch, centre, edge, outline);
 }
 
 }  // namespace
 }  // namespace bw
 
-void Draw_Point(float x, float y) {
+void bw::Draw_Point(float x, float y) {
   bw::Plain* v = bw::PlainVerts(bw::kPoints, 1);
   v[0] = {x + kShapeOffsetX, y + kShapeOffsetY, bw::Base_DrawGetDepth(), bw::Base_DrawGetColour()};
 }
 
-void Draw_PointColour(float x, float y, uint32_t colour) {
+void bw::Draw_PointColour(float x, float y, uint32_t colour) {
   bw::Plain* v = bw::PlainVerts(bw::kPoints, 1);
   v[0] = {x + kShapeOffsetX, y + kShapeOffsetY, bw::Base_DrawGetDepth(), bw::WithDrawAlpha(colour)};
 }
 
-void Draw_Line(float x1, float y1, float x2, float y2) {
+void bw::Draw_Line(float x1, float y1, float x2, float y2) {
   const uint32_t c = bw::Base_DrawGetColour();
   const float z = bw::Base_DrawGetDepth();
   bw::Plain* v = bw::PlainVerts(bw::kLines, 2);
@@ -130,49 +133,53 @@ void Draw_Line(float x1, float y1, float x2, float y2) {
   v[1] = {x2 + kShapeOffsetX, y2 + kShapeOffsetY, z, c};
 }
 
-void Draw_LineColour(float x1, float y1, float x2, float y2, uint32_t colour1, uint32_t colour2) {
+void bw::Draw_LineColour(float x1, float y1, float x2, float y2, uint32_t colour1, uint32_t colour2) {
   const float z = bw::Base_DrawGetDepth();
   bw::Plain* v = bw::PlainVerts(bw::kLines, 2);
   v[0] = {x1 + kShapeOffsetX, y1 + kShapeOffsetY, z, bw::WithDrawAlpha(colour1)};
   v[1] = {x2 + kShapeOffsetX, y2 + kShapeOffsetY, z, bw::WithDrawAlpha(colour2)};
 }
 
-void Draw_LineWidth(float x1, float y1, float x2, float y2, float width) {
+void bw::Draw_LineWidth(float x1, float y1, float x2, float y2, float width) {
   const uint32_t c = bw::Base_DrawGetColour();
   bw::LineWidthWords(x1, y1, x2, y2, width, c, c);
 }
 
-void Draw_LineWidthColour(float x1, float y1, float x2, float y2, float width, uint32_t colour1,
-                          uint32_t colour2) {
+void bw::Draw_LineWidthColour(float x1, float y1, float x2, float y2, float width, uint32_t colour1,
+                              uint32_t colour2) {
   bw::LineWidthWords(x1, y1, x2, y2, width, bw::WithDrawAlpha(colour1),
                       bw::WithDrawAlpha(colour2));
 }
 
-void Draw_RectangleColour(float x1, float y1, float x2, float y2, uint32_t colour1,
-                          uint32_t colour2, uint32_t colour3, uint32_t colour4, bool outline) {
+void bw::Draw_RectangleColour(float x1, float y1, float x2, float y2, uint32_t colour1,
+                              uint32_t colour2, uint32_t colour3, uint32_t colour4, bool outline) {
   const uint32_t c[4] = {bw::WithDrawAlpha(colour1), bw::WithDrawAlpha(colour2),
                          bw::WithDrawAlpha(colour3), bw::WithDrawAlpha(colour4)};
   bw::RectangleWords(x1, y1, x2, y2, c, outline);
 }
 
-void Direct_draw_rectangle(float x1, float y1, float x2, float y2, bool outline) {
+void bw::Draw_Direct_draw_rectangle(float x1, float y1, float x2, float y2, bool outline) {
   bw::RectangleFill(x1, y1, x2, y2, bw::Base_DrawGetColour(), outline);
 }
 
-void Draw_RoundRect(float x1, float y1, float x2, float y2, float cornerWidth, float cornerHeight,
-                    bool outline) {
+void bw::Draw_RoundRect(float x1, float y1, float x2, float y2, float cornerWidth, float cornerHeight,
+                        bool outline) {
   const uint32_t c = bw::Base_DrawGetColour();
   bw::RoundRectBox(x1, y1, x2, y2, cornerWidth, cornerHeight, c, c, outline);
 }
 
-void Draw_RoundRectColour(float x1, float y1, float x2, float y2, float cornerWidth,
-                          float cornerHeight, uint32_t centre, uint32_t edge, bool outline) {
+void bw::Draw_RoundRectColour(float x1, float y1, float x2, float y2, float cornerWidth,
+                              float cornerHeight, uint32_t centre, uint32_t edge, bool outline) {
   bw::RoundRectBox(x1, y1, x2, y2, cornerWidth, cornerHeight, bw::WithDrawAlpha(centre),
                     bw::WithDrawAlpha(edge), outline);
 }
 
-void Draw_RoundRectShape(float left, float top, float right, float bottom, float cornerWidth,
-                         float cornerHeight, uint32_t centreWord, uint32_t edgeWord, bool outline) {
+namespace bw {
+namespace {
+
+// The ordered box; centre and edge are full words (alpha included).
+void RoundRectShape(float left, float top, float right, float bottom, float cornerWidth,
+                    float cornerHeight, uint32_t centreWord, uint32_t edgeWord, bool outline) {
   const float ox = kShapeOffsetX, oy = kShapeOffsetY;
   const float w = std::fabs((right + ox) - (left + ox));
   const float h = std::fabs((bottom + oy) - (top + oy));
@@ -214,8 +221,9 @@ void Draw_RoundRectShape(float left, float top, float right, float bottom, float
   }
 }
 
-void Draw_EllipseColour(float x1, float y1, float x2, float y2, uint32_t centreWord,
-                        uint32_t edgeWord, bool outline) {
+// Centre and edge are full words (alpha included).
+void EllipseColour(float x1, float y1, float x2, float y2, uint32_t centreWord,
+                   uint32_t edgeWord, bool outline) {
   const float ax = x1 + kShapeOffsetX, bx = x2 + kShapeOffsetX;
   const float ay = y1 + kShapeOffsetY, by = y2 + kShapeOffsetY;
   const float cx = (ax + bx) * 0.5f, cy = (ay + by) * 0.5f;
@@ -243,40 +251,43 @@ void Draw_EllipseColour(float x1, float y1, float x2, float y2, uint32_t centreW
   }
 }
 
-void Draw_Ellipse(float x1, float y1, float x2, float y2, bool outline) {
+}  // namespace
+}  // namespace bw
+
+void bw::Draw_Ellipse(float x1, float y1, float x2, float y2, bool outline) {
   const uint32_t c = bw::Base_DrawGetColour();
-  Draw_EllipseColour(x1, y1, x2, y2, c, c, outline);
+  EllipseColour(x1, y1, x2, y2, c, c, outline);
 }
 
-void Draw_EllipseColourRGB(float x1, float y1, float x2, float y2, uint32_t colour1,
-                           uint32_t colour2, bool outline) {
-  Draw_EllipseColour(x1, y1, x2, y2, bw::WithDrawAlpha(colour1), bw::WithDrawAlpha(colour2),
-                     outline);
+void bw::Draw_EllipseColourRGB(float x1, float y1, float x2, float y2, uint32_t colour1,
+                               uint32_t colour2, bool outline) {
+  EllipseColour(x1, y1, x2, y2, bw::WithDrawAlpha(colour1), bw::WithDrawAlpha(colour2),
+                outline);
 }
 
-void Draw_Circle(float x, float y, float r, bool outline) {
+void bw::Draw_Circle(float x, float y, float r, bool outline) {
   const uint32_t c = bw::Base_DrawGetColour();
-  Draw_EllipseColour(x - r, y - r, x + r, y + r, c, c, outline);
+  EllipseColour(x - r, y - r, x + r, y + r, c, c, outline);
 }
 
-void Draw_CircleColour(float x, float y, float r, uint32_t colour1, uint32_t colour2,
-                       bool outline) {
-  Draw_EllipseColour(x - r, y - r, x + r, y + r, bw::WithDrawAlpha(colour1),
-                     bw::WithDrawAlpha(colour2), outline);
+void bw::Draw_CircleColour(float x, float y, float r, uint32_t colour1, uint32_t colour2,
+                           bool outline) {
+  EllipseColour(x - r, y - r, x + r, y + r, bw::WithDrawAlpha(colour1),
+                bw::WithDrawAlpha(colour2), outline);
 }
 
-void Draw_Triangle(float x1, float y1, float x2, float y2, float x3, float y3, bool outline) {
+void bw::Draw_Triangle(float x1, float y1, float x2, float y2, float x3, float y3, bool outline) {
   const uint32_t c = bw::Base_DrawGetColour();
   bw::TriangleWords(x1, y1, x2, y2, x3, y3, c, c, c, outline);
 }
 
-void Draw_TriangleColour(float x1, float y1, float x2, float y2, float x3, float y3,
-                         uint32_t colour1, uint32_t colour2, uint32_t colour3, bool outline) {
+void bw::Draw_TriangleColour(float x1, float y1, float x2, float y2, float x3, float y3,
+                             uint32_t colour1, uint32_t colour2, uint32_t colour3, bool outline) {
   bw::TriangleWords(x1, y1, x2, y2, x3, y3, bw::WithDrawAlpha(colour1),
                      bw::WithDrawAlpha(colour2), bw::WithDrawAlpha(colour3), outline);
 }
 
-void Draw_Arrow(float x1, float y1, float x2, float y2, float headSize) {
+void bw::Draw_Arrow(float x1, float y1, float x2, float y2, float headSize) {
   const float dx = x2 - x1, dy = y2 - y1;
   const float len = std::sqrt(dx * dx + dy * dy);
   if (len == 0.0f) return;
@@ -294,7 +305,7 @@ void Draw_Arrow(float x1, float y1, float x2, float y2, float headSize) {
   head[2] = bw::At(x2 - l + m / 3 + ox, y2 - m - l / 3 + oy, z, c);
 }
 
-void Draw_Button(float x1, float y1, float x2, float y2, bool up) {
+void bw::Draw_Button(float x1, float y1, float x2, float y2, bool up) {
   const uint32_t light = up ? 0xFFFFFFu : 0x808080u;
   const uint32_t dark = up ? 0x808080u : 0xFFFFFFu;
   Draw_TriangleColour(x1, y1, x2, y1, x1, y2, light, light, light, false);
@@ -303,9 +314,9 @@ void Draw_Button(float x1, float y1, float x2, float y2, bool up) {
   Draw_RectangleColour(x1 + 2, y1 + 2, x2 - 2, y2 - 2, c, c, c, c, false);
 }
 
-void Draw_Healthbar(float x1, float y1, float x2, float y2, float amount, uint32_t backColour,
-                    uint32_t minColour, uint32_t midColour, uint32_t maxColour, int32_t direction,
-                    bool showBack, bool showBorder) {
+void bw::Draw_Healthbar(float x1, float y1, float x2, float y2, float amount, uint32_t backColour,
+                        uint32_t minColour, uint32_t midColour, uint32_t maxColour, int32_t direction,
+                        bool showBack, bool showBorder) {
   if (showBack) {
     Draw_RectangleColour(x1, y1, x2, y2, backColour, backColour, backColour, backColour, false);
     if (showBorder) Draw_RectangleColour(x1, y1, x2, y2, 0, 0, 0, 0, true);

@@ -14,6 +14,7 @@
 constexpr float kShapeOffsetX = 1.0f;
 constexpr float kShapeOffsetY = 1.0f;
 
+namespace bw {
 void Draw_Point(float x, float y);
 void Draw_PointColour(float x, float y, uint32_t colour);
 void Draw_Line(float x1, float y1, float x2, float y2);
@@ -25,18 +26,12 @@ void Draw_LineWidthColour(float x1, float y1, float x2, float y2, float width, u
 // Colours top-left, top-right, bottom-right, bottom-left, each given the draw alpha.
 void Draw_RectangleColour(float x1, float y1, float x2, float y2, uint32_t colour1,
                           uint32_t colour2, uint32_t colour3, uint32_t colour4, bool outline);
-void Direct_draw_rectangle(float x1, float y1, float x2, float y2, bool outline);
+void Draw_Direct_draw_rectangle(float x1, float y1, float x2, float y2, bool outline);
 // Corner width and height are the full size of each corner's ellipse, limited to the box.
 void Draw_RoundRect(float x1, float y1, float x2, float y2, float cornerWidth, float cornerHeight,
                     bool outline);
 void Draw_RoundRectColour(float x1, float y1, float x2, float y2, float cornerWidth,
                           float cornerHeight, uint32_t centre, uint32_t edge, bool outline);
-// The ordered box; centre and edge are full words (alpha included).
-void Draw_RoundRectShape(float left, float top, float right, float bottom, float cornerWidth,
-                         float cornerHeight, uint32_t centreWord, uint32_t edgeWord, bool outline);
-// Centre and edge are full words (alpha included).
-void Draw_EllipseColour(float x1, float y1, float x2, float y2, uint32_t centreWord,
-                        uint32_t edgeWord, bool outline);
 void Draw_Ellipse(float x1, float y1, float x2, float y2, bool outline);
 void Draw_EllipseColourRGB(float x1, float y1, float x2, float y2, uint32_t colour1,
                            uint32_t colour2, bool outline);
@@ -57,3 +52,4 @@ void Draw_Button(float x1, float y1, float x2, float y2, bool up);
 void Draw_Healthbar(float x1, float y1, float x2, float y2, float amount, uint32_t backColour,
                     uint32_t minColour, uint32_t midColour, uint32_t maxColour, int32_t direction,
                     bool showBack, bool showBorder);
+}  // namespace bw

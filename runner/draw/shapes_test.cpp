@@ -38,7 +38,7 @@ class Shapes : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
   }
   void TearDown() override {
-    GR_EndFrame(false);
+    Graphics_EndFrame(false);
     Base_DrawInitCircleTables();
     Base_DrawSetAlpha(1);
   }
@@ -83,7 +83,7 @@ TEST_F(Shapes, FilledRectangleIncludesItsWholeRightAndBottomEdge) {
   };
   for (const Case& c : cases) {
     Graphics::Clear(0xFF000000u, 1, 0, 7);
-    Direct_draw_rectangle(c.x1, c.y1, c.x2, c.y2, false);
+    Draw_Direct_draw_rectangle(c.x1, c.y1, c.x2, c.y2, false);
     EXPECT_EQ(Row(5, 0, 12), c.row) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
     EXPECT_EQ(Column(5, 0, 12), c.row) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
   }
@@ -116,10 +116,10 @@ TEST_F(Shapes, RectangleCornersInterpolateTheirColours) {
 
 TEST_F(Shapes, DrawAlphaBlendsOverWhatIsThere) {
   Base_DrawSetColour(kWhite);
-  Direct_draw_rectangle(0, 0, 20, 20, false);
+  Draw_Direct_draw_rectangle(0, 0, 20, 20, false);
   Base_DrawSetAlpha(0.5f);  // alpha byte 127
   Base_DrawSetColour(kRed);
-  Direct_draw_rectangle(10, 0, 30, 20, false);
+  Draw_Direct_draw_rectangle(10, 0, 30, 20, false);
   Call(F_draw_circle_colour, {Num(50), Num(50), Num(8), Num(kGreen), Num(kGreen), Num(0)});
   const uint32_t overWhite = Rgb(15, 10), overBlack = Rgb(25, 10), circle = Rgb(50, 50);
   EXPECT_EQ(overWhite & 0xFF, 0xFFu);
@@ -296,10 +296,10 @@ TEST_F(Shapes, SmallFilledCirclesStayPolygonsWhereTheQuadWouldShow) {
     void (*unset)();
   };
   const Case cases[] = {
-      {"filtered sampling", [] { GR_SetTextureInterpolation(true); }, [] { GR_SetTextureInterpolation(false); }},
+      {"filtered sampling", [] { Graphics_SetTextureInterpolation(true); }, [] { Graphics_SetTextureInterpolation(false); }},
       {"blending off", [] { Graphics_RenderStates().SetRenderState(kRsBlendEnable, 0); },
        [] { Graphics_RenderStates().SetRenderState(kRsBlendEnable, 1); }},
-      {"maximum blend", [] { GR_SetBlendMode(2); }, [] { GR_SetBlendMode(0); }},
+      {"maximum blend", [] { Graphics_SetBlendMode(2); }, [] { Graphics_SetBlendMode(0); }},
       {"depth written", [] { Graphics_RenderStates().SetRenderState(kRsZTestEnable, 1); },
        [] { Graphics_RenderStates().SetRenderState(kRsZTestEnable, 0); }},
       {"wireframe", [] { Graphics_RenderStates().SetRenderState(kRsFillMode, 2); },

@@ -50,18 +50,18 @@ class SkeletonDraw : public ::testing::Test {
       for (int x = 0; x < 16; ++x) page[size_t(y * 32 + x)] = 0xff00ff00u;
     for (int y = 0; y < 8; ++y)
       for (int x = 16; x < 20; ++x) page[size_t(y * 32 + x)] = 0xff0000ffu;
-    texture_ = GR_Texture_CreateFromData(32, 32, reinterpret_cast<const uint8_t*>(page.data()),
-                                         32 * 32 * 4, 6);
+    texture_ = Graphics_TextureCreateFromData(32, 32, reinterpret_cast<const uint8_t*>(page.data()),
+                                              32 * 32 * 4, 6);
     data_ = skeleton_test::Load(texture_);
     ASSERT_TRUE(data_->IsValid()) << data_->GetError();
   }
   void TearDown() override {
     Graphics::FlushBatch();
     data_.reset();
-    GR_Texture_Free(texture_);
+    Graphics_TextureFree(texture_);
     Sprite_SkeletonSetBlendModesEnabled(false);
     FrameClock::Reset();
-    GR_EndFrame(false);
+    Graphics_EndFrame(false);
   }
   static std::vector<Vertex> Pending() {
     return device_test_support::PendingVertices<Vertex>();

@@ -204,9 +204,9 @@ void F_draw_sprite_tiled_ext(RValue&, CInstance* self, CInstance*, int, RValue* 
 
 }  // namespace bw
 
-void Direct_draw_self(CInstance* instance) { bw::DrawSelf(instance); }
+void bw::Draw_Direct_draw_self(CInstance* instance) { bw::DrawSelf(instance); }
 
-void Direct_draw_sprite(CInstance* instance, int32_t sprite, float subimg, float x, float y) {
+void bw::Draw_Direct_draw_sprite(CInstance* instance, int32_t sprite, float subimg, float x, float y) {
   subimg = bw::DirectFrame(instance, subimg);
   CSprite* s = Sprite_Get(sprite);
   if (s == nullptr) {
@@ -216,8 +216,8 @@ void Direct_draw_sprite(CInstance* instance, int32_t sprite, float subimg, float
   s->Render(subimg, x, y);
 }
 
-void Direct_draw_sprite_ext(CInstance* instance, int32_t sprite, float subimg, float x, float y,
-                            float xscale, float yscale, float rot, int32_t colour, float alpha) {
+void bw::Draw_Direct_draw_sprite_ext(CInstance* instance, int32_t sprite, float subimg, float x, float y,
+                                     float xscale, float yscale, float rot, int32_t colour, float alpha) {
   subimg = bw::DirectFrame(instance, subimg);
   CSprite* s = Sprite_Get(sprite);
   if (s == nullptr) {
@@ -228,8 +228,8 @@ void Direct_draw_sprite_ext(CInstance* instance, int32_t sprite, float subimg, f
                  colour & 0xFFFFFF, alpha);
 }
 
-void Direct_draw_sprite_part(CInstance* instance, int32_t sprite, float subimg, float left,
-                             float top, float width, float height, float x, float y) {
+void bw::Draw_Direct_draw_sprite_part(CInstance* instance, int32_t sprite, float subimg, float left,
+                                      float top, float width, float height, float x, float y) {
   subimg = bw::DirectFrame(instance, subimg);
   CSprite* s = Sprite_Get(sprite);
   if (s == nullptr) return;

@@ -325,7 +325,7 @@ void F_sprite_get_uvs(RValue& result, CInstance* self, CInstance*, int, RValue* 
   if (s->frames != nullptr) {
     if (const TexturePageEntry* entry = s->GetFrameTexture(frame).entry) {
       const TexturePageEntry e = Draw_PageEntryRead(entry);
-      if (const TextureEntry* page = GR_Texture_Get(e.textureIndex, false, false, false, true))
+      if (const TextureEntry* page = Graphics_TextureGet(e.textureIndex, false, false, false, true))
         Draw_PageEntryUVs(e, *page, uvs);
     }
   }
@@ -345,7 +345,7 @@ void F_sprite_get_texture(RValue& result, CInstance*, CInstance*, int, RValue* a
 
 }  // namespace bw
 
-void Direct_sprite_get_texture(RValue& result, int32_t sprite, int32_t frame) {
+void bw::Draw_Direct_sprite_get_texture(RValue& result, int32_t sprite, int32_t frame) {
   const CSprite* s = Sprite_Get(sprite);
   if (s == nullptr) {
     Runtime_ReportError("%s", bw::kNoSprite);

@@ -16,8 +16,8 @@ void F_sprite_get_info(RValue& result, CInstance* self, CInstance* other, int ar
 void F_sprite_get_uvs(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_sprite_get_texture(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 
-}  // namespace bw
 
 // sprite_get_texture for compiled scripts: the same reports, but the pointer is also given for
 // vector and skeleton sprites when the reports return.
-void Direct_sprite_get_texture(RValue& result, int32_t sprite, int32_t frame);
+void Draw_Direct_sprite_get_texture(RValue& result, int32_t sprite, int32_t frame);
+}  // namespace bw

@@ -26,8 +26,8 @@ int32_t SurfaceArg(const RValue* args, int index) {
 using bw::Result_SetBool;
 using bw::Result_SetReal;
 
-bool Direct_surface_set_target(int32_t surface, int32_t depthSurface) {
-  return Surface_PushTarget(0, surface, depthSurface == -1 ? surface : depthSurface);
+bool bw::Draw_Direct_surface_set_target(int32_t surface, int32_t depthSurface) {
+  return Graphics_SurfacePushTarget(0, surface, depthSurface == -1 ? surface : depthSurface);
 }
 
 namespace bw {
@@ -41,15 +41,15 @@ void F_SurfaceCreate(RValue& result, CInstance*, CInstance*, int argc, RValue* a
     return;
   }
   const int32_t format = argc >= 3 ? Arg_GetInt32(args, 2) : 6;
-  if (!Surface_IsKnownFormat(format)) {
+  if (!Graphics_SurfaceIsKnownFormat(format)) {
     Runtime_ReportError("Surface can't be created with format %d\n", format);
     return;
   }
-  if (!GR_Surface_FormatSupported(format)) {
+  if (!Graphics_SurfaceFormatSupported(format)) {
     Runtime_ReportError("Platform doesn't support surface created with format %d\n", format);
     return;
   }
-  const int32_t id = Surface_Create(width, height, -1, format);
+  const int32_t id = Graphics_SurfaceCreate(width, height, -1, format);
   bw::Result_SetRef(result, bw::kHandleSurface, id);
   if (!Base_DebugMessagesOff())
     bw::Base_DebugQueueMessage(kGraphicsResources, "Create %ix%i surface (id %i)", width, height,
@@ -64,13 +64,13 @@ void F_SurfaceCreateExt(RValue& result, CInstance*, CInstance*, int, RValue*) {
 void F_SurfaceFree(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t id = SurfaceArg(args, 0);
   if (id < 0) return;
-  if (Surface_IsInUse(id)) {
+  if (Graphics_SurfaceIsInUse(id)) {
     Runtime_ReportError(
         "Surface in use via surface_set_target(). It can not be freed until it has been removed "
         "from the surface stack.");
     return;
   }
-  Surface_Free(id, false);
+  Graphics_SurfaceFree(id, false);
   if (!Base_DebugMessagesOff())
     bw::Base_DebugQueueMessage(kGraphicsResources, "Free surface (id %i)", id);
 }
@@ -80,7 +80,7 @@ void F_SurfaceExists(RValue& result, CInstance*, CInstance*, int, RValue* args) 
   const uint32_t kind = args[0].Kind();
   const bool handle = kind == KIND_REF || bw::KindIsNumberLike(kind);
   const int32_t id = handle ? Arg_GetHandle(args, 0, bw::kHandleSurface, true) : -1;
-  Result_SetReal(result, handle && Surface_Exists(id) ? 1.0 : 0.0);
+  Result_SetReal(result, handle && Graphics_SurfaceExists(id) ? 1.0 : 0.0);
 }
 
 void F_SurfaceResize(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -99,11 +99,11 @@ void F_SurfaceResize(RValue& result, CInstance*, CInstance*, int, RValue* args) 
     Result_SetReal(result, 1);
     return;
   }
-  if (!Surface_Exists(id)) {
+  if (!Graphics_SurfaceExists(id)) {
     Runtime_ReportError("Surface does not exist");
     return;
   }
-  if (!Surface_Resize(id, width, height)) return;
+  if (!Graphics_SurfaceResize(id, width, height)) return;
   Result_SetReal(result, 1);
   if (!Base_DebugMessagesOff())
     bw::Base_DebugQueueMessage(kGraphicsResources, "Resize surface to %ix%i (id %i)", width,
@@ -111,26 +111,26 @@ void F_SurfaceResize(RValue& result, CInstance*, CInstance*, int, RValue* args) 
 }
 
 void F_SurfaceGetWidth(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Surface_GetWidth(SurfaceArg(args, 0)));
+  Result_SetReal(result, Graphics_SurfaceGetWidth(SurfaceArg(args, 0)));
 }
 
 void F_SurfaceGetHeight(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Surface_GetHeight(SurfaceArg(args, 0)));
+  Result_SetReal(result, Graphics_SurfaceGetHeight(SurfaceArg(args, 0)));
 }
 
 void F_SurfaceGetFormat(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Surface_GetFormat(SurfaceArg(args, 0)));
+  Result_SetReal(result, Graphics_SurfaceGetFormat(SurfaceArg(args, 0)));
 }
 
 void F_SurfaceGetTexture(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t texture = Surface_GetTexture(SurfaceArg(args, 0));
+  const int32_t texture = Graphics_SurfaceGetTexture(SurfaceArg(args, 0));
   RValue_ReleaseIfRef(&result);
   result.flags = 0;
   RValue_InitInt64(&result, texture);
 }
 
 void F_SurfaceGetTextureDepth(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t texture = Surface_GetDepthTexture(SurfaceArg(args, 0));
+  const int32_t texture = Graphics_SurfaceGetDepthTexture(SurfaceArg(args, 0));
   RValue_ReleaseIfRef(&result);
   result.flags = 0;
   RValue_InitInt64(&result, texture);
@@ -139,7 +139,7 @@ void F_SurfaceGetTextureDepth(RValue& result, CInstance*, CInstance*, int, RValu
 void F_SurfaceFormatIsSupported(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t format = Arg_GetInt32(args, 0);
   Result_SetReal(result,
-                 Surface_IsKnownFormat(format) && GR_Surface_FormatSupported(format) ? 1 : 0);
+                 Graphics_SurfaceIsKnownFormat(format) && Graphics_SurfaceFormatSupported(format) ? 1 : 0);
 }
 
 void F_SurfaceDepthDisable(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -153,39 +153,39 @@ void F_SurfaceGetDepthDisable(RValue& result, CInstance*, CInstance*, int, RValu
 void F_SurfaceHasDepth(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t id = SurfaceArg(args, 0);
   Result_SetBool(result, false);
-  if (!Surface_Exists(id)) {
+  if (!Graphics_SurfaceExists(id)) {
     Runtime_ReportError("surface_has_depth() - surface does not exist!");
     return;
   }
-  Result_SetBool(result, Surface_HasDepth(id));
+  Result_SetBool(result, Graphics_SurfaceHasDepth(id));
 }
 
 void F_SurfaceSetTarget(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   const int32_t id = SurfaceArg(args, 0);
   const int32_t depth = argc >= 2 ? SurfaceArg(args, 1) : id;
-  Result_SetReal(result, Direct_surface_set_target(id, depth) ? 1 : 0);
+  Result_SetReal(result, Draw_Direct_surface_set_target(id, depth) ? 1 : 0);
 }
 
 void F_SurfaceSetTargetExt(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t stage = Arg_GetInt32(args, 0);
   const int32_t id = SurfaceArg(args, 1);
-  Result_SetReal(result, Surface_PushTarget(stage, id, -1) ? 1 : 0);
+  Result_SetReal(result, Graphics_SurfacePushTarget(stage, id, -1) ? 1 : 0);
 }
 
 void F_SurfaceResetTarget(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetReal(result, Surface_PopTarget() ? 1 : 0);
+  Result_SetReal(result, Graphics_SurfacePopTarget() ? 1 : 0);
 }
 
 void F_SurfaceGetTarget(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetReal(result, Surface_GetTarget());
+  Result_SetReal(result, Graphics_SurfaceGetTarget());
 }
 
 void F_SurfaceGetTargetDepth(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetReal(result, Surface_GetTargetDepth());
+  Result_SetReal(result, Graphics_SurfaceGetTargetDepth());
 }
 
 void F_SurfaceGetTargetExt(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Surface_GetTargetExt(Arg_GetInt32(args, 0)));
+  Result_SetReal(result, Graphics_SurfaceGetTargetExt(Arg_GetInt32(args, 0)));
 }
 
 void Draw_SurfaceBuiltinsRegister() {

@@ -8,10 +8,10 @@
 
 class CInstance;
 
-// The compiled scripts' entry for surface_set_target: depth surface -1 is the surface itself.
-bool Direct_surface_set_target(int32_t surface, int32_t depthSurface);
-
 namespace bw {
+// The compiled scripts' entry for surface_set_target: depth surface -1 is the surface itself.
+bool Draw_Direct_surface_set_target(int32_t surface, int32_t depthSurface);
+
 
 #define BW_SURFACE_BUILTIN(name) \
   void name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)

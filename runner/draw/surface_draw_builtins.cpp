@@ -18,7 +18,7 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 // The surface of the first argument; -1 after the report when it does not exist.
 int32_t DrawnSurface(const RValue* args) {
   const int32_t id = Arg_GetHandleChecked(args, 0, kHandleSurface, nullptr, true, false);
-  if (Surface_Exists(id)) return id;
+  if (Graphics_SurfaceExists(id)) return id;
   Runtime_ReportError("Trying to use non-existing surface.");
   return -1;
 }
@@ -30,21 +30,21 @@ uint32_t Colour(const RValue* args, int i) { return static_cast<uint32_t>(Arg_Ge
 void F_DrawSurface(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t id = DrawnSurface(args);
   if (id < 0) return;
-  Surface_DrawSimple(id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Base_DrawGetAlpha());
+  Draw_SurfaceDrawSimple(id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Base_DrawGetAlpha());
 }
 
 void F_DrawSurfaceExt(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t id = DrawnSurface(args);
   if (id < 0) return;
-  Surface_Draw(id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
-               Arg_GetFloat(args, 4), Arg_GetFloat(args, 5) * kRadiansPerDegree,
-               Colour(args, 6), Arg_GetFloat(args, 7));
+  Draw_SurfaceDraw(id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
+                   Arg_GetFloat(args, 4), Arg_GetFloat(args, 5) * kRadiansPerDegree,
+                   Colour(args, 6), Arg_GetFloat(args, 7));
 }
 
 void F_DrawSurfaceGeneral(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t id = DrawnSurface(args);
   if (id < 0) return;
-  Surface_DrawGeneral(
+  Draw_SurfaceDrawGeneral(
       id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
       Arg_GetFloat(args, 4), Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), Arg_GetFloat(args, 7),
       Arg_GetFloat(args, 8), Arg_GetFloat(args, 9) * kRadiansPerDegree, Colour(args, 10),
@@ -54,32 +54,32 @@ void F_DrawSurfaceGeneral(RValue&, CInstance*, CInstance*, int, RValue* args) {
 void F_DrawSurfacePart(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t id = DrawnSurface(args);
   if (id < 0) return;
-  Surface_DrawPart(id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
-                   Arg_GetFloat(args, 4), Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), 1, 1,
-                   kWhite, Base_DrawGetAlpha());
+  Draw_SurfaceDrawPart(id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
+                       Arg_GetFloat(args, 4), Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), 1, 1,
+                       kWhite, Base_DrawGetAlpha());
 }
 
 void F_DrawSurfacePartExt(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t id = DrawnSurface(args);
   if (id < 0) return;
-  Surface_DrawPart(id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
-                   Arg_GetFloat(args, 4), Arg_GetFloat(args, 5), Arg_GetFloat(args, 6),
-                   Arg_GetFloat(args, 7), Arg_GetFloat(args, 8), Colour(args, 9),
-                   Arg_GetFloat(args, 10));
+  Draw_SurfaceDrawPart(id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
+                       Arg_GetFloat(args, 4), Arg_GetFloat(args, 5), Arg_GetFloat(args, 6),
+                       Arg_GetFloat(args, 7), Arg_GetFloat(args, 8), Colour(args, 9),
+                       Arg_GetFloat(args, 10));
 }
 
 void F_DrawSurfaceStretched(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t id = DrawnSurface(args);
   if (id < 0) return;
-  Surface_DrawStretched(id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
-                        Arg_GetFloat(args, 4), kWhite, Base_DrawGetAlpha());
+  Draw_SurfaceDrawStretched(id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
+                            Arg_GetFloat(args, 4), kWhite, Base_DrawGetAlpha());
 }
 
 void F_DrawSurfaceStretchedExt(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t id = DrawnSurface(args);
   if (id < 0) return;
-  Surface_DrawStretched(id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
-                        Arg_GetFloat(args, 4), Colour(args, 5), Arg_GetFloat(args, 6));
+  Draw_SurfaceDrawStretched(id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
+                            Arg_GetFloat(args, 4), Colour(args, 5), Arg_GetFloat(args, 6));
 }
 
 // Tiles cover the current room; without a room there is nothing to cover, and nothing is said.
@@ -88,9 +88,9 @@ void F_DrawSurfaceTiled(RValue&, CInstance*, CInstance*, int, RValue* args) {
   if (room == nullptr) return;
   const int32_t id = DrawnSurface(args);
   if (id < 0) return;
-  Surface_DrawTiled(id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), 1, 1, true, true, 0, 0,
-                    static_cast<float>(room->width), static_cast<float>(room->height),
-                    kWhite, Base_DrawGetAlpha());
+  Draw_SurfaceDrawTiled(id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), 1, 1, true, true, 0, 0,
+                        static_cast<float>(room->width), static_cast<float>(room->height),
+                        kWhite, Base_DrawGetAlpha());
 }
 
 void F_DrawSurfaceTiledExt(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -98,10 +98,10 @@ void F_DrawSurfaceTiledExt(RValue&, CInstance*, CInstance*, int, RValue* args) {
   if (room == nullptr) return;
   const int32_t id = DrawnSurface(args);
   if (id < 0) return;
-  Surface_DrawTiled(id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
-                    Arg_GetFloat(args, 4), true, true, 0, 0, static_cast<float>(room->width),
-                    static_cast<float>(room->height), Colour(args, 5),
-                    Arg_GetFloat(args, 6));
+  Draw_SurfaceDrawTiled(id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
+                        Arg_GetFloat(args, 4), true, true, 0, 0, static_cast<float>(room->width),
+                        static_cast<float>(room->height), Colour(args, 5),
+                        Arg_GetFloat(args, 6));
 }
 
 }  // namespace bw

@@ -37,12 +37,12 @@ void ReportMissingSurface() { Runtime_ReportError("Trying to use non-existing su
 // test, the destination set as the target for the while.
 void CopyRegion(int32_t destination, int32_t x, int32_t y, int32_t source, int32_t left,
                 int32_t top, int32_t width, int32_t height) {
-  if (!Surface_Exists(destination) || !Surface_Exists(source)) {
+  if (!Graphics_SurfaceExists(destination) || !Graphics_SurfaceExists(source)) {
     ReportMissingSurface();
     return;
   }
   // A refused push has put nothing on the stack for a pop to take off.
-  if (!Surface_PushTarget(0, destination, -1)) return;
+  if (!Graphics_SurfacePushTarget(0, destination, -1)) return;
   RenderStateManager& states = Graphics_RenderStates();
   states.PushStates();
   states.SetRenderState(kRsBlendEnable, 0);
@@ -52,7 +52,7 @@ void CopyRegion(int32_t destination, int32_t x, int32_t y, int32_t source, int32
                            static_cast<float>(left), static_cast<float>(top),
                            static_cast<float>(width), static_cast<float>(height));
   states.PopStates(false);
-  Surface_PopTarget();
+  Graphics_SurfacePopTarget();
 }
 
 // The pixel value of (x, y), 0 on failure; false when the surface is absent (reported).
@@ -66,10 +66,10 @@ bool ReadPixelValue(RValue& result, const RValue* args) {
   }
   const std::vector<uint8_t> pixel =
       Graphics::ReadTextureRegion(t, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), 1, 1);
-  if (Surface_PixelToValue(result, pixel.empty() ? nullptr : pixel.data(), t->format) < 0)
+  if (Draw_SurfacePixelToValue(result, pixel.empty() ? nullptr : pixel.data(), t->format) < 0)
     Runtime_ReportError(
         "F_SurfaceGetPixelExt trying to get pixel from surface with unsupported format %s",
-        Surface_FormatName(t->format));
+        Graphics_SurfaceFormatName(t->format));
   return true;
 }
 
@@ -83,12 +83,12 @@ void SaveRegion(int32_t id, const char* name, int32_t x, int32_t y, int32_t widt
   }
   if (t->format != kRgba8) {
     Runtime_ReportError("%s: surface format is %s but must be %s", routine,
-                        Surface_FormatName(t->format), "surface_rgba8unorm");
+                        Graphics_SurfaceFormatName(t->format), "surface_rgba8unorm");
     return;
   }
   const std::vector<uint8_t> pixels = Graphics::ReadTextureRegion(t, x, y, width, height);
   if (pixels.empty()) return;
-  write_png_file(name, pixels.data(), width, height);
+  Graphics_WritePNGFile(name, pixels.data(), width, height);
 }
 
 // A rectangle of the back buffer as an opaque PNG.
@@ -96,14 +96,14 @@ void SaveScreenRect(const char* name, int32_t x, int32_t y, int32_t width, int32
                     const char* builtin) {
   uint32_t* pixels = nullptr;
   int32_t format = 0;
-  if (!Screen_ReadRect(x, y, width, height, &pixels, &format) || pixels == nullptr) return;
+  if (!Graphics_ScreenReadRect(x, y, width, height, &pixels, &format) || pixels == nullptr) return;
   if (format == kRgba8) {
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     for (size_t i = 0; i < count; ++i) pixels[i] |= 0xFF000000u;
-    write_png_file(name, reinterpret_cast<const uint8_t*>(pixels), width, height);
+    Graphics_WritePNGFile(name, reinterpret_cast<const uint8_t*>(pixels), width, height);
   } else {
     Runtime_ReportError("%s() trying to save screen from surface with unsupported format %s",
-                        builtin, Surface_FormatName(format));
+                        builtin, Graphics_SurfaceFormatName(format));
   }
   std::free(pixels);
 }
@@ -113,7 +113,7 @@ void SaveScreenRect(const char* name, int32_t x, int32_t y, int32_t width, int32
 void F_SurfaceCopy(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t destination = SurfaceAt(args, 0), source = SurfaceAt(args, 3);
   CopyRegion(destination, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), source, 0, 0,
-                      Surface_GetWidth(source), Surface_GetHeight(source));
+                      Graphics_SurfaceGetWidth(source), Graphics_SurfaceGetHeight(source));
 }
 
 void F_SurfaceCopyPart(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -141,7 +141,7 @@ void F_SurfaceGetPixel(RValue& result, CInstance*, CInstance*, int, RValue* args
 void F_SurfaceSave(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t id = SurfaceAt(args, 0);
   const char* name = Arg_GetString(args, 1);
-  SaveRegion(id, name, 0, 0, Surface_GetWidth(id), Surface_GetHeight(id), "F_SurfaceSave");
+  SaveRegion(id, name, 0, 0, Graphics_SurfaceGetWidth(id), Graphics_SurfaceGetHeight(id), "F_SurfaceSave");
 }
 
 void F_SurfaceSavePart(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -155,7 +155,7 @@ void F_SurfaceSavePart(RValue&, CInstance*, CInstance*, int, RValue* args) {
 void F_ScreenSave(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const char* name = Arg_GetString(args, 0);
   int32_t left = 0, top = 0, right = 0, bottom = 0;
-  Window_GetAppSurfaceRect(&left, &top, &right, &bottom);
+  Graphics_WindowGetAppSurfaceRect(&left, &top, &right, &bottom);
   SaveScreenRect(name, left, top, right - left, bottom - top, "screen_save");
 }
 
@@ -171,8 +171,8 @@ void F_ScreenSavePart(RValue&, CInstance*, CInstance*, int, RValue* args) {
     height += y;
     y = 0;
   }
-  width = std::min(width, Window_GetClientWidth() - x);
-  height = std::min(height, Window_GetClientHeight() - y);
+  width = std::min(width, Graphics_WindowGetClientWidth() - x);
+  height = std::min(height, Graphics_WindowGetClientHeight() - y);
   if (width <= 0 || height <= 0) return;
   SaveScreenRect(name, x, y, width, height, "screen_save_part");
 }

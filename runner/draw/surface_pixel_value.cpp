@@ -31,7 +31,7 @@ uint32_t Widen(uint32_t nibble) {
 }  // namespace
 }  // namespace bw
 
-int32_t Surface_PixelToValue(RValue& result, const void* pixel, int32_t format) {
+int32_t bw::Draw_SurfacePixelToValue(RValue& result, const void* pixel, int32_t format) {
   bw::Result_SetReal(result, 0);
   if (pixel == nullptr) return 0;
   const auto* bytes = static_cast<const uint8_t*>(pixel);

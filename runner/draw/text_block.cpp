@@ -76,30 +76,30 @@ void PopClip(float w, float h) {
 }  // namespace
 }  // namespace bw
 
-void Text_DrawBlock(const char* text, int32_t font, uint32_t colour, float alpha,
-                    int32_t frameWidth, int32_t frameHeight, uint32_t alignment, bool wrap,
-                    float characterSpacing, float lineSpacing, float extra, const void*,
-                    bool fromSequence) {
-  const int32_t savedFont = Text_GetFont();
+void bw::Draw_TextDrawBlock(const char* text, int32_t font, uint32_t colour, float alpha,
+                            int32_t frameWidth, int32_t frameHeight, uint32_t alignment, bool wrap,
+                            float characterSpacing, float lineSpacing, float extra, const void*,
+                            bool fromSequence) {
+  const int32_t savedFont = Draw_TextGetFont();
   const uint32_t savedColour = bw::Base_DrawGetColour();
   const float savedAlpha = bw::Base_DrawGetAlpha();
-  Text_SetFont(font);
+  Draw_TextSetFont(font);
   bw::Base_DrawSetColour(colour);
   bw::Base_DrawSetAlpha(alpha);
-  Text_SelectFont();
+  Draw_TextSelectFont();
 
   TStringList lines;
   float width = 0, height = 0;
-  Text_LayoutElement(text, &lines, frameWidth, frameHeight, alignment, wrap, characterSpacing,
-                     lineSpacing, extra, &width, &height);
+  Draw_TextLayoutElement(text, &lines, frameWidth, frameHeight, alignment, wrap, characterSpacing,
+                         lineSpacing, extra, &width, &height);
   const bool clip = wrap && (width > static_cast<float>(frameWidth) + 2 ||
                              height > static_cast<float>(frameHeight) + 2);
   const float clipW = static_cast<float>(frameWidth) + 1, clipH = static_cast<float>(frameHeight) + 1;
   if (clip) bw::PushClip(clipW, clipH);
-  Text_DrawLayout(0, 0, &lines, characterSpacing, nullptr, fromSequence);
+  Draw_TextDrawLayout(0, 0, &lines, characterSpacing, nullptr, fromSequence);
   if (clip) bw::PopClip(clipW, clipH);
 
-  Text_SetFont(savedFont);
+  Draw_TextSetFont(savedFont);
   bw::Base_DrawSetColour(savedColour);
   bw::Base_DrawSetAlpha(savedAlpha);
 }

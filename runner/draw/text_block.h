@@ -5,15 +5,15 @@
 
 #include <cstdint>
 
-// frameWidth and frameHeight in whole pixels; the alignment word as Text_LayoutElement reads it;
+namespace bw {
+// frameWidth and frameHeight in whole pixels; the alignment word as Draw_TextLayoutElement reads it;
 // extra is the layout's paragraph spacing; key and fromSequence come from sequence text tracks
 // (key unused here, fromSequence draws on the baseline).
-void Text_DrawBlock(const char* text, int32_t font, uint32_t colour, float alpha,
-                    int32_t frameWidth, int32_t frameHeight, uint32_t alignment, bool wrap,
-                    float characterSpacing, float lineSpacing, float extra, const void* key,
-                    bool fromSequence);
+void Draw_TextDrawBlock(const char* text, int32_t font, uint32_t colour, float alpha,
+                        int32_t frameWidth, int32_t frameHeight, uint32_t alignment, bool wrap,
+                        float characterSpacing, float lineSpacing, float extra, const void* key,
+                        bool fromSequence);
 
-namespace bw {
 // The clip nesting level (0: no clip), for tests.
 int32_t Draw_TextClipDepth();
 }  // namespace bw

@@ -35,82 +35,82 @@ std::string TextArg(const RValue* args, int index) {
 }
 
 void F_draw_text(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Text_Draw(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), TextArg(args, 2).c_str(), -1, -1);
+  Draw_TextDraw(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), TextArg(args, 2).c_str(), -1, -1);
 }
 void F_draw_text_ext(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Text_Draw(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), TextArg(args, 2).c_str(),
-            Arg_GetInt32(args, 3), Arg_GetInt32(args, 4));
+  Draw_TextDraw(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), TextArg(args, 2).c_str(),
+                Arg_GetInt32(args, 3), Arg_GetInt32(args, 4));
 }
 void F_draw_text_colour(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Text_DrawColour(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), TextArg(args, 2).c_str(), -1, -1,
-                  TextColourArg(args, 3), TextColourArg(args, 4), TextColourArg(args, 5), TextColourArg(args, 6),
-                  Arg_GetFloat(args, 7));
+  Draw_TextDrawColour(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), TextArg(args, 2).c_str(), -1, -1,
+                      TextColourArg(args, 3), TextColourArg(args, 4), TextColourArg(args, 5), TextColourArg(args, 6),
+                      Arg_GetFloat(args, 7));
 }
 void F_draw_text_ext_colour(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Text_DrawColour(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), TextArg(args, 2).c_str(),
-                  Arg_GetInt32(args, 3), Arg_GetInt32(args, 4), TextColourArg(args, 5),
-                  TextColourArg(args, 6), TextColourArg(args, 7), TextColourArg(args, 8),
-                  Arg_GetFloat(args, 9));
+  Draw_TextDrawColour(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), TextArg(args, 2).c_str(),
+                      Arg_GetInt32(args, 3), Arg_GetInt32(args, 4), TextColourArg(args, 5),
+                      TextColourArg(args, 6), TextColourArg(args, 7), TextColourArg(args, 8),
+                      Arg_GetFloat(args, 9));
 }
 void F_draw_text_transformed(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Text_DrawTransformed(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), TextArg(args, 2).c_str(),
-                       -1, -1, Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
-                       Arg_GetFloat(args, 5));
+  Draw_TextDrawTransformed(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), TextArg(args, 2).c_str(),
+                           -1, -1, Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
+                           Arg_GetFloat(args, 5));
 }
 void F_draw_text_ext_transformed(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Text_DrawTransformed(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), TextArg(args, 2).c_str(),
-                       Arg_GetInt32(args, 3), Arg_GetInt32(args, 4), Arg_GetFloat(args, 5),
-                       Arg_GetFloat(args, 6), Arg_GetFloat(args, 7));
+  Draw_TextDrawTransformed(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), TextArg(args, 2).c_str(),
+                           Arg_GetInt32(args, 3), Arg_GetInt32(args, 4), Arg_GetFloat(args, 5),
+                           Arg_GetFloat(args, 6), Arg_GetFloat(args, 7));
 }
 void F_draw_text_transformed_colour(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Text_DrawTransformedColour(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1),
-                             TextArg(args, 2).c_str(), -1, -1, Arg_GetFloat(args, 3),
-                             Arg_GetFloat(args, 4), Arg_GetFloat(args, 5), TextColourArg(args, 6),
-                             TextColourArg(args, 7), TextColourArg(args, 8), TextColourArg(args, 9),
-                             Arg_GetFloat(args, 10));
+  Draw_TextDrawTransformedColour(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1),
+                                 TextArg(args, 2).c_str(), -1, -1, Arg_GetFloat(args, 3),
+                                 Arg_GetFloat(args, 4), Arg_GetFloat(args, 5), TextColourArg(args, 6),
+                                 TextColourArg(args, 7), TextColourArg(args, 8), TextColourArg(args, 9),
+                                 Arg_GetFloat(args, 10));
 }
 void F_draw_text_ext_transformed_colour(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Text_DrawTransformedColour(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1),
-                             TextArg(args, 2).c_str(), Arg_GetInt32(args, 3),
-                             Arg_GetInt32(args, 4), Arg_GetFloat(args, 5), Arg_GetFloat(args, 6),
-                             Arg_GetFloat(args, 7), TextColourArg(args, 8), TextColourArg(args, 9),
-                             TextColourArg(args, 10), TextColourArg(args, 11), Arg_GetFloat(args, 12));
+  Draw_TextDrawTransformedColour(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1),
+                                 TextArg(args, 2).c_str(), Arg_GetInt32(args, 3),
+                                 Arg_GetInt32(args, 4), Arg_GetFloat(args, 5), Arg_GetFloat(args, 6),
+                                 Arg_GetFloat(args, 7), TextColourArg(args, 8), TextColourArg(args, 9),
+                                 TextColourArg(args, 10), TextColourArg(args, 11), Arg_GetFloat(args, 12));
 }
 
 void F_string_width(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Text_MeasureWidth(TextArg(args, 0).c_str(), -1, -1));
+  Result_SetReal(result, Draw_TextMeasureWidth(TextArg(args, 0).c_str(), -1, -1));
 }
 void F_string_height(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Text_MeasureHeight(TextArg(args, 0).c_str(), -1, -1));
+  Result_SetReal(result, Draw_TextMeasureHeight(TextArg(args, 0).c_str(), -1, -1));
 }
 void F_string_width_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const std::string text = TextArg(args, 0);
   const int32_t separation = RoundedInt(args, 1), width = RoundedInt(args, 2);
-  Result_SetReal(result, Text_MeasureWidth(text.c_str(), separation, width));
+  Result_SetReal(result, Draw_TextMeasureWidth(text.c_str(), separation, width));
 }
 void F_string_height_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const std::string text = TextArg(args, 0);
   const int32_t separation = RoundedInt(args, 1), width = RoundedInt(args, 2);
-  Result_SetReal(result, Text_MeasureHeight(text.c_str(), separation, width));
+  Result_SetReal(result, Draw_TextMeasureHeight(text.c_str(), separation, width));
 }
 
 void F_draw_set_font(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Text_SetFont(Arg_GetHandleInRange(args, 0, kHandleFont, Font_Count(), Draw_FontTable(), true, false));
+  Draw_TextSetFont(Arg_GetHandleInRange(args, 0, kHandleFont, Draw_FontCount(), Draw_FontTable(), true, false));
 }
 void F_draw_get_font(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetRef(result, kHandleFont, Text_GetFont());
+  Result_SetRef(result, kHandleFont, Draw_TextGetFont());
 }
 void F_draw_set_halign(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Text_SetHAlign(Arg_GetInt32(args, 0));
+  Draw_TextSetHAlign(Arg_GetInt32(args, 0));
 }
 void F_draw_get_halign(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetReal(result, Text_GetHAlign());
+  Result_SetReal(result, Draw_TextGetHAlign());
 }
 void F_draw_set_valign(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Text_SetVAlign(Arg_GetInt32(args, 0));
+  Draw_TextSetVAlign(Arg_GetInt32(args, 0));
 }
 void F_draw_get_valign(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetReal(result, Text_GetVAlign());
+  Result_SetReal(result, Draw_TextGetVAlign());
 }
 
 }  // namespace
@@ -142,6 +142,6 @@ void Draw_TextBuiltinsRegister() {
 
 }  // namespace bw
 
-void Direct_draw_set_font(int32_t font) { Text_SetFont(font); }
-void Direct_draw_set_halign(int32_t align) { Text_SetHAlign(align); }
-void Direct_draw_set_valign(int32_t align) { Text_SetVAlign(align); }
+void bw::Draw_Direct_draw_set_font(int32_t font) { Draw_TextSetFont(font); }
+void bw::Draw_Direct_draw_set_halign(int32_t align) { Draw_TextSetHAlign(align); }
+void bw::Draw_Direct_draw_set_valign(int32_t align) { Draw_TextSetVAlign(align); }

@@ -8,9 +8,9 @@
 namespace bw {
 // Registers the family's names with their argument counts, "color" twins included.
 void Draw_TextBuiltinsRegister();
-}  // namespace bw
 
 // No checking: straight to the text state.
-void Direct_draw_set_font(int32_t font);
-void Direct_draw_set_halign(int32_t align);
-void Direct_draw_set_valign(int32_t align);
+void Draw_Direct_draw_set_font(int32_t font);
+void Draw_Direct_draw_set_halign(int32_t align);
+void Draw_Direct_draw_set_valign(int32_t align);
+}  // namespace bw

@@ -22,9 +22,9 @@ struct TextDrawFrame {
   int32_t separation;
 
   TextDrawFrame(const char* text, int32_t separationArg, int32_t widthLimit) {
-    Text_SelectFont();
+    Draw_TextSelectFont();
     font = Draw_TextFontInUse();
-    Text_BreakLines(text, widthLimit, &lines);
+    Draw_TextBreakLines(text, widthLimit, &lines);
     lineHeight = font->GetLineHeight();
     separation = separationArg < 0 ? lineHeight : separationArg;
   }
@@ -35,22 +35,22 @@ struct TextDrawFrame {
 template <class Pass>
 void RunPasses(CFontBw* font, const FontEffectSettings* settings, Pass pass) {
   const bool sdf = font->IsSDFEnabled();
-  if (Font_UsesShadowPass(font, settings)) {
+  if (Draw_FontUsesShadowPass(font, settings)) {
     const FontEffectSettings& effects = settings != nullptr ? *settings : font->effects;
-    if (sdf) Font_BeginSDF(font, true, settings);
+    if (sdf) Draw_FontBeginSDF(font, true, settings);
     pass(effects.dropShadowOffsetX, effects.dropShadowOffsetY);
-    if (sdf) Font_EndSDF();
+    if (sdf) Draw_FontEndSDF();
   }
-  if (sdf) Font_BeginSDF(font, false, settings);
+  if (sdf) Draw_FontBeginSDF(font, false, settings);
   pass(0.0f, 0.0f);
-  if (sdf) Font_EndSDF();
+  if (sdf) Draw_FontEndSDF();
 }
 
 uint32_t DrawColourRGB() { return Base_DrawGetColour() & 0xFFFFFFu; }
 
 // The horizontal shift of a line for the current alignment, in whole pixels toward zero.
 int32_t AlignShift(const CFontBw* font, const uint32_t* text) {
-  switch (Text_GetHAlign()) {
+  switch (Draw_TextGetHAlign()) {
     case 1: return font->MeasureLine(text, 0.0f) / 2;
     case 2: return font->MeasureLine(text, 0.0f);
     default: return 0;
@@ -74,7 +74,7 @@ void DrawTransformedLines(TextDrawFrame& f, float x, float y, float xScale, floa
   const float stepX = r.sn * yScale * static_cast<float>(f.separation);
   const float stepY = r.cs * yScale * static_cast<float>(f.separation);
   const float n = static_cast<float>(f.lines.count);
-  switch (Text_GetVAlign()) {
+  switch (Draw_TextGetVAlign()) {
     case 1: x -= n * stepX * 0.5f; y -= n * stepY * 0.5f; break;
     case 2: x -= n * stepX; y -= n * stepY; break;
     default: break;
@@ -86,7 +86,7 @@ void DrawTransformedLines(TextDrawFrame& f, float x, float y, float xScale, floa
     for (const TextLine* line = f.lines.first; line != nullptr; line = line->next) {
       if (line->text[0] != 0) {
         const float w = static_cast<float>(f.font->MeasureLine(line->text, 0.0f));
-        const int32_t h = Text_GetHAlign();
+        const int32_t h = Draw_TextGetHAlign();
         const float d = h == 1 ? -w * xScale * 0.5f : h == 2 ? -w * xScale : 0.0f;
         drawLine(startX + d * r.cs, startY - d * r.sn, line->text, glyphXScale, glyphYScale);
       }
@@ -99,10 +99,10 @@ void DrawTransformedLines(TextDrawFrame& f, float x, float y, float xScale, floa
 }  // namespace
 }  // namespace bw
 
-void Text_Draw(float x, float y, const char* text, int32_t separation, int32_t widthLimit) {
+void bw::Draw_TextDraw(float x, float y, const char* text, int32_t separation, int32_t widthLimit) {
   bw::TextDrawFrame f(text, separation, widthLimit);
   const int32_t n = f.lines.count;
-  switch (Text_GetVAlign()) {
+  switch (Draw_TextGetVAlign()) {
     case 1: y -= static_cast<float>(f.lineHeight / 2 + ((n - 1) * f.separation) / 2); break;
     case 2: y -= static_cast<float>(f.lineHeight + (n - 1) * f.separation); break;
     default: break;
@@ -120,11 +120,11 @@ void Text_Draw(float x, float y, const char* text, int32_t separation, int32_t w
   });
 }
 
-void Text_DrawColour(float x, float y, const char* text, int32_t separation, int32_t widthLimit,
-                     uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float alpha) {
+void bw::Draw_TextDrawColour(float x, float y, const char* text, int32_t separation, int32_t widthLimit,
+                             uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float alpha) {
   bw::TextDrawFrame f(text, separation, widthLimit);
   const int32_t n = f.lines.count;
-  switch (Text_GetVAlign()) {
+  switch (Draw_TextGetVAlign()) {
     case 1: y -= static_cast<float>((n * f.separation) / 2); break;
     case 2: y -= static_cast<float>(n * f.separation); break;
     default: break;
@@ -140,8 +140,8 @@ void Text_DrawColour(float x, float y, const char* text, int32_t separation, int
   });
 }
 
-void Text_DrawTransformed(float x, float y, const char* text, int32_t separation,
-                          int32_t widthLimit, float xScale, float yScale, float angle) {
+void bw::Draw_TextDrawTransformed(float x, float y, const char* text, int32_t separation,
+                                  int32_t widthLimit, float xScale, float yScale, float angle) {
   bw::TextDrawFrame f(text, separation, widthLimit);
   const uint32_t colour = bw::DrawColourRGB();
   const float alpha = bw::Base_DrawGetAlpha();
@@ -152,9 +152,9 @@ void Text_DrawTransformed(float x, float y, const char* text, int32_t separation
                             });
 }
 
-void Text_DrawTransformedColour(float x, float y, const char* text, int32_t separation,
-                                int32_t widthLimit, float xScale, float yScale, float angle,
-                                uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float alpha) {
+void bw::Draw_TextDrawTransformedColour(float x, float y, const char* text, int32_t separation,
+                                        int32_t widthLimit, float xScale, float yScale, float angle,
+                                        uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float alpha) {
   bw::TextDrawFrame f(text, separation, widthLimit);
   bw::DrawTransformedLines(f, x, y, xScale, yScale, angle,
                             [&](float lx, float ly, const uint32_t* line, float xs, float ys) {
@@ -163,10 +163,10 @@ void Text_DrawTransformedColour(float x, float y, const char* text, int32_t sepa
                             });
 }
 
-void Text_DrawLayout(float x, float y, const TStringList* lines, float characterSpacing,
-                     const FontEffectSettings* settings, bool baseline) {
+void bw::Draw_TextDrawLayout(float x, float y, const TStringList* lines, float characterSpacing,
+                             const FontEffectSettings* settings, bool baseline) {
   if (lines == nullptr) return;
-  Text_SelectFont();
+  Draw_TextSelectFont();
   CFontBw* font = bw::Draw_TextFontInUse();
   const uint32_t colour = bw::DrawColourRGB();
   const float alpha = bw::Base_DrawGetAlpha();

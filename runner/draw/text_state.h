@@ -6,21 +6,21 @@
 
 class CFontBw;
 
+namespace bw {
 // An index naming an existing font becomes current; any other value selects the default font
 // (-1) and makes sure it exists.
-void Text_SetFont(int32_t font);
-int32_t Text_GetFont();
+void Draw_TextSetFont(int32_t font);
+int32_t Draw_TextGetFont();
 // 1 and 2 are kept; anything else is 0 (left, top).
-void Text_SetHAlign(int32_t align);
-void Text_SetVAlign(int32_t align);
-int32_t Text_GetHAlign();
-int32_t Text_GetVAlign();
+void Draw_TextSetHAlign(int32_t align);
+void Draw_TextSetVAlign(int32_t align);
+int32_t Draw_TextGetHAlign();
+int32_t Draw_TextGetVAlign();
 // At game end: default font, left and top, the default draw colour at full alpha.
-void Text_ResetState();
+void Draw_TextResetState();
 // Picks the font in use for the next draw or measure.
-void Text_SelectFont();
+void Draw_TextSelectFont();
 
-namespace bw {
-// The font chosen by the last Text_SelectFont; never null after it.
+// The font chosen by the last Draw_TextSelectFont; never null after it.
 CFontBw* Draw_TextFontInUse();
 }  // namespace bw

@@ -13,16 +13,16 @@ namespace bw {
 
 void F_texture_get_width(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const bw::ResolvedTexture t = Draw_TextureArgumentResolve(args, 0);
-  bw::Result_SetReal(result, t.texture >= 0 ? GR_Texture_GetUVWidth(t.texture) : 1.0);
+  bw::Result_SetReal(result, t.texture >= 0 ? Graphics_TextureGetUVWidth(t.texture) : 1.0);
 }
 
 void F_texture_get_height(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const bw::ResolvedTexture t = Draw_TextureArgumentResolve(args, 0);
-  bw::Result_SetReal(result, t.texture >= 0 ? GR_Texture_GetUVHeight(t.texture) : 1.0);
+  bw::Result_SetReal(result, t.texture >= 0 ? Graphics_TextureGetUVHeight(t.texture) : 1.0);
 }
 
 void F_texture_preload(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  GR_Texture_Preload(Arg_GetInt32(args, 0));
+  Graphics_TexturePreload(Arg_GetInt32(args, 0));
 }
 
 // The scale must stay a power of two: decoders shrink images by whole halvings.
@@ -42,14 +42,14 @@ void F_texture_get_uvs(RValue& result, CInstance*, CInstance*, int, RValue* args
   for (int i = 0; i < 8; ++i) uvs[i] = bw::kWholeTextureUVs[i];
   if (const TexturePageEntry* entry = Draw_TextureArgumentPageEntry(args, 0)) {
     const TexturePageEntry e = Draw_PageEntryRead(entry);
-    if (const TextureEntry* page = GR_Texture_GetEntry(e.textureIndex)) Draw_PageEntryUVs(e, *page, uvs);
+    if (const TextureEntry* page = Graphics_TextureGetEntry(e.textureIndex)) Draw_PageEntryUVs(e, *page, uvs);
   }
   ArrayValue_FromReals(result, 8, uvs);
 }
 
 // The priority has no effect: the texture is only made ready.
 void F_texture_set_priority(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  GR_Texture_Get(Arg_GetInt32(args, 0), false, false, false, true);
+  Graphics_TextureGet(Arg_GetInt32(args, 0), false, false, false, true);
 }
 
 }  // namespace bw

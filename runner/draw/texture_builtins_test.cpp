@@ -93,7 +93,7 @@ TEST_F(TextureBuiltins, PreloadAndPriorityMakeTexturesReady) {
   const int32_t t = Texture(4, 4, Solid(4, 4, kRed));
   Call(F_texture_preload, {N(t)});
   Call(F_texture_set_priority, {N(t), N(5)});
-  EXPECT_TRUE(GR_Texture_EnsureLoaded(t, false, false, false, true));
+  EXPECT_TRUE(Graphics_TextureEnsureLoaded(t, false, false, false, true));
   // Unknown indexes are let through quietly.
   EXPECT_EQ(ErrorOf([&] { Call(F_texture_preload, {N(9999)}); }), "<none>");
 }

@@ -9,7 +9,7 @@
 #include "runner/io/mutex.h"
 #include "runner/value/objects/function_registry.h"
 
-void Buffer_RegisterBuiltins() {
+void bw::Graphics_BufferRegisterBuiltins() {
   if (g_pBufferMutex == nullptr) g_pBufferMutex = new Mutex("g_pBufferMutex");
   bw::Io_BufferGet(-1);  // makes "Buffer_Alloc"
   struct Entry {

@@ -3,4 +3,6 @@
 // loads of runner/async and the surface and vertex-buffer transfers of this folder, in one
 // table whose order fixes their indexes.
 
-void Buffer_RegisterBuiltins();
+namespace bw {
+void Graphics_BufferRegisterBuiltins();
+}  // namespace bw

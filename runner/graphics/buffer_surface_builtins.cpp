@@ -86,7 +86,7 @@ bool SurfaceArgs(RValue* args, IBuffer** b, int32_t* surface) {
   if (*b == nullptr) return false;
   *surface = Arg_GetHandle(args, 1, bw::kHandleSurface, false);
   // A surface whose texture is not ready exists; the transfer itself then does nothing.
-  if (!Surface_Exists(*surface)) {
+  if (!Graphics_SurfaceExists(*surface)) {
     Runtime_ReportError("surface does not exist %d", *surface);
     return false;
   }

@@ -59,7 +59,7 @@ int32_t BufferIndexOf(const RValue& v) {
 // stride gives it a format of stride / 4 one-float elements.
 void AddVertexBuffer(std::vector<uint8_t> bytes, int32_t vertexCount, int32_t stride, bool frozen) {
   const int32_t size = static_cast<int32_t>(bytes.size());
-  VertexBuffer* vb = VertexBuffer_Get(VertexBuffer_Create(size > 0 ? size : 1));
+  VertexBuffer* vb = Graphics_VertexBufferGet(Graphics_VertexBufferCreate(size > 0 ? size : 1));
   if (size > 0) std::memcpy(vb->data, bytes.data(), bytes.size());
   vb->vertexCount = vertexCount;
   vb->writePosition = size;
@@ -76,7 +76,7 @@ class BufferGraphics : public ::testing::Test {
   void TearDown() override { ClearTables(); }
   static void ClearTables() {
     Io_BufferDeleteAll();
-    Surface_FreeAll();
+    Graphics_SurfaceFreeAll();
     Graphics_VertexBuffersFree();
   }
   // A buffer whose every byte is `fill`.
@@ -110,7 +110,7 @@ class BufferSurfaces : public BufferGraphics {
     ASSERT_TRUE(Graphics_SurfaceWritePixels(id, false, bytes.data(), static_cast<int32_t>(bytes.size())));
   }
   static std::vector<float> Depths(int32_t id) {
-    const SurfaceEntry* e = Surface_Get(id);
+    const SurfaceEntry* e = Graphics_SurfaceGet(id);
     std::vector<float> out(static_cast<size_t>(e->width * e->height));
     EXPECT_TRUE(Graphics_SurfaceReadPixels(id, true, reinterpret_cast<uint8_t*>(out.data()),
                                    static_cast<int32_t>(out.size() * 4)));
@@ -135,7 +135,7 @@ TEST_F(BufferSurfaces, SurfaceColourBytesMoveBothWaysAtAnOffset) {
   for (const auto& f : formats) {
     SCOPED_TRACE(f.format);
     const int32_t total = 3 * 2 * f.bytesPerPixel;
-    ASSERT_EQ(Surface_Create(3, 2, 1, f.format), 1);
+    ASSERT_EQ(Graphics_SurfaceCreate(3, 2, 1, f.format), 1);
     SetPixels(1, FormatPattern(f.format, static_cast<size_t>(total), 1));
 
     const int32_t grow = Filled(4, buffer_grow, 0xEE);
@@ -150,13 +150,13 @@ TEST_F(BufferSurfaces, SurfaceColourBytesMoveBothWaysAtAnOffset) {
     EXPECT_EQ(Pixels(1), upload);
     EXPECT_EQ(Io_BufferGet(src)->m_Position, 0);  // uploads do not seek
   }
-  EXPECT_EQ(Surface_Create(3, 2, 2, 99), -1) << "no such format";
+  EXPECT_EQ(Graphics_SurfaceCreate(3, 2, 2, 99), -1) << "no such format";
 }
 
 // A buffer that is too small takes the rows that fit and no more; an upload that does not fit
 // leaves the surface alone.
 TEST_F(BufferSurfaces, SurfaceTransfersStayInsideTheBuffer) {
-  ASSERT_EQ(Surface_Create(2, 3, 2, 6), 2);  // rows of 8 bytes
+  ASSERT_EQ(Graphics_SurfaceCreate(2, 3, 2, 6), 2);  // rows of 8 bytes
   SetPixels(2, Pattern(24, 9));
   const int32_t small = Filled(20, buffer_fixed, 0xAB);
   Call(Graphics_Builtin_buffer_get_surface, {Num(small), Surf(2), Num(0)});
@@ -183,7 +183,7 @@ TEST_F(BufferSurfaces, SurfaceTransfersStayInsideTheBuffer) {
 // Depth moves as one float (0 to 1) per pixel, whatever the colour format; a surface made
 // without a depth texture moves none.
 TEST_F(BufferSurfaces, DepthIsOneFloatPerPixelAndMissingDepthIsFalse) {
-  ASSERT_EQ(Surface_Create(2, 2, 3, 12), 3);  // one colour byte per pixel
+  ASSERT_EQ(Graphics_SurfaceCreate(2, 2, 3, 12), 3);  // one colour byte per pixel
   const float depths[4] = {0.0f, 0.25f, 0.5f, 1.0f};
   const int32_t b = Filled(32, buffer_fixed, 0);
   std::memcpy(Io_BufferGet(b)->m_pData + 16, depths, 16);
@@ -198,7 +198,7 @@ TEST_F(BufferSurfaces, DepthIsOneFloatPerPixelAndMissingDepthIsFalse) {
   EXPECT_EQ(Call(Graphics_Builtin_buffer_set_surface_depth, {Num(b), Surf(3), Num(17)}).real(), 0.0);
 
   Graphics_SurfaceDepthEnabled() = false;
-  ASSERT_EQ(Surface_Create(2, 2, 4, 6), 4);
+  ASSERT_EQ(Graphics_SurfaceCreate(2, 2, 4, 6), 4);
   Graphics_SurfaceDepthEnabled() = true;
   const std::vector<uint8_t> held = Bytes(b, 0, 32);
   EXPECT_EQ(Call(Graphics_Builtin_buffer_get_surface_depth, {Num(b), Surf(4), Num(0)}).real(), 0.0);
@@ -208,7 +208,7 @@ TEST_F(BufferSurfaces, DepthIsOneFloatPerPixelAndMissingDepthIsFalse) {
 
 // Without a device a surface exists (no error) but moves nothing; a freed one is reported.
 TEST_F(BufferGraphics, SurfaceWithoutADeviceMovesNothing) {
-  ASSERT_EQ(Surface_Create(1, 1, 5, 6), 5);
+  ASSERT_EQ(Graphics_SurfaceCreate(1, 1, 5, 6), 5);
   const int32_t b = Filled(8, buffer_fixed, 9);
   EXPECT_EQ(Call(Graphics_Builtin_buffer_get_surface, {Num(b), Surf(5), Num(0)}).error, "");
   EXPECT_EQ(Call(Graphics_Builtin_buffer_get_surface_depth, {Num(b), Surf(5), Num(0)}).real(), 0.0);
@@ -216,7 +216,7 @@ TEST_F(BufferGraphics, SurfaceWithoutADeviceMovesNothing) {
   EXPECT_EQ(Call(Graphics_Builtin_buffer_set_surface_depth, {Num(b), Surf(5), Num(0)}).real(), 0.0);
   EXPECT_EQ(Bytes(b, 0, 8), std::vector<uint8_t>(8, 9));
 
-  Surface_Free(5, false);
+  Graphics_SurfaceFree(5, false);
   EXPECT_EQ(Call(Graphics_Builtin_buffer_set_surface_depth, {Num(b), Surf(5), Num(0)}).error,
             "surface does not exist 5");
 }

@@ -112,8 +112,8 @@ struct CameraRegistryHooks {
   void (*cameraDestroyed)(int32_t id) = nullptr;
 };
 CameraRegistryHooks& Graphics_CameraRegistryHooks();
-}  // namespace bw
 
 // Start-up: the registry emptied to one free slot, with no default camera and the start index
 // at 0.
-void CameraRegistry_Init();
+void Graphics_CameraRegistryInit();
+}  // namespace bw

@@ -11,24 +11,24 @@ void Graphics_DeviceMatricesCompose() {
   DeviceMatrices& d = Graphics_DeviceMatrices();
   Matrix4* mats = d.m;
   if (!d.clipPlaced) {
-    Matrix_Multiply(&mats[kMatrixWorldViewProjection], &mats[kMatrixWorldView], &mats[kMatrixProjection]);
+    Graphics_MatrixMultiply(&mats[kMatrixWorldViewProjection], &mats[kMatrixWorldView], &mats[kMatrixProjection]);
     return;
   }
   Matrix4 product;
-  Matrix_Multiply(&product, &mats[kMatrixWorldView], &mats[kMatrixProjection]);
-  Matrix_Multiply(&mats[kMatrixWorldViewProjection], &product, &d.clipPlacement);
+  Graphics_MatrixMultiply(&product, &mats[kMatrixWorldView], &mats[kMatrixProjection]);
+  Graphics_MatrixMultiply(&mats[kMatrixWorldViewProjection], &product, &d.clipPlacement);
 }
 
 }  // namespace bw
 
-namespace Graphics {
+namespace bw::Graphics {
 
 void GetMatrix(int32_t kind, Matrix4* out) {
   if (kind < 0 || kind > 4) return;
   *out = bw::Graphics_DeviceMatrices().m[kind];
 }
 
-}  // namespace Graphics
+}  // namespace bw::Graphics
 
 namespace bw {
 

@@ -31,10 +31,10 @@ void Graphics_DeviceMatricesCompose();
 
 }  // namespace bw
 
-namespace Graphics {
+namespace bw::Graphics {
 // Kinds 0-4 (view, projection, world, world-view, world-view-projection).
 void GetMatrix(int32_t kind, Matrix4* out);
-}  // namespace Graphics
+}  // namespace bw::Graphics
 
 namespace bw {
 // Whether the bound target is drawn upside down (framebuffer objects keep rows bottom-up).

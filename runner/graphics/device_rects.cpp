@@ -10,7 +10,7 @@ bw::DeviceRect g_lastScissor = {0, 0, 0, 0};
 }  // namespace
 }  // namespace bw
 
-bool Surface_IsFormatSupported(int32_t surfaceFormat) {
+bool bw::Graphics_SurfaceIsFormatSupported(int32_t surfaceFormat) {
   const int32_t deviceFormat = bw::Graphics_DeviceMapSurfaceFormat(surfaceFormat);
   if (bw::Graphics_DeviceExists()) {
     // 2D texture, shader sample, render target and blendable.
@@ -24,12 +24,12 @@ bool Surface_IsFormatSupported(int32_t surfaceFormat) {
   }
 }
 
-void Graphics_SetScissor(int32_t x, int32_t y, int32_t w, int32_t h) {
+void bw::Graphics_SetScissor(int32_t x, int32_t y, int32_t w, int32_t h) {
   bw::g_lastScissor = {x, y, w, h};
   bw::Graphics_DeviceSetScissorRect(x, y, x + w, y + h);
 }
 
-void GR_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) {
+void bw::Graphics_SetViewportAndScissor(int32_t x, int32_t y, int32_t width, int32_t height) {
   if (!bw::Graphics_DeviceExists()) return;
   bw::Batch_Flush();
   // The scissor goes with the viewport: one left from an earlier size (the window's first one,
@@ -37,7 +37,7 @@ void GR_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) {
   Graphics_SetViewport(x, y, width, height);
 }
 
-void Graphics_SetViewport(int32_t x, int32_t y, int32_t w, int32_t h) {
+void bw::Graphics_SetViewport(int32_t x, int32_t y, int32_t w, int32_t h) {
   bw::g_lastViewport = {x, y, w, h};
   bw::Graphics_DeviceSetViewport(x, y, w, h, 0.0f, 1.0f);
   Graphics_SetScissor(x, y, w, h);

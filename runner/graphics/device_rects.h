@@ -4,13 +4,13 @@
 
 #include <cstdint>
 
-bool Surface_IsFormatSupported(int32_t surfaceFormat);
+namespace bw {
+bool Graphics_SurfaceIsFormatSupported(int32_t surfaceFormat);
 void Graphics_SetScissor(int32_t x, int32_t y, int32_t w, int32_t h);
 void Graphics_SetViewport(int32_t x, int32_t y, int32_t w, int32_t h);
 // With a device: sends the batch, then sets the viewport and the scissor with it.
-void GR_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height);
+void Graphics_SetViewportAndScissor(int32_t x, int32_t y, int32_t width, int32_t height);
 
-namespace bw {
 
 struct DeviceRect {
   int32_t x, y, w, h;

@@ -51,24 +51,24 @@ struct DeviceLightBlock {
   uint8_t enabled[8] = {};
 };
 
-void D3DState_SetRenderState(int32_t index, int32_t value);
-void D3DState_SetSamplerState(int32_t stage, int32_t state, int32_t value);
-void D3DState_ResetDefaults();
-void D3DState_Save();
-void D3DState_Restore();
-
 namespace bw {
+void Graphics_D3DStateSetRenderState(int32_t index, int32_t value);
+void Graphics_D3DStateSetSamplerState(int32_t stage, int32_t state, int32_t value);
+void Graphics_D3DStateResetDefaults();
+void Graphics_D3DStateSave();
+void Graphics_D3DStateRestore();
+
 D3DStateDesc& Graphics_D3DStateDesc();
 uint8_t Graphics_D3DStateLightingSelector();
 DeviceLightBlock& Graphics_DeviceLights();
 }  // namespace bw
 
-namespace StateManager {
+namespace bw::StateManager {
 // Once per draw after the programs are bound: fixedFunction is true while the built-in
 // programs draw, and only then are the fixed-function buffers uploaded.
 void Apply(bool fixedFunction);
 void Release();
-}  // namespace StateManager
+}  // namespace bw::StateManager
 
 namespace bw {
 uint32_t& Graphics_DirtyFlags();

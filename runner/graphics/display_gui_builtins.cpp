@@ -33,7 +33,7 @@ int32_t DisplayGuiSize(int32_t set, float scale, int32_t window, int32_t surface
 // Inside the GUI pass a new size or scale shows from the next drawing on; elsewhere the next GUI
 // pass takes it up.
 void ApplyInGuiPass() {
-  if (Base_RoomDrawState().guiPass) Gui_ApplyView();
+  if (Base_RoomDrawState().guiPass) Graphics_GuiApplyView();
 }
 
 void F_AppSurfaceEnable(RValue&, CInstance*, CInstance*, int, RValue* a) {
@@ -52,7 +52,7 @@ void F_AppSurfaceDrawEnable(RValue&, CInstance*, CInstance*, int, RValue* a) {
 }
 void F_AppGetPosition(RValue& r, CInstance*, CInstance*, int, RValue*) {
   int32_t v[4] = {};
-  Window_GetAppSurfaceRect(&v[0], &v[1], &v[2], &v[3]);
+  Graphics_WindowGetAppSurfaceRect(&v[0], &v[1], &v[2], &v[3]);
   ScriptArray* array = ScriptArray_Create();
   Value_ScriptArrayResize(array, 4);
   for (int i = 0; i < 4; ++i) RValue_InitReal(&array->elements[i], v[i]);
@@ -87,8 +87,8 @@ void F_SetGuiMaximise(RValue&, CInstance*, CInstance*, int argc, RValue* a) {
   }
   ApplyInGuiPass();
 }
-void F_DpiX(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, OS_GetDpiX()); }
-void F_DpiY(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, OS_GetDpiY()); }
+void F_DpiX(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, Graphics_OSGetDpiX()); }
+void F_DpiY(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, Graphics_OSGetDpiY()); }
 
 }  // namespace
 
@@ -114,12 +114,12 @@ int32_t Graphics_GuiHeight() {
 
 }  // namespace bw
 
-double OS_GetDpiX() {
+double bw::Graphics_OSGetDpiX() {
   float x = 96, y = 96;
   bw::Platform_DisplayDpi(&x, &y);
   return x;
 }
-double OS_GetDpiY() {
+double bw::Graphics_OSGetDpiY() {
   float x = 96, y = 96;
   bw::Platform_DisplayDpi(&x, &y);
   return y;

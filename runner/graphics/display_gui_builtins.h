@@ -22,10 +22,8 @@ void Graphics_GuiResetSettings();
 int32_t Graphics_GuiWidth();
 int32_t Graphics_GuiHeight();
 
-}  // namespace bw
 
-double OS_GetDpiX();
-double OS_GetDpiY();
-namespace bw {
+double Graphics_OSGetDpiX();
+double Graphics_OSGetDpiY();
 void Graphics_DisplayGuiBuiltinsRegister();
 }  // namespace bw

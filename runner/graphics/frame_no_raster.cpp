@@ -35,7 +35,7 @@ void Graphics_FrameNoRasterSetStandIn(int32_t surface, bool on) {
 
 bool Graphics_FrameNoRasterIsFrameSurface(int32_t surface) {
   if (surface == -1) return true;
-  if (!Surface_Exists(surface)) return false;
+  if (!Graphics_SurfaceExists(surface)) return false;
   return Graphics_FrameNoRasterIsFrame(Graphics_SurfaceDeviceTexture(surface));
 }
 
@@ -50,9 +50,7 @@ bool Graphics_FrameNoRasterRefusesRead(const GPUTexture* texture, const char* wh
   return true;
 }
 
-}  // namespace bw
 
-namespace bw {
 namespace {
 // The textures tell of every target they bind (gpu_texture.h).
 [[maybe_unused]] const bool g_frameNoRasterTargetHooksFilled = [] {

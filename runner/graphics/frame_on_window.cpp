@@ -142,9 +142,9 @@ void Move(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   const float black[4] = {0, 0, 0, 1};
   // Kept until a draw tests them, which most frames never do.
   if (const uint32_t drawn = bw::Graphics_KeepWaitingDepthClear(6, 1.0f, 0); drawn != 0) {
-    D3DState_Save();
+    Graphics_D3DStateSave();
     GlDevice_Clear(drawn, black, 1.0f, 0);
-    D3DState_Restore();
+    Graphics_D3DStateRestore();
   }
   Graphics_DepthOrderDepthCleared(1.0f);
 }
@@ -180,9 +180,9 @@ void MoveBack() {
   // Kept as the target's own waiting clear when it can be, sent now otherwise.
   if (const uint32_t drawn = bw::Graphics_KeepWaitingDepthClear(flags, s.depthValue, s.stencilValue); drawn != 0) {
     const float none[4] = {0, 0, 0, 0};
-    D3DState_Save();
+    Graphics_D3DStateSave();
     GlDevice_Clear(drawn, none, s.depthValue, s.stencilValue);
-    D3DState_Restore();
+    Graphics_D3DStateRestore();
   }
   if (flags & 2u) Graphics_DepthOrderDepthCleared(s.depthValue);
 }
@@ -216,11 +216,11 @@ bool ToWindow(const Matrix4& m, float x, float y, float z, float* wx, float* wy)
 }  // namespace
 }  // namespace bw
 
-namespace Graphics {
+namespace bw::Graphics {
 
 void SettleFrameColour() { bw::SettleColour(); }
 
-}  // namespace Graphics
+}  // namespace bw::Graphics
 
 namespace bw {
 
@@ -351,9 +351,7 @@ bool& Graphics_FrameMoveAllowed() {
   return allowed;
 }
 
-}  // namespace bw
 
-namespace bw {
 namespace {
 // The textures tell of the frame target they make and ask about the moved frame here
 // (gpu_texture.h).

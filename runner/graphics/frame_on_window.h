@@ -22,12 +22,12 @@
 
 #include <cstdint>
 
-namespace Graphics {
+namespace bw::Graphics {
 
 // Before reading the frame: a kept clear is put in.
 void SettleFrameColour();
 
-}  // namespace Graphics
+}  // namespace bw::Graphics
 
 namespace bw {
 // The frame's drawing is done: what was left uncovered goes back into the frame target.

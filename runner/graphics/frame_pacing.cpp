@@ -52,7 +52,7 @@ void Graphics_FramePacingNoteWait(int64_t micros) {
 
 }  // namespace bw
 
-namespace Graphics {
+namespace bw::Graphics {
 
 bool WaitForVsync() {
   bw::FramePacing& p = bw::Graphics_FramePacing();
@@ -89,4 +89,4 @@ bool WaitForVsync() {
   return answer;
 }
 
-}  // namespace Graphics
+}  // namespace bw::Graphics

@@ -35,7 +35,7 @@ void Graphics_FramePacingFallback(const char* message);
 
 }  // namespace bw
 
-namespace Graphics {
+namespace bw::Graphics {
 // Paces the frame for timing method 1: false when the present should wait for the blank itself.
 bool WaitForVsync();
-}  // namespace Graphics
+}  // namespace bw::Graphics

@@ -83,5 +83,7 @@ class BitmapLoader : public IBitmapLoader {
   int32_t reserved_ = 1;
 };
 
+namespace bw {
 // A loader over a copy of width x height 32-bit pixels.
-BitmapLoader* BitmapLoader_CreateFromPixels(const uint32_t* pixels, int32_t width, int32_t height);
+BitmapLoader* Graphics_BitmapLoaderCreateFromPixels(const uint32_t* pixels, int32_t width, int32_t height);
+}  // namespace bw

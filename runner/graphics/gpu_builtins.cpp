@@ -602,7 +602,7 @@ bool Graphics_SpriteCullingOff() { return g_spriteCullingOff; }
 
 }  // namespace bw
 
-void GpuFunctions_Register() {
+void bw::Graphics_GpuFunctionsRegister() {
   using namespace bw;
   Function_Add("gpu_set_blendenable", &SetRs<kBlendEnable>, 1);
   Function_Add("gpu_set_ztestenable", &SetRs<kZTest>, 1);

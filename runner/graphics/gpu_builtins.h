@@ -3,9 +3,9 @@
 // mask and the texture stages' sampling, the GPU state stack and ds_map snapshots, scissor,
 // drawing depth and sprite culling, registered together with the matrix and light built-ins.
 
-void GpuFunctions_Register();
-
 namespace bw {
+void Graphics_GpuFunctionsRegister();
+
 
 // Whether sprite drawing skips its culling against the view (gpu_set_sprite_cull off).
 bool Graphics_SpriteCullingOff();

@@ -25,7 +25,7 @@ class GpuBuiltins : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     Function_Clear();
-    GpuFunctions_Register();
+    Graphics_GpuFunctionsRegister();
   }
   static void TearDownTestSuite() { Function_Clear(); }
   void SetUp() override {

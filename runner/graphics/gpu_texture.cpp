@@ -165,7 +165,7 @@ Decoded DecodeSource(const GPUTexture& t) {
     return d;
   }
   if (std::memcmp(data, "DDS ", 4) == 0) {
-    d.bytes = DDS_ExtractData(data, size);
+    d.bytes = Graphics_DDSExtractData(data, size);
     d.width = t.width;
     d.height = t.height;
     d.ok = !d.bytes.empty();
@@ -174,7 +174,7 @@ Decoded DecodeSource(const GPUTexture& t) {
   CBitmap32 bmp;
   if (Graphics_ImageDetectFormat(data, size) == ImageFormat::Gif) {
     // Transparent texels take their neighbours' colour, so filtering keeps shapes' edges clean.
-    bmp.pixels = ReadGIF(data, size, &bmp.width, &bmp.height, true);
+    bmp.pixels = Graphics_ReadGIF(data, size, &bmp.width, &bmp.height, true);
     if (bmp.pixels.empty()) return d;
   } else {
     bool ok = false;
@@ -263,7 +263,7 @@ GPUTexture::GPUTexture(int32_t w, int32_t h, int32_t mips) : width(w), height(h)
   s.live.insert(this);
 }
 
-void SetupD3DTexture(GPUTexture* t, int32_t mipMode, const void* pixels, int32_t pw, int32_t ph) {
+void bw::Graphics_SetupD3DTexture(GPUTexture* t, int32_t mipMode, const void* pixels, int32_t pw, int32_t ph) {
   if (t == nullptr) return;
   // 1. The pixel source.
   bw::Decoded decoded;
@@ -402,7 +402,7 @@ void SetupD3DTexture(GPUTexture* t, int32_t mipMode, const void* pixels, int32_t
   }
 }
 
-namespace Graphics {
+namespace bw::Graphics {
 
 int32_t FormatToDXGI(int32_t format) {
   static const int32_t table[17] = {0, 71, 71, 74, 74, 77, 28, 0, 44, 54, 41, 115, 61, 49, 10, 2, 98};
@@ -472,7 +472,7 @@ GPUTexture* CreateTextureFromFileData(const uint8_t* data, uint32_t size, Textur
     bits = sixteen ? 16 : 32;
   } else if (dds) {
     int32_t dw = 0, dh = 0, dm = 0, df = 6;
-    if (DDS_CheckHeader(data, size, &dw, &dh, &dm, &df, nullptr, nullptr)) {
+    if (Graphics_DDSCheckHeader(data, size, &dw, &dh, &dm, &df, nullptr, nullptr)) {
       w = dw;
       h = dh;
       format = df;
@@ -485,10 +485,10 @@ GPUTexture* CreateTextureFromFileData(const uint8_t* data, uint32_t size, Textur
     bool ok = false;
     int32_t sw = -1, sh = -1;
     switch (kind) {
-      case bw::ImageFormat::Png: ok = PNG_GetSize(data, size, &sw, &sh); break;
-      case bw::ImageFormat::Jpeg: ok = JPEG_GetSize(data, size, &sw, &sh); break;
-      case bw::ImageFormat::Gif: ok = GIF_GetSize(data, size, &sw, &sh); break;
-      case bw::ImageFormat::Qoif: ok = Qoif_GetSize(data, size, &sw, &sh); break;
+      case bw::ImageFormat::Png: ok = Graphics_PNGGetSize(data, size, &sw, &sh); break;
+      case bw::ImageFormat::Jpeg: ok = Graphics_JPEGGetSize(data, size, &sw, &sh); break;
+      case bw::ImageFormat::Gif: ok = Graphics_GIFGetSize(data, size, &sw, &sh); break;
+      case bw::ImageFormat::Qoif: ok = Graphics_QoifGetSize(data, size, &sw, &sh); break;
       case bw::ImageFormat::Unknown: break;
     }
     if (ok) {
@@ -588,7 +588,7 @@ void EnsureDeviceTexture(GPUTexture* t, bool resolve, int32_t mipMode, const voi
   if (!rebuild) return;
   bw::ReleaseResources(t);
   if (mipMode == 0 || mipMode == 2) t->flags &= ~0x20u;
-  SetupD3DTexture(t, mipMode, pixels, width, height);
+  Graphics_SetupD3DTexture(t, mipMode, pixels, width, height);
 }
 
 void PrepareTexture(GPUTexture* t) { EnsureDeviceTexture(t, true, bw::S().mipMode, nullptr, 0, 0); }
@@ -671,7 +671,7 @@ bool SetRenderTarget(int32_t slot, GPUTexture* texture, GPUTexture* depth) {
   return true;
 }
 
-}  // namespace Graphics
+}  // namespace bw::Graphics
 
 namespace bw {
 namespace {
@@ -690,7 +690,7 @@ bool BindLevelAttachments() {
   for (int i = 0; i < 4; ++i) {
     GPUTexture* t = l.colour[i];
     if (t == nullptr) continue;
-    if (t->resources == nullptr) SetupD3DTexture(t, -1, nullptr, 0, 0);
+    if (t->resources == nullptr) Graphics_SetupD3DTexture(t, -1, nullptr, 0, 0);
     if (GPUTextureResources* r = t->resources) {
       if (r->flags & 0x2u) {
         colour[i] = {r->multisampled, true};
@@ -710,7 +710,7 @@ bool BindLevelAttachments() {
     s.waitingDepth = d;
   } else if (GPUTexture* d = l.depth) {
     if (d->resources == nullptr) {
-      SetupD3DTexture(d, -1, nullptr, 0, 0);
+      Graphics_SetupD3DTexture(d, -1, nullptr, 0, 0);
       Graphics_DepthOrderDepthMade();
     }
     if (GPUTextureResources* r = d->resources) {
@@ -752,7 +752,7 @@ bool BindLevelAttachments() {
 }  // namespace
 }  // namespace bw
 
-namespace Graphics {
+namespace bw::Graphics {
 
 void ApplyRenderTargets() {
   bw::GpuTextureState& s = bw::S();
@@ -889,7 +889,7 @@ void CreateFrameTarget() {
   DrawableSize(&w, &h);
   GPUTexture* t = CreateTexture(w, h, 1, 0x46, 6);
   t->flags |= 0x800u;
-  SetupD3DTexture(t, -1, nullptr, 0, 0);
+  Graphics_SetupD3DTexture(t, -1, nullptr, 0, 0);
   bw::S().frameTarget = t;
   bw::S().frameTargetSamples = bw::Graphics_DisplayGetState().antialias;
   bw::S().frameOnWindow = FrameGoesOnWindow(t);
@@ -904,7 +904,7 @@ void RecreateFrameTarget() {
   CreateFrameTarget();
 }
 
-}  // namespace Graphics
+}  // namespace bw::Graphics
 
 namespace bw {
 
@@ -940,9 +940,9 @@ const char* Graphics_FormatName(int32_t format) {
 // The clear a depth buffer waited for, made on the one now bound (the colour left alone).
 static void ClearBoundDepth(uint32_t cleared, float depth, int32_t stencil) {
   const float none[4] = {0, 0, 0, 0};
-  D3DState_Save();
+  Graphics_D3DStateSave();
   bw::GlDevice_Clear(cleared, none, depth, stencil);
-  D3DState_Restore();
+  Graphics_D3DStateRestore();
   bw::Graphics_DirtyFlags() |= kDirtyDepthStencil;
   if (cleared & 2) Graphics_DepthOrderDepthCleared(depth);
 }
@@ -960,9 +960,7 @@ static bool MakeBoundFrameDepth() {
   return r->depthBuffer != 0;
 }
 
-}  // namespace bw
 
-namespace bw {
 namespace {
 // Ahead of the first draw through the frame target bound without its depth buffer (or through a
 // framebuffer of that name since): the buffer is made, once.
@@ -987,7 +985,7 @@ bool Graphics_MakeBoundDepth() {
   if (d == nullptr) return false;
   const uint32_t cleared = d->pendingClear;
   d->pendingClear = 0;
-  SetupD3DTexture(d, -1, nullptr, 0, 0);
+  Graphics_SetupD3DTexture(d, -1, nullptr, 0, 0);
   Graphics_DepthOrderDepthMade();
   // Attached in place: the target stays the one bound, of the same size, mid-draw.
   BindLevelAttachments();
@@ -1044,12 +1042,12 @@ bool& Graphics_DepthOnDemand() { return S().depthOnDemand; }
 
 }  // namespace bw
 
-void GR_Texture_FlushAll(bool all) {
+void bw::Graphics_TextureFlushAll(bool all) {
   for (GPUTexture* t = bw::S().first; t != nullptr; t = t->next)
     if (all || !(t->flags & 0x100u)) Graphics::FlushTexture(t);
 }
 
-bool GR_Surface_FormatSupported(int32_t format) {
+bool bw::Graphics_SurfaceFormatSupported(int32_t format) {
   if (!bw::GlContext_Current()) {
     return format == 6 || format == 9 || format == 10 || format == 12 || format == 13 ||
            format == 14 || format == 15;
@@ -1124,9 +1122,7 @@ void Graphics_GpuTextureResolve(GPUTexture* t) {
 }
 int32_t Graphics_TextureSwaps() { return S().swaps; }
 GPUTexture* Graphics_GPUTextureFirst() { return S().first; }
-}  // namespace bw
 
-namespace bw {
 namespace {
 // A pop of the render states binds its stage textures here (render_state_manager.h).
 [[maybe_unused]] const bool g_renderStateHooksFilled = [] {

@@ -57,7 +57,7 @@ struct TextureInfo {
   int32_t format = 0;
 };
 
-namespace Graphics {
+namespace bw::Graphics {
 
 // Creation flags: 0x2 render target, 0x4 depth, 0x8 with a depth buffer, 0x20 marked for mips,
 // 0x40 keep.
@@ -66,7 +66,7 @@ GPUTexture* CreateTexture(int32_t width, int32_t height, int32_t mipLevels, uint
 GPUTexture* CreateTextureFromPixels(const void* pixels, int32_t size, int32_t width,
                                     int32_t height, TextureInfo* info, int32_t format);
 // Keeps `data` (not copied; owned from now on unless it lies inside the game data file: the
-// built-in image table's images are made by EmbeddedImage_CreateTexture, which leaves them the
+// built-in image table's images are made by Graphics_EmbeddedImageCreateTexture, which leaves them the
 // table's) and reads only the size; null when the data is not a known image.
 GPUTexture* CreateTextureFromFileData(const uint8_t* data, uint32_t size, TextureInfo* info,
                                       bool allowDownscale);
@@ -102,7 +102,7 @@ void RecreateFrameTarget();
 
 int32_t FormatToDXGI(int32_t format);
 
-}  // namespace Graphics
+}  // namespace bw::Graphics
 
 namespace bw {
 // After a change of the display (full screen, a window style): the frame target is made anew
@@ -141,16 +141,14 @@ bool& Graphics_DepthOnDemand();
 bool Graphics_TradeStorage(GPUTexture* a, GPUTexture* b);
 // The script constant naming a surface format, "surface_unknown" for codes without one.
 const char* Graphics_FormatName(int32_t format);
-}  // namespace bw
 
 // Makes the device resources now (mip mode -1: none; 0 off; 1 on; 2 only when marked).
-void SetupD3DTexture(GPUTexture* texture, int32_t mipMode, const void* pixels, int32_t width,
-                     int32_t height);
+void Graphics_SetupD3DTexture(GPUTexture* texture, int32_t mipMode, const void* pixels, int32_t width,
+                              int32_t height);
 // Releases every texture's device resources; without `all`, textures marked keep stay.
-void GR_Texture_FlushAll(bool all);
-bool GR_Surface_FormatSupported(int32_t format);
+void Graphics_TextureFlushAll(bool all);
+bool Graphics_SurfaceFormatSupported(int32_t format);
 
-namespace bw {
 // The largest texture side (2048 until a device is made).
 int32_t& Graphics_MaxTextureSize();
 // The mip mode textures are unpacked with (the pending mip setting of stage 0).

@@ -19,7 +19,7 @@ constexpr float kUnsetOffset = 2147483648.0f;
 
 void WindowSize(float* w, float* h) {
   int32_t iw = 0, ih = 0;
-  GR_GetBackbufferSize(&iw, &ih);
+  Graphics_GetBackbufferSize(&iw, &ih);
   *w = static_cast<float>(iw);
   *h = static_cast<float>(ih);
 }
@@ -37,10 +37,9 @@ void GuiSize(float* w, float* h) {
                        : (surface ? static_cast<float>(ds.appSurfaceHeight) : wh);
 }
 
-}  // namespace
-
-void Gui_BuildMatrices(Matrix4* view, Matrix4* inverse, float* xscale, float* yscale,
-                       float* xoffset, float* yoffset) {
+// The GUI view matrix and its inverse, with the scales and offsets they are made of.
+void BuildGuiMatrices(Matrix4* view, Matrix4* inverse, float* xscale, float* yscale,
+                      float* xoffset, float* yoffset) {
   Graphics_MatrixIdentity(view);
   Graphics_MatrixIdentity(inverse);
   float ww = 0, wh = 0;
@@ -56,7 +55,7 @@ void Gui_BuildMatrices(Matrix4* view, Matrix4* inverse, float* xscale, float* ys
     float gw = 0, gh = 0;
     GuiSize(&gw, &gh);
     int32_t left = 0, top = 0, right = 0, bottom = 0;
-    Window_GetAppSurfaceRect(&left, &top, &right, &bottom);
+    Graphics_WindowGetAppSurfaceRect(&left, &top, &right, &bottom);
     const float rw = static_cast<float>(right - left), rh = static_cast<float>(bottom - top);
     sx = rw / gw;
     sy = rh / gh;
@@ -79,6 +78,8 @@ void Gui_BuildMatrices(Matrix4* view, Matrix4* inverse, float* xscale, float* ys
   *yoffset = oy;
 }
 
+}  // namespace
+
 ViewCullRectangle Graphics_GuiVisibleArea(float sx, float sy, float ox, float oy) {
   float w = 0, h = 0;
   WindowSize(&w, &h);
@@ -86,25 +87,25 @@ ViewCullRectangle Graphics_GuiVisibleArea(float sx, float sy, float ox, float oy
           std::ceil((w / 2 - ox) / sx), std::ceil((h / 2 - oy) / sy)};
 }
 
-void Gui_ApplyView() {
+void Graphics_GuiApplyView() {
   Matrix4 view, inverse;
   float sx = 1, sy = 1, ox = 0, oy = 0;
-  Gui_BuildMatrices(&view, &inverse, &sx, &sy, &ox, &oy);
+  BuildGuiMatrices(&view, &inverse, &sx, &sy, &ox, &oy);
   Graphics::SetMatrix(kMatrixView, &view);
   // The mouse-to-GUI conversions read window pixels through the inverse.
   std::copy(inverse.m, inverse.m + 16, Graphics_GuiWindowToGuiMatrix());
-  GR_SetViewCullRect(Graphics_GuiVisibleArea(sx, sy, ox, oy));
+  Graphics_SetViewCullRect(Graphics_GuiVisibleArea(sx, sy, ox, oy));
   bw::Graphics_ViewOrProjectionChanged() = true;
 }
 
-void Gui_ApplyProjection() {
+void Graphics_GuiApplyProjection() {
   float w = 0, h = 0;
   WindowSize(&w, &h);
-  GR_SetViewport(0, 0, static_cast<int32_t>(w), static_cast<int32_t>(h));
+  Graphics_SetViewportAndScissor(0, 0, static_cast<int32_t>(w), static_cast<int32_t>(h));
   Matrix4 projection;
-  Matrix_BuildOrtho(&projection, w, -h, 1, 32000);
+  Graphics_MatrixBuildOrtho(&projection, w, -h, 1, 32000);
   Graphics::SetMatrix(kMatrixProjection, &projection);
-  Gui_ApplyView();
+  Graphics_GuiApplyView();
 }
 
 }  // namespace bw

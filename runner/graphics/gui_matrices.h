@@ -9,15 +9,12 @@ struct ViewCullRectangle;
 
 namespace bw {
 
-// The GUI view matrix and its inverse, with the scales and offsets they are made of.
-void Gui_BuildMatrices(Matrix4* view, Matrix4* inverse, float* xscale, float* yscale,
-                       float* xoffset, float* yoffset);
 // The GUI view set, its inverse kept as the window-to-GUI transform and the visible area made
 // the GUI area.
-void Gui_ApplyView();
+void Graphics_GuiApplyView();
 // Viewport = window, the GUI projection and view, visible area = the GUI area (the surface stack
 // calls this when its last target is removed during the GUI pass).
-void Gui_ApplyProjection();
+void Graphics_GuiApplyProjection();
 // The GUI area in GUI units for that view.
 ViewCullRectangle Graphics_GuiVisibleArea(float xscale, float yscale, float xoffset, float yoffset);
 

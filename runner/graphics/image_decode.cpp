@@ -141,7 +141,7 @@ void Graphics_TextureSetGlobalScale(int32_t scale) {
   g_textureGlobalScale.store(scale, std::memory_order_relaxed);
 }
 
-void Image_HalveBox(uint32_t* pixels, int32_t width, int32_t height) {
+void Graphics_ImageHalveBox(uint32_t* pixels, int32_t width, int32_t height) {
   const int32_t dw = width / 2, dh = height / 2;
   if (pixels == nullptr || dw <= 0 || dh <= 0) return;
   // 16.16 steps; every destination index is at or before the source pixels it reads, so the
@@ -169,16 +169,14 @@ void Image_HalveBox(uint32_t* pixels, int32_t width, int32_t height) {
 void Graphics_ImageDownscale(uint32_t* pixels, int32_t* width, int32_t* height, bool downscale) {
   uint32_t factor = downscale ? static_cast<uint32_t>(Graphics_TextureGlobalScale()) : 1u;
   while (factor > 1 && *width >= 2 && *height >= 2) {
-    Image_HalveBox(pixels, *width, *height);
+    Graphics_ImageHalveBox(pixels, *width, *height);
     *width /= 2;
     *height /= 2;
     factor /= 2;
   }
 }
 
-}  // namespace bw
 
-namespace bw {
 
 ImageFormat Graphics_ImageDetectFormat(const uint8_t* data, size_t size) {
   if (data == nullptr) return ImageFormat::Unknown;
@@ -192,12 +190,12 @@ ImageFormat Graphics_ImageDetectFormat(const uint8_t* data, size_t size) {
 
 bool Graphics_ImageDecode(const uint8_t* data, size_t size, CBitmap32* out) {
   switch (Graphics_ImageDetectFormat(data, size)) {
-    case ImageFormat::Png: return ReadPNG(data, size, out);
+    case ImageFormat::Png: return Graphics_ReadPNG(data, size, out);
     case ImageFormat::Jpeg: return DecodeJpeg(data, size, out);
     case ImageFormat::Gif: return DecodeGif(data, size, out);
     case ImageFormat::Qoif: {
       CBitmap32 bmp;
-      bmp.pixels = Qoif_Decode(data, size, &bmp.width, &bmp.height);
+      bmp.pixels = Graphics_QoifDecode(data, size, &bmp.width, &bmp.height);
       if (bmp.pixels.empty()) return false;
       *out = std::move(bmp);
       return true;
@@ -266,11 +264,11 @@ bool Graphics_ImageEncodePng(const CBitmap32& image, std::vector<uint8_t>* out) 
 
 }  // namespace bw
 
-bool PNG_GetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height) {
-  return ReadPNGHeader(data, size, width, height);
+bool bw::Graphics_PNGGetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height) {
+  return Graphics_ReadPNGHeader(data, size, width, height);
 }
 
-bool ReadPNGHeader(const uint8_t* data, size_t size, int32_t* width, int32_t* height) {
+bool bw::Graphics_ReadPNGHeader(const uint8_t* data, size_t size, int32_t* width, int32_t* height) {
   *width = *height = -1;
   if (data == nullptr) return false;
   png_image image;
@@ -283,7 +281,7 @@ bool ReadPNGHeader(const uint8_t* data, size_t size, int32_t* width, int32_t* he
   return true;
 }
 
-bool ReadPNG(const uint8_t* data, size_t size, CBitmap32* out) {
+bool bw::Graphics_ReadPNG(const uint8_t* data, size_t size, CBitmap32* out) {
   if (data == nullptr || size < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
   constexpr uint32_t kMaxSide = bw::kMaxSide;
   png_image image;
@@ -315,7 +313,7 @@ bool ReadPNG(const uint8_t* data, size_t size, CBitmap32* out) {
   return true;
 }
 
-bool JPEG_GetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height) {
+bool bw::Graphics_JPEGGetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height) {
   *width = *height = -1;
   if (data == nullptr || size == 0) return false;
   jpeg_decompress_struct info;
@@ -339,7 +337,7 @@ bool JPEG_GetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* hei
   return ok;
 }
 
-bool GIF_GetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height) {
+bool bw::Graphics_GIFGetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height) {
   *width = *height = -1;
   if (data == nullptr) return false;
   bw::GifSource src{data, size, 0};
@@ -384,10 +382,10 @@ void FillTransparent(CBitmap32& bmp) {
 }  // namespace
 }  // namespace bw
 
-std::vector<uint32_t> PNG_Decode(const uint8_t* data, size_t size, int32_t* width, int32_t* height,
-                                 bool downscale) {
+std::vector<uint32_t> bw::Graphics_PNGDecode(const uint8_t* data, size_t size, int32_t* width, int32_t* height,
+                                             bool downscale) {
   CBitmap32 bmp;
-  const bool ok = ReadPNG(data, size, &bmp);
+  const bool ok = Graphics_ReadPNG(data, size, &bmp);
   if (ok) {
     bw::Graphics_ImageDownscale(bmp.pixels.data(), &bmp.width, &bmp.height, downscale);
     bmp.pixels.resize(static_cast<size_t>(bmp.width) * static_cast<size_t>(bmp.height));
@@ -395,18 +393,18 @@ std::vector<uint32_t> PNG_Decode(const uint8_t* data, size_t size, int32_t* widt
   return bw::Take(ok, bmp, width, height);
 }
 
-void PNG_FreeDecoded(std::vector<uint32_t>* pixels) {
+void bw::Graphics_PNGFreeDecoded(std::vector<uint32_t>* pixels) {
   if (pixels != nullptr) std::vector<uint32_t>().swap(*pixels);
 }
 
-std::vector<uint32_t> ReadJPEG(const uint8_t* data, size_t size, int32_t* width, int32_t* height) {
+std::vector<uint32_t> bw::Graphics_ReadJPEG(const uint8_t* data, size_t size, int32_t* width, int32_t* height) {
   CBitmap32 bmp;
   const bool ok = data != nullptr && size > 0 && bw::DecodeJpeg(data, size, &bmp);
   return bw::Take(ok, bmp, width, height);
 }
 
-std::vector<uint32_t> ReadGIF(const uint8_t* data, size_t size, int32_t* width, int32_t* height,
-                              bool fillTransparent) {
+std::vector<uint32_t> bw::Graphics_ReadGIF(const uint8_t* data, size_t size, int32_t* width, int32_t* height,
+                                           bool fillTransparent) {
   CBitmap32 bmp;
   const bool ok = data != nullptr && bw::DecodeGif(data, size, &bmp);
   if (ok && fillTransparent) bw::FillTransparent(bmp);

@@ -53,31 +53,33 @@ bool Submit(void (*body)(void*), const uint8_t* data, uint32_t size,
   return true;
 }
 
-}  // namespace
-}  // namespace bw
-
-// PNG data is read as PNG only: data of another kind fails rather than decoding as that kind.
-void PNG_DecodeJob(void* context) {
+// The job body Graphics_PNGDecodeAsync queues (its context is the job's record): reads the PNG,
+// downscales it when asked and calls back. PNG data is read as PNG only: data of another kind
+// fails rather than decoding as that kind.
+void DecodePNGJob(void* context) {
   auto* job = static_cast<bw::ImageDecodeJob*>(context);
   CBitmap32 image;
-  const bool ok = ReadPNG(job->data, job->size, &image);
+  const bool ok = Graphics_ReadPNG(job->data, job->size, &image);
   if (ok) bw::Graphics_ImageDownscale(image.pixels.data(), &image.width, &image.height, job->downscale);
   bw::Deliver(job, ok, image);
 }
 
-bool PNG_DecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback, void* user,
-                     int32_t taskToken, bool downscale) {
-  return bw::Submit(PNG_DecodeJob, data, size, callback, user, taskToken, downscale);
+}  // namespace
+}  // namespace bw
+
+bool bw::Graphics_PNGDecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback, void* user,
+                                 int32_t taskToken, bool downscale) {
+  return bw::Submit(DecodePNGJob, data, size, callback, user, taskToken, downscale);
 }
-bool Qoif_DecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback,
-                      void* user, int32_t taskToken, bool downscale) {
+bool bw::Graphics_QoifDecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback,
+                                  void* user, int32_t taskToken, bool downscale) {
   return bw::Submit(bw::DecodeJob, data, size, callback, user, taskToken, downscale);
 }
-bool GIF_DecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback, void* user,
-                     int32_t taskToken, bool downscale) {
+bool bw::Graphics_GIFDecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback, void* user,
+                                 int32_t taskToken, bool downscale) {
   return bw::Submit(bw::DecodeJob, data, size, callback, user, taskToken, downscale);
 }
-bool JPEG_DecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback,
-                      void* user, int32_t taskToken, bool downscale) {
+bool bw::Graphics_JPEGDecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback,
+                                  void* user, int32_t taskToken, bool downscale) {
   return bw::Submit(bw::DecodeJob, data, size, callback, user, taskToken, downscale);
 }

@@ -8,16 +8,14 @@
 
 using DecodedImageCallback = void (*)(uint32_t* pixels, int32_t width, int32_t height, void* user);
 
-// The job body PNG_DecodeAsync queues (its context is the job's record): reads the PNG,
-// downscales it when asked and calls back.
-void PNG_DecodeJob(void* context);
-
+namespace bw {
 // False without queuing for no data, no callback, or a job manager that refuses the job.
-bool PNG_DecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback, void* user,
-                     int32_t taskToken, bool downscale);
-bool Qoif_DecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback,
-                      void* user, int32_t taskToken, bool downscale);
-bool GIF_DecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback, void* user,
-                     int32_t taskToken, bool downscale);
-bool JPEG_DecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback,
-                      void* user, int32_t taskToken, bool downscale);
+bool Graphics_PNGDecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback, void* user,
+                             int32_t taskToken, bool downscale);
+bool Graphics_QoifDecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback,
+                              void* user, int32_t taskToken, bool downscale);
+bool Graphics_GIFDecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback, void* user,
+                             int32_t taskToken, bool downscale);
+bool Graphics_JPEGDecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback,
+                              void* user, int32_t taskToken, bool downscale);
+}  // namespace bw

@@ -108,29 +108,29 @@ TEST(ImageDecode, PngReaderReadsTheHeaderAndPixelsOfPngOnly) {
   std::vector<uint8_t> png;
   ASSERT_TRUE(Graphics_ImageEncodePng(image, &png));
   int32_t w = 0, h = 0;
-  ASSERT_TRUE(ReadPNGHeader(png.data(), png.size(), &w, &h));
+  ASSERT_TRUE(Graphics_ReadPNGHeader(png.data(), png.size(), &w, &h));
   EXPECT_EQ(w, 3);
   EXPECT_EQ(h, 2);
   CBitmap32 back;
-  ASSERT_TRUE(ReadPNG(png.data(), png.size(), &back));
+  ASSERT_TRUE(Graphics_ReadPNG(png.data(), png.size(), &back));
   EXPECT_EQ(back.pixels, image.pixels);
   // Storage reserved ahead (as the decode ahead takes it on the thread that made the request) is
   // where the pixels land.
   CBitmap32 reserved;
   reserved.pixels.reserve(6);
   const uint32_t* storage = reserved.pixels.data();
-  ASSERT_TRUE(ReadPNG(png.data(), png.size(), &reserved));
+  ASSERT_TRUE(Graphics_ReadPNG(png.data(), png.size(), &reserved));
   EXPECT_EQ(reserved.pixels.data(), storage);
   EXPECT_EQ(reserved.pixels, image.pixels);
   EXPECT_EQ(reserved.width, 3);
   EXPECT_EQ(reserved.height, 2);
 
   const std::vector<uint8_t> gif = SmallGif();
-  EXPECT_FALSE(ReadPNGHeader(gif.data(), gif.size(), &w, &h));
+  EXPECT_FALSE(Graphics_ReadPNGHeader(gif.data(), gif.size(), &w, &h));
   EXPECT_EQ(w, -1);
   EXPECT_EQ(h, -1);
   CBitmap32 untouched(1, 1, 7);
-  EXPECT_FALSE(ReadPNG(gif.data(), gif.size(), &untouched));
+  EXPECT_FALSE(Graphics_ReadPNG(gif.data(), gif.size(), &untouched));
   EXPECT_EQ(untouched.pixels[0], 7u);
 }
 
@@ -147,17 +147,17 @@ TEST(Qoif, OperationsRunsAndDamagedHeaders) {
                                       0xBF,                    // 10 11 11 11: each channel -1
                                       0x7F, 0xFF};             // a run of 8224, cut at 9 pixels
   int32_t w = 0, h = 0;
-  const std::vector<uint32_t> px = Qoif_Decode(plain.data(), plain.size(), &w, &h);
+  const std::vector<uint32_t> px = Graphics_QoifDecode(plain.data(), plain.size(), &w, &h);
   ASSERT_EQ(px.size(), 9u);
   EXPECT_EQ(px[0], 0xFF1E140Au);
   EXPECT_EQ(px[1], 0xFF1D1309u) << "each channel -1 (2-bit -1 is 11)";
   EXPECT_EQ(px[8], px[1]);
 
   const std::vector<uint8_t> short11 = {'f', 'i', 'o', 'q', 1, 0, 1, 0, 0, 0, 0};
-  EXPECT_TRUE(Qoif_Decode(short11.data(), short11.size(), &w, &h).empty());
+  EXPECT_TRUE(Graphics_QoifDecode(short11.data(), short11.size(), &w, &h).empty());
   std::vector<uint8_t> huge = {'f', 'i', 'o', 'q', 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0x7F, 0xFF};
-  EXPECT_TRUE(Qoif_Decode(huge.data(), huge.size(), &w, &h).empty());
-  EXPECT_TRUE(Qoif_GetSize(huge.data(), huge.size(), &w, &h));
+  EXPECT_TRUE(Graphics_QoifDecode(huge.data(), huge.size(), &w, &h).empty());
+  EXPECT_TRUE(Graphics_QoifGetSize(huge.data(), huge.size(), &w, &h));
   EXPECT_EQ(w, 65535);
 
   // The compressed form: the same image inside a bzip2 stream.
@@ -169,9 +169,9 @@ TEST(Qoif, OperationsRunsAndDamagedHeaders) {
             BZ_OK);
   std::vector<uint8_t> compressed = {'2', 'z', 'o', 'q', 3, 0, 3, 0, static_cast<uint8_t>(plain.size()), 0, 0, 0};
   compressed.insert(compressed.end(), packed.begin(), packed.begin() + packedSize);
-  EXPECT_EQ(Qoif_Decode(compressed.data(), compressed.size(), &w, &h), px);
+  EXPECT_EQ(Graphics_QoifDecode(compressed.data(), compressed.size(), &w, &h), px);
   std::vector<uint8_t> cut(compressed.begin(), compressed.end() - 4);
-  EXPECT_TRUE(Qoif_Decode(cut.data(), cut.size(), &w, &h).empty()) << "a stream that ends early";
+  EXPECT_TRUE(Graphics_QoifDecode(cut.data(), cut.size(), &w, &h).empty()) << "a stream that ends early";
 }
 
 // A compressed image whose header announces a large stream over a few bytes of input is refused
@@ -181,7 +181,7 @@ TEST(Qoif, AnnouncedStreamSizesCostNothingUntilTheStreamYieldsThem) {
   rusage before{};
   getrusage(RUSAGE_SELF, &before);
   int32_t w = 0, h = 0;
-  EXPECT_TRUE(Qoif_Decode(tiny, sizeof tiny, &w, &h).empty());
+  EXPECT_TRUE(Graphics_QoifDecode(tiny, sizeof tiny, &w, &h).empty());
   rusage after{};
   getrusage(RUSAGE_SELF, &after);
   EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes of peak memory taken";
@@ -195,17 +195,17 @@ namespace bw::image_decode_test {
 TEST(ImageDecode, GifTransparentPixelsTakeTheirNeighboursColour) {
   const std::vector<uint8_t> gif = SmallGif();  // red, transparent, blue
   int32_t w = 0, h = 0;
-  const std::vector<uint32_t> plain = ReadGIF(gif.data(), gif.size(), &w, &h, false);
+  const std::vector<uint32_t> plain = Graphics_ReadGIF(gif.data(), gif.size(), &w, &h, false);
   ASSERT_EQ(plain.size(), 3u);
   EXPECT_EQ(plain[1], 0u);
-  const std::vector<uint32_t> filled = ReadGIF(gif.data(), gif.size(), &w, &h, true);
+  const std::vector<uint32_t> filled = Graphics_ReadGIF(gif.data(), gif.size(), &w, &h, true);
   EXPECT_EQ(filled[1], 0x007F007Fu) << "half red, half blue, still transparent";
   EXPECT_EQ(filled[0], plain[0]);
   const uint8_t junk[4] = {1, 2, 3, 4};
-  EXPECT_TRUE(ReadGIF(junk, 4, &w, &h, true).empty());
+  EXPECT_TRUE(Graphics_ReadGIF(junk, 4, &w, &h, true).empty());
   EXPECT_EQ(w, -1);
-  EXPECT_TRUE(PNG_Decode(junk, 4, &w, &h).empty());
-  EXPECT_TRUE(ReadJPEG(junk, 4, &w, &h).empty());
+  EXPECT_TRUE(Graphics_PNGDecode(junk, 4, &w, &h).empty());
+  EXPECT_TRUE(Graphics_ReadJPEG(junk, 4, &w, &h).empty());
 }
 
 }  // namespace bw::image_decode_test
@@ -218,17 +218,17 @@ TEST(ImageDecode, PngDecodesAreIndependentUntilFreed) {
   ASSERT_TRUE(Graphics_ImageEncodePng(CBitmap32(2, 1, 0xFF0000FFu), &first));
   ASSERT_TRUE(Graphics_ImageEncodePng(CBitmap32(1, 3, 0x8000FF00u), &second));
   int32_t w = 0, h = 0;
-  std::vector<uint32_t> a = PNG_Decode(first.data(), first.size(), &w, &h);
+  std::vector<uint32_t> a = Graphics_PNGDecode(first.data(), first.size(), &w, &h);
   EXPECT_EQ(w, 2);
-  std::vector<uint32_t> b = PNG_Decode(second.data(), second.size(), &w, &h);
+  std::vector<uint32_t> b = Graphics_PNGDecode(second.data(), second.size(), &w, &h);
   EXPECT_EQ(w, 1);
   EXPECT_EQ(h, 3);
   EXPECT_EQ(b, std::vector<uint32_t>(3, 0x8000FF00u));
   EXPECT_EQ(a, std::vector<uint32_t>(2, 0xFF0000FFu));
-  PNG_FreeDecoded(&a);
+  Graphics_PNGFreeDecoded(&a);
   EXPECT_TRUE(a.empty());
   EXPECT_EQ(a.capacity(), 0u);
-  PNG_FreeDecoded(nullptr);  // nothing held: nothing happens
+  Graphics_PNGFreeDecoded(nullptr);  // nothing held: nothing happens
 }
 
 }  // namespace bw::image_decode_test

@@ -34,7 +34,7 @@ bool IndexOk(int32_t index) {
 }  // namespace
 }  // namespace bw
 
-EngineLight* EngineLightTable() { return bw::g_lights; }
+EngineLight* bw::Graphics_EngineLightTable() { return bw::g_lights; }
 
 namespace bw {
 
@@ -43,7 +43,7 @@ bool& Graphics_EngineLightsSwitch() { return g_switch; }
 
 }  // namespace bw
 
-namespace Graphics {
+namespace bw::Graphics {
 
 void SetDirectionalLight(int32_t index, float nx, float ny, float nz, uint32_t colour) {
   if (static_cast<uint32_t>(index) > 7) return;
@@ -75,7 +75,7 @@ void SetAmbientLight(uint32_t colour) {
   bw::Graphics_DirtyFlags() |= kDirtyLights;
 }
 
-}  // namespace Graphics
+}  // namespace bw::Graphics
 
 namespace bw {
 
@@ -161,7 +161,7 @@ void F_DrawLightGet(RValue& result, CInstance*, CInstance*, int argc, RValue* ar
 void F_DrawSetLighting(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 1) return;
   g_switch = Arg_GetBool(args, 0);
-  GR_SetLighting(g_switch);
+  Graphics_SetLighting(g_switch);
 }
 
 void F_DrawGetLighting(RValue& result, CInstance*, CInstance*, int, RValue*) {

@@ -13,14 +13,16 @@ struct EngineLight {
   float enabled = 0;
 };
 
-EngineLight* EngineLightTable();
+namespace bw {
+EngineLight* Graphics_EngineLightTable();
+}  // namespace bw
 
-namespace Graphics {
+namespace bw::Graphics {
 void SetDirectionalLight(int32_t index, float nx, float ny, float nz, uint32_t colour);
 void SetPointLight(int32_t index, float x, float y, float z, float range, uint32_t colour);
 void EnableLight(int32_t index, bool on);
 void SetAmbientLight(uint32_t colour);
-}  // namespace Graphics
+}  // namespace bw::Graphics
 
 struct RValue;
 class CInstance;

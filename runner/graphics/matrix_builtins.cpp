@@ -45,7 +45,11 @@ void Graphics_MatrixStackReset() {
 
 }  // namespace bw
 
-void GR_SetMatrixFromArray(int32_t kind, const RValue& value) {
+namespace bw {
+namespace {
+
+// Sets the graphics layer's matrix of a kind (0-2) from a script matrix (matrix_set's work).
+void SetMatrixFromArray(int32_t kind, const RValue& value) {
   if (static_cast<uint32_t>(kind) > 2) {
     Runtime_ReportError("Illegal matrix type");
     return;
@@ -67,20 +71,20 @@ void GR_SetMatrixFromArray(int32_t kind, const RValue& value) {
     Matrix4 view;
     Graphics::GetMatrix(kMatrixView, &view);
     Graphics::SetMatrix(kMatrixProjection, &m);
-    GR_SetViewAreaFromMatrices(&view, &m, nullptr, nullptr);
+    Graphics_SetViewAreaFromMatrices(&view, &m, nullptr, nullptr);
   } else {
     // The y flip that 2D projections carry is undone for the view area.
     Matrix4 p, flip, unflipped;
     Graphics::GetMatrix(kMatrixProjection, &p);
     bw::Graphics_MatrixIdentity(&flip);
     flip.m[5] = -1.0f;
-    Matrix_Multiply(&unflipped, &p, &flip);
+    Graphics_MatrixMultiply(&unflipped, &p, &flip);
     Graphics::SetMatrix(kMatrixView, &m);
-    GR_SetViewAreaFromMatrices(&m, &unflipped, nullptr, nullptr);
+    Graphics_SetViewAreaFromMatrices(&m, &unflipped, nullptr, nullptr);
   }
 }
 
-namespace bw {
+}  // namespace
 
 void F_MatrixGet(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t kind = Arg_GetInt32(args, 0);
@@ -95,7 +99,7 @@ void F_MatrixGet(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 
 void F_MatrixSet(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 2) return;  // never read an argument that was not passed
-  GR_SetMatrixFromArray(Arg_GetInt32(args, 0), args[1]);
+  SetMatrixFromArray(Arg_GetInt32(args, 0), args[1]);
 }
 
 void F_MatrixBuildIdentity(RValue& result, CInstance*, CInstance*, int, RValue*) {
@@ -127,14 +131,14 @@ void F_MatrixBuildLookat(RValue& result, CInstance*, CInstance*, int argc, RValu
   float v[9];
   for (int i = 0; i < 9; ++i) v[i] = Arg_GetFloat(args, i);
   Matrix4 m;
-  Matrix_BuildLookAt(&m, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
+  Graphics_MatrixBuildLookAt(&m, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
   Return(result, m);
 }
 
 void F_MatrixBuildProjectionOrtho(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 4) return;
   Matrix4 m;
-  Matrix_BuildOrtho(&m, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3));
+  Graphics_MatrixBuildOrtho(&m, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3));
   Return(result, m);
 }
 
@@ -146,7 +150,7 @@ void F_MatrixBuildProjectionPerspective(RValue& result, CInstance*, CInstance*, 
     return;
   }
   Matrix4 m;
-  Matrix_BuildPerspective(&m, w, h, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3));
+  Graphics_MatrixBuildPerspective(&m, w, h, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3));
   Return(result, m);
 }
 
@@ -158,7 +162,7 @@ void F_MatrixBuildProjectionPerspectiveFov(RValue& result, CInstance*, CInstance
     return;
   }
   Matrix4 m;
-  Matrix_BuildPerspectiveFov(&m, fov * 0.017453292f, aspect, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3));
+  Graphics_MatrixBuildPerspectiveFov(&m, fov * 0.017453292f, aspect, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3));
   Return(result, m);
 }
 
@@ -180,7 +184,7 @@ void F_MatrixMultiply(RValue& result, CInstance*, CInstance*, int argc, RValue* 
   Matrix4 x, y, out;
   MatrixRead(a, &x);
   MatrixRead(b, &y);
-  Matrix_Multiply(&out, &x, &y);
+  Graphics_MatrixMultiply(&out, &x, &y);
   Return(result, out);
 }
 
@@ -219,7 +223,7 @@ void F_MatrixInverse(RValue& result, CInstance*, CInstance*, int argc, RValue* a
   }
   Matrix4 m;
   MatrixRead(a, &m);
-  if (Matrix_Invert(&m)) Return(result, m);
+  if (Graphics_MatrixInvert(&m)) Return(result, m);
   else {
     RValue_ReleaseIfRef(&result);
     bw::InitUndefined(&result);
@@ -249,7 +253,7 @@ void F_MatrixStackPush(RValue&, CInstance*, CInstance*, int argc, RValue* args) 
   Matrix4 m;
   MatrixRead(a, &m);
   ++g_depth;
-  Matrix_Multiply(&g_stack[g_depth], &m, &g_stack[g_depth - 1]);
+  Graphics_MatrixMultiply(&g_stack[g_depth], &m, &g_stack[g_depth - 1]);
 }
 
 void F_MatrixStackPop(RValue&, CInstance*, CInstance*, int, RValue*) {

@@ -10,11 +10,7 @@
 struct RValue;
 class CInstance;
 
-// Sets the graphics layer's matrix of a kind (0-2) from a script matrix (matrix_set's work).
-void GR_SetMatrixFromArray(int32_t kind, const RValue& value);
-
 namespace bw {
-
 void Graphics_MatrixBuiltinsRegister();
 // The stack at depth 0 with an identity base.
 void Graphics_MatrixStackReset();

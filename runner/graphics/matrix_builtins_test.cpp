@@ -134,14 +134,14 @@ TEST(LightBuiltins, DefinitionsReadBackAndReachTheDeviceBlock) {
   Invoke(F_DrawLightDefineDirection, {Num(0), Num(0), Num(0), Num(2), Num(colour)});
   EXPECT_EQ(MatrixValues(Invoke(F_DrawLightGet, {Num(0)}).value),
             (std::vector<double>{0, 0, 0, 0, 1, 1, colour + 4278190080.0}));
-  EXPECT_EQ(EngineLightTable()[0].direction[2], -1.0f);
+  EXPECT_EQ(Graphics_EngineLightTable()[0].direction[2], -1.0f);
   Invoke(F_DrawLightDefinePoint, {Num(1), Num(10), Num(20), Num(30), Num(100), Num(255)});
   Invoke(F_DrawLightEnable, {Num(1), Num(1)});
   EXPECT_EQ(MatrixValues(Invoke(F_DrawLightGet, {Num(1)}).value),
             (std::vector<double>{1, 1, 10, 20, 30, 100, 4278190335.0}));
   // Redefined as directional: the engine record drops the range, the device block keeps it.
   Invoke(F_DrawLightDefineDirection, {Num(1), Num(1), Num(0), Num(0), Num(0)});
-  EXPECT_EQ(EngineLightTable()[1].positionRange[3], 0.0f);
+  EXPECT_EQ(Graphics_EngineLightTable()[1].positionRange[3], 0.0f);
   EXPECT_EQ(Graphics_DeviceLights().range[1], 100.0f);
   EXPECT_EQ(Graphics_DeviceLights().type[1], 0);
   EXPECT_NE(bw::Graphics_DirtyFlags() & kDirtyLights, 0u);

@@ -65,8 +65,8 @@ void DrawParts(const std::vector<Picture>& pictures, float x, float y, float sx,
       const float u1 = p.uvs[0] + (right - static_cast<float>(p.port.x)) * du;
       const float v1 = p.uvs[1] + (bottom - static_cast<float>(p.port.y)) * dv;
       const float x0 = x + l * sx, y0 = y + t * sy, x1 = x + right * sx, y1 = y + bottom * sy;
-      GR_Texture_DrawQuad(p.texture, x0, y0, x1, y0, x1, y1, x0, y1, u0, v0, u1, v1, corners[0], corners[1], corners[2],
-                          corners[3]);
+      Graphics_TextureDrawQuad(p.texture, x0, y0, x1, y0, x1, y1, x0, y1, u0, v0, u1, v1, corners[0], corners[1], corners[2],
+                               corners[3]);
     }
   }
   Graphics::FlushBatch();
@@ -184,7 +184,7 @@ void Graphics_PortPicturesSettle() {
     Matrix4 identity;
     Graphics_MatrixIdentity(&identity);
     Graphics::SetMatrix(kMatrixWorld, &identity);
-    GR_SetView2D(0, 0, static_cast<float>(target->width), static_cast<float>(target->height), 0);
+    Graphics_SetView2D(0, 0, static_cast<float>(target->width), static_cast<float>(target->height), 0);
     for (int32_t state : {kRsCullMode, kRsZTestEnable, kRsZWriteEnable, kRsLightingEnable, kRsFogEnable, kRsBlendEnable,
                           kRsAlphaTestEnable, kRsStencilEnable})
       states.SetRenderState(state, 0);
@@ -200,7 +200,7 @@ void Graphics_PortPicturesSettle() {
   Graphics::SetMatrix(kMatrixView, &view);
   Graphics::SetMatrix(kMatrixProjection, &projection);
   Graphics::SetMatrix(kMatrixWorld, &world);
-  GR_SetViewCullRect(cull);
+  Graphics_SetViewCullRect(cull);
   Graphics_SetViewport(lastViewport.x, lastViewport.y, lastViewport.w, lastViewport.h);
   Graphics_SetScissor(lastScissor.x, lastScissor.y, lastScissor.w, lastScissor.h);
   Graphics_DeviceSetViewport(viewport.x, viewport.y, viewport.w, viewport.h, 0.0f, 1.0f);
@@ -228,7 +228,7 @@ bool Graphics_PortPicturesDrawInstead(const GPUTexture* target, float x, float y
   const int32_t mag = states.GetSamplerState(0, kSsMagFilter), min = states.GetSamplerState(0, kSsMinFilter);
   // Each pixel's centre falls on a texel's centre: filtered or not, it takes that texel alone,
   // which is the small picture's texel the target would have held.
-  DrawParts(s.pictures, x, y, xScale, yScale, Draw_QuadColours(colour, alpha));
+  DrawParts(s.pictures, x, y, xScale, yScale, Graphics_DrawQuadColours(colour, alpha));
   states.SetSamplerState(0, kSsMagFilter, mag);
   states.SetSamplerState(0, kSsMinFilter, min);
   return true;
@@ -242,9 +242,7 @@ bool& Graphics_PortPicturesWait() {
   return wait;
 }
 
-}  // namespace bw
 
-namespace bw {
 namespace {
 // The textures ask for the waiting target's texels here (gpu_texture.h).
 [[maybe_unused]] const bool g_portPicturesTextureHooksFilled = [] {

@@ -114,10 +114,10 @@ RenderStateManager& Graphics_RenderStates();
 // Whether the first stage takes each pixel's colour from one texel, magnified and minified
 // alike: a picture drawn so keeps its hard edges.
 bool Graphics_SamplesNearest();
-}  // namespace bw
 
 // Blend kinds: 1 additive, 2 maximum, 3 subtractive, anything else normal.
-void GR_SetBlendMode(int32_t kind);
-void GR_SetLighting(bool on);
-void GR_SetTextureInterpolation(bool linear);
-bool GR_IsTextureInterpolating();
+void Graphics_SetBlendMode(int32_t kind);
+void Graphics_SetLighting(bool on);
+void Graphics_SetTextureInterpolation(bool linear);
+bool Graphics_IsTextureInterpolating();
+}  // namespace bw

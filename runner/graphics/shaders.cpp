@@ -265,9 +265,7 @@ CompiledShader* Graphics_ShaderCompiled(int32_t index) {
   return g_shaders[static_cast<size_t>(index)].get();
 }
 
-}  // namespace bw
 
-namespace bw {
 namespace {
 
 // Writes n bytes over dst unless they are there already; true when anything changed. A setter
@@ -415,8 +413,8 @@ void CompiledShader::BindConstantBuffers() {
 }
 
 const DeviceInputLayout* CompiledShader::GetInputLayout(uint32_t format) {
-  return Graphics::GetInputLayout(format, &lastLayout, &layouts, inputs.data(),
-                                  static_cast<int32_t>(inputs.size()), program);
+  return bw::Graphics::GetInputLayout(format, &lastLayout, &layouts, inputs.data(),
+                                      static_cast<int32_t>(inputs.size()), program);
 }
 
 int32_t CompiledShader::CreateDeviceObjects() {
@@ -503,7 +501,7 @@ void CompiledShader::ReleaseDeviceObjects() {
   lastLayout = -1;
 }
 
-namespace Graphics {
+namespace bw::Graphics {
 
 int32_t Shader_Create(const char* vertexText, const char* pixelText) {
   if (vertexText == nullptr) return -1;
@@ -613,7 +611,7 @@ const DeviceInputLayout* GetInputLayout(uint32_t format, int32_t* lastUsed,
     const ShaderInputSemantic& in = semantics[k];
     bw::GlVertexAttrib a{in.location, 0, 0};
     if (format & kVertexFormatIdBit) {
-      const VertexFormat* f = VertexFormat_Get(format);
+      const VertexFormat* f = Graphics_VertexFormatGet(format);
       for (int32_t e = 0; f != nullptr && e < f->elementCount; ++e) {
         if (f->inputs[e].usage == in.code && f->inputs[e].semanticIndex == in.index) {
           a.type = f->elements[e].type;
@@ -653,7 +651,7 @@ const DeviceInputLayout* GetInputLayout(uint32_t format, int32_t* lastUsed,
   return cache->back().layout.get();
 }
 
-}  // namespace Graphics
+}  // namespace bw::Graphics
 
 namespace bw {
 ShaderAsset*& Graphics_ShaderCurrent() { return g_current; }
@@ -694,7 +692,7 @@ void Graphics_ShadersClear() {
 }
 }  // namespace bw
 
-bool Shader_InitBuiltinUniforms(ShaderAsset* a) {
+bool bw::Graphics_ShaderInitBuiltinUniforms(ShaderAsset* a) {
   if (!Graphics::Shader_Compile(a)) return false;
   static const char* const kNames[kShaderBuiltinCount] = {
       "bw_BaseTexture", "bw_Matrices", "bw_Lights_Direction", "bw_Lights_PosRange", "bw_Lights_Colour",
@@ -705,7 +703,7 @@ bool Shader_InitBuiltinUniforms(ShaderAsset* a) {
   return true;
 }
 
-void Shader_ReportCompileError(const ShaderAsset* a) {
+void bw::Graphics_ShaderReportCompileError(const ShaderAsset* a) {
   if (a == nullptr || a->errorText.empty()) return;
   bw::ShaderCompileContext& context = bw::Graphics_ShaderCompileContext();
   const bw::ShaderCompileContext saved = context;

@@ -186,7 +186,7 @@ struct ShaderSpecialisation {
   std::vector<CompiledShader::LightList> lightLists;
 };
 
-namespace Graphics {
+namespace bw::Graphics {
 // A compiled-shader index, or -1 (vertex stage refused) or -2 (pixel stage refused).
 int32_t Shader_Create(const char* vertexText, const char* pixelText);
 bool Shader_Compile(ShaderAsset* asset);
@@ -209,7 +209,7 @@ const DeviceInputLayout* GetInputLayout(uint32_t format, int32_t* lastUsed,
                                         std::vector<InputLayoutCacheEntry>* cache,
                                         const ShaderInputSemantic* semantics,
                                         int32_t semanticCount, uint32_t program);
-}  // namespace Graphics
+}  // namespace bw::Graphics
 
 namespace bw {
 // The shader asset drawing uses, or null for the built-in programs.
@@ -235,8 +235,8 @@ struct ShaderCompileContext {
 };
 ShaderCompileContext& Graphics_ShaderCompileContext();
 CompiledShader* Graphics_ShaderCompiled(int32_t index);
-}  // namespace bw
 
-bool Shader_InitBuiltinUniforms(ShaderAsset* asset);
+bool Graphics_ShaderInitBuiltinUniforms(ShaderAsset* asset);
 // Reports the asset's stored compile error as a runtime error in the shader's context.
-void Shader_ReportCompileError(const ShaderAsset* asset);
+void Graphics_ShaderReportCompileError(const ShaderAsset* asset);
+}  // namespace bw

@@ -11,7 +11,7 @@
 namespace bw {
 
 bool Graphics_SurfaceDescribe(int32_t surface, SurfacePixels& out) {
-  const SurfaceEntry* e = Surface_Get(surface);
+  const SurfaceEntry* e = Graphics_SurfaceGet(surface);
   if (e == nullptr) return false;
   out.width = e->width;
   out.height = e->height;
@@ -20,7 +20,7 @@ bool Graphics_SurfaceDescribe(int32_t surface, SurfacePixels& out) {
 }
 
 bool Graphics_SurfaceReadPixels(int32_t surface, bool depth, uint8_t* dst, int32_t size) {
-  const SurfaceEntry* e = Surface_Get(surface);
+  const SurfaceEntry* e = Graphics_SurfaceGet(surface);
   if (e == nullptr || dst == nullptr) return false;
   const int64_t pixels = int64_t{e->width} * e->height;
   if (depth) {
@@ -43,7 +43,7 @@ bool Graphics_SurfaceReadPixels(int32_t surface, bool depth, uint8_t* dst, int32
 }
 
 bool Graphics_SurfaceWritePixels(int32_t surface, bool depth, const uint8_t* src, int32_t size) {
-  const SurfaceEntry* e = Surface_Get(surface);
+  const SurfaceEntry* e = Graphics_SurfaceGet(surface);
   if (e == nullptr || src == nullptr) return false;
   const int64_t pixels = int64_t{e->width} * e->height;
   if (depth) {

@@ -51,10 +51,10 @@ void PngToFile(void* handle, const uint8_t* data, size_t length) {
 }  // namespace
 }  // namespace bw
 
-namespace Graphics {
+namespace bw::Graphics {
 
 void DrawCopyRegion(GPUTexture* destination, float x, float y, GPUTexture* source, float left,
-                    float top, float width, float height) {
+                        float top, float width, float height) {
   if (destination == nullptr || source == nullptr || source->width <= 0 || source->height <= 0)
     return;
   FlushBatch();
@@ -62,12 +62,12 @@ void DrawCopyRegion(GPUTexture* destination, float x, float y, GPUTexture* sourc
   GetMatrix(kMatrixView, &view);
   GetMatrix(kMatrixProjection, &projection);
   GetMatrix(kMatrixWorld, &world);
-  GR_SetView2D(0, 0, static_cast<float>(destination->width),
-               static_cast<float>(destination->height), 0);
+  Graphics_SetView2D(0, 0, static_cast<float>(destination->width),
+                     static_cast<float>(destination->height), 0);
   const float sw = static_cast<float>(source->width), sh = static_cast<float>(source->height);
-  GR_Texture_DrawQuad(source, x, y, x + width, y, x + width, y + height, x, y + height, left / sw,
-                      top / sh, (left + width) / sw, (top + height) / sh, 0xFFFFFFFFu, 0xFFFFFFFFu,
-                      0xFFFFFFFFu, 0xFFFFFFFFu);
+  Graphics_TextureDrawQuad(source, x, y, x + width, y, x + width, y + height, x, y + height, left / sw,
+                           top / sh, (left + width) / sw, (top + height) / sh, 0xFFFFFFFFu, 0xFFFFFFFFu,
+                           0xFFFFFFFFu, 0xFFFFFFFFu);
   FlushBatch();
   SetMatrix(kMatrixView, &view);
   SetMatrix(kMatrixProjection, &projection);
@@ -161,7 +161,7 @@ void WriteTextureRegion(const void* pixels, GPUTexture* t, int32_t x, int32_t y,
                          static_cast<int32_t>(c.cw * b));
 }
 
-}  // namespace Graphics
+}  // namespace bw::Graphics
 
 namespace bw {
 
@@ -177,7 +177,7 @@ bool Graphics_ReadTextureRegionInto(GPUTexture* t, int32_t x, int32_t y, int32_t
 
 }  // namespace bw
 
-int write_png_file(const char* name, const uint8_t* pixels, int32_t width, int32_t height) {
+int bw::Graphics_WritePNGFile(const char* name, const uint8_t* pixels, int32_t width, int32_t height) {
   if (name == nullptr || pixels == nullptr || width <= 0 || height <= 0) return 0;
   char path[2048];
   if (bw::Io_LoadSaveResolveSavePath(path, sizeof path, name) != 0 || path[0] == '\0') return 0;

@@ -13,8 +13,8 @@
 #include "runner/graphics/vertex_batch.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-std::unique_ptr<TBitmap> GR_Surface_Screenshot_Part(int32_t id, int32_t x, int32_t y, int32_t width,
-                                                    int32_t height) {
+std::unique_ptr<TBitmap> bw::Graphics_SurfaceScreenshotPart(int32_t id, int32_t x, int32_t y, int32_t width,
+                                                            int32_t height) {
   GPUTexture* t = bw::Graphics_SurfaceDeviceTexture(id);
   const int32_t largest = bw::Graphics_MaxTextureSize();
   if (!bw::Graphics_DeviceExists() || t == nullptr || width <= 0 || height <= 0 || width > largest ||
@@ -24,7 +24,7 @@ std::unique_ptr<TBitmap> GR_Surface_Screenshot_Part(int32_t id, int32_t x, int32
   if (t->format != 6) {
     Console_DebugPrintf(
         "GR_Surface_Screenshot_Part - can't add surface with format %s, must be %s\n",
-        Surface_FormatName(t->format), "surface_rgba8unorm");
+        Graphics_SurfaceFormatName(t->format), "surface_rgba8unorm");
     return nullptr;
   }
   if (x < 0 || y < 0 || int64_t{x} + width > t->width || int64_t{y} + height > t->height)

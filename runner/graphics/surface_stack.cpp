@@ -110,16 +110,16 @@ void RestoreView(const SurfaceStackEntry& e) {
     camera->dirty = true;
     camera->Apply();
   }
-  GR_SetViewArea(e.viewX, e.viewY, e.viewWidth, e.viewHeight, e.viewAngle);
+  Graphics_SetViewArea(e.viewX, e.viewY, e.viewWidth, e.viewHeight, e.viewAngle);
   Graphics::SetMatrix(kMatrixView, &e.view);
   Graphics::SetMatrix(kMatrixProjection, &e.projection);
-  GR_SetViewCullRect(e.cull);
+  Graphics_SetViewCullRect(e.cull);
 }
 
 }  // namespace
 }  // namespace bw
 
-bool Surface_PushTarget(int32_t stage, int32_t id, int32_t depthId) {
+bool bw::Graphics_SurfacePushTarget(int32_t stage, int32_t id, int32_t depthId) {
   bw::SurfaceStackState& s = bw::StackState();
   const int32_t depth = static_cast<int32_t>(s.stack.size());
   if (stage == 0 && depthId == -1) depthId = id;
@@ -135,16 +135,16 @@ bool Surface_PushTarget(int32_t stage, int32_t id, int32_t depthId) {
     }
     Graphics::FlushBatch();
   }
-  const SurfaceEntry* surface = Surface_Get(id);
+  const SurfaceEntry* surface = Graphics_SurfaceGet(id);
   if (surface == nullptr) {
     Runtime_ReportError("Trying to set a surface target that does not exist.");
     return false;
   }
-  if (depthId != -1 && !Surface_Exists(depthId)) {
+  if (depthId != -1 && !Graphics_SurfaceExists(depthId)) {
     Runtime_ReportError("Trying to use a depth buffer of a surface target that does not exist.");
     return false;
   }
-  GPUTexture* colour = GR_Texture_GetGPUTexture(surface->texture);
+  GPUTexture* colour = Graphics_TextureGetGPUTexture(surface->texture);
   GPUTexture* depthTexture = depthId != -1 ? bw::Graphics_SurfaceDeviceDepth(depthId) : nullptr;
   if (colour == nullptr) {
     Console_DebugPrintf("surface_set_target failing as texture is NULL\n");
@@ -179,13 +179,13 @@ bool Surface_PushTarget(int32_t stage, int32_t id, int32_t depthId) {
   Graphics_SetViewport(0, 0, width, height);
   // Drawing into a surface sees the whole surface, one unit per pixel, unturned.
   bw::CameraRegistry::SetActiveCamera(bw::kNoCamera);
-  GR_SetViewArea(0, 0, static_cast<float>(width), static_cast<float>(height), 0);
+  Graphics_SetViewArea(0, 0, static_cast<float>(width), static_cast<float>(height), 0);
   s.stageTargets[0] = id;
   s.depthTarget = depthId;
   return true;
 }
 
-bool Surface_PopTarget() {
+bool bw::Graphics_SurfacePopTarget() {
   bw::SurfaceStackState& s = bw::StackState();
   const int32_t depth = static_cast<int32_t>(s.stack.size());
   if (s.stack.empty()) {
@@ -217,11 +217,11 @@ bool Surface_PopTarget() {
   return true;
 }
 
-int32_t Surface_GetTarget() { return bw::StackState().stageTargets[0]; }
+int32_t bw::Graphics_SurfaceGetTarget() { return bw::StackState().stageTargets[0]; }
 
-int32_t Surface_GetTargetDepth() { return bw::StackState().depthTarget; }
+int32_t bw::Graphics_SurfaceGetTargetDepth() { return bw::StackState().depthTarget; }
 
-int32_t Surface_GetTargetExt(int32_t stage) {
+int32_t bw::Graphics_SurfaceGetTargetExt(int32_t stage) {
   return stage >= 0 && stage < bw::kStages ? bw::StackState().stageTargets[stage] : -1;
 }
 
@@ -238,7 +238,7 @@ bool Graphics_SurfaceIsTarget(int32_t id) {
 
 }  // namespace bw
 
-bool Surface_IsInUse(int32_t id) {
+bool bw::Graphics_SurfaceIsInUse(int32_t id) {
   if (id < 0) return false;
   if (bw::Graphics_SurfaceIsTarget(id)) return true;
   for (const bw::SurfaceStackEntry& e : bw::StackState().stack) {
@@ -260,12 +260,12 @@ void Graphics_SurfaceStackLetGo(int32_t id) {
     Graphics::SetRenderTarget(stage, nullptr, nullptr);
   }
   while ((s.stageTargets[0] == id || s.depthTarget == id) && !s.stack.empty())
-    if (!Surface_PopTarget()) break;
+    if (!Graphics_SurfacePopTarget()) break;
 }
 
 }  // namespace bw
 
-void SurfaceStack_ForgetCamera(int32_t cameraId) {
+void bw::Graphics_SurfaceStackForgetCamera(int32_t cameraId) {
   for (bw::SurfaceStackEntry& e : bw::StackState().stack)
     if (e.cameraId == cameraId) e.cameraId = bw::kForgottenCamera;
 }
@@ -276,16 +276,14 @@ int32_t Graphics_SurfaceStackDepth() { return static_cast<int32_t>(StackState().
 
 void Graphics_SurfaceStackSetGuiViewSetup(void (*setUp)()) { StackState().guiViewSetup = setUp; }
 
-}  // namespace bw
 
-namespace bw {
 namespace {
 // The registry tells of every camera it destroys (camera_registry.h); the surface table of every
 // surface whose textures it releases, and asks whether one is bound here (surface_table.h).
 [[maybe_unused]] const bool g_ownerHooksFilled = [] {
-  Graphics_CameraRegistryHooks().cameraDestroyed = &SurfaceStack_ForgetCamera;
+  Graphics_CameraRegistryHooks().cameraDestroyed = &Graphics_SurfaceStackForgetCamera;
   Graphics_SurfaceTableHooks().letGo = &Graphics_SurfaceStackLetGo;
-  Graphics_SurfaceTableHooks().inUse = &Surface_IsInUse;
+  Graphics_SurfaceTableHooks().inUse = &Graphics_SurfaceIsInUse;
   return true;
 }();
 }  // namespace

@@ -11,6 +11,8 @@
 namespace bw {
 namespace {
 
+SurfaceEntry* ReleaseSurfaceTextures(int32_t id);
+
 constexpr int32_t kDepthFormat = 8;
 
 struct SurfaceTableState {
@@ -38,8 +40,8 @@ int32_t CreationFailed(int32_t id) {
 }  // namespace
 }  // namespace bw
 
-int32_t Surface_Create(int32_t width, int32_t height, int32_t id, int32_t format) {
-  if (width <= 0 || height <= 0 || !GR_Surface_FormatSupported(format)) return -1;
+int32_t bw::Graphics_SurfaceCreate(int32_t width, int32_t height, int32_t id, int32_t format) {
+  if (width <= 0 || height <= 0 || !Graphics_SurfaceFormatSupported(format)) return -1;
   bw::SurfaceTableState& s = bw::TableState();
   if (id < 0) {
     id = s.nextId;
@@ -47,17 +49,17 @@ int32_t Surface_Create(int32_t width, int32_t height, int32_t id, int32_t format
     s.nextId = id + 1;
   } else if (s.surfaces.count(id) != 0) {
     // Made again in its record: what the record still holds goes first.
-    Surface_ReleaseTextures(id);
+    ReleaseSurfaceTextures(id);
   }
   SurfaceEntry& e = s.surfaces[id];
   e = SurfaceEntry{};
   e.id = id;
-  e.texture = GR_Texture_Create(width, height, true, false, format);
+  e.texture = Graphics_TextureCreate(width, height, true, false, format);
   if (e.texture < 0) return bw::CreationFailed(id);
   if (s.depthEnabled) {
-    e.depthTexture = GR_Texture_Create(width, height, false, false, bw::kDepthFormat);
+    e.depthTexture = Graphics_TextureCreate(width, height, false, false, bw::kDepthFormat);
     if (e.depthTexture < 0) {
-      GR_Texture_Free(e.texture);
+      Graphics_TextureFree(e.texture);
       return bw::CreationFailed(id);
     }
   }
@@ -71,33 +73,41 @@ int32_t Surface_Create(int32_t width, int32_t height, int32_t id, int32_t format
   return id;
 }
 
-SurfaceEntry* Surface_ReleaseTextures(int32_t id) {
-  SurfaceEntry* e = Surface_Get(id);
+namespace bw {
+namespace {
+
+// Releases the surface's textures, first letting go of it where it is a target
+// (Graphics_SurfaceStackLetGo); the entry stays (null when absent).
+SurfaceEntry* ReleaseSurfaceTextures(int32_t id) {
+  SurfaceEntry* e = Graphics_SurfaceGet(id);
   if (e == nullptr) return nullptr;
   if (bw::Graphics_SurfaceTableHooks().letGo != nullptr) bw::Graphics_SurfaceTableHooks().letGo(id);
   const int32_t colour = e->texture, depth = e->depthTexture;
   e->texture = -1;
   e->depthTexture = -1;
-  GR_Texture_Free(colour);
-  GR_Texture_Free(depth);
+  Graphics_TextureFree(colour);
+  Graphics_TextureFree(depth);
   return e;
 }
 
-void Surface_Free(int32_t id, bool force) {
+}  // namespace
+}  // namespace bw
+
+void bw::Graphics_SurfaceFree(int32_t id, bool force) {
   if (!force && id == bw::TableState().application.id) return;
   Graphics::FlushBatch();
-  if (Surface_ReleaseTextures(id) == nullptr) return;
+  if (ReleaseSurfaceTextures(id) == nullptr) return;
   bw::TableState().surfaces.erase(id);
 }
 
-void Surface_FreeAll() {
+void bw::Graphics_SurfaceFreeAll() {
   bw::SurfaceTableState& s = bw::TableState();
-  for (const int32_t id : bw::Graphics_SurfaceIds()) Surface_ReleaseTextures(id);
+  for (const int32_t id : bw::Graphics_SurfaceIds()) ReleaseSurfaceTextures(id);
   s.surfaces.clear();
   s.application.id = bw::kNoApplicationSurface;
 }
 
-bool Surface_Resize(int32_t id, int32_t width, int32_t height) {
+bool bw::Graphics_SurfaceResize(int32_t id, int32_t width, int32_t height) {
   if (bw::Graphics_SurfaceTableHooks().inUse != nullptr && bw::Graphics_SurfaceTableHooks().inUse(id)) {
     Runtime_ReportError(
         "Surface in use via surface_set_target(). It can not be resized until it has been "
@@ -105,7 +115,7 @@ bool Surface_Resize(int32_t id, int32_t width, int32_t height) {
     return false;
   }
   Graphics::FlushBatch();
-  SurfaceEntry* e = Surface_ReleaseTextures(id);
+  SurfaceEntry* e = ReleaseSurfaceTextures(id);
   if (e == nullptr) return false;
   e->width = e->height = 0;
   bw::SurfaceTableState& s = bw::TableState();
@@ -114,12 +124,12 @@ bool Surface_Resize(int32_t id, int32_t width, int32_t height) {
     s.application.trackedHeight = 1;
   }
   // A resized surface always comes back as rgba8unorm, whatever it was before.
-  if (Surface_Create(width, height, id, 6) >= 0) return true;
+  if (Graphics_SurfaceCreate(width, height, id, 6) >= 0) return true;
   bw::CreationFailed(id);
   return false;
 }
 
-bool Surface_Exists(int32_t id) { return bw::TableState().surfaces.count(id) != 0; }
+bool bw::Graphics_SurfaceExists(int32_t id) { return bw::TableState().surfaces.count(id) != 0; }
 
 namespace bw {
 
@@ -133,62 +143,62 @@ std::vector<int32_t> Graphics_SurfaceIds() {
 
 }  // namespace bw
 
-SurfaceEntry* Surface_Get(int32_t id) {
+SurfaceEntry* bw::Graphics_SurfaceGet(int32_t id) {
   auto& surfaces = bw::TableState().surfaces;
   auto it = surfaces.find(id);
   return it == surfaces.end() ? nullptr : &it->second;
 }
 
-int32_t Surface_GetWidth(int32_t id) {
+int32_t bw::Graphics_SurfaceGetWidth(int32_t id) {
   const bw::SurfaceTableState& s = bw::TableState();
   if (id == s.application.id) return s.application.trackedWidth;
-  const SurfaceEntry* e = Surface_Get(id);
+  const SurfaceEntry* e = Graphics_SurfaceGet(id);
   return e != nullptr ? e->width : -1;
 }
 
-int32_t Surface_GetHeight(int32_t id) {
+int32_t bw::Graphics_SurfaceGetHeight(int32_t id) {
   const bw::SurfaceTableState& s = bw::TableState();
   if (id == s.application.id) return s.application.trackedHeight;
-  const SurfaceEntry* e = Surface_Get(id);
+  const SurfaceEntry* e = Graphics_SurfaceGet(id);
   return e != nullptr ? e->height : -1;
 }
 
-int32_t Surface_GetTexture(int32_t id) {
-  const SurfaceEntry* e = Surface_Get(id);
+int32_t bw::Graphics_SurfaceGetTexture(int32_t id) {
+  const SurfaceEntry* e = Graphics_SurfaceGet(id);
   return e != nullptr ? e->texture : -1;
 }
 
-int32_t Surface_GetDepthTexture(int32_t id) {
-  const SurfaceEntry* e = Surface_Get(id);
+int32_t bw::Graphics_SurfaceGetDepthTexture(int32_t id) {
+  const SurfaceEntry* e = Graphics_SurfaceGet(id);
   return e != nullptr ? e->depthTexture : -1;
 }
 
-int32_t Surface_GetFormat(int32_t id) {
+int32_t bw::Graphics_SurfaceGetFormat(int32_t id) {
   const GPUTexture* t = bw::Graphics_SurfaceDeviceTexture(id);
   return t != nullptr ? t->format : 0;
 }
 
-bool Surface_HasDepth(int32_t id) {
-  const SurfaceEntry* e = Surface_Get(id);
+bool bw::Graphics_SurfaceHasDepth(int32_t id) {
+  const SurfaceEntry* e = Graphics_SurfaceGet(id);
   return e != nullptr && e->depthTexture != -1;
 }
 
-bool Surface_IsKnownFormat(int32_t format) { return format == 6 || (format >= 9 && format <= 15); }
+bool bw::Graphics_SurfaceIsKnownFormat(int32_t format) { return format == 6 || (format >= 9 && format <= 15); }
 
-const char* Surface_FormatName(int32_t format) { return bw::Graphics_FormatName(format); }
+const char* bw::Graphics_SurfaceFormatName(int32_t format) { return bw::Graphics_FormatName(format); }
 
 namespace bw {
 
 ApplicationSurfaceState& Graphics_SurfaceApplication() { return TableState().application; }
 
 GPUTexture* Graphics_SurfaceDeviceTexture(int32_t id) {
-  const SurfaceEntry* e = Surface_Get(id);
-  return e != nullptr && e->texture >= 0 ? GR_Texture_GetGPUTexture(e->texture) : nullptr;
+  const SurfaceEntry* e = Graphics_SurfaceGet(id);
+  return e != nullptr && e->texture >= 0 ? Graphics_TextureGetGPUTexture(e->texture) : nullptr;
 }
 
 GPUTexture* Graphics_SurfaceDeviceDepth(int32_t id) {
-  const SurfaceEntry* e = Surface_Get(id);
-  return e != nullptr && e->depthTexture >= 0 ? GR_Texture_GetGPUTexture(e->depthTexture)
+  const SurfaceEntry* e = Graphics_SurfaceGet(id);
+  return e != nullptr && e->depthTexture >= 0 ? Graphics_TextureGetGPUTexture(e->depthTexture)
                                               : nullptr;
 }
 
@@ -201,13 +211,10 @@ SurfaceTableHooks& Graphics_SurfaceTableHooks() {
   return hooks;
 }
 
-}  // namespace bw
-
-namespace bw {
 namespace {
 // The texture table lets the surfaces go before all its entries go (texture_table.h).
 [[maybe_unused]] const bool g_textureTableHooksFilled = [] {
-  Graphics_TextureTableHooks().beforeFreeAll = &Surface_FreeAll;
+  Graphics_TextureTableHooks().beforeFreeAll = &Graphics_SurfaceFreeAll;
   return true;
 }();
 }  // namespace

@@ -12,7 +12,7 @@ int32_t g_level = 0;
 // only at the more verbose levels.
 void Report(const GPUTexture* t, const char* what) {
   if (t == nullptr || t->textureIndex == -1) return;
-  if (const TextureGroup* g = TextureGroup_FindByTexture(t->textureIndex)) {
+  if (const TextureGroup* g = Graphics_TextureGroupFindByTexture(t->textureIndex)) {
     Console_DebugPrintf("Texture %s - Group: \"%s\", Texture ID: %d, Width: %d, Height %d\n", what,
                         g->name, t->textureIndex, t->width, t->height);
   } else if (g_level > 1) {
@@ -23,28 +23,26 @@ void Report(const GPUTexture* t, const char* what) {
 }  // namespace
 }  // namespace bw
 
-void TextureDebug_ReportFlushed(const GPUTexture* texture) {
+void bw::Graphics_TextureDebugReportFlushed(const GPUTexture* texture) {
   bw::Report(texture, "flushed");
 }
-void TextureDebug_ReportUnpacked(const GPUTexture* texture) {
+void bw::Graphics_TextureDebugReportUnpacked(const GPUTexture* texture) {
   bw::Report(texture, "unpacked");
 }
 
 namespace bw {
 int32_t Graphics_TextureDebugLevel() { return g_level; }
 void Graphics_TextureDebugSetLevel(int32_t level) { g_level = level; }
-}  // namespace bw
 
-namespace bw {
 namespace {
 // A texture's device copy made or let go (gpu_texture.h): reported at the debug level, then its
 // group's status refreshed.
 void TextureDebugDeviceCopyChanged(const GPUTexture* t, bool made) {
   if (g_level != 0) {
-    if (made) TextureDebug_ReportUnpacked(t);
-    else TextureDebug_ReportFlushed(t);
+    if (made) Graphics_TextureDebugReportUnpacked(t);
+    else Graphics_TextureDebugReportFlushed(t);
   }
-  GR_Texture_RefreshGroupStatus(t->textureIndex);
+  Graphics_TextureRefreshGroupStatus(t->textureIndex);
 }
 
 [[maybe_unused]] const bool g_textureDebugTextureHooksFilled = [] {

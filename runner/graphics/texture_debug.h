@@ -6,10 +6,10 @@
 
 struct GPUTexture;
 
-void TextureDebug_ReportFlushed(const GPUTexture* texture);
-void TextureDebug_ReportUnpacked(const GPUTexture* texture);
-
 namespace bw {
+void Graphics_TextureDebugReportFlushed(const GPUTexture* texture);
+void Graphics_TextureDebugReportUnpacked(const GPUTexture* texture);
+
 int32_t Graphics_TextureDebugLevel();
 void Graphics_TextureDebugSetLevel(int32_t level);
 }  // namespace bw

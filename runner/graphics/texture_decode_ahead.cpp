@@ -47,7 +47,7 @@ Pending& P() {
 void Graphics_TextureDecodeAheadStart(const uint8_t* data, uint32_t size) {
   if (data == nullptr || Graphics_ImageDetectFormat(data, size) != ImageFormat::Png) return;
   int32_t w = 0, h = 0;
-  if (!ReadPNGHeader(data, size, &w, &h) || w <= 0 || h <= 0) return;
+  if (!Graphics_ReadPNGHeader(data, size, &w, &h) || w <= 0 || h <= 0) return;
   const uint64_t bytes = uint64_t(uint32_t(w)) * uint32_t(h) * 4 + size;
   Pending& p = P();
   std::lock_guard<std::mutex> hold(p.lock);

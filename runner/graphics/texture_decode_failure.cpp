@@ -9,7 +9,7 @@
 namespace bw {
 
 std::string Graphics_UndecodableTextureLine(const GPUTexture& texture) {
-  const TextureEntry* entry = GR_Texture_GetEntry(texture.textureIndex);
+  const TextureEntry* entry = Graphics_TextureGetEntry(texture.textureIndex);
   const char* file = g_pGameFileName != nullptr && g_pGameFileName[0] != 0 ? g_pGameFileName : "(in memory)";
   std::string what;
   if (entry != nullptr && entry->texture == &texture && entry->pageIndex >= 0 && Base_WadContains(texture.sourceData)) {

@@ -12,9 +12,9 @@ namespace {
 
 // Borrows the texture of another entry that has its own.
 bool Borrow(TextureEntry* e, int32_t from, bool alwaysTrue) {
-  if (from < 0 || !GR_Texture_EnsureLoaded(from, alwaysTrue, true, false, false)) return false;
-  const TextureEntry* f = GR_Texture_GetEntry(from);
-  if (f == nullptr || !TextureEntry_OwnsTexture(f)) return false;
+  if (from < 0 || !Graphics_TextureEnsureLoaded(from, alwaysTrue, true, false, false)) return false;
+  const TextureEntry* f = Graphics_TextureGetEntry(from);
+  if (f == nullptr || !Graphics_TextureEntryOwnsTexture(f)) return false;
   e->texture = f->texture;
   e->borrowed = 1;
   return true;
@@ -23,7 +23,7 @@ bool Borrow(TextureEntry* e, int32_t from, bool alwaysTrue) {
 // Ensures the entry, looked up once by its index, is loaded (a draw looks it up only once).
 bool EnsureLoaded(TextureEntry* e, int32_t index, bool alwaysTrue, bool force, bool synchronous,
                   bool groupAware) {
-  const bool ready = TextureEntry_OwnsTexture(e);
+  const bool ready = Graphics_TextureEntryOwnsTexture(e);
   TextureLoadManager* m = Graphics_TextureLoaderGet();
   if (m == nullptr) return ready || alwaysTrue;
   if (!force && e->internalGroup == 0 && m->automaticLoading == 0) return ready || alwaysTrue;
@@ -38,7 +38,7 @@ bool EnsureLoaded(TextureEntry* e, int32_t index, bool alwaysTrue, bool force, b
     r->prefetch = 1;
     m->ProcessGroupRequest(r, asynchronous);
     if (!asynchronous) delete r;
-    return TextureEntry_OwnsTexture(e) || alwaysTrue;
+    return Graphics_TextureEntryOwnsTexture(e) || alwaysTrue;
   }
   if (ready) return true;
   if (m->FindPrefetchTextureRequest(index) != nullptr) return true;
@@ -50,24 +50,24 @@ bool EnsureLoaded(TextureEntry* e, int32_t index, bool alwaysTrue, bool force, b
   if (asynchronous) return true;
   std::free(r->bytes);
   delete r;
-  return TextureEntry_OwnsTexture(e) || alwaysTrue;
+  return Graphics_TextureEntryOwnsTexture(e) || alwaysTrue;
 }
 }  // namespace
 }  // namespace bw
 
-bool GR_Texture_EnsureLoaded(int32_t index, bool alwaysTrue, bool force, bool synchronous,
-                             bool groupAware) {
-  TextureEntry* e = GR_Texture_GetEntry(index);
+bool bw::Graphics_TextureEnsureLoaded(int32_t index, bool alwaysTrue, bool force, bool synchronous,
+                                      bool groupAware) {
+  TextureEntry* e = Graphics_TextureGetEntry(index);
   if (e == nullptr) return false;
   return bw::EnsureLoaded(e, index, alwaysTrue, force, synchronous, groupAware);
 }
 
-TextureEntry* GR_Texture_Get(int32_t index, bool alwaysTrue, bool force, bool synchronous,
-                             bool groupAware) {
-  TextureEntry* e = GR_Texture_GetEntry(index);
+TextureEntry* bw::Graphics_TextureGet(int32_t index, bool alwaysTrue, bool force, bool synchronous,
+                                      bool groupAware) {
+  TextureEntry* e = Graphics_TextureGetEntry(index);
   if (e == nullptr) return nullptr;
   if (bw::EnsureLoaded(e, index, alwaysTrue, force, synchronous, groupAware)) return e;
-  if (TextureEntry_OwnsTexture(e)) {
+  if (Graphics_TextureEntryOwnsTexture(e)) {
     bw::Value_MainConsolePrintf("State error for texture %d\n", index);
     return e;
   }
@@ -84,20 +84,20 @@ TextureEntry* GR_Texture_Get(int32_t index, bool alwaysTrue, bool force, bool sy
   return nullptr;
 }
 
-GPUTexture* GR_Texture_GetGPUTexture(int32_t index) {
-  const TextureEntry* e = GR_Texture_Get(index, false, false, false, true);
+GPUTexture* bw::Graphics_TextureGetGPUTexture(int32_t index) {
+  const TextureEntry* e = Graphics_TextureGet(index, false, false, false, true);
   return e != nullptr && e->borrowed == 0 ? e->texture : nullptr;
 }
 
-void GR_Texture_Preload(int32_t index) {
-  if (GR_Texture_EnsureLoaded(index, false, false, false, true))
-    GR_Texture_Get(index, false, true, false, true);
+void bw::Graphics_TexturePreload(int32_t index) {
+  if (Graphics_TextureEnsureLoaded(index, false, false, false, true))
+    Graphics_TextureGet(index, false, true, false, true);
 }
 
 namespace bw {
 namespace {
 float UVOf(int32_t index, bool width) {
-  const TextureEntry* e = GR_Texture_Get(index, true, false, false, true);
+  const TextureEntry* e = Graphics_TextureGet(index, true, false, false, true);
   if (e == nullptr) return 1.0f;
   return width ? e->imageWidth * e->texelWidth : e->imageHeight * e->texelHeight;
 }
@@ -106,12 +106,12 @@ float UVOf(int32_t index, bool width) {
 
 // Scripts hand texture indexes and page-entry addresses through the same value; an index is
 // always below the table's size, so anything else is an address.
-float GR_Texture_GetUVWidth(int32_t index) { return index == -1 ? 1.0f : bw::UVOf(index, true); }
-float GR_Texture_GetUVHeight(int32_t index) { return index == -1 ? 1.0f : bw::UVOf(index, false); }
-float GR_Texture_GetUVWidth(const TexturePageEntry* entry) {
+float bw::Graphics_TextureGetUVWidth(int32_t index) { return index == -1 ? 1.0f : bw::UVOf(index, true); }
+float bw::Graphics_TextureGetUVHeight(int32_t index) { return index == -1 ? 1.0f : bw::UVOf(index, false); }
+float bw::Graphics_TextureGetUVWidth(const TexturePageEntry* entry) {
   return entry == nullptr ? 1.0f : bw::UVOf(entry->textureIndex, true);
 }
-float GR_Texture_GetUVHeight(const TexturePageEntry* entry) {
+float bw::Graphics_TextureGetUVHeight(const TexturePageEntry* entry) {
   return entry == nullptr ? 1.0f : bw::UVOf(entry->textureIndex, false);
 }
 

@@ -6,9 +6,9 @@ TextureLoadLockGuard::TextureLoadLockGuard(TextureLoadManager* owner) : manager(
   if (manager != nullptr) manager->lock.Lock();
 }
 
-TextureLoadLockGuard::~TextureLoadLockGuard() { LockGuard_Release(this); }
+TextureLoadLockGuard::~TextureLoadLockGuard() { bw::Graphics_LockGuardRelease(this); }
 
-void LockGuard_Release(TextureLoadLockGuard* guard) {
+void bw::Graphics_LockGuardRelease(TextureLoadLockGuard* guard) {
   if (guard->manager == nullptr) return;
   guard->manager->lock.Unlock();
   guard->manager = nullptr;

@@ -17,6 +17,8 @@ struct TextureLoadLockGuard {
   TextureLoadManager* manager;  // null once released
 };
 
+namespace bw {
 // Unlocks the manager's mutex when the guard holds one, else nothing; the guard holds nothing
 // afterwards, so a second release is harmless.
-void LockGuard_Release(TextureLoadLockGuard* guard);
+void Graphics_LockGuardRelease(TextureLoadLockGuard* guard);
+}  // namespace bw

@@ -31,11 +31,11 @@ TEST(TextureLoadLock, TheGuardHoldsTheManagersLockUntilReleased) {
     TextureLoadLockGuard guard(&manager);
     EXPECT_EQ(guard.manager, &manager);
     EXPECT_FALSE(TakenByAnotherThreadWithin(&manager, &worker, &taken)) << "held";
-    LockGuard_Release(&guard);
+    bw::Graphics_LockGuardRelease(&guard);
     EXPECT_EQ(guard.manager, nullptr);
     worker.join();
     EXPECT_TRUE(taken.load()) << "released";
-    LockGuard_Release(&guard);  // a second release does nothing
+    bw::Graphics_LockGuardRelease(&guard);  // a second release does nothing
   }  // nor does the end of the scope unlock again
   taken = false;
   {
@@ -46,7 +46,7 @@ TEST(TextureLoadLock, TheGuardHoldsTheManagersLockUntilReleased) {
   EXPECT_TRUE(taken.load());
 
   TextureLoadLockGuard none(nullptr);
-  LockGuard_Release(&none);
+  bw::Graphics_LockGuardRelease(&none);
   EXPECT_EQ(none.manager, nullptr);
 }
 

@@ -43,13 +43,13 @@ std::string PageFileName(const TextureEntry& e) {
 }
 
 void OnDecoded(uint32_t* pixels, int32_t width, int32_t height, void* user) {
-  TextureLoadManager_OnTextureDecoded(pixels, width, height,
-                                      static_cast<int32_t>(reinterpret_cast<intptr_t>(user)));
+  Graphics_TextureLoadManagerOnTextureDecoded(pixels, width, height,
+                                              static_cast<int32_t>(reinterpret_cast<intptr_t>(user)));
 }
 
 void OnBundleRead(uint8_t* data, int32_t size, void* context) {
-  TextureLoadManager_OnFileLoaded(data, size,
-                                  static_cast<int32_t>(reinterpret_cast<intptr_t>(context)));
+  Graphics_TextureLoadManagerOnFileLoaded(data, size,
+                                          static_cast<int32_t>(reinterpret_cast<intptr_t>(context)));
 }
 
 }  // namespace
@@ -99,7 +99,7 @@ bool TextureLoadManager::ProcessTextureRequest(TextureRequest* r, bool asynchron
     TextureEntry* e = r->entry;
     switch (r->state.load()) {
       case 0:
-        r->entry = GR_Texture_GetEntry(r->textureIndex);
+        r->entry = bw::Graphics_TextureGetEntry(r->textureIndex);
         r->state = r->textureIndex >= 0 && r->textureIndex < bw::Graphics_TextureTableCount() ? 1 : 11;
         if (asynchronous) {
           TextureLoadLockGuard hold(this);
@@ -154,13 +154,13 @@ bool TextureLoadManager::ProcessTextureRequest(TextureRequest* r, bool asynchron
         bool queued = false;
         r->state = 4;
         if (n >= 4 && b[0] == 0x89 && std::memcmp(b + 1, "PNG", 3) == 0)
-          queued = PNG_DecodeAsync(b, n, tlm::OnDecoded, user, -1, true);
+          queued = bw::Graphics_PNGDecodeAsync(b, n, tlm::OnDecoded, user, -1, true);
         else if (n >= 4 && (std::memcmp(b, "fioq", 4) == 0 || std::memcmp(b, "2zoq", 4) == 0))
-          queued = Qoif_DecodeAsync(b, n, tlm::OnDecoded, user, -1, true);
+          queued = bw::Graphics_QoifDecodeAsync(b, n, tlm::OnDecoded, user, -1, true);
         else if (n >= 4 && std::memcmp(b, "GIF8", 4) == 0)
-          queued = GIF_DecodeAsync(b, n, tlm::OnDecoded, user, -1, true);
+          queued = bw::Graphics_GIFDecodeAsync(b, n, tlm::OnDecoded, user, -1, true);
         else if (n >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF)
-          queued = JPEG_DecodeAsync(b, n, tlm::OnDecoded, user, -1, true);
+          queued = bw::Graphics_JPEGDecodeAsync(b, n, tlm::OnDecoded, user, -1, true);
         if (queued) return true;  // the worker moves the request on
         r->state = 5;
         break;
@@ -184,7 +184,7 @@ bool TextureLoadManager::ProcessTextureRequest(TextureRequest* r, bool asynchron
           Console_DebugPrintf("Loaded texture - %s - %d(%08x)\n", r->fileName.c_str(), r->size,
                               static_cast<unsigned>(reinterpret_cast<uintptr_t>(r->bytes)));
         TextureInfo info;
-        GPUTexture* t = Graphics::CreateTextureFromFileData(r->bytes, static_cast<uint32_t>(r->size), &info, false);
+        GPUTexture* t = bw::Graphics::CreateTextureFromFileData(r->bytes, static_cast<uint32_t>(r->size), &info, false);
         if (t == nullptr) {
           // Bytes of no known image kind: the page keeps drawing with the fallback.
           std::free(r->bytes);
@@ -203,7 +203,7 @@ bool TextureLoadManager::ProcessTextureRequest(TextureRequest* r, bool asynchron
         e->texelWidth = info.width > 0 ? 1.0f / static_cast<float>(info.width) : 1.0f;
         e->texelHeight = info.height > 0 ? 1.0f / static_cast<float>(info.height) : 1.0f;
         if (r->state == 6 && r->pixels != nullptr) {
-          Graphics::PrepareTextureFromPixels(t, r->pixels, r->width, r->height);
+          bw::Graphics::PrepareTextureFromPixels(t, r->pixels, r->width, r->height);
           std::free(r->pixels);
           r->pixels = nullptr;
           r->state = 8;
@@ -215,20 +215,20 @@ bool TextureLoadManager::ProcessTextureRequest(TextureRequest* r, bool asynchron
       case 7:
         if (r->cancel) { r->state = 9; break; }
         if (tlm::OwnsTexture(e)) {
-          Graphics::PrepareTexture(e->texture);
+          bw::Graphics::PrepareTexture(e->texture);
           // A page that cannot be made on the device does not count as loaded.
         }
         r->state = 8;
         break;
       case 8:
       case 9:
-        TextureGroup_RefreshStatus(e != nullptr ? e->textureGroup : -1);
+        bw::Graphics_TextureGroupRefreshStatus(e != nullptr ? e->textureGroup : -1);
         r->state = 10;
         return e != nullptr;
       case 11:
       case 12:
       case 13:
-        TextureGroup_RefreshStatus(e != nullptr ? e->textureGroup : -1);
+        bw::Graphics_TextureGroupRefreshStatus(e != nullptr ? e->textureGroup : -1);
         r->state = 10;
         return false;
       default:  // 2, 4: waiting for a worker; 10: done
@@ -372,14 +372,14 @@ bool TextureLoadManager::UnloadGroup(int32_t group) {
     for (GroupRequest* r = groupHead; r != nullptr; r = r->next)
       if (r->group == group) CancelGroupRequest(r, true);
   }
-  Graphics::FlushBatch();
+  bw::Graphics::FlushBatch();
   for (int32_t index : g->textures) {
-    const TextureEntry* e = GR_Texture_GetEntry(index);
+    const TextureEntry* e = bw::Graphics_TextureGetEntry(index);
     if (e == nullptr) continue;
     const int32_t page = bw::Graphics_TextureTablePageTexture(e->pageIndex);
-    GR_Texture_Free(page >= 0 ? page : index);
+    bw::Graphics_TextureFree(page >= 0 ? page : index);
   }
-  TextureGroup_RefreshStatus(group);
+  bw::Graphics_TextureGroupRefreshStatus(group);
   return true;
 }
 
@@ -436,13 +436,13 @@ void TextureLoadManager::CancelTexture(int32_t textureIndex, bool alsoGroup) {
   for (TextureRequest* t = textureHead; t != nullptr; t = t->next)
     if (t->textureIndex == textureIndex) t->cancel = 1;
   if (!alsoGroup) return;
-  const TextureEntry* e = GR_Texture_GetEntry(textureIndex);
+  const TextureEntry* e = bw::Graphics_TextureGetEntry(textureIndex);
   if (e == nullptr) return;
   for (GroupRequest* r = groupHead; r != nullptr; r = r->next)
     if (r->group == e->textureGroup) r->cancel = 1;
 }
 
-void TextureLoadManager_OnFileLoaded(uint8_t* bytes, int32_t size, int32_t requestId) {
+void bw::Graphics_TextureLoadManagerOnFileLoaded(uint8_t* bytes, int32_t size, int32_t requestId) {
   TextureLoadManager* m = bw::Graphics_TextureLoaderGet();
   if (m == nullptr) {
     std::free(bytes);
@@ -465,8 +465,8 @@ void TextureLoadManager_OnFileLoaded(uint8_t* bytes, int32_t size, int32_t reque
   }
 }
 
-void TextureLoadManager_OnTextureDecoded(uint32_t* pixels, int32_t width, int32_t height,
-                                         int32_t requestId) {
+void bw::Graphics_TextureLoadManagerOnTextureDecoded(uint32_t* pixels, int32_t width, int32_t height,
+                                                     int32_t requestId) {
   TextureLoadManager* m = bw::Graphics_TextureLoaderGet();
   if (m == nullptr) {
     std::free(pixels);

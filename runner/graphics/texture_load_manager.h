@@ -152,9 +152,11 @@ class TextureLoadManager {
   int32_t nextImageId = 0;
 };
 
-void TextureLoadManager_OnFileLoaded(uint8_t* bytes, int32_t size, int32_t requestId);
-void TextureLoadManager_OnTextureDecoded(uint32_t* pixels, int32_t width, int32_t height,
-                                         int32_t requestId);
+namespace bw {
+void Graphics_TextureLoadManagerOnFileLoaded(uint8_t* bytes, int32_t size, int32_t requestId);
+void Graphics_TextureLoadManagerOnTextureDecoded(uint32_t* pixels, int32_t width, int32_t height,
+                                                 int32_t requestId);
+}  // namespace bw
 
 // The sprite image request with that id, found under the loading manager's lock, which stays
 // held for this object's life; `request` is null when there is no manager or no such request.

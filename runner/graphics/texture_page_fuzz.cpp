@@ -13,13 +13,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto* copy = static_cast<uint8_t*>(std::malloc(size ? size : 1));
   if (size) std::memcpy(copy, data, size);
   TextureInfo info;
-  GPUTexture* t = Graphics::CreateTextureFromFileData(copy, static_cast<uint32_t>(size), &info, false);
+  GPUTexture* t = bw::Graphics::CreateTextureFromFileData(copy, static_cast<uint32_t>(size), &info, false);
   if (t == nullptr) {
     std::free(copy);
     return 0;
   }
   // Without a device context the decode still runs; only the upload is skipped.
-  SetupD3DTexture(t, 1, nullptr, 0, 0);
-  Graphics::FreeTexture(t);
+  bw::Graphics_SetupD3DTexture(t, 1, nullptr, 0, 0);
+  bw::Graphics::FreeTexture(t);
   return 0;
 }

@@ -31,7 +31,7 @@ void Graphics_TexturesDecodeAhead(const ChunkView& c, const std::vector<bool>& l
   }
 }
 
-void Textures_LoadChunk(const ChunkView& c) {
+void Graphics_TexturesLoadChunk(const ChunkView& c) {
   const uint32_t n = c.ListCount();
   std::vector<int32_t> ids(n, -1);
   for (uint32_t i = 0; i < n; ++i) {
@@ -43,9 +43,9 @@ void Textures_LoadChunk(const ChunkView& c) {
     const uint32_t data = c.U32(uint64_t{r} + 24);
     if (data != 0) c.Need(data, length, "texture data");
     const int32_t id =
-        GR_Texture_CreateFromTXTR(data ? c.Image() + data : nullptr, length, (flags & 1) != 0);
+        Graphics_TextureCreateFromTXTR(data ? c.Image() + data : nullptr, length, (flags & 1) != 0);
     ids[i] = id;
-    TextureEntry* e = GR_Texture_GetEntry(id);
+    TextureEntry* e = Graphics_TextureGetEntry(id);
     e->pageIndex = static_cast<int32_t>(i);
     e->indexInGroup = c.U32(uint64_t{r} + 20);
     e->generatedMips = mips;
@@ -81,8 +81,8 @@ void Textures_LoadChunk(const ChunkView& c) {
       std::memcpy(image + entry + 20, &id, 2);
     }
   }
-  TextureGroups_RemapTextures();
-  TextureGroups_MarkEntries();
+  Graphics_TextureGroupsRemapTextures();
+  Graphics_TextureGroupsMarkEntries();
 }
 
 }  // namespace bw

@@ -32,7 +32,7 @@ struct DeviceVertexBuffer {
 };
 
 // Primitive codes: 1 points, 2 lines, 3 line strip, 4 triangles, 5 triangle strip, 6 fan.
-namespace Graphics {
+namespace bw::Graphics {
 
 // Built-in vertex layouts named by stride.
 constexpr uint32_t kFormatColour = 16;    // x, y, z, colour
@@ -77,7 +77,7 @@ void EndFrameBatch();
 void InitVertexBuilder();
 void ShutdownVertexBuilder();
 
-}  // namespace Graphics
+}  // namespace bw::Graphics
 
 namespace bw {
 // The texture stage a user shader reads its base texture from (0 without one).

@@ -24,17 +24,17 @@ struct VertexBuffer {
   DeviceVertexBuffer* device = nullptr;
 };
 
-int32_t VertexBuffer_Create(int32_t capacity);
-VertexBuffer* VertexBuffer_Get(int32_t index);
-int32_t VertexBuffer_Freeze(VertexBuffer* buffer);
-void VertexBuffer_Submit(int32_t index, int32_t type, const RValue& texture, int32_t first,
-                         int32_t count);
-void VertexBuffer_Resize(VertexBuffer* buffer, int32_t capacity);
-void VertexBuffer_ReleaseDeviceBuffers();
-// Registers the checked forms of the writers (checks on) or the fast forms.
-void Vertex_SelectWriters(bool checksOn);
-
 namespace bw {
+int32_t Graphics_VertexBufferCreate(int32_t capacity);
+VertexBuffer* Graphics_VertexBufferGet(int32_t index);
+int32_t Graphics_VertexBufferFreeze(VertexBuffer* buffer);
+void Graphics_VertexBufferSubmit(int32_t index, int32_t type, const RValue& texture, int32_t first,
+                                 int32_t count);
+void Graphics_VertexBufferResize(VertexBuffer* buffer, int32_t capacity);
+void Graphics_VertexBufferReleaseDeviceBuffers();
+// Registers the checked forms of the writers (checks on) or the fast forms.
+void Graphics_VertexSelectWriters(bool checksOn);
+
 // What the buffer built-ins read of a vertex buffer.
 struct VertexBufferView {
   const uint8_t* bytes = nullptr;

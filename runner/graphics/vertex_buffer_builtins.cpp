@@ -33,7 +33,7 @@ void Result(RValue& r, double v) {
 // Grows the data by half its capacity plus one vertex when the next vertex would not fit.
 void EnsureVertexRoom(VertexBuffer* vb, int32_t stride) {
   if (vb->writePosition + stride > vb->capacity) {
-    VertexBuffer_Resize(vb, vb->capacity + stride + vb->capacity / 2);
+    Graphics_VertexBufferResize(vb, vb->capacity + stride + vb->capacity / 2);
   }
 }
 
@@ -43,7 +43,7 @@ VertexBuffer* CheckedTarget(int argc, int expected, const RValue* args) {
     Runtime_ReportError("VERTEX BUILDER: Illegal argument count");
     return nullptr;
   }
-  VertexBuffer* vb = VertexBuffer_Get(BufferArg(args, 0));
+  VertexBuffer* vb = Graphics_VertexBufferGet(BufferArg(args, 0));
   if (vb == nullptr || vb->frozen) {
     Runtime_ReportError("VERTEX BUILDER: Illegal vertex buffer specified.");
     return nullptr;
@@ -59,7 +59,7 @@ VertexBuffer* CheckedTarget(int argc, int expected, const RValue* args) {
 // Finds the element the writer fills (usage 0: any usage), marks it written and answers where its
 // bytes go; null with the message made.
 uint8_t* CheckedElement(VertexBuffer* vb, int32_t type, int32_t usage, const char* name) {
-  const VertexFormat* f = VertexFormat_Get(static_cast<uint32_t>(vb->buildingFormat));
+  const VertexFormat* f = Graphics_VertexFormatGet(static_cast<uint32_t>(vb->buildingFormat));
   if (f == nullptr) {
     Runtime_ReportError("VERTEX BUILDER: vertex format invalid\n\n");
     return nullptr;
@@ -87,7 +87,7 @@ uint8_t* CheckedElement(VertexBuffer* vb, int32_t type, int32_t usage, const cha
 }
 
 void CheckedDone(VertexBuffer* vb) {
-  const VertexFormat* f = VertexFormat_Get(static_cast<uint32_t>(vb->buildingFormat));
+  const VertexFormat* f = Graphics_VertexFormatGet(static_cast<uint32_t>(vb->buildingFormat));
   if (f != nullptr && vb->writtenMask == f->elementMask) {
     vb->writtenMask = 0;
     ++vb->vertexCount;
@@ -97,7 +97,7 @@ void CheckedDone(VertexBuffer* vb) {
 
 // Fast form: the bytes appended in call order.
 void FastAppend(const RValue* args, const void* bytes, int32_t size) {
-  VertexBuffer* vb = VertexBuffer_Get(BufferArg(args, 0));
+  VertexBuffer* vb = Graphics_VertexBufferGet(BufferArg(args, 0));
   if (vb == nullptr || vb->frozen) return;  // outside the fast forms' contract; never write
   const int32_t stride = vb->buildingRecord != nullptr ? vb->buildingRecord->stride : size;
   EnsureVertexRoom(vb, std::max(stride, size));
@@ -216,7 +216,7 @@ void SubmitChecked(RValue& r, int argc, VertexBufferArgs args, bool ext) {
     return;
   }
   const int32_t index = BufferArg(args, 0);
-  const VertexBuffer* vb = VertexBuffer_Get(index);
+  const VertexBuffer* vb = Graphics_VertexBufferGet(index);
   if (vb == nullptr) {
     Runtime_ReportError("%s: Illegal vertex buffer specified.", name);
     return;
@@ -239,14 +239,14 @@ void SubmitChecked(RValue& r, int argc, VertexBufferArgs args, bool ext) {
       return;
     }
   }
-  VertexBuffer_Submit(index, type, args[2], first, count);
+  Graphics_VertexBufferSubmit(index, type, args[2], first, count);
 }
 
 void F_SubmitChecked(RValue& r, CInstance*, CInstance*, int argc, VertexBufferArgs args) { SubmitChecked(r, argc, args, false); }
 void F_SubmitExtChecked(RValue& r, CInstance*, CInstance*, int argc, VertexBufferArgs args) { SubmitChecked(r, argc, args, true); }
 void F_SubmitFast(RValue& r, CInstance*, CInstance*, int, VertexBufferArgs args) {
   Result(r, -1);
-  VertexBuffer_Submit(BufferArg(args, 0), Arg_GetInt32(args, 1), args[2], 0, -1);
+  Graphics_VertexBufferSubmit(BufferArg(args, 0), Arg_GetInt32(args, 1), args[2], 0, -1);
 }
 void F_SubmitExtFast(RValue& r, CInstance*, CInstance*, int, VertexBufferArgs args) {
   Result(r, -1);
@@ -255,7 +255,7 @@ void F_SubmitExtFast(RValue& r, CInstance*, CInstance*, int, VertexBufferArgs ar
     Runtime_ReportError("vertex_submit_ext: offset cannot be a negative number!");
     return;
   }
-  VertexBuffer_Submit(BufferArg(args, 0), Arg_GetInt32(args, 1), args[2], first, Arg_GetInt32(args, 4));
+  Graphics_VertexBufferSubmit(BufferArg(args, 0), Arg_GetInt32(args, 1), args[2], first, Arg_GetInt32(args, 4));
 }
 
 void F_FreezeChecked(RValue& r, CInstance*, CInstance*, int argc, VertexBufferArgs args) {
@@ -264,7 +264,7 @@ void F_FreezeChecked(RValue& r, CInstance*, CInstance*, int argc, VertexBufferAr
     Runtime_ReportError("vertex_freeze: Illegal argument count");
     return;
   }
-  VertexBuffer* vb = VertexBuffer_Get(BufferArg(args, 0));
+  VertexBuffer* vb = Graphics_VertexBufferGet(BufferArg(args, 0));
   if (vb == nullptr || vb->frozen) {
     Runtime_ReportError("vertex_freeze: Illegal vertex buffer specified.");
     return;
@@ -273,13 +273,13 @@ void F_FreezeChecked(RValue& r, CInstance*, CInstance*, int argc, VertexBufferAr
     Runtime_ReportError("vertex_freeze: must end the vertex builder first");
     return;
   }
-  Result(r, VertexBuffer_Freeze(vb));
+  Result(r, Graphics_VertexBufferFreeze(vb));
 }
 void F_FreezeFast(RValue& r, CInstance*, CInstance*, int, VertexBufferArgs args) {
   Result(r, -1);
-  VertexBuffer* vb = VertexBuffer_Get(BufferArg(args, 0));
+  VertexBuffer* vb = Graphics_VertexBufferGet(BufferArg(args, 0));
   if (vb == nullptr || vb->frozen || vb->buildingFormat != -1) return;  // never touch a bad buffer
-  Result(r, VertexBuffer_Freeze(vb));
+  Result(r, Graphics_VertexBufferFreeze(vb));
 }
 
 void F_CreateBuffer(RValue& r, CInstance*, CInstance*, int argc, VertexBufferArgs) {
@@ -288,24 +288,24 @@ void F_CreateBuffer(RValue& r, CInstance*, CInstance*, int argc, VertexBufferArg
     Runtime_ReportError("vertex_create_buffer: Illegal argument count");
     return;
   }
-  InitRef(&r, kHandleVertexBuffer, VertexBuffer_Create(32768));
+  InitRef(&r, kHandleVertexBuffer, Graphics_VertexBufferCreate(32768));
 }
 
 void F_CreateBufferExt(RValue& r, CInstance*, CInstance*, int, VertexBufferArgs args) {
   const int32_t size = Arg_GetInt32(args, 0);
-  InitRef(&r, kHandleVertexBuffer, VertexBuffer_Create(std::max(size, 256)));
+  InitRef(&r, kHandleVertexBuffer, Graphics_VertexBufferCreate(std::max(size, 256)));
 }
 
 void InitFromBuffer(VertexBuffer* vb, const IBuffer* src, const VertexFormat* f, int32_t offset, int32_t count) {
   int32_t size;
   if (offset == 0 && count < 0) {
     size = src->m_UsedSize;
-    VertexBuffer_Resize(vb, size);
+    Graphics_VertexBufferResize(vb, size);
     if (size > 0) std::memcpy(vb->data, src->m_pData, static_cast<size_t>(size));
     vb->vertexCount = f->stride > 0 ? size / f->stride : 0;
   } else {
     size = std::max(0, f->stride * count);
-    VertexBuffer_Resize(vb, size);
+    Graphics_VertexBufferResize(vb, size);
     const int32_t srcSize = src->m_Size;
     if (src->m_Kind == buffer_wrap && srcSize > 0) {
       int32_t at = ((offset % srcSize) + srcSize) % srcSize;
@@ -341,7 +341,7 @@ void CreateFromBuffer(RValue& r, int argc, VertexBufferArgs args, bool ext) {
     Runtime_ReportError("%s: specified buffer doesn't exists", name);
     return;
   }
-  const VertexFormat* f = VertexFormat_Get(FormatArg(args, 1));
+  const VertexFormat* f = Graphics_VertexFormatGet(FormatArg(args, 1));
   if (f == nullptr) {
     Runtime_ReportError("%s: specified vertex format doesn't exist", name);
     return;
@@ -349,8 +349,8 @@ void CreateFromBuffer(RValue& r, int argc, VertexBufferArgs args, bool ext) {
   const int32_t offset = ext ? Arg_GetInt32(args, 2) : 0;
   const int32_t count = ext ? Arg_GetInt32(args, 3) : -1;
   const int32_t capacity = ext ? std::max(0, f->stride * count) : std::max(src->m_UsedSize, 256);
-  const int32_t index = VertexBuffer_Create(capacity);
-  VertexBuffer* vb = VertexBuffer_Get(index);
+  const int32_t index = Graphics_VertexBufferCreate(capacity);
+  VertexBuffer* vb = Graphics_VertexBufferGet(index);
   if (vb == nullptr) {
     Runtime_ReportError("%s: could not create vertex buffer", name);
     return;
@@ -368,7 +368,7 @@ void F_DeleteBuffer(RValue& r, CInstance*, CInstance*, int argc, VertexBufferArg
     return;
   }
   const int32_t index = BufferArg(args, 0);
-  if (VertexBuffer_Get(index) == nullptr) {
+  if (Graphics_VertexBufferGet(index) == nullptr) {
     Runtime_ReportError("vertex_delete_buffer: Invalid vertex buffer specified");
     return;
   }
@@ -376,12 +376,12 @@ void F_DeleteBuffer(RValue& r, CInstance*, CInstance*, int argc, VertexBufferArg
 }
 
 void F_Begin(RValue&, CInstance*, CInstance*, int, VertexBufferArgs args) {
-  VertexBuffer* vb = VertexBuffer_Get(BufferArg(args, 0));
+  VertexBuffer* vb = Graphics_VertexBufferGet(BufferArg(args, 0));
   if (vb == nullptr || vb->frozen) {
     Runtime_ReportError("Illegal vertex buffer specified");
     return;
   }
-  VertexFormat* f = VertexFormat_Get(FormatArg(args, 1));
+  VertexFormat* f = Graphics_VertexFormatGet(FormatArg(args, 1));
   if (f == nullptr) {
     Runtime_ReportError("Illegal vertex format specified");
     return;
@@ -396,7 +396,7 @@ void F_Begin(RValue&, CInstance*, CInstance*, int, VertexBufferArgs args) {
 }
 
 void F_End(RValue&, CInstance*, CInstance*, int, VertexBufferArgs args) {
-  VertexBuffer* vb = VertexBuffer_Get(BufferArg(args, 0));
+  VertexBuffer* vb = Graphics_VertexBufferGet(BufferArg(args, 0));
   if (vb == nullptr || vb->frozen) {
     Runtime_ReportError("Illegal vertex buffer specified.");
     return;
@@ -416,7 +416,7 @@ void F_GetNumber(RValue& r, CInstance*, CInstance*, int argc, VertexBufferArgs a
     Runtime_ReportError("vertex_get_number: Illegal argument count");
     return;
   }
-  const VertexBuffer* vb = VertexBuffer_Get(BufferArg(args, 0));
+  const VertexBuffer* vb = Graphics_VertexBufferGet(BufferArg(args, 0));
   if (vb == nullptr) {
     Runtime_ReportError("vertex_get_number: specified vertex buffer doesn't exists");
     return;
@@ -425,7 +425,7 @@ void F_GetNumber(RValue& r, CInstance*, CInstance*, int argc, VertexBufferArgs a
 }
 
 void F_GetBufferSize(RValue& r, CInstance*, CInstance*, int, VertexBufferArgs args) {
-  const VertexBuffer* vb = VertexBuffer_Get(BufferArg(args, 0));
+  const VertexBuffer* vb = Graphics_VertexBufferGet(BufferArg(args, 0));
   if (vb == nullptr) {
     Result(r, -1);
     Runtime_ReportError("Vertex Buffer index is out of range");
@@ -460,7 +460,7 @@ void F_UpdateFromBuffer(RValue&, CInstance*, CInstance*, int argc, VertexBufferA
     Runtime_ReportError("%sIllegal argument count", p);
     return;
   }
-  VertexBuffer* vb = VertexBuffer_Get(BufferArg(args, 0));
+  VertexBuffer* vb = Graphics_VertexBufferGet(BufferArg(args, 0));
   if (vb == nullptr) {
     Runtime_ReportError("%sVertex Buffer index is out of range", p);
     return;
@@ -484,7 +484,7 @@ void F_UpdateFromBuffer(RValue&, CInstance*, CInstance*, int argc, VertexBufferA
     Runtime_ReportError("%scannot update a frozen vertex buffer", p);
     return;
   }
-  const VertexFormat* f = VertexFormat_Get(static_cast<uint32_t>(vb->format));
+  const VertexFormat* f = Graphics_VertexFormatGet(static_cast<uint32_t>(vb->format));
   if (f == nullptr || f->stride <= 0) {
     Runtime_ReportError("%sunknown vertex buffer format", p);
     return;
@@ -502,7 +502,7 @@ void F_UpdateFromBuffer(RValue&, CInstance*, CInstance*, int argc, VertexBufferA
     Runtime_ReportError("%sdestination size must be aligned to a vertex element", p);
     return;
   }
-  if (vb->capacity < end) VertexBuffer_Resize(vb, end);
+  if (vb->capacity < end) Graphics_VertexBufferResize(vb, end);
   std::memcpy(vb->data + dst, src->m_pData + srcOffset, static_cast<size_t>(bytes));
   AfterUpdate(vb, *f, end);
 }
@@ -514,7 +514,7 @@ void F_UpdateFromVertex(RValue&, CInstance*, CInstance*, int argc, VertexBufferA
     return;
   }
   const int32_t dstIndex = BufferArg(args, 0);
-  VertexBuffer* dst = VertexBuffer_Get(dstIndex);
+  VertexBuffer* dst = Graphics_VertexBufferGet(dstIndex);
   if (dst == nullptr) {
     Runtime_ReportError("%sdestination vertex buffer index is out of range", p);
     return;
@@ -525,7 +525,7 @@ void F_UpdateFromVertex(RValue&, CInstance*, CInstance*, int argc, VertexBufferA
     return;
   }
   const int32_t srcIndex = BufferArg(args, 2);
-  const VertexBuffer* src = VertexBuffer_Get(srcIndex);
+  const VertexBuffer* src = Graphics_VertexBufferGet(srcIndex);
   if (src == nullptr) {
     Runtime_ReportError("%ssource vertex buffer index is out of range", p);
     return;
@@ -542,12 +542,12 @@ void F_UpdateFromVertex(RValue&, CInstance*, CInstance*, int argc, VertexBufferA
     Runtime_ReportError("%ssource vertex buffer cannot be frozen", p);
     return;
   }
-  const VertexFormat* f = VertexFormat_Get(static_cast<uint32_t>(src->format));
+  const VertexFormat* f = Graphics_VertexFormatGet(static_cast<uint32_t>(src->format));
   if (f == nullptr || f->stride <= 0) {
     Runtime_ReportError("%sunknown source vertex buffer format", p);
     return;
   }
-  const VertexFormat* df = VertexFormat_Get(static_cast<uint32_t>(dst->format));
+  const VertexFormat* df = Graphics_VertexFormatGet(static_cast<uint32_t>(dst->format));
   if (df != nullptr && !Graphics_VertexFormatEqual(*df, *f)) {
     Runtime_ReportError("%ssource and destination vertex buffers must use the same vertex format", p);
     return;
@@ -564,7 +564,7 @@ void F_UpdateFromVertex(RValue&, CInstance*, CInstance*, int argc, VertexBufferA
                                           int64_t(src->vertexCount) * f->stride - int64_t(srcVertex) * f->stride);
   if (bytes <= 0) return;  // also a source vertex past the source's end
   const int32_t end = static_cast<int32_t>(bytes + int64_t(dstVertex) * f->stride);
-  if (dst->capacity < end) VertexBuffer_Resize(dst, end);
+  if (dst->capacity < end) Graphics_VertexBufferResize(dst, end);
   std::memcpy(dst->data + dstVertex * f->stride, src->data + srcVertex * f->stride, static_cast<size_t>(bytes));
   AfterUpdate(dst, *f, end);
 }
@@ -572,7 +572,7 @@ void F_UpdateFromVertex(RValue&, CInstance*, CInstance*, int argc, VertexBufferA
 }  // namespace
 }  // namespace bw
 
-void Vertex_SelectWriters(bool checksOn) {
+void bw::Graphics_VertexSelectWriters(bool checksOn) {
   for (const bw::WriterEntry& w : bw::kWriters) Function_Replace(w.name, checksOn ? w.checked : w.fast);
   Function_Replace("vertex_submit", checksOn ? &bw::F_SubmitChecked : &bw::F_SubmitFast);
   Function_Replace("vertex_submit_ext", checksOn ? &bw::F_SubmitExtChecked : &bw::F_SubmitExtFast);

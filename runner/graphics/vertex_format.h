@@ -30,10 +30,12 @@ struct VertexFormat {
   uint32_t usageMask = 0;
 };
 
+namespace bw {
 // The format of an id, or null; the last record found answers a repeated id at once.
-VertexFormat* VertexFormat_Get(uint32_t id);
+VertexFormat* Graphics_VertexFormatGet(uint32_t id);
 // Game end: every format released.
-void VertexFormats_Free();
+void Graphics_VertexFormatsFree();
+}  // namespace bw
 
 class CInstance;
 struct RValue;

@@ -19,9 +19,7 @@
 namespace bw {
 void Graphics_VertexFormatInsert(std::unique_ptr<VertexFormat> format);
 bool Graphics_VertexFormatRemove(uint32_t id);
-}  // namespace bw
 
-namespace bw {
 namespace {
 
 // The format under construction and the next element bit (0 after 32 elements).
@@ -145,7 +143,7 @@ void F_VertexFormatDelete(RValue&, CInstance*, CInstance*, int, RValue* args) {
 
 void F_VertexFormatGetInfo(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const uint32_t id = static_cast<uint32_t>(Arg_GetHandle(args, 0, bw::kHandleVertexFormat, true));
-  const VertexFormat* f = VertexFormat_Get(id);
+  const VertexFormat* f = Graphics_VertexFormatGet(id);
   if (f == nullptr) return;
   RValue info;
   info.flags = 0;

@@ -87,13 +87,13 @@ TEST_F(VideoBuiltins, TheBuiltinsDriveThePlayerAndDrawItsFramesIntoASurface) {
   EXPECT_EQ(Call("video_is_looping").real(), 1);
   Call("video_enable_loop", {Num(0)});
 
-  Video_Tick();  // one frame's time passes
+  Graphics_VideoTick();  // one frame's time passes
   Drawn d = Draw();
   EXPECT_EQ(d.status, 0);
   ASSERT_GE(d.surface, 0) << "a frame comes in a surface";
   EXPECT_EQ(d.second, -1);
-  EXPECT_EQ(Surface_GetWidth(d.surface), 16);
-  EXPECT_EQ(Surface_GetHeight(d.surface), 16);
+  EXPECT_EQ(Graphics_SurfaceGetWidth(d.surface), 16);
+  EXPECT_EQ(Graphics_SurfaceGetHeight(d.surface), 16);
   const int32_t surface = d.surface;
 
   // Paused twice and resumed twice: one pause, one resume; a paused player keeps its frame.
@@ -110,11 +110,11 @@ TEST_F(VideoBuiltins, TheBuiltinsDriveThePlayerAndDrawItsFramesIntoASurface) {
   // The close is asked for; the player's tick finishes it, and the next draw lets the surface go.
   Call("video_close");
   EXPECT_EQ(Call("video_get_status").real(), 0);
-  Video_Tick();
+  Graphics_VideoTick();
   d = Draw();
   EXPECT_EQ(d.status, -1);
   EXPECT_EQ(d.surface, -1);
-  EXPECT_FALSE(Surface_Exists(surface));
+  EXPECT_FALSE(Graphics_SurfaceExists(surface));
 }
 
 }  // namespace bw::video_builtins_test

@@ -321,7 +321,7 @@ void ReleaseReader(VideoPlayer& p) {
 }  // namespace
 }  // namespace bw
 
-void VideoPlayer_Open(const char* path) {
+void bw::Graphics_VideoPlayerOpen(const char* path) {
   auto& player = bw::Player();
   if (player == nullptr) {
     player = std::make_unique<VideoPlayer>();
@@ -338,7 +338,7 @@ void VideoPlayer_Open(const char* path) {
   }
 }
 
-int32_t Video_ReadFrame(uint32_t* destination, int32_t width, int32_t height) {
+int32_t bw::Graphics_VideoReadFrame(uint32_t* destination, int32_t width, int32_t height) {
   VideoPlayer* p = bw::Player().get();
   if (p == nullptr || p->reader == nullptr) return 0;
   if (p->state == 5 || p->lastSampleEnd > p->clock) return 2;
@@ -408,7 +408,7 @@ int32_t Video_ReadFrame(uint32_t* destination, int32_t width, int32_t height) {
   return 1;
 }
 
-void Video_Tick() {
+void bw::Graphics_VideoTick() {
   VideoPlayer* p = bw::Player().get();
   if (p == nullptr) return;
   if (p->volume != p->volumeSentinel) {
@@ -429,22 +429,22 @@ void Video_Tick() {
   }
 }
 
-void Video_SetLooping(double value) {
+void bw::Graphics_VideoSetLooping(double value) {
   if (VideoPlayer* p = bw::Player().get()) p->looping = value > 0.5;
 }
-int32_t Video_IsLooping() {
+int32_t bw::Graphics_VideoIsLooping() {
   const VideoPlayer* p = bw::Player().get();
   return p != nullptr && p->looping ? 1 : 0;
 }
-double Video_GetDuration() {
+double bw::Graphics_VideoGetDuration() {
   const VideoPlayer* p = bw::Player().get();
   return p != nullptr ? static_cast<double>(p->duration / 10000) : 0.0;
 }
-double Video_GetPosition() {
+double bw::Graphics_VideoGetPosition() {
   const VideoPlayer* p = bw::Player().get();
   return p != nullptr ? static_cast<double>(p->lastSampleEnd / 10000) : 0.0;
 }
-int32_t Video_GetStatus() {
+int32_t bw::Graphics_VideoGetStatus() {
   const VideoPlayer* p = bw::Player().get();
   if (p == nullptr) return 0;
   switch (p->state.load()) {
@@ -454,21 +454,21 @@ int32_t Video_GetStatus() {
     default: return 0;
   }
 }
-int32_t Video_GetFormat() { return 0; }
-int32_t Video_GetWidth() {
+int32_t bw::Graphics_VideoGetFormat() { return 0; }
+int32_t bw::Graphics_VideoGetWidth() {
   const VideoPlayer* p = bw::Player().get();
   return p != nullptr ? p->frameWidth : 0;
 }
-int32_t Video_GetHeight() {
+int32_t bw::Graphics_VideoGetHeight() {
   const VideoPlayer* p = bw::Player().get();
   return p != nullptr ? p->frameHeight : 0;
 }
-int32_t Video_IsClosed() {
+int32_t bw::Graphics_VideoIsClosed() {
   const VideoPlayer* p = bw::Player().get();
   return p == nullptr || p->state == 9 ? -1 : 0;
 }
 
-void Video_Seek(double milliseconds) {
+void bw::Graphics_VideoSeek(double milliseconds) {
   VideoPlayer* p = bw::Player().get();
   if (p == nullptr) return;
   if ((p->characteristics & 4u) == 0 || p->reader == nullptr) {
@@ -484,7 +484,7 @@ void Video_Seek(double milliseconds) {
   d.draining = false;
 }
 
-void Video_SetVolume(double volume) {
+void bw::Graphics_VideoSetVolume(double volume) {
   VideoPlayer* p = bw::Player().get();
   if (p == nullptr || volume == p->volumeSentinel) return;
   p->volume = volume;
@@ -494,7 +494,7 @@ void Video_SetVolume(double volume) {
   }
 }
 
-double Video_GetVolume() {
+double bw::Graphics_VideoGetVolume() {
   const VideoAudioQueue* q = bw::AudioQueue().get();
   if (bw::Player() == nullptr || q == nullptr) return 1.0;
   if (q->sound < 0 || !bw::Audio_SoundIsPlaying(q->sound)) return 0.0;

@@ -122,7 +122,7 @@ bool Graphics_ViewPixelTargetBegin(const ViewPixelPass& pass) {
     return false;
   }
   s.left += width;
-  GR_SetViewport(s.partLeft, 0, width, height);
+  Graphics_SetViewportAndScissor(s.partLeft, 0, width, height);
   return true;
 }
 
@@ -179,9 +179,7 @@ void Graphics_ViewPixelTargetTargetBound(const GPUTexture* colour) {
   bw::Graphics_SetClipPlacement(s.bound ? &s.placement : nullptr);
 }
 
-}  // namespace bw
 
-namespace bw {
 namespace {
 // The textures tell of every target they bind (gpu_texture.h).
 [[maybe_unused]] const bool g_targetHooksFilled = [] {

@@ -36,22 +36,22 @@ void Graphics_ViewPortsSetPortScale(float x, float y) { Graphics_ViewPortSetScal
 
 }  // namespace bw
 
-void ViewPort_ResetAll() {
+void bw::Graphics_ViewPortResetAll() {
   for (ViewPortRecord& p : bw::g_ports) p = ViewPortRecord{};
   bw::g_validPorts = 0;
   bw::Graphics_DisplayGetState().appSurfaceEnabled = true;
 }
 
-void ViewPort_Register(int32_t view, int32_t portX, int32_t portY, int32_t portW, int32_t portH,
-                       float viewX, float viewY, float viewW, float viewH, float angle,
-                       int32_t surface, int32_t camera) {
+void bw::Graphics_ViewPortRegister(int32_t view, int32_t portX, int32_t portY, int32_t portW, int32_t portH,
+                                   float viewX, float viewY, float viewW, float viewH, float angle,
+                                   int32_t surface, int32_t camera) {
   if (view < 0 || view > 31) return;
   ViewPortRecord& p = bw::g_ports[view];
   if (!p.valid) ++bw::g_validPorts;
   p = ViewPortRecord{true, portX, portY, portW, portH, viewX, viewY, viewW, viewH, angle, surface, camera};
 }
 
-void ViewPort_Clear(int32_t view) {
+void bw::Graphics_ViewPortClear(int32_t view) {
   if (view < 0 || view > 31) return;
   if (bw::g_ports[view].valid) --bw::g_validPorts;
   bw::g_ports[view].valid = false;

@@ -11,6 +11,8 @@
 namespace bw {
 namespace {
 
+void ApplyCaption();
+
 // The error Windows gives for a window that does not exist.
 constexpr int kInvalidWindowError = 1400;
 
@@ -57,7 +59,6 @@ std::vector<double> Graphics_VisibleRectsCompute(const std::vector<bw::DisplayRe
   return out;
 }
 
-
 void Graphics_WindowClampRequestedSize(int32_t* width, int32_t* height, int32_t screenWidth,
                                int32_t screenHeight, bool keepAspect, int32_t frameHeight) {
   if (*width > screenWidth) {
@@ -77,12 +78,11 @@ void Graphics_WindowClampRequestedSize(int32_t* width, int32_t* height, int32_t 
   }
 }
 
-
 }  // namespace bw
 
 // --- Placement and style ---
 
-int32_t Window_GetClientWidth() {
+int32_t bw::Graphics_WindowGetClientWidth() {
   int32_t w = 0, h = 0;
   if (!bw::PlatformWindow_GetClientSize(&w, &h)) {
     bw::Value_MainConsolePrintf("GetClientRect failed (%d)\n", bw::kInvalidWindowError);
@@ -91,36 +91,36 @@ int32_t Window_GetClientWidth() {
   return w;
 }
 
-int32_t Window_GetClientHeight() {
+int32_t bw::Graphics_WindowGetClientHeight() {
   int32_t w = 0, h = 0;
   return bw::PlatformWindow_GetClientSize(&w, &h) ? h : 0;
 }
 
-int32_t Window_GetClientX() {
+int32_t bw::Graphics_WindowGetClientX() {
   int32_t x = 0, y = 0;
   return bw::PlatformWindow_GetPosition(&x, &y) ? x : 0;
 }
 
-int32_t Window_GetClientY() {
+int32_t bw::Graphics_WindowGetClientY() {
   int32_t x = 0, y = 0;
   return bw::PlatformWindow_GetPosition(&x, &y) ? y : 0;
 }
 
-bool Window_IsFullscreen() { return bw::Graphics_WindowBlock()->fullscreen != 0; }
+bool bw::Graphics_WindowIsFullscreen() { return bw::Graphics_WindowBlock()->fullscreen != 0; }
 
-bool Window_HasBorder() {
+bool bw::Graphics_WindowHasBorder() {
   const SharedRunnerBlock* b = bw::Graphics_WindowBlock();
   return b->currentStyle == b->windowedStyle;
 }
 
-bool Window_GetBorderlessFullscreenEnabled() { return bw::Graphics_WindowBlock()->borderlessFullscreen != 0; }
-void Window_SetBorderlessFullscreenEnabled(bool enabled) {
+bool bw::Graphics_WindowGetBorderlessFullscreenEnabled() { return bw::Graphics_WindowBlock()->borderlessFullscreen != 0; }
+void bw::Graphics_WindowSetBorderlessFullscreenEnabled(bool enabled) {
   bw::Graphics_WindowBlock()->borderlessFullscreen = enabled ? 1 : 0;
 }
 
-const char* Window_GetCaption() { return bw::Graphics_WindowState().caption.c_str(); }
-uint32_t Window_GetColour() { return bw::Graphics_WindowState().colour & 0xffffffu; }
-void Window_SetColour(uint32_t colour) { bw::Graphics_WindowState().colour = colour | 0xff000000u; }
+const char* bw::Graphics_WindowGetCaption() { return bw::Graphics_WindowState().caption.c_str(); }
+uint32_t bw::Graphics_WindowGetColour() { return bw::Graphics_WindowState().colour & 0xffffffu; }
+void bw::Graphics_WindowSetColour(uint32_t colour) { bw::Graphics_WindowState().colour = colour | 0xff000000u; }
 
 namespace bw {
 namespace {
@@ -131,25 +131,25 @@ void ApplyLimits() {
 }  // namespace
 }  // namespace bw
 
-void Window_SetMinWidth(int32_t width) {
+void bw::Graphics_WindowSetMinWidth(int32_t width) {
   bw::Graphics_WindowBlock()->minWidth = width;
   bw::ApplyLimits();
 }
-void Window_SetMaxWidth(int32_t width) {
+void bw::Graphics_WindowSetMaxWidth(int32_t width) {
   bw::Graphics_WindowBlock()->maxWidth = width;
   bw::ApplyLimits();
 }
-void Window_SetMinHeight(int32_t height) {
+void bw::Graphics_WindowSetMinHeight(int32_t height) {
   bw::Graphics_WindowBlock()->minHeight = height;
   bw::ApplyLimits();
 }
-void Window_SetMaxHeight(int32_t height) {
+void bw::Graphics_WindowSetMaxHeight(int32_t height) {
   bw::Graphics_WindowBlock()->maxHeight = height;
   bw::ApplyLimits();
 }
 
-void Window_Center() {
-  if (Window_IsFullscreen() || bw::Graphics_WindowState().wallpaper) return;
+void bw::Graphics_WindowCenter() {
+  if (Graphics_WindowIsFullscreen() || bw::Graphics_WindowState().wallpaper) return;
   int32_t w = 0, h = 0;
   if (!bw::PlatformWindow_GetClientSize(&w, &h)) return;
   int32_t top = 0, left = 0, bottom = 0, right = 0;
@@ -163,8 +163,8 @@ void Window_Center() {
   b->windowY = outerTop + top;
 }
 
-void Window_SetPosition(int32_t x, int32_t y) {
-  if (Window_IsFullscreen() || bw::Graphics_WindowState().wallpaper) return;
+void bw::Graphics_WindowSetPosition(int32_t x, int32_t y) {
+  if (Graphics_WindowIsFullscreen() || bw::Graphics_WindowState().wallpaper) return;
   // The window system places the client area itself, frame and caption around it.
   bw::PlatformWindow_SetPosition(x, y);
   SharedRunnerBlock* b = bw::Graphics_WindowBlock();
@@ -172,7 +172,7 @@ void Window_SetPosition(int32_t x, int32_t y) {
   b->windowY = y;
 }
 
-void Window_SetSize(int32_t width, int32_t height) {
+void bw::Graphics_WindowSetSize(int32_t width, int32_t height) {
   if (width <= 0 || height <= 0) return;
   bw::WindowState& st = bw::Graphics_WindowState();
   st.requestedWidth = width;
@@ -183,28 +183,28 @@ void Window_SetSize(int32_t width, int32_t height) {
     return;
   }
   if (w == width && h == height) return;
-  if (Window_IsFullscreen()) return;
+  if (Graphics_WindowIsFullscreen()) return;
   DisplayState& ds = bw::Graphics_DisplayGetState();
   if (ds.resetCode != 1) ds.resetCode = 10;
   ds.windowChanged = true;
-  GR_ApplyWindowSize();
+  Graphics_ApplyWindowSize();
 }
 
-void Window_SetRectangle(int32_t x, int32_t y, int32_t width, int32_t height) {
-  Window_SetPosition(x, y);
-  Window_SetSize(width, height);
+void bw::Graphics_WindowSetRectangle(int32_t x, int32_t y, int32_t width, int32_t height) {
+  Graphics_WindowSetPosition(x, y);
+  Graphics_WindowSetSize(width, height);
   bw::Graphics_DisplayGetState().windowChanged = true;
 }
 
-void Window_SetShowBorder(bool show) {
+void bw::Graphics_WindowSetShowBorder(bool show) {
   SharedRunnerBlock* b = bw::Graphics_WindowBlock();
   const int32_t style = show ? b->windowedStyle : b->fullscreenStyle;
   if (style == b->currentStyle) return;
   b->currentStyle = style;
-  if (!Window_IsFullscreen()) bw::Restyle(static_cast<uint32_t>(style));
+  if (!Graphics_WindowIsFullscreen()) bw::Restyle(static_cast<uint32_t>(style));
 }
 
-void Window_SetFullscreen(bool fullscreen) {
+void bw::Graphics_WindowSetFullscreen(bool fullscreen) {
   SharedRunnerBlock* b = bw::Graphics_WindowBlock();
   if ((b->fullscreen != 0) == fullscreen) return;
   DisplayState& ds = bw::Graphics_DisplayGetState();
@@ -223,26 +223,32 @@ void Window_SetFullscreen(bool fullscreen) {
   ds.windowChanged = true;
 }
 
-void Window_Minimise() { bw::PlatformWindow_Minimise(); }
-void Window_Restore() { bw::PlatformWindow_Restore(); }
+void bw::Graphics_WindowMinimise() { bw::PlatformWindow_Minimise(); }
+void bw::Graphics_WindowRestore() { bw::PlatformWindow_Restore(); }
 
-void Window_SetCaption(const char* text) {
+void bw::Graphics_WindowSetCaption(const char* text) {
   bw::Graphics_WindowState().caption = text != nullptr ? text : "";
-  Window_ApplyCaption();
+  ApplyCaption();
 }
 
-void Window_ApplyCaption() { bw::PlatformWindow_SetTitle(bw::Graphics_WindowState().caption.c_str()); }
+namespace bw {
+namespace {
 
-std::vector<double> Window_GetVisibleRects(double x1, double y1, double x2, double y2) {
+void ApplyCaption() { bw::PlatformWindow_SetTitle(bw::Graphics_WindowState().caption.c_str()); }
+
+}  // namespace
+}  // namespace bw
+
+std::vector<double> bw::Graphics_WindowGetVisibleRects(double x1, double y1, double x2, double y2) {
   return bw::Graphics_VisibleRectsCompute(bw::Graphics_MonitorsList(), x1, y1, x2, y2);
 }
 
-void Window_KeepOnScreen() {
+void bw::Graphics_WindowKeepOnScreen() {
   const SharedRunnerBlock* b = bw::Graphics_WindowBlock();
-  const bw::DisplayRect rect{Window_GetClientX(), Window_GetClientY(), b->clientWidth, b->clientHeight};
+  const bw::DisplayRect rect{Graphics_WindowGetClientX(), Graphics_WindowGetClientY(), b->clientWidth, b->clientHeight};
   const std::vector<bw::DisplayRect> monitors = bw::Graphics_MonitorsList();
   bool overlaps = false;
-  const int32_t best = bw::Monitor_FindBest(monitors, rect, &overlaps);
+  const int32_t best = bw::Graphics_MonitorFindBest(monitors, rect, &overlaps);
   if (overlaps || best < 0) return;
   const bw::DisplayRect& m = monitors[static_cast<size_t>(best)];
   int32_t x = rect.x, y = rect.y;
@@ -250,12 +256,12 @@ void Window_KeepOnScreen() {
   else if (x >= m.x + m.w) x = m.x + m.w - rect.w;
   if (y < m.y) y = m.y;
   else if (y >= m.y + m.h) y = m.y + m.h - rect.h;
-  Window_SetPosition(x, y);
-  Window_SetSize(b->clientWidth, b->clientHeight);
+  Graphics_WindowSetPosition(x, y);
+  Graphics_WindowSetSize(b->clientWidth, b->clientHeight);
   bw::Graphics_DisplayGetState().windowChanged = true;
 }
 
-void Window_GetAppSurfaceRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) {
+void bw::Graphics_WindowGetAppSurfaceRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) {
   const DisplayState& ds = bw::Graphics_DisplayGetState();
   const int32_t w = ds.backBufferWidth, h = ds.backBufferHeight;
   *left = 0;

@@ -25,7 +25,7 @@ SharedRunnerBlock* Graphics_WindowBlock() {
   return Base_SharedRunnerBlockGet();
 }
 
-int32_t Monitor_FindBest(const std::vector<bw::DisplayRect>& monitors, const bw::DisplayRect& r, bool* overlaps) {
+int32_t Graphics_MonitorFindBest(const std::vector<bw::DisplayRect>& monitors, const bw::DisplayRect& r, bool* overlaps) {
   int32_t best = -1;
   int64_t bestArea = 0;
   for (size_t i = 0; i < monitors.size(); ++i) {

@@ -114,8 +114,8 @@ void FocusChange(bool gained) {
   g_returnTaken = false;
   Input_ClearMouseDevice(0);
   if (b->fullscreen && !b->borderlessFullscreen) {
-    if (gained) Window_Restore();
-    else Window_Minimise();
+    if (gained) Graphics_WindowRestore();
+    else Graphics_WindowMinimise();
   }
 }
 
@@ -127,7 +127,7 @@ void KeyDown(const PlatformEvent& e) {
   if (e.key == kVkReturn) {
     // A Return already held when Alt joins it stays the game's: only a fresh press toggles.
     if ((e.modifiers & 2) && g_Options.altEnterFullscreen && (!e.repeat || g_returnTaken)) {
-      if (!e.repeat) Window_SetFullscreen(!Window_IsFullscreen());
+      if (!e.repeat) Graphics_WindowSetFullscreen(!Graphics_WindowIsFullscreen());
       g_returnTaken = true;
       return;
     }

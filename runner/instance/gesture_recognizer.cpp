@@ -59,7 +59,7 @@ int32_t RawX(int32_t device) { return Input_PointerX(device); }
 int32_t RawY(int32_t device) { return Input_PointerY(device); }
 
 double Inches(int32_t dx, int32_t dy) {
-  const double ix = dx / OS_GetDpiX(), iy = dy / OS_GetDpiY();
+  const double ix = dx / Graphics_OSGetDpiX(), iy = dy / Graphics_OSGetDpiY();
   return std::sqrt(ix * ix + iy * iy);
 }
 
@@ -68,8 +68,8 @@ Sample MakeSample(int64_t now, int32_t device) {
   s.time = now;
   s.rawX = RawX(device);
   s.rawY = RawY(device);
-  s.x = static_cast<float>(s.rawX / OS_GetDpiX());
-  s.y = static_cast<float>(s.rawY / OS_GetDpiY());
+  s.x = static_cast<float>(s.rawX / Graphics_OSGetDpiX());
+  s.y = static_cast<float>(s.rawY / Graphics_OSGetDpiY());
   return s;
 }
 

@@ -50,7 +50,7 @@ const char* Asset_GetName(int32_t index, int32_t assetType) {
     case ASSET_TILESET:
       return Tiles_TilesetExists(index) ? Tiles_TilesetGetName(index) : nullptr;
     case ASSET_FONT:
-      return Font_Exists(index) ? Font_GetName(index) : nullptr;
+      return Draw_FontExists(index) ? Draw_FontGetName(index) : nullptr;
     case ASSET_ANIMCURVE:
       return bw::Sequence_AnimCurveGetName(index);
     case ASSET_SPRITE:
@@ -58,7 +58,7 @@ const char* Asset_GetName(int32_t index, int32_t assetType) {
     case ASSET_SEQUENCE:
       return Sequence_Exists(index) ? Sequence_GetName(index) : nullptr;
     case ASSET_SHADER:
-      return Shader_Exists(index) ? Shader_GetName(index) : nullptr;
+      return Draw_ShaderExists(index) ? Draw_ShaderGetName(index) : nullptr;
     case ASSET_PARTICLE_SYSTEM:
       return bw::Draw_PartSystemAssetGetName(index);
     default:
@@ -80,11 +80,11 @@ int32_t Asset_FindByName(const char* name, int32_t* assetType) {
     return i;
   if (hit(i = Tiles_TilesetFindByName(name), ASSET_TILESET)) return i;
   if (hit(i = Base_PathFind(name), ASSET_PATH)) return i;
-  if (hit(i = Font_Find(name), ASSET_FONT)) return i;
+  if (hit(i = Draw_FontFind(name), ASSET_FONT)) return i;
   if (hit(i = Timeline_FindByName(name), ASSET_TIMELINE)) return i;
   if (hit(i = Script_FindByName(name), ASSET_SCRIPT)) return i;  // already the script id
   if (hit(i = Room_FindByName(name), ASSET_ROOM)) return i;
-  if (hit(i = Shader_FindByName(name), ASSET_SHADER)) return i;
+  if (hit(i = Draw_ShaderFindByName(name), ASSET_SHADER)) return i;
   if (hit(i = Sequence_FindIndex(name), ASSET_SEQUENCE)) return i;
   if (hit(i = bw::Sequence_AnimCurveFindIndex(name), ASSET_ANIMCURVE)) return i;
   if (hit(i = bw::Draw_PartSystemAssetFindByName(name), ASSET_PARTICLE_SYSTEM)) return i;
@@ -118,7 +118,7 @@ void Main_AssetListIds(int32_t assetType, std::vector<int32_t>& out) {
       Tiles_TilesetsCollectIndices(ints);
       break;
     case ASSET_FONT:
-      Font_ListIds(out);
+      Draw_FontListIds(out);
       return;
     case ASSET_ANIMCURVE:
       Sequence_AnimCurveListIndexes(out);
@@ -130,7 +130,7 @@ void Main_AssetListIds(int32_t assetType, std::vector<int32_t>& out) {
       Sequence_ListIndexes(&out);
       return;
     case ASSET_SHADER:
-      Shader_ListIndices(out);
+      Draw_ShaderListIndices(out);
       return;
     case ASSET_PARTICLE_SYSTEM:
       Draw_PartSystemAssetListIds(out);

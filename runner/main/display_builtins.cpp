@@ -29,8 +29,8 @@ void DisplayReal(RValue& result, double v) {
 
 // --- display_ ---
 
-void F_DisplayGetWidth(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Display_GetWidth()); }
-void F_DisplayGetHeight(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Display_GetHeight()); }
+void F_DisplayGetWidth(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Graphics_DisplayGetWidth()); }
+void F_DisplayGetHeight(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Graphics_DisplayGetHeight()); }
 void F_DisplayGetFrequency(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Base_DisplayGetRefreshRate()); }
 
 // Empty in this system: accept the arguments, answer 0.
@@ -42,18 +42,18 @@ void F_DisplayReset(RValue&, CInstance*, CInstance*, int argc, Args args) {
   DisplayState& ds = Graphics_DisplayGetState();
   // The vertical-sync flag is the second argument; a call that gives none keeps the current one.
   const bool vsync = argc >= 2 ? Arg_GetBool(args, 1) : ds.vsync;
-  Display_SetAntialias(Arg_GetInt32(args, 0) & 0xff);
-  Display_SetVsync(vsync);
+  Graphics_DisplaySetAntialias(Arg_GetInt32(args, 0) & 0xff);
+  Graphics_DisplaySetVsync(vsync);
   Base_FrameTiming().vsync = vsync;
   // The next frame starts by resetting the display with the new settings.
   ds.resetCode = 1;
   Base_FrameTiming().resizeCountdown = 1;
 }
 
-void F_DisplayMouseGetX(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Display_GetMouseX()); }
-void F_DisplayMouseGetY(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Display_GetMouseY()); }
+void F_DisplayMouseGetX(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Graphics_DisplayGetMouseX()); }
+void F_DisplayMouseGetY(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Graphics_DisplayGetMouseY()); }
 void F_DisplayMouseSet(RValue&, CInstance*, CInstance*, int, Args args) {
-  Display_SetMouse(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1));
+  Graphics_DisplaySetMouse(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1));
 }
 
 void F_DisplaySetTimingMethod(RValue&, CInstance*, CInstance*, int, Args args) {
@@ -74,48 +74,48 @@ void F_WindowGetVisible(RValue& r, CInstance*, CInstance*, int, Args) { DisplayR
 void F_WindowSetFullscreen(RValue&, CInstance*, CInstance*, int, Args args) {
   const bool on = Arg_GetBool(args, 0);
   if (on && Base_GameDataInAWindow()) return;
-  Window_SetFullscreen(on);
+  Graphics_WindowSetFullscreen(on);
 }
-void F_WindowGetFullscreen(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Window_IsFullscreen() ? 1 : 0); }
-void F_WindowSetShowBorder(RValue&, CInstance*, CInstance*, int, Args args) { Window_SetShowBorder(Arg_GetBool(args, 0)); }
-void F_WindowGetShowBorder(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Window_HasBorder() ? 1 : 0); }
-void F_WindowSetCaption(RValue&, CInstance*, CInstance*, int, Args args) { Window_SetCaption(Arg_GetString(args, 0)); }
+void F_WindowGetFullscreen(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Graphics_WindowIsFullscreen() ? 1 : 0); }
+void F_WindowSetShowBorder(RValue&, CInstance*, CInstance*, int, Args args) { Graphics_WindowSetShowBorder(Arg_GetBool(args, 0)); }
+void F_WindowGetShowBorder(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Graphics_WindowHasBorder() ? 1 : 0); }
+void F_WindowSetCaption(RValue&, CInstance*, CInstance*, int, Args args) { Graphics_WindowSetCaption(Arg_GetString(args, 0)); }
 void F_WindowGetCaption(RValue& r, CInstance*, CInstance*, int, Args) {
   RValue_ReleaseIfRef(&r);
-  RValue_InitString(&r, Window_GetCaption());
+  RValue_InitString(&r, Graphics_WindowGetCaption());
 }
 void F_WindowSetCursor(RValue&, CInstance*, CInstance*, int, Args args) { Input_WindowSetCursor(Arg_GetInt32(args, 0)); }
 void F_WindowGetCursor(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Input_WindowGetCursor()); }
-void F_WindowSetColour(RValue&, CInstance*, CInstance*, int, Args args) { Window_SetColour(Arg_GetUInt32(args, 0)); }
-void F_WindowGetColour(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Window_GetColour()); }
+void F_WindowSetColour(RValue&, CInstance*, CInstance*, int, Args args) { Graphics_WindowSetColour(Arg_GetUInt32(args, 0)); }
+void F_WindowGetColour(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Graphics_WindowGetColour()); }
 void F_WindowEnableBorderless(RValue&, CInstance*, CInstance*, int, Args args) {
-  Window_SetBorderlessFullscreenEnabled(Arg_GetBool(args, 0));
+  Graphics_WindowSetBorderlessFullscreenEnabled(Arg_GetBool(args, 0));
 }
 void F_WindowGetBorderless(RValue& r, CInstance*, CInstance*, int, Args) {
-  DisplayReal(r, Window_GetBorderlessFullscreenEnabled() ? 1 : 0);
+  DisplayReal(r, Graphics_WindowGetBorderlessFullscreenEnabled() ? 1 : 0);
 }
-void F_WindowSetMinWidth(RValue&, CInstance*, CInstance*, int, Args args) { Window_SetMinWidth(Arg_GetInt32(args, 0)); }
-void F_WindowSetMaxWidth(RValue&, CInstance*, CInstance*, int, Args args) { Window_SetMaxWidth(Arg_GetInt32(args, 0)); }
-void F_WindowSetMinHeight(RValue&, CInstance*, CInstance*, int, Args args) { Window_SetMinHeight(Arg_GetInt32(args, 0)); }
-void F_WindowSetMaxHeight(RValue&, CInstance*, CInstance*, int, Args args) { Window_SetMaxHeight(Arg_GetInt32(args, 0)); }
+void F_WindowSetMinWidth(RValue&, CInstance*, CInstance*, int, Args args) { Graphics_WindowSetMinWidth(Arg_GetInt32(args, 0)); }
+void F_WindowSetMaxWidth(RValue&, CInstance*, CInstance*, int, Args args) { Graphics_WindowSetMaxWidth(Arg_GetInt32(args, 0)); }
+void F_WindowSetMinHeight(RValue&, CInstance*, CInstance*, int, Args args) { Graphics_WindowSetMinHeight(Arg_GetInt32(args, 0)); }
+void F_WindowSetMaxHeight(RValue&, CInstance*, CInstance*, int, Args args) { Graphics_WindowSetMaxHeight(Arg_GetInt32(args, 0)); }
 void F_WindowSetPosition(RValue&, CInstance*, CInstance*, int, Args args) {
-  Window_SetPosition(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1));
+  Graphics_WindowSetPosition(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1));
 }
 void F_WindowSetSize(RValue&, CInstance*, CInstance*, int, Args args) {
-  Window_SetSize(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1));
+  Graphics_WindowSetSize(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1));
 }
 void F_WindowSetRectangle(RValue&, CInstance*, CInstance*, int, Args args) {
-  Window_SetRectangle(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3));
+  Graphics_WindowSetRectangle(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3));
 }
-void F_WindowCenter(RValue&, CInstance*, CInstance*, int, Args) { Window_Center(); }
-void F_WindowGetX(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Window_GetClientX()); }
-void F_WindowGetY(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Window_GetClientY()); }
-void F_WindowGetWidth(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Window_GetClientWidth()); }
-void F_WindowGetHeight(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Window_GetClientHeight()); }
+void F_WindowCenter(RValue&, CInstance*, CInstance*, int, Args) { Graphics_WindowCenter(); }
+void F_WindowGetX(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Graphics_WindowGetClientX()); }
+void F_WindowGetY(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Graphics_WindowGetClientY()); }
+void F_WindowGetWidth(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Graphics_WindowGetClientWidth()); }
+void F_WindowGetHeight(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Graphics_WindowGetClientHeight()); }
 
 void F_WindowGetVisibleRects(RValue& r, CInstance*, CInstance*, int, Args args) {
-  const std::vector<double> values = Window_GetVisibleRects(Arg_GetReal(args, 0), Arg_GetReal(args, 1),
-                                                            Arg_GetReal(args, 2), Arg_GetReal(args, 3));
+  const std::vector<double> values = Graphics_WindowGetVisibleRects(Arg_GetReal(args, 0), Arg_GetReal(args, 1),
+                                                                    Arg_GetReal(args, 2), Arg_GetReal(args, 3));
   ScriptArray* array = ScriptArray_Create();
   Value_ScriptArrayResize(array, static_cast<int32_t>(values.size()));
   for (size_t i = 0; i < values.size(); ++i) RValue_InitReal(&array->elements[i], values[i]);
@@ -126,12 +126,12 @@ void F_WindowGetVisibleRects(RValue& r, CInstance*, CInstance*, int, Args args) 
 }
 
 void F_WindowMinimise(RValue& r, CInstance*, CInstance*, int, Args) {
-  Window_Minimise();
+  Graphics_WindowMinimise();
   RValue_ReleaseIfRef(&r);
   InitUndefined(&r);
 }
 void F_WindowRestore(RValue& r, CInstance*, CInstance*, int, Args) {
-  Window_Restore();
+  Graphics_WindowRestore();
   RValue_ReleaseIfRef(&r);
   InitUndefined(&r);
 }

@@ -105,7 +105,7 @@ TEST_F(DisplayBuiltins, CentringAndKeepingTheWindowOnScreen) {
   EXPECT_EQ(Real("window_get_y"), (ds.displayHeight - 300) / 2);
   // Off every monitor, to the right: brought back to the nearest monitor's right edge.
   Call("window_set_position", {Num(ds.displayWidth + 500), Num(10)});
-  Window_KeepOnScreen();
+  Graphics_WindowKeepOnScreen();
   EXPECT_EQ(Real("window_get_x"), ds.displayWidth - 400);
   EXPECT_EQ(Real("window_get_y"), 10);
 }
@@ -161,7 +161,7 @@ TEST_F(DisplayBuiltins, InAWindowAScriptCannotTurnFullScreenOn) {
   Base_Switches().inAWindow = true;
   Call("window_set_fullscreen", {Num(1)});
   EXPECT_EQ(Real("window_get_fullscreen"), 0);
-  Window_SetFullscreen(true);
+  Graphics_WindowSetFullscreen(true);
   EXPECT_EQ(Real("window_get_fullscreen"), 1);
   Input_WindowPumpEvents();
   Call("window_set_fullscreen", {Num(0)});

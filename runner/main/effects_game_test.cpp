@@ -102,7 +102,7 @@ class EffectsGame : public ::testing::Test {
     Script_Free();
     GameData_Free();
     Value_SetCompiledRoutineTable(nullptr, 0);
-    CameraRegistry_Init();
+    Graphics_CameraRegistryInit();
     Draw_EffectsResetForTests();
     Draw_ShaderSelectionReset();
   }
@@ -165,22 +165,22 @@ TEST_F(EffectsGame, LayersCarryTheirEffectsFromGameStartToGameEnd) {
   ASSERT_NE(hall, nullptr);
   EXPECT_EQ(hall->effectLayers, (std::vector<int32_t>{5, 6}));
   RoomLayer* tinted = Base_RoomLayersFindLayerById(hall, 5);
-  VxObjectBase* host = FX_GetFilterHost(&tinted->effect);
+  VxObjectBase* host = Draw_FXGetFilterHost(&tinted->effect);
   ASSERT_NE(host, nullptr);
   EXPECT_EQ(host->objectKind, OBJECT_KIND_FILTER_HOST);
   EXPECT_DOUBLE_EQ(VxObjectBase::FindSlotByName(host, "g_Amount")->real, 0.25);
   EXPECT_EQ(VxObjectBase::FindSlotByName(host, "bwAffectsSingleLayerOnly")->i32, 0)
       << "an effect layer's filter runs over the whole target";
-  EXPECT_TRUE(FX_IsEffectInstance(&Base_RoomLayersFindLayerById(hall, 6)->effect));
+  EXPECT_TRUE(Draw_FXIsEffectInstance(&Base_RoomLayersFindLayerById(hall, 6)->effect));
   Room_InitEffects();  // once per game
-  EXPECT_EQ(FX_GetFilterHost(&tinted->effect), host);
+  EXPECT_EQ(Draw_FXGetFilterHost(&tinted->effect), host);
 
   // The started room's layers hold the same effects; the room change tells them of its ends and
   // starts around the room's own events.
   g_calls.clear();
   Room_Start(0, true);
   ASSERT_NE(g_currentRoom, nullptr);
-  EXPECT_EQ(FX_GetFilterHost(&Base_RoomLayersFindLayerById(g_currentRoom, 5)->effect), host);
+  EXPECT_EQ(Draw_FXGetFilterHost(&Base_RoomLayersFindLayerById(g_currentRoom, 5)->effect), host);
   RValue recording = RecordingEffect();
   RoomLayer* instances = Base_RoomLayersFindLayerById(g_currentRoom, 7);
   instances->SetEffect(recording);
@@ -197,7 +197,7 @@ TEST_F(EffectsGame, LayersCarryTheirEffectsFromGameStartToGameEnd) {
   EXPECT_TRUE(hall->effectLayers.empty());
   EXPECT_EQ(tinted->effect.Kind(), KIND_UNDEFINED);
   Room_InitEffects();  // a new game attaches them again
-  EXPECT_TRUE(FX_IsEffectInstance(&tinted->effect));
+  EXPECT_TRUE(Draw_FXIsEffectInstance(&tinted->effect));
 }
 
 TEST_F(EffectsGame, ScriptEffectsAreStructsTheirConstructorBuilds) {
@@ -214,8 +214,8 @@ TEST_F(EffectsGame, ScriptEffectsAreStructsTheirConstructorBuilds) {
   // Its dispose member runs the struct's own clean-up; room events it has no method for do
   // nothing.
   g_calls.clear();
-  FX_CallHostMethod(host, "@@Dispose@@", 0, nullptr);
-  FX_CallHostMethod(host, "room_start", 0, nullptr);
+  Draw_FXCallHostMethod(host, "@@Dispose@@", 0, nullptr);
+  Draw_FXCallHostMethod(host, "room_start", 0, nullptr);
   EXPECT_EQ(g_calls, (std::vector<std::string>{"cleanup"}));
   EXPECT_EQ(EffectsManager::CreateInstance("effect_snow"), nullptr) << "no such script";
 }

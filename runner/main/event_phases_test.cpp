@@ -123,7 +123,7 @@ TEST_F(Phases, ViewEventsFollowTheCameraQuadrilateral) {
   sprite.width = sprite.height = 10;
   sprite.bbox[2] = sprite.bbox[3] = 9;
   Sprite_TablePut(0, &sprite);
-  CameraRegistry_Init();
+  Graphics_CameraRegistryInit();
   ObjectAsset* o = AddObject(0);
   o->spriteIndex = 0;
   for (int32_t n : {40, 41, 50, 51}) AddEvent(o, 7, n);
@@ -162,7 +162,7 @@ TEST_F(Phases, ViewEventsFollowTheCameraQuadrilateral) {
   EXPECT_EQ(count(corner, 40), 1);
   EXPECT_EQ(count(inside, 40), 0);
   EXPECT_EQ(count(inside, 50), 0);
-  CameraRegistry_Init();
+  Graphics_CameraRegistryInit();
   Sprite_TableClear();
 }
 

@@ -85,7 +85,7 @@ bool Main_GameChangeStart(const char* program, const char* workingFolder, const 
 void Main_GameChangeShutDown() {
   Audio_Quit();
   Debug_OverlayShutdown();
-  GR_Shutdown();
+  Graphics_Shutdown();
   Io_BufferDeleteAll();
   // The debug views name the old game's variables and scripts.
   Debug_OverlayClearViews();

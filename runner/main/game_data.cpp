@@ -212,9 +212,7 @@ void WalkChunks(uint8_t* image, uint32_t size, Visit&& visit) {
   }
 }
 
-}  // namespace bw
 
-namespace bw {
 namespace {
 
 // The first room of the header's room order, -1 for none; a damaged order is left to the main
@@ -432,8 +430,8 @@ const ChunkEntry kChunkReaders[] = {
      [](const ChunkView& c) {
        g_GameData.globalCodes = WordTable(c, 0, &g_GameData.globalCodeCount);
      }},
-    {"SHDR", [](const ChunkView& c) { Shader_LoadChunk(c); }},
-    {"FONT", [](const ChunkView& c) { bw::Font_LoadChunk(c, g_GameData.version); }, true},
+    {"SHDR", [](const ChunkView& c) { Draw_ShaderLoadChunk(c); }},
+    {"FONT", [](const ChunkView& c) { bw::Draw_FontLoadChunk(c, g_GameData.version); }, true},
     {"TMLN", &bw::Timelines_LoadChunk, true},
     {"OBJT", &Objects_LoadChunk, true},
     {"ACRV", &Sequence_AnimCurveLoadChunk},
@@ -445,16 +443,16 @@ const ChunkEntry kChunkReaders[] = {
        g_GameData.texturePages = c.Body();
        g_GameData.texturePagesLength = c.Length();
      }},
-    {"TXTR", &bw::Textures_LoadChunk},
+    {"TXTR", &bw::Graphics_TexturesLoadChunk},
     {"CODE", &ProcessCodeChunk, true},
     {"FUNC", &Main_FunctionsLoadChunk, true},
     {"AUDO", [](const ChunkView& c) { Audio_LoadSoundData(c, 0); }},
     {"EMBI",
      [](const ChunkView& c) {
        Graphics_EmbeddedTexturesLoadChunk(c);
-       Particles_FindShapeTextures();
+       Draw_ParticlesFindShapeTextures();
      }},
-    {"TGIN", [](const ChunkView& c) { TextureGroups_LoadChunk(c); }},
+    {"TGIN", [](const ChunkView& c) { Graphics_TextureGroupsLoadChunk(c); }},
     {"FEAT",
      [](const ChunkView& c) {
        GameDataState& g = g_GameData;
@@ -464,7 +462,7 @@ const ChunkEntry kChunkReaders[] = {
        for (uint32_t i = 0; i < n; ++i) g.features[i] = c.String(c.ListEntry(i));
        g.featureCount = n;
      }},
-    {"FEDS", &Effects_LoadChunk},
+    {"FEDS", &Draw_EffectsLoadChunk},
     {"PSEM", &Draw_PartEmittersLoadChunk},
     {"PSYS", &Draw_PartSystemsLoadChunk},
     {"NINE", [](const ChunkView&) { Value_ErrorConsoleWrite("Nine-slice resource type not handled yet\n"); }},
@@ -492,7 +490,7 @@ bool GameData_ProcessChunks(uint8_t* image, uint32_t size) {
   bw::Tiles_BackgroundsInit();
   bw::Base_PathFreeAll();
   Script_Init();
-  Font_Init();
+  bw::Draw_FontInit();
   bw::Instance_TimelinesInitTables();
   Objects_Init();
   bw::Room_RoomsInitTables();
@@ -536,8 +534,8 @@ bool GameData_ProcessChunks(uint8_t* image, uint32_t size) {
       result = false;
     }
   }
-  GR_Texture_FindFallback();
-  Font_FindSDFShaders();
+  bw::Graphics_TextureFindFallback();
+  bw::Draw_FontFindSDFShaders();
   if (g.compiled != nullptr) bw::Main_CompiledBindingBindReferences();
   bw::Base_GameDataEndLoadGeneration();
   return result;

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // or the last input's rooms are reported as leaked at exit.
   Room_TableFree();
   // The pages' texture slots, as the runner frees them when its game ends.
-  GR_Texture_FreeAll();
+  bw::Graphics_TextureFreeAll();
   GameData_Free();
   // A process loads one file: the built-ins the pre-scan registers and the code units the
   // records register are cleared here, so that each input starts from empty tables.

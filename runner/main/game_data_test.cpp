@@ -917,7 +917,7 @@ TEST(TextureChunk, PageNumbersBecomeTextureIds) {
   // Pages 1 and 0 renumbered to the texture indexes made for them.
   EXPECT_EQ(page(0), Graphics_TextureTablePageTexture(1));
   EXPECT_EQ(page(1), Graphics_TextureTablePageTexture(0));
-  EXPECT_EQ(GR_Texture_GetEntry(Graphics_TextureTablePageTexture(1))->pageIndex, 1);
+  EXPECT_EQ(Graphics_TextureGetEntry(Graphics_TextureTablePageTexture(1))->pageIndex, 1);
   EXPECT_EQ(page(2), 5);            // out of range: unchanged
 }
 

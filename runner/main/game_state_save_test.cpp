@@ -53,7 +53,7 @@ class GameState : public testing_io::GameFolders {
     object_.index = 1;
     Instance_ObjectTablePut(&object_);
     Instance_ObjectTableSetSlotCount(2);
-    CameraRegistry_Init();
+    Graphics_CameraRegistryInit();
     Input_VirtualKeyCreateTable();
     Base_DebugClearQueuedMessages();
     g_GameData.quiet = false;
@@ -104,7 +104,7 @@ class GameState : public testing_io::GameFolders {
     InstanceIdMap_DeleteAll();
     Instance_ObjectTableClear();
     Instance_ObjectTableSetSlotCount(0);
-    CameraRegistry_Init();
+    Graphics_CameraRegistryInit();
     Input_VirtualKeyFreeTable();
     ReleaseCaptions();
     g_gameVars = GameVariableState{};
@@ -147,7 +147,7 @@ class GameState : public testing_io::GameFolders {
     g_currentRoomIndex = 5;
     Instance_LastId = 1;
     SetGlobal(0, -7);
-    CameraRegistry_Init();
+    Graphics_CameraRegistryInit();
     Input_VirtualKeyCreateTable();
     g_currentRoom->firstActive->x = 400;
   }

@@ -227,7 +227,7 @@ void MainLoop_Update() {
   if (!PhaseThenSafePoint(FrameStep::kAsync, &EventPhase_Async)) return;
   if (!PhaseThenSafePoint(FrameStep::kCollision, &bw::Instance_CollisionPhase)) return;
   if (!PhaseThenSafePoint(FrameStep::kEndStep, &EndStep)) return;
-  Run(FrameStep::kParticles, &PartSystem_UpdateAll);
+  Run(FrameStep::kParticles, &bw::Draw_PartSystemUpdateAll);
 }
 
 void MainLoop_FrameStart(MainLoop_FrameContext*) {
@@ -267,7 +267,7 @@ void MainLoop_Draw(MainLoop_FrameContext*) {
       bw::Draw_AheadStepOnWindow();
     });
   }
-  Run(bw::FrameStep::kDrawEnd, &Video_Tick);
+  Run(bw::FrameStep::kDrawEnd, &bw::Graphics_VideoTick);
   ++bw::Base_DrawFrameCounter();
 }
 
@@ -393,7 +393,7 @@ void Game_Teardown() {
     bw::Run(bw::FrameStep::kLastRoomEnd, [] { bw::Room_End(true); });
     bw::Input_WindowSetCursor(0);
     bw::Room_ClearEffects();
-    Text_ResetState();
+    bw::Draw_TextResetState();
     bw::Base_TimeSourceDestroyTree(TIME_SOURCE_GAME);
     // The game's end silences every voice at once, without fades.
     if (bw::Audio_IsInitialised()) bw::Audio_SoundStopAll(true);
@@ -501,7 +501,7 @@ int32_t MainLoop_RunFrame() {
       } else if (t.resizeCountdown == 1) {
         // The countdown's end: the display is set up anew (surfaces freed, the mode, the back
         // buffer and the frame target at the new size, antialiasing and vertical sync applied).
-        Run(FrameStep::kResetDisplay, [] { GR_ResetDisplay(); });
+        Run(FrameStep::kResetDisplay, [] { bw::Graphics_ResetDisplay(); });
         t.resizeCountdown = 0;
       }
       bw::Main_FramePicturesFrameStart();

@@ -47,7 +47,7 @@ bool ReadChecked(const ChunkView& c) {
     // The audio library's misuse codes raise as script errors unless the game turned that off.
     Audio_SetThrowOnError(!o.audioErrorsOff);
     o.windowColour = c.BodyU32(20);
-    Window_SetColour(o.windowColour);
+    Graphics_WindowSetColour(o.windowColour);
     count = c.BodyU32(60);
     listAt = 64;
     c.NeedInBody(listAt, uint64_t{count} * 8, "the constant list");

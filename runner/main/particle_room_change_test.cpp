@@ -32,13 +32,13 @@ class ParticleRoomChange : public ::testing::Test {
  protected:
   void TearDown() override {
     if (g_currentRoom != nullptr) Room_End(true);
-    Particles_Reset();
+    Draw_ParticlesReset();
     Room_TableFree();
     g_currentRoom = nullptr;
     Value_CodeTableClear();
     Script_Free();
     GameData_Free();
-    CameraRegistry_Init();
+    Graphics_CameraRegistryInit();
   }
   // rHall: layers "Sparks" (depth 100) and "Floor" (depth 300); rYard: "SPARKS" at depth 40;
   // rCellar: "Floor" only.
@@ -91,7 +91,7 @@ TEST_F(ParticleRoomChange, PersistentSystemsFollowTheRoomChange) {
   ASSERT_NE(g_currentRoom, nullptr);
   const int32_t sparks = Made(Invoke(F_part_system_create_layer, {Str("Sparks"), Num(1)}));
   const int32_t floating = Made(Invoke(F_part_system_create, {}));
-  PartSystem_SetDepth(floating, -20);
+  Draw_PartSystemSetDepth(floating, -20);
   Draw_PartSystemsApplyPendingDepths();
   const int32_t local = Made(Invoke(F_part_system_create_layer, {Str("Floor")}));
   ASSERT_NE(LayerOf(local), nullptr);
@@ -99,7 +99,7 @@ TEST_F(ParticleRoomChange, PersistentSystemsFollowTheRoomChange) {
 
   Room_End(false);
   Room_Start(1, false);
-  EXPECT_FALSE(PartSystem_Exists(local)) << "a system that is not persistent ends with its room";
+  EXPECT_FALSE(Draw_PartSystemExists(local)) << "a system that is not persistent ends with its room";
   ASSERT_NE(LayerOf(sparks), nullptr);
   EXPECT_EQ(LayerOf(sparks)->id, 7) << "the next room's layer of the same name, case ignored";
   ASSERT_NE(LayerOf(floating), nullptr);

@@ -66,7 +66,7 @@ class RoomFile : public ::testing::Test {
     Instance_ObjectTableClear();
     Value_CodeTableClear();
     GameData_Free();
-    CameraRegistry_Init();
+    Graphics_CameraRegistryInit();
   }
 
   bool Load(const std::vector<datawin::RoomRecord>& rooms, uint8_t version = 17,
@@ -384,7 +384,7 @@ TEST_F(RoomFile, AViewEntryFillsTheViewOfItsPosition) {
   Room_TableFree();
   GameData_Free();
   Value_CodeTableClear();
-  CameraRegistry_Init();
+  Graphics_CameraRegistryInit();
   GameData_PreScan(patched.data(), static_cast<uint32_t>(patched.size()));
   ASSERT_TRUE(GameData_ProcessChunks(patched.data(), static_cast<uint32_t>(patched.size())));
   const CRoom* r = Room_Get(0);
@@ -777,8 +777,8 @@ TEST_F(RoomFile, TheStartedRoomsViewCameraIsTheOneEventsAndConversionsSee) {
   event_test::Records().clear();
   EventPhase_Other();
   EXPECT_EQ(outsideIds(), std::vector<int32_t>{100010});  // the one at (-12, 0)
-  ViewPort_ResetAll();
-  ViewPort_Register(0, 1, 2, 600, 400, 10, 20, 300, 200, 0, -1, id);
+  Graphics_ViewPortResetAll();
+  Graphics_ViewPortRegister(0, 1, 2, 600, 400, 10, 20, 300, 200, 0, -1, id);
   int32_t x = 0, y = 0;
   // A quarter room pixel past the view's centre is half a port pixel past the port's centre.
   Input_WindowViewToWindowCoords(0, 160.25f, 120.25f, &x, &y);
@@ -795,7 +795,7 @@ TEST_F(RoomFile, TheStartedRoomsViewCameraIsTheOneEventsAndConversionsSee) {
   Input_WindowViewToWindowCoords(0, -49.75f, -49.75f, &x, &y);
   EXPECT_EQ(x, 301);
   EXPECT_EQ(y, 202);
-  ViewPort_ResetAll();
+  Graphics_ViewPortResetAll();
 
   // The clone goes with the room; the asset's camera stays.
   Room_End(false);

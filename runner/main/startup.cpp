@@ -125,14 +125,14 @@ bool Runner_Init() {
     std::setlocale(LC_NUMERIC, "C");
     std::setlocale(LC_TIME, "");
     bw::Graphics_ViewPortsReset();
-    Particles_Reset();
+    bw::Draw_ParticlesReset();
     bw::Room_RunStateInit();
     bw::Main_RunnerRegisterVariables();
     bw::Base_PathResetTable();
     Highscore_Clear();
     bw::g_pendingLists = Instance_PendingLists{};
     bw::g_pendingRoomChange = bw::kRoomChangeNone;
-    CameraRegistry_Init();
+    bw::Graphics_CameraRegistryInit();
     bw::Base_TimeSourcesInit();
     Window_PumpMessages();
     return true;
@@ -190,7 +190,7 @@ void Runner_StartUp() {
         bw::Window_Clear(0xff000000u);
         Splash_Draw(step);
         bw::Window_Present(bw::Base_FrameTiming().swapInterval);
-        Graphics::ApplyRenderTargets();
+        bw::Graphics::ApplyRenderTargets();
         Window_PumpMessages();
       }
       Splash_Draw(-1);
@@ -198,7 +198,7 @@ void Runner_StartUp() {
     bw::Log("Start Frame\n");
     bw::Main_FrameClearTarget();
     bw::Log("Part Create Textures\n");
-    Particles_CreateShapeTextures();
+    bw::Draw_ParticlesCreateShapeTextures();
     bw::Log("Debug Init Remote Interface\n");
     bw::Debug_InitRemoteInterface();
     bw::Log("VM Init\n");
@@ -275,19 +275,19 @@ void Runner_Shutdown() {
     bw::Room_PersistentInstancesFree();
     EventLists_Free();
     ObjectTable_Free();
-    Particles_Shutdown();
+    bw::Draw_ParticlesShutdown();
     Sprite_DrawShutdown();
     Sprite_FreeAll();
     bw::Io_FileTablesReset();
     bw::Graphics_VertexBuffersFree();
-    VertexFormats_Free();
-    Display_Free();
+    bw::Graphics_VertexFormatsFree();
+    bw::Graphics_DisplayFree();
     bw::Tiles_BackgroundsFree();
-    GR_Texture_FreeAll();
+    bw::Graphics_TextureFreeAll();
     Script_Free();
     BuiltinVariable_ClearTable();
     bw::Draw_FontsClear();
-    ReadBack_Free();
+    bw::Graphics_ReadBackFree();
     bw::Io_FileCloseAllBinaryFiles();
     // Requests of a finished game must never complete into the next one.
     AsyncRequestList = nullptr;
@@ -296,9 +296,9 @@ void Runner_Shutdown() {
     GameData_Free();
     bw::Profiler::Shutdown();
     bw::Audio_Quit();
-    RenderStates_Free();
+    bw::Graphics_RenderStatesFree();
     bw::Debug_OverlayShutdown();
-    GR_Shutdown();
+    bw::Graphics_Shutdown();
     bw::Window_Destroy();
     bw::Io_BufferDeleteAll();
     // The collector thread's work finished and its reference drops returned.

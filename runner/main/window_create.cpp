@@ -54,7 +54,7 @@ void Window_Create(int32_t requestedWidth, int32_t requestedHeight) {
   const bool wallpaper = bw::Base_Switches().wallpaper;
   const bool borderless = (flags & bw::kWindowFlagBorderless) != 0;
   st.wallpaper = wallpaper;
-  ViewPort_ResetAll();
+  bw::Graphics_ViewPortResetAll();
   bw::Input_WindowResetEventState();
 
   // The display is reached once: the query of where the window goes uses the video the window
@@ -153,7 +153,7 @@ void Window_Create(int32_t requestedWidth, int32_t requestedHeight) {
   }
   st.requestedWidth = requestedWidth;
   st.requestedHeight = requestedHeight;
-  Window_SetCaption(st.caption.c_str());
+  bw::Graphics_WindowSetCaption(st.caption.c_str());
   bw::PlatformWindow_SetSizeLimits(b->minWidth, b->minHeight, b->maxWidth, b->maxHeight);
 
   // The display's view of the new window: sizes, the application surface, full screen to apply.

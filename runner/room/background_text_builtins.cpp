@@ -28,7 +28,7 @@ BackgroundData* Background(const RValue* args) {
 
 
 int32_t ReadFont(const RValue* args, int index) {
-  return Arg_GetHandleInRange(args, index, kHandleFont, Font_Count(), nullptr, false, false);
+  return Arg_GetHandleInRange(args, index, kHandleFont, Draw_FontCount(), nullptr, false, false);
 }
 
 void SetText(TextElement* e, const char* text) {

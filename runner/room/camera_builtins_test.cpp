@@ -48,8 +48,8 @@ double Element(const RValue& array, int32_t i) { return array.arr->elements[i].r
 
 class CameraBuiltins : public ::testing::Test {
  protected:
-  void SetUp() override { CameraRegistry_Init(); }
-  void TearDown() override { CameraRegistry_Init(); }
+  void SetUp() override { Graphics_CameraRegistryInit(); }
+  void TearDown() override { Graphics_CameraRegistryInit(); }
   static int32_t CreateView(std::vector<RValue> args) {
     return static_cast<int32_t>(Invoke(F_camera_create_view, std::move(args)).real());
   }
@@ -242,10 +242,10 @@ class CameraScripts : public layer_test::LayerWorld {
  protected:
   void SetUp() override {
     LayerWorld::SetUp();
-    CameraRegistry_Init();
+    Graphics_CameraRegistryInit();
   }
   void TearDown() override {
-    CameraRegistry_Init();
+    Graphics_CameraRegistryInit();
     LayerWorld::TearDown();
   }
   static int32_t& SeenEventObject() {

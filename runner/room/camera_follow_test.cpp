@@ -12,11 +12,11 @@ class CameraFollow : public event_test::EventWorld {
  protected:
   void SetUp() override {
     EventWorld::SetUp();
-    CameraRegistry_Init();
+    Graphics_CameraRegistryInit();
     object_ = AddObject(0);
   }
   void TearDown() override {
-    CameraRegistry_Init();
+    Graphics_CameraRegistryInit();
     EventWorld::TearDown();
   }
   ObjectAsset* object_ = nullptr;

@@ -18,10 +18,10 @@ namespace bw::camera_registry_test {
 
 class Cameras : public ::testing::Test {
  protected:
-  void SetUp() override { CameraRegistry_Init(); }
+  void SetUp() override { Graphics_CameraRegistryInit(); }
   void TearDown() override {
     g_currentRoom = nullptr;
-    CameraRegistry_Init();
+    Graphics_CameraRegistryInit();
   }
   // A load of one room with `views` view records: the default camera, then the rooms' cameras,
   // then the start index set past them.
@@ -60,7 +60,7 @@ TEST_F(Cameras, TheTableDoublesWhenFullAndGrowsForAnInsertPastItsEnd) {
   EXPECT_EQ(CameraRegistry::CreateCamera()->id, 16);
   EXPECT_EQ(CameraRegistry::Capacity(), 32);
 
-  CameraRegistry_Init();
+  Graphics_CameraRegistryInit();
   for (int32_t i = 0; i < 16; ++i) CameraRegistry::CreateCamera();
   ViewCamera* far = CameraRegistry::MakeCamera();
   CameraRegistry::InsertCamera(far, 40);
@@ -74,7 +74,7 @@ TEST_F(Cameras, TheTableDoublesWhenFullAndGrowsForAnInsertPastItsEnd) {
   EXPECT_EQ(CameraRegistry::GetCamera(16)->id, 16) << "-1 takes the first free slot";
 
   // Room reserved for a load's cameras changes neither the capacity nor what lies past it.
-  CameraRegistry_Init();
+  Graphics_CameraRegistryInit();
   CameraRegistry::ReserveSlots(100);
   for (int32_t i = 0; i < 17; ++i) ASSERT_EQ(CameraRegistry::CreateCamera()->id, i);
   EXPECT_EQ(CameraRegistry::Capacity(), 32);
@@ -177,7 +177,7 @@ TEST_F(Cameras, SavedBlockKeepsIdsAndFieldsAndADamagedOneChangesNothing) {
   std::vector<uint8_t> matrices(sizeof(Matrix4) * 6);
   std::memcpy(matrices.data(), &c->projection, matrices.size());
 
-  CameraRegistry_Init();
+  Graphics_CameraRegistryInit();
   TestCamera_Make(9, 9, 9, 9, 0);
   TestCamera_Make(9, 9, 9, 9, 0);
   saved.Seek(buffer_seek_start, 0);
@@ -201,7 +201,7 @@ TEST_F(Cameras, SavedBlockKeepsIdsAndFieldsAndADamagedOneChangesNothing) {
   const int32_t badId = 7;
   std::memcpy(wrongId.data() + 8, &badId, 4);  // the first camera's id, after count and flag
   for (std::vector<uint8_t>* damaged : {&cut, &wrongId}) {
-    CameraRegistry_Init();
+    Graphics_CameraRegistryInit();
     const int32_t mine = TestCamera_Make(9, 9, 9, 9, 0);
     IBuffer in(damaged->data(), static_cast<int32_t>(damaged->size()), buffer_fixed, 1, false);
     EXPECT_FALSE(CameraRegistry::LoadState(&in));
@@ -230,11 +230,11 @@ TEST_F(Cameras, ViewCamerasMadeOnFirstUseMatchCamerasMadeAtOnce) {
   EXPECT_FLOAT_EQ(c->view.m[12], -176);  // centred on x = 16 + 160
   EXPECT_EQ(CameraRegistry::GetCamera(id), c) << "made once";
 
-  CameraRegistry_Init();
+  Graphics_CameraRegistryInit();
   CameraRegistry::CreateCameraFromView(view.Bytes());
   IBuffer untouched;
   CameraRegistry::SaveState(&untouched);
-  CameraRegistry_Init();
+  Graphics_CameraRegistryInit();
   CameraRegistry::GetCamera(CameraRegistry::CreateCameraFromView(view.Bytes()));
   IBuffer used;
   CameraRegistry::SaveState(&used);
@@ -279,7 +279,7 @@ TEST_F(Cameras, ViewCamerasMadeTogetherMatchCamerasMadeOneByOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto prepare = [&] {
-      CameraRegistry_Init();
+      Graphics_CameraRegistryInit();
       for (int32_t i = 0; i < c.before; ++i) CameraRegistry::CreateCamera();
       if (c.dropped >= 0) CameraRegistry::DestroyCamera(c.dropped);
     };
@@ -418,7 +418,7 @@ TEST_F(Cameras, ViewCamerasTakenAsARunAnswerAsCamerasMadeSlotBySlot) {
     std::vector<float> traces[2];
     std::vector<int32_t> ids[2];
     for (int asRuns = 0; asRuns < 2; ++asRuns) {
-      CameraRegistry_Init();
+      Graphics_CameraRegistryInit();
       for (int32_t i = 0; i < c.before; ++i) CameraRegistry::CreateCamera();
       load(asRuns != 0, &ids[asRuns]);
       c.steps(ids[asRuns]);
@@ -427,7 +427,7 @@ TEST_F(Cameras, ViewCamerasTakenAsARunAnswerAsCamerasMadeSlotBySlot) {
     EXPECT_EQ(ids[1], ids[0]);
     EXPECT_EQ(traces[1], traces[0]);
   }
-  CameraRegistry_Init();
+  Graphics_CameraRegistryInit();
   EXPECT_EQ(CameraRegistry::CreateCamerasFromViewList(base, listA, 0), -1) << "no view, no run";
   const int32_t taken = CameraRegistry::CreateCamera()->id;
   CameraRegistry::InsertCamera(CameraRegistry::MakeCamera(), taken + 2);

@@ -64,14 +64,14 @@ void DrawParticleSystem(const ParticleSystemElement* e) {
   Matrix4 toOrigin, scale, rotation, scaled, world;
   Graphics_MatrixBuildTranslation(&toOrigin, -system->x, -system->y, 0);
   Graphics_MatrixBuildScale(&scale, e->xscale, e->yscale, 1);
-  Matrix_BuildRotationZ(&rotation, system->angle + e->angle);
-  Matrix_Multiply(&scaled, &toOrigin, &scale);
-  Matrix_Multiply(&world, &scaled, &rotation);
+  Graphics_MatrixBuildRotationZ(&rotation, system->angle + e->angle);
+  Graphics_MatrixMultiply(&scaled, &toOrigin, &scale);
+  Graphics_MatrixMultiply(&world, &scaled, &rotation);
   world.m[12] += e->x + system->x;
   world.m[13] += e->y + system->y;
   Graphics::SetMatrix(kMatrixWorld, &world);
-  PartSystem_SetMatrix(e->system, world.m);
-  PartSystem_Draw(e->system, e->blend, e->alpha);
+  Draw_PartSystemSetMatrix(e->system, world.m);
+  Draw_PartSystemDraw(e->system, e->blend, e->alpha);
   Graphics::SetMatrix(kMatrixWorld, &saved);
 }
 
@@ -179,7 +179,7 @@ void Room_LayerDrawText(const RoomLayer*, const TextElement* e) {
   bool changed = false;
   auto apply = [&](const Matrix4& part) {
     Matrix4 product;
-    Matrix_Multiply(&product, &transform, &part);
+    Graphics_MatrixMultiply(&product, &transform, &part);
     transform = product;
     changed = true;
   };
@@ -193,7 +193,7 @@ void Room_LayerDrawText(const RoomLayer*, const TextElement* e) {
     apply(part);
   }
   if (e->angle != 0) {
-    Matrix_BuildRotationZ(&part, e->angle);
+    Graphics_MatrixBuildRotationZ(&part, e->angle);
     apply(part);
   }
   if (e->x != 0 || e->y != 0) {
@@ -204,12 +204,12 @@ void Room_LayerDrawText(const RoomLayer*, const TextElement* e) {
   if (changed) {
     Graphics::GetMatrix(kMatrixWorld, &saved);
     Matrix4 world;
-    Matrix_Multiply(&world, &transform, &saved);
+    Graphics_MatrixMultiply(&world, &transform, &saved);
     Graphics::SetMatrix(kMatrixWorld, &world);
   }
-  Text_DrawBlock(e->text, e->font, e->blend, e->alpha, static_cast<int32_t>(e->frameWidth),
-                 static_cast<int32_t>(e->frameHeight), e->alignment, e->wrap, e->charSpacing,
-                 e->lineSpacing, 0, nullptr, false);
+  Draw_TextDrawBlock(e->text, e->font, e->blend, e->alpha, static_cast<int32_t>(e->frameWidth),
+                     static_cast<int32_t>(e->frameHeight), e->alignment, e->wrap, e->charSpacing,
+                     e->lineSpacing, 0, nullptr, false);
   if (changed) Graphics::SetMatrix(kMatrixWorld, &saved);
 }
 

@@ -67,7 +67,7 @@ void Begin(RoomLayer* layer, const Wrapping& w) {
 
 void End(RoomLayer* layer, const Wrapping& w) {
   if (w.scripts) Room_LayerRunScript(layer->id, layer->endScript, kDrawEventType, w.subtype);
-  if (layer->shaderIndex != -1) Direct_shader_reset();
+  if (layer->shaderIndex != -1) Draw_Direct_shader_reset();
   Draw_EffectsDrawLayerEnd(layer, w.subtype);
   if (w.guiPass) Room_LayerLeaveGuiPass(layer);
 }
@@ -82,7 +82,7 @@ struct EventRun {
     if (clearFirst && !cleared) {
       // The window's picture begins afresh: the frame may be drawn straight on it from here.
       bw::Graphics_MoveFrameBeforeClear();
-      Draw_Clear(Window_GetColour() | 0xFF000000u);
+      Draw_Clear(Graphics_WindowGetColour() | 0xFF000000u);
       cleared = true;
     }
     PerformEventCatching(inst, inst, kDrawEventType, subtype);
@@ -235,7 +235,7 @@ void Room_LayerRunScript(int32_t layerId, const RValue& script, int32_t type, in
 }
 
 void Room_LayerSetShader(int32_t shader) {
-  if (shader != -1) Direct_shader_set(shader);
+  if (shader != -1) Draw_Direct_shader_set(shader);
 }
 
 }  // namespace bw

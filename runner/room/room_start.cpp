@@ -191,8 +191,8 @@ void Room_Start(int32_t index, bool firstRoom) {
   CameraRegistry::RoomStart();
   // The effects of the room left behind end with it; persistent particle systems come back onto
   // the new room's layers before anything else places elements there.
-  Effect_Clear();
-  PartSystems_RoomStart();
+  Draw_EffectClear();
+  Draw_PartSystemsRoomStart();
   CollisionTrees_Rebuild(true);
   Room_FitWindowToViews(room);
   PlaceCarried(room);
@@ -205,7 +205,7 @@ void Room_Start(int32_t index, bool firstRoom) {
   }
   if (!restored) RunRoomCreationCode(room);
   PerformEventAll(7, 4);
-  FX_BroadcastRoomEvent("room_start", room, false);
+  Draw_FXBroadcastRoomEvent("room_start", room, false);
   SafePoint(room, false);
 }
 
@@ -220,7 +220,7 @@ void Room_End(bool gameEnding) {
     SafePoint(room, false);
     const int32_t saved = g_pendingRoomChange;
     g_pendingRoomChange = bw::kRoomChangeNone;
-    FX_BroadcastRoomEvent("room_end", room, false);
+    Draw_FXBroadcastRoomEvent("room_end", room, false);
     PerformEventAll(7, 5);
     SafePoint(room, true);
     if (gameEnding) {
@@ -228,7 +228,7 @@ void Room_End(bool gameEnding) {
       Instance_RoomRunPersistentCleanUp(room);
       SafePoint(room, true);
     }
-    PartSystems_RoomEnd();
+    Draw_PartSystemsRoomEnd();
     g_pendingRoomChange = saved;
     // Persistent instances go on to the next room; a game that ends takes none along (its
     // room's instances are freed with it).

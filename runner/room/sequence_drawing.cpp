@@ -60,7 +60,7 @@ class WorldScope {
   // world = m x saved (m applied first).
   void Prepend(const Matrix4& m) const {
     Matrix4 world;
-    Matrix_Multiply(&world, &m, &saved_);
+    Graphics_MatrixMultiply(&world, &m, &saved_);
     Graphics::SetMatrix(kMatrixWorld, &world);
   }
 
@@ -231,12 +231,12 @@ void Sequence_DrawTextTrack(const Walk& w, const TrackEvalNode* node, const CSeq
   TrackColour(w.element, node, &colour, &alpha);
   const uint64_t o = node->setFlags;
   const bool frame = (o & ParamBit(kParamFrameSize)) != 0;
-  Text_DrawBlock(key->text.c_str(), key->fontIndex, static_cast<uint32_t>(colour), std::max(alpha, 0.0f),
-                 frame ? WholePixels(node->frameSizeX) : -1, frame ? WholePixels(node->frameSizeY) : -1,
-                 key->alignment, key->wrap,
-                 (o & ParamBit(kParamCharacterSpacing)) ? node->characterSpacing : 0,
-                 (o & ParamBit(kParamLineSpacing)) ? node->lineSpacing : 0,
-                 (o & ParamBit(kParamParagraphSpacing)) ? node->paragraphSpacing : 0, key, true);
+  Draw_TextDrawBlock(key->text.c_str(), key->fontIndex, static_cast<uint32_t>(colour), std::max(alpha, 0.0f),
+                     frame ? WholePixels(node->frameSizeX) : -1, frame ? WholePixels(node->frameSizeY) : -1,
+                     key->alignment, key->wrap,
+                     (o & ParamBit(kParamCharacterSpacing)) ? node->characterSpacing : 0,
+                     (o & ParamBit(kParamLineSpacing)) ? node->lineSpacing : 0,
+                     (o & ParamBit(kParamParagraphSpacing)) ? node->paragraphSpacing : 0, key, true);
 }
 
 // The states of a pass over the mask tracks: only the stencil is written, where the stencil
@@ -358,7 +358,7 @@ void Sequence_DrawParticleTrack(const Walk& w, const TrackEvalNode* node, const 
   const int32_t remembered = TrackParticleMap_Get(instance->particleAssetMap, id);
   int32_t system = LiveTrackSystem(instance, id, remembered);
   if (remembered != asset && system != -1) {
-    PartSystem_Destroy(system);
+    Draw_PartSystemDestroy(system);
     system = -1;
   }
   if (system == -1) {
@@ -375,7 +375,7 @@ void Sequence_DrawParticleTrack(const Walk& w, const TrackEvalNode* node, const 
   int32_t colour;
   float alpha;
   TrackColour(w.element, node, &colour, &alpha);
-  PartSystem_Draw(system, static_cast<uint32_t>(colour), std::max(alpha, 0.0f));
+  Draw_PartSystemDraw(system, static_cast<uint32_t>(colour), std::max(alpha, 0.0f));
   instance->particleAssetMap.Insert(id, asset);
 }
 
@@ -463,8 +463,8 @@ void Room_LayerDrawSequence(const RoomLayer* layer, SequenceElement* element) {
   }
   Matrix4 scale, rotate, placed;
   bw::Graphics_MatrixBuildScale(&scale, element->xscale, element->yscale, 1);
-  Matrix_BuildRotationZ(&rotate, element->angle);
-  Matrix_Multiply(&placed, &scale, &rotate);
+  bw::Graphics_MatrixBuildRotationZ(&rotate, element->angle);
+  bw::Graphics_MatrixMultiply(&placed, &scale, &rotate);
   placed.m[12] = element->x;
   placed.m[13] = element->y;
   bw::WorldScope scope;

@@ -331,12 +331,12 @@ TEST_F(SequenceDrawing, NestedSequenceTrackDrawsAtItsLocalHead) {
 // element's colour times the node's factors.
 TEST_F(SequenceDrawing, TextTrackDrawsItsKeysText) {
   Draw_FontsClear();
-  Text_ResetState();
+  Draw_TextResetState();
   const CSprite* glyphs = StripSprite(7, 8, 0, 0, {kWhite});
   CTextTrackKey* key = nullptr;
   sequence_->AddTrack(Track(17, &key));
   key->text = "A";
-  key->fontIndex = Font_AddSpriteExt(glyphs->index, "A", false, 0);
+  key->fontIndex = Draw_FontAddSpriteExt(glyphs->index, "A", false, 0);
   TrackEvalNode& node = NewNode();
   node.matrix = Translation(10, 10);
   node.colormultiply[0] = node.colormultiply[2] = 0;
@@ -345,7 +345,7 @@ TEST_F(SequenceDrawing, TextTrackDrawsItsKeysText) {
   EXPECT_EQ(Pixel(12, 20), kGreen & 0xffffffu);
   EXPECT_EQ(Pixel(12, 12), 0u) << "a line lower: on the baseline";
   EXPECT_EQ(Pixel(18, 20), 0u);
-  Text_ResetState();
+  Draw_TextResetState();
   Draw_FontsClear();
 }
 
@@ -488,8 +488,8 @@ class SequenceTracks : public layer_test::LayerWorld {
  protected:
   static void SetUpTestSuite() {
     ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kSize, kSize));
-    EmbeddedImages_Register(Graphics_BuiltinImagesTable());
-    Particles_CreateShapeTextures();
+    Graphics_EmbeddedImagesRegister(Graphics_BuiltinImagesTable());
+    Draw_ParticlesCreateShapeTextures();
   }
   static void TearDownTestSuite() {
     Draw_ParticlesFreeShapeTextures();
@@ -497,7 +497,7 @@ class SequenceTracks : public layer_test::LayerWorld {
   }
   void SetUp() override {
     LayerWorld::SetUp();
-    Particles_Reset();
+    Draw_ParticlesReset();
     sequence_ = Sequence_Create();
     sequence_->length = 30;
     instance_ = Sequence_CreateInstance();
@@ -508,11 +508,11 @@ class SequenceTracks : public layer_test::LayerWorld {
     ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
   }
   void TearDown() override {
-    GR_EndFrame(false);
+    Graphics_EndFrame(false);
     instance_->activeTracks = nullptr;
     Sequence_DestroyInstance(Sequence_InstanceGet(instance_->index));
-    Particles_Reset();
-    PartType_FreeAll();
+    Draw_ParticlesReset();
+    Draw_PartTypeFreeAll();
     Draw_PartSystemAssetsFree();
     Sprite_TableClear();
     LayerWorld::TearDown();
@@ -556,7 +556,7 @@ TEST_F(SequenceTracks, InstanceTrackDrawsTheInstancesItDrives) {
   BuildLists();
   event_test::OnEvent() = [](CInstance* self, CInstance*) {
     Base_DrawSetColour(0x0000FF);
-    Direct_draw_rectangle(self->x, self->y, self->x + 3, self->y + 3, false);
+    Draw_Direct_draw_rectangle(self->x, self->y, self->x + 3, self->y + 3, false);
   };
   std::vector<uint32_t> green(16, 0xFF00FF00u);
   const int32_t sprite = Sprite_AddNew();
@@ -637,7 +637,7 @@ TEST_F(SequenceTracks, ParticleTrackFollowsItsKeysAsset) {
   const auto live = [&] { return TrackParticleMap_Get(instance_->particleMap, track->id); };
   const auto count = [] {
     int32_t highest = 0, slots = 0;
-    return PartSystem_CountLive(&highest, &slots);
+    return Draw_PartSystemCountLive(&highest, &slots);
   };
 
   Draw(5);

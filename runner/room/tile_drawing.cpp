@@ -51,8 +51,8 @@ bool Layout(const TilesetAsset* ts, TileLayout* out) {
   // Entries inside the file need not be aligned: read a copy.
   if (page) std::memcpy(&region, ts->pageEntry, sizeof region);
   const int32_t index = region.textureIndex;
-  if (!GR_Texture_EnsureLoaded(index, false, false, false, true)) return false;
-  const TextureEntry* e = GR_Texture_Get(index, false, false, false, true);
+  if (!Graphics_TextureEnsureLoaded(index, false, false, false, true)) return false;
+  const TextureEntry* e = Graphics_TextureGet(index, false, false, false, true);
   if (e == nullptr || e->texture == nullptr) return false;
   out->texture = e->texture;
   out->columns = ts->columns;
@@ -407,12 +407,12 @@ void Room_LayerDrawTilemap(const RoomLayer* layer, TilemapElement* map, float x,
   }
   if (row0 >= rowEnd || column0 >= columnEnd) return;
 
-  const uint32_t* white = Draw_QuadColours(0xFFFFFFFFu, 1.0f);
+  const uint32_t* white = bw::Graphics_DrawQuadColours(0xFFFFFFFFu, 1.0f);
   const uint32_t colours[4] = {white[0], white[1], white[2], white[3]};
   if (int64_t{rowEnd - row0} * (columnEnd - column0) >= bw::kLeastKeptCells && bw::Graphics_VertexBatchCanDrawKept() &&
       bw::DrawKept(map, ts, l, frame, x, y, depth, colours, column0, columnEnd, row0, rowEnd))
     return;
-  const int32_t perRun = std::max(1, Graphics::GetMaxBatchVerts() / 6);
+  const int32_t perRun = std::max(1, bw::Graphics::GetMaxBatchVerts() / 6);
   int64_t remaining = int64_t{rowEnd - row0} * (columnEnd - column0);
   bw::Vertex* v = nullptr;
   int32_t left = 0;  // tiles the current run still has room for
@@ -426,7 +426,7 @@ void Room_LayerDrawTilemap(const RoomLayer* layer, TilemapElement* map, float x,
       if (left == 0) {
         left = static_cast<int32_t>(std::min<int64_t>(remaining, perRun));
         v = static_cast<bw::Vertex*>(
-            Graphics::AllocVerts(4, l.texture, Graphics::kFormatTextured, left * 6));
+            bw::Graphics::AllocVerts(4, l.texture, bw::Graphics::kFormatTextured, left * 6));
       }
       bw::WriteTile(v, l, d, t, static_cast<float>(column) * static_cast<float>(tw) + x, cy, static_cast<float>(tw),
                      static_cast<float>(th), depth, colours);
@@ -434,7 +434,7 @@ void Room_LayerDrawTilemap(const RoomLayer* layer, TilemapElement* map, float x,
       --left;
     }
   }
-  if (left > 0) Graphics::UnallocVerts(left * 6);
+  if (left > 0) bw::Graphics::UnallocVerts(left * 6);
 }
 
 void Room_TileDraw(const TilesetAsset* tileset, uint32_t word, int32_t frame, float x, float y, float depth) {
@@ -451,9 +451,9 @@ void Room_TileDraw(const TilesetAsset* tileset, uint32_t word, int32_t frame, fl
     bw::DrawTilePart(tileset, d, t, x, y, colour, alpha);
     return;
   }
-  const uint32_t* k = Draw_QuadColours(colour, alpha);
+  const uint32_t* k = bw::Graphics_DrawQuadColours(colour, alpha);
   const uint32_t colours[4] = {k[0], k[1], k[2], k[3]};
-  auto* v = static_cast<bw::Vertex*>(Graphics::AllocVerts(4, l.texture, Graphics::kFormatTextured, 6));
+  auto* v = static_cast<bw::Vertex*>(bw::Graphics::AllocVerts(4, l.texture, bw::Graphics::kFormatTextured, 6));
   bw::WriteTile(v, l, d, t, x, y, static_cast<float>(tileset->tileWidth),
                  static_cast<float>(tileset->tileHeight), depth, colours);
 }

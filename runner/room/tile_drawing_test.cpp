@@ -59,11 +59,11 @@ class TileDrawing : public LayerWorld {
     Base_DrawSetColour(0xffffff);
     Base_DrawSetAlpha(1);
     ViewCullOff = false;
-    GR_SetViewCullRect(ViewCullRectangle{0, 0, float(kScreen), float(kScreen)});
+    Graphics_SetViewCullRect(ViewCullRectangle{0, 0, float(kScreen), float(kScreen)});
   }
   void TearDown() override {
     Graphics::FlushBatch();
-    GR_EndFrame(false);
+    Graphics_EndFrame(false);
     ViewCullOff = false;
     TileGlobalMask = 0x7FFFFFFF;
     Tiles_BackgroundsInit();
@@ -100,7 +100,7 @@ class TileDrawing : public LayerWorld {
       std::vector<uint32_t> page(static_cast<size_t>(pw * h), 0xff000000u);
       for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x) page[static_cast<size_t>(y * pw + 3 + x)] = image.Row(y)[x];
-      const int32_t texture = GR_Texture_CreateFromData(
+      const int32_t texture = Graphics_TextureCreateFromData(
           pw, h, reinterpret_cast<const uint8_t*>(page.data()), static_cast<uint32_t>(page.size() * 4), 6);
       const auto s = [](int32_t v) { return static_cast<int16_t>(v); };
       entry = {3, 0, s(w), s(h), 0, 0, s(w), s(h), s(w + 1), s(h), s(texture)};
@@ -244,7 +244,7 @@ TEST_F(TileDrawing, CullsToTheVisibleArea) {
     SCOPED_TRACE(c.x);
     SCOPED_TRACE(c.noCulling);
     ViewCullOff = c.noCulling;
-    GR_SetViewCullRect(c.visible);
+    Graphics_SetViewCullRect(c.visible);
     Room_LayerDrawTilemap(nullptr, m, c.x, c.y, 0);
     ExpectDrawnCells(c.columns, c.rows, c.firstX, c.firstY);
   }
@@ -274,8 +274,8 @@ TEST_F(TileDrawing, CullsToTheViewAreaItselfLeavingCellsThatOnlyTouchIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    GR_SetViewArea(c.left, c.top, 320, 240, 0);
-    if (c.cull == kGuiRectangle) GR_SetViewCullRect(ViewCullRectangle{c.left, c.top, c.left + 320, c.top + 240});
+    Graphics_SetViewArea(c.left, c.top, 320, 240, 0);
+    if (c.cull == kGuiRectangle) Graphics_SetViewCullRect(ViewCullRectangle{c.left, c.top, c.left + 320, c.top + 240});
     Matrix4 world;
     Graphics_MatrixBuildScale(&world, c.cull == kWorldScaled ? 2.0f : 1.0f, 1.0f, 1.0f);
     Graphics::SetMatrix(kMatrixWorld, &world);
@@ -308,8 +308,8 @@ TEST_F(TileDrawing, MapPartlyOffTheViewDrawsItsVisibleCells) {
 TEST_F(TileDrawing, ScaledTilesSampleOnlyTheirOwnTexelsAtTheirEdges) {
   MakeTileset(8, false);
   constexpr float kScale = 25.0f / 16;
-  GR_SetViewArea(0, 0, kScreen / kScale, kScreen / kScale, 0);
-  GR_SetViewCullRect(ViewCullRectangle{0, 0, kScreen / kScale, kScreen / kScale});
+  Graphics_SetViewArea(0, 0, kScreen / kScale, kScreen / kScale, 0);
+  Graphics_SetViewCullRect(ViewCullRectangle{0, 0, kScreen / kScale, kScreen / kScale});
   for (const uint32_t bits : {0u, kTileMirror, kTileFlip, kTileRotate}) {
     SCOPED_TRACE(bits);
     Room_LayerDrawTilemap(nullptr, Map(4, 4, std::vector<uint32_t>(16, 2 | bits)), 0, 0, 0);
@@ -388,10 +388,10 @@ TEST_F(TileDrawing, KeptTilesShowTheMapAsItNowStands) {
   shader->name = "shTexture";
   shader->vertexText = shader_test_support::kTextureVertex;
   shader->pixelText = shader_test_support::kTexturePixel;
-  ASSERT_TRUE(Shader_InitBuiltinUniforms(shader.get()));
-  Shader_SetPending(shader.get());
+  ASSERT_TRUE(Graphics_ShaderInitBuiltinUniforms(shader.get()));
+  Draw_ShaderSetPending(shader.get());
   Draw_ShaderAssets().push_back(std::move(shader));
-  Shader_Commit();
+  Draw_ShaderCommit();
   ASSERT_TRUE(Graphics_VertexBatchCanDrawKept());
   TilemapElement* m = Map(32, 32, std::vector<uint32_t>(32 * 32, 1));  // more cells than the screen's 16 x 16
   struct Case {
@@ -408,10 +408,10 @@ TEST_F(TileDrawing, KeptTilesShowTheMapAsItNowStands) {
       {"the global mask", [] { TileGlobalMask = 0x7FFFFFFD; }, {{0, 0}, {12, 8}}, {kRed, kBlack}},
       {"the global mask back", [] { TileGlobalMask = 0x7FFFFFFF; }, {{0, 0}, {12, 8}}, {kRed, kYellow}},
       {"the map moved", [&] { m->x = 4; }, {{0, 0}, {4, 0}, {16, 8}}, {kBlack, kRed, kYellow}},
-      {"the view over other cells", [&] { GR_SetViewCullRect(ViewCullRectangle{20, 0, 84, 64}); },
+      {"the view over other cells", [&] { Graphics_SetViewCullRect(ViewCullRectangle{20, 0, 84, 64}); },
        {{0, 0}, {19, 0}, {20, 0}}, {kBlack, kBlack, kRed}},
       // The kept index table on the device grows to the longest draw: the last tiles are there.
-      {"a view over more cells than any before", [] { GR_SetViewCullRect(ViewCullRectangle{0, 0, 128, 64}); },
+      {"a view over more cells than any before", [] { Graphics_SetViewCullRect(ViewCullRectangle{0, 0, 128, 64}); },
        {{0, 0}, {4, 0}, {60, 60}}, {kBlack, kRed, kRed}},
       {"the device's buffers given up",
        [] {
@@ -430,7 +430,7 @@ TEST_F(TileDrawing, KeptTilesShowTheMapAsItNowStands) {
     Discard();
   }
   // A map of few cells in view goes through the batch, sharing its draw with what comes next.
-  GR_SetViewCullRect(ViewCullRectangle{0, 0, 8, 8});
+  Graphics_SetViewCullRect(ViewCullRectangle{0, 0, 8, 8});
   Room_LayerDrawTilemap(nullptr, m, 0, 0, 0);
   EXPECT_FALSE(Pending().empty());
   EXPECT_EQ(Pixel(0, 0), kRed) << "the same tiles through the batch";

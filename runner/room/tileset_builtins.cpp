@@ -125,7 +125,7 @@ void F_tileset_get_uvs(RValue& result, CInstance*, CInstance*, int, RValue* args
   for (int i = 0; i < 8; ++i) uvs[i] = kWholeTextureUVs[i];
   if (t->pageEntry != nullptr) {
     const TexturePageEntry e = Draw_PageEntryRead(reinterpret_cast<const TexturePageEntry*>(t->pageEntry));
-    if (const TextureEntry* page = GR_Texture_GetEntry(e.textureIndex)) Draw_PageEntryUVs(e, *page, uvs);
+    if (const TextureEntry* page = Graphics_TextureGetEntry(e.textureIndex)) Draw_PageEntryUVs(e, *page, uvs);
   }
   ArrayValue_FromReals(result, 8, uvs);
 }

@@ -89,8 +89,8 @@ TEST(TilesetBuiltins, InfoDescribesTheTilesetAndItsAnimatedTiles) {
 // trimmed to half its frame, one on a page that has no texture entry, one with no page entry at
 // all, and a tileset that does not exist.
 TEST(TilesetBuiltins, TextureAndUvsOfATilesetsRegion) {
-  const int32_t page = GR_Texture_Create(256, 128, false, false, 6);
-  ASSERT_NE(GR_Texture_GetEntry(page), nullptr);
+  const int32_t page = Graphics_TextureCreate(256, 128, false, false, 6);
+  ASSERT_NE(Graphics_TextureGetEntry(page), nullptr);
   struct Entry {
     int16_t x, y, w, h, xOff, yOff, targetW, targetH, boundW, boundH, texture;
   };
@@ -140,7 +140,7 @@ TEST(TilesetBuiltins, TextureAndUvsOfATilesetsRegion) {
     EXPECT_EQ(r.value.kind & KIND_MASK, KIND_UNDEFINED) << "left unset";
   }
   Tiles_BackgroundsInit();
-  GR_Texture_Free(page);
+  Graphics_TextureFree(page);
 }
 
 }  // namespace bw::tileset_builtins_test

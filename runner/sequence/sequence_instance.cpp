@@ -89,8 +89,8 @@ void Sequence_DestroyInstance(CSequenceInstance* instance) {
   for (int32_t i = 0; i < instance->particleMap.Capacity(); ++i) {
     int64_t track = 0;
     int32_t system = -1;
-    if (instance->particleMap.SlotAt(i, &track, &system) && system != -1 && PartSystem_Exists(system))
-      PartSystem_Destroy(system);
+    if (instance->particleMap.SlotAt(i, &track, &system) && system != -1 && bw::Draw_PartSystemExists(system))
+      bw::Draw_PartSystemDestroy(system);
   }
   instance->particleMap.Clear();
   instance->particleAssetMap.Clear();

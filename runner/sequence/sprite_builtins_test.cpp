@@ -560,7 +560,7 @@ TEST_F(SpriteBuiltins, SurfacePixelsBecomeTheNewSpritesFrame) {
                              0xFF000004, 0xFF000005, 0xFF000006};
   std::string error;
   ASSERT_TRUE(Window_Create(16, 16, "surface", &error)) << error;  // surfaces live on the device
-  ASSERT_EQ(Surface_Create(3, 2, 7, 6), 7);
+  ASSERT_EQ(Graphics_SurfaceCreate(3, 2, 7, 6), 7);
   ASSERT_TRUE(Graphics_SurfaceWritePixels(7, false, reinterpret_cast<const uint8_t*>(words), sizeof words));
   RValue surface;
   surface.flags = 0;
@@ -568,7 +568,7 @@ TEST_F(SpriteBuiltins, SurfacePixelsBecomeTheNewSpritesFrame) {
   const Outcome made = Run(F_sprite_create_from_surface, {surface, Real(1), Real(0), Real(2),
                                                           Real(2), Real(0), Real(0), Real(0),
                                                           Real(0)});
-  Surface_FreeAll();
+  Graphics_SurfaceFreeAll();
   Window_Destroy();
   ASSERT_EQ(made.refIndex(), 1);
   const CSprite* s = Sprite_Get(1);
@@ -597,7 +597,7 @@ TEST_F(SpriteBuiltins, SurfaceRegionsWholeOrOverhangingKeepTheSurfacesPixels) {
   };
   std::string error;
   ASSERT_TRUE(Window_Create(16, 16, "surface", &error)) << error;
-  ASSERT_EQ(Surface_Create(3, 2, 7, 6), 7);
+  ASSERT_EQ(Graphics_SurfaceCreate(3, 2, 7, 6), 7);
   ASSERT_TRUE(Graphics_SurfaceWritePixels(7, false, reinterpret_cast<const uint8_t*>(words.data()), 24));
   std::vector<int32_t> made;
   for (const Case& c : cases) {
@@ -608,7 +608,7 @@ TEST_F(SpriteBuiltins, SurfaceRegionsWholeOrOverhangingKeepTheSurfacesPixels) {
                                                       Real(c.removeBackground), Real(c.smooth), Real(0), Real(0)})
                        .refIndex());
   }
-  Surface_FreeAll();
+  Graphics_SurfaceFreeAll();
   Window_Destroy();
   for (size_t i = 0; i < made.size(); ++i) {
     const CSprite* s = Sprite_Get(made[i]);
@@ -634,14 +634,14 @@ TEST_F(SpriteBuiltins, PrefetchAndFlushWorkOnEachFramesTexture) {
   const std::vector<int32_t> textures(s->textures, s->textures + s->textureCount);
   group.textures = textures;
   Graphics_TextureGroupsAdd(group);
-  for (int32_t t : textures) GR_Texture_GetEntry(t)->textureGroup = 0;
+  for (int32_t t : textures) Graphics_TextureGetEntry(t)->textureGroup = 0;
   EXPECT_EQ(Run(F_sprite_prefetch, {Real(0)}).real(), 0.0);
-  for (int32_t t : textures) EXPECT_TRUE(GR_Texture_GetEntry(t)->texture->flags & 0x80u);
+  for (int32_t t : textures) EXPECT_TRUE(Graphics_TextureGetEntry(t)->texture->flags & 0x80u);
   EXPECT_TRUE(Graphics_TextureGroupsAt(0)->fetched);  // the group's status was refreshed
 
   const int32_t batches = Graphics_VertexBatchFlushCount();
   EXPECT_EQ(Run(F_sprite_flush, {Real(0)}).real(), 0.0);
-  for (int32_t t : textures) EXPECT_FALSE(GR_Texture_GetEntry(t)->texture->flags & 0x80u);
+  for (int32_t t : textures) EXPECT_FALSE(Graphics_TextureGetEntry(t)->texture->flags & 0x80u);
   EXPECT_EQ(Graphics_VertexBatchFlushCount(), batches + 1);
 
   const Outcome missing = RunQuiet(F_sprite_prefetch, {Real(9)});
@@ -680,8 +680,8 @@ TEST_F(SpriteBuiltins, MultiFormsStopAfterASkeletonSprite) {
   EXPECT_EQ(out.real(), -1.0);
   EXPECT_EQ(out.console,
             "sprite_prefetch_multi: spine sprite atlas texture not valid (sprite id 5)\n");
-  EXPECT_TRUE(GR_Texture_GetEntry(Sprite_Get(0)->textures[1])->texture->flags & 0x80u);
-  EXPECT_FALSE(GR_Texture_GetEntry(bTexture)->texture->flags & 0x80u);
+  EXPECT_TRUE(Graphics_TextureGetEntry(Sprite_Get(0)->textures[1])->texture->flags & 0x80u);
+  EXPECT_FALSE(Graphics_TextureGetEntry(bTexture)->texture->flags & 0x80u);
 
   EXPECT_EQ(Run(F_sprite_flush_multi, {Real(3)}).console,
             "sprite_flush_multi: parameter should be array of sprite indices\n");

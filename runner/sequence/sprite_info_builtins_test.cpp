@@ -96,14 +96,14 @@ TEST_F(SpriteInfo, KindsWithoutTexturesAreReported) {
     EXPECT_EQ(r.Kind(), uint32_t(KIND_REAL));
     EXPECT_EQ(r.real, -1.0);
     // The direct form still hands out the pointer once the report returns.
-    Direct_sprite_get_texture(r, skeleton->index, 0);
+    Draw_Direct_sprite_get_texture(r, skeleton->index, 0);
     EXPECT_EQ(r.Kind(), uint32_t(KIND_PTR));
   }
   EXPECT_EQ(ErrorOf([&] {
               RValue r;
               r.flags = 0;
               InitUndefined(&r);
-              Direct_sprite_get_texture(r, 9999, 0);
+              Draw_Direct_sprite_get_texture(r, 9999, 0);
             }),
             "Trying to get texture from non-existing sprite.");
 }
@@ -122,7 +122,7 @@ TEST_F(SpriteInfo, TextureHandlesWorkWithTheTextureBuiltins) {
   RValue direct;
   direct.flags = 0;
   InitUndefined(&direct);
-  Direct_sprite_get_texture(direct, s->index, 0);
+  Draw_Direct_sprite_get_texture(direct, s->index, 0);
   EXPECT_EQ(direct.ptr, t.ptr);
   CSprite* own = TextureSprite(4, 4, 0, 0, {Solid(4, 4, kRed)});
   RValue index = CallWith(F_sprite_get_texture, nullptr, {N(own->index), N(0)});

@@ -47,14 +47,14 @@ void bw::Sequence_TrackEvalNodeBuildLocalMatrix(Matrix4* matrix, float posx, flo
   Matrix4 step, product;
   if (xorigin != 0 || yorigin != 0) {
     Graphics_MatrixBuildTranslation(&step, -xorigin, -yorigin, 0);
-    Matrix_Multiply(&product, matrix, &step);
+    Graphics_MatrixMultiply(&product, matrix, &step);
     *matrix = product;
   }
   Graphics_MatrixBuildScale(&step, scalex, scaley, 1);
-  Matrix_Multiply(&product, matrix, &step);
-  Matrix_BuildRotationZ(&step, rotation);
-  Matrix_Multiply(matrix, &product, &step);
+  Graphics_MatrixMultiply(&product, matrix, &step);
+  Graphics_MatrixBuildRotationZ(&step, rotation);
+  Graphics_MatrixMultiply(matrix, &product, &step);
   Graphics_MatrixBuildTranslation(&step, posx, posy, 0);
-  Matrix_Multiply(&product, matrix, &step);
+  Graphics_MatrixMultiply(&product, matrix, &step);
   *matrix = product;
 }

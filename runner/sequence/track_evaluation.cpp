@@ -204,13 +204,13 @@ void EvaluateOne(const SequenceEvalContext& ctx, CSequence* sequence, TrackEvalN
     if (parent != nullptr && (parentTrack == nullptr || (parentTrack->traits & 1) == 0)) {
       Matrix4 shift, product;
       Graphics_MatrixBuildTranslation(&shift, parent->xorigin, parent->yorigin, 0);
-      Matrix_Multiply(&product, &n->matrix, &shift);
+      Graphics_MatrixMultiply(&product, &n->matrix, &shift);
       n->matrix = product;
     }
     if (parent != nullptr) Inherit(n, parent);
   }
   Matrix4 w;
-  Matrix_Multiply(&w, &n->matrix, &world);
+  Graphics_MatrixMultiply(&w, &n->matrix, &world);
   switch (t->type) {
     case kAudio: Sequence_AudioTrackEvaluate(ctx, sequence, n, w, t, head, previousHead, direction); break;
     case kSequence: Sequence_TrackEvaluate(ctx, sequence, n, w, t, head, previousHead, direction, true, changed); break;

@@ -321,17 +321,17 @@ void bw::Sequence_ParticleTrackEvaluate(const SequenceEvalContext& ctx, const CS
   const int32_t system = TrackParticleMap_Get(ctx.instance->particleMap, track->id);
   PartSystem* s = Draw_PartSystemGet(system);
   if (s == nullptr) return;
-  PartSystem_SetMatrix(system, world.m);
+  Draw_PartSystemSetMatrix(system, world.m);
   if (ctx.instance->wrappedThisStep) {
     for (int32_t i = 0; i < static_cast<int32_t>(s->emitters.size()); ++i) {
       PartEmitter* e = s->emitters[i];
       if (e == nullptr) continue;
-      PartEmitter_RerollDelay(*e);
+      Draw_PartEmitterRerollDelay(*e);
       if (e->enabled && e->exists && e->mode == kEmitBurst && e->delayCountdown <= 0)
-        PartEmitter_Burst(system, i, e->type, e->number);
+        Draw_PartEmitterBurst(system, i, e->type, e->number);
     }
   }
-  PartSystem_Update(system);
+  Draw_PartSystemUpdate(system);
 }
 
 void bw::Sequence_TextTrackEvaluate(TrackEvalNode* node, CSequenceBaseTrack* track, float head, float length) {

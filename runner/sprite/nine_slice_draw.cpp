@@ -37,7 +37,7 @@ bool FrameImageOf(const CSprite* sprite, int32_t frame, FrameImage* out) {
   if (sprite->frames != nullptr) {
     const TexturePageEntry* entry = sprite->frames[frame];
     if (entry == nullptr) return false;
-    out->texture = GR_Texture_Get(entry->textureIndex, false, false, false, true);
+    out->texture = Graphics_TextureGet(entry->textureIndex, false, false, false, true);
     out->cropWidth = entry->targetWidth;
     out->cropHeight = entry->targetHeight;
     out->xOffset = entry->xOffset;
@@ -50,7 +50,7 @@ bool FrameImageOf(const CSprite* sprite, int32_t frame, FrameImage* out) {
     if (!(out->scaleY > 0)) out->scaleY = 1;
   } else {
     if (sprite->textures == nullptr || frame >= sprite->textureCount) return false;
-    out->texture = GR_Texture_Get(sprite->textures[frame], false, false, false, true);
+    out->texture = Graphics_TextureGet(sprite->textures[frame], false, false, false, true);
     out->cropWidth = float(sprite->width);
     out->cropHeight = float(sprite->height);
   }
@@ -139,7 +139,7 @@ struct Placement {
       return;
     }
     Matrix4 r;
-    Matrix_BuildRotationZ(&r, angle);
+    Graphics_MatrixBuildRotationZ(&r, angle);
     rotated = true;
     m0 = r.m[0], m1 = r.m[1], m4 = r.m[4], m5 = r.m[5];
     px = pivotX, py = pivotY;
@@ -352,11 +352,11 @@ void CNineSliceData::RenderCached(float x, float y, float angle, int32_t colour,
                              stretched ? 0.0f : cachedYOffset);
   const uint32_t word = nsd::ColourWord(colour, alpha);
   const float z = bw::Base_DrawGetDepth();
-  const int32_t perRequest = Graphics::GetMaxBatchVerts() / 3 * 3;
+  const int32_t perRequest = bw::Graphics::GetMaxBatchVerts() / 3 * 3;
   for (int32_t done = 0; done < cacheCount && perRequest > 0;) {
     const int32_t count = std::min(perRequest, cacheCount - done);
-    auto* v = static_cast<Graphics::TexturedVertex*>(
-        Graphics::AllocVerts(4, img.texture->texture, Graphics::kFormatTextured, count));
+    auto* v = static_cast<bw::Graphics::TexturedVertex*>(
+        bw::Graphics::AllocVerts(4, img.texture->texture, bw::Graphics::kFormatTextured, count));
     for (int32_t i = 0; i < count; ++i) {
       const int32_t k = done + i;
       v[i].u = cacheTexCoords[k * 2];
@@ -424,8 +424,8 @@ void CNineSliceData::Render(float x, float y, float width, float height, float a
   const uint32_t word = nsd::ColourWord(colour, alpha);
   const float z = bw::Base_DrawGetDepth();
   const nsd::Corner* wind = nsd::Winding(signX, signY);
-  auto* out = static_cast<Graphics::TexturedVertex*>(
-      Graphics::AllocVerts(4, img.texture->texture, Graphics::kFormatTextured, 54));
+  auto* out = static_cast<bw::Graphics::TexturedVertex*>(
+      bw::Graphics::AllocVerts(4, img.texture->texture, bw::Graphics::kFormatTextured, 54));
   for (int r = 0; r < 3; ++r) {
     for (int c = 0; c < 3; ++c) {
       // A middle without source pixels stays empty: its triangles collapse to a point.

@@ -78,8 +78,8 @@ void Skeleton_DrawBoundsLine(float x1, float y1, float x2, float y2) {
     if (bw::Sprite_Hooks().drawLine != nullptr) bw::Sprite_Hooks().drawLine(x1, y1, x2, y2);
     return;
   }
-  auto* v = static_cast<Graphics::TexturedVertex*>(
-      Graphics::AllocVerts(2, nullptr, Graphics::kFormatTextured, 2));
+  auto* v = static_cast<bw::Graphics::TexturedVertex*>(
+      bw::Graphics::AllocVerts(2, nullptr, bw::Graphics::kFormatTextured, 2));
   if (v == nullptr) return;
   const uint32_t colour = bw::Base_DrawGetColour();
   const float z = bw::Base_DrawGetDepth();
@@ -128,7 +128,7 @@ void SkeletonSpriteData::RenderSkeleton(SkeletonSpriteData* data, bw::kit::Skele
   if (shader != bw::g_lastShader) {
     bw::g_lastShader = shader;
     bw::g_tintUniform =
-        shader != nullptr ? Graphics::Shader_GetUniformIndex(shader, "bw_SpineTintBlackColour") : -1;
+        shader != nullptr ? bw::Graphics::Shader_GetUniformIndex(shader, "bw_SpineTintBlackColour") : -1;
     mustSend = true;
   }
   const double a = -static_cast<double>(angle) * M_PI / 180.0;
@@ -228,18 +228,18 @@ void SkeletonSpriteData::RenderSkeleton(SkeletonSpriteData* data, bw::kit::Skele
       const k::Color dark = slot->hasDarkColor ? slot->darkColor : k::Color{0, 0, 0, 0};
       const float value[4] = {dark.r * blendR, dark.g * blendG, dark.b * blendB, alpha};
       if (mustSend || std::memcmp(value, bw::g_lastTint, sizeof value) != 0) {
-        Graphics::FlushBatch();
-        Graphics::Shader_SetUniformFArray(bw::g_tintUniform, 4, value);
+        bw::Graphics::FlushBatch();
+        bw::Graphics::Shader_SetUniformFArray(bw::g_tintUniform, 4, value);
         std::memcpy(bw::g_lastTint, value, sizeof value);
         mustSend = false;
       }
     }
 
     const int32_t texture = region != nullptr ? bw::Sprite_SkeletonPageTexture(region->page) : -1;
-    TextureEntry* entry = texture >= 0 ? GR_Texture_Get(texture, false, false, false, true) : nullptr;
+    TextureEntry* entry = texture >= 0 ? bw::Graphics_TextureGet(texture, false, false, false, true) : nullptr;
     if (vertexCount > 0 && triangleCount > 0 && entry != nullptr) {
-      auto* out = static_cast<Graphics::TexturedVertex*>(
-          Graphics::AllocVerts(4, entry->texture, Graphics::kFormatTextured, triangleCount));
+      auto* out = static_cast<bw::Graphics::TexturedVertex*>(
+          bw::Graphics::AllocVerts(4, entry->texture, bw::Graphics::kFormatTextured, triangleCount));
       if (out != nullptr) {
         for (int32_t i = 0; i < triangleCount; ++i) {
           const int32_t v = triangles[i] < vertexCount ? triangles[i] : 0;

@@ -263,16 +263,16 @@ int32_t bw::Sprite_SkeletonLoadDecodePages(SpriteImageRequest* r) {
     bool queued = false;
     switch (Graphics_ImageDetectFormat(bytes, size)) {
       case bw::ImageFormat::Png:
-        queued = PNG_DecodeAsync(bytes, size, &SkeletonLoad_OnPageDecoded, context, token, true);
+        queued = Graphics_PNGDecodeAsync(bytes, size, &SkeletonLoad_OnPageDecoded, context, token, true);
         break;
       case bw::ImageFormat::Qoif:
-        queued = Qoif_DecodeAsync(bytes, size, &SkeletonLoad_OnPageDecoded, context, token, true);
+        queued = Graphics_QoifDecodeAsync(bytes, size, &SkeletonLoad_OnPageDecoded, context, token, true);
         break;
       case bw::ImageFormat::Gif:
-        queued = GIF_DecodeAsync(bytes, size, &SkeletonLoad_OnPageDecoded, context, token, true);
+        queued = Graphics_GIFDecodeAsync(bytes, size, &SkeletonLoad_OnPageDecoded, context, token, true);
         break;
       case bw::ImageFormat::Jpeg:
-        queued = JPEG_DecodeAsync(bytes, size, &SkeletonLoad_OnPageDecoded, context, token, true);
+        queued = Graphics_JPEGDecodeAsync(bytes, size, &SkeletonLoad_OnPageDecoded, context, token, true);
         break;
       default:
         break;
@@ -300,8 +300,8 @@ bool SkeletonLoad_CreatePageTextures(int32_t requestId) {
     int32_t texture = -1;
     if (r->decodePages != 0 && pixels != nullptr && w > 0 && h > 0) {
       // Decoded on a worker: the texture is made from those pixels, nothing is decoded here.
-      texture = GR_Texture_CreateFromData(w, h, reinterpret_cast<const uint8_t*>(pixels),
-                                          uint32_t(w) * uint32_t(h) * 4, 6);
+      texture = bw::Graphics_TextureCreateFromData(w, h, reinterpret_cast<const uint8_t*>(pixels),
+                                                   uint32_t(w) * uint32_t(h) * 4, 6);
       if (texture >= 0) {
         page->width = w;
         page->height = h;

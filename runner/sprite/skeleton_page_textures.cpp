@@ -41,8 +41,8 @@ int32_t Sprite_SkeletonPagesTextureFromFile(kit::AtlasPage* page, const uint8_t*
   const uint32_t tag = SkeletonPageTexturesWord(bytes);
   if (tag == 0x5CA1AB13u) {
     // The engine's own raw image: the texture module takes the bytes as they are.
-    return GR_Texture_CreateFromData(page->width, page->height, bytes, static_cast<uint32_t>(size),
-                                     6);
+    return Graphics_TextureCreateFromData(page->width, page->height, bytes, static_cast<uint32_t>(size),
+                                          6);
   }
   CBitmap32 image;
   // A "RAW " block: a 16-byte head (the tag, width, height and a word not read) and the pixels,
@@ -59,7 +59,7 @@ int32_t Sprite_SkeletonPagesTextureFromFile(kit::AtlasPage* page, const uint8_t*
              !Graphics_ImageDecode(bytes, static_cast<size_t>(size), &image) || image.Empty()) {
     return -1;
   }
-  const int32_t texture = GR_Texture_CreateFromBitmap(&image);
+  const int32_t texture = Graphics_TextureCreateFromBitmap(&image);
   if (texture < 0) return -1;
   page->width = image.width;
   page->height = image.height;
@@ -121,7 +121,7 @@ void SkeletonAtlas_DisposePageTexture(bw::kit::AtlasPage* page) {
   if (bw::g_disposing == 0 || page == nullptr) return;
   auto* record = static_cast<SkeletonPageRecord*>(page->rendererObject);
   if (record == nullptr) return;
-  if (record->texture != -1 && record->notOwned == 0) GR_Texture_Free(record->texture);
+  if (record->texture != -1 && record->notOwned == 0) bw::Graphics_TextureFree(record->texture);
   delete record;
   page->rendererObject = nullptr;
 }

@@ -134,7 +134,7 @@ void SkeletonState::CreateCustomAttachment(const char* name, const char* pageNam
   }
   auto atlas = std::make_unique<bw::kit::Atlas>();
   bw::kit::AtlasPage* page = atlas->AddPage(pageName != nullptr ? pageName : "");
-  if (const TextureEntry* e = GR_Texture_GetEntry(texture); e != nullptr) {
+  if (const TextureEntry* e = bw::Graphics_TextureGetEntry(texture); e != nullptr) {
     page->width = e->textureWidth;
     page->height = e->textureHeight;
   }
@@ -198,7 +198,7 @@ void SkeletonState::CreateAttachmentFromSprite(const char* name, const CSprite* 
     return;
   }
   float texelW = 0, texelH = 0;
-  if (const TextureEntry* e = GR_Texture_GetEntry(r.texture); e != nullptr) {
+  if (const TextureEntry* e = bw::Graphics_TextureGetEntry(r.texture); e != nullptr) {
     texelW = e->texelWidth;
     texelH = e->texelHeight;
   }

@@ -31,7 +31,7 @@ CSprite::~CSprite() { Free(); }
 void CSprite::FreeTextures() {
   for (int32_t i = 0; i < textureCount; ++i)
     if (textures[i] >= 0) {
-      GR_Texture_Free(textures[i]);
+      bw::Graphics_TextureFree(textures[i]);
       textures[i] = -1;
     }
 }

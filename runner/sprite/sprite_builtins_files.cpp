@@ -199,7 +199,7 @@ void F_sprite_save(RValue&, CInstance*, CInstance*, int, RValue* args) {
     return;
   }
   CBitmap32 out = CBitmap32::CreateFrom32BitBitmap(bitmap.get(), false, false).Resized(s->width, s->height);
-  write_png_file(name.c_str(), reinterpret_cast<const uint8_t*>(out.pixels.data()), out.width, out.height);
+  Graphics_WritePNGFile(name.c_str(), reinterpret_cast<const uint8_t*>(out.pixels.data()), out.width, out.height);
 }
 
 // The frames side by side at the sprite's size on opaque black; any frame without readable pixels
@@ -227,7 +227,7 @@ void F_sprite_save_strip(RValue&, CInstance*, CInstance*, int, RValue* args) {
       std::memcpy(strip.Row(y) + static_cast<size_t>(i) * s->width, frame->Row(y),
                   static_cast<size_t>(w) * sizeof(uint32_t));
   }
-  write_png_file(name.c_str(), reinterpret_cast<const uint8_t*>(strip.pixels.data()), strip.width, strip.height);
+  Graphics_WritePNGFile(name.c_str(), reinterpret_cast<const uint8_t*>(strip.pixels.data()), strip.width, strip.height);
 }
 
 }  // namespace bw

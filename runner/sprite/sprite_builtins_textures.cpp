@@ -20,13 +20,13 @@ namespace {
 
 // One prefetch or flush of one texture id; returns the group the prefetch remembers (-1 none).
 int32_t Prefetch(int32_t id, int32_t remembered) {
-  TextureEntry* e = GR_Texture_Get(id, false, true, true, true);
+  TextureEntry* e = Graphics_TextureGet(id, false, true, true, true);
   if (e == nullptr || e->borrowed) return remembered;
   Graphics::PrepareTexture(e->texture);
   return e->textureGroup;
 }
 void Flush(int32_t id) {
-  TextureEntry* e = GR_Texture_GetEntry(id);
+  TextureEntry* e = Graphics_TextureGetEntry(id);
   if (e != nullptr && !e->borrowed) Graphics::FlushTexture(e->texture);
 }
 
@@ -52,7 +52,7 @@ Outcome Process(const CSprite* s, int32_t index, bool prefetch, const char* name
       }
       if (prefetch) {
         const int32_t group = Prefetch(id, -1);
-        TextureGroup_RefreshStatus(group);
+        Graphics_TextureGroupRefreshStatus(group);
       } else {
         Flush(id);
       }
@@ -65,7 +65,7 @@ Outcome Process(const CSprite* s, int32_t index, bool prefetch, const char* name
     if (prefetch) group = Prefetch(id, group);
     else Flush(id);
   }
-  if (prefetch) TextureGroup_RefreshStatus(group);
+  if (prefetch) Graphics_TextureGroupRefreshStatus(group);
   return Outcome::Done;
 }
 

@@ -25,7 +25,7 @@ class SpriteDraw : public SpriteDrawTest {
   static void SetCulling(bool on) {
     int id = -1;
     if (!Function_Find("gpu_set_sprite_cull", &id)) {
-      GpuFunctions_Register();
+      Graphics_GpuFunctionsRegister();
       ASSERT_TRUE(Function_Find("gpu_set_sprite_cull", &id));
     }
     const char* name = nullptr;
@@ -250,7 +250,7 @@ TEST_F(SpriteDraw, NothingIsDrawnWithoutFramesOrBelowASequencesStart) {
 
 TEST_F(SpriteDraw, AFrameThatCannotBeDrawnCostsOneConsoleLine) {
   CSprite* textured = TextureSprite(8, 8, 0, 0, {Solid(8, 8, kGreen)});
-  GR_Texture_Free(textured->textures[0]);
+  Graphics_TextureFree(textured->textures[0]);
   CSprite* paged = PageSprite(8, 8, 0, 0, 9999, {{0, 0, 8, 8, 0, 0, 8, 8}});
   Sprite_Get(paged->index);
   struct Case {

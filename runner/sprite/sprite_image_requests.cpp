@@ -103,16 +103,16 @@ void Sprite_DecodeRequestData(SpriteImageRequest* r) {
   bool started = false;
   if (b != nullptr && n >= 4 && std::memcmp(b, "GIF8", 4) == 0) {
     kind = "GIF";
-    started = GIF_DecodeAsync(b, n, bw::OnDecoded, user, -1, true);
+    started = bw::Graphics_GIFDecodeAsync(b, n, bw::OnDecoded, user, -1, true);
   } else if (b != nullptr && n >= 4 && b[0] == 0x89 && std::memcmp(b + 1, "PNG", 3) == 0) {
     kind = "PNG";
-    started = PNG_DecodeAsync(b, n, bw::OnDecoded, user, -1, true);
+    started = bw::Graphics_PNGDecodeAsync(b, n, bw::OnDecoded, user, -1, true);
   } else if (b != nullptr && n >= 4 && (std::memcmp(b, "fioq", 4) == 0 || std::memcmp(b, "2zoq", 4) == 0)) {
     kind = "QIOF";
-    started = Qoif_DecodeAsync(b, n, bw::OnDecoded, user, -1, true);
+    started = bw::Graphics_QoifDecodeAsync(b, n, bw::OnDecoded, user, -1, true);
   } else if (b != nullptr && n >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) {
     kind = "JPEG";
-    started = JPEG_DecodeAsync(b, n, bw::OnDecoded, user, -1, true);
+    started = bw::Graphics_JPEGDecodeAsync(b, n, bw::OnDecoded, user, -1, true);
   }
   if (started) return;
   if (kind != nullptr) bw::Value_MainConsolePrintf("sprite_add_ext() - couldn't decompress %s\n", kind);

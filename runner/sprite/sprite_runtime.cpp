@@ -84,7 +84,7 @@ void StartWebLoad(const char* url, int32_t index, int32_t frames, int32_t xOrigi
 // be read.
 int32_t CopyTexture(int32_t index) {
   if (index < 0) return -1;
-  const TextureEntry* e = GR_Texture_Get(index, true, false, true, false);
+  const TextureEntry* e = Graphics_TextureGet(index, true, false, true, false);
   if (e == nullptr || e->borrowed || e->texture == nullptr) return -1;
   GPUTexture* g = e->texture;
   const int32_t bpp = Io_SurfaceFormatBytesPerPixel(g->format);
@@ -92,7 +92,7 @@ int32_t CopyTexture(int32_t index) {
   if (need == 0) return -1;
   const std::vector<uint8_t> pixels = Graphics::ReadTextureRect(g, 0, 0, g->width, g->height);
   if (pixels.size() < need) return -1;
-  return GR_Texture_CreateFromData(g->width, g->height, pixels.data(), uint32_t(need), g->format);
+  return Graphics_TextureCreateFromData(g->width, g->height, pixels.data(), uint32_t(need), g->format);
 }
 
 // The position of `texture` among the sprite's textures, -1 when absent.
@@ -311,8 +311,8 @@ bool CSprite::Assign(const CSprite* source) {
       SetTextureCount(frameCount);
       for (int32_t i = 0; i < frameCount; ++i) {
         const CBitmap32* b = i < bitmapCount ? bitmaps[i] : nullptr;
-        textures[i] = b != nullptr && !b->Empty() ? GR_Texture_CreateFromBitmap(b) : -1;
-        if (preload && textures[i] >= 0) GR_Texture_Preload(textures[i]);
+        textures[i] = b != nullptr && !b->Empty() ? bw::Graphics_TextureCreateFromBitmap(b) : -1;
+        if (preload && textures[i] >= 0) bw::Graphics_TexturePreload(textures[i]);
       }
     }
     if (source->frames == nullptr || source->ownsFrames) MakeFrameEntriesFromBitmaps();
@@ -403,9 +403,9 @@ void CSprite::AddFromSurfaceBitmap(TBitmap* b, bool removeBackground, bool smoot
   FreeOwnedFrames();
   last->Resize(width, height);
   SetTextureCount(frameCount);
-  if (textures[frameCount - 1] >= 0) GR_Texture_Free(textures[frameCount - 1]);
-  textures[frameCount - 1] = GR_Texture_CreateFromBitmap(last);
-  if (preload && textures[frameCount - 1] >= 0) GR_Texture_Preload(textures[frameCount - 1]);
+  if (textures[frameCount - 1] >= 0) bw::Graphics_TextureFree(textures[frameCount - 1]);
+  textures[frameCount - 1] = bw::Graphics_TextureCreateFromBitmap(last);
+  if (preload && textures[frameCount - 1] >= 0) bw::Graphics_TexturePreload(textures[frameCount - 1]);
   MakeFrameEntriesFromBitmaps();
   if (bboxMode == 0) {
     float opaque[4];

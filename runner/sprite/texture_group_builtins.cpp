@@ -38,17 +38,17 @@ bool EntryReady(const TextureEntry* e) {
 
 // Fetches a texture with loading and creates its device texture now.
 void TextureGroupPrefetch(int32_t id) {
-  TextureEntry* e = GR_Texture_Get(id, false, true, true, true);
+  TextureEntry* e = Graphics_TextureGet(id, false, true, true, true);
   if (e != nullptr && !e->borrowed) Graphics::PrepareTexture(e->texture);
 }
 void TextureGroupFlush(int32_t id) {
-  TextureEntry* e = GR_Texture_GetEntry(id);
+  TextureEntry* e = Graphics_TextureGetEntry(id);
   if (e != nullptr && !e->borrowed) Graphics::FlushTexture(e->texture);
 }
 
 // The group a string argument names, or null after the built-in's console line.
 TextureGroup* GroupOrReport(const char* name, int32_t* index, const char* format) {
-  TextureGroup* g = TextureGroup_Find(name, index);
+  TextureGroup* g = Graphics_TextureGroupFind(name, index);
   if (g == nullptr) Console_DebugPrintf(format, name);
   return g;
 }
@@ -61,7 +61,7 @@ void ListGetter(RValue& result, int argc, const RValue* args, GroupList which,
     Runtime_ReportErrorText(needsName);
     return;
   }
-  const TextureGroup* g = TextureGroup_Find(Arg_GetString(args, 0), nullptr);
+  const TextureGroup* g = Graphics_TextureGroupFind(Arg_GetString(args, 0), nullptr);
   if (g == nullptr) {
     Value_ResultSetNewArray(result, 0);
     return;
@@ -83,11 +83,11 @@ void F_texture_is_ready(RValue& result, CInstance*, CInstance*, int, RValue* arg
                                                 "texture_is_ready(): Texture group %s not found\n");
     if (g == nullptr) return;
     for (int32_t id : g->textures)
-      if (!EntryReady(GR_Texture_GetEntry(id))) return;
+      if (!EntryReady(Graphics_TextureGetEntry(id))) return;
     Result_SetReal(result, 1);
     return;
   }
-  Result_SetReal(result, EntryReady(GR_Texture_GetEntry(Arg_GetInt32(args, 0))) ? 1 : 0);
+  Result_SetReal(result, EntryReady(Graphics_TextureGetEntry(Arg_GetInt32(args, 0))) ? 1 : 0);
 }
 
 void F_texture_prefetch(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -98,13 +98,13 @@ void F_texture_prefetch(RValue& result, CInstance*, CInstance*, int, RValue* arg
                                                 "texture_prefetch(): Texture group %s not found\n");
     if (g == nullptr) return;
     for (int32_t id : g->textures) TextureGroupPrefetch(id);
-    TextureGroup_RefreshStatus(index);
+    Graphics_TextureGroupRefreshStatus(index);
     return;
   }
   const int32_t id = Arg_GetInt32(args, 0);
   TextureGroupPrefetch(id);
-  const TextureEntry* e = GR_Texture_GetEntry(id);
-  TextureGroup_RefreshStatus(e != nullptr ? e->textureGroup : -1);
+  const TextureEntry* e = Graphics_TextureGetEntry(id);
+  Graphics_TextureGroupRefreshStatus(e != nullptr ? e->textureGroup : -1);
 }
 
 // Loads still queued for the textures are cancelled first, so one finishing later does not put a
@@ -158,7 +158,7 @@ void F_texturegroup_get_status(RValue& result, CInstance*, CInstance*, int, RVal
   if (GroupOrReport(name, &index, "texturegroup_load(): Texture group %s not found\n") ==
       nullptr)
     return;
-  const int32_t status = Graphics_TextureLoaderGet() != nullptr ? TextureGroup_GetStatus(index) : -1;
+  const int32_t status = Graphics_TextureLoaderGet() != nullptr ? Graphics_TextureGroupGetStatus(index) : -1;
   if (status < 0) {
     Console_DebugPrintf("texturegroup_load(): Texture group %s status can't be determined\n", name);
     return;

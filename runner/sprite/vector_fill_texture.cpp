@@ -89,22 +89,22 @@ void CSprite::CreateFillTexture(VectorBitmapItem* item, int32_t format, int32_t 
       std::vector<uint8_t> joined(size_t{tablesLength} + imageLength);
       if (tablesLength > 0) std::memcpy(joined.data(), tables, tablesLength);
       if (imageLength > 0) std::memcpy(joined.data() + tablesLength, image, imageLength);
-      pixels = ReadJPEG(joined.data(), joined.size(), &w, &h);
+      pixels = bw::Graphics_ReadJPEG(joined.data(), joined.size(), &w, &h);
       ok = !pixels.empty();
       break;
     }
     case 1:
     case 2:
-      pixels = ReadJPEG(image, imageLength, &w, &h);
+      pixels = bw::Graphics_ReadJPEG(image, imageLength, &w, &h);
       ok = !pixels.empty();
       if (ok && format == 2) f::ApplyAlpha(&pixels, alpha, alphaLength);
       break;
     case 3:
-      pixels = PNG_Decode(image, imageLength, &w, &h, false);
+      pixels = bw::Graphics_PNGDecode(image, imageLength, &w, &h, false);
       ok = !pixels.empty();
       break;
     case 4:
-      pixels = ReadGIF(image, imageLength, &w, &h, false);
+      pixels = bw::Graphics_ReadGIF(image, imageLength, &w, &h, false);
       ok = !pixels.empty();
       break;
     case 5:
@@ -122,16 +122,16 @@ void CSprite::CreateFillTexture(VectorBitmapItem* item, int32_t format, int32_t 
       break;
   }
   if (!ok || w <= 0 || h <= 0 || pixels.size() < size_t(w) * size_t(h)) {
-    if (format == 3) PNG_FreeDecoded(&pixels);
+    if (format == 3) bw::Graphics_PNGFreeDecoded(&pixels);
     return;
   }
-  item->texture = GR_Texture_CreateFromData(w, h, reinterpret_cast<const uint8_t*>(pixels.data()),
-                                            static_cast<uint32_t>(size_t(w) * size_t(h) * 4),
-                                            f::kRgba8);
-  if (TextureEntry* e = GR_Texture_Get(item->texture, false, false, false, true)) {
+  item->texture = bw::Graphics_TextureCreateFromData(w, h, reinterpret_cast<const uint8_t*>(pixels.data()),
+                                                     static_cast<uint32_t>(size_t(w) * size_t(h) * 4),
+                                                     f::kRgba8);
+  if (TextureEntry* e = bw::Graphics_TextureGet(item->texture, false, false, false, true)) {
     item->gpuTexture = e->texture;
   }
   item->width = w;
   item->height = h;
-  if (format == 3) PNG_FreeDecoded(&pixels);
+  if (format == 3) bw::Graphics_PNGFreeDecoded(&pixels);
 }

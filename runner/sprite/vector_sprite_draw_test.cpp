@@ -81,7 +81,7 @@ class VectorSpriteDraw : public ::testing::Test {
   }
   void TearDown() override {
     Graphics::FlushBatch();
-    GR_EndFrame(false);
+    Graphics_EndFrame(false);
   }
   static uint32_t Pixel(int32_t x, int32_t y) {
     return device_test_support::BackBufferPixel(x, y) | 0xff000000u;

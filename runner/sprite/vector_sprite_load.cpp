@@ -37,9 +37,9 @@ void MakeRamp(VectorGradientFill* g) {
   } else {
     return;
   }
-  g->rampTexture = GR_Texture_CreateFromData(w, h, reinterpret_cast<const uint8_t*>(pixels.data()),
-                                             static_cast<uint32_t>(w * h * 4), kRgba8);
-  if (TextureEntry* e = GR_Texture_Get(g->rampTexture, false, false, false, true)) {
+  g->rampTexture = Graphics_TextureCreateFromData(w, h, reinterpret_cast<const uint8_t*>(pixels.data()),
+                                                  static_cast<uint32_t>(w * h * 4), kRgba8);
+  if (TextureEntry* e = Graphics_TextureGet(g->rampTexture, false, false, false, true)) {
     g->rampGPUTexture = e->texture;
   }
 }

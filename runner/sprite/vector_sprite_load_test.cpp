@@ -34,7 +34,7 @@ VectorDataDesc Bounded(int32_t l, int32_t t, int32_t r, int32_t b) {
 
 // The pixels a texture of the table keeps, as 0xAABBGGRR words.
 std::vector<uint32_t> TexturePixels(int32_t index) {
-  const TextureEntry* e = GR_Texture_GetEntry(index);
+  const TextureEntry* e = Graphics_TextureGetEntry(index);
   if (e == nullptr || e->texture == nullptr || e->texture->pixelBlock == nullptr) return {};
   const GPUTexture* t = e->texture;
   std::vector<uint32_t> out(size_t(t->width) * size_t(t->height));

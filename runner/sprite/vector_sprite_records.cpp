@@ -4,9 +4,9 @@
 #include "runner/sprite/vector_sprite.h"
 
 VectorGradientFill::~VectorGradientFill() {
-  if (rampTexture >= 0) GR_Texture_Free(rampTexture);
+  if (rampTexture >= 0) bw::Graphics_TextureFree(rampTexture);
 }
 
 VectorBitmapItem::~VectorBitmapItem() {
-  if (texture >= 0) GR_Texture_Free(texture);
+  if (texture >= 0) bw::Graphics_TextureFree(texture);
 }

@@ -85,7 +85,7 @@ class TilesetAssetDrawing : public ::testing::Test {
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(64)); }
   void TearDown() override {
     Graphics::FlushBatch();
-    GR_EndFrame(false);
+    Graphics_EndFrame(false);
   }
   static uint32_t Pixel(int32_t x, int32_t y) {
     return device_test_support::BackBufferPixel(x, y) & 0xffffffu;
@@ -131,8 +131,8 @@ TEST_F(TilesetAssetDrawing, PageRecordsDrawFromTheirPage) {
   std::vector<uint32_t> page(16 * 8, 0xffff0000u);  // blue
   for (int32_t y = 0; y < 8; ++y)
     for (int32_t x = 8; x < 16; ++x) page[size_t(y * 16 + x)] = 0xffffffffu;
-  const int32_t texture = GR_Texture_CreateFromData(16, 8, reinterpret_cast<const uint8_t*>(page.data()),
-                                                    uint32_t(page.size() * 4), 6);
+  const int32_t texture = Graphics_TextureCreateFromData(16, 8, reinterpret_cast<const uint8_t*>(page.data()),
+                                                         uint32_t(page.size() * 4), 6);
   const TexturePageEntry entry{8, 0, 8, 8, 0, 0, 8, 8, 8, 8, static_cast<int16_t>(texture)};
   TilesetAsset t;
   t.pageEntry = reinterpret_cast<const uint8_t*>(&entry);

@@ -174,7 +174,7 @@ FontRaster* LoadOnce(const char* file, std::unique_ptr<FontRaster>* slot, std::s
     std::vector<uint8_t> bytes;
     auto raster = std::make_unique<FontRaster>();
     std::string why;
-    if (!Font_ReadSystemFile(file, &bytes)) {
+    if (!Draw_FontReadSystemFile(file, &bytes)) {
       *failure = std::string("cannot find the font ") + file +
                  " in the system font folders (the Debian package fonts-dejavu-core installs it)";
     } else if (!raster->Load(std::move(bytes), &why)) {

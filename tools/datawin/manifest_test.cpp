@@ -137,7 +137,7 @@ TEST(DatawinManifest, EveryManifestKeyRoundTrips) {
   EXPECT_EQ(Draw_PartTypeGet(em->type)->colour[0], 0x80FFFFFFu);
   EXPECT_EQ(Draw_PartTypeGet(em->type)->colour[1], 0xFFFFFFFFu) << "colours left out stay opaque white";
   Draw_PartSystemAssetsFree();
-  PartType_FreeAll();
+  Draw_PartTypeFreeAll();
   ASSERT_NE(Timeline_Get(0), nullptr);
   EXPECT_EQ(Timeline_Get(0)->GetMomentTime(1), 30);
   EXPECT_EQ(Timeline_Get(1), nullptr);
@@ -162,17 +162,17 @@ TEST(DatawinManifest, EveryManifestKeyRoundTrips) {
   ASSERT_EQ(tint->parameters.size(), 1u);
   EXPECT_EQ(tint->parameters[0].defaults, std::vector<double>{2});
   EXPECT_EQ(EffectsManager::GetDescription("effect_rain")->kind, EffectDescription::kEffect);
-  EXPECT_FALSE(Shader_Exists(0));
-  EXPECT_EQ(Shader_FindByName("shA"), 1);
-  ASSERT_NE(Shader_Get(1), nullptr);
-  EXPECT_EQ(Shader_Get(1)->sourceLanguage, 3);
-  EXPECT_STREQ(Shader_Get(1)->vertexText, "v");
-  EXPECT_STREQ(Shader_Get(1)->pixelText, "f");
-  ASSERT_EQ(Shader_Get(1)->attributeNames.size(), 1u);
-  EXPECT_STREQ(Shader_Get(1)->attributeNames[0], "in_Position");
-  ASSERT_NE(Shader_Get(2), nullptr);
-  EXPECT_EQ(Shader_Get(2)->errorText, "0:1 error") << "the lone stage's text is its error";
-  EXPECT_EQ(Shader_Get(2)->errorInPixel, 1);
+  EXPECT_FALSE(Draw_ShaderExists(0));
+  EXPECT_EQ(Draw_ShaderFindByName("shA"), 1);
+  ASSERT_NE(Draw_ShaderGet(1), nullptr);
+  EXPECT_EQ(Draw_ShaderGet(1)->sourceLanguage, 3);
+  EXPECT_STREQ(Draw_ShaderGet(1)->vertexText, "v");
+  EXPECT_STREQ(Draw_ShaderGet(1)->pixelText, "f");
+  ASSERT_EQ(Draw_ShaderGet(1)->attributeNames.size(), 1u);
+  EXPECT_STREQ(Draw_ShaderGet(1)->attributeNames[0], "in_Position");
+  ASSERT_NE(Draw_ShaderGet(2), nullptr);
+  EXPECT_EQ(Draw_ShaderGet(2)->errorText, "0:1 error") << "the lone stage's text is its error";
+  EXPECT_EQ(Draw_ShaderGet(2)->errorInPixel, 1);
   Draw_ShaderSelectionReset();
   Room_TableFree();
 }
@@ -354,7 +354,7 @@ TEST(DatawinManifest, AProportionalSpriteFontSpacesByEachGlyphsInk) {
   ASSERT_TRUE(Load(file));
   const CSprite* sheet = Sprite_Get(0);
   ASSERT_NE(sheet, nullptr);
-  const CFontBw* font = Font_Get(Font_AddSprite(0, 32, true, 0));
+  const CFontBw* font = Draw_FontGet(Draw_FontAddSprite(0, 32, true, 0));
   ASSERT_NE(font, nullptr);
   auto width = [font](const char* text) {
     std::vector<uint32_t> codes(text, text + std::strlen(text));

@@ -79,13 +79,13 @@ GPUTexture* ImageTexture(int32_t id, bool isTexture, int32_t* textureIndex, int3
   if (isTexture) {
     *textureIndex = id;
     *surfaceId = -1;
-    return id >= 0 && id < Graphics_TextureTableCount() ? GR_Texture_GetGPUTexture(id) : nullptr;
+    return id >= 0 && id < Graphics_TextureTableCount() ? Graphics_TextureGetGPUTexture(id) : nullptr;
   }
-  const SurfaceEntry* surface = Surface_Get(id);
+  const SurfaceEntry* surface = Graphics_SurfaceGet(id);
   if (surface == nullptr) return nullptr;
   *textureIndex = surface->texture;
   *surfaceId = id;
-  return GR_Texture_GetGPUTexture(surface->texture);
+  return Graphics_TextureGetGPUTexture(surface->texture);
 }
 
 }  // namespace

@@ -716,7 +716,7 @@ TEST_F(DebuggerData, TheIdeReadsAndWritesAListOverTheLink) {
 // graphics context's (the service thread while a dialog is open) the image is not available.
 TEST_F(DebuggerData, ASurfaceImageComesBackOnTheMainThreadOnly) {
   ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(16, 16));
-  const int32_t surface = Surface_Create(2, 2, -1, 6);
+  const int32_t surface = Graphics_SurfaceCreate(2, 2, -1, 6);
   ASSERT_GE(surface, 0);
   const std::vector<uint8_t> pixels = {1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 10, 11, 12, 255};
   ASSERT_TRUE(Graphics_SurfaceWritePixels(surface, false, pixels.data(), int32_t(pixels.size())));
@@ -726,7 +726,7 @@ TEST_F(DebuggerData, ASurfaceImageComesBackOnTheMainThreadOnly) {
   r.U32(0);
   Body b = Ask(18, r);
   EXPECT_EQ(b.U32(), 1u);
-  EXPECT_EQ(b.S32(), Surface_Get(surface)->texture);
+  EXPECT_EQ(b.S32(), Graphics_SurfaceGet(surface)->texture);
   EXPECT_EQ(b.S32(), surface);
   EXPECT_EQ(b.U32(), 2u);
   EXPECT_EQ(b.U32(), 2u);
@@ -745,8 +745,8 @@ TEST_F(DebuggerData, ASurfaceImageComesBackOnTheMainThreadOnly) {
   EXPECT_EQ(o.U32(), 1u);
   EXPECT_EQ(o.S32(), -1);
   EXPECT_TRUE(o.AtEnd());
-  Surface_FreeAll();
-  GR_Shutdown();
+  Graphics_SurfaceFreeAll();
+  Graphics_Shutdown();
   Window_Destroy();
 }
 

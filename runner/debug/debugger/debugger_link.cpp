@@ -44,7 +44,7 @@ void ResumeFromPause() {
   g_debugLink.paused = false;
   g_debugLink.stepSource = nullptr;
   g_debugLink.stepLine = -1;
-  if (!Window_IsFullscreen()) Room_WindowBringToFront();
+  if (!Graphics_WindowIsFullscreen()) Room_WindowBringToFront();
 }
 
 // The code unit whose bytecode the frame runs (null for the debugger's own expressions).
@@ -208,7 +208,7 @@ void Debug_SetPaused(bool paused) {
   g_debugLink.paused = paused;
   g_debugLink.stepLine = -1;
   g_debugLink.stepSource = nullptr;
-  if (!paused && !Window_IsFullscreen()) Room_WindowBringToFront();
+  if (!paused && !Graphics_WindowIsFullscreen()) Room_WindowBringToFront();
 }
 
 bool Debug_IsConnected() { return g_debugLink.connected; }

@@ -39,7 +39,7 @@ int32_t Count(const char* text, int32_t maxChars) {
 }  // namespace bw
 
 GPUTexture* bw::Debug_TextTexture() {
-  if (bw::Texture() == nullptr) bw::Texture() = EmbeddedImage_CreateTexture(bw::kFontImage);
+  if (bw::Texture() == nullptr) bw::Texture() = Graphics_EmbeddedImageCreateTexture(bw::kFontImage);
   return bw::Texture();
 }
 
@@ -53,8 +53,8 @@ int32_t Debug_TextDraw(float x, float y, float xScale, float yScale, uint32_t co
   if (n == 0) return 0;
   const DebugTextGlyph* glyphs = bw::Graphics_DebugTextFontGet().glyphs;
   constexpr float kImageWidth = float(bw::kDebugTextImageWidth), kImageHeight = float(bw::kDebugTextImageHeight);
-  auto* out = static_cast<Graphics::TexturedVertex*>(
-      Graphics::AllocVerts(bw::kDebugTextTriangleList, bw::Debug_TextTexture(), Graphics::kFormatTextured, n * 6));
+  auto* out = static_cast<bw::Graphics::TexturedVertex*>(
+      bw::Graphics::AllocVerts(bw::kDebugTextTriangleList, bw::Debug_TextTexture(), bw::Graphics::kFormatTextured, n * 6));
   float cursor = float(bw::Truncate(x));
   const float top = float(bw::Truncate(y));
   int32_t drawn = 0;
@@ -71,7 +71,7 @@ int32_t Debug_TextDraw(float x, float y, float xScale, float yScale, uint32_t co
     const float bottom = top + float(g.height) * yScale;
     const float u0 = float(g.x) / kImageWidth, u1 = float(g.x + g.width) / kImageWidth;
     const float v0 = float(g.y) / kImageHeight, v1 = float(g.y + g.height) / kImageHeight;
-    Graphics::TexturedVertex* v = out + drawn * 6;
+    bw::Graphics::TexturedVertex* v = out + drawn * 6;
     v[0] = {u0, v0, colour, left, top, bw::kDepth};
     v[1] = {u1, v0, colour, cursor, top, bw::kDepth};
     v[2] = {u1, v1, colour, cursor, bottom, bw::kDepth};
@@ -80,7 +80,7 @@ int32_t Debug_TextDraw(float x, float y, float xScale, float yScale, uint32_t co
     v[5] = v[0];
     ++drawn;
   }
-  Graphics::UnallocVerts((n - drawn) * 6);
+  bw::Graphics::UnallocVerts((n - drawn) * 6);
   return bw::Truncate(cursor - x);
 }
 

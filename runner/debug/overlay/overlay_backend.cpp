@@ -149,7 +149,7 @@ bool Debug_OverlayCreateFontTexture() {
   io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
   bw::Debug_OverlayDestroyFontTexture();
   TextureInfo info;
-  GPUTexture* t = Graphics::CreateTextureFromPixels(pixels, w * h * 4, w, h, &info, 6);
+  GPUTexture* t = bw::Graphics::CreateTextureFromPixels(pixels, w * h * 4, w, h, &info, 6);
   bw::Renderer().fontTexture = t;
   io.Fonts->SetTexID(static_cast<ImTextureID>(t));
   return true;
@@ -172,14 +172,14 @@ void Debug_OverlaySetupRenderState(const ImDrawData*) {
   int32_t w = 0, h = 0;
   bw::ClientSize(&w, &h);
   Matrix4 projection, view, world;
-  Matrix_BuildOrtho(&projection, float(w), -float(h), 1.0f, 32000.0f);
+  bw::Graphics_MatrixBuildOrtho(&projection, float(w), -float(h), 1.0f, 32000.0f);
   bw::Graphics_MatrixIdentity(&view);
   bw::Graphics_MatrixIdentity(&world);
   const float fw = float(std::max(w, 1)), fh = float(std::max(h, 1));
   view.m[12] = -float(w / 2) - 1.0f / fw;
   view.m[13] = -float(h / 2) + 1.0f / fh;
   view.m[14] = 16000.0f;
-  Graphics::SetMatrices(&world, &view, &projection);
+  bw::Graphics::SetMatrices(&world, &view, &projection);
   RenderStateManager& rs = bw::Graphics_RenderStates();
   rs.SetRenderState(kRsCullMode, 0);
   rs.SetRenderState(kRsZTestEnable, 0);
@@ -187,7 +187,7 @@ void Debug_OverlaySetupRenderState(const ImDrawData*) {
   rs.SetRenderState(kRsFogEnable, 0);
   rs.SetRenderState(kRsBlendEnable, 1);
   // The game may have left another blend mode on; the overlay always blends normally.
-  GR_SetBlendMode(0);
+  bw::Graphics_SetBlendMode(0);
 }
 
 void Debug_OverlayRenderDrawData(const ImDrawData* data) {
@@ -212,7 +212,7 @@ void Debug_OverlayRenderDrawData(const ImDrawData* data) {
       const float right = (cmd.ClipRect.z - data->DisplayPos.x) * sx;
       const float bottom = (cmd.ClipRect.w - data->DisplayPos.y) * sy;
       if (right - left <= 0 || bottom - top <= 0) continue;
-      Graphics::FlushBatch();
+      bw::Graphics::FlushBatch();
       bw::Graphics_DeviceSetScissorRect(int32_t(left), int32_t(top), int32_t(left) + int32_t(right - left),
                                 int32_t(top) + int32_t(bottom - top));
       bw::DrawCommand(list, cmd, sx, sy);
@@ -221,7 +221,7 @@ void Debug_OverlayRenderDrawData(const ImDrawData* data) {
   rs.SetRenderState(kRsBlendEnable, 1);
   bw::RestoreMatrices();
   rs.PopStates(true);
-  Graphics::FlushBatch();
+  bw::Graphics::FlushBatch();
   int32_t w = 0, h = 0;
   bw::ClientSize(&w, &h);
   bw::Graphics_DeviceSetScissorRect(0, 0, w, h);
@@ -231,11 +231,11 @@ void Debug_OverlayBegin2D() {
   bw::Graphics_RenderStates().PushStates();
   bw::SaveMatrices();
   Debug_OverlaySetupRenderState(nullptr);
-  Graphics::SetTexture(bw::Graphics_BaseTextureStage(), bw::Debug_TextTexture());
+  bw::Graphics::SetTexture(bw::Graphics_BaseTextureStage(), bw::Debug_TextTexture());
 }
 
 void Debug_OverlayEnd2D() {
-  Graphics::SetTexture(bw::Graphics_BaseTextureStage(), nullptr);
+  bw::Graphics::SetTexture(bw::Graphics_BaseTextureStage(), nullptr);
   bw::Graphics_RenderStates().SetRenderState(kRsBlendEnable, 1);
   bw::RestoreMatrices();
   bw::Graphics_RenderStates().PopStates(true);

@@ -154,7 +154,7 @@ void DrawWindows() {
 }  // namespace
 
 bool Debug_BeginFrame() {
-  if (!GR_BeginFrame()) return false;
+  if (!Graphics_BeginFrame()) return false;
   Debug_OverlayBeginFrame();
   return true;
 }
@@ -165,7 +165,7 @@ bool Debug_EndFrame(bool present) {
     Graphics::SettleFrameColour();
     Debug_OverlayEndFrame();
   }
-  return GR_EndFrame(present);
+  return Graphics_EndFrame(present);
 }
 
 void Debug_OverlayInit() {

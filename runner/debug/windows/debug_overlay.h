@@ -21,7 +21,7 @@ void Debug_OverlayBeginFrame();
 void Debug_OverlayEndFrame();
 
 // The device's frame with the overlay on it, as the main loop draws one: the device's begin and
-// end (GR_BeginFrame, GR_EndFrame) with the overlay's frame inside. False without a device.
+// end (Graphics_BeginFrame, Graphics_EndFrame) with the overlay's frame inside. False without a device.
 bool Debug_BeginFrame();
 bool Debug_EndFrame(bool present);
 

@@ -317,7 +317,7 @@ TEST_F(DebugOverlayHost, UnusableFontsAreDropped) {
 TEST(DebugOverlayFirstShow, GuiMadeWhenFirstOpen) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const auto run = [] {
-    EmbeddedImages_Register(Graphics_BuiltinImagesTable());
+    Graphics_EmbeddedImagesRegister(Graphics_BuiltinImagesTable());
     device_test_support::OpenDevice(640, 360);
     Debug_OverlayInit();
     Base_DebugFlags() = 0;

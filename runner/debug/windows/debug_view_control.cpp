@@ -136,7 +136,7 @@ struct SpriteImage {
 bool FrameImage(const TexturePageEntry* e, int32_t width, int32_t height, int32_t left, int32_t top,
                 int32_t regionWidth, int32_t regionHeight, SpriteImage* out) {
   if (e == nullptr || e->targetWidth <= 0 || e->targetHeight <= 0) return false;
-  const TextureEntry* t = GR_Texture_Get(e->textureIndex, true, false, false, true);
+  const TextureEntry* t = Graphics_TextureGet(e->textureIndex, true, false, false, true);
   if (t == nullptr) return false;
   if (left > e->targetWidth) left = 0;
   if (top > e->targetHeight) top = 0;

@@ -21,9 +21,7 @@ float Debug_TextureViewZoomSource(int32_t zoom) { return 128.0f / std::ldexp(1.0
 
 float Debug_TextureViewZoomSide(int32_t zoom) { return std::min(64.0f * std::ldexp(1.0f, zoom), 256.0f); }
 
-}  // namespace bw
 
-namespace bw {
 namespace {
 
 // Render-state values of the device layer: filters 0 point; blend factors 1 zero, 2 one,
@@ -117,7 +115,7 @@ void BwTextureView::Draw() {
     bw::TextureViewRow("Texture Index");
     ImGui::SliderInt("##1", &textureIndex, 0, std::max(0, bw::Graphics_TextureTableCount() - 1));
     ImGui::NextColumn();
-    TextureEntry* entry = GR_Texture_Get(textureIndex, true, false, false, true);
+    TextureEntry* entry = bw::Graphics_TextureGet(textureIndex, true, false, false, true);
     if (entry == nullptr) {
       ImGui::TextUnformatted("texture is NULL");
     } else {

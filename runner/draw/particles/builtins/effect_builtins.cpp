@@ -16,7 +16,7 @@ void CreateFrom(int32_t system, const RValue* args, int first) {
   const float x = Arg_GetFloat(args, first + 1), y = Arg_GetFloat(args, first + 2);
   const int32_t size = Arg_GetInt32(args, first + 3);
   const auto colour = static_cast<uint32_t>(Arg_GetInt32(args, first + 4));
-  Effect_Create(system, kind, x, y, size, colour);
+  Draw_EffectCreate(system, kind, x, y, size, colour);
 }
 
 }  // namespace
@@ -27,14 +27,14 @@ void CreateFrom(int32_t system, const RValue* args, int first) {
 BW_EFFECT_BUILTIN(effect_create_below) {
   (void)result;
   (void)argc;
-  if (Draw_EffectSystemBelow() == -1) Effect_EnsureReady();
+  if (Draw_EffectSystemBelow() == -1) Draw_EffectEnsureReady();
   CreateFrom(Draw_EffectSystemBelow(), args, 0);
 }
 
 BW_EFFECT_BUILTIN(effect_create_above) {
   (void)result;
   (void)argc;
-  if (Draw_EffectSystemAbove() == -1) Effect_EnsureReady();
+  if (Draw_EffectSystemAbove() == -1) Draw_EffectEnsureReady();
   CreateFrom(Draw_EffectSystemAbove(), args, 0);
 }
 
@@ -54,7 +54,7 @@ BW_EFFECT_BUILTIN(effect_create_depth) {
 BW_EFFECT_BUILTIN(effect_create_layer) {
   (void)result;
   (void)argc;
-  RoomLayer* layer = Layer_FromArgument(args, 0);
+  RoomLayer* layer = Draw_LayerFromArgument(args, 0);
   if (layer == nullptr) {
     Runtime_ReportError("Specified layer does not exist");
     return;
@@ -66,7 +66,7 @@ BW_EFFECT_BUILTIN(effect_clear) {
   (void)result;
   (void)argc;
   (void)args;
-  Effect_Clear();
+  Draw_EffectClear();
 }
 
 #undef BW_EFFECT_BUILTIN

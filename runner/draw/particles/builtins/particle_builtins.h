@@ -115,11 +115,11 @@ BW_EFFECT_BUILTINS(BW_DECLARE_PART_BUILTIN)
 #undef BW_DECLARE_PART_COLOUR_BUILTIN
 #undef BW_DECLARE_PART_BUILTIN
 
-}  // namespace bw
 
 // A layer named by a string (in the layer-target room, case ignored) or by id; a missing one is
 // reported with the built-in's name and the 1-based argument number, and gives null.
-RoomLayer* Layer_FromArgument(const RValue* args, int index);
+RoomLayer* Draw_LayerFromArgument(const RValue* args, int index);
 
 // Registers the particle built-ins of the particle group.
-void Particles_RegisterBuiltins();
+void Draw_ParticlesRegisterBuiltins();
+}  // namespace bw

@@ -3,7 +3,7 @@
 #include "runner/draw/particles/builtins/particle_builtins.h"
 #include "runner/value/objects/function_registry.h"
 
-void Particles_RegisterBuiltins() {
+void bw::Draw_ParticlesRegisterBuiltins() {
   using namespace bw;
 #define BW_REGISTER_PART_BUILTIN(name, count) Function_Add(#name, &F_##name, count);
 #define BW_REGISTER_PART_COLOR_TWIN(suffix, count) \

@@ -19,7 +19,7 @@ class ParticleRegistrationTable : public CodeTest {
  protected:
   void SetUp() override {
     CodeTest::SetUp();
-    Particles_RegisterBuiltins();
+    Draw_ParticlesRegisterBuiltins();
   }
 };
 

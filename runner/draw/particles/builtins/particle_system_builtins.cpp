@@ -10,7 +10,7 @@
 #include "runner/value/heap/result_setters.h"
 #include "runner/value/memory/runtime_error.h"
 
-RoomLayer* Layer_FromArgument(const RValue* args, int index) {
+RoomLayer* bw::Draw_LayerFromArgument(const RValue* args, int index) {
   CRoom* room = bw::Base_LayerGetTargetRoom();
   const char* builtin = BuiltinFunction_Name(bw::CurrentBuiltin());
   if (args[index].Kind() == KIND_STRING) {
@@ -31,15 +31,15 @@ namespace bw {
 namespace {
 
 int32_t PartSystemArg(const RValue* args, int index) {
-  return Arg_GetHandleInRange(args, index, kHandleParticleSystemInstance, PartSystem_TableSize(),
+  return Arg_GetHandleInRange(args, index, kHandleParticleSystemInstance, Draw_PartSystemTableSize(),
                               Draw_PartSystemSlots(), false, false);
 }
 
 // The asset argument at index; -1 (reported) when no such asset exists.
 int32_t PartAssetArg(const RValue* args, int index) {
   const int32_t asset = Arg_GetHandleChecked(args, index, kHandleParticleSystemResource,
-                                             &PartSystemAsset_Exists, false, false);
-  if (PartSystemAsset_Exists(asset)) return asset;
+                                             &Draw_PartSystemAssetExists, false, false);
+  if (Draw_PartSystemAssetExists(asset)) return asset;
   Runtime_ReportError("%s particle system resource %d does not exist",
                       BuiltinFunction_Name(CurrentBuiltin()), asset);
   return -1;
@@ -61,7 +61,7 @@ bool PartArgCountAtLeast(int argc, int least) {
 BW_PART_SYSTEM_BUILTIN(part_system_create) {
   int32_t system = -1;
   if (argc == 0) {
-    system = PartSystem_CreateOnLayer(-1, true);
+    system = Draw_PartSystemCreateOnLayer(-1, true);
   } else {
     const int32_t asset = PartAssetArg(args, 0);
     if (asset != -1) system = Draw_PartSystemAssetInstantiate(asset, -1, true, nullptr);
@@ -72,19 +72,19 @@ BW_PART_SYSTEM_BUILTIN(part_system_create) {
 BW_PART_SYSTEM_BUILTIN(part_system_destroy) {
   (void)result;
   (void)argc;
-  PartSystem_Destroy(Arg_GetHandle(args, 0, kHandleParticleSystemInstance, false));
+  Draw_PartSystemDestroy(Arg_GetHandle(args, 0, kHandleParticleSystemInstance, false));
 }
 
 BW_PART_SYSTEM_BUILTIN(part_system_exists) {
   (void)argc;
   const int32_t system = Arg_GetHandle(args, 0, kHandleParticleSystemInstance, true);
-  Result_SetReal(result, PartSystem_Exists(system) ? 1 : 0);
+  Result_SetReal(result, Draw_PartSystemExists(system) ? 1 : 0);
 }
 
 BW_PART_SYSTEM_BUILTIN(part_system_clear) {
   (void)result;
   (void)argc;
-  PartSystem_Clear(PartSystemArg(args, 0), true);
+  Draw_PartSystemClear(PartSystemArg(args, 0), true);
 }
 
 BW_PART_SYSTEM_BUILTIN(part_system_draw_order) {
@@ -98,7 +98,7 @@ BW_PART_SYSTEM_BUILTIN(part_system_depth) {
   (void)result;
   (void)argc;
   const int32_t system = PartSystemArg(args, 0);
-  PartSystem_SetDepth(system, Arg_GetFloat(args, 1));
+  Draw_PartSystemSetDepth(system, Arg_GetFloat(args, 1));
 }
 
 BW_PART_SYSTEM_BUILTIN(part_system_colour) {
@@ -141,10 +141,10 @@ BW_PART_SYSTEM_BUILTIN(part_system_automatic_draw) {
 BW_PART_SYSTEM_BUILTIN(part_system_create_layer) {
   int32_t system = -1;
   if (PartArgCountAtLeast(argc, 1)) {
-    if (RoomLayer* layer = Layer_FromArgument(args, 0)) {
+    if (RoomLayer* layer = Draw_LayerFromArgument(args, 0)) {
       const bool persistent = argc >= 2 && Arg_GetBool(args, 1);
       if (argc < 3) {
-        system = PartSystem_CreateOnLayer(layer->id, persistent);
+        system = Draw_PartSystemCreateOnLayer(layer->id, persistent);
       } else {
         const int32_t asset = PartAssetArg(args, 2);
         if (asset != -1) system = Draw_PartSystemAssetInstantiate(asset, layer->id, persistent, nullptr);
@@ -156,14 +156,14 @@ BW_PART_SYSTEM_BUILTIN(part_system_create_layer) {
 
 BW_PART_SYSTEM_BUILTIN(part_system_get_layer) {
   (void)argc;
-  Result_SetReal(result, PartSystem_GetLayer(PartSystemArg(args, 0)));
+  Result_SetReal(result, Draw_PartSystemGetLayer(PartSystemArg(args, 0)));
 }
 
 BW_PART_SYSTEM_BUILTIN(part_system_layer) {
   (void)result;
   (void)argc;
   const int32_t system = PartSystemArg(args, 0);
-  if (RoomLayer* layer = Layer_FromArgument(args, 1)) PartSystem_SetLayer(system, layer->id);
+  if (RoomLayer* layer = Draw_LayerFromArgument(args, 1)) Draw_PartSystemSetLayer(system, layer->id);
 }
 
 BW_PART_SYSTEM_BUILTIN(part_system_global_space) {
@@ -175,7 +175,7 @@ BW_PART_SYSTEM_BUILTIN(part_system_global_space) {
 
 BW_PART_SYSTEM_BUILTIN(part_system_get_info) {
   (void)argc;
-  PartSystem_GetInfo(result, PartSystemArg(args, 0), true);
+  Draw_PartSystemGetInfo(result, PartSystemArg(args, 0), true);
 }
 
 // A live system's reference describes that system; anything else is read as an asset.
@@ -185,15 +185,15 @@ BW_PART_SYSTEM_BUILTIN(particle_get_info) {
       args[0].Kind() == KIND_REF && RefTypeCode(args[0].i64) == kHandleParticleSystemInstance;
   const int32_t index = live ? PartSystemArg(args, 0)
                              : Arg_GetHandleChecked(args, 0, kHandleParticleSystemResource,
-                                                    &PartSystemAsset_Exists, false, false);
-  PartSystem_GetInfo(result, index, live);
+                                                    &Draw_PartSystemAssetExists, false, false);
+  Draw_PartSystemGetInfo(result, index, live);
 }
 
 BW_PART_SYSTEM_BUILTIN(particle_exists) {
   (void)argc;
   const int32_t asset = Arg_GetHandleChecked(args, 0, kHandleParticleSystemResource,
-                                             &PartSystemAsset_Exists, true, true);
-  Result_SetBool(result, PartSystemAsset_Exists(asset));
+                                             &Draw_PartSystemAssetExists, true, true);
+  Result_SetBool(result, Draw_PartSystemAssetExists(asset));
 }
 
 BW_PART_SYSTEM_BUILTIN(part_particles_burst) {
@@ -202,8 +202,8 @@ BW_PART_SYSTEM_BUILTIN(part_particles_burst) {
   const int32_t system = PartSystemArg(args, 0);
   const float x = Arg_GetFloat(args, 1), y = Arg_GetFloat(args, 2);
   const int32_t asset = Arg_GetHandleChecked(args, 3, kHandleParticleSystemResource,
-                                             &PartSystemAsset_Exists, false, false);
-  Particles_BurstAsset(system, x, y, asset);
+                                             &Draw_PartSystemAssetExists, false, false);
+  Draw_ParticlesBurstAsset(system, x, y, asset);
 }
 
 #undef BW_PART_SYSTEM_BUILTIN

@@ -12,7 +12,7 @@ namespace {
 
 // The type argument: a "particle_type" reference or a plain index naming a live type.
 int32_t PartTypeArg(const RValue* args, int index) {
-  return Arg_GetHandleInRange(args, index, kHandleParticleType, PartType_TableSize(),
+  return Arg_GetHandleInRange(args, index, kHandleParticleType, Draw_PartTypeTableSize(),
                               Draw_PartTypeSlots(), false, false);
 }
 
@@ -45,24 +45,24 @@ PartRange4 ReadPartRange4(const RValue* args) {
 BW_PART_TYPE_BUILTIN(part_type_create) {
   (void)argc;
   (void)args;
-  Result_SetRef(result, kHandleParticleType, PartType_Create());
+  Result_SetRef(result, kHandleParticleType, Draw_PartTypeCreate());
 }
 
 BW_PART_TYPE_BUILTIN(part_type_destroy) {
   (void)result;
   (void)argc;
-  PartType_Destroy(PartTypeArg(args, 0));
+  Draw_PartTypeDestroy(PartTypeArg(args, 0));
 }
 
 BW_PART_TYPE_BUILTIN(part_type_exists) {
   (void)argc;
-  Result_SetReal(result, PartType_Exists(Arg_GetHandle(args, 0, kHandleParticleType, true)) ? 1 : 0);
+  Result_SetReal(result, Draw_PartTypeExists(Arg_GetHandle(args, 0, kHandleParticleType, true)) ? 1 : 0);
 }
 
 BW_PART_TYPE_BUILTIN(part_type_clear) {
   (void)result;
   (void)argc;
-  PartType_Clear(PartTypeArg(args, 0));
+  Draw_PartTypeClear(PartTypeArg(args, 0));
 }
 
 BW_PART_TYPE_BUILTIN(part_type_shape) {

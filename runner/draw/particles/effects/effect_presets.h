@@ -22,14 +22,14 @@ enum EffectKind : int32_t {
   kEffectSnow,
 };
 
+namespace bw {
 // Makes the two effect systems when they do not exist and the preset types once per run.
-void Effect_EnsureReady();
+void Draw_EffectEnsureReady();
 // The preset of that kind into the system; kinds outside 0-11 do nothing. Sizes: 0 small,
 // 2 large, anything else medium.
-void Effect_Create(int32_t system, int32_t kind, float x, float y, int32_t size, uint32_t colour);
-// Each preset by itself, with Effect_Create's arguments.
-void Effect_Explosion(int32_t system, float x, float y, int32_t size, uint32_t colour);
-namespace bw {
+void Draw_EffectCreate(int32_t system, int32_t kind, float x, float y, int32_t size, uint32_t colour);
+// Each preset by itself, with Draw_EffectCreate's arguments.
+void Draw_EffectExplosion(int32_t system, float x, float y, int32_t size, uint32_t colour);
 void Draw_EffectRing(int32_t system, float x, float y, int32_t size, uint32_t colour);
 void Draw_EffectEllipse(int32_t system, float x, float y, int32_t size, uint32_t colour);
 void Draw_EffectFirework(int32_t system, float x, float y, int32_t size, uint32_t colour);
@@ -40,13 +40,13 @@ void Draw_EffectSpark(int32_t system, float x, float y, int32_t size, uint32_t c
 void Draw_EffectFlare(int32_t system, float x, float y, int32_t size, uint32_t colour);
 void Draw_EffectCloud(int32_t system, float x, float y, int32_t size, uint32_t colour);
 void Draw_EffectRain(int32_t system, float x, float y, int32_t size, uint32_t colour);
-}  // namespace bw
-void Effect_Snow(int32_t system, float x, float y, int32_t size, uint32_t colour);
+void Draw_EffectSnow(int32_t system, float x, float y, int32_t size, uint32_t colour);
 // The particles of the two effect systems freed (layers' effect systems are left alone).
-void Effect_Clear();
+void Draw_EffectClear();
 // 1 at 30 frames per second or below; else 30 over the game speed, or over the frames counted
 // in the last second when the game falls well behind its speed.
-float Effect_SpeedFactor();
+float Draw_EffectSpeedFactor();
+}  // namespace bw
 struct RoomLayer;
 namespace bw {
 // The two effect systems' indexes (-1 while not made).

@@ -37,11 +37,9 @@ void Draw_PartEmittersLoadChunk(const bw::ChunkView& c);
 void Draw_PartSystemsLoadChunk(const bw::ChunkView& c);
 // Both tables emptied (a new load, or a test).
 void Draw_PartSystemAssetsFree();
-}  // namespace bw
 
 // ---- the asset tables ----
-bool PartSystemAsset_Exists(int32_t asset);
-namespace bw {
+bool Draw_PartSystemAssetExists(int32_t asset);
 const PartSystemAsset* Draw_PartSystemAssetGet(int32_t asset);
 // The asset emitter of that entry index; null for an empty entry or one outside the table.
 const PartEmitter* Draw_PartEmitterAssetGet(int32_t index);
@@ -52,8 +50,8 @@ int32_t Draw_PartSystemAssetInstantiate(int32_t asset, int32_t layerId, bool per
 const char* Draw_PartSystemAssetGetName(int32_t asset);
 int32_t Draw_PartSystemAssetFindByName(const char* name);
 void Draw_PartSystemAssetListIds(std::vector<int32_t>& out);
-}  // namespace bw
 
 // Fires each of the asset's enabled emitters once into the system's enabled emitters, the
 // regions moved by (x, y); failures are noted on the main console.
-void Particles_BurstAsset(int32_t system, float x, float y, int32_t asset);
+void Draw_ParticlesBurstAsset(int32_t system, float x, float y, int32_t asset);
+}  // namespace bw

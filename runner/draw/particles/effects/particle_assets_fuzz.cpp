@@ -31,6 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   bw::Draw_PartSystemAssetsFree();
-  PartType_FreeAll();
+  bw::Draw_PartTypeFreeAll();
   return 0;
 }

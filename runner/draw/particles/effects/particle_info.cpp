@@ -104,7 +104,7 @@ void AppendEmitter(RValue* list, const PartEmitter& e) {
 }  // namespace
 }  // namespace bw
 
-void PartSystem_GetInfo(RValue& result, int32_t index, bool live) {
+void bw::Draw_PartSystemGetInfo(RValue& result, int32_t index, bool live) {
   const PartSystem* system = live ? bw::Draw_PartSystemGet(index) : nullptr;
   const PartSystemAsset* asset = live ? nullptr : bw::Draw_PartSystemAssetGet(index);
   if (system == nullptr && asset == nullptr) return;

@@ -6,16 +6,16 @@
 #include "runner/draw/particles/records/particle_systems.h"
 #include "runner/draw/particles/records/particle_types.h"
 
-void Particles_Reset() {
-  PartType_FreeAll();
-  PartSystem_DestroyAll();
+void bw::Draw_ParticlesReset() {
+  Draw_PartTypeFreeAll();
+  Draw_PartSystemDestroyAll();
   bw::Draw_EffectReset();
 }
 
-void Particles_Shutdown() {
+void bw::Draw_ParticlesShutdown() {
   bw::Draw_PartSystemsFreeAllEmitters();
-  PartType_FreeAll();
-  PartSystem_DestroyAll();
+  Draw_PartTypeFreeAll();
+  Draw_PartSystemDestroyAll();
   bw::Draw_EffectReset();
   bw::Draw_PartSystemAssetsFree();
   bw::Draw_PartSystemsForgetLayers();

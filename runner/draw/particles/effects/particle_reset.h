@@ -3,5 +3,7 @@
 // systems gone) and the shutdown at game end, which also frees the emitters, the systems the game
 // data made, the remembered layers and the shape images.
 
-void Particles_Reset();
-void Particles_Shutdown();
+namespace bw {
+void Draw_ParticlesReset();
+void Draw_ParticlesShutdown();
+}  // namespace bw

@@ -44,7 +44,7 @@ void Shape(GPUTexture* texture, bool oneColour, float x, float y, float wf, floa
            uint32_t colour, float alpha, PointRun* run) {
   const float cx = std::trunc(x), cy = std::trunc(y);
   const bool upright = std::fabs(angle) < 0.0001f;
-  const uint32_t* c = Draw_QuadColours(colour, alpha);
+  const uint32_t* c = Graphics_DrawQuadColours(colour, alpha);
   const float z = Base_DrawGetDepth();
   if (run != nullptr && upright && wf == hf) {
     const PointSpriteFit fit = PointSprite_Fit(run->Placement(), cx, cy, 64 * wf, oneColour);
@@ -114,11 +114,9 @@ struct TypeDraw {
   }
 };
 
-}  // namespace
-}  // namespace bw
-
-void PartEmitter_DrawParticles(int32_t system, int32_t emitter, int32_t first, int32_t end,
-                               int32_t step, uint32_t colour, float alpha) {
+// One emitter's particles from first towards end (exclusive) by step (1 or -1).
+void DrawEmitterParticles(int32_t system, int32_t emitter, int32_t first, int32_t end,
+                          int32_t step, uint32_t colour, float alpha) {
   const PartSystem* s = bw::Draw_PartSystemGet(system);
   PartEmitter* e = bw::Draw_PartEmitterGet(system, emitter);
   if (s == nullptr || e == nullptr || step == 0) return;
@@ -164,14 +162,14 @@ void PartEmitter_DrawParticles(int32_t system, int32_t emitter, int32_t first, i
     // A wiggle of no amount adds nothing whatever its phase (and its phase costs a branch that
     // goes either way from one particle to the next).
     if (t->orientationWiggle != 0)
-      angle += Particle_Wiggle(static_cast<float>((p.age + 2 * p.seed) % 16) / 4) * t->orientationWiggle;
+      angle += Draw_ParticleWiggle(static_cast<float>((p.age + 2 * p.seed) % 16) / 4) * t->orientationWiggle;
     const float v = t->sizeXWiggle != 0 || t->sizeYWiggle != 0
-                        ? Particle_Wiggle(static_cast<float>((p.seed + p.age) % 16) / 4)
+                        ? Draw_ParticleWiggle(static_cast<float>((p.seed + p.age) % 16) / 4)
                         : 0;
     const float wf = (p.sizeX + v * t->sizeXWiggle) * t->xscale;
     const float hf = (p.sizeY + v * t->sizeYWiggle) * t->yscale;
     if (t->additive && !additive) {
-      GR_SetBlendMode(1);
+      Graphics_SetBlendMode(1);
       additive = true;
     } else if (!t->additive && additive) {
       for (int k = 0; k < 4; ++k) states.SetRenderState(bw::kBlendStates[k], saved[k]);
@@ -183,7 +181,7 @@ void PartEmitter_DrawParticles(int32_t system, int32_t emitter, int32_t first, i
     if (sprite != nullptr) {
       sprite->RenderExt(p.frame, x, y, wf, hf, angle, static_cast<int32_t>(c), a);
     } else if (entry != nullptr) {
-      GR_TPE_Draw(const_cast<TexturePageEntry*>(entry), 32, 32, x, y, wf, hf, angle * 0.017453292f, c, a);
+      Graphics_TPEDraw(const_cast<TexturePageEntry*>(entry), 32, 32, x, y, wf, hf, angle * 0.017453292f, c, a);
     } else if (texture != nullptr) {
       bw::Shape(texture, of.oneColour, x, y, wf, hf, angle, c, a, run ? &*run : nullptr);
     }
@@ -193,7 +191,10 @@ void PartEmitter_DrawParticles(int32_t system, int32_t emitter, int32_t first, i
     for (int k = 0; k < 4; ++k) states.SetRenderState(bw::kBlendStates[k], saved[k]);
 }
 
-void PartSystem_Draw(int32_t system, uint32_t colour, float alpha) {
+}  // namespace
+}  // namespace bw
+
+void bw::Draw_PartSystemDraw(int32_t system, uint32_t colour, float alpha) {
   const PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return;
   Matrix4 world;
@@ -208,8 +209,8 @@ void PartSystem_Draw(int32_t system, uint32_t colour, float alpha) {
     const PartEmitter* e = s->emitters[i];
     if (!e->enabled) continue;
     const auto emitter = static_cast<int32_t>(i);
-    if (s->oldToNew) PartEmitter_DrawParticles(system, emitter, 0, e->count, 1, colour, alpha);
-    else PartEmitter_DrawParticles(system, emitter, e->count - 1, -1, -1, colour, alpha);
+    if (s->oldToNew) DrawEmitterParticles(system, emitter, 0, e->count, 1, colour, alpha);
+    else DrawEmitterParticles(system, emitter, e->count - 1, -1, -1, colour, alpha);
   }
   if (s->globalSpace) Graphics::SetMatrix(kMatrixWorld, &world);
 }
@@ -224,14 +225,14 @@ void Draw_PartSystemDrawIt(int32_t system) {
   Graphics_MatrixIdentity(&shift);
   shift.m[12] = -s->x;
   shift.m[13] = -s->y;
-  Matrix_BuildRotationZ(&turn, s->angle);
-  Matrix_Multiply(&about, &shift, &turn);
+  Graphics_MatrixBuildRotationZ(&turn, s->angle);
+  Graphics_MatrixMultiply(&about, &shift, &turn);
   about.m[12] += s->x;
   about.m[13] += s->y;
-  Matrix_Multiply(&combined, &about, &world);
+  Graphics_MatrixMultiply(&combined, &about, &world);
   Graphics::SetMatrix(kMatrixWorld, &combined);
-  PartSystem_SetMatrix(system, combined.m);
-  PartSystem_Draw(system, 0xFFFFFF, 1);
+  Draw_PartSystemSetMatrix(system, combined.m);
+  Draw_PartSystemDraw(system, 0xFFFFFF, 1);
   Graphics::SetMatrix(kMatrixWorld, &world);
 }
 

@@ -47,7 +47,7 @@ void AgeOne(int32_t system, PartEmitter& e, int32_t emitter, int32_t i, TypeOf& 
     p->alive = false;
     if (type == nullptr) return;
     const int32_t n = SpawnCount(type->deathNumber);
-    if (n > 0) Particle_Spawn(system, emitter, x, y, type->deathType, n, false, 0);
+    if (n > 0) Draw_ParticleSpawn(system, emitter, x, y, type->deathType, n, false, 0);
     return;
   }
   if (type == nullptr || type->stepNumber == 0) return;
@@ -56,7 +56,7 @@ void AgeOne(int32_t system, PartEmitter& e, int32_t emitter, int32_t i, TypeOf& 
     return;
   }
   const int32_t n = SpawnCount(type->stepNumber);
-  if (n > 0) Particle_Spawn(system, emitter, x, y, type->stepType, n, false, 0);
+  if (n > 0) Draw_ParticleSpawn(system, emitter, x, y, type->stepType, n, false, 0);
 }
 
 // Ages, kills and spawns from one emitter's particles, those spawned on the way included.
@@ -108,8 +108,8 @@ void MoveOne(Particle& p, const PartType* type) {
     p.speed = std::sqrt(vx * vx + vy * vy);
   }
   // A wiggle of no amount adds nothing whatever its phase.
-  const float w1 = type->directionWiggle != 0 ? Particle_Wiggle(static_cast<float>((p.age + 3 * p.seed) % 24) / 6) : 0;
-  const float w2 = type->speedWiggle != 0 ? Particle_Wiggle(static_cast<float>((p.age + 4 * p.seed) % 20) / 5) : 0;
+  const float w1 = type->directionWiggle != 0 ? Draw_ParticleWiggle(static_cast<float>((p.age + 3 * p.seed) % 24) / 6) : 0;
+  const float w2 = type->speedWiggle != 0 ? Draw_ParticleWiggle(static_cast<float>((p.age + 4 * p.seed) % 20) / 5) : 0;
   const float md = (p.direction + w1 * type->directionWiggle) * kPi / 180;
   const float ms = p.speed + w2 * type->speedWiggle;
   if (md != p.motionAngle) {
@@ -133,7 +133,7 @@ void GrowAndFadeOne(Particle& p, const PartType* type) {
   if (type == nullptr) return;
   p.sizeX = std::max(0.0f, p.sizeX + type->sizeXIncrement);
   p.sizeY = std::max(0.0f, p.sizeY + type->sizeYIncrement);
-  Particle_UpdateColour(p);
+  Draw_ParticleUpdateColour(p);
   const float t = p.life < 1 ? 1.0f : 2.0f * static_cast<float>(p.age) / static_cast<float>(p.life);
   p.alpha = t < 1 ? (1 - t) * type->alpha[0] + t * type->alpha[1]
                   : (t - 1) * type->alpha[2] + (2 - t) * type->alpha[1];
@@ -163,15 +163,15 @@ void Step(int32_t system, PartEmitter& e, int32_t emitter) {
 }  // namespace
 }  // namespace bw
 
-void PartEmitter_AgeParticles(int32_t system, int32_t emitter) {
+void bw::Draw_PartEmitterAgeParticles(int32_t system, int32_t emitter) {
   if (PartEmitter* e = bw::Draw_PartEmitterGet(system, emitter)) bw::Age(system, *e, emitter);
 }
 
-void PartEmitter_MoveParticles(int32_t system, int32_t emitter) {
+void bw::Draw_PartEmitterMoveParticles(int32_t system, int32_t emitter) {
   if (PartEmitter* e = bw::Draw_PartEmitterGet(system, emitter)) bw::Move(*e);
 }
 
-void PartSystem_Update(int32_t system) {
+void bw::Draw_PartSystemUpdate(int32_t system) {
   PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return;
   // Emitters made while stepping (by nothing here today) are reached through the index.
@@ -184,10 +184,10 @@ void PartSystem_Update(int32_t system) {
   }
 }
 
-void PartSystem_UpdateAll() {
+void bw::Draw_PartSystemUpdateAll() {
   bw::ProfiledScope section(bw::kProfileEngine, bw::kSectionUpdateAll);
-  for (int32_t i = 0; i < PartSystem_TableSize(); ++i) {
+  for (int32_t i = 0; i < Draw_PartSystemTableSize(); ++i) {
     const PartSystem* s = bw::Draw_PartSystemGet(i);
-    if (s != nullptr && s->automaticUpdate) PartSystem_Update(i);
+    if (s != nullptr && s->automaticUpdate) Draw_PartSystemUpdate(i);
   }
 }

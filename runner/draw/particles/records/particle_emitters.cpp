@@ -16,6 +16,8 @@
 namespace bw {
 namespace {
 
+void RerollInterval(PartEmitter& e);
+
 int32_t g_liveEmitters = 0;
 
 // The emitter when the system is valid and the index is inside its slots (whatever its state).
@@ -64,7 +66,7 @@ double StepTime(int32_t unit) {
 }
 
 // A random value over the range, each value as likely.
-float RangeLinear(float min, float max) { return Particle_RandomInRange(min, max, kDistLinear); }
+float RangeLinear(float min, float max) { return Draw_ParticleRandomInRange(min, max, kDistLinear); }
 
 uint32_t RandomChannel(uint32_t min, uint32_t max) {
   return static_cast<uint32_t>(static_cast<int64_t>(RangeLinear(float(min), float(max)))) & 0xFFu;
@@ -83,7 +85,7 @@ int32_t Draw_PartEmitterCountLive() { return g_liveEmitters; }
 
 }  // namespace bw
 
-int32_t PartEmitter_Create(int32_t system) {
+int32_t bw::Draw_PartEmitterCreate(int32_t system) {
   PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return -1;
   size_t slot = 0;
@@ -96,11 +98,11 @@ int32_t PartEmitter_Create(int32_t system) {
   return static_cast<int32_t>(slot);
 }
 
-void PartEmitter_Clear(int32_t system, int32_t emitter) {
+void bw::Draw_PartEmitterClear(int32_t system, int32_t emitter) {
   if (PartEmitter* e = bw::Live(system, emitter)) bw::RestoreDefaults(*e);
 }
 
-void PartEmitter_Destroy(int32_t system, int32_t emitter) {
+void bw::Draw_PartEmitterDestroy(int32_t system, int32_t emitter) {
   PartEmitter* e = bw::Live(system, emitter);
   if (e == nullptr) return;
   e->exists = false;
@@ -108,13 +110,13 @@ void PartEmitter_Destroy(int32_t system, int32_t emitter) {
   --bw::g_liveEmitters;
 }
 
-void PartEmitter_DestroyAll(int32_t system) {
+void bw::Draw_PartEmitterDestroyAll(int32_t system) {
   PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return;
-  for (size_t i = s->emitters.size(); i-- > 0;) PartEmitter_Destroy(system, static_cast<int32_t>(i));
+  for (size_t i = s->emitters.size(); i-- > 0;) Draw_PartEmitterDestroy(system, static_cast<int32_t>(i));
 }
 
-void PartSystem_FreeEmitters(int32_t system) {
+void bw::Draw_PartSystemFreeEmitters(int32_t system) {
   PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return;
   for (PartEmitter* e : s->emitters) {
@@ -125,10 +127,10 @@ void PartSystem_FreeEmitters(int32_t system) {
   s->emitters.shrink_to_fit();
 }
 
-bool PartEmitter_Exists(int32_t system, int32_t emitter) { return bw::Live(system, emitter) != nullptr; }
+bool bw::Draw_PartEmitterExists(int32_t system, int32_t emitter) { return bw::Live(system, emitter) != nullptr; }
 
-void PartEmitter_SetRegion(int32_t system, int32_t emitter, float xmin, float xmax, float ymin,
-                           float ymax, int32_t shape, int32_t distribution) {
+void bw::Draw_PartEmitterSetRegion(int32_t system, int32_t emitter, float xmin, float xmax, float ymin,
+                                   float ymax, int32_t shape, int32_t distribution) {
   PartEmitter* e = bw::Live(system, emitter);
   if (e == nullptr) return;
   e->xmin = xmin, e->xmax = xmax, e->ymin = ymin, e->ymax = ymax;
@@ -136,8 +138,8 @@ void PartEmitter_SetRegion(int32_t system, int32_t emitter, float xmin, float xm
   e->distribution = distribution;
 }
 
-void PartEmitter_Stream(int32_t system, int32_t emitter, int32_t type, float number) {
-  if (!PartSystem_Exists(system)) {
+void bw::Draw_PartEmitterStream(int32_t system, int32_t emitter, int32_t type, float number) {
+  if (!Draw_PartSystemExists(system)) {
     bw::Value_MainConsolePrintf("part_emitter_stream :: particle system does not exist!\n");
     return;
   }
@@ -151,62 +153,65 @@ void PartEmitter_Stream(int32_t system, int32_t emitter, int32_t type, float num
   e->mode = kEmitStream;
 }
 
-void PartEmitter_Burst(int32_t system, int32_t emitter, int32_t type, float number) {
+void bw::Draw_PartEmitterBurst(int32_t system, int32_t emitter, int32_t type, float number) {
   PartEmitter* e = bw::Live(system, emitter);
   if (e == nullptr || !e->enabled) return;
-  PartEmitter_EmitInRegion(system, emitter, e->xmin, e->ymin, e->xmax - e->xmin, e->ymax - e->ymin,
-                           e->shape, e->distribution, type, number);
+  Draw_PartEmitterEmitInRegion(system, emitter, e->xmin, e->ymin, e->xmax - e->xmin, e->ymax - e->ymin,
+                               e->shape, e->distribution, type, number);
 }
 
-void PartEmitter_SetDelay(int32_t system, int32_t emitter, float min, float max, int32_t unit) {
+void bw::Draw_PartEmitterSetDelay(int32_t system, int32_t emitter, float min, float max, int32_t unit) {
   PartEmitter* e = bw::Live(system, emitter);
   if (e == nullptr) return;
   e->delayUnit = unit;
   e->delayMin = min;
   e->delayMax = max;
-  PartEmitter_RerollDelay(*e);
+  Draw_PartEmitterRerollDelay(*e);
 }
 
-void PartEmitter_SetInterval(int32_t system, int32_t emitter, float min, float max, int32_t unit) {
+void bw::Draw_PartEmitterSetInterval(int32_t system, int32_t emitter, float min, float max, int32_t unit) {
   PartEmitter* e = bw::Live(system, emitter);
   if (e == nullptr) return;
   e->intervalUnit = unit;
   e->intervalMin = min;
   e->intervalMax = max;
-  PartEmitter_RerollInterval(*e);
+  RerollInterval(*e);
 }
 
-void PartEmitter_Enable(int32_t system, int32_t emitter, bool enabled) {
+void bw::Draw_PartEmitterEnable(int32_t system, int32_t emitter, bool enabled) {
   if (PartEmitter* e = bw::Live(system, emitter)) e->enabled = enabled;
 }
 
-void PartEmitter_SetRelative(int32_t system, int32_t emitter, bool relative) {
+void bw::Draw_PartEmitterSetRelative(int32_t system, int32_t emitter, bool relative) {
   if (PartEmitter* e = bw::Live(system, emitter)) e->relative = relative;
 }
 
-void PartEmitter_RerollDelay(PartEmitter& e) {
+void bw::Draw_PartEmitterRerollDelay(PartEmitter& e) {
   e.delayCountdown = bw::Countdown(e.delayMin, e.delayMax, e.delayUnit);
 }
 
-void PartEmitter_RerollInterval(PartEmitter& e) {
+namespace bw {
+namespace {
+
+void RerollInterval(PartEmitter& e) {
   e.intervalCountdown = bw::Countdown(e.intervalMin, e.intervalMax, e.intervalUnit);
 }
 
-namespace bw {
+}  // namespace
 
 void Draw_PartEmitterStepTimers(int32_t system, int32_t emitter) {
   PartEmitter* e = Slot(system, emitter);
   if (e == nullptr) return;
   if (e->delayCountdown > 0) {
     e->delayCountdown -= StepTime(e->delayUnit);
-    if (e->delayCountdown <= 0) PartEmitter_Burst(system, emitter, e->type, e->number);
+    if (e->delayCountdown <= 0) Draw_PartEmitterBurst(system, emitter, e->type, e->number);
     return;
   }
   if (e->mode != kEmitBurst) {
     e->intervalCountdown -= StepTime(e->intervalUnit);
     if (e->intervalCountdown <= 0) {
-      PartEmitter_Burst(system, emitter, e->type, e->number);
-      PartEmitter_RerollInterval(*e);
+      Draw_PartEmitterBurst(system, emitter, e->type, e->number);
+      RerollInterval(*e);
     }
   }
   if (e->count == 0) e->draining = false;
@@ -214,7 +219,7 @@ void Draw_PartEmitterStepTimers(int32_t system, int32_t emitter) {
 
 }  // namespace bw
 
-float Particle_RandomInRange(float min, float max, int32_t distribution) {
+float bw::Draw_ParticleRandomInRange(float min, float max, int32_t distribution) {
   const float span = max - min;
   if (!(span > 0)) return min;
   if (distribution == kDistGaussian) return (bw::GaussianX() + 3) * (1.0f / 6.0f) * span + min;
@@ -226,9 +231,9 @@ float Particle_RandomInRange(float min, float max, int32_t distribution) {
   return static_cast<float>(min + bw::Io_RandomReal(1) * span);
 }
 
-void PartEmitter_EmitInRegion(int32_t system, int32_t emitter, float left, float top, float width,
-                              float height, int32_t shape, int32_t distribution, int32_t type,
-                              float number) {
+void bw::Draw_PartEmitterEmitInRegion(int32_t system, int32_t emitter, float left, float top, float width,
+                                      float height, int32_t shape, int32_t distribution, int32_t type,
+                                      float number) {
   PartSystem* s = bw::Draw_PartSystemGet(system);
   PartEmitter* e = bw::Slot(system, emitter);
   if (s == nullptr || e == nullptr) return;
@@ -259,8 +264,8 @@ void PartEmitter_EmitInRegion(int32_t system, int32_t emitter, float left, float
   for (int32_t i = 0; i < count; ++i) {
     float a, b;
     for (;;) {
-      a = Particle_RandomInRange(0, 1, distribution);
-      b = Particle_RandomInRange(0, 1, distribution);
+      a = Draw_ParticleRandomInRange(0, 1, distribution);
+      b = Draw_ParticleRandomInRange(0, 1, distribution);
       if (distribution == kDistInverseGaussian && shape != kRegionLine) {
         if (bw::Io_RandomReal(1) < 0.5) a = static_cast<float>(bw::Io_RandomReal(1));
         else b = static_cast<float>(bw::Io_RandomReal(1));
@@ -274,7 +279,7 @@ void PartEmitter_EmitInRegion(int32_t system, int32_t emitter, float left, float
       }
       break;
     }
-    Particle_Spawn(system, emitter, ox + a * ux + b * vx, oy + a * uy + b * vy, type, 1, false, 0);
+    Draw_ParticleSpawn(system, emitter, ox + a * ux + b * vx, oy + a * uy + b * vy, type, 1, false, 0);
   }
 }
 
@@ -288,30 +293,30 @@ void Create(int32_t system, float x, float y, int32_t type, int32_t number, bool
     Value_MainConsolePrintf("part_particles_create :: particle system does not exist!\n");
     return;
   }
-  if (!PartType_Exists(type)) {
+  if (!Draw_PartTypeExists(type)) {
     Value_MainConsolePrintf("part_particles_create :: particle type does not exist!\n");
     return;
   }
   int32_t target = -1;
   for (size_t i = 0; i < s->emitters.size() && target == -1; ++i)
     if (s->emitters[i]->enabled && s->emitters[i]->exists) target = static_cast<int32_t>(i);
-  if (target == -1) target = PartEmitter_Create(system);
-  Particle_Spawn(system, target, x, y, type, number, colourGiven, colour);
+  if (target == -1) target = Draw_PartEmitterCreate(system);
+  Draw_ParticleSpawn(system, target, x, y, type, number, colourGiven, colour);
 }
 
 }  // namespace
 }  // namespace bw
 
-void Particles_Create(int32_t system, float x, float y, int32_t type, int32_t number) {
+void bw::Draw_ParticlesCreate(int32_t system, float x, float y, int32_t type, int32_t number) {
   bw::Create(system, x, y, type, number, false, 0);
 }
 
-void Particles_CreateColour(int32_t system, float x, float y, int32_t type, uint32_t colour,
-                            int32_t number) {
+void bw::Draw_ParticlesCreateColour(int32_t system, float x, float y, int32_t type, uint32_t colour,
+                                    int32_t number) {
   bw::Create(system, x, y, type, number, true, colour);
 }
 
-void Particles_Clear(int32_t system) {
+void bw::Draw_ParticlesClear(int32_t system) {
   PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return;
   for (PartEmitter* e : s->emitters) {
@@ -321,7 +326,7 @@ void Particles_Clear(int32_t system) {
   }
 }
 
-int32_t Particles_Count(int32_t system) {
+int32_t bw::Draw_ParticlesCount(int32_t system) {
   PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return 0;
   int32_t total = 0;
@@ -330,8 +335,8 @@ int32_t Particles_Count(int32_t system) {
 }
 
 // ---- birth ----
-void Particle_Spawn(int32_t system, int32_t emitter, float x, float y, int32_t type, int32_t count,
-                    bool colourGiven, uint32_t colour) {
+void bw::Draw_ParticleSpawn(int32_t system, int32_t emitter, float x, float y, int32_t type, int32_t count,
+                            bool colourGiven, uint32_t colour) {
   PartSystem* s = bw::Draw_PartSystemGet(system);
   PartEmitter* e = bw::Draw_PartEmitterGet(system, emitter);
   const PartType* t = bw::Draw_PartTypeGet(type);
@@ -352,7 +357,7 @@ void Particle_Spawn(int32_t system, int32_t emitter, float x, float y, int32_t t
     p.age = 0;
     p.colourMode = t->colourMode;
     std::copy(std::begin(t->colour), std::end(t->colour), std::begin(p.colourParams));
-    Particle_UpdateColour(p);
+    Draw_ParticleUpdateColour(p);
     p.alpha = t->alpha[0];
     const auto r = static_cast<float>(bw::Io_RandomReal(1));
     p.sizeX = t->sizeXMin + (t->sizeXMax - t->sizeXMin) * r;
@@ -369,7 +374,7 @@ void Particle_Spawn(int32_t system, int32_t emitter, float x, float y, int32_t t
   }
 }
 
-void Particle_UpdateColour(Particle& p) {
+void bw::Draw_ParticleUpdateColour(Particle& p) {
   const uint32_t* c = p.colourParams;
   if (p.age <= 0 || p.life <= 0) {
     switch (p.colourMode) {

@@ -67,8 +67,8 @@ void RemoveElement(PartSystem* s) {
 
 // The particles and emitters a system owns.
 void FreeEmitters(int32_t system) {
-  Particles_Clear(system);
-  PartSystem_FreeEmitters(system);
+  Draw_ParticlesClear(system);
+  Draw_PartSystemFreeEmitters(system);
 }
 
 }  // namespace
@@ -81,10 +81,10 @@ PartSystem* Draw_PartSystemGet(int32_t system) {
 void* const* Draw_PartSystemSlots() { return reinterpret_cast<void* const*>(T().systems.data()); }
 
 }  // namespace bw
-bool PartSystem_Exists(int32_t system) { return bw::Draw_PartSystemGet(system) != nullptr; }
-int32_t PartSystem_TableSize() { return static_cast<int32_t>(bw::T().systems.size()); }
+bool bw::Draw_PartSystemExists(int32_t system) { return bw::Draw_PartSystemGet(system) != nullptr; }
+int32_t bw::Draw_PartSystemTableSize() { return static_cast<int32_t>(bw::T().systems.size()); }
 
-int32_t PartSystem_CountLive(int32_t* highest, int32_t* slots) {
+int32_t bw::Draw_PartSystemCountLive(int32_t* highest, int32_t* slots) {
   const auto& t = bw::T().systems;
   int32_t count = 0;
   *highest = -1;
@@ -97,7 +97,7 @@ int32_t PartSystem_CountLive(int32_t* highest, int32_t* slots) {
   return count;
 }
 
-int32_t PartSystem_CreateOnLayer(int32_t layerId, bool persistent) {
+int32_t bw::Draw_PartSystemCreateOnLayer(int32_t layerId, bool persistent) {
   ParticleSystemElement* e = bw::NewElement(-1);
   if (layerId == -1) {
     if (bw::PlaceAtDepth(e, 0) == -1) e = nullptr;
@@ -115,10 +115,10 @@ int32_t PartSystem_CreateOnLayer(int32_t layerId, bool persistent) {
       return -1;
     }
   }
-  return PartSystem_Create(layerId, persistent, e);
+  return Draw_PartSystemCreate(layerId, persistent, e);
 }
 
-int32_t PartSystem_Create(int32_t layerId, bool persistent, ParticleSystemElement* element) {
+int32_t bw::Draw_PartSystemCreate(int32_t layerId, bool persistent, ParticleSystemElement* element) {
   auto& t = bw::T().systems;
   size_t slot = 0;
   while (slot < t.size() && t[slot] != nullptr) ++slot;
@@ -126,7 +126,7 @@ int32_t PartSystem_Create(int32_t layerId, bool persistent, ParticleSystemElemen
   auto* s = new PartSystem();
   t[slot] = s;
   const auto index = static_cast<int32_t>(slot);
-  PartSystem_Clear(index, false);
+  Draw_PartSystemClear(index, false);
   if (element != nullptr) {
     s->layerElement = element->id;
     element->system = index;
@@ -136,7 +136,7 @@ int32_t PartSystem_Create(int32_t layerId, bool persistent, ParticleSystemElemen
   return index;
 }
 
-void PartSystem_Clear(int32_t system, bool moveToDepthZero) {
+void bw::Draw_PartSystemClear(int32_t system, bool moveToDepthZero) {
   PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return;
   bw::FreeEmitters(system);
@@ -153,10 +153,10 @@ void PartSystem_Clear(int32_t system, bool moveToDepthZero) {
   s->layerElement = bw::PlaceAtDepth(bw::NewElement(system), 0);
 }
 
-void PartSystem_Destroy(int32_t system) {
+void bw::Draw_PartSystemDestroy(int32_t system) {
   PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return;
-  PartSystem_Clear(system, false);
+  Draw_PartSystemClear(system, false);
   bw::RemoveElement(s);
   delete s;
   bw::T().systems[system] = nullptr;
@@ -165,14 +165,14 @@ void PartSystem_Destroy(int32_t system) {
   pending.erase(std::remove(pending.begin(), pending.end(), system), pending.end());
 }
 
-void PartSystem_DestroyAll() {
-  for (size_t i = 0; i < bw::T().systems.size(); ++i) PartSystem_Destroy(static_cast<int32_t>(i));
+void bw::Draw_PartSystemDestroyAll() {
+  for (size_t i = 0; i < bw::T().systems.size(); ++i) Draw_PartSystemDestroy(static_cast<int32_t>(i));
   bw::T().systems.clear();
   bw::T().systems.shrink_to_fit();
   bw::T().pendingDepth.clear();
 }
 
-void PartSystem_SetDepth(int32_t system, float depth) {
+void bw::Draw_PartSystemSetDepth(int32_t system, float depth) {
   PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return;
   s->depth = depth;
@@ -180,26 +180,29 @@ void PartSystem_SetDepth(int32_t system, float depth) {
   if (std::find(pending.begin(), pending.end(), system) == pending.end()) pending.push_back(system);
 }
 
-void PartSystem_ApplyDepth(int32_t system) {
+namespace bw {
+namespace {
+
+void ApplyDepth(int32_t system) {
   PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return;
   bw::RemoveElement(s);
   s->layerElement = bw::PlaceAtDepth(bw::NewElement(system), s->depth);
 }
 
-namespace bw {
+}  // namespace
 
 void Draw_PartSystemsApplyPendingDepths() {
   // Every safe point of the frame asks; most find nothing pending.
   if (T().pendingDepth.empty()) return;
   std::vector<int32_t> listed;
   listed.swap(T().pendingDepth);
-  for (int32_t system : listed) PartSystem_ApplyDepth(system);
+  for (int32_t system : listed) ApplyDepth(system);
 }
 
 }  // namespace bw
 
-void PartSystem_SetLayer(int32_t system, int32_t layerId) {
+void bw::Draw_PartSystemSetLayer(int32_t system, int32_t layerId) {
   PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return;
   bw::RemoveElement(s);
@@ -217,7 +220,7 @@ void PartSystem_SetLayer(int32_t system, int32_t layerId) {
   if (s->layerElement == -1) s->layerElement = bw::PlaceAtDepth(e, s->depth);
 }
 
-int32_t PartSystem_GetLayer(int32_t system) {
+int32_t bw::Draw_PartSystemGetLayer(int32_t system) {
   PartSystem* s = bw::Draw_PartSystemGet(system);
   if (s == nullptr) return -1;
   RoomLayer* layer = nullptr;
@@ -225,7 +228,7 @@ int32_t PartSystem_GetLayer(int32_t system) {
   return layer != nullptr ? layer->id : -1;
 }
 
-void PartSystem_SetMatrix(int32_t system, const float matrix[16]) {
+void bw::Draw_PartSystemSetMatrix(int32_t system, const float matrix[16]) {
   if (PartSystem* s = bw::Draw_PartSystemGet(system)) std::memcpy(s->transform, matrix, sizeof s->transform);
 }
 
@@ -264,7 +267,7 @@ void Draw_PartSystemSetGlobalSpace(int32_t system, bool on) {
 
 }  // namespace bw
 
-void PartSystems_RoomEnd() {
+void bw::Draw_PartSystemsRoomEnd() {
   auto& names = bw::T().rememberedLayers;
   names.resize(bw::T().systems.size());
   for (size_t i = 0; i < bw::T().systems.size(); ++i) {
@@ -279,7 +282,7 @@ void PartSystems_RoomEnd() {
         e->system = -1;
         s->layerElement = -1;
       }
-      PartSystem_Destroy(static_cast<int32_t>(i));
+      Draw_PartSystemDestroy(static_cast<int32_t>(i));
       continue;
     }
     if (roomLayer && layer->name != nullptr) names[i] = std::string(layer->name);
@@ -287,7 +290,7 @@ void PartSystems_RoomEnd() {
   }
 }
 
-void PartSystems_RoomStart() {
+void bw::Draw_PartSystemsRoomStart() {
   auto& names = bw::T().rememberedLayers;
   names.resize(bw::T().systems.size());
   CRoom* room = bw::g_currentRoom;
