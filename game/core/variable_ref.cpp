@@ -16,7 +16,7 @@ namespace bw::game {
 
 void VariableRef::ReleaseTarget() { RValue_ReleaseIfRefNoThrow(&target_); }
 
-void VariableRef::ReportTooDeep() const { Runtime_ReportError("array nested more than 3 deep in %s", name_->Name()); }
+void VariableRef::ReportTooDeep() const { Value_RuntimeReportError("array nested more than 3 deep in %s", name_->Name()); }
 
 Value MemberAccess::ReadWhole(VxObjectBase* object, VariableName& name) {
   const int32_t id = name.Id();
@@ -178,7 +178,7 @@ Value VariableRef::GetSlow() const {
     case Scope::Global:
       GlobalVariable_Get(id, wholeIndex, &out, false, false);
       if (out.Kind() == KIND_UNSET) {
-        Runtime_ReportError("global variable name '%s' index (%d) not set before reading it.", name_->Name(), id);
+        Value_RuntimeReportError("global variable name '%s' index (%d) not set before reading it.", name_->Name(), id);
       }
       break;
     case Scope::Object:
@@ -202,9 +202,9 @@ Value VariableRef::GetSlow() const {
 void VariableRef::ReportObjectNotSet(int32_t wholeIndex) const { MemberAccess::ReportNotSet(object_, *name_, wholeIndex); }
 
 void MemberAccess::ReportNotSet(VxObjectBase* object, VariableName& name, int32_t wholeIndex) {
-  Runtime_ReportError("Variable %s.%s(%d, %d) not set before reading it.",
-                      Variable_OwnerTypeName(AsInstance(object), nullptr, kTargetSelf), name.Name(), name.Id(),
-                      wholeIndex);
+  Value_RuntimeReportError("Variable %s.%s(%d, %d) not set before reading it.",
+                           Variable_OwnerTypeName(AsInstance(object), nullptr, kTargetSelf), name.Name(), name.Id(),
+                           wholeIndex);
 }
 
 RValue* VariableRef::SlotForWrite() const {
@@ -214,7 +214,7 @@ RValue* VariableRef::SlotForWrite() const {
     const int32_t target = Value_VariableTargetIdFromValue(target_);
     base = AsObject(Instance_FirstOfTarget(target));
     if (base == nullptr) {
-      Runtime_ReportError("Unable to find any instance for object index '%d'", target);
+      Value_RuntimeReportError("Unable to find any instance for object index '%d'", target);
       return nullptr;
     }
   }

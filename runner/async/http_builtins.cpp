@@ -36,7 +36,7 @@ bool IsWebAddress(const char* url) {
 // Reports the error of a built-in used in a live wallpaper (the report throws when it can).
 void CheckWallpaper(const char* name) {
   Async_HttpMarkUsed();
-  if (g_liveWallpaper) Runtime_ReportError("Error :: %s invalid in a Live Wallpaper\n", name);
+  if (g_liveWallpaper) Value_RuntimeReportError("Error :: %s invalid in a Live Wallpaper\n", name);
 }
 
 void SetId(RValue& result, int32_t id) { RValue_InitReal(&result, double(id)); }
@@ -109,7 +109,7 @@ int32_t bw::Async_HttpBufferResult(HTTP_REQ_CONTEXT* r, void* userData, int32_t*
     const int32_t moved = b->WriteBlock(r->m_pData, 1, std::max(r->m_Received, 0));
     if (moved <= 0) b->m_Position = 0;
     position = b->m_Position;
-    if (--b->m_UserCount < 0) Console_DebugPrintf("Decrementing buffer ref count to less than zero\n");
+    if (--b->m_UserCount < 0) Value_ConsoleDebugPrintf("Decrementing buffer ref count to less than zero\n");
   }
   RValue value;
   value.flags = 0;

@@ -83,7 +83,7 @@ void LayerProxy_Release(Layer_GCProxy* proxy) {
 
 void RoomLayer::SetBeginScript(const RValue& value, const char* builtinName) {
   if (!bw::Value_IsScriptValue(value)) {
-    Runtime_ReportError("%s :: invalid script reference", builtinName);
+    bw::Value_RuntimeReportError("%s :: invalid script reference", builtinName);
     return;
   }
   bw::Store(this, &beginScript, value);
@@ -91,7 +91,7 @@ void RoomLayer::SetBeginScript(const RValue& value, const char* builtinName) {
 
 void RoomLayer::SetEndScript(const RValue& value, const char* builtinName) {
   if (!bw::Value_IsScriptValue(value)) {
-    Runtime_ReportError("%s :: invalid script reference", builtinName);
+    bw::Value_RuntimeReportError("%s :: invalid script reference", builtinName);
     return;
   }
   bw::Store(this, &endScript, value);

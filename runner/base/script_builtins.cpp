@@ -51,7 +51,7 @@ bool IsBuiltinId(int32_t id) { return id >= 0 && id < 100000 && id < g_builtinFu
 void RunScript(RValue& result, CInstance* self, CInstance* other, int32_t id, int argc,
                RValue* values) {
   if (!Script_Exists(id)) {
-    Runtime_ReportError("Trying to execute non-existing script.");
+    Value_RuntimeReportError("Trying to execute non-existing script.");
     return;
   }
   RValue returned;
@@ -129,7 +129,7 @@ void F_script_execute_ext(RValue& result, CInstance* self, CInstance* other, int
   if (argc >= 3) {
     const int32_t offset = Arg_GetInt32(args, 2);
     if (offset < 0 || offset > count) {
-      Runtime_ReportError("array base offset %d is out of range 0..%d", offset, count);
+      Value_RuntimeReportError("array base offset %d is out of range 0..%d", offset, count);
       return;
     }
     if (candidates != nullptr) candidates += offset;
@@ -138,7 +138,7 @@ void F_script_execute_ext(RValue& result, CInstance* self, CInstance* other, int
   // A negative count passes nothing.
   if (argc >= 4) count = std::clamp(Arg_GetInt32(args, 3), 0, count);
   if (argc >= 2 && !isArray) {
-    Runtime_ReportError("script_execute_ext : argument 2 is not an array");
+    Value_RuntimeReportError("script_execute_ext : argument 2 is not an array");
     return;
   }
   PendingNewAsOne pendingNew;

@@ -333,7 +333,7 @@ void CConfigurableTimeSource::Configure(double periodArg, int32_t unitsArg, cons
                                         const RValue* argumentsArg, int64_t repetitionsArg,
                                         int32_t expiryArg) {
   if (unitsArg != TS_UNITS_SECONDS && unitsArg != TS_UNITS_FRAMES)
-    Runtime_ReportError("Illegal time source unit type: %d", unitsArg);
+    bw::Value_RuntimeReportError("Illegal time source unit type: %d", unitsArg);
 
   if (unitsArg == TS_UNITS_FRAMES) {
     if (periodArg < 1.0)
@@ -345,26 +345,26 @@ void CConfigurableTimeSource::Configure(double periodArg, int32_t unitsArg, cons
       bw::Value_MainConsolePrintf("Warning: Second-based time source period was too low and will be clipped (min: 1e-6).\n");
   } else {
     bw::Value_MainConsolePrintf("Error: Time source units were invalid and so the period could not be validated.\n");
-    Runtime_ReportError("Illegal time source unit type: %d", unitsArg);
+    bw::Value_RuntimeReportError("Illegal time source unit type: %d", unitsArg);
   }
 
   if (!RValue_IsCallableRef(callback))
-    Runtime_ReportError("Time source callback must be a method or function");
+    bw::Value_RuntimeReportError("Time source callback must be a method or function");
 
   ScriptArray* source = nullptr;
   if (argumentsArg != nullptr) {
     if ((argumentsArg->kind & KIND_MASK) != KIND_ARRAY || argumentsArg->arr == nullptr ||
         (argumentsArg->arr->elements == nullptr && argumentsArg->arr->length > 0)) {
-      Runtime_ReportError("Time source callback arguments must be an array");
+      bw::Value_RuntimeReportError("Time source callback arguments must be an array");
     } else {
       source = argumentsArg->arr;
     }
   }
 
   if (repetitionsArg == 0 || repetitionsArg < -1)
-    Runtime_ReportError("Illegal time source repetition value: %d", static_cast<int>(repetitionsArg));
+    bw::Value_RuntimeReportError("Illegal time source repetition value: %d", static_cast<int>(repetitionsArg));
   if (expiryArg != 0 && expiryArg != 1)
-    Runtime_ReportError("Illegal time source expiry type: %d", expiryArg);
+    bw::Value_RuntimeReportError("Illegal time source expiry type: %d", expiryArg);
 
   // A NaN period takes the minimum rather than reaching the integer conversion.
   double stored;

@@ -51,7 +51,7 @@ void F_TimeSourceCreate(RValue& result, CInstance*, CInstance*, int argc, RValue
   if (argc < 4 || argc > 7) {
     RValue_ReleaseIfRef(&result);
     RValue_InitReal(&result, -1.0);
-    Runtime_ReportError("time_source_create: 4-7 arguments are required");
+    Value_RuntimeReportError("time_source_create: 4-7 arguments are required");
     return;
   }
   const int32_t parent = SourceArg(args, 0);
@@ -64,7 +64,7 @@ void F_TimeSourceCreate(RValue& result, CInstance*, CInstance*, int argc, RValue
 
 void F_TimeSourceReconfigure(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 4 || argc > 7) {
-    Runtime_ReportError("time_source_reconfigure: 4-7 arguments are required");
+    Value_RuntimeReportError("time_source_reconfigure: 4-7 arguments are required");
     return;
   }
   const int32_t id = SourceArg(args, 0);

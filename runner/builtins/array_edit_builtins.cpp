@@ -20,8 +20,8 @@ namespace {
 // An element count the 32-bit length cannot hold is reported as the allocation it would need.
 bool FitsLength(int64_t count) {
   if (count <= INT32_MAX) return true;
-  Runtime_ReportError("Memory allocation failed: Attempting to allocate %llu bytes\n",
-                      static_cast<unsigned long long>(count) * sizeof(RValue));
+  Value_RuntimeReportError("Memory allocation failed: Attempting to allocate %llu bytes\n",
+                           static_cast<unsigned long long>(count) * sizeof(RValue));
   return false;
 }
 
@@ -37,7 +37,7 @@ int32_t ElementIndex(double at) {
 
 void array_resize(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 2) {
-    Runtime_ReportError("array_resize :: takes 2 arguments");
+    bw::Value_RuntimeReportError("array_resize :: takes 2 arguments");
     return;
   }
   ScriptArray* array = Arg_GetArray(args, 0, true);
@@ -47,7 +47,7 @@ void array_resize(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
 
 void array_push(RValue&, CInstance* self, CInstance*, int argc, RValue* args) {
   if (argc < 1) {
-    Runtime_ReportError("array_push :: argument 0 is not an array");
+    bw::Value_RuntimeReportError("array_push :: argument 0 is not an array");
     return;
   }
   ScriptArray* array = Arg_GetArray(args, 0, true);
@@ -63,7 +63,7 @@ void array_push(RValue&, CInstance* self, CInstance*, int argc, RValue* args) {
 
 void array_pop(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
   if (argc < 1) {
-    Runtime_ReportError("array_pop :: argument 0 is not an array");
+    bw::Value_RuntimeReportError("array_pop :: argument 0 is not an array");
     return;
   }
   ScriptArray* array = Arg_GetArray(args, 0, true);
@@ -74,7 +74,7 @@ void array_pop(RValue& result, CInstance* self, CInstance*, int argc, RValue* ar
 
 void array_shift(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
   if (argc < 1) {
-    Runtime_ReportError("array_shift :: argument 0 is not an array");
+    bw::Value_RuntimeReportError("array_shift :: argument 0 is not an array");
     return;
   }
   ScriptArray* array = Arg_GetArray(args, 0, true);
@@ -91,7 +91,7 @@ void array_shift(RValue& result, CInstance* self, CInstance*, int argc, RValue* 
 
 void array_insert(RValue&, CInstance* self, CInstance*, int argc, RValue* args) {
   if (argc < 3) {
-    Runtime_ReportError("array_insert :: takes at least 3 arguments.");
+    bw::Value_RuntimeReportError("array_insert :: takes at least 3 arguments.");
     return;
   }
   ScriptArray* array = Arg_GetArray(args, 0, true);
@@ -118,7 +118,7 @@ void array_insert(RValue&, CInstance* self, CInstance*, int argc, RValue* args) 
 
 void array_delete(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc != 3) {
-    Runtime_ReportError("array_delete :: takes 3 arguments.");
+    bw::Value_RuntimeReportError("array_delete :: takes 3 arguments.");
     return;
   }
   ScriptArray* array = Arg_GetArray(args, 0, true);
@@ -139,7 +139,7 @@ void array_delete(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
 
 void array_first(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
   if (argc < 1) {
-    Runtime_ReportError("array_first :: argument 0 is not an array");
+    bw::Value_RuntimeReportError("array_first :: argument 0 is not an array");
     return;
   }
   ScriptArray* array = Arg_GetArray(args, 0, false);
@@ -149,7 +149,7 @@ void array_first(RValue& result, CInstance* self, CInstance*, int argc, RValue* 
 
 void array_last(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
   if (argc < 1) {
-    Runtime_ReportError("array_last :: argument 0 is not an array");
+    bw::Value_RuntimeReportError("array_last :: argument 0 is not an array");
     return;
   }
   ScriptArray* array = Arg_GetArray(args, 0, false);
@@ -159,7 +159,7 @@ void array_last(RValue& result, CInstance* self, CInstance*, int argc, RValue* a
 
 void array_copy(RValue&, CInstance* self, CInstance*, int argc, RValue* args) {
   if (argc != 5) {
-    Runtime_ReportError("array_copy :: takes 5 arguments");
+    bw::Value_RuntimeReportError("array_copy :: takes 5 arguments");
     return;
   }
   ScriptArray* destination = Arg_GetArray(args, 0, true);
@@ -184,7 +184,7 @@ void array_copy(RValue&, CInstance* self, CInstance*, int argc, RValue* args) {
 
 void array_concat(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 2) {
-    Runtime_ReportError("array_concat :: needs at least 2 arguments to operate on");
+    bw::Value_RuntimeReportError("array_concat :: needs at least 2 arguments to operate on");
     return;
   }
   bw::NewArrayValue(result);
@@ -207,7 +207,7 @@ void array_concat(RValue& result, CInstance*, CInstance*, int argc, RValue* args
 
 void array_equals(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   RValue_InitBool(&result, false);
-  if (argc != 2) Runtime_ReportError("array_equals :: takes 2 arguments");
+  if (argc != 2) bw::Value_RuntimeReportError("array_equals :: takes 2 arguments");
   if (argc < 2) return;
   if (args[0].Kind() != KIND_ARRAY || args[1].Kind() != KIND_ARRAY) return;
   const ScriptArray* a = args[0].arr;

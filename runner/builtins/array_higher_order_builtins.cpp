@@ -76,7 +76,7 @@ struct Visit {
 bool Begin(Visit& visit, CInstance* self, CInstance* other, int argc, RValue* args, const char* name, bool mutableArray,
            int offsetAt, int countAt) {
   if (argc < 2) {
-    Runtime_ReportError("%s : requires at least 2 arguments", name);
+    Value_RuntimeReportError("%s : requires at least 2 arguments", name);
     return false;
   }
   visit.self = self;
@@ -96,7 +96,7 @@ bool Begin(Visit& visit, CInstance* self, CInstance* other, int argc, RValue* ar
 void array_create_ext(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
   ScriptArray* created = bw::NewArrayValue(result);
   if (argc < 2) {
-    Runtime_ReportError("array_create_ext : requires at least 2 arguments");
+    bw::Value_RuntimeReportError("array_create_ext : requires at least 2 arguments");
     return;
   }
   const RValue* function = Arg_GetCallable(args, 1, self, other);
@@ -182,7 +182,7 @@ void array_reduce(RValue& result, CInstance* self, CInstance* other, int argc, R
   if (argc >= 3) {
     RValue_Assign(&accumulator.v, &args[2]);
   } else if (!begun) {
-    Runtime_ReportError("array_reduce :: called with both empty array and no initial value");
+    bw::Value_RuntimeReportError("array_reduce :: called with both empty array and no initial value");
     return;
   } else {
     RValue_Assign(&accumulator.v, &visit.array->elements[rest.start]);

@@ -57,7 +57,7 @@ RValue& Shrinks(CInstance*, CInstance*, RValue& result, int argc, RValue** args)
 
 RValue& FailsOnSecond(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
   g_calls.push_back(ArgsText(argc, args));
-  if (RValue_ToReal(args[1]) == 1) Runtime_ReportError("boom");
+  if (RValue_ToReal(args[1]) == 1) Value_RuntimeReportError("boom");
   RValue_InitReal(&result, RValue_ToReal(args[0]) * 10);
   return result;
 }

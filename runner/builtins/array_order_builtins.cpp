@@ -160,7 +160,7 @@ void SortByScript(RValue* arrayValue, ScriptArray* array, const RValue* function
 
 void array_sort(RValue&, CInstance* self, CInstance* other, int argc, RValue* args) {
   if (argc < 2) {
-    Runtime_ReportError("array_sort :: takes 2 arguments");
+    bw::Value_RuntimeReportError("array_sort :: takes 2 arguments");
     return;
   }
   ScriptArray* array = Arg_GetArray(args, 0, true);
@@ -177,7 +177,7 @@ void array_sort(RValue&, CInstance* self, CInstance* other, int argc, RValue* ar
 void array_reverse(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   bw::NewArrayValue(result);
   if (argc < 1) {
-    Runtime_ReportError("array_reverse :: argument 0 is not an array");
+    bw::Value_RuntimeReportError("array_reverse :: argument 0 is not an array");
     return;
   }
   ScriptArray* array = Arg_GetArray(args, 0, false);
@@ -191,7 +191,7 @@ void array_reverse(RValue& result, CInstance*, CInstance*, int argc, RValue* arg
 void array_reverse_ext(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   RValue_InitReal(&result, 0);
   if (argc < 1) {
-    Runtime_ReportError("array_reverse_ext :: argument 0 is not an array");
+    bw::Value_RuntimeReportError("array_reverse_ext :: argument 0 is not an array");
     return;
   }
   ScriptArray* array = Arg_GetArray(args, 0, true);
@@ -223,7 +223,7 @@ void Shuffle(RValue* first, int32_t count) {
 void array_shuffle(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   ScriptArray* shuffled = bw::NewArrayValue(result);
   if (argc < 1) {
-    Runtime_ReportError("array_shuffle :: argument 0 is not an array");
+    bw::Value_RuntimeReportError("array_shuffle :: argument 0 is not an array");
     return;
   }
   ScriptArray* array = Arg_GetArray(args, 0, false);
@@ -242,7 +242,7 @@ void array_shuffle(RValue& result, CInstance*, CInstance*, int argc, RValue* arg
 
 void array_shuffle_ext(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 1) {
-    Runtime_ReportError("array_shuffle_ext :: argument 0 is not an array");
+    bw::Value_RuntimeReportError("array_shuffle_ext :: argument 0 is not an array");
     return;
   }
   ScriptArray* array = Arg_GetArray(args, 0, true);

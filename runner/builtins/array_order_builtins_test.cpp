@@ -48,7 +48,7 @@ RValue& ShrinksAndOverwrites(CInstance*, CInstance*, RValue& result, int, RValue
 }
 
 RValue& FailsAtOnce(CInstance*, CInstance*, RValue& result, int, RValue**) {
-  Runtime_ReportError("comparison failed");
+  Value_RuntimeReportError("comparison failed");
   return result;
 }
 

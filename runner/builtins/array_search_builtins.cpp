@@ -30,7 +30,7 @@ int32_t FindInRange(const ScriptArray* array, const ArrayRange& range, const RVa
 void array_contains(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   RValue_InitBool(&result, false);
   if (argc < 2) {
-    Runtime_ReportError("array_contains : requires at least 2 arguments");
+    bw::Value_RuntimeReportError("array_contains : requires at least 2 arguments");
     return;
   }
   const ScriptArray* array = Arg_GetArray(args, 0, false);
@@ -42,7 +42,7 @@ void array_contains(RValue& result, CInstance*, CInstance*, int argc, RValue* ar
 void array_get_index(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   RValue_InitReal(&result, -1);
   if (argc < 2) {
-    Runtime_ReportError("array_get_index : requires at least 2 arguments");
+    bw::Value_RuntimeReportError("array_get_index : requires at least 2 arguments");
     return;
   }
   const ScriptArray* array = Arg_GetArray(args, 0, false);
@@ -54,7 +54,7 @@ void array_get_index(RValue& result, CInstance*, CInstance*, int argc, RValue* a
 void array_contains_ext(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   RValue_InitBool(&result, false);
   if (argc < 2) {
-    Runtime_ReportError("array_contains_ext : requires at least 2 arguments");
+    bw::Value_RuntimeReportError("array_contains_ext : requires at least 2 arguments");
     return;
   }
   const bool all = argc > 2 ? Arg_GetBool(args, 2) : false;

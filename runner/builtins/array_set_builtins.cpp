@@ -47,7 +47,7 @@ struct HeldCopies {
 
 void array_union(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 2) {
-    Runtime_ReportError("array_union :: needs at least 2 arguments to operate on");
+    bw::Value_RuntimeReportError("array_union :: needs at least 2 arguments to operate on");
     return;
   }
   bw::NewArrayValue(result);
@@ -69,7 +69,7 @@ void array_union(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 
 void array_intersection(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 2) {
-    Runtime_ReportError("array_intersection :: needs at least 2 arguments to operate on");
+    bw::Value_RuntimeReportError("array_intersection :: needs at least 2 arguments to operate on");
     return;
   }
   bw::NewArrayValue(result);
@@ -107,7 +107,7 @@ void array_intersection(RValue& result, CInstance*, CInstance*, int argc, RValue
 void array_unique(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   bw::NewArrayValue(result);
   if (argc < 1) {
-    Runtime_ReportError("array_unique :: argument 0 is not an array");
+    bw::Value_RuntimeReportError("array_unique :: argument 0 is not an array");
     return;
   }
   const ScriptArray* array = Arg_GetArray(args, 0, false);
@@ -125,7 +125,7 @@ void array_unique(RValue& result, CInstance*, CInstance*, int argc, RValue* args
 void array_unique_ext(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
   RValue_InitReal(&result, 0);
   if (argc < 1) {
-    Runtime_ReportError("array_unique_ext :: argument 0 is not an array");
+    bw::Value_RuntimeReportError("array_unique_ext :: argument 0 is not an array");
     return;
   }
   const ScriptArray* array = Arg_GetArray(args, 0, true);

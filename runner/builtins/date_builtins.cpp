@@ -161,7 +161,7 @@ void date_create_datetime(RValue& result, CInstance*, CInstance*, int, RValue* a
   tm.tm_sec = Arg_GetInt32(args, 5);
   double date = 0;
   if (!bw::Normalise(tm, &date)) {
-    Runtime_ReportError("invalid date conversion - dates earlier than 1 Jan 1970 will be incorrect");
+    bw::Value_RuntimeReportError("invalid date conversion - dates earlier than 1 Jan 1970 will be incorrect");
     return;
   }
   bw::DateSetReal(result, date);

@@ -159,14 +159,14 @@ int32_t CountLive(int32_t slots, bool (*exists)(int32_t)) {
 }
 
 void ResourceCounts(VxObjectBase* report, bool quiet) {
-  if (!quiet) Console_DebugPrintf("Resource Counts\n");
+  if (!quiet) Value_ConsoleDebugPrintf("Resource Counts\n");
   const auto row = [&](const char* prefix, const char* line, int32_t count, int32_t highest,
                        int32_t slots) {
     const std::string p(prefix);
     SetRealField(report, (p + "Count").c_str(), count);
     SetRealField(report, (p + "MaxIndex").c_str(), highest);
     SetRealField(report, (p + "ArrayAllocatedSize").c_str(), slots);
-    if (!quiet) Console_DebugPrintf(line, count, highest, slots);
+    if (!quiet) Value_ConsoleDebugPrintf(line, count, highest, slots);
   };
   const UsageRow tables[] = {
       {"list", "DS Lists: %d (Max Index %d Allocated Size %d)\n", &Ds_GetListUsage},
@@ -215,18 +215,18 @@ void ResourceCounts(VxObjectBase* report, bool quiet) {
   SetRealField(report, "roomCount", rooms);
   SetRealField(report, "timelineCount", timelines);
   if (!quiet) {
-    Console_DebugPrintf("Surfaces: %d\n", surfaces);
-    Console_DebugPrintf("Particle Emitters: %d\n", emitters);
-    Console_DebugPrintf("Time Sources: %d\n", timeSources);
-    Console_DebugPrintf("Sprites: %d\n", sprites);
-    Console_DebugPrintf("Paths: %d\n", paths);
-    Console_DebugPrintf("Fonts: %d\n", fonts);
-    Console_DebugPrintf("Rooms: %d\n", rooms);
-    Console_DebugPrintf("Timelines: %d\n", timelines);
+    Value_ConsoleDebugPrintf("Surfaces: %d\n", surfaces);
+    Value_ConsoleDebugPrintf("Particle Emitters: %d\n", emitters);
+    Value_ConsoleDebugPrintf("Time Sources: %d\n", timeSources);
+    Value_ConsoleDebugPrintf("Sprites: %d\n", sprites);
+    Value_ConsoleDebugPrintf("Paths: %d\n", paths);
+    Value_ConsoleDebugPrintf("Fonts: %d\n", fonts);
+    Value_ConsoleDebugPrintf("Rooms: %d\n", rooms);
+    Value_ConsoleDebugPrintf("Timelines: %d\n", timelines);
   }
   if (g_currentRoom != nullptr) {
     SetRealField(report, "instanceCount", g_currentRoom->instanceCount);
-    if (!quiet) Console_DebugPrintf("Instances: %d\n", g_currentRoom->instanceCount);
+    if (!quiet) Value_ConsoleDebugPrintf("Instances: %d\n", g_currentRoom->instanceCount);
   }
 }
 
@@ -235,9 +235,9 @@ void DumpInstances() {
   for (CInstance* inst = Room_FirstActive(); inst != nullptr; inst = inst->roomNext, ++n) {
     const ObjectAsset* object = ObjectTable_Find(inst->objectIndex);
     if (object != nullptr) {
-      Console_DebugPrintf("Instance %d of type %s\n", n, object->name != nullptr ? object->name : "");
+      Value_ConsoleDebugPrintf("Instance %d of type %s\n", n, object->name != nullptr ? object->name : "");
     } else {
-      Console_DebugPrintf("Instance %d of unknown type \n", n);
+      Value_ConsoleDebugPrintf("Instance %d of unknown type \n", n);
     }
   }
 }
@@ -307,11 +307,11 @@ void show_debug_message(RValue&, CInstance* self, CInstance* other, int argc, RV
 
 void show_debug_message_ext(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
   if (args[0].Kind() != KIND_STRING) {
-    Runtime_ReportError("show_debug_message_ext :: argument 0 is not a string");
+    bw::Value_RuntimeReportError("show_debug_message_ext :: argument 0 is not a string");
     return;
   }
   if (args[1].Kind() != KIND_ARRAY) {
-    Runtime_ReportError("show_debug_message_ext :: argument 1 is not an array");
+    bw::Value_RuntimeReportError("show_debug_message_ext :: argument 1 is not an array");
     return;
   }
   std::vector<RValue> call;
@@ -452,7 +452,7 @@ void game_set_speed(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const double speed = Arg_GetReal(args, 0);
   const int32_t type = Arg_GetInt32(args, 1);
   if (speed < 0) {
-    Runtime_ReportError("game_set_speed() - game time can't run backwards");
+    bw::Value_RuntimeReportError("game_set_speed() - game time can't run backwards");
     return;
   }
   if (speed == 0) {

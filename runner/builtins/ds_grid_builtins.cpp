@@ -80,7 +80,7 @@ void GetCell(RValue& result, RValue* args, bool test) {
 
 int32_t CreateGrid(int32_t w, int32_t h) {
   if (w < 0 || h < 0) {
-    Runtime_ReportError("ds_grid_create :: invalid ds_grid size (%d, %d)", w, h);
+    Value_RuntimeReportError("ds_grid_create :: invalid ds_grid size (%d, %d)", w, h);
     return -1;
   }
   const int32_t index = Ds_GridTable().AllocIndex();
@@ -90,7 +90,7 @@ int32_t CreateGrid(int32_t w, int32_t h) {
 
 CDS_Array2D* DirectGrid(int32_t index) {
   CDS_Array2D* g = Ds_GridTable().Get(index);
-  if (g == nullptr) Runtime_ReportError("Data structure with index does not exist.");
+  if (g == nullptr) Value_RuntimeReportError("Data structure with index does not exist.");
   return g;
 }
 

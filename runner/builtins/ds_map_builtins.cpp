@@ -42,7 +42,7 @@ void ToArray(RValue& result, int argc, RValue* args, bool keys) {
   if (m == nullptr) return;
   if (argc >= 2) {
     if (args[1].Kind() != KIND_ARRAY) {
-      Runtime_ReportError("expected array got %s\n", RValue_KindName(&args[1]));
+      Value_RuntimeReportError("expected array got %s\n", RValue_KindName(&args[1]));
       return;
     }
     RValue_CopyAssign(&result, &args[1]);
@@ -146,7 +146,7 @@ void ds_map_replace_list(RValue& result, CInstance*, CInstance*, int, RValue* ar
   CDS_Dictionary* m = MapArg(args, 0);
   if (m == nullptr) return;
   if (bw::Ds_ListTable().Get(Arg_GetInt32(args, 2)) == nullptr) {
-    Runtime_ReportError("Invalid list index for value");
+    bw::Value_RuntimeReportError("Invalid list index for value");
     return;
   }
   const RValue v = bw::Marked(args[2], DS_MARK_LIST);
@@ -161,11 +161,11 @@ void ds_map_replace_map(RValue& result, CInstance*, CInstance*, int, RValue* arg
   if (m == nullptr) return;
   const int32_t other = Arg_GetInt32(args, 2);
   if (other == self) {
-    Runtime_ReportError("Unable to use same map for replace");
+    bw::Value_RuntimeReportError("Unable to use same map for replace");
     return;
   }
   if (bw::Ds_MapTable().Get(other) == nullptr) {
-    Runtime_ReportError("Invalid map index for value");
+    bw::Value_RuntimeReportError("Invalid map index for value");
     return;
   }
   const RValue v = bw::Marked(args[2], DS_MARK_MAP);

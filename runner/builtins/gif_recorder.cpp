@@ -118,7 +118,7 @@ int32_t GifRecorderFinish(int32_t id) {
 void gif_open(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   RValue_InitReal(&result, -1);
   if (argc < 2) {
-    Runtime_ReportError("gif_open: must specify dimensions for gif");
+    bw::Value_RuntimeReportError("gif_open: must specify dimensions for gif");
     return;
   }
   const int32_t width = Arg_GetInt32(args, 0), height = Arg_GetInt32(args, 1);
@@ -155,8 +155,8 @@ void gif_add_surface(RValue& result, CInstance*, CInstance*, int argc, RValue* a
   const SurfaceEntry* entry = Surface_Exists(surface) ? Surface_Get(surface) : nullptr;
   if (gif == nullptr || entry == nullptr) return;
   if (entry->format != bw::kSurfaceFormatRgba8) {
-    Console_DebugPrintf("gif_add_surface - can't add surface with format %s, must be %s\n",
-                        Surface_FormatName(entry->format), Surface_FormatName(bw::kSurfaceFormatRgba8));
+    bw::Value_ConsoleDebugPrintf("gif_add_surface - can't add surface with format %s, must be %s\n",
+                                 Surface_FormatName(entry->format), Surface_FormatName(bw::kSurfaceFormatRgba8));
     return;
   }
   const int32_t delay = Arg_GetInt32(args, 2);
@@ -177,7 +177,7 @@ void gif_add_surface(RValue& result, CInstance*, CInstance*, int argc, RValue* a
   };
   if (quality != 0 && pixels < static_cast<size_t>(bw::kMinimumQuantisedPixels)) {
     // Reported, and when the report returns the frame is still quantised and added.
-    Runtime_ReportError("Gif too small");
+    bw::Value_RuntimeReportError("Gif too small");
   }
   auto* raster = static_cast<GifByteType*>(std::malloc(pixels));
   if (raster == nullptr) return;

@@ -165,7 +165,7 @@ void method(RValue& result, CInstance* self, CInstance* other, int, RValue* args
     const int32_t id = RValue_ToInt32(&context);
     bound = bw::AsObject(InstanceIterator_FirstOf(self, other, id));
     if (bound == nullptr && id != -16) {
-      Runtime_ReportError("Unable to find instance for id %d", id);
+      bw::Value_RuntimeReportError("Unable to find instance for id %d", id);
       return;
     }
   }
@@ -206,13 +206,13 @@ void method_get_self(RValue& result, CInstance*, CInstance*, int, RValue* args) 
 
 void method_call(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
   if (argc <= 0) {
-    Runtime_ReportError("method_call : wrong number of arguments");
+    bw::Value_RuntimeReportError("method_call : wrong number of arguments");
     return;
   }
   const ScriptArray* array = nullptr;
   if (argc >= 2) {
     if ((args[1].kind & KIND_MASK) != KIND_ARRAY) {
-      Runtime_ReportError("method_call : argument 1 must be an array");
+      bw::Value_RuntimeReportError("method_call : argument 1 must be an array");
       return;
     }
     array = args[1].arr;

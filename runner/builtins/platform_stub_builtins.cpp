@@ -285,11 +285,11 @@ std::string Text(const RValue* value) {
 // The argument checks of the cloud saves: two arguments, at least one of them a string.
 bool CloudArgumentsOk(int argc, RValue* args) {
   if (argc != 2) {
-    Runtime_ReportError("Illegal argument count");
+    Value_RuntimeReportError("Illegal argument count");
     return false;
   }
   if (args[0].Kind() != KIND_STRING && args[1].Kind() != KIND_STRING) {
-    Runtime_ReportError("Illegal argument type");
+    Value_RuntimeReportError("Illegal argument type");
     return false;
   }
   return true;
@@ -307,12 +307,12 @@ void F_CloudFileSave(RValue& r, CInstance*, CInstance*, int argc, RValue* args) 
   } else if (Io_LoadSaveBundleFileExists(name.c_str())) {
     Io_LoadSaveResolveBundlePath(path, sizeof path, name.c_str());
   } else {
-    Console_DebugPrintf("ERROR!!! :: Failed to open file: %s\n", name.c_str());
+    Value_ConsoleDebugPrintf("ERROR!!! :: Failed to open file: %s\n", name.c_str());
     return;
   }
   std::FILE* f = Io_FileOpenUTF8(path, "rb");
   if (f == nullptr) {
-    Console_DebugPrintf("ERROR!!! :: Failed to open file: %s\n", path);
+    Value_ConsoleDebugPrintf("ERROR!!! :: Failed to open file: %s\n", path);
     return;
   }
   // With no service to take them, the file's bytes are not read.
@@ -337,7 +337,7 @@ void F_AnalyticsEventExt(RValue&, CInstance*, CInstance*, int argc, RValue* args
   for (int i = 0; i < (argc - 1) / 2; ++i) {
     if (args[2 * i + 1].Kind() != KIND_STRING || args[2 * i + 2].Kind() != KIND_REAL) malformed = true;
   }
-  if (malformed) Runtime_ReportError("malformed analytics parameter must be string, number pair");
+  if (malformed) Value_RuntimeReportError("malformed analytics parameter must be string, number pair");
 }
 
 void F_ExtensionStubString(RValue& r, CInstance*, CInstance*, int, RValue*) { RValue_AssignString(&r, ""); }

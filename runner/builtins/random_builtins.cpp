@@ -26,7 +26,7 @@ inline int64_t SaturatingStep(int64_t n) {
 }
 
 void ReportIfSeedLocked() {
-  if (Rollback_InSimulation) Runtime_ReportError("The random number seed is set to be read-only");
+  if (Rollback_InSimulation) Value_RuntimeReportError("The random number seed is set to be read-only");
 }
 
 }  // namespace

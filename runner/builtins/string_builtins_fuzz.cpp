@@ -173,7 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Result number;
     Call(number, &string_format, {Number(position * 1.37), Number(count), Number(byte % 20)});
   }
-  Nursery_Reset();
+  Value_NurseryReset();
   static int inputs = 0;
   if (++inputs % 256 == 0) GC_CollectAll();
   return 0;

@@ -168,11 +168,11 @@ void string_ext(RValue& result, CInstance*, CInstance*, int argc, RValue* args) 
   using bw::RenderedTexts;
   using bw::SetResultText;
   if (argc < 1 || args[0].Kind() != KIND_STRING) {
-    Runtime_ReportError("string_ext :: argument 0 is not a string");
+    bw::Value_RuntimeReportError("string_ext :: argument 0 is not a string");
     return;
   }
   if (argc < 2 || args[1].Kind() != KIND_ARRAY) {
-    Runtime_ReportError("string_ext :: argument 1 is not an array");
+    bw::Value_RuntimeReportError("string_ext :: argument 1 is not an array");
     return;
   }
   RenderedTexts texts;

@@ -118,7 +118,7 @@ void string_set_byte_at(RValue& result, CInstance*, CInstance*, int, RValue* arg
   const int32_t byte = Arg_GetInt32(args, 2);
   const int64_t length = static_cast<int64_t>(std::strlen(text));
   if (i < 0 || i >= length) {
-    Runtime_ReportError("string_set_byte_at : index beyond end of string");
+    bw::Value_RuntimeReportError("string_set_byte_at : index beyond end of string");
     bw::Builtins_SetStringResult(result, text, static_cast<size_t>(length));
     return;
   }
@@ -218,7 +218,7 @@ void string_repeat(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   }
   // A string holds at most 2^31 - 1 bytes.
   if (count > static_cast<int64_t>(SHARED_STRING_LENGTH_MASK) / length) {
-    Runtime_ReportError("string_repeat :: result would exceed the longest string");
+    bw::Value_RuntimeReportError("string_repeat :: result would exceed the longest string");
     return;
   }
   const size_t total = static_cast<size_t>(count * length);

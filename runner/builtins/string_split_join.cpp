@@ -119,7 +119,7 @@ class PieceList {
 
 void string_concat(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 1) {
-    Runtime_ReportError("string_concat :: needs at least 1 argument to operate on");
+    bw::Value_RuntimeReportError("string_concat :: needs at least 1 argument to operate on");
     return;
   }
   bw::ScopedBuilder out;
@@ -132,7 +132,7 @@ void string_concat_ext(RValue& result, CInstance*, CInstance*, int argc, RValue*
   using bw::ReadArrayRange;
   using bw::StringSplitJoinArrayRange;
   if (argc < 1 || args[0].Kind() != KIND_ARRAY) {
-    Runtime_ReportError("string_concat_ext :: argument 0 is not an array");
+    bw::Value_RuntimeReportError("string_concat_ext :: argument 0 is not an array");
     return;
   }
   const int64_t n = args[0].arr != nullptr ? args[0].arr->length : 0;
@@ -165,7 +165,7 @@ void string_join_ext(RValue& result, CInstance*, CInstance*, int argc, RValue* a
   }
   const char* delimiter = Arg_GetString(args, 0);
   if (args[1].Kind() != KIND_ARRAY) {
-    Runtime_ReportError("string_join_ext :: argument 1 is not an array");
+    bw::Value_RuntimeReportError("string_join_ext :: argument 1 is not an array");
     return;
   }
   const int64_t n = args[1].arr != nullptr ? args[1].arr->length : 0;
@@ -212,7 +212,7 @@ void string_split_ext(RValue& result, CInstance*, CInstance*, int argc, RValue* 
   using bw::SplitOptions;
   const char* text = Arg_GetString(args, 0);
   if (argc < 2 || args[1].Kind() != KIND_ARRAY) {
-    Runtime_ReportError("string_split_ext :: argument 1 is not an array");
+    bw::Value_RuntimeReportError("string_split_ext :: argument 1 is not an array");
     SetPiecesResult(result, {});
     return;
   }

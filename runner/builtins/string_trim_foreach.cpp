@@ -42,7 +42,7 @@ enum class TrimEnds { Start, End, Both };
 void Trim(RValue& result, int argc, RValue* args, TrimEnds ends, const char* name,
           const char* countMessage) {
   if (argc != 1 && argc != 2) {
-    Runtime_ReportError("%s", countMessage);
+    Value_RuntimeReportError("%s", countMessage);
     return;
   }
   const char* text = Arg_GetString(args, 0);
@@ -69,7 +69,7 @@ void Trim(RValue& result, int argc, RValue* args, TrimEnds ends, const char* nam
     if (ends != TrimEnds::End) start = String_TrimStartByStrings(text, strings);
     if (start >= 0 && ends != TrimEnds::Start) stop = String_TrimEndByStrings(text, length, start, strings);
     if (start < 0 || stop < 0) {
-      Runtime_ReportError("%s :: argument1 should be an array of strings", name);
+      Value_RuntimeReportError("%s :: argument1 should be an array of strings", name);
       return;
     }
   }

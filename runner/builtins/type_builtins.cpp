@@ -202,7 +202,7 @@ void is_infinity(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 
 void bw::F_typeof(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   if (args[0].Kind() == KIND_UNSET) {
-    Runtime_ReportError("typeof : argument is unset");
+    Value_RuntimeReportError("typeof : argument is unset");
     return;
   }
   RValue_ReleaseIfRef(&result);
@@ -215,7 +215,7 @@ void instanceof(RValue& result, CInstance*, CInstance*, int argc, RValue* args) 
   using bw::kLiteralPrefix;
   using bw::kScriptPrefix;
   if (argc != 1) {
-    Runtime_ReportError("too many arguments to instanceof");
+    bw::Value_RuntimeReportError("too many arguments to instanceof");
     return;
   }
   VxObjectBase* object = ObjectOf(args[0]);
@@ -297,7 +297,7 @@ void handle_parse(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const size_t blank = copy.find(' ');
   if (blank == std::string::npos) return;
   const std::string typeName = copy.substr(0, blank);
-  const uint32_t typeCode = static_cast<uint32_t>(HandleType_FromName(typeName.c_str()));
+  const uint32_t typeCode = static_cast<uint32_t>(bw::Value_HandleTypeFromName(typeName.c_str()));
   // The index: leading decimal digits (with a sign) of the rest, up to the next blank.
   const int32_t index = bw::LeadingInt(copy.c_str() + blank + 1);
   if (!bw::Ds_HandleIsValid(typeCode, index)) return;

@@ -141,9 +141,9 @@ void RemoveByName(VxObjectBase* object, const char* name) {
 // The name checks of the setters; false for an internal name.
 void CheckSetName(const char* name, const char* emptyMessage) {
   if (name[0] == '@' && name[1] == '@') {
-    Runtime_ReportError("illegal to use internal names (names that start with @@)");
+    Value_RuntimeReportError("illegal to use internal names (names that start with @@)");
   } else if (name[0] == '\0') {
-    Runtime_ReportError("%s", emptyMessage);
+    Value_RuntimeReportError("%s", emptyMessage);
   }
 }
 
@@ -272,7 +272,7 @@ void variable_global_set(RValue&, CInstance*, CInstance*, int, RValue* args) {
     if (e.settable) {
       e.setter(nullptr, ARRAY_INDEX_NONE, &args[1]);
     } else {
-      Runtime_ReportError("unable to set built in variable %s\n", e.name);
+      bw::Value_RuntimeReportError("unable to set built in variable %s\n", e.name);
     }
     return;
   }
@@ -399,7 +399,7 @@ void variable_get_hash(RValue& result, CInstance*, CInstance*, int, RValue* args
 
 void struct_foreach(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
   if (!bw::IsObjectValue(args[0]) || args[0].obj == nullptr) {
-    Runtime_ReportError("struct_foreach :: argument 0 should be of type struct");
+    bw::Value_RuntimeReportError("struct_foreach :: argument 0 should be of type struct");
     return;
   }
   RValue* function = Arg_GetCallable(args, 1, self, other);
@@ -452,7 +452,7 @@ void static_set(RValue&, CInstance*, CInstance*, int, RValue* args) {
   if (target == nullptr) return;
   for (VxObjectBase* p = statics; p != nullptr; p = p->prototype) {
     if (p == target) {
-      Runtime_ReportError("static_set :: infinite loop detected, unable to set");
+      bw::Value_RuntimeReportError("static_set :: infinite loop detected, unable to set");
       return;
     }
   }

@@ -79,7 +79,7 @@ void show_question_async(RValue& result, CInstance*, CInstance*, int, RValue* ar
 }
 
 void show_error(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Runtime_ReportError("%s", Arg_GetString(args, 0));
+  bw::Value_RuntimeReportError("%s", Arg_GetString(args, 0));
 }
 
 void show_info(RValue&, CInstance*, CInstance*, int, RValue*) {

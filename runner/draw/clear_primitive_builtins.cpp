@@ -79,7 +79,7 @@ void Begin(int32_t kind, const RValue* args, int index) {
   // from a script is never an address to read.
   if (arg.Kind() != KIND_PTR || static_cast<uint64_t>(value) <= 0x4000u) {
     Draw_PrimitiveBegin(kind, -1, nullptr);
-    Runtime_ReportError("Illegal texture supplied.");
+    Value_RuntimeReportError("Illegal texture supplied.");
     return;
   }
   Draw_PrimitiveBegin(kind, -1, static_cast<const TexturePageEntry*>(arg.ptr));
@@ -95,14 +95,14 @@ void F_draw_clear_alpha(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }
 void F_draw_clear_depth(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc != 1) {
-    Runtime_ReportError("draw_clear_depth() - should be passed a single parameter");
+    Value_RuntimeReportError("draw_clear_depth() - should be passed a single parameter");
     return;
   }
   Draw_ClearDepth(Arg_GetFloat(args, 0));
 }
 void F_draw_clear_stencil(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc != 1) {
-    Runtime_ReportError("draw_clear_stencil() - should be passed a single parameter");
+    Value_RuntimeReportError("draw_clear_stencil() - should be passed a single parameter");
     return;
   }
   Draw_ClearStencil(Arg_GetInt32(args, 0));
@@ -111,11 +111,11 @@ void F_draw_clear_ext(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   const bool colour = Present(argc, args, 0), alpha = Present(argc, args, 1);
   const bool depth = Present(argc, args, 2), stencil = Present(argc, args, 3);
   if (colour && !alpha) {
-    Runtime_ReportError("draw_clear_ext() - argument alpha must be specified if argument col is not undefined");
+    Value_RuntimeReportError("draw_clear_ext() - argument alpha must be specified if argument col is not undefined");
     return;
   }
   if (alpha && !colour) {
-    Runtime_ReportError("draw_clear_ext() - argument col must be specified if argument alpha is not undefined");
+    Value_RuntimeReportError("draw_clear_ext() - argument col must be specified if argument alpha is not undefined");
     return;
   }
   const uint32_t word =

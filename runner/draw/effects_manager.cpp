@@ -131,7 +131,7 @@ const EffectDescription* EffectsManager::GetDescription(const char* typeName) {
   if (global != nullptr && Variable_FindId(infoName.c_str()) >= 0 &&
       VxObjectBase::HasVariable(global, infoName.c_str())) {
     const std::string text = bw::ValueText(*VxObjectBase::FindSlotByName(global, infoName.c_str()));
-    Console_DebugPrintf("Info string found for filter/effect \"%s\":\n%s\n", typeName, text.c_str());
+    bw::Value_ConsoleDebugPrintf("Info string found for filter/effect \"%s\":\n%s\n", typeName, text.c_str());
     EffectDescription parsed;
     EffectDescription_ParseInfo(&parsed, text.c_str(), typeName);
     return bw::EffectsManagerAdd(typeName, std::move(parsed));

@@ -39,12 +39,12 @@ void SetText(RValue& result, const char* text) {
 bool ReplaceTargets(const RValue* args, int32_t* font, int32_t* sprite) {
   *font = FontArg(args, 0, Read::kUnranged);
   if (!Font_Exists(*font)) {
-    Runtime_ReportError("Trying to replace non-existing font.");
+    Value_RuntimeReportError("Trying to replace non-existing font.");
     return false;
   }
   *sprite = SpriteArg(args, 1);
   if (Sprite_Get(*sprite) == nullptr) {
-    Runtime_ReportError("Trying to replace font from non-existing sprite.");
+    Value_RuntimeReportError("Trying to replace font from non-existing sprite.");
     return false;
   }
   return true;
@@ -72,7 +72,7 @@ void F_font_add_get_enable_aa(RValue& result, CInstance*, CInstance*, int, RValu
 void F_font_add_sprite(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t sprite = SpriteArg(args, 0);
   if (Sprite_Get(sprite) == nullptr) {
-    Runtime_ReportError("Trying to create font from non-existing sprite.");
+    Value_RuntimeReportError("Trying to create font from non-existing sprite.");
     return;
   }
   const int32_t first = Arg_GetInt32(args, 1);
@@ -84,7 +84,7 @@ void F_font_add_sprite(RValue& result, CInstance*, CInstance*, int, RValue* args
 void F_font_add_sprite_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t sprite = SpriteArg(args, 0);
   if (Sprite_Get(sprite) == nullptr) {
-    Runtime_ReportError("Trying to create font from non-existing sprite.");
+    Value_RuntimeReportError("Trying to create font from non-existing sprite.");
     return;
   }
   const char* characters = Arg_GetString(args, 1);
@@ -120,7 +120,7 @@ void F_font_delete(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   FontSetReal(result, 0.0);
   const int32_t font = FontArg(args, 0, Read::kUnranged);
   if (!Font_Exists(font)) {
-    Runtime_ReportError("Trying to delete non-existing font.");
+    Value_RuntimeReportError("Trying to delete non-existing font.");
     return;
   }
   FontSetReal(result, Font_Delete(font) ? 1.0 : 0.0);

@@ -81,7 +81,7 @@ void GlyphStruct(const CFontBw& font, const FontGlyph& g, RValue* out) {
 void F_font_cache_glyph(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CFontBw* font = FontGraphicsFontArg(args);
   if (font == nullptr) {
-    Runtime_ReportError("trying to get texture from non-existing font");
+    Value_RuntimeReportError("trying to get texture from non-existing font");
     return;
   }
   const FontGlyph* g = font->GetGlyph(static_cast<uint32_t>(Arg_GetInt32(args, 1)), true);
@@ -98,7 +98,7 @@ void F_font_cache_glyph(RValue& result, CInstance*, CInstance*, int, RValue* arg
 void F_font_enable_effects(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   CFontBw* font = Font_Get(Arg_GetInt32(args, 0));
   if (font == nullptr) {
-    Runtime_ReportError("font_enable_effects() - font not found");
+    Value_RuntimeReportError("font_enable_effects() - font not found");
     return;
   }
   font->effects.effectsEnabled = Arg_GetBool(args, 1);
@@ -108,11 +108,11 @@ void F_font_enable_effects(RValue&, CInstance*, CInstance*, int argc, RValue* ar
 void F_font_enable_sdf(RValue&, CInstance*, CInstance*, int, RValue* args) {
   CFontBw* font = FontGraphicsFontArg(args);
   if (font == nullptr) {
-    Runtime_ReportError("font_enable_sdf() - font not found");
+    Value_RuntimeReportError("font_enable_sdf() - font not found");
     return;
   }
   if (!font->HasGlyphCache()) {
-    Runtime_ReportError(
+    Value_RuntimeReportError(
         "font_enable_sdf() - SDF rendering mode can only be dynamically enabled\\disabled for "
         "freetype fonts added using font_add()");
     return;
@@ -123,11 +123,11 @@ void F_font_enable_sdf(RValue&, CInstance*, CInstance*, int, RValue* args) {
 void F_font_sdf_spread(RValue&, CInstance*, CInstance*, int, RValue* args) {
   CFontBw* font = FontGraphicsFontArg(args);
   if (font == nullptr) {
-    Runtime_ReportError("font_sdf_spread() - font not found");
+    Value_RuntimeReportError("font_sdf_spread() - font not found");
     return;
   }
   if (!font->HasGlyphCache()) {
-    Runtime_ReportError(
+    Value_RuntimeReportError(
         "font_sdf_spread() - SDF spread value can only be changed for freetype fonts added using "
         "font_add()");
     return;
@@ -145,7 +145,7 @@ void F_font_sdf_spread(RValue&, CInstance*, CInstance*, int, RValue* args) {
 void F_font_get_sdf_enabled(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const CFontBw* font = FontGraphicsFontArg(args);
   if (font == nullptr) {
-    Runtime_ReportError("font_get_sdf_enabled() - font not found");
+    Value_RuntimeReportError("font_get_sdf_enabled() - font not found");
     return;
   }
   Result_SetReal(result, font->IsSDFEnabled() ? 1.0 : 0.0);
@@ -154,7 +154,7 @@ void F_font_get_sdf_enabled(RValue& result, CInstance*, CInstance*, int, RValue*
 void F_font_get_sdf_spread(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const CFontBw* font = FontGraphicsFontArg(args);
   if (font == nullptr) {
-    Runtime_ReportError("font_get_sdf_spread() - font not found");
+    Value_RuntimeReportError("font_get_sdf_spread() - font not found");
     return;
   }
   Result_SetReal(result, font->GetSDFSpread());
@@ -163,7 +163,7 @@ void F_font_get_sdf_spread(RValue& result, CInstance*, CInstance*, int, RValue* 
 void F_font_get_texture(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const CFontBw* font = FontGraphicsFontArg(args);
   if (font == nullptr) {
-    Runtime_ReportError("trying to get texture from non-existing font");
+    Value_RuntimeReportError("trying to get texture from non-existing font");
     return;
   }
   RValue_ReleaseIfRef(&result);
@@ -178,7 +178,7 @@ void F_font_get_texture(RValue& result, CInstance*, CInstance*, int, RValue* arg
 void F_font_get_uvs(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const CFontBw* font = FontGraphicsFontArg(args);
   if (font == nullptr) {
-    Runtime_ReportError("trying to get texture from non-existing font");
+    Value_RuntimeReportError("trying to get texture from non-existing font");
     return;
   }
   double uvs[4] = {0, 0, 1, 1};

@@ -28,11 +28,11 @@ EffectInstance* Effect(const RValue& v) { return static_cast<EffectInstance*>(v.
 EffectInstance* EffectArg(RValue* args, bool countOk, const char* countError,
                           const char* notEffectError) {
   if (!countOk) {
-    Runtime_ReportError("%s", countError);
+    Value_RuntimeReportError("%s", countError);
     return nullptr;
   }
   if (!FX_IsEffectInstance(&args[0])) {
-    Runtime_ReportError("%s", notEffectError);
+    Value_RuntimeReportError("%s", notEffectError);
     return nullptr;
   }
   return Effect(args[0]);
@@ -51,7 +51,7 @@ RoomLayer* LayerArg(RValue* args, CRoom** roomOut) {
 void F_fx_create(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   FxSetReal(result, -1.0);
   if (argc != 1) {
-    Runtime_ReportError("fx_create() - wrong number of arguments");
+    Value_RuntimeReportError("fx_create() - wrong number of arguments");
     return;
   }
   EffectInstance* effect = EffectsManager::CreateInstance(Arg_GetString(args, 0));
@@ -142,7 +142,7 @@ void F_fx_set_parameters(RValue& result, CInstance*, CInstance*, int argc, RValu
                      "fx_set_parameters() - first parameter should be an FX object");
   if (e == nullptr) return;
   if (args[1].Kind() != KIND_OBJECT || args[1].obj == nullptr) {
-    Runtime_ReportError("fx_set_parameters() - second parameter should be a parameter struct");
+    Value_RuntimeReportError("fx_set_parameters() - second parameter should be a parameter struct");
     return;
   }
   FX_SetParameters(e, args[1].obj);
@@ -161,11 +161,11 @@ void F_fx_set_single_layer(RValue& result, CInstance*, CInstance*, int argc, RVa
 void F_layer_set_fx(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   FxSetReal(result, -1.0);
   if (argc != 2) {
-    Runtime_ReportError("layer_set_fx() - wrong number of arguments");
+    Value_RuntimeReportError("layer_set_fx() - wrong number of arguments");
     return;
   }
   if (!FX_IsEffectInstance(&args[1])) {
-    Runtime_ReportError("layer_set_fx() - second parameter should be an FX object");
+    Value_RuntimeReportError("layer_set_fx() - second parameter should be an FX object");
     return;
   }
   CRoom* room = nullptr;
@@ -178,7 +178,7 @@ void F_layer_set_fx(RValue& result, CInstance*, CInstance*, int argc, RValue* ar
 void F_layer_get_fx(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   FxSetReal(result, -1.0);
   if (argc != 1) {
-    Runtime_ReportError("layer_get_fx() - wrong number of arguments");
+    Value_RuntimeReportError("layer_get_fx() - wrong number of arguments");
     return;
   }
   CRoom* room = nullptr;
@@ -190,7 +190,7 @@ void F_layer_get_fx(RValue& result, CInstance*, CInstance*, int argc, RValue* ar
 void F_layer_clear_fx(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   FxSetReal(result, -1.0);
   if (argc != 1) {
-    Runtime_ReportError("layer_clear_fx() - wrong number of arguments");
+    Value_RuntimeReportError("layer_clear_fx() - wrong number of arguments");
     return;
   }
   CRoom* room = nullptr;
@@ -206,7 +206,7 @@ void F_layer_clear_fx(RValue& result, CInstance*, CInstance*, int argc, RValue* 
 void F_layer_enable_fx(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   FxSetReal(result, -1.0);
   if (argc != 2) {
-    Runtime_ReportError("layer_enable_fx() - wrong number of arguments");
+    Value_RuntimeReportError("layer_enable_fx() - wrong number of arguments");
     return;
   }
   CRoom* room = nullptr;
@@ -217,7 +217,7 @@ void F_layer_enable_fx(RValue& result, CInstance*, CInstance*, int argc, RValue*
 void F_layer_fx_is_enabled(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   FxSetReal(result, -1.0);
   if (argc != 1) {
-    Runtime_ReportError("layer_fx_is_enabled() - wrong number of arguments");
+    Value_RuntimeReportError("layer_fx_is_enabled() - wrong number of arguments");
     return;
   }
   CRoom* room = nullptr;

@@ -43,7 +43,7 @@ bool InTable(int32_t i) { return i >= 0 && static_cast<size_t>(i) < Draw_ShaderA
 bool ShaderAt(const RValue* args, int index, ShaderAsset** out) {
   const int32_t i = Arg_GetInt32(args, index);
   if (!InTable(i)) {
-    Runtime_ReportError("Illegal shader handle");
+    Value_RuntimeReportError("Illegal shader handle");
     return false;
   }
   *out = Shader_Get(i);
@@ -55,7 +55,7 @@ void Select(int32_t i) {
   if (i == -1) {
     Shader_SetPending(nullptr);
   } else if (!InTable(i)) {
-    Runtime_ReportError("Illegal shader handle");
+    Value_RuntimeReportError("Illegal shader handle");
     return;
   } else {
     Shader_SetPending(Shader_Get(i));
@@ -105,7 +105,7 @@ void SetVectorDirect(int argc, RValue** args, bool integer) {
 // commit.
 const ScriptArray* ArrayArgument(RValue* args) {
   if (args[1].Kind() != KIND_ARRAY || args[1].arr == nullptr) {
-    Runtime_ReportError("Illegal argument type");
+    Value_RuntimeReportError("Illegal argument type");
     return nullptr;
   }
   CommitIfChanged();
@@ -201,7 +201,7 @@ void F_shader_set(RValue&, CInstance*, CInstance*, int, RValue* args) { Select(A
 void F_shader_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t i = Arg_GetInt32(args, 0);
   if (!InTable(i)) {
-    Runtime_ReportError("Illegal shader index %d", i);
+    Value_RuntimeReportError("Illegal shader index %d", i);
     return;
   }
   if (const ShaderAsset* s = Shader_Get(i)) Base_ResultSetString(result, s->name.c_str());
@@ -247,7 +247,7 @@ void F_shader_set_uniform_i_array(RValue&, CInstance*, CInstance*, int, RValue* 
   const ScriptArray* a = ArrayArgument(args);
   if (a == nullptr) return;
   if (a->length <= 0) {
-    Runtime_ReportError("Illegal array count");
+    Value_RuntimeReportError("Illegal array count");
     return;
   }
   std::vector<int32_t> ints(static_cast<size_t>(a->length));
@@ -259,7 +259,7 @@ void F_shader_set_uniform_f_array(RValue&, CInstance*, CInstance*, int, RValue* 
   const ScriptArray* a = ArrayArgument(args);
   if (a == nullptr) return;
   if (a->length <= 0) {
-    Runtime_ReportError("Illegal array count");
+    Value_RuntimeReportError("Illegal array count");
     return;
   }
   // Games set arrays of many lights before every draw: the floats are kept between calls and the
@@ -280,17 +280,17 @@ void F_shader_set_uniform_f_buffer(RValue&, CInstance*, CInstance*, int, RValue*
   const int32_t index = Arg_GetInt32(args, 1);
   IBuffer* buffer = Io_BufferGet(index);
   if (buffer == nullptr) {
-    Runtime_ReportError("Illegal Buffer Index %d", index);
+    Value_RuntimeReportError("Illegal Buffer Index %d", index);
     return;
   }
   const int32_t offset = Arg_GetInt32(args, 2);
   if (offset < 0) {
-    Runtime_ReportError("Illegal Buffer Offset %d", offset);
+    Value_RuntimeReportError("Illegal Buffer Offset %d", offset);
     return;
   }
   const int32_t count = Arg_GetInt32(args, 3);
   if (count <= 0 || static_cast<int64_t>(offset) + static_cast<int64_t>(count) * 4 > buffer->m_Size) {
-    Runtime_ReportError("Illegal Buffer Count %d. Trying to read outside of the buffer.", count);
+    Value_RuntimeReportError("Illegal Buffer Count %d. Trying to read outside of the buffer.", count);
     return;
   }
   Graphics::FlushBatch();
@@ -319,7 +319,7 @@ void F_shader_set_uniform_matrix_array(RValue&, CInstance*, CInstance*, int, RVa
   const ScriptArray* a = ArrayArgument(args);
   if (a == nullptr) return;
   if (a->length < 16) {
-    Runtime_ReportError("Illegal array count");
+    Value_RuntimeReportError("Illegal array count");
     return;
   }
   const int32_t matrices = a->length / 16;

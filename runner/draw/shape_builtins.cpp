@@ -91,7 +91,7 @@ void F_draw_healthbar(RValue&, CInstance*, CInstance*, int, RValue* a) {
 void F_draw_path(RValue&, CInstance*, CInstance*, int, RValue* a) {
   const PathAsset* path = PathAsset_Get(Arg_GetInt32(a, 0));
   if (path == nullptr) {
-    Runtime_ReportError("Trying to drawn non-existing path.");
+    Value_RuntimeReportError("Trying to drawn non-existing path.");
     return;
   }
   const bool absolute = B(a, 3);

@@ -39,7 +39,7 @@ int32_t SpriteDrawColour(const RValue* args, int index) { return static_cast<int
 CSprite* SpriteOrReport(const RValue* args, int index, const char* message) {
   const int32_t id = Sprite_ArgStrict(args, index);
   CSprite* s = Sprite_Get(id);
-  if (s == nullptr && message != nullptr) Runtime_ReportError(message, id);
+  if (s == nullptr && message != nullptr) Value_RuntimeReportError(message, id);
   return s;
 }
 constexpr const char* kUnableToRender = "Unable to render sprite %d\n";
@@ -47,11 +47,11 @@ constexpr const char* kUnableToRender = "Unable to render sprite %d\n";
 // Refuses vector and skeleton sprites with the built-in's own texts; true when refused.
 bool Refused(const CSprite* s, const char* builtin) {
   if (Sprite_IsVector(s)) {
-    Runtime_ReportError("%s: not supported for vector sprites", builtin);
+    Value_RuntimeReportError("%s: not supported for vector sprites", builtin);
     return true;
   }
   if (s->kind == SpriteKind::Skeleton) {
-    Runtime_ReportError("%s: not supported for skeleton based sprites", builtin);
+    Value_RuntimeReportError("%s: not supported for skeleton based sprites", builtin);
     return true;
   }
   return false;
@@ -59,7 +59,7 @@ bool Refused(const CSprite* s, const char* builtin) {
 // Skeleton sprites are reported but drawn when the report returns.
 void WarnSkeleton(const CSprite* s, const char* builtin) {
   if (s->kind == SpriteKind::Skeleton)
-    Runtime_ReportError("%s: not supported for skeleton based sprites", builtin);
+    Value_RuntimeReportError("%s: not supported for skeleton based sprites", builtin);
 }
 
 // The instance whose skeleton a transformed draw shows: the drawing instance when it draws its
@@ -152,7 +152,7 @@ void F_draw_sprite_pos(RValue&, CInstance* self, CInstance*, int, RValue* args) 
   const float frame = SpriteDrawFrame(self, args, 1);
   CSprite* s = SpriteOrReport(args, 0, nullptr);
   if (s == nullptr) {
-    Runtime_ReportError("Trying to draw non-existing sprite.");
+    Value_RuntimeReportError("Trying to draw non-existing sprite.");
     return;
   }
   if (Refused(s, "draw_sprite_pos")) return;
@@ -210,7 +210,7 @@ void Direct_draw_sprite(CInstance* instance, int32_t sprite, float subimg, float
   subimg = bw::DirectFrame(instance, subimg);
   CSprite* s = Sprite_Get(sprite);
   if (s == nullptr) {
-    Runtime_ReportError(bw::kUnableToRender, sprite);
+    bw::Value_RuntimeReportError(bw::kUnableToRender, sprite);
     return;
   }
   s->Render(subimg, x, y);
@@ -221,7 +221,7 @@ void Direct_draw_sprite_ext(CInstance* instance, int32_t sprite, float subimg, f
   subimg = bw::DirectFrame(instance, subimg);
   CSprite* s = Sprite_Get(sprite);
   if (s == nullptr) {
-    Runtime_ReportError(bw::kUnableToRender, sprite);
+    bw::Value_RuntimeReportError(bw::kUnableToRender, sprite);
     return;
   }
   bw::RenderExt(s, bw::OwnSpriteInstance(instance, sprite), subimg, x, y, xscale, yscale, rot,

@@ -287,12 +287,12 @@ void SetPointer(RValue& result, void* p) {
 bool TexturelessKind(RValue& result, const CSprite* s) {
   if (Sprite_IsVector(s)) {
     Result_SetReal(result, -1);
-    Runtime_ReportError("sprite_get_texture: not supported for vector sprites");
+    Value_RuntimeReportError("sprite_get_texture: not supported for vector sprites");
     return true;
   }
   if (s->kind == SpriteKind::Skeleton) {
     Result_SetReal(result, -1);
-    Runtime_ReportError("sprite_get_texture: not supported for skeleton based sprites");
+    Value_RuntimeReportError("sprite_get_texture: not supported for skeleton based sprites");
     return true;
   }
   return false;
@@ -313,11 +313,11 @@ void F_sprite_get_uvs(RValue& result, CInstance* self, CInstance*, int, RValue* 
     frame = static_cast<int32_t>(std::floor(Sprite_InstanceGetImageIndex(self)));
   const CSprite* s = Sprite_Get(Sprite_ArgStrict(args, 0));
   if (s == nullptr) {
-    Runtime_ReportError("%s", kNoSprite);
+    Value_RuntimeReportError("%s", kNoSprite);
     return;
   }
   if (s->kind != SpriteKind::Bitmap) {
-    Runtime_ReportError("sprite_get_uvs: not supported for vector sprites");
+    Value_RuntimeReportError("sprite_get_uvs: not supported for vector sprites");
     return;
   }
   double uvs[8];
@@ -336,7 +336,7 @@ void F_sprite_get_texture(RValue& result, CInstance*, CInstance*, int, RValue* a
   const int32_t frame = Arg_GetInt32(args, 1);
   const CSprite* s = Sprite_Get(Sprite_ArgStrict(args, 0));
   if (s == nullptr) {
-    Runtime_ReportError("%s", kNoSprite);
+    Value_RuntimeReportError("%s", kNoSprite);
     return;
   }
   if (TexturelessKind(result, s)) return;
@@ -348,7 +348,7 @@ void F_sprite_get_texture(RValue& result, CInstance*, CInstance*, int, RValue* a
 void Direct_sprite_get_texture(RValue& result, int32_t sprite, int32_t frame) {
   const CSprite* s = Sprite_Get(sprite);
   if (s == nullptr) {
-    Runtime_ReportError("%s", bw::kNoSprite);
+    bw::Value_RuntimeReportError("%s", bw::kNoSprite);
     return;
   }
   bw::TexturelessKind(result, s);

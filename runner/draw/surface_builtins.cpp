@@ -35,18 +35,18 @@ namespace bw {
 void F_SurfaceCreate(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   const int32_t width = Arg_GetInt32(args, 0), height = Arg_GetInt32(args, 1);
   if (width <= 0 || height <= 0) {
-    Runtime_ReportError(
+    Value_RuntimeReportError(
         "Can't create a surface with either a width or height with a value less than or equal to "
         "zero");
     return;
   }
   const int32_t format = argc >= 3 ? Arg_GetInt32(args, 2) : 6;
   if (!Surface_IsKnownFormat(format)) {
-    Runtime_ReportError("Surface can't be created with format %d\n", format);
+    Value_RuntimeReportError("Surface can't be created with format %d\n", format);
     return;
   }
   if (!GR_Surface_FormatSupported(format)) {
-    Runtime_ReportError("Platform doesn't support surface created with format %d\n", format);
+    Value_RuntimeReportError("Platform doesn't support surface created with format %d\n", format);
     return;
   }
   const int32_t id = Surface_Create(width, height, -1, format);
@@ -58,14 +58,14 @@ void F_SurfaceCreate(RValue& result, CInstance*, CInstance*, int argc, RValue* a
 
 void F_SurfaceCreateExt(RValue& result, CInstance*, CInstance*, int, RValue*) {
   Result_SetReal(result, -1);
-  Runtime_ReportError("surface_create_ext() not supported");
+  Value_RuntimeReportError("surface_create_ext() not supported");
 }
 
 void F_SurfaceFree(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t id = SurfaceArg(args, 0);
   if (id < 0) return;
   if (Surface_IsInUse(id)) {
-    Runtime_ReportError(
+    Value_RuntimeReportError(
         "Surface in use via surface_set_target(). It can not be freed until it has been removed "
         "from the surface stack.");
     return;
@@ -87,7 +87,7 @@ void F_SurfaceResize(RValue& result, CInstance*, CInstance*, int, RValue* args) 
   const int32_t id = SurfaceArg(args, 0);
   const int32_t width = Arg_GetInt32(args, 1), height = Arg_GetInt32(args, 2);
   if (width < 1 || height < 1 || width > kMaxResizeSide || height > kMaxResizeSide) {
-    Runtime_ReportError("Invalid surface dimensions");
+    Value_RuntimeReportError("Invalid surface dimensions");
     return;
   }
   bw::ApplicationSurfaceState& app = Graphics_SurfaceApplication();
@@ -100,7 +100,7 @@ void F_SurfaceResize(RValue& result, CInstance*, CInstance*, int, RValue* args) 
     return;
   }
   if (!Surface_Exists(id)) {
-    Runtime_ReportError("Surface does not exist");
+    Value_RuntimeReportError("Surface does not exist");
     return;
   }
   if (!Surface_Resize(id, width, height)) return;
@@ -154,7 +154,7 @@ void F_SurfaceHasDepth(RValue& result, CInstance*, CInstance*, int, RValue* args
   const int32_t id = SurfaceArg(args, 0);
   Result_SetBool(result, false);
   if (!Surface_Exists(id)) {
-    Runtime_ReportError("surface_has_depth() - surface does not exist!");
+    Value_RuntimeReportError("surface_has_depth() - surface does not exist!");
     return;
   }
   Result_SetBool(result, Surface_HasDepth(id));

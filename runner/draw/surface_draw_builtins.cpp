@@ -19,7 +19,7 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 int32_t DrawnSurface(const RValue* args) {
   const int32_t id = Arg_GetHandleChecked(args, 0, kHandleSurface, nullptr, true, false);
   if (Surface_Exists(id)) return id;
-  Runtime_ReportError("Trying to use non-existing surface.");
+  Value_RuntimeReportError("Trying to use non-existing surface.");
   return -1;
 }
 

@@ -49,7 +49,7 @@ void Surface_DrawPart(int32_t id, float left, float top, float width, float heig
                       float y, float xScale, float yScale, uint32_t colour, float alpha) {
   const SurfaceEntry* e = Surface_Get(id);
   if (e == nullptr) {
-    Runtime_ReportError("Trying to use non-existing surface.");
+    bw::Value_RuntimeReportError("Trying to use non-existing surface.");
     return;
   }
   GR_Texture_DrawPart(e->texture, left, top, width, height, x, y, xScale, yScale, 0, colour, alpha);

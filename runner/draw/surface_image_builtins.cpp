@@ -31,7 +31,7 @@ int32_t SurfaceAt(const RValue* args, int index) {
   return Arg_GetHandleChecked(args, index, kHandleSurface, nullptr, true, false);
 }
 
-void ReportMissingSurface() { Runtime_ReportError("Trying to use non-existing surface."); }
+void ReportMissingSurface() { Value_RuntimeReportError("Trying to use non-existing surface."); }
 
 // The source's region drawn at (x, y) of the destination, opaque, with no blending or depth
 // test, the destination set as the target for the while.
@@ -67,7 +67,7 @@ bool ReadPixelValue(RValue& result, const RValue* args) {
   const std::vector<uint8_t> pixel =
       Graphics::ReadTextureRegion(t, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), 1, 1);
   if (Surface_PixelToValue(result, pixel.empty() ? nullptr : pixel.data(), t->format) < 0)
-    Runtime_ReportError(
+    Value_RuntimeReportError(
         "F_SurfaceGetPixelExt trying to get pixel from surface with unsupported format %s",
         Surface_FormatName(t->format));
   return true;
@@ -82,8 +82,8 @@ void SaveRegion(int32_t id, const char* name, int32_t x, int32_t y, int32_t widt
     return;
   }
   if (t->format != kRgba8) {
-    Runtime_ReportError("%s: surface format is %s but must be %s", routine,
-                        Surface_FormatName(t->format), "surface_rgba8unorm");
+    Value_RuntimeReportError("%s: surface format is %s but must be %s", routine,
+                             Surface_FormatName(t->format), "surface_rgba8unorm");
     return;
   }
   const std::vector<uint8_t> pixels = Graphics::ReadTextureRegion(t, x, y, width, height);
@@ -102,8 +102,8 @@ void SaveScreenRect(const char* name, int32_t x, int32_t y, int32_t width, int32
     for (size_t i = 0; i < count; ++i) pixels[i] |= 0xFF000000u;
     write_png_file(name, reinterpret_cast<const uint8_t*>(pixels), width, height);
   } else {
-    Runtime_ReportError("%s() trying to save screen from surface with unsupported format %s",
-                        builtin, Surface_FormatName(format));
+    Value_RuntimeReportError("%s() trying to save screen from surface with unsupported format %s",
+                             builtin, Surface_FormatName(format));
   }
   std::free(pixels);
 }

@@ -29,7 +29,7 @@ void F_texture_preload(RValue&, CInstance*, CInstance*, int, RValue* args) {
 void F_texture_global_scale(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t scale = Arg_GetInt32(args, 0);
   if (scale <= 0 || (scale & (scale - 1)) != 0) {
-    Runtime_ReportError("texture global scale needs to be a positive power of 2 integer (i.e. 1, 2, 4, 8....)");
+    Value_RuntimeReportError("texture global scale needs to be a positive power of 2 integer (i.e. 1, 2, 4, 8....)");
     return;
   }
   Graphics_TextureSetGlobalScale(scale);

@@ -24,7 +24,7 @@ RValue* Ds_Regrow(RValue* items, int32_t from, int32_t to) {
   }
   auto* grown = static_cast<RValue*>(std::realloc(items, sizeof(RValue) * static_cast<size_t>(to)));
   if (grown == nullptr) {
-    Runtime_ReportError("Out of memory growing a data structure to %d items", to);
+    Value_RuntimeReportError("Out of memory growing a data structure to %d items", to);
     return items;
   }
   if (to > from) std::memset(grown + from, 0, sizeof(RValue) * static_cast<size_t>(to - from));
@@ -76,7 +76,7 @@ void CDS_List::Delete(int32_t index) {
 
 RValue* CDS_List::Set(int32_t index, const RValue* value, RValue* out) {
   if (index < 0) {
-    Runtime_ReportError("DS_LIST index is negative (%d)\n", index);
+    bw::Value_RuntimeReportError("DS_LIST index is negative (%d)\n", index);
     return nullptr;
   }
   if (index >= count_) count_ = index + 1;
@@ -91,7 +91,7 @@ RValue* CDS_List::Set(int32_t index, const RValue* value, RValue* out) {
 
 void CDS_List::Replace(int32_t index, const RValue* value) {
   if (index < 0 || index >= count_) {
-    Runtime_ReportError("ds_list_replace :: Trying to access an out-of-bounds index [| %d]", index);
+    bw::Value_RuntimeReportError("ds_list_replace :: Trying to access an out-of-bounds index [| %d]", index);
     return;
   }
   RValue_ReleaseIfRef(&items_[index]);

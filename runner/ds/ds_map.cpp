@@ -355,7 +355,7 @@ void CDS_Dictionary::Set(const RValue* key, const RValue* value, RValue* out) {
   const uint32_t k = key->kind & KIND_MASK;
   if (k > 15 || k == KIND_VEC3 || k == KIND_VEC4 || k == KIND_VEC44 || k == KIND_ACCESSOR ||
       k == KIND_NULL || k == KIND_ITERATOR)
-    Runtime_ReportError("Illegal key type for ds_map");
+    bw::Value_RuntimeReportError("Illegal key type for ds_map");
   const bool managed = bw::DsIsManaged(key) || bw::DsIsManaged(value);
   if (managed) bw::Ds_ProxyEnsure(proxy_, DS_KIND_MAP, this);
   const uint32_t hash = bw::Ds_MapKeyHash(key);

@@ -42,7 +42,7 @@ bool AddSafe(int32_t map, const char* key, const RValue* value) {
 
 CDS_List* bw::Ds_ListGet(int32_t index) {
   CDS_List* l = bw::Ds_ListTable().Get(index);
-  if (l == nullptr) Runtime_ReportError("Data structure with index does not exist.");
+  if (l == nullptr) Value_RuntimeReportError("Data structure with index does not exist.");
   return l;
 }
 

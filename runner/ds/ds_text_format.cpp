@@ -138,7 +138,7 @@ bool ReadOne(RValue* value, Reader& r) {
     case KIND_UNDEFINED: return true;
     case KIND_INT32: bw::InitInt32(value, r.stream->ReadInt32()); return true;
     default:
-      Console_DebugPrintf("Attempting to ReadValue for unsupported type %d\n", kind);
+      Value_ConsoleDebugPrintf("Attempting to ReadValue for unsupported type %d\n", kind);
       return true;
   }
 }
@@ -169,7 +169,7 @@ void Write(ByteStream* s, const RValue* v, int depth) {
     case KIND_REF: s->WriteInt64(v->i64); return;
     case KIND_UNDEFINED: return;
     case KIND_INT32: s->WriteInt32(v->i32); return;
-    default: Console_DebugPrintf("Attempting to WriteValue for unsupported type %d\n", v->kind); return;
+    default: Value_ConsoleDebugPrintf("Attempting to WriteValue for unsupported type %d\n", v->kind); return;
   }
 }
 

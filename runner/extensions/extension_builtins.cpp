@@ -20,7 +20,7 @@ namespace {
 bool PackageArg(const char* builtin, const char* needs, int argc, int wanted, RValue* args,
                 int32_t* package) {
   if (argc != wanted) {
-    Runtime_ReportError("%s() - requires %s to be passed in", builtin, needs);
+    Value_RuntimeReportError("%s() - requires %s to be passed in", builtin, needs);
     return false;
   }
   *package = Extensions_FindByName(Arg_GetString(args, 0));
@@ -28,7 +28,7 @@ bool PackageArg(const char* builtin, const char* needs, int argc, int wanted, RV
 }
 
 void CheckWallpaper(const char* name) {
-  if (Extensions_NativeLiveWallpaper()) Runtime_ReportError("Error :: %s invalid in a Live Wallpaper\n", name);
+  if (Extensions_NativeLiveWallpaper()) Value_RuntimeReportError("Error :: %s invalid in a Live Wallpaper\n", name);
 }
 
 }  // namespace
@@ -74,12 +74,12 @@ void external_define(RValue& result, CInstance*, CInstance*, int argc, RValue* a
   RValue_InitReal(&result, -1.0);
   bw::CheckWallpaper("external_define");
   if (argc <= 4 || argc != RValue_ToInt32(&args[4]) + 5) {
-    Runtime_ReportError("Wrong number of arguments to external_define()");
+    bw::Value_RuntimeReportError("Wrong number of arguments to external_define()");
     return;
   }
   const int32_t count = RValue_ToInt32(&args[4]);
   if (count > 16) {
-    Runtime_ReportError("DLL functions can have at most 16 arguments");
+    bw::Value_RuntimeReportError("DLL functions can have at most 16 arguments");
     return;
   }
   int32_t flags[16] = {};
@@ -87,7 +87,7 @@ void external_define(RValue& result, CInstance*, CInstance*, int argc, RValue* a
   if (count > 4) {
     for (int32_t i = 0; i < count; ++i) {
       if (RValue_ToInt32(&args[5 + i]) != 0) {
-        Runtime_ReportError("DLL functions with more than 4 arguments cannot have string arguments");
+        bw::Value_RuntimeReportError("DLL functions with more than 4 arguments cannot have string arguments");
         return;
       }
     }
@@ -95,7 +95,7 @@ void external_define(RValue& result, CInstance*, CInstance*, int argc, RValue* a
   const int32_t id = bw::Extensions_DllDefine(Arg_GetString(args, 0), Arg_GetString(args, 1),
                                               RValue_ToInt32(&args[2]), count, flags, RValue_ToInt32(&args[3]) == 1);
   if (id < 0) {
-    Runtime_ReportError("Error defining an external function.");
+    bw::Value_RuntimeReportError("Error defining an external function.");
     return;
   }
   RValue_InitReal(&result, double(id));

@@ -168,14 +168,14 @@ bool RunEntries(bool initialise) {
         const bool ran = Script_Run(script, scratch, scratch, 0, &result, nullptr);
         RValue_ReleaseIfRef(&result);
         if (!ran) {
-          Runtime_ReportError("%s", Value_LastErrorText() ? Value_LastErrorText() : "");
+          Value_RuntimeReportError("%s", Value_LastErrorText() ? Value_LastErrorText() : "");
           return false;
         }
         continue;
       }
       CExtensionFunction* fn = package->FindFunction(name.c_str());
       if (fn == nullptr) {
-        Runtime_ReportError(initialise ? "Could not locate initialization function %s"
+        Value_RuntimeReportError(initialise ? "Could not locate initialization function %s"
                                        : "Could not locate finalization function %s",
                             name.c_str());
         return false;

@@ -465,7 +465,7 @@ void bw::Extensions_RunPreGraphicsInit(const char* files, const char* functionNa
     start = bar + 1;
   }
   if (chosen.empty()) {
-    Console_DebugPrintf("Failed to initialized extension, tried files: %s.\n", list.c_str());
+    Value_ConsoleDebugPrintf("Failed to initialized extension, tried files: %s.\n", list.c_str());
     return;
   }
   char path[1024];

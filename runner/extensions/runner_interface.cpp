@@ -126,10 +126,10 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
   using bw::Entry;
   void** e = record->entries;
   std::memset(record, 0, sizeof *record);
-  e[0] = reinterpret_cast<void*>(&Console_DebugPrintf);
+  e[0] = reinterpret_cast<void*>(&Value_ConsoleDebugPrintf);
   e[1] = reinterpret_cast<void*>(&bw::OutputPrintf);
   e[2] = Entry([](const char* text) -> int { return Desktop_ShowMessageBox(text); });
-  e[3] = reinterpret_cast<void*>(&Runtime_ReportError);
+  e[3] = reinterpret_cast<void*>(&Value_RuntimeReportError);
   e[4] = Entry([](size_t size) -> void* { return MemoryManager::Alloc(size, __FILE__, __LINE__, false); });
   e[5] = Entry([](void* block, size_t size) -> void* { return MemoryManager::Realloc(block, size, __FILE__, __LINE__); });
   e[6] = Entry([](void* block) { MemoryManager::Free(block); });
@@ -366,8 +366,8 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
     RValue* v = &args[index];
     if (v->Kind() == KIND_OBJECT) return v;
     const BuiltinFunctionEntry* current = CurrentBuiltin();
-    Runtime_ReportError("%s argument %d incorrect type (%s) expecting a struct (object)",
-                        current && current->name ? current->name : "", index + 1, RValue_KindName(v));
+    Value_RuntimeReportError("%s argument %d incorrect type (%s) expecting a struct (object)",
+                             current && current->name ? current->name : "", index + 1, RValue_KindName(v));
     return nullptr;
   });
   e[94] = reinterpret_cast<void*>(&Extensions_GetOptionValueByName);

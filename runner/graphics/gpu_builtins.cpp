@@ -61,16 +61,16 @@ template <const RsSetter& S>
 void SetRs(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
   GpuReal(r, -1);
   if (argc != 1) {
-    Runtime_ReportError("%s", S.message);
+    Value_RuntimeReportError("%s", S.message);
     return;
   }
   int32_t v = S.kind == 1 ? (Arg_GetBool(args, 0) ? 1 : 0) : Arg_GetInt32(args, 0);
   if (S.kind == 2 && static_cast<uint32_t>(v - 1) > 7) {
-    Runtime_ReportError("Invalid argument cmp_func - should be one of the cmpfunc_* constants");
+    Value_RuntimeReportError("Invalid argument cmp_func - should be one of the cmpfunc_* constants");
     return;
   }
   if (S.kind == 3 && static_cast<uint32_t>(v - 1) > 7) {
-    Runtime_ReportError("Invalid argument stencil_op - should be one of the stencilop_* constants");
+    Value_RuntimeReportError("Invalid argument stencil_op - should be one of the stencilop_* constants");
     return;
   }
   Rs().SetRenderState(S.index, v);
@@ -102,7 +102,7 @@ template <const RsGetter& G>
 void GetRs(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
   GpuReal(r, 0);
   if (argc != 0) {
-    Runtime_ReportError("%s", G.message);
+    Value_RuntimeReportError("%s", G.message);
     return;
   }
   const int32_t v = Rs().GetRenderState(G.index);
@@ -155,7 +155,7 @@ template <const SsSetter& S>
 void SetSs(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
   GpuReal(r, -1);
   if (argc != (S.ext ? 2 : 1)) {
-    Runtime_ReportError("%s", S.message);
+    Value_RuntimeReportError("%s", S.message);
     return;
   }
   int32_t v;
@@ -202,7 +202,7 @@ template <const SsGetter& G>
 void GetSs(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
   GpuReal(r, G.onError);
   if (argc != (G.ext ? 1 : 0)) {
-    Runtime_ReportError("%s", G.message);
+    Value_RuntimeReportError("%s", G.message);
     return;
   }
   const int32_t stage = G.ext ? Arg_GetInt32(args, 0) : 0;
@@ -245,7 +245,7 @@ void SetBlendPair(int32_t src, int32_t dst) {
 void F_SetBlendmode(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
   GpuReal(r, -1);
   if (argc != 1) {
-    Runtime_ReportError("gpu_set_blendmode() - should be passed a single parameter");
+    Value_RuntimeReportError("gpu_set_blendmode() - should be passed a single parameter");
     return;
   }
   int32_t src = 5, dst = 6, op = 0;
@@ -271,14 +271,14 @@ bool ArrayForm(int argc, const RValue* args, int n, bool atLeast, const char* co
     const ScriptArray* a = args[0].arr;
     const bool ok = a->elements != nullptr && (atLeast ? a->length >= n : a->length == n);
     if (!ok) {
-      Runtime_ReportError("%s", arrayMessage);
+      Value_RuntimeReportError("%s", arrayMessage);
       return false;
     }
     for (int i = 0; i < n; ++i) out[i] = a->elements[i];
     return true;
   }
   if (argc != n) {
-    Runtime_ReportError("%s", countMessage);
+    Value_RuntimeReportError("%s", countMessage);
     return false;
   }
   for (int i = 0; i < n; ++i) out[i] = args[i];
@@ -332,7 +332,7 @@ int32_t EquationOfOp(int32_t op) {
 void F_SetBlendequation(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
   GpuReal(r, -1);
   if (argc != 1) {
-    Runtime_ReportError("gpu_set_blendequation() - should be passed a single parameter");
+    Value_RuntimeReportError("gpu_set_blendequation() - should be passed a single parameter");
     return;
   }
   const int32_t op = OpOfEquation(Arg_GetInt32(args, 0));
@@ -344,7 +344,7 @@ void F_SetBlendequation(RValue& r, CInstance*, CInstance*, int argc, GpuArgs arg
 void F_SetBlendequationSepalpha(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
   GpuReal(r, -1);
   if (argc != 2) {
-    Runtime_ReportError("gpu_set_blendequation() - should be passed two parameters");
+    Value_RuntimeReportError("gpu_set_blendequation() - should be passed two parameters");
     return;
   }
   Rs().SetRenderState(kRsBlendEquation, OpOfEquation(Arg_GetInt32(args, 0)));
@@ -382,7 +382,7 @@ void F_SetFog(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
 void F_GetBlendmodeExt(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
   GpuReal(r, -1);
   if (argc != 0) {
-    Runtime_ReportError("gpu_get_blendmode_ext() - shouldn't take any arguments");
+    Value_RuntimeReportError("gpu_get_blendmode_ext() - shouldn't take any arguments");
     return;
   }
   const double v[2] = {double(Rs().GetRenderState(6)), double(Rs().GetRenderState(7))};
@@ -392,7 +392,7 @@ void F_GetBlendmodeExt(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
 void F_GetBlendmodeExtSepalpha(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
   GpuReal(r, -1);
   if (argc != 0) {
-    Runtime_ReportError("gpu_get_blendmode_ext_sepalpha() - shouldn't take any arguments");
+    Value_RuntimeReportError("gpu_get_blendmode_ext_sepalpha() - shouldn't take any arguments");
     return;
   }
   const double v[4] = {double(Rs().GetRenderState(6)), double(Rs().GetRenderState(7)),
@@ -403,7 +403,7 @@ void F_GetBlendmodeExtSepalpha(RValue& r, CInstance*, CInstance*, int argc, GpuA
 void F_GetBlendmode(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
   GpuReal(r, -1);
   if (argc != 0) {
-    Runtime_ReportError("gpu_get_blendmode() - shouldn't take any arguments");
+    Value_RuntimeReportError("gpu_get_blendmode() - shouldn't take any arguments");
     return;
   }
   const int32_t src = Rs().GetRenderState(6), dst = Rs().GetRenderState(7);
@@ -415,7 +415,7 @@ void F_GetBlendmode(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
 void F_GetBlendequation(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
   GpuReal(r, 0);
   if (argc != 0) {
-    Runtime_ReportError("gpu_get_blendequation() - shouldn't take any arguments");
+    Value_RuntimeReportError("gpu_get_blendequation() - shouldn't take any arguments");
     return;
   }
   GpuReal(r, EquationOfOp(Rs().GetRenderState(kRsBlendEquation)));
@@ -424,7 +424,7 @@ void F_GetBlendequation(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
 void F_GetBlendequationSepalpha(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
   GpuReal(r, -1);
   if (argc != 0) {
-    Runtime_ReportError("gpu_get_blendequation_sepalpha() - shouldn't take any arguments");
+    Value_RuntimeReportError("gpu_get_blendequation_sepalpha() - shouldn't take any arguments");
     return;
   }
   const double v[2] = {double(EquationOfOp(Rs().GetRenderState(kRsBlendEquation))),
@@ -435,7 +435,7 @@ void F_GetBlendequationSepalpha(RValue& r, CInstance*, CInstance*, int argc, Gpu
 void F_GetColourwriteenable(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
   GpuReal(r, 0);
   if (argc != 0) {
-    Runtime_ReportError("gpu_get_colorwriteenable_r() - shouldn't take any arguments");
+    Value_RuntimeReportError("gpu_get_colorwriteenable_r() - shouldn't take any arguments");
     return;
   }
   const int32_t m = Rs().GetRenderState(kRsColorWriteEnable);
@@ -483,7 +483,7 @@ void F_GetScissor(RValue& r, CInstance*, CInstance*, int, GpuArgs) {
 void F_SetDepth(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
   GpuReal(r, -1);
   if (argc != 1) {
-    Runtime_ReportError("gpu_set_depth() - wrong number of parameters (takes a single numeric parameter)");
+    Value_RuntimeReportError("gpu_set_depth() - wrong number of parameters (takes a single numeric parameter)");
     return;
   }
   Draw_SetDepth(static_cast<float>(Arg_GetReal(args, 0)));
@@ -491,7 +491,7 @@ void F_SetDepth(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
 void F_GetDepth(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
   GpuReal(r, 0);
   if (argc != 0) {
-    Runtime_ReportError("gpu_get_depth() - shouldn't take any arguments");
+    Value_RuntimeReportError("gpu_get_depth() - shouldn't take any arguments");
     return;
   }
   GpuReal(r, Base_DrawGetDepth());
@@ -499,7 +499,7 @@ void F_GetDepth(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
 void F_SetSpriteCull(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
   GpuReal(r, -1);
   if (argc != 1) {
-    Runtime_ReportError("gpu_set_sprite_cull() - should be given a single parameter");
+    Value_RuntimeReportError("gpu_set_sprite_cull() - should be given a single parameter");
     return;
   }
   g_spriteCullingOff = !Arg_GetBool(args, 0);
@@ -507,7 +507,7 @@ void F_SetSpriteCull(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) 
 void F_GetSpriteCull(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
   GpuReal(r, 0);
   if (argc != 0) {
-    Runtime_ReportError("gpu_get_sprite_cull() - shouldn't take any arguments");
+    Value_RuntimeReportError("gpu_get_sprite_cull() - shouldn't take any arguments");
     return;
   }
   GpuReal(r, g_spriteCullingOff ? 0 : 1);
@@ -581,7 +581,7 @@ void ApplyEntry(void*, const RValue* key, const RValue* value) {
 
 void F_SetState(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
   if (argc != 1) {
-    Runtime_ReportError("gpu_set_state() - wrong number of arguments - should take ds_map");
+    Value_RuntimeReportError("gpu_set_state() - wrong number of arguments - should take ds_map");
     return;
   }
   GpuReal(r, -1);
@@ -593,7 +593,7 @@ void F_SetState(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
       return;
     }
   }
-  Runtime_ReportError("gpu_set_state() - ds_map index is invalid");
+  Value_RuntimeReportError("gpu_set_state() - ds_map index is invalid");
 }
 
 }  // namespace

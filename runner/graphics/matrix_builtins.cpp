@@ -47,16 +47,16 @@ void Graphics_MatrixStackReset() {
 
 void GR_SetMatrixFromArray(int32_t kind, const RValue& value) {
   if (static_cast<uint32_t>(kind) > 2) {
-    Runtime_ReportError("Illegal matrix type");
+    bw::Value_RuntimeReportError("Illegal matrix type");
     return;
   }
   const ScriptArray* a = bw::ArrayOf(value);
   if (a == nullptr) {
-    Runtime_ReportError("Illegal argument type, expecting matrix");
+    bw::Value_RuntimeReportError("Illegal argument type, expecting matrix");
     return;
   }
   if (!bw::Is16(a)) {
-    Runtime_ReportError("Illegal matrix");
+    bw::Value_RuntimeReportError("Illegal matrix");
     return;
   }
   Matrix4 m;
@@ -85,7 +85,7 @@ namespace bw {
 void F_MatrixGet(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t kind = Arg_GetInt32(args, 0);
   if (static_cast<uint32_t>(kind) > 2) {
-    Runtime_ReportError("Illegal matrix type");
+    Value_RuntimeReportError("Illegal matrix type");
     return;
   }
   Matrix4 m;
@@ -106,7 +106,7 @@ void F_MatrixBuildIdentity(RValue& result, CInstance*, CInstance*, int, RValue*)
 
 void F_MatrixBuild(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc != 9) {
-    Runtime_ReportError("Illegal argument count or type");
+    Value_RuntimeReportError("Illegal argument count or type");
     return;
   }
   float v[9];
@@ -142,7 +142,7 @@ void F_MatrixBuildProjectionPerspective(RValue& result, CInstance*, CInstance*, 
   if (argc < 4) return;
   const float w = Arg_GetFloat(args, 0), h = Arg_GetFloat(args, 1);
   if (w == 0.0f || h == 0.0f) {
-    Runtime_ReportError("matrix_build_projection_perspective() - can't have width or height of zero");
+    Value_RuntimeReportError("matrix_build_projection_perspective() - can't have width or height of zero");
     return;
   }
   Matrix4 m;
@@ -154,7 +154,7 @@ void F_MatrixBuildProjectionPerspectiveFov(RValue& result, CInstance*, CInstance
   if (argc < 4) return;
   const float fov = Arg_GetFloat(args, 0), aspect = Arg_GetFloat(args, 1);
   if (fov == 0.0f || aspect == 0.0f) {
-    Runtime_ReportError("matrix_build_projection_perspective_fov() - can't have fov or aspect of zero");
+    Value_RuntimeReportError("matrix_build_projection_perspective_fov() - can't have fov or aspect of zero");
     return;
   }
   Matrix4 m;
@@ -164,17 +164,17 @@ void F_MatrixBuildProjectionPerspectiveFov(RValue& result, CInstance*, CInstance
 
 void F_MatrixMultiply(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc != 2) {
-    Runtime_ReportError("Illegal argument count expected 2 got %d", argc);
+    Value_RuntimeReportError("Illegal argument count expected 2 got %d", argc);
     return;
   }
   const ScriptArray* a = ArrayOf(args[0]);
   const ScriptArray* b = ArrayOf(args[1]);
   if (a == nullptr || b == nullptr) {
-    Runtime_ReportError("Illegal argument type expected array");
+    Value_RuntimeReportError("Illegal argument type expected array");
     return;
   }
   if (!Is16(a) || !Is16(b)) {
-    Runtime_ReportError("Illegal matrix expected array with 16 elements");
+    Value_RuntimeReportError("Illegal matrix expected array with 16 elements");
     return;
   }
   Matrix4 x, y, out;
@@ -188,7 +188,7 @@ void F_MatrixTransformVertex(RValue& result, CInstance*, CInstance*, int argc, R
   if (argc < 4) return;
   const ScriptArray* a = ArrayOf(args[0]);
   if (a == nullptr) {
-    Runtime_ReportError("Illegal argument type");
+    Value_RuntimeReportError("Illegal argument type");
     return;
   }
   // Elements the array lacks count as 0, so a short array is never read past its end.
@@ -205,16 +205,16 @@ void F_MatrixTransformVertex(RValue& result, CInstance*, CInstance*, int argc, R
 
 void F_MatrixInverse(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc != 1) {
-    Runtime_ReportError("matrix_inverse: Illegal argument count expected 1 got %d", argc);
+    Value_RuntimeReportError("matrix_inverse: Illegal argument count expected 1 got %d", argc);
     return;
   }
   const ScriptArray* a = ArrayOf(args[0]);
   if (a == nullptr) {
-    Runtime_ReportError("matrix_inverse: Illegal argument type expected array");
+    Value_RuntimeReportError("matrix_inverse: Illegal argument type expected array");
     return;
   }
   if (!Is16(a)) {
-    Runtime_ReportError("matrix_inverse: Illegal matrix expected array with 16 elements");
+    Value_RuntimeReportError("matrix_inverse: Illegal matrix expected array with 16 elements");
     return;
   }
   Matrix4 m;
@@ -228,7 +228,7 @@ void F_MatrixInverse(RValue& result, CInstance*, CInstance*, int argc, RValue* a
 
 void F_MatrixStackPush(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (g_depth == 50) {
-    Runtime_ReportError("matrix_stack_push() - stack is full");
+    Value_RuntimeReportError("matrix_stack_push() - stack is full");
     return;
   }
   if (argc == 0) {
@@ -239,11 +239,11 @@ void F_MatrixStackPush(RValue&, CInstance*, CInstance*, int argc, RValue* args) 
   // The argument is checked before the depth moves, so a refused push changes nothing.
   const ScriptArray* a = ArrayOf(args[0]);
   if (a == nullptr) {
-    Runtime_ReportError("matrix_stack_push() - argument must be matrix");
+    Value_RuntimeReportError("matrix_stack_push() - argument must be matrix");
     return;
   }
   if (!Is16(a)) {
-    Runtime_ReportError("matrix_stack_push() - matrix not valid");
+    Value_RuntimeReportError("matrix_stack_push() - matrix not valid");
     return;
   }
   Matrix4 m;
@@ -259,11 +259,11 @@ void F_MatrixStackPop(RValue&, CInstance*, CInstance*, int, RValue*) {
 void F_MatrixStackSet(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   const ScriptArray* a = argc == 1 ? ArrayOf(args[0]) : nullptr;
   if (a == nullptr) {
-    Runtime_ReportError("matrix_stack_set() - expects matrix");
+    Value_RuntimeReportError("matrix_stack_set() - expects matrix");
     return;
   }
   if (!Is16(a)) {
-    Runtime_ReportError("matrix_stack_set() - Illegal matrix");
+    Value_RuntimeReportError("matrix_stack_set() - Illegal matrix");
     return;
   }
   MatrixRead(a, &g_stack[g_depth]);

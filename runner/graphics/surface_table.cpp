@@ -99,7 +99,7 @@ void Surface_FreeAll() {
 
 bool Surface_Resize(int32_t id, int32_t width, int32_t height) {
   if (bw::Graphics_SurfaceTableHooks().inUse != nullptr && bw::Graphics_SurfaceTableHooks().inUse(id)) {
-    Runtime_ReportError(
+    bw::Value_RuntimeReportError(
         "Surface in use via surface_set_target(). It can not be resized until it has been "
         "removed from the surface stack.");
     return false;

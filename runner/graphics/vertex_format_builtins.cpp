@@ -61,11 +61,11 @@ uint32_t VertexFormatEnd() {
 // A fixed add with its two messages.
 void FixedAdd(const char* name, int32_t type, int32_t usage) {
   if (!g_building) {
-    Runtime_ReportError("%s(): haven't started a new format.", name);
+    Value_RuntimeReportError("%s(): haven't started a new format.", name);
     return;
   }
   if (g_nextBit == 0) {
-    Runtime_ReportError("%s(): Too many elements", name);
+    Value_RuntimeReportError("%s(): Too many elements", name);
     return;
   }
   Add(type, usage);
@@ -86,11 +86,11 @@ uint32_t Graphics_VertexFormatMake(const int32_t* types, const int32_t* usages, 
 void F_VertexFormatBegin(RValue& result, CInstance*, CInstance*, int argc, RValue*) {
   RValue_InitReal(&result, -1);
   if (argc != 0) {
-    Runtime_ReportError("vertex_format_begin(): Illegal argument count");
+    Value_RuntimeReportError("vertex_format_begin(): Illegal argument count");
     return;
   }
   if (g_building) {
-    Runtime_ReportError("vertex_format_begin(): Can't start a new format, still creating another one.");
+    Value_RuntimeReportError("vertex_format_begin(): Can't start a new format, still creating another one.");
     return;
   }
   Begin();
@@ -116,11 +116,11 @@ void F_VertexFormatAddCustom(RValue&, CInstance*, CInstance*, int, RValue* args)
   const int32_t type = Arg_GetInt32(args, 0);
   int32_t usage = Arg_GetInt32(args, 1);
   if (type < 1 || type > 6) {
-    Runtime_ReportError("vertex_format_add_custom(): illegal types");
+    Value_RuntimeReportError("vertex_format_add_custom(): illegal types");
     return;
   }
   if (usage < 1 || usage > 14) {
-    Runtime_ReportError("vertex_format_add_custom(): illegal usage");
+    Value_RuntimeReportError("vertex_format_add_custom(): illegal usage");
     return;
   }
   if (usage == 5 || usage == 6) usage = 4;
@@ -130,7 +130,7 @@ void F_VertexFormatAddCustom(RValue&, CInstance*, CInstance*, int, RValue* args)
 
 void F_VertexFormatEnd(RValue& result, CInstance*, CInstance*, int, RValue*) {
   if (!g_building) {
-    Runtime_ReportError("vertex_format_end(): Can't end format, you haven't started one yet.");
+    Value_RuntimeReportError("vertex_format_end(): Can't end format, you haven't started one yet.");
     return;
   }
   const uint32_t id = VertexFormatEnd();

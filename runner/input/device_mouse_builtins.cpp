@@ -64,7 +64,7 @@ void F_VirtualKeyAdd(RValue& r, CInstance*, CInstance*, int, RValue* args) {
 VirtualKey* KeyOfHandle(RValue* args) {
   const int32_t index = Arg_GetInt32(args, 0) - 1;
   if (index < 0 || index >= Input_VirtualKeyCount() || Input_VirtualKeyTable() == nullptr) {
-    Runtime_ReportError("Illegal virtual key handle");
+    Value_RuntimeReportError("Illegal virtual key handle");
     return nullptr;
   }
   return &Input_VirtualKeyTable()[index];

@@ -67,7 +67,7 @@ void F_SetThreshold(RValue&, CInstance*, CInstance*, int, RValue* a) {
   GamepadRecord* p = Pad(a);
   if (p == nullptr) return;
   const float v = Arg_GetFloat(a, 1);
-  if (v < 0 || v > 1) return Runtime_ReportError("Button threshold is outside the accepted range");
+  if (v < 0 || v > 1) return Value_RuntimeReportError("Button threshold is outside the accepted range");
   p->threshold = v;
 }
 void F_GetDeadzone(RValue& r, CInstance*, CInstance*, int, RValue* a) {
@@ -78,7 +78,7 @@ void F_SetDeadzone(RValue&, CInstance*, CInstance*, int, RValue* a) {
   GamepadRecord* p = Pad(a);
   if (p == nullptr) return;
   const float v = Arg_GetFloat(a, 1);
-  if (v < 0 || v > 1) return Runtime_ReportError("Axis dead zone is outside the accepted range");
+  if (v < 0 || v > 1) return Value_RuntimeReportError("Axis dead zone is outside the accepted range");
   p->deadZone = v;
 }
 void F_ButtonCount(RValue& r, CInstance*, CInstance*, int, RValue* a) {

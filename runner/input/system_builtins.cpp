@@ -47,7 +47,7 @@ void F_NetworkConnected(RValue& r, CInstance*, CInstance*, int argc, RValue* arg
   if (mode >= 0 && mode <= 3) {
     state = Net_IsReachable();
   } else {
-    Runtime_ReportError("os_is_network_connected called with unsupported attempt_connection parameter (%d)\n", mode);
+    Value_RuntimeReportError("os_is_network_connected called with unsupported attempt_connection parameter (%d)\n", mode);
   }
   Value_AssignReal(&r, state == 2 ? 1 : 0);
   r.kind = KIND_BOOL;

@@ -38,7 +38,7 @@ inline double PNum(const RValue* v) { return v->Kind() == KIND_REAL ? v->real : 
 inline PhysicsWorld* World() { return g_currentRoom ? g_currentRoom->physicsWorld : nullptr; }
 
 bool NoBody(CInstance* i) {
-  Runtime_ReportError(
+  Value_RuntimeReportError(
       "Can not set the physics property for object \"%s\", as physics have not been enabled for "
       "this object.",
       i->object != nullptr ? i->object->name : "<undefined>");
@@ -50,7 +50,7 @@ bool NoBody(CInstance* i) {
 int RoomWorldRule(CInstance* i) {
   if (g_currentRoom == nullptr) return 0;
   if (g_currentRoom->physicsWorld == nullptr) {
-    Runtime_ReportError("Can not set any physics properties as physics has not been in this room.");
+    Value_RuntimeReportError("Can not set any physics properties as physics has not been in this room.");
     return -1;
   }
   if (i->physicsBody == nullptr) return NoBody(i) ? 1 : -1;
@@ -143,7 +143,7 @@ bool ContactValue(CInstance* i, int32_t n, RValue* o, const char* name, bool poi
   PhysicsWorld* w = World();
   if (i->physicsBody == nullptr || w == nullptr) return PUndefined(o), true;
   if (n < 0) {
-    Runtime_ReportError("Invalid index passed to %s %d", name, n);
+    Value_RuntimeReportError("Invalid index passed to %s %d", name, n);
     return false;
   }
   float x, y;

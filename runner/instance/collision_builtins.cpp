@@ -108,7 +108,7 @@ int32_t NumberTarget(const RValue& v, const char* badHandleText) {
   if (v.Kind() == KIND_REF) {
     const uint32_t type = RefType(v);
     if (type != kHandleObject && type != kHandleInstance)
-      Runtime_ReportError(badHandleText, static_cast<int>(type));
+      Value_RuntimeReportError(badHandleText, static_cast<int>(type));
     return CollisionRefIndex(v);
   }
   return Arg_GetInt32(&v, 0);

@@ -41,7 +41,7 @@ void SetInstanceOrNoone(RValue& result, const CInstance* inst) {
 VxObjectBase* OptionalStruct(int argc, const RValue* args) {
   if (argc < 5) return nullptr;
   if ((args[4].kind & KIND_MASK) != KIND_OBJECT || args[4].obj == nullptr) {
-    Runtime_ReportError("argument 5 needs to be a struct");
+    Value_RuntimeReportError("argument 5 needs to be a struct");
     return nullptr;
   }
   return args[4].obj;
@@ -63,12 +63,12 @@ void Instance_DestroyTarget(CInstance* self, CInstance* other, int32_t target,
   it.Begin(target, self, other, false);
   for (CInstance* inst = it.Current(); inst != nullptr; it.Next(), inst = it.Current()) {
     if (!bw::IsInstanceObject(inst)) {
-      Runtime_ReportError("not an instance");
+      bw::Value_RuntimeReportError("not an instance");
       continue;
     }
     if (inst->id > lastIdAtStart) continue;
     if (bw::ManagedLocked(inst)) {
-      Runtime_ReportError(
+      bw::Value_RuntimeReportError(
           "Unable to destroy managed object during draw or destroy event and before the "
           "rollback start event.");
     }
@@ -136,7 +136,7 @@ void F_instance_copy(RValue& result, CInstance* self, CInstance*, int, RValue* a
   const bool events = Arg_GetBool(args, 0);
   if (g_currentRoom == nullptr) return;
   if (!bw::IsInstanceObject(self)) {
-    Runtime_ReportError("instance_copy : source is not an instance");
+    Value_RuntimeReportError("instance_copy : source is not an instance");
     return;
   }
   const int32_t id = ++Instance_LastId;
@@ -159,8 +159,8 @@ void F_instance_change(RValue&, CInstance* self, CInstance*, int, RValue* args) 
   const int32_t object = Arg_GetInt32(args, 0);
   const bool events = Arg_GetBool(args, 1);
   if (bw::IsInstanceObject(self) && ManagedLocked(self))
-    Runtime_ReportError("Unable to change managed object: %s",
-                        RollbackReasonText != nullptr ? RollbackReasonText : "No error");
+    Value_RuntimeReportError("Unable to change managed object: %s",
+                             RollbackReasonText != nullptr ? RollbackReasonText : "No error");
   Instance_Change(self, object, events);
 }
 

@@ -167,7 +167,7 @@ void bw::Instance_LoadState(CInstance* inst, IBuffer* buffer, bool addToObjectLi
       char text[128];
       snprintf(text, sizeof text, "Saved instance %d ends before its %d variables\n", inst->id,
                count);
-      ErrorConsole_Printf("%s", text);
+      Value_ErrorConsolePrintf("%s", text);
       break;
     }
     int32_t varId = GetS32(buffer);
@@ -181,7 +181,7 @@ void bw::Instance_LoadState(CInstance* inst, IBuffer* buffer, bool addToObjectLi
       char text[128];
       snprintf(text, sizeof text, "Saved instance %d holds an invalid variable id %d\n", inst->id,
                varId);
-      ErrorConsole_Printf("%s", text);
+      Value_ErrorConsolePrintf("%s", text);
       continue;
     }
     RValue* slot = inst->GetOwnSlot(varId);

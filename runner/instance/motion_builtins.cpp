@@ -27,7 +27,7 @@ namespace {
 
 bool MotionRequireInstance(const CInstance* self) {
   if (self != nullptr && self->objectKind == OBJECT_KIND_INSTANCE) return true;
-  Runtime_ReportError("current self is not an instance");
+  Value_RuntimeReportError("current self is not an instance");
   return false;
 }
 
@@ -140,7 +140,7 @@ bool Given(const RValue* args, int argc, int i) {
 
 BW_MOTION_BUILTIN(move_and_collide) {
   if (!(self != nullptr && self->objectKind == OBJECT_KIND_INSTANCE)) {
-    Runtime_ReportError("Error:: move_and_collide::current self is not an instance");
+    Value_RuntimeReportError("Error:: move_and_collide::current self is not an instance");
     return;
   }
   std::vector<int64_t> met;

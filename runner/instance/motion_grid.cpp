@@ -301,11 +301,11 @@ void MotionGrid_FromDsGrid(int32_t dsGrid, int32_t grid, const RValue* function)
   const CDS_Array2D* source = bw::Ds_GridTable().Get(dsGrid);
   CGrid* target = bw::Instance_MotionGridGet(grid);
   if (source == nullptr || target == nullptr) {
-    Runtime_ReportError("ds_grid_to_mp_grid :: Invalid source or destination grid");
+    bw::Value_RuntimeReportError("ds_grid_to_mp_grid :: Invalid source or destination grid");
     return;
   }
   if (source->Width() != target->columns || source->Height() != target->rows) {
-    Runtime_ReportError("ds_grid_to_mp_grid :: Error, grid sizes do not match");
+    bw::Value_RuntimeReportError("ds_grid_to_mp_grid :: Error, grid sizes do not match");
     return;
   }
   for (int32_t y = 0; y < target->rows; ++y) {

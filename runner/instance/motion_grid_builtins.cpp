@@ -92,7 +92,7 @@ BW_MP_GRID_BUILTIN(mp_grid_path) {
   }
   PathAsset* path = PathAsset_Get(pathIndex);
   if (path == nullptr) {
-    Runtime_ReportError("Trying to assign to a non-existing path.");
+    Value_RuntimeReportError("Trying to assign to a non-existing path.");
     return;
   }
   const int32_t xs = Arg_GetInt32(args, 2), ys = Arg_GetInt32(args, 3);
@@ -135,11 +135,11 @@ BW_MP_GRID_BUILTIN(mp_grid_to_ds_grid) {
   const CGrid* g = GridArg(args);
   CDS_Array2D* ds = Ds_GridTable().Get(Arg_GetInt32(args, 1));
   if (g == nullptr || ds == nullptr) {
-    Runtime_ReportError("Invalid source or destination grid");
+    Value_RuntimeReportError("Invalid source or destination grid");
     return;
   }
   if (ds->Width() != g->columns || ds->Height() != g->rows) {
-    Runtime_ReportError("Error, grid sizes do not match (mp_grid_to_ds_grid) ");
+    Value_RuntimeReportError("Error, grid sizes do not match (mp_grid_to_ds_grid) ");
     return;
   }
   for (int32_t x = 0; x < g->columns; ++x) {

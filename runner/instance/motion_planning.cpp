@@ -83,14 +83,14 @@ struct Recorder {
 // The planners move self, so they need it to be an instance.
 bool MotionPlanningRequireInstance(const CInstance* self) {
   if (bw::IsInstanceObject(self)) return true;
-  Runtime_ReportError("current self is not an instance");
+  Value_RuntimeReportError("current self is not an instance");
   return false;
 }
 
 // The path argument comes first; one that names no path is reported and nothing else is read.
 PathAsset* MotionPlanningPathArg(const RValue* args) {
   PathAsset* path = PathAsset_Get(Arg_GetInt32(args, 0));
-  if (path == nullptr) Runtime_ReportError("Trying to assign to a non-existing path.");
+  if (path == nullptr) Value_RuntimeReportError("Trying to assign to a non-existing path.");
   return path;
 }
 

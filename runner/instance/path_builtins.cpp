@@ -125,7 +125,7 @@ void F_path_duplicate(RValue& result, CInstance*, CInstance*, int, RValue* args)
   const int32_t source = PathArg(args, 0);
   if (!Path_Exists(source)) {
     Result_SetReal(result, 0);
-    Runtime_ReportError("Trying to duplicate non-existing path.");
+    Value_RuntimeReportError("Trying to duplicate non-existing path.");
     return;
   }
   Result_SetReal(result, Path_Duplicate(source));
@@ -134,15 +134,15 @@ void F_path_duplicate(RValue& result, CInstance*, CInstance*, int, RValue* args)
 void F_path_assign(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t destination = PathArg(args, 0);
   const int32_t source = PathArg(args, 1);
-  if (!Path_Assign(destination, source)) Runtime_ReportError("Error assigning a path.");
+  if (!Path_Assign(destination, source)) Value_RuntimeReportError("Error assigning a path.");
 }
 
 void F_path_append(RValue&, CInstance*, CInstance*, int, RValue* args) {
   PathAsset* p = PathOf(args, 0);
   const PathAsset* source = PathOf(args, 1);
   if (p == nullptr) {
-    Runtime_ReportError("Appending to non-existing path.");
-    Runtime_ReportError("Appending a non-existing path.");
+    Value_RuntimeReportError("Appending to non-existing path.");
+    Value_RuntimeReportError("Appending a non-existing path.");
     return;
   }
   if (source != nullptr) p->Append(*source);
@@ -152,7 +152,7 @@ void F_path_delete(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t index = PathArg(args, 0);
   if (!Path_Exists(index)) {
     Result_SetReal(result, 0);
-    Runtime_ReportError("Trying to delete non-existing path.");
+    Value_RuntimeReportError("Trying to delete non-existing path.");
     return;
   }
   Result_SetReal(result, Path_Delete(index) ? 1 : 0);

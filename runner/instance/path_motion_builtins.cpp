@@ -20,7 +20,7 @@ void F_path_start(RValue&, CInstance* self, CInstance*, int, RValue* args) {
   const int32_t endAction = Arg_GetInt32(args, 2);
   const bool absolute = Arg_GetBool(args, 3);
   if (!bw::IsInstanceObject(self)) {
-    Runtime_ReportError("path_start :: function cannot be called from outside the scope of an instance");
+    Value_RuntimeReportError("path_start :: function cannot be called from outside the scope of an instance");
     return;
   }
   bw::Instance_StartPath(self, path, speed, 1, 0, !absolute, endAction);
@@ -28,7 +28,7 @@ void F_path_start(RValue&, CInstance* self, CInstance*, int, RValue* args) {
 
 void F_path_end(RValue&, CInstance* self, CInstance*, int, RValue*) {
   if (!bw::IsInstanceObject(self)) {
-    Runtime_ReportError("path_end :: function cannot be called from outside the scope of an instance");
+    Value_RuntimeReportError("path_end :: function cannot be called from outside the scope of an instance");
     return;
   }
   bw::Instance_StartPath(self, -1, 0, 1, 0, false, 0);

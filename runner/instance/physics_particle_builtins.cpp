@@ -25,7 +25,7 @@ namespace {
 // The current world, or null after "<name>() The current room does not have ...".
 PhysicsWorld* PhysicsParticleWorld(const char* name) {
   PhysicsWorld* w = Instance_PhysicsWorldCurrent();
-  if (w == nullptr) Runtime_ReportError("%s() %s", name, kNoWorld);
+  if (w == nullptr) Value_RuntimeReportError("%s() %s", name, kNoWorld);
   return w;
 }
 
@@ -113,7 +113,7 @@ void ExportRange(PhysicsWorld* w, IBuffer* buffer, int32_t first, int32_t last, 
 
 IBuffer* BufferOrReport(const RValue* args, int i) {
   IBuffer* b = Io_BufferGet(Arg_GetInt32(args, i));
-  if (b == nullptr) Runtime_ReportError("Illegal Buffer Index");
+  if (b == nullptr) Value_RuntimeReportError("Illegal Buffer Index");
   return b;
 }
 

@@ -116,7 +116,7 @@ CInstance* File(CRoom* room, CInstance* inst, RoomLayer* layer) {
 
 void ReportManagedLocked(const CInstance* inst) {
   if ((inst->instanceFlags & INSTANCE_MANAGED) == 0 || RollbackReadOnlyCount <= 0) return;
-  Runtime_ReportError(
+  Value_RuntimeReportError(
       "Unable to create managed object during draw or destroy event and before the rollback "
       "start event. %s",
       RollbackReasonText != nullptr ? RollbackReasonText : "No error");

@@ -150,7 +150,7 @@ BW_SHAPE_BUILTIN(rectangle_in_triangle) {
 // The distances measure from the caller's bounding box, so they need self to be an instance.
 bool ShapeQueryRequireInstance(const CInstance* self) {
   if (self != nullptr && self->objectKind == OBJECT_KIND_INSTANCE) return true;
-  Runtime_ReportError("current self is not an instance");
+  Value_RuntimeReportError("current self is not an instance");
   return false;
 }
 

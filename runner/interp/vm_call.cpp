@@ -158,7 +158,7 @@ uint8_t* CallValue(VMRun& run, int32_t argc, uint8_t* sp) {
       RunScript(run, index - int32_t(kFirstScript), self, f.other, argc, argsAt, &result);
     } else {
       Arguments release(argsAt, argc, 0);
-      Runtime_ReportError("attempting to call invalid function with script index %d", index);
+      Value_RuntimeReportError("attempting to call invalid function with script index %d", index);
     }
   } else if (IsMethodValue(&fn)) {
     CScriptRef* method = static_cast<CScriptRef*>(fn.obj);
@@ -167,14 +167,14 @@ uint8_t* CallValue(VMRun& run, int32_t argc, uint8_t* sp) {
     CInstance* chosen = SelfFromThis(thisValue, f.self, &found);
     Arguments args(argsAt, argc, 0);
     if (method->script == nullptr && method->builtin == nullptr && method->compiled == nullptr) {
-      Runtime_ReportError("Invalid callv target #1");
+      Value_RuntimeReportError("Invalid callv target #1");
     } else if (bound) {
       Method_CallObject(AsInstance(method->boundSelf.obj), f.other, &result, method, args.count, args.values);
     } else if (method->script != nullptr) {
       Method_CallObject(found ? chosen : nullptr, f.other, &result, method, args.count, args.values);
     } else if ((thisValue.kind & KIND_MASK) == KIND_REF && chosen == f.self &&
                Instance_FindById(int32_t(uint32_t(uint64_t(thisValue.i64)))) == nullptr) {
-      Runtime_ReportError("Unable to get object for index %d\n", int32_t(uint32_t(uint64_t(thisValue.i64))));
+      Value_RuntimeReportError("Unable to get object for index %d\n", int32_t(uint32_t(uint64_t(thisValue.i64))));
     } else {
       Method_CallObject(found ? chosen : f.self, found ? f.self : f.other, &result, method, args.count,
                         args.values);
@@ -190,7 +190,7 @@ uint8_t* CallValue(VMRun& run, int32_t argc, uint8_t* sp) {
       Exception_ThrowReferenceError("Invalid callv target");
       return at;
     }
-    Runtime_ReportError("Invalid callv target #2");
+    Value_RuntimeReportError("Invalid callv target #2");
   }
   heldResult.Placed();
   return PlaceResult(sp, consumed, result);
@@ -262,10 +262,10 @@ bool VM_CallScript(CScript* script, int32_t index, CInstance* self, CInstance* o
     return false;
   }
   CCode* unit = script->GetCode();
-  if (Switches().trace) Console_DebugPrintf("script call = %s\n", script->name != nullptr ? script->name : "");
+  if (Switches().trace) Value_ConsoleDebugPrintf("script call = %s\n", script->name != nullptr ? script->name : "");
   if (unit != nullptr && int32_t(unit->codeFlags) < 0) {
     if (--g_pendingNewCount < 0)
-      Runtime_ReportError("calling a constructor directly - constructors should only be called using new");
+      Value_RuntimeReportError("calling a constructor directly - constructors should only be called using new");
     ++g_pendingNewCount;
   }
   Script_Run(index + 100000, self, other, argc, result, args);

@@ -242,7 +242,7 @@ struct Eff {
 };
 
 void ReportParse(const char* text, const char* what) {
-  Runtime_ReportError("unable to convert string \"%s\" to %s", text, what);
+  Value_RuntimeReportError("unable to convert string \"%s\" to %s", text, what);
 }
 
 // One run over one block.
@@ -917,7 +917,7 @@ struct Run : VMRun {
     double d = 0;
     if (String_ToReal(text, &d)) return d > 0.5;
     if (strcasecmp(text, "true") == 0) return true;
-    if (strcasecmp(text, "false") != 0) Runtime_ReportError("unable to convert string \"%s\" to bool", text);
+    if (strcasecmp(text, "false") != 0) Value_RuntimeReportError("unable to convert string \"%s\" to bool", text);
     return false;
   }
 
@@ -1658,7 +1658,7 @@ void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
   if (code == nullptr || code->bytecode == nullptr) return;
   VMBuffer* buffer = code->bytecode;
   BufferState* state = StateOf(buffer);
-  if (bw::Switches().trace) Console_DebugPrintf("script = %s\n", code->name != nullptr ? code->name : "<unnamed>");
+  if (bw::Switches().trace) bw::Value_ConsoleDebugPrintf("script = %s\n", code->name != nullptr ? code->name : "<unnamed>");
   Run run;
   run.buffer = buffer;
   run.unit = code;

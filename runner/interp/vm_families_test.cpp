@@ -445,7 +445,7 @@ TEST_F(VMFamilies, TheTraceSwitchNamesRunsAndScriptCalls) {
   Script_Free();
 }
 
-void Failing(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("the built-in failed"); }
+void Failing(RValue&, CInstance*, CInstance*, int, RValue*) { Value_RuntimeReportError("the built-in failed"); }
 
 // An inner run, started by a built-in, whose code throws.
 CCode* g_innerUnit = nullptr;
@@ -816,7 +816,7 @@ namespace {
 // Sets its result to the string of global vm_held, then raises.
 void SetsResultThenFails(RValue& result, CInstance*, CInstance*, int, RValue*) {
   GlobalVariable_Get(Variable_GetOrAddId("vm_held"), vm::kNoIndex, &result, false, false);
-  Runtime_ReportError("the built-in failed after its result");
+  Value_RuntimeReportError("the built-in failed after its result");
 }
 
 // A built-in that set its result before it raised has that result released once, whichever way

@@ -47,7 +47,7 @@ IBuffer* BufferArg(RValue* args, int i, int32_t* indexOut = nullptr, bool report
   const int32_t index = BufferIndexArg(args, i);
   if (indexOut) *indexOut = index;
   IBuffer* b = Io_BufferGet(index);
-  if (b == nullptr && report) Runtime_ReportError("Illegal Buffer Index %d", index);
+  if (b == nullptr && report) Value_RuntimeReportError("Illegal Buffer Index %d", index);
   return b;
 }
 
@@ -85,11 +85,11 @@ void Io_Builtin_buffer_create(RValue& result, CInstance*, CInstance*, int, RValu
   const int32_t alignment = Arg_GetInt32(args, 2);
   Real(result, -1);
   if (size < 0) {
-    Runtime_ReportError("buffer_create: Illegal size %d", size);
+    Value_RuntimeReportError("buffer_create: Illegal size %d", size);
     return;
   }
   if (alignment < 1 || alignment > 1024) {
-    Runtime_ReportError("buffer_create: Illegal alignment size %d", alignment);
+    Value_RuntimeReportError("buffer_create: Illegal alignment size %d", alignment);
     return;
   }
   const int32_t index = Io_BufferCreate(size, kind, alignment);
@@ -98,7 +98,7 @@ void Io_Builtin_buffer_create(RValue& result, CInstance*, CInstance*, int, RValu
 
 void Io_Builtin_buffer_delete(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t users = Io_BufferDeleteUnlessInUse(BufferIndexArg(args, 0));
-  if (users > 0) Runtime_ReportError("Cannot delete buffer, it's in use by %d others", users);
+  if (users > 0) Value_RuntimeReportError("Cannot delete buffer, it's in use by %d others", users);
 }
 
 void Io_Builtin_buffer_write(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -108,8 +108,8 @@ void Io_Builtin_buffer_write(RValue& result, CInstance*, CInstance*, int, RValue
   if (b == nullptr) return;
   const int32_t type = Arg_GetInt32(args, 1);
   if (args[2].Kind() == KIND_UNDEFINED)
-    Runtime_ReportError("%s: argument 3 incorrect type (%s) expecting a Number (ZaDA)",
-                        "buffer_write", "undefined");
+    Value_RuntimeReportError("%s: argument 3 incorrect type (%s) expecting a Number (ZaDA)",
+                             "buffer_write", "undefined");
   Real(result, b->Write(type, args[2]));
 }
 
@@ -120,7 +120,7 @@ void Io_Builtin_buffer_read(RValue& result, CInstance*, CInstance*, int, RValue*
   const int32_t type = Arg_GetInt32(args, 1);
   if (b->Read(type, result) != 0 && result.Kind() == KIND_REAL && result.real == -3.0) {
     Real(result, 0);
-    Runtime_ReportError("Attempting to read from outside the buffer, returning 0");
+    Value_RuntimeReportError("Attempting to read from outside the buffer, returning 0");
   }
 }
 
@@ -162,7 +162,7 @@ void Io_Builtin_buffer_load(RValue& result, CInstance*, CInstance*, int, RValue*
   auto* b = new Buffer_Standard();
   if (!b->LoadRegion(name, 0, -1, 0)) {
     delete b;
-    Console_DebugPrintf("ERROR!!! :: Failed to open file: %s for buffer_load()\n", name);
+    Value_ConsoleDebugPrintf("ERROR!!! :: Failed to open file: %s for buffer_load()\n", name);
     return;
   }
   b->m_Position = 0;
@@ -189,15 +189,15 @@ void Io_Builtin_buffer_copy(RValue& result, CInstance*, CInstance*, int, RValue*
   IBuffer* src = BufferArg(args, 0, &srcIndex, false);
   IBuffer* dst = BufferArg(args, 3, &dstIndex, false);
   if (src == nullptr) {
-    Runtime_ReportError("Illegal Source Buffer Index %d", srcIndex);
+    Value_RuntimeReportError("Illegal Source Buffer Index %d", srcIndex);
     return;
   }
   if (dst == nullptr) {
-    Runtime_ReportError("Illegal Destination Buffer Index %d", dstIndex);
+    Value_RuntimeReportError("Illegal Destination Buffer Index %d", dstIndex);
     return;
   }
   if (src == dst) {
-    Runtime_ReportError("Source and Destination buffers can't be the same");
+    Value_RuntimeReportError("Source and Destination buffers can't be the same");
     return;
   }
   src->CopyTo(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), dst, Arg_GetInt32(args, 4));
@@ -216,24 +216,24 @@ void Io_Builtin_buffer_copy_stride(RValue& result, CInstance*, CInstance*, int, 
   IBuffer* src = Io_BufferGet(srcIndex);
   IBuffer* dst = Io_BufferGet(dstIndex);
   if (src == nullptr) {
-    Runtime_ReportError("Illegal Source Buffer Index %d", srcIndex);
+    Value_RuntimeReportError("Illegal Source Buffer Index %d", srcIndex);
     return;
   }
   if (dst == nullptr) {
-    Runtime_ReportError("Illegal Destination Buffer Index %d", dstIndex);
+    Value_RuntimeReportError("Illegal Destination Buffer Index %d", dstIndex);
     return;
   }
   if (src == dst) {
-    Runtime_ReportError("Source and Destination buffers can't be the same");
+    Value_RuntimeReportError("Source and Destination buffers can't be the same");
     return;
   }
   if (srcOffset < 0 && src->m_Size > 0) srcOffset = bi::Mod(srcOffset, src->m_Size);
   if (size < 0) {
-    Runtime_ReportError("Size cannot be a negative number");
+    Value_RuntimeReportError("Size cannot be a negative number");
     return;
   }
   if (count < 0) {
-    Runtime_ReportError("Count cannot be a negative number");
+    Value_RuntimeReportError("Count cannot be a negative number");
     return;
   }
   if (size == 0 || count == 0) return;
@@ -355,7 +355,7 @@ void Io_Builtin_buffer_set_used_size(RValue&, CInstance*, CInstance*, int, RValu
   if (b == nullptr) return;
   const int32_t size = Arg_GetInt32(args, 1);
   if (size < 0) {
-    Runtime_ReportError("Illegal size passed to buffer_set_used_size %d", size);
+    Value_RuntimeReportError("Illegal size passed to buffer_set_used_size %d", size);
     return;
   }
   b->m_UsedSize = std::min(std::max(b->m_UsedSize, size), b->m_Size);
@@ -381,7 +381,7 @@ void Io_Builtin_buffer_compress(RValue& result, CInstance*, CInstance*, int, RVa
   Real(result, -1);
   IBuffer* b = BufferArg(args, 0, nullptr, false);
   if (b == nullptr) {
-    Runtime_ReportError("Error in buffer_compress(): Illegal Buffer Index");
+    Value_RuntimeReportError("Error in buffer_compress(): Illegal Buffer Index");
     return;
   }
   int32_t size = 0;
@@ -393,7 +393,7 @@ void Io_Builtin_buffer_decompress(RValue& result, CInstance*, CInstance*, int, R
   Real(result, -1);
   IBuffer* b = BufferArg(args, 0, nullptr, false);
   if (b == nullptr) {
-    Runtime_ReportError("Error in buffer_decompress(): Illegal Buffer Index");
+    Value_RuntimeReportError("Error in buffer_decompress(): Illegal Buffer Index");
     return;
   }
   int32_t size = 0;

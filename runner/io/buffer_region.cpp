@@ -227,7 +227,7 @@ uint8_t* IBuffer::DecompressSoundPart(int32_t& outSize, bool& whole) {
   z_stream zs{};
   int rc = inflateInit(&zs);
   if (rc != Z_OK) {
-    Console_DebugPrintf("inflateInit failed with error:%d\n", rc);
+    bw::Value_ConsoleDebugPrintf("inflateInit failed with error:%d\n", rc);
     return nullptr;
   }
   // Grows in steps of the first size rather than per chunk.
@@ -261,7 +261,7 @@ uint8_t* IBuffer::DecompressSoundPart(int32_t& outSize, bool& whole) {
     break;
   }
   whole = rc == Z_STREAM_END;
-  if (!whole) Console_DebugPrintf("inflate failed with error:%d %s\n", rc, zs.msg ? zs.msg : "");
+  if (!whole) bw::Value_ConsoleDebugPrintf("inflate failed with error:%d %s\n", rc, zs.msg ? zs.msg : "");
   outSize = static_cast<int32_t>(zs.total_out);
   inflateEnd(&zs);
   if (outSize == 0) {

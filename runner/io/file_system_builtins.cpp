@@ -145,7 +145,7 @@ BW_FILE_BUILTIN(file_copy) {
   uint8_t* data = from.empty() ? nullptr : bw::Io_FileReadWhole(from.c_str(), &size);
   if (!data) data = bw::Io_LoadSaveReadBundleFile(source.c_str(), &size);
   if (!data) {
-    Console_DebugPrintf("Unable to open source file %s\n", source.c_str());
+    bw::Value_ConsoleDebugPrintf("Unable to open source file %s\n", source.c_str());
     return;
   }
   bool ok = false;
@@ -155,7 +155,7 @@ BW_FILE_BUILTIN(file_copy) {
   }
   std::free(data);
   if (!ok) {
-    Console_DebugPrintf("Unable to open destination file %s\n", destination.c_str());
+    bw::Value_ConsoleDebugPrintf("Unable to open destination file %s\n", destination.c_str());
     return;
   }
   bw::Value_AssignReal(&result, 0);
@@ -233,7 +233,7 @@ BW_FILE_BUILTIN(filename_path) {
   (void)self, (void)other;
   if (argc < 1 || args[0].Kind() == KIND_UNDEFINED) {
     RValue_AssignString(&result, "");
-    Runtime_ReportErrorText("null string passed to filename_path");
+    bw::Value_RuntimeReportErrorText("null string passed to filename_path");
     return;
   }
   std::string path = Arg_GetString(args, 0);
@@ -259,7 +259,7 @@ BW_FILE_BUILTIN(filename_dir) {
   (void)self, (void)other;
   if (argc < 1 || args[0].Kind() == KIND_UNDEFINED) {
     RValue_AssignString(&result, "");
-    Runtime_ReportErrorText("null string passed to filename_dir");
+    bw::Value_RuntimeReportErrorText("null string passed to filename_dir");
     return;
   }
   std::string path = Arg_GetString(args, 0);

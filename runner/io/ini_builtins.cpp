@@ -19,7 +19,7 @@ namespace {
 
 IniFile* Current(const char* error) {
   IniFile* ini = Io_IniCurrent();
-  if (!ini) Runtime_ReportErrorText(error);
+  if (!ini) Value_RuntimeReportErrorText(error);
   return ini;
 }
 

@@ -31,21 +31,21 @@ int32_t g_state[kMaxTextFiles];
 int32_t FreeId() {
   for (int32_t id = 1; id < kMaxTextFiles; ++id)
     if (g_state[id] == kClosed) return id;
-  Runtime_ReportErrorText("Cannot open another file (maximum exceeded).");
+  Value_RuntimeReportErrorText("Cannot open another file (maximum exceeded).");
   return -1;
 }
 
 LoadSaveFile* Reading(const RValue* args) {
   int32_t id = Arg_GetInt32(args, 0);
   if (id >= 1 && id < kMaxTextFiles && g_state[id] == kReading) return g_files[id].handle;
-  Runtime_ReportErrorText("File is not opened for reading.");
+  Value_RuntimeReportErrorText("File is not opened for reading.");
   return nullptr;
 }
 
 LoadSaveFile* Writing(const RValue* args) {
   int32_t id = Arg_GetInt32(args, 0);
   if (id >= 1 && id < kMaxTextFiles && g_state[id] == kWriting) return g_files[id].handle;
-  Runtime_ReportErrorText("File not opened for writing.");
+  Value_RuntimeReportErrorText("File not opened for writing.");
   return nullptr;
 }
 
@@ -63,7 +63,7 @@ void OpenAndTake(int32_t id, const std::string& path, const char* mode, State st
                  RValue& result) {
   LoadSaveFile* handle = Io_LoadSaveFopen(path.c_str(), mode);
   if (!handle) {
-    Console_DebugPrintf("ERROR!!! :: Failed to open file: %s\n", path.c_str());
+    Value_ConsoleDebugPrintf("ERROR!!! :: Failed to open file: %s\n", path.c_str());
     return;
   }
   Take(id, path, handle, state, result);
@@ -80,7 +80,7 @@ BW_FILE_BUILTIN(file_text_open_read) {
   const char* name = Arg_GetString(args, 0);
   std::string path = bw::Io_ResolveExistingPath(name ? name : "");
   if (path.empty()) {
-    Console_DebugPrintf("ERROR!!! :: Failed to open file: %s\n", name ? name : "");
+    bw::Value_ConsoleDebugPrintf("ERROR!!! :: Failed to open file: %s\n", name ? name : "");
     return;
   }
   bw::OpenAndTake(id, path, "rt", bw::kReading, result);
@@ -123,7 +123,7 @@ BW_FILE_BUILTIN(file_text_open_from_string) {
   int32_t id = bw::FreeId();
   if (id < 0) return;
   if (args[0].Kind() != KIND_STRING) {
-    Console_DebugPrintf("ERROR!!! :: wrong type for filename\n");
+    bw::Value_ConsoleDebugPrintf("ERROR!!! :: wrong type for filename\n");
     return;
   }
   const char* text = bw::StringText(&args[0]);
@@ -137,7 +137,7 @@ BW_FILE_BUILTIN(file_text_close) {
   bw::Value_AssignReal(&result, 0);
   int32_t id = Arg_GetInt32(args, 0);
   if (id < 1 || id >= bw::kMaxTextFiles) {
-    Runtime_ReportErrorText("Trying to close text file that has not been opened.");
+    bw::Value_RuntimeReportErrorText("Trying to close text file that has not been opened.");
     return;
   }
   if (bw::g_state[id] == bw::kReading || bw::g_state[id] == bw::kWriting) {

@@ -112,7 +112,7 @@ json_object* RefToJSON(int64_t payload) {
   uint32_t type = RefTypeCode(payload);
   int32_t index = RefIndex(payload);
   std::string text = "@ref ";
-  text += HandleType_Name(type);
+  text += Value_HandleTypeName(type);
   uint32_t family = type >> 24;
   if (family == 0x01) {
     const bw::RuntimeHooks& hooks = Value_RuntimeHooks();
@@ -263,7 +263,7 @@ void RefFromText(RValue* out, const char* text) {
   const char* open = std::strchr(text, '(');
   if (!open) return;
   std::string typeName(text, static_cast<size_t>(open - text));
-  int64_t type = HandleType_FromName(typeName.c_str());
+  int64_t type = Value_HandleTypeFromName(typeName.c_str());
   if (type < 0) return;
   const char* close = std::strchr(open + 1, ')');
   std::string id = close ? std::string(open + 1, static_cast<size_t>(close - open - 1))
@@ -533,7 +533,7 @@ std::string Json_JSONPrint(json_object* object, bool pretty) {
 void json_stringify(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
   (void)self, (void)other;
   if (argc < 1) {
-    Runtime_ReportErrorText("json_stringify expects a parameter");
+    bw::Value_RuntimeReportErrorText("json_stringify expects a parameter");
     return;
   }
   bool pretty = argc > 1 && Arg_GetBool(args, 1);
@@ -549,7 +549,7 @@ void json_stringify(RValue& result, CInstance* self, CInstance* other, int argc,
 void json_parse(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
   (void)self, (void)other;
   if (argc < 1 || args[0].Kind() != KIND_STRING) {
-    Runtime_ReportErrorText("json_parse : expects a string argument");
+    bw::Value_RuntimeReportErrorText("json_parse : expects a string argument");
     return;
   }
   bw::FilterScope scope;
@@ -567,7 +567,7 @@ void json_parse(RValue& result, CInstance* self, CInstance* other, int argc, RVa
     return;
   }
   if (!bw::Parse(text ? text : "", &object)) {
-    Runtime_ReportError("JSON parse error : %s", bw::g_lastError.c_str());
+    bw::Value_RuntimeReportError("JSON parse error : %s", bw::g_lastError.c_str());
     return;
   }
   if (object) {

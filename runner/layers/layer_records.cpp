@@ -379,7 +379,7 @@ void bw::Layers_RoomLayersDestroyElement(CRoom* room, RoomLayer* layer, LayerEle
                                bool destroyInstance) {
   if (e == nullptr) return;
   if (e->kind < kElementBackground || e->kind > kElementText) {
-    Runtime_ReportError("Trying to remove layer element of unknown type: %d\n", e->kind);
+    Value_RuntimeReportError("Trying to remove layer element of unknown type: %d\n", e->kind);
     return;
   }
   if (room != nullptr) {

@@ -63,7 +63,7 @@ void F_asset_get_ids(RValue& result, CInstance*, CInstance*, int, RValue* args) 
 void F_tag_get_asset_ids(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   Value_ResultSetNewArray(result, 0);
   if (argc != 2) {
-    Runtime_ReportError("tag_get_asset_ids() - wrong number of arguments");
+    Value_RuntimeReportError("tag_get_asset_ids() - wrong number of arguments");
     return;
   }
   TagTexts tags = ReadTags(args, "tag_get_asset_ids");
@@ -81,7 +81,7 @@ void F_tag_get_asset_ids(RValue& result, CInstance*, CInstance*, int argc, RValu
 void F_tag_get_assets(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   Value_ResultSetNewArray(result, 0);
   if (argc != 1) {
-    Runtime_ReportError("tag_get_assets() - wrong number of arguments");
+    Value_RuntimeReportError("tag_get_assets() - wrong number of arguments");
     return;
   }
   TagTexts tags = ReadTags(args, "tag_get_assets");

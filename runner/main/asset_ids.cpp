@@ -156,13 +156,13 @@ const char** Arg_GetStringList(const RValue* args, int index, const char* builti
     return list;
   }
   if (kind != KIND_ARRAY) {
-    Console_DebugPrintf("%s: parameter %d should be string or array of strings\n", builtinName,
-                        index + 1);
+    bw::Value_ConsoleDebugPrintf("%s: parameter %d should be string or array of strings\n", builtinName,
+                                 index + 1);
     return nullptr;
   }
   const ScriptArray* a = v.arr;
   if (a == nullptr || a->elements == nullptr) {
-    Console_DebugPrintf("%s: array parameter %d invalid\n", builtinName, index + 1);
+    bw::Value_ConsoleDebugPrintf("%s: array parameter %d invalid\n", builtinName, index + 1);
     return nullptr;
   }
   auto** list = new const char*[static_cast<size_t>(a->length) + 1];

@@ -83,7 +83,7 @@ inline RoomView* View(int32_t n) {
 bool GetArgumentRelative(CInstance*, int32_t, RValue* o) { return Real(o, RelativeArgumentFlag ? 1 : 0); }
 bool GetArgument(CInstance*, int32_t n, RValue* o) {
   if (n < 0 || n >= InterpreterArguments.count) {
-    Runtime_ReportError("illegal access of argument, argument is not provided to script");
+    Value_RuntimeReportError("illegal access of argument, argument is not provided to script");
     return false;
   }
   const RValue& a = InterpreterArguments.args[n];
@@ -96,7 +96,7 @@ bool GetArgument(CInstance*, int32_t n, RValue* o) {
 // Writes beyond the arguments given are refused: the argument array holds only that many.
 bool StoreArgument(int32_t n, RValue* v, int32_t arrayIndex, const char* name) {
   if (n >= InterpreterArguments.count) {
-    Runtime_ReportError("%s: argument %d is not provided to script", name, n);
+    Value_RuntimeReportError("%s: argument %d is not provided to script", name, n);
     return false;
   }
   RValue_SetIndexed(&InterpreterArguments.args[n], v, nullptr, arrayIndex);
@@ -154,7 +154,7 @@ bool GetRoomLast(CInstance*, int32_t, RValue* o) { return Ref(o, bw::kHandleRoom
 bool GetTransitionKind(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.transitionKind); }
 bool SetTransitionKind(CInstance*, int32_t, RValue* v) {
   g_gameVars.transitionKind = TruncateToInt32(Round(Num(v)));
-  Console_DebugPrintf(
+  Value_ConsoleDebugPrintf(
       "BUG: Room transitions don't function well - setting to 0 - look at Variable_BuiltIn "
       "SV_TransitionKind() .\n");
   g_gameVars.transitionKind = 0;
@@ -240,7 +240,7 @@ bool GetRoomSpeed(CInstance*, int32_t, RValue* o) { return Real(o, bw::Frame_Tim
 bool SetRoomSpeed(CInstance*, int32_t, RValue* v) {
   const double n = Num(v);
   if (Round(n) <= 0) {
-    Runtime_ReportError("Trying to set the room speed to a value <= 0.");
+    Value_RuntimeReportError("Trying to set the room speed to a value <= 0.");
     return false;
   }
   Base_FrameSetSpeed(n);

@@ -28,7 +28,7 @@ void (*g_filler)(CompiledCodeInfo*) = nullptr;
   char message[1024];
   std::snprintf(message, sizeof message, format, name);
   try {
-    Runtime_ReportError("%s", message);
+    Value_RuntimeReportError("%s", message);
   } catch (const VxBWSException&) {
   }
   Value_ErrorConsoleWrite(message);

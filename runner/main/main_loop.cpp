@@ -434,7 +434,7 @@ int32_t MainLoop_RunFrame() {
   using bw::FrameStep;
   bw::FrameTiming& t = bw::Base_FrameTiming();
 
-  Nursery_Reset();
+  bw::Value_NurseryReset();
   bw::Profiler::BeginFrame();
   const int64_t now = Platform_TimeMicroseconds();
   // The frame's time, made once from the three clocks: its start on the clock the game reads (the

@@ -238,7 +238,7 @@ void Runner_StartUp() {
       bw::g_startUpFailed = true;
     }
     if (const int32_t errors = bw::Sprite_SkeletonLoadErrorCount(); errors > 0) {
-      Runtime_ReportError(
+      bw::Value_RuntimeReportError(
           "Spine Errors Detected: %d errors found - last error:\n%s\n see console output for further errors",
           errors, bw::Sprite_SkeletonLastLoadError());
     }

@@ -36,7 +36,7 @@ void F_timeline_delete(RValue& result, CInstance*, CInstance*, int, RValue* args
   const int32_t index = TimelineArg(args, 0, false, false);
   if (!Timeline_Exists(index)) {
     Result_SetReal(result, 0);
-    Runtime_ReportError("Trying to delete non-existing timeline.");
+    Value_RuntimeReportError("Trying to delete non-existing timeline.");
     return;
   }
   Result_SetReal(result, Timelines_Delete(index) ? 1 : 0);

@@ -96,7 +96,7 @@ int32_t bw::Net_SocketTableAlloc() {
 
 void bw::Net_FreeSocket(int32_t id) {
   if (id > 1023 || id < 0) {
-    Console_DebugPrintf("FreeSocket: Specified socket %d invalid\n", id);
+    Value_ConsoleDebugPrintf("FreeSocket: Specified socket %d invalid\n", id);
     return;
   }
   bw::SocketMutexHold hold;

@@ -208,7 +208,7 @@ class RollbackDiff {
         Int(L, static_cast<int64_t>(a.real), static_cast<int64_t>(b.real));
         return;
       default:
-        Runtime_ReportError("Type unknown\n");
+        Value_RuntimeReportError("Type unknown\n");
         return;
     }
   }

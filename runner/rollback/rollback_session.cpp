@@ -201,7 +201,7 @@ void Rollback_GetPlayerInfoStruct(int32_t playerId, RValue* out) {
   out->obj->className = "___struct___";
   VxObjectBase* st = out->obj;
   if (playerId < 0 || playerId >= s.playerCount) {
-    Runtime_ReportError("Info player_id %d is out of range.", playerId);
+    bw::Value_RuntimeReportError("Info player_id %d is out of range.", playerId);
     return;
   }
   auto it = s.players.find(playerId);
@@ -218,7 +218,7 @@ void Rollback_GetPlayerInfoStruct(int32_t playerId, RValue* out) {
     st->SetString("player_name", ("local player " + std::to_string(playerId)).c_str(), 0);
     return;
   }
-  Runtime_ReportError("Failed to get user info for player_id %d.", playerId);
+  bw::Value_RuntimeReportError("Failed to get user info for player_id %d.", playerId);
 }
 
 void bw::Rollback_SetEventParameters(VxObjectBase* parameters) {

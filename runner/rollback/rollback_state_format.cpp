@@ -384,8 +384,8 @@ bool RollbackStateWriter::WriteValue(IBuffer* buffer, CInstance* root, const RVa
     case KIND_OBJECT:
       return WriteObject(buffer, root, value);
     default:
-      Runtime_ReportError("Can't serialize RValue with kind=%d (%s).", static_cast<int32_t>(value.kind),
-                          RValue_KindName(&value));
+      bw::Value_RuntimeReportError("Can't serialize RValue with kind=%d (%s).", static_cast<int32_t>(value.kind),
+                                   RValue_KindName(&value));
       return true;
   }
 }
@@ -497,7 +497,7 @@ bool RollbackStateReader::ReadArray(IBuffer* buffer, CInstance* root, VxObjectBa
       if (!bw::Get(buffer, &refId)) return false;
       auto it = refIds_.find(refId);
       if (it == refIds_.end()) {
-        Runtime_ReportError("RefID %d has no object (malformed input?).", refId);
+        bw::Value_RuntimeReportError("RefID %d has no object (malformed input?).", refId);
         return true;
       }
       // Only an array holder may become an array value.
@@ -508,7 +508,7 @@ bool RollbackStateReader::ReadArray(IBuffer* buffer, CInstance* root, VxObjectBa
     case ReferenceKind::kRoot:
       return true;  // the root is an instance, never an array
     default:
-      Runtime_ReportError("Invalid ReferenceKind %d (malformed input?).", refKind);
+      bw::Value_RuntimeReportError("Invalid ReferenceKind %d (malformed input?).", refKind);
       return false;
   }
   int32_t length = 0;
@@ -562,7 +562,7 @@ bool RollbackStateReader::ReadObject(IBuffer* buffer, CInstance* root, VxObjectB
       if (!bw::Get(buffer, &refId)) return false;
       auto it = refIds_.find(refId);
       if (it == refIds_.end()) {
-        Runtime_ReportError("RefID %d has no object (malformed input?).", refId);
+        bw::Value_RuntimeReportError("RefID %d has no object (malformed input?).", refId);
         return true;
       }
       // An array holder or an object of another kind than the record names is not stored.
@@ -578,7 +578,7 @@ bool RollbackStateReader::ReadObject(IBuffer* buffer, CInstance* root, VxObjectB
     case ReferenceKind::kNoRefId:
       break;
     default:
-      Runtime_ReportError("Invalid ReferenceKind %d (malformed input?).", refKind);
+      bw::Value_RuntimeReportError("Invalid ReferenceKind %d (malformed input?).", refKind);
       return false;
   }
   int32_t refId = -1;
@@ -605,7 +605,7 @@ bool RollbackStateReader::ReadObject(IBuffer* buffer, CInstance* root, VxObjectB
         bw::SetObjectValue(&method->boundValue, KIND_OBJECT, container);
       }
     } else {
-      Runtime_ReportError("No idea how to create OBJECT_KIND=%d.", objectKind);
+      bw::Value_RuntimeReportError("No idea how to create OBJECT_KIND=%d.", objectKind);
     }
   } else if (objectKind == bw::kCurveKind || objectKind == bw::kChannelKind || objectKind == bw::kPointKind) {
     if (objectKind == bw::kCurveKind)
@@ -622,7 +622,7 @@ bool RollbackStateReader::ReadObject(IBuffer* buffer, CInstance* root, VxObjectB
     bw::SetObjectValue(out, kindWord, object);
     bw::Value_ScriptArrayDropReference(array);
   } else {
-    Runtime_ReportError("No idea how to create OBJECT_KIND=%d.", objectKind);
+    bw::Value_RuntimeReportError("No idea how to create OBJECT_KIND=%d.", objectKind);
   }
   if (object != nullptr) {
     GC_WriteBarrier(container, object);
@@ -716,7 +716,7 @@ bool RollbackStateReader::ReadValue(IBuffer* buffer, CInstance* root, VxObjectBa
       if (!idList_.empty()) {
         const int32_t n = static_cast<int32_t>(idList_.size());
         if (stored < 0 || stored >= n)
-          Runtime_ReportError(
+          bw::Value_RuntimeReportError(
               "Instance mapping is enabled but we tried to deserialise an out of range index. %d "
               "is not in [0, %d].",
               stored, n);
@@ -737,7 +737,7 @@ bool RollbackStateReader::ReadValue(IBuffer* buffer, CInstance* root, VxObjectBa
       bw::InitUndefined(out);
       return ReadObject(buffer, root, container, out, kindWord);
     default:
-      Runtime_ReportError("Invalid RValue in deserialisation.");
+      bw::Value_RuntimeReportError("Invalid RValue in deserialisation.");
       return true;
   }
 }
@@ -820,8 +820,8 @@ void RollbackStateReader::ResolvePendingInstances() {
   for (const Pending& p : pending_) {
     CInstance* inst = bw::Base_InstanceIdMapFind(p.instanceId);
     if (inst == nullptr) {
-      Runtime_ReportError("Couldn't find instance %d of object %d (%s) referenced in rollback data.",
-                          p.instanceId, p.objectIndex, ObjectTable_GetName(p.objectIndex));
+      bw::Value_RuntimeReportError("Couldn't find instance %d of object %d (%s) referenced in rollback data.",
+                                   p.instanceId, p.objectIndex, ObjectTable_GetName(p.objectIndex));
       continue;
     }
     RValue value;

@@ -48,7 +48,7 @@ BW_LAYER_BUILTIN(F_layer_background_create) {
   CRoom* room = Layer_GetTargetRoom();
   RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) {
-    Runtime_ReportError("layer_background_create() - could not find specified layer in current room");
+    Value_RuntimeReportError("layer_background_create() - could not find specified layer in current room");
     return;
   }
   BackgroundElement* e = Layers_ElementPoolTakeBackground();
@@ -142,13 +142,13 @@ BW_BACKGROUND_GETTER(layer_background_get_alpha, d->alpha)
 BW_LAYER_BUILTIN(F_layer_text_create) {
   Result_SetReal(result, -1);
   if (argc != 5) {
-    Runtime_ReportError("layer_textitem_create() - wrong number of arguments");
+    Value_RuntimeReportError("layer_textitem_create() - wrong number of arguments");
     return;
   }
   CRoom* room = Layer_GetTargetRoom();
   RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) {
-    Runtime_ReportError("layer_textitem_create() - could not find specified layer in current room\n");
+    Value_RuntimeReportError("layer_textitem_create() - could not find specified layer in current room\n");
     return;
   }
   TextElement* e = Layers_ElementPoolTakeText();

@@ -24,7 +24,7 @@ namespace bw {
 
 bool Room_ElementRuleCount(int argc, int want, const char* name) {
   if (argc == want) return true;
-  Runtime_ReportError("%s() - wrong number of arguments", name);
+  Value_RuntimeReportError("%s() - wrong number of arguments", name);
   return false;
 }
 
@@ -89,7 +89,7 @@ BW_LAYER_BUILTIN(F_layer_sprite_create) {
   CRoom* room = Layer_GetTargetRoom();
   RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) {
-    Runtime_ReportError("layer_sprite_create() - could not find specified layer in current room\n");
+    Value_RuntimeReportError("layer_sprite_create() - could not find specified layer in current room\n");
     return;
   }
   SpriteElement* e = Layers_ElementPoolTakeSprite();
@@ -205,7 +205,7 @@ BW_LAYER_BUILTIN(F_layer_tile_destroy) {
 BW_LAYER_BUILTIN(F_layer_tile_exists) {
   Result_SetReal(result, 0);
   if (argc < 1 || argc > 2) {
-    Runtime_ReportError("layer_tile_exists() - takes one or two parameters");
+    Value_RuntimeReportError("layer_tile_exists() - takes one or two parameters");
     return;
   }
   if (argc == 1) {
@@ -245,7 +245,7 @@ BW_LAYER_BUILTIN(F_layer_tile_get_region) {
   BW_LAYER_BUILTIN(F_##fn) {                                                              \
     Result_SetReal(result, -1);                                                         \
     if (argc != 2) {                                                                      \
-      Runtime_ReportError("\"" #fn "\"() - wrong number of arguments");                   \
+      Value_RuntimeReportError("\"" #fn "\"() - wrong number of arguments");                   \
       return;                                                                             \
     }                                                                                     \
     if (auto* e = static_cast<TileElement*>(Room_ElementArgFindKind(args, 0, kElementTile))) { \
@@ -258,7 +258,7 @@ BW_LAYER_BUILTIN(F_layer_tile_get_region) {
   BW_LAYER_BUILTIN(F_##fn) {                                                              \
     Result_SetReal(result, -1);                                                         \
     if (argc != 1) {                                                                      \
-      Runtime_ReportError("\"" #fn "\"() - wrong number of arguments");                   \
+      Value_RuntimeReportError("\"" #fn "\"() - wrong number of arguments");                   \
       return;                                                                             \
     }                                                                                     \
     Result_SetReal(result, (missing));                                                  \

@@ -58,7 +58,7 @@ namespace {
 
 bool LayerCount(int argc, int want, const char* message) {
   if (argc == want) return true;
-  Runtime_ReportError("%s", message);
+  Value_RuntimeReportError("%s", message);
   return false;
 }
 
@@ -92,7 +92,7 @@ void QueueActivation(CInstance* inst, bool deactivate) {
 BW_LAYER_BUILTIN(F_layer_create) {
   InitRef(&result, kHandleLayer, -1);
   if (argc < 1) {
-    Runtime_ReportError("layer_create() - must have at least 1 argument");
+    Value_RuntimeReportError("layer_create() - must have at least 1 argument");
     return;
   }
   const int32_t depth = Arg_GetInt32(args, 0);
@@ -396,13 +396,13 @@ BW_LAYER_BUILTIN(F_layer_add_instance) {
   CRoom* room = nullptr;
   RoomLayer* layer = Layer(args, 0, &room);
   if (layer == nullptr) {
-    Runtime_ReportError("layer_add_instance() - could not find specified layer in current room");
+    Value_RuntimeReportError("layer_add_instance() - could not find specified layer in current room");
     return;
   }
   if (room == g_currentRoom) {
     CInstance* inst = Instance_FindById(Arg_GetInt32(args, 1));
     if (inst == nullptr) {
-      Runtime_ReportError("layer_add_instance() - could not find specified instance");
+      Value_RuntimeReportError("layer_add_instance() - could not find specified instance");
       return;
     }
     Layers_RoomRemoveInstanceFromLayer(room, inst);

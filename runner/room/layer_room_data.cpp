@@ -459,7 +459,7 @@ uint32_t RoomLayers_DecodeTiles(const uint8_t* source, uint32_t sourceLength, ui
     }
   }
   if (described != expected) {
-    Console_DebugPrintf("size mismatch got %d expected %d - sz=%d\n",
+    bw::Value_ConsoleDebugPrintf("size mismatch got %d expected %d - sz=%d\n",
                             static_cast<int32_t>(described), expected,
                             static_cast<int32_t>(expected - described));
   }
@@ -516,7 +516,7 @@ void RoomLayers_InstantiateElement(CRoom* room, RoomLayer* layer, LayerElement* 
       auto* s = static_cast<SequenceElement*>(e);
       CSequenceInstance* instance = SequenceManager::CreateInstance();
       if (instance == nullptr) {
-        Console_DebugPrintf("Couldn't create new sequence instance for layer element\n");
+        bw::Value_ConsoleDebugPrintf("Couldn't create new sequence instance for layer element\n");
         return;
       }
       instance->sequence = s->sequence;

@@ -559,7 +559,7 @@ void F_room_assign(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t destination =
       Arg_GetHandleInRange(args, 0, bw::kHandleRoom, Room_Count(), nullptr, false, false);
   const int32_t source = Arg_GetHandleInRange(args, 1, bw::kHandleRoom, Room_Count(), nullptr, false, false);
-  if (!Rooms_Assign(destination, source)) Runtime_ReportError("Error assigning a room.");
+  if (!Rooms_Assign(destination, source)) Value_RuntimeReportError("Error assigning a room.");
 }
 
 void F_room_instance_add(RValue& result, CInstance*, CInstance*, int, RValue* args) {

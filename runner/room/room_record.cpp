@@ -118,7 +118,7 @@ RoomRecordIds Room_RegisterRecord(const uint8_t* record, const uint8_t* image) {
     if (Code_Get(ids.creationCodeId) == nullptr) ids.creationCodeId = -1;
   }
 
-  if (ListCountAt(image, p, 40) != 0) Runtime_ReportError("Background found");
+  if (ListCountAt(image, p, 40) != 0) Value_RuntimeReportError("Background found");
 
   if (const uint8_t* list = RefAt(image, p, 44)) {
     const uint32_t n = U32At(list, 0);
@@ -165,7 +165,7 @@ RoomRecordIds Room_RegisterRecord(const uint8_t* record, const uint8_t* image) {
     ids.codeCount = static_cast<uint32_t>(count);
   }
 
-  if (ListCountAt(image, p, 52) != 0) Runtime_ReportError("Room tiles found\n");
+  if (ListCountAt(image, p, 52) != 0) Value_RuntimeReportError("Room tiles found\n");
   return ids;
 }
 

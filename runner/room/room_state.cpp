@@ -52,7 +52,7 @@ bool LoadList(CRoom* room, IBuffer* buffer, bool deactivated, bool isCurrent) {
 
 void bw::Room_SaveState(CRoom* room, IBuffer* buffer) {
   using bw::Base_SavedStatePutInt;
-  if (room->physics) Runtime_ReportError("ERROR: game_save unavailable for rooms using physics");
+  if (room->physics) Value_RuntimeReportError("ERROR: game_save unavailable for rooms using physics");
   buffer->WriteString(room->caption);
   Base_SavedStatePutInt(buffer, room->width);
   Base_SavedStatePutInt(buffer, room->height);

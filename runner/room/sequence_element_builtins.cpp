@@ -51,12 +51,12 @@ BW_LAYER_BUILTIN(F_layer_sequence_create) {
   CRoom* room = Layer_GetTargetRoom();
   RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) {
-    Runtime_ReportError("layer_sequence_create() - could not find specified layer in current room");
+    Value_RuntimeReportError("layer_sequence_create() - could not find specified layer in current room");
     return;
   }
   const int32_t sequence = SequenceArg(args, 3);
   if (sequence < 0) {
-    Runtime_ReportError("layer_sequence_create() - couldn't find specified sequence\n");
+    Value_RuntimeReportError("layer_sequence_create() - couldn't find specified sequence\n");
     return;
   }
   SequenceElement* e = Layers_ElementPoolTakeSequence();

@@ -71,7 +71,7 @@ void AddFrames(VxObjectBase* frames, const TilesetAsset& t) {
 const TilesetAsset* TextureTileset(const RValue* args) {
   const int32_t index = Arg_GetInt32(args, 0);
   if (!Tileset_Exists(index)) {
-    Runtime_ReportError("Trying to get texture from non-existing tileset.");
+    Value_RuntimeReportError("Trying to get texture from non-existing tileset.");
     return nullptr;
   }
   return Tileset_Get(index);

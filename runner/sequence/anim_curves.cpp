@@ -122,8 +122,8 @@ void CAnimCurveChannel::SampleBezier() {
     if (p != nullptr) pts.push_back(p);
   }
   if (pts.size() < 2) {
-    Console_DebugPrintf("%s",
-                        "Cannot evaluate bezier animation curve, a minimum of 2 points is required");
+    bw::Value_ConsoleDebugPrintf("%s",
+                                 "Cannot evaluate bezier animation curve, a minimum of 2 points is required");
     return;
   }
   const int32_t steps = 2 * std::max(iterations, 0);
@@ -155,7 +155,7 @@ void CAnimCurveChannel::SampleCatmullRom() {
   }
   const size_t n = pts.size();
   if (n < 2) {
-    Console_DebugPrintf(
+    bw::Value_ConsoleDebugPrintf(
         "%s", "Cannot evaluate catmull-rom animation curve, a minimum of 2 points is required");
     return;
   }

@@ -84,7 +84,7 @@ BW_KEY_ACCESSOR(KeyframeGetChannels) {
 BW_KEY_ACCESSOR(KeyframeSetChannels) {
   (void)argc;
   if (SetterIndex(args) != kNoIndex) {
-    Runtime_ReportError("Can't currently set an individual element of the channels property");
+    Value_RuntimeReportError("Can't currently set an individual element of the channels property");
     return result;
   }
   const ScriptArray* array = ListArray(args[0], "Invalid array passed to channels property");
@@ -93,7 +93,7 @@ BW_KEY_ACCESSOR(KeyframeSetChannels) {
   for (int32_t i = 0; i < array->length; ++i) {
     VxObjectBase* o = ElementOfKind(array, i, kKeyKind);
     if (o == nullptr) {
-      Runtime_ReportError("Entry %d in array passed to channels property is not an keyframe channel", i);
+      Value_RuntimeReportError("Entry %d in array passed to channels property is not an keyframe channel", i);
       return result;
     }
     keys.push_back(static_cast<CTrackKeyBase*>(o));
@@ -225,7 +225,7 @@ BW_KEY_ACCESSOR(SetColour) {
   if (v->Kind() == KIND_ARRAY) {
     const ScriptArray* a = v->arr;
     if (a == nullptr || a->length != 4 || a->elements == nullptr) {
-      Runtime_ReportError("Invalid array passed to color property");
+      Value_RuntimeReportError("Invalid array passed to color property");
       return result;
     }
     // Low 8 bits of each part, unclamped.
@@ -260,7 +260,7 @@ BW_KEY_ACCESSOR(SetCurve) {
   } else {
     curve = Sequence_AnimCurveGet(RValue_ToInt32(v));
     if (curve == nullptr) {
-      Runtime_ReportError("Invalid curve passed to curve property of keyframe channel");
+      Value_RuntimeReportError("Invalid curve passed to curve property of keyframe channel");
       return result;
     }
   }
@@ -294,7 +294,7 @@ BW_KEY_ACCESSOR(SetSequence) {
   } else {
     index = RValue_ToInt32(v);
     if (Sequence_Get(index) == nullptr) {
-      Runtime_ReportError("Invalid sequence passed to sequence property of keyframe channel");
+      Value_RuntimeReportError("Invalid sequence passed to sequence property of keyframe channel");
       return result;
     }
   }
@@ -319,7 +319,7 @@ BW_KEY_ACCESSOR(GetEvents) {
 BW_KEY_ACCESSOR(SetEvents) {
   (void)argc;
   if (SetterIndex(args) != kNoIndex) {
-    Runtime_ReportError("Can't currently set an individual element of the events property");
+    Value_RuntimeReportError("Can't currently set an individual element of the events property");
     return result;
   }
   const ScriptArray* array = ListArray(args[0], "Invalid array passed to events property");
@@ -329,7 +329,7 @@ BW_KEY_ACCESSOR(SetEvents) {
     const RValue& e = array->elements[i];
     const char* text = e.Kind() == KIND_STRING ? StringText(&e) : nullptr;
     if (text == nullptr) {
-      Runtime_ReportError("Entry %d in array passed to events property is not a string", i);
+      Value_RuntimeReportError("Entry %d in array passed to events property is not a string", i);
       return result;
     }
     messages.emplace_back(text);

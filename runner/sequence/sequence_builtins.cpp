@@ -48,12 +48,12 @@ template <class Make>
 void Construct(RValue& result, int argc, RValue* args, const char* countText,
                const char* unsupportedText, Make make) {
   ResultReal(result, -1.0);
-  if (argc != 1) Runtime_ReportErrorText(countText);
+  if (argc != 1) Value_RuntimeReportErrorText(countText);
   RValue spare;
   const int32_t type = Arg_GetInt32(ArgsOrUndefined(argc, args, &spare), 0);
   VxObjectBase* made = make(type);
   if (made == nullptr) {
-    Runtime_ReportErrorText(unsupportedText);
+    Value_RuntimeReportErrorText(unsupportedText);
     return;
   }
   ResultObject(result, made);
@@ -95,7 +95,7 @@ void F_sequence_create(RValue& result, CInstance*, CInstance*, int, RValue*) {
   ResultReal(result, -1.0);
   CSequence* s = SequenceManager::CreateSequence();
   if (s == nullptr) {
-    Runtime_ReportError("sequence_create() - could not create new sequence");
+    Value_RuntimeReportError("sequence_create() - could not create new sequence");
     return;
   }
   ResultObject(result, s);
@@ -103,15 +103,15 @@ void F_sequence_create(RValue& result, CInstance*, CInstance*, int, RValue*) {
 
 void F_sequence_destroy(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   ResultReal(result, -1.0);
-  if (argc != 1) Runtime_ReportError("sequence_destroy() - requires a sequence ID or object");
+  if (argc != 1) Value_RuntimeReportError("sequence_destroy() - requires a sequence ID or object");
   RValue spare;
   CSequence* s = Sequence_FromArg(ArgsOrUndefined(argc, args, &spare));
   if (s == nullptr || !Sequence_IsRegistered(s)) {
-    Runtime_ReportError("sequence_destroy() - specified sequence not valid");
+    Value_RuntimeReportError("sequence_destroy() - specified sequence not valid");
     return;
   }
   if (s->fromDataFile) {
-    Runtime_ReportError("sequence_destroy() - can't delete a sequence created in the IDE");
+    Value_RuntimeReportError("sequence_destroy() - can't delete a sequence created in the IDE");
     return;
   }
   SequenceManager::DestroySequence(s);
@@ -119,11 +119,11 @@ void F_sequence_destroy(RValue& result, CInstance*, CInstance*, int argc, RValue
 
 void F_sequence_get(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   ResultReal(result, -1.0);
-  if (argc != 1) Runtime_ReportError("sequence_get() - requires a sequence ID");
+  if (argc != 1) Value_RuntimeReportError("sequence_get() - requires a sequence ID");
   RValue spare;
   CSequence* s = Sequence_FromArg(ArgsOrUndefined(argc, args, &spare));
   if (s == nullptr) {
-    Runtime_ReportError("sequence_get() - specified sequence not valid");
+    Value_RuntimeReportError("sequence_get() - specified sequence not valid");
     return;
   }
   ResultObject(result, s);
@@ -132,7 +132,7 @@ void F_sequence_get(RValue& result, CInstance*, CInstance*, int argc, RValue* ar
 void F_sequence_exists(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc != 1) {
     ResultReal(result, -1.0);
-    Runtime_ReportError("sequence_exists() - requires a sequence ID or struct");
+    Value_RuntimeReportError("sequence_exists() - requires a sequence ID or struct");
     return;
   }
   const RValue& v = args[0];
@@ -167,7 +167,7 @@ void F_sequence_track_new(RValue& result, CInstance*, CInstance*, int argc, RVal
 void F_sequence_get_objects(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   ResultReal(result, -1.0);
   if (argc != 1) {
-    Runtime_ReportError("sequence_get_objects() - wrong number of arguments");
+    Value_RuntimeReportError("sequence_get_objects() - wrong number of arguments");
     return;
   }
   const CSequence* s = Sequence_FromArg(args);
@@ -190,7 +190,7 @@ void F_sequence_instance_override_object(RValue& result, CInstance*, CInstance*,
                                          RValue* args) {
   ResultReal(result, -1.0);
   if (argc != 3) {
-    Runtime_ReportError("sequence_instance_override_object() - wrong number of arguments");
+    Value_RuntimeReportError("sequence_instance_override_object() - wrong number of arguments");
     return;
   }
   const RValue& v = args[0];
@@ -199,7 +199,7 @@ void F_sequence_instance_override_object(RValue& result, CInstance*, CInstance*,
                        : nullptr;
   CSequence* sequence = instance ? Sequence_Get(instance->sequence) : nullptr;
   if (sequence == nullptr) {
-    Runtime_ReportError(
+    Value_RuntimeReportError(
         "sequence_instance_override_object() - specified sequence instance is not valid");
     return;
   }

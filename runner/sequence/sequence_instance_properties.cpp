@@ -69,7 +69,7 @@ RValue& NodeList(RValue& result, TrackEvalNode* first, int32_t index) {
     TrackEvalNode* n = first;
     for (int32_t i = 0; n != nullptr && i < index; ++i) n = n->next;
     if (index < 0 || n == nullptr) {
-      Runtime_ReportError("trying to access index %d from an array with %d elements", index, count);
+      Value_RuntimeReportError("trying to access index %d from an array with %d elements", index, count);
       return result;
     }
     return Object(result, n);
@@ -262,7 +262,7 @@ RValue& GetColour(CInstance* self, CInstance*, RValue& result, int argc, RValue*
     return Array(result, ordered, 4);
   }
   if (static_cast<uint32_t>(index) > 3) {
-    Runtime_ReportError("trying to access index %d from an array with 4 elements", index);
+    Value_RuntimeReportError("trying to access index %d from an array with 4 elements", index);
     return result;
   }
   return Real(result, c[kStored[index]]);
@@ -274,7 +274,7 @@ RValue& SetColour(CInstance* self, CInstance*, RValue& result, int argc, RValue*
   const int32_t index = InstanceSetterIndex(argc, args);
   if (index != INT32_MIN) {
     if (static_cast<uint32_t>(index) > 3) {
-      Runtime_ReportError("Trying to access index %d from an array with 4 elements", index);
+      Value_RuntimeReportError("Trying to access index %d from an array with 4 elements", index);
       return result;
     }
     c[kStored[index]] = static_cast<float>(RValue_ToReal(args[0]));
@@ -283,7 +283,7 @@ RValue& SetColour(CInstance* self, CInstance*, RValue& result, int argc, RValue*
   if ((args[0]->kind & KIND_MASK) == KIND_ARRAY) {
     const ScriptArray* a = ArrayOf(args[0], 4);
     if (a == nullptr) {
-      Runtime_ReportError(Kind == kParamBlendMultiply ? "Invalid array passed to colorMultiply property"
+      Value_RuntimeReportError(Kind == kParamBlendMultiply ? "Invalid array passed to colorMultiply property"
                                                       : "Invalid array passed to colorAdd property");
       return result;
     }
@@ -303,7 +303,7 @@ RValue& GetMatrix(CInstance* self, CInstance*, RValue& result, int argc, RValue*
   const int32_t index = InstanceGetterIndex(argc, args);
   if (index == INT32_MIN) return Array(result, Node(self)->matrix.m, 16);
   if (static_cast<uint32_t>(index) > 15) {
-    Runtime_ReportError("trying to access index %d from an array with 16 elements", index);
+    Value_RuntimeReportError("trying to access index %d from an array with 16 elements", index);
     return result;
   }
   return Real(result, Node(self)->matrix.m[index]);
@@ -313,14 +313,14 @@ RValue& SetMatrix(CInstance* self, CInstance*, RValue& result, int argc, RValue*
   const int32_t index = InstanceSetterIndex(argc, args);
   if (index != INT32_MIN) {
     if (static_cast<uint32_t>(index) > 15) {
-      Runtime_ReportError("Trying to access index %d from an array with 16 elements", index);
+      Value_RuntimeReportError("Trying to access index %d from an array with 16 elements", index);
       return result;
     }
     n->matrix.m[index] = static_cast<float>(RValue_ToReal(args[0]));
   } else {
     const ScriptArray* a = ArrayOf(args[0], 16);
     if (a == nullptr) {
-      Runtime_ReportError("Invalid array passed to matrix property");
+      Value_RuntimeReportError("Invalid array passed to matrix property");
       return result;
     }
     for (int32_t i = 0; i < 16; ++i) n->matrix.m[i] = static_cast<float>(RValue_ToReal(&a->elements[i]));
@@ -364,7 +364,7 @@ RValue& GetEffectColour(CInstance* self, CInstance*, RValue& result, int argc, R
   if (index == INT32_MIN) return Array(result, v, 4);
   if (!IsText(n)) return Real(result, 0);
   if (static_cast<uint32_t>(index) > 3) {
-    Runtime_ReportError("trying to access index %d from an array with 4 elements", index);
+    Value_RuntimeReportError("trying to access index %d from an array with 4 elements", index);
     return result;
   }
   return Real(result, v[index]);
@@ -379,7 +379,7 @@ RValue& SetEffectColour(CInstance* self, CInstance*, RValue& result, int argc, R
   const int32_t index = InstanceSetterIndex(argc, args);
   if (index != INT32_MIN) {
     if (static_cast<uint32_t>(index) > 3) {
-      Runtime_ReportError("Trying to access index %d from an array with 4 elements", index);
+      Value_RuntimeReportError("Trying to access index %d from an array with 4 elements", index);
       return result;
     }
     const double v = RValue_ToReal(args[0]);
@@ -388,7 +388,7 @@ RValue& SetEffectColour(CInstance* self, CInstance*, RValue& result, int argc, R
   } else if ((args[0]->kind & KIND_MASK) == KIND_ARRAY) {
     const ScriptArray* a = ArrayOf(args[0], 4);
     if (a == nullptr) {
-      Runtime_ReportError("Invalid array passed to colour property");
+      Value_RuntimeReportError("Invalid array passed to colour property");
       return result;
     }
     alpha = static_cast<float>(RValue_ToReal(&a->elements[0]));

@@ -52,7 +52,7 @@ bool TrackElements(const RValue* value, std::vector<CSequenceBaseTrack*>* out) {
   for (int32_t i = 0; i < array->length; ++i) {
     VxObjectBase* o = ElementOfKind(array, i, kTrackKind);
     if (o == nullptr) {
-      Runtime_ReportError("Entry %d in array passed to tracks property is not a track", i);
+      Value_RuntimeReportError("Entry %d in array passed to tracks property is not a track", i);
       return false;
     }
     // A track given twice would be linked to itself: it is taken once, where it first stands.
@@ -64,7 +64,7 @@ bool TrackElements(const RValue* value, std::vector<CSequenceBaseTrack*>* out) {
 
 bool RefuseListIndex(int64_t index, const char* what) {
   if (index == kNoIndex) return false;
-  Runtime_ReportError("Can't currently set an individual element of the %s property", what);
+  Value_RuntimeReportError("Can't currently set an individual element of the %s property", what);
   return true;
 }
 
@@ -315,7 +315,7 @@ BW_SEQ_ACCESSOR(SetClipChild) {
   const bool ok = v->Kind() == KIND_OBJECT && v->obj != nullptr && v->obj->objectKind == kTrackKind &&
                   static_cast<CSequenceBaseTrack*>(v->obj)->type == ChildType;
   if (!ok) {
-    Runtime_ReportError(ChildType == 9 ? "Attempting to set mask track to an invalid value"
+    Value_RuntimeReportError(ChildType == 9 ? "Attempting to set mask track to an invalid value"
                                        : "Attempting to set subject track to an invalid value");
     return result;
   }
@@ -391,7 +391,7 @@ void Sequence_KeyframeListWrite(IKeyframeStore* store, const RValue* value, cons
                         const char* missingText) {
   if (RefuseListIndex(sequence_properties::IndexOf(indexValue), "keyframes")) return;
   if (store == nullptr) {
-    Runtime_ReportError("%s", missingText);
+    Value_RuntimeReportError("%s", missingText);
     return;
   }
   const ScriptArray* array = sequence_properties::ListArray(value, nullptr);
@@ -400,7 +400,7 @@ void Sequence_KeyframeListWrite(IKeyframeStore* store, const RValue* value, cons
   for (int32_t i = 0; i < array->length; ++i) {
     VxObjectBase* o = sequence_properties::ElementOfKind(array, i, kKeyframeKind);
     if (o == nullptr) {
-      Runtime_ReportError("Invalid value found in keyframe array passed to keyframes property");
+      Value_RuntimeReportError("Invalid value found in keyframe array passed to keyframes property");
       return;
     }
     list.push_back(static_cast<KeyframeBase*>(o));

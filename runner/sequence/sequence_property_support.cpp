@@ -60,13 +60,13 @@ void SetArray(RValue& result, ScriptArray* array) {
 
 bool RefuseIndex(int64_t index) {
   if (index == kNoIndex) return false;
-  Runtime_ReportError("trying to index a property which is not an array");
+  Value_RuntimeReportError("trying to index a property which is not an array");
   return true;
 }
 
 bool RefuseElement(int64_t index, int32_t count, const char* format) {
   if (index >= 0 && index < count) return false;
-  Runtime_ReportError(format, static_cast<int32_t>(index), count);
+  Value_RuntimeReportError(format, static_cast<int32_t>(index), count);
   return true;
 }
 
@@ -74,7 +74,7 @@ const ScriptArray* ListArray(const RValue* value, const char* invalidText) {
   if (value == nullptr || value->Kind() != KIND_ARRAY || value->arr == nullptr) return nullptr;
   const ScriptArray* array = value->arr;
   if (array->length > 0 && array->elements == nullptr) {
-    if (invalidText != nullptr) Runtime_ReportError("%s", invalidText);
+    if (invalidText != nullptr) Value_RuntimeReportError("%s", invalidText);
     return nullptr;
   }
   return array;

@@ -66,7 +66,7 @@ SkeletonState* SelfState(CInstance* self) {
 SkeletonSpriteData* SpriteData(const RValue* args, const char* error) {
   CSprite* sprite = Sprite_Get(Sprite_ArgStrict(args, 0));
   if (sprite == nullptr || sprite->kind != 2 || sprite->skeleton == nullptr) {
-    Runtime_ReportErrorText(error);
+    Value_RuntimeReportErrorText(error);
     return nullptr;
   }
   return sprite->skeleton;
@@ -311,8 +311,8 @@ void F_skeleton_skin_create(RValue& result, CInstance* self, CInstance*, int, RV
   const std::string name = Arg_GetString(args, 0);
   const RValue& list = args[1];
   if (list.Kind() != KIND_ARRAY) {
-    Runtime_ReportError("skeleton_skin_create argument 2 incorrect type (%s) expecting an Array",
-                        RValue_KindName(&list));
+    Value_RuntimeReportError("skeleton_skin_create argument 2 incorrect type (%s) expecting an Array",
+                             RValue_KindName(&list));
     return;
   }
   std::vector<std::string> skins;
@@ -320,7 +320,7 @@ void F_skeleton_skin_create(RValue& result, CInstance* self, CInstance*, int, RV
   for (int32_t i = 0; i < length; ++i) {
     const RValue& e = list.arr->elements[i];
     if (e.Kind() != KIND_STRING) {
-      Runtime_ReportError(
+      Value_RuntimeReportError(
           "skeleton_skin_create argument 2 [array element %d] incorrect type (%s) expecting a "
           "String",
           i, RValue_KindName(&e));
@@ -381,7 +381,7 @@ void CreateAttachment(RValue& result, CInstance* self, RValue* args, bool colour
   const int32_t frame = Arg_GetInt32(args, 2);
   if (sprite == nullptr || frame < 0) return;
   if (sprite->kind != 0) {
-    Console_DebugPrintf(
+    Value_ConsoleDebugPrintf(
         "ERROR: Sprite '%s' is not valid for use as an attachment (must be a bitmap)\n",
         sprite->name != nullptr ? sprite->name : "");
     return;

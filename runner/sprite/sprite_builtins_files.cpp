@@ -47,23 +47,23 @@ bool ReadSurfaceRegion(int32_t surface, int32_t x, int32_t y, int32_t w, int32_t
 // The first refusal that applies, in the order the copy built-ins check them.
 bool RefuseCopy(const CSprite* dst, const CSprite* src, const char* missing, const char* name) {
   if (dst == nullptr || src == nullptr) {
-    Runtime_ReportErrorText(missing);
+    Value_RuntimeReportErrorText(missing);
     return true;
   }
   if (Sprite_IsVector(dst)) {
-    Runtime_ReportError("%s: not supported for vector sprites - destination sprite is a vector sprite", name);
+    Value_RuntimeReportError("%s: not supported for vector sprites - destination sprite is a vector sprite", name);
     return true;
   }
   if (Sprite_IsVector(src)) {
-    Runtime_ReportError("%s: not supported for vector sprites - source sprite is a vector sprite", name);
+    Value_RuntimeReportError("%s: not supported for vector sprites - source sprite is a vector sprite", name);
     return true;
   }
   if (dst->kind == 2) {
-    Runtime_ReportError("%s: not supported for skeleton based sprites - destination sprite is a skeleton sprite", name);
+    Value_RuntimeReportError("%s: not supported for skeleton based sprites - destination sprite is a skeleton sprite", name);
     return true;
   }
   if (src->kind == 2) {
-    Runtime_ReportError("%s: not supported for skeleton based sprites - source sprite is a skeleton sprite", name);
+    Value_RuntimeReportError("%s: not supported for skeleton based sprites - source sprite is a skeleton sprite", name);
     return true;
   }
   return false;
@@ -114,11 +114,11 @@ void F_sprite_add_from_surface(RValue&, CInstance*, CInstance*, int, RValue* arg
   for (int i = 0; i < 6; ++i) v[i] = Arg_GetInt32(args, i + 2);
   if (s == nullptr) return;
   if (s->kind != 0) {
-    Runtime_ReportError("sprite_add_from_surface: not supported with vector sprites");
+    Value_RuntimeReportError("sprite_add_from_surface: not supported with vector sprites");
     return;
   }
   if (s->bitmapCount == 0) {
-    Runtime_ReportError("sprite_add_from_surface() requires the destination sprite to have been duplicated");
+    Value_RuntimeReportError("sprite_add_from_surface() requires the destination sprite to have been duplicated");
     return;
   }
   CBitmap32 region;
@@ -152,11 +152,11 @@ void F_sprite_duplicate(RValue& result, CInstance*, CInstance*, int, RValue* arg
   const int32_t index = Sprite_ArgStrict(args, 0);
   const CSprite* s = Sprite_Get(index);
   if (s != nullptr && Sprite_IsVector(s)) {
-    Runtime_ReportError("sprite_duplicate: not supported for vector sprites");
+    Value_RuntimeReportError("sprite_duplicate: not supported for vector sprites");
     return;
   }
   if (s != nullptr && s->kind == 2) {
-    Runtime_ReportError("sprite_duplicate: not supported for skeleton based sprites");
+    Value_RuntimeReportError("sprite_duplicate: not supported for skeleton based sprites");
     return;
   }
   Sprite_ResultSpriteRef(result, s ? Sprite_Duplicate(index) : -1);
@@ -170,7 +170,7 @@ void F_sprite_assign(RValue&, CInstance*, CInstance*, int, RValue* args) {
   if (RefuseCopy(dst, src, "Cannot assign to or from non-existing sprite", "sprite_assign"))
     return;
   if (!dst->Assign(src)) {
-    Runtime_ReportError("Error assigning a sprite.");
+    Value_RuntimeReportError("Error assigning a sprite.");
     return;
   }
   Sprite_MarkInstancesDirty(to);
@@ -190,12 +190,12 @@ void F_sprite_save(RValue&, CInstance*, CInstance*, int, RValue* args) {
   std::string name = Arg_GetString(args, 2);
   if (s == nullptr) return;
   if (s->kind != 0) {
-    Runtime_ReportError("sprite_save: not supported for vector sprites");
+    Value_RuntimeReportError("sprite_save: not supported for vector sprites");
     return;
   }
   std::unique_ptr<TBitmap> bitmap(s->GetFrameTBitmap(frame));
   if (bitmap == nullptr) {
-    Console_DebugPrintf("sprite_save() failed - no bitmap data available\n");
+    Value_ConsoleDebugPrintf("sprite_save() failed - no bitmap data available\n");
     return;
   }
   CBitmap32 out = CBitmap32::CreateFrom32BitBitmap(bitmap.get(), false, false).Resized(s->width, s->height);
@@ -209,7 +209,7 @@ void F_sprite_save_strip(RValue&, CInstance*, CInstance*, int, RValue* args) {
   std::string name = Arg_GetString(args, 1);
   if (s == nullptr) return;
   if (s->kind != 0) {
-    Runtime_ReportError("sprite_save_strip: not supported for vector sprites");
+    Value_RuntimeReportError("sprite_save_strip: not supported for vector sprites");
     return;
   }
   if (s->frameCount <= 0 || s->width <= 0 || s->height <= 0) return;
@@ -219,7 +219,7 @@ void F_sprite_save_strip(RValue&, CInstance*, CInstance*, int, RValue* args) {
     const std::unique_ptr<CBitmap32> frame(
         bitmap ? new CBitmap32(CBitmap32::CreateFrom32BitBitmap(bitmap.get(), false, false)) : nullptr);
     if (frame == nullptr) {
-      Console_DebugPrintf("sprite_save_strip() failed - Missing bitmap data\n");
+      Value_ConsoleDebugPrintf("sprite_save_strip() failed - Missing bitmap data\n");
       return;
     }
     const int32_t w = std::min(frame->width, s->width), h = std::min(frame->height, s->height);

@@ -49,7 +49,7 @@ void TextureGroupFlush(int32_t id) {
 // The group a string argument names, or null after the built-in's console line.
 TextureGroup* GroupOrReport(const char* name, int32_t* index, const char* format) {
   TextureGroup* g = TextureGroup_Find(name, index);
-  if (g == nullptr) Console_DebugPrintf(format, name);
+  if (g == nullptr) Value_ConsoleDebugPrintf(format, name);
   return g;
 }
 
@@ -58,7 +58,7 @@ void ListGetter(RValue& result, int argc, const RValue* args, GroupList which,
                 const char* needsName) {
   if (argc != 1) {
     Result_SetReal(result, -1);
-    Runtime_ReportErrorText(needsName);
+    Value_RuntimeReportErrorText(needsName);
     return;
   }
   const TextureGroup* g = TextureGroup_Find(Arg_GetString(args, 0), nullptr);
@@ -160,7 +160,7 @@ void F_texturegroup_get_status(RValue& result, CInstance*, CInstance*, int, RVal
     return;
   const int32_t status = Graphics_TextureLoaderGet() != nullptr ? TextureGroup_GetStatus(index) : -1;
   if (status < 0) {
-    Console_DebugPrintf("texturegroup_load(): Texture group %s status can't be determined\n", name);
+    Value_ConsoleDebugPrintf("texturegroup_load(): Texture group %s status can't be determined\n", name);
     return;
   }
   Result_SetReal(result, status);
@@ -184,7 +184,7 @@ void F_texturegroup_set_mode(RValue& result, CInstance*, CInstance*, int argc, R
   if (argc >= 3) {
     int32_t sprite = Arg_GetInt32(args, 2);
     if (Sprite_Get(sprite) == nullptr) {
-      Console_DebugPrintf(
+      Value_ConsoleDebugPrintf(
           "texturegroup_mode: Specified sprite %d does not exist, switching back to default\n",
           sprite);
       sprite = -1;

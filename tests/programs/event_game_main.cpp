@@ -206,11 +206,11 @@ void CreateBars(CInstance* self, CInstance* other) {
 void ErrorInsideWith(CInstance* self, CInstance* other) {
   for (ScopedWith w(self, other, 1); w.Next();) {
     Base_ConsoleMain()->Output("reading instance %d\n", static_cast<int>(self->id));
-    Runtime_ReportError("Variable %s.EnergyMax not set before reading it.", self->object->name);
+    Value_RuntimeReportError("Variable %s.EnergyMax not set before reading it.", self->object->name);
   }
 }
 
-void ErrorOutsideWith(CInstance*, CInstance*) { Runtime_ReportError("plain error"); }
+void ErrorOutsideWith(CInstance*, CInstance*) { Value_RuntimeReportError("plain error"); }
 
 CompiledRoutineEntry g_routines[] = {
     {"bws_Room_rSave_Create", AsCompiledRoutine(&SaveChangeLoad), nullptr},

@@ -22,8 +22,8 @@ void BufferSoundInt(RValue& result, int32_t value) {
 // Recording is refused in a live wallpaper, but the call still goes on.
 void WallpaperCheck() {
   if (Base_GameDataLiveWallpaper())
-    Runtime_ReportError("Error :: %s invalid in a Live Wallpaper\n",
-                        BuiltinFunction_Name(CurrentBuiltin()));
+    Value_RuntimeReportError("Error :: %s invalid in a Live Wallpaper\n",
+                             BuiltinFunction_Name(CurrentBuiltin()));
 }
 
 void F_audio_create_buffer_sound(RValue& result, CInstance*, CInstance*, int, RValue* args) {

@@ -45,7 +45,7 @@ void ReadOptional(SoundPlayRequest& r, int argc, RValue* args, int first) {
 
 void F_audio_play_sound(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 3) {
-    Runtime_ReportError("audio_play_sound requires at least 3 arguments");
+    Value_RuntimeReportError("audio_play_sound requires at least 3 arguments");
     return;
   }
   SoundPlayRequest r;
@@ -59,7 +59,7 @@ void F_audio_play_sound(RValue& result, CInstance*, CInstance*, int argc, RValue
 
 void F_audio_play_sound_at(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 9) {
-    Runtime_ReportError("audio_play_sound_at requires at least 9 arguments");
+    Value_RuntimeReportError("audio_play_sound_at requires at least 9 arguments");
     return;
   }
   SoundPlayRequest r;
@@ -79,7 +79,7 @@ void F_audio_play_sound_at(RValue& result, CInstance*, CInstance*, int argc, RVa
 
 void F_audio_play_sound_on(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 4) {
-    Runtime_ReportError("audio_play_sound_on requires at least 4 arguments");
+    Value_RuntimeReportError("audio_play_sound_on requires at least 4 arguments");
     return;
   }
   SoundPlayRequest r;
@@ -101,7 +101,7 @@ const RValue* Member(VxObjectBase* object, const char* name) {
 
 void F_audio_play_sound_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   if (args[0].Kind() != KIND_OBJECT || args[0].obj == nullptr) {
-    Runtime_ReportError("Error: audio_play_sound_ext -> argument must be a struct");
+    Value_RuntimeReportError("Error: audio_play_sound_ext -> argument must be a struct");
     return;
   }
   Result_SetReal(result, Audio_SoundPlay(Audio_SoundPlayRequestFromStruct(args[0].obj)));

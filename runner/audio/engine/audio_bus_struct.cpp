@@ -219,7 +219,7 @@ RValue& GetBusEffects(CInstance* self, CInstance*, RValue& result, int argc, RVa
     return result;
   }
   if (index > 7) {
-    Runtime_ReportError("Invalid index %d for array of size %d.", index, 8);
+    Value_RuntimeReportError("Invalid index %d for array of size %d.", index, 8);
     return result;
   }
   SetObject(result, index >= 0 ? bus->effects[index] : nullptr);
@@ -229,11 +229,11 @@ RValue& SetBusEffects(CInstance* self, CInstance*, RValue& result, int argc, RVa
   // The element index comes beside the value (INT32_MIN for the whole property).
   const int32_t index = argc > 0 ? IndexArg(args[1]) : INT32_MIN;
   if (index == INT32_MIN) {
-    Runtime_ReportError("Cannot overwrite Struct.AudioBus.effects - access elements by index.");
+    Value_RuntimeReportError("Cannot overwrite Struct.AudioBus.effects - access elements by index.");
     return result;
   }
   if (index > 7) {
-    Runtime_ReportError("Invalid index %d for array of size %d.", index, 8);
+    Value_RuntimeReportError("Invalid index %d for array of size %d.", index, 8);
     return result;
   }
   const RValue* v = argc > 0 ? args[0] : nullptr;
@@ -243,7 +243,7 @@ RValue& SetBusEffects(CInstance* self, CInstance*, RValue& result, int argc, RVa
   } else if (v != nullptr && v->Kind() == KIND_UNDEFINED) {
     BusSelf(self)->SetEffect(index, nullptr);
   } else {
-    Runtime_ReportError(
+    Value_RuntimeReportError(
         "Elements in AudioBus.effects must be either of type Struct.AudioEffect or undefined.");
   }
   return result;

@@ -35,7 +35,7 @@ int32_t g_hiddenGlobals = 0;
 // rather than read past the arguments given.
 bool HasArguments(int argc, int needed, const char* name) {
   if (argc >= needed) return true;
-  Runtime_ReportError("incorrect number of arguments to %s", name);
+  Value_RuntimeReportError("incorrect number of arguments to %s", name);
   return false;
 }
 
@@ -97,7 +97,7 @@ int32_t FunctionRef(RValue* args, int i, const char* notFunction) {
                             (kind == KIND_OBJECT && v->obj != nullptr && v->obj->objectKind == OBJECT_KIND_METHOD);
   if (!functionKind) return -1;
   if (!RValue_IsCallableRef(v)) {
-    Runtime_ReportError("%s", notFunction);
+    Value_RuntimeReportError("%s", notFunction);
     return -1;
   }
   char name[32];
@@ -289,7 +289,7 @@ void dbg_drop_down(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   std::string labelText;
   if (bw::DebugViewPresent(argc, args, 2) && bw::IsArray(&args[2])) {
     if (!hasValues) {
-      Runtime_ReportError("dbg_drop_down :: when value array is not provided, label array is not supported.");
+      bw::Value_RuntimeReportError("dbg_drop_down :: when value array is not provided, label array is not supported.");
       return;
     }
     const ScriptArray* labels = args[2].arr;
@@ -331,7 +331,7 @@ void ref_create(RValue& result, CInstance* self, CInstance* other, int argc, RVa
     const int32_t parent = bw::RefArg(args, 0);
     if (argc > 1 && bw::IsRef(&args[1])) {
       if (!bw::IsDbgRef(&args[1])) {
-        Runtime_ReportError("argument 1 invalid handle, expecting dbgref got %s", HandleType_Name(bw::RefTypeCode(args[1].i64)));
+        bw::Value_RuntimeReportError("argument 1 invalid handle, expecting dbgref got %s", bw::Value_HandleTypeName(bw::RefTypeCode(args[1].i64)));
         return;
       }
       made = DbgRef_CreateChildRef(parent, bw::RefArg(args, 1));
@@ -349,7 +349,7 @@ void ref_create(RValue& result, CInstance* self, CInstance* other, int argc, RVa
   } else {
     if (bw::IsRef(target) && bw::RefTypeCode(target->i64) != bw::kHandleInstance &&
         bw::RefTypeCode(target->i64) != bw::kHandleObject) {
-      Runtime_ReportError("argument 0 invalid handle, expecting dbgref got %s", HandleType_Name(bw::RefTypeCode(target->i64)));
+      bw::Value_RuntimeReportError("argument 0 invalid handle, expecting dbgref got %s", bw::Value_HandleTypeName(bw::RefTypeCode(target->i64)));
       return;
     }
     if (!bw::HasArguments(argc, 2, "ref_create")) return;
@@ -366,7 +366,7 @@ void ref_create(RValue& result, CInstance* self, CInstance* other, int argc, RVa
       name = Variable_GetName(id);
     }
     if (object == nullptr) {
-      Runtime_ReportError("Unable to create a ref");
+      bw::Value_RuntimeReportError("Unable to create a ref");
       return;
     }
     if (argc > 2 && bw::IsDbgRef(&args[2])) made = DbgRef_CreateRootIndexed(name.c_str(), object, id, bw::RefArg(args, 2));

@@ -26,7 +26,7 @@ FlexNode* NodeArg(const RValue* args, int i) {
   const int32_t h = Arg_GetHandleInRange(args, i, kHandleFlexPanel, Debug_FlexNodeTableCount(), Debug_FlexNodeTableSlots(),
                                          false, false);
   FlexNode* node = Debug_FlexNodeTableGet(h);
-  if (node == nullptr) Runtime_ReportError("invalid flexpanel node at argument %d", i);
+  if (node == nullptr) Value_RuntimeReportError("invalid flexpanel node at argument %d", i);
   return node;
 }
 
@@ -94,7 +94,7 @@ FLEX_BUILTIN(flexpanel_create_node) {
       } else {
         RValue parsed;
         if (!Json_ParseText(&parsed, Arg_GetString(args, 0))) {
-          Runtime_ReportError("json parsing error - %s", Json_JSONLastParseError().c_str());
+          Value_RuntimeReportError("json parsing error - %s", Json_JSONLastParseError().c_str());
           Debug_FlexNodeDelete(node, true);
           return;
         }
@@ -102,7 +102,7 @@ FLEX_BUILTIN(flexpanel_create_node) {
         RValue_ReleaseIfRef(&parsed);
       }
       if (!ok) {
-        Runtime_ReportError("%s", Debug_FlexPanelLastError().c_str());
+        Value_RuntimeReportError("%s", Debug_FlexPanelLastError().c_str());
         Debug_FlexNodeDelete(node, true);
         return;
       }
@@ -120,8 +120,8 @@ FLEX_BUILTIN(flexpanel_delete_node) {
                                          true, false);
   FlexNode* node = Debug_FlexNodeTableGet(h);
   if (node == nullptr) {
-    if (h >= 0 && h < Debug_FlexNodeTableCount()) Runtime_ReportError("Flexpanel node has already been deleted");
-    else Runtime_ReportError("invalid flexpanel node at argument %d", 0);
+    if (h >= 0 && h < Debug_FlexNodeTableCount()) Value_RuntimeReportError("Flexpanel node has already been deleted");
+    else Value_RuntimeReportError("invalid flexpanel node at argument %d", 0);
     return;
   }
   Debug_FlexNodeDelete(node, argc >= 2 && Arg_GetBool(args, 1));
@@ -134,15 +134,15 @@ FLEX_BUILTIN(flexpanel_node_insert_child) {
   if (child == nullptr) return;
   const int32_t index = Arg_GetInt32(args, 2);
   if (child->Parent() != nullptr) {
-    Runtime_ReportError("cannot insert child that is already added to another flexpanel node");
+    Value_RuntimeReportError("cannot insert child that is already added to another flexpanel node");
     return;
   }
   if (IsSelfOrAncestor(child, parent)) {
-    Runtime_ReportError("cannot insert a flexpanel node into itself or its own descendant");
+    Value_RuntimeReportError("cannot insert a flexpanel node into itself or its own descendant");
     return;
   }
   if (index < 0 || index > parent->ChildCount()) {
-    Runtime_ReportError("cannot insert child at index %d, only %d children in this node", index, parent->ChildCount());
+    Value_RuntimeReportError("cannot insert child at index %d, only %d children in this node", index, parent->ChildCount());
     return;
   }
   parent->InsertChild(child, index);

@@ -215,7 +215,7 @@ void Debug_WriteGameData(DebugReply& reply) {
     ++units;
   }
   reply.PatchU32(countAt, units);
-  Console_DebugPrintf("%d code buffers added (%d)\n", int(units), int(reply.size()));
+  Value_ConsoleDebugPrintf("%d code buffers added (%d)\n", int(units), int(reply.size()));
   Objects(reply);
   Scripts(reply);
   Functions(reply);

@@ -211,7 +211,7 @@ void Batch(DebugReply& reply, DebugPacketReader& in) {
     if (in.failed()) break;
     reply.U32(sub);
     ++written;
-    if (!Debug_ReadCommand(sub, reply, in)) Console_DebugPrintf("Debug_ReadCommand: unknown command %d\n", int(sub));
+    if (!Debug_ReadCommand(sub, reply, in)) Value_ConsoleDebugPrintf("Debug_ReadCommand: unknown command %d\n", int(sub));
   }
   reply.PatchU32(countAt, written);
 }
@@ -354,7 +354,7 @@ void Debug_AnswerReadCommand(vxSocket* client, uint32_t command, const uint8_t* 
   DebugReply reply;
   reply.Begin(command);
   if (command == 19) Batch(reply, in);
-  else if (!Debug_ReadCommand(command, reply, in)) Console_DebugPrintf("Debug_ReadCommand: unknown command %d\n", int(command));
+  else if (!Debug_ReadCommand(command, reply, in)) Value_ConsoleDebugPrintf("Debug_ReadCommand: unknown command %d\n", int(command));
   reply.Finish();
   Debug_SendBytes(client, reply.bytes.data(), int32_t(reply.bytes.size()));
 }
@@ -369,7 +369,7 @@ void Debug_WriteVxDebug(DebugReply& reply) {
   const GameDataState& g = g_GameData;
   if (g.debugImage == nullptr || g.debugSize == 0) reply.U32(0);
   else reply.Raw(g.debugImage, g.debugSize);
-  Console_DebugPrintf("Debug_SendVxDebug: packet size %d\n", int(reply.size()));
+  Value_ConsoleDebugPrintf("Debug_SendVxDebug: packet size %d\n", int(reply.size()));
 }
 
 double Debug_FrameRate() { return double(Debug_FrameFiguresGet().fpsReal); }

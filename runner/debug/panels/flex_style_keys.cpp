@@ -126,7 +126,7 @@ bool ApplyMember(FlexNode* node, const KeyEntry& key, const RValue* v) {
     }
     case K_DATA:
       if (!StyleIsStruct(v)) {
-        Runtime_ReportError("flexpanel data must be a struct");
+        Value_RuntimeReportError("flexpanel data must be a struct");
         return true;
       }
       Debug_FlexNodeSetData(node, v->obj);
@@ -216,7 +216,7 @@ bool FlexNode_ApplyStruct(FlexNode* node, const RValue* value) {
     const KeyEntry* key = Debug_FlexStyleKeyOf(e.key);
     if (key == nullptr) {
       LastError() = std::string("unknown flexpanel style key ") + Variable_GetName(e.key);
-      Console_DebugPrintf("%s\n", LastError().c_str());
+      Value_ConsoleDebugPrintf("%s\n", LastError().c_str());
       ok = false;
       continue;
     }

@@ -41,7 +41,7 @@ void Record(RValue& result, CInstance* self, CInstance*, int argc, RValue* args)
   RValue_InitString(&result, "done");
 }
 
-void Fail(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("it broke"); }
+void Fail(RValue&, CInstance*, CInstance*, int, RValue*) { Value_RuntimeReportError("it broke"); }
 
 bool Answer(CInstance*, int32_t, RValue* out) {
   out->kind = KIND_REAL;

@@ -22,7 +22,7 @@ namespace {
 inline uint32_t KindOf(const RValue* v) { return v->kind & KIND_MASK; }
 
 inline void ReportType(const RValue* args, int index, const char* format) {
-  Runtime_ReportError(format, BuiltinFunction_Name(bw::g_currentBuiltin), index + 1, RValue_KindName(&args[index]));
+  Value_RuntimeReportError(format, BuiltinFunction_Name(bw::g_currentBuiltin), index + 1, RValue_KindName(&args[index]));
 }
 
 // The string test of the number readers: the text must begin with a decimal digit.
@@ -238,7 +238,7 @@ const char* Arg_GetString(const RValue* args, int index) {
         throw;
       }
       const size_t n = static_cast<size_t>(cursor - start) + 1;
-      char* scratch = static_cast<char*>(Nursery_Alloc(n));
+      char* scratch = static_cast<char*>(bw::Value_NurseryAlloc(n));
       if (scratch != nullptr) std::memcpy(scratch, start, n);
       MemoryManager::Free(start);
       return scratch == nullptr ? EmptyText : scratch;
@@ -286,11 +286,11 @@ ScriptArray* Arg_GetArray(const RValue* args, int index, bool mustBeMutable) {
   using bw::KindOf;
   const RValue* v = &args[index];
   if (KindOf(v) != KIND_ARRAY) {
-    Runtime_ReportError("%s :: argument %d is not an array", BuiltinFunction_Name(bw::g_currentBuiltin), index);
+    bw::Value_RuntimeReportError("%s :: argument %d is not an array", BuiltinFunction_Name(bw::g_currentBuiltin), index);
     return nullptr;
   }
   if (mustBeMutable && v->arr != nullptr && (v->arr->flags & SCRIPT_ARRAY_IMMUTABLE) != 0) {
-    Runtime_ReportError("%s :: argument %d cannot be an immutable array", BuiltinFunction_Name(bw::g_currentBuiltin), index);
+    bw::Value_RuntimeReportError("%s :: argument %d cannot be an immutable array", BuiltinFunction_Name(bw::g_currentBuiltin), index);
     return nullptr;
   }
   return v->arr;
@@ -315,7 +315,7 @@ RValue* Arg_GetCallable(RValue* args, int index, CInstance* self, CInstance* oth
     }
     if (g_methodBuiltin >= 0) {
       const int32_t function = script ? bw::RefIndex(v->i64) : RValue_ToInt32(v);
-      RValue* result = static_cast<RValue*>(Nursery_Alloc(sizeof(RValue)));
+      RValue* result = static_cast<RValue*>(bw::Value_NurseryAlloc(sizeof(RValue)));
       if (result == nullptr) return nullptr;
       result->flags = 0;
       bw::InitUndefined(result);
@@ -328,7 +328,7 @@ RValue* Arg_GetCallable(RValue* args, int index, CInstance* self, CInstance* oth
       return result;
     }
   }
-  Runtime_ReportError("%s :: argument %d is neither a method or a function", BuiltinFunction_Name(bw::g_currentBuiltin), index);
+  bw::Value_RuntimeReportError("%s :: argument %d is neither a method or a function", BuiltinFunction_Name(bw::g_currentBuiltin), index);
   return nullptr;
 }
 
@@ -339,15 +339,15 @@ int32_t Arg_GetHandle(const RValue* args, int index, uint32_t typeCode, bool len
     case KIND_UNDEFINED:
     case KIND_OBJECT:
       if (!lenient)
-        Runtime_ReportError("%s argument %d incorrect type (%s) expecting a %s", BuiltinFunction_Name(bw::g_currentBuiltin),
-                            index + 1, RValue_KindName(v), HandleType_Name(typeCode));
+        bw::Value_RuntimeReportError("%s argument %d incorrect type (%s) expecting a %s", BuiltinFunction_Name(bw::g_currentBuiltin),
+                                     index + 1, RValue_KindName(v), bw::Value_HandleTypeName(typeCode));
       return -1;
     case KIND_REF: {
       const uint32_t code = bw::RefTypeCode(v->i64);
       if (code == typeCode) return bw::RefIndex(v->i64);
       if (!lenient)
-        Runtime_ReportError("%s argument %d incorrect type (%s) expecting a %s", BuiltinFunction_Name(bw::g_currentBuiltin),
-                            index + 1, HandleType_Name(code), HandleType_Name(typeCode));
+        bw::Value_RuntimeReportError("%s argument %d incorrect type (%s) expecting a %s", BuiltinFunction_Name(bw::g_currentBuiltin),
+                                     index + 1, bw::Value_HandleTypeName(code), bw::Value_HandleTypeName(typeCode));
       return -1;
     }
     default:
@@ -360,8 +360,8 @@ int32_t Arg_GetHandleInRange(const RValue* args, int index, uint32_t typeCode, i
 
   const int32_t handle = Arg_GetHandle(args, index, typeCode, lenient);
   if (!allowInvalid && (handle < 0 || handle >= count || (table != nullptr && table[handle] == nullptr))) {
-    Runtime_ReportError("%s argument %d invalid reference to (%s) - requested %d max is %d",
-                        BuiltinFunction_Name(bw::g_currentBuiltin), index + 1, HandleType_Name(typeCode), handle, count);
+    bw::Value_RuntimeReportError("%s argument %d invalid reference to (%s) - requested %d max is %d",
+                                 BuiltinFunction_Name(bw::g_currentBuiltin), index + 1, bw::Value_HandleTypeName(typeCode), handle, count);
   }
   return handle;
 }
@@ -371,8 +371,8 @@ int32_t Arg_GetHandleChecked(const RValue* args, int index, uint32_t typeCode, b
 
   const int32_t handle = Arg_GetHandle(args, index, typeCode, lenient);
   if (!skipTest && validityTest != nullptr && !validityTest(handle)) {
-    Runtime_ReportError("%s argument %d invalid reference to (%s) - requested %d", BuiltinFunction_Name(bw::g_currentBuiltin),
-                        index + 1, HandleType_Name(typeCode), handle);
+    bw::Value_RuntimeReportError("%s argument %d invalid reference to (%s) - requested %d", BuiltinFunction_Name(bw::g_currentBuiltin),
+                                 index + 1, bw::Value_HandleTypeName(typeCode), handle);
   }
   return handle;
 }
@@ -382,5 +382,5 @@ void Builtin_RequireInstance(CInstance* self) {
   // CInstance derives from VxObjectBase alone, so the object record starts at the same address.
   const VxObjectBase* object = reinterpret_cast<const VxObjectBase*>(self);
   if (object == nullptr || object->objectKind != OBJECT_KIND_INSTANCE)
-    Runtime_ReportError("%s() must be called in an instance context", BuiltinFunction_Name(bw::g_currentBuiltin));
+    bw::Value_RuntimeReportError("%s() must be called in an instance context", BuiltinFunction_Name(bw::g_currentBuiltin));
 }

@@ -117,7 +117,7 @@ TEST_F(ArgReaders, StringRendersOtherKinds) {
   EXPECT_STREQ(Arg_GetString(args, 2), "0");
   EXPECT_STREQ(Arg_GetString(args, 3), "ref sound 1");
   EXPECT_STREQ(Arg_GetString(args, 4), "");
-  Nursery_Reset();
+  Value_NurseryReset();
 }
 
 TEST_F(ArgReaders, BoolAndPointerAndStruct) {
@@ -215,7 +215,7 @@ TEST_F(ArgReaders, CallableWrapsFunctionIndexes) {
             "draw_thing :: argument 3 is neither a method or a function");
   EXPECT_EQ(ErrorOf([&] { Arg_GetCallable(args, 4, nullptr, nullptr); }),
             "draw_thing :: argument 4 is neither a method or a function");
-  Nursery_Reset();
+  Value_NurseryReset();
 }
 
 }  // namespace bw::arg_readers_test

@@ -65,7 +65,7 @@ RValue& bw::Value_BuiltinCallGeneral(CInstance* self, CInstance* other, RValue& 
                                 RValue** args) {
   // A reference the binder could not resolve carries -1; it must not index the table.
   if (uint32_t(index) >= uint32_t(bw::g_builtinFunctions.count)) {
-    Runtime_ReportError("attempting to call invalid function with script index %d", index);
+    Value_RuntimeReportError("attempting to call invalid function with script index %d", index);
     return result;
   }
   RValue inlineArgs[kInlineArgs];
@@ -92,7 +92,7 @@ RValue& Method_Call(CInstance* self, CInstance* other, RValue& result, int argc,
   bw::InitUndefined(&temp);
   const RValue* fn = &callee;
   if (k == KIND_REF && uint32_t(uint64_t(callee.i64) >> 32) != 0x1000005u) {
-    Runtime_ReportError("argument is not a method, unable to call");
+    bw::Value_RuntimeReportError("argument is not a method, unable to call");
     return result;
   }
   if (bw::KindIsNumberLike(k) || k == KIND_REF) {
@@ -100,15 +100,15 @@ RValue& Method_Call(CInstance* self, CInstance* other, RValue& result, int argc,
     const bool builtin = n >= 0 && n < bw::g_builtinFunctions.count;
     const bool script = n >= 100000 && Script_Exists(n);
     if (!builtin && !script) {
-      Runtime_ReportError("attempting to call invalid function with script index %d", n);
-      Runtime_ReportError("argument is not a method, unable to call");
+      bw::Value_RuntimeReportError("attempting to call invalid function with script index %d", n);
+      bw::Value_RuntimeReportError("argument is not a method, unable to call");
       return result;
     }
     bw::Value_MakeUnboundMethod(&temp, n);
     fn = &temp;
   } else if (k != KIND_OBJECT || callee.obj == nullptr ||
              callee.obj->objectKind != OBJECT_KIND_METHOD) {
-    Runtime_ReportError("argument is not a method, unable to call");
+    bw::Value_RuntimeReportError("argument is not a method, unable to call");
     return result;
   }
 
@@ -157,7 +157,7 @@ RValue& Method_Call(CInstance* self, CInstance* other, RValue& result, int argc,
 void Constructor_Begin(VxObjectBase* newStruct, VxObjectBase* statics) {
   const int32_t was = bw::g_pendingNewCount--;
   if (was == 0)
-    Runtime_ReportError(
+    bw::Value_RuntimeReportError(
         "calling a constructor directly - constructors should only be called using new\n");
   newStruct->prototype = statics;
   GC_WriteBarrier(newStruct, statics);

@@ -85,11 +85,11 @@ void NewBWSObject(RValue& result, CInstance*, CInstance* other, int argc, RValue
   }
   CScriptRef* method = AsMethod(ctor);
   if (method == nullptr) {
-    Runtime_ReportError("Trying to construct something that isn't a function");
+    Value_RuntimeReportError("Trying to construct something that isn't a function");
     return;
   }
   if ((method->flags & VXOBJ_CONSTRUCTOR) == 0)
-    Runtime_ReportError("target function for 'new' must be a constructor");
+    Value_RuntimeReportError("target function for 'new' must be a constructor");
   created->prototype = method->statics;
   GC_WriteBarrier(created, method->statics);
   CInstance* callSelf = bw::AsInstance(created);
@@ -204,21 +204,21 @@ void InstanceOf(RValue& result, CInstance*, CInstance*, int argc, RValue* args) 
   RValue_ReleaseIfRef(&result);
   RValue_InitBool(&result, false);
   if ((rhs.kind & KIND_MASK) != KIND_OBJECT || rhs.obj == nullptr) {
-    Runtime_ReportError("Trying to look for instances of something which isn't an object");
+    Value_RuntimeReportError("Trying to look for instances of something which isn't an object");
     return;
   }
   CScriptRef* fn = AsMethod(rhs);
   if (fn == nullptr) {
-    Runtime_ReportError("Trying to find instances of something which isn't a function (2)");
+    Value_RuntimeReportError("Trying to find instances of something which isn't a function (2)");
     return;
   }
   if (fn->hasInstance == nullptr) {
-    Runtime_ReportError("Trying to find instances of something which isn't a function (1)");
+    Value_RuntimeReportError("Trying to find instances of something which isn't a function (1)");
     return;
   }
   const int answer = fn->hasInstance(fn, &lhs);
   if (answer == 2) {
-    Runtime_ReportError("Left-hand side of instanceof is not an object");
+    Value_RuntimeReportError("Left-hand side of instanceof is not an object");
     return;
   }
   if (answer == 1) RValue_InitBool(&result, true);
@@ -258,14 +258,14 @@ void TypeOf(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
 void New(RValue& result, CInstance*, CInstance* other, int argc, RValue* args) {
   // Without arguments there is no target to read.
   if (argc <= 0) {
-    Runtime_ReportError("Trying to construct something which isn't an object");
+    Value_RuntimeReportError("Trying to construct something which isn't an object");
     return;
   }
   const RValue& target = args[0];
   const uint32_t k = target.kind & KIND_MASK;
   if (CScriptRef* fn = AsMethod(target)) {
     if (fn->construct == nullptr) {
-      Runtime_ReportError("Trying to construct something that does not have a constructor");
+      Value_RuntimeReportError("Trying to construct something that does not have a constructor");
       return;
     }
     GCRoots_Push(fn);
@@ -280,10 +280,10 @@ void New(RValue& result, CInstance*, CInstance* other, int argc, RValue* args) {
     return;
   }
   if (k == KIND_OBJECT) {
-    Runtime_ReportError("Trying to construct something that isn't a function");
+    Value_RuntimeReportError("Trying to construct something that isn't a function");
     return;
   }
-  Runtime_ReportError("Trying to construct something which isn't an object");
+  Value_RuntimeReportError("Trying to construct something which isn't an object");
 }
 
 void Delete(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -313,7 +313,7 @@ void TryHook(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (Value_RuntimeHooks().interpreterPushTry != nullptr) {
     Value_RuntimeHooks().interpreterPushTry(catchAt, finallyAt);
   } else {
-    Runtime_ReportError("%s", "try blocks need the bytecode interpreter, which this runner lacks");
+    Value_RuntimeReportError("%s", "try blocks need the bytecode interpreter, which this runner lacks");
   }
 }
 
@@ -321,7 +321,7 @@ void TryUnhook(RValue&, CInstance*, CInstance*, int, RValue*) {
   if (Value_RuntimeHooks().interpreterPopTry != nullptr) {
     Value_RuntimeHooks().interpreterPopTry();
   } else {
-    Runtime_ReportError("%s", "try blocks need the bytecode interpreter, which this runner lacks");
+    Value_RuntimeReportError("%s", "try blocks need the bytecode interpreter, which this runner lacks");
   }
 }
 
@@ -369,11 +369,11 @@ void SetStatic(RValue&, CInstance* self, CInstance*, int, RValue*) {
 }
 
 void Print(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  ErrorConsole_Printf("%s", Arg_GetString(args, 0));
+  Value_ErrorConsolePrintf("%s", Arg_GetString(args, 0));
 }
 
 void Fail(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Runtime_ReportError("%s", Arg_GetString(args, 0));
+  Value_RuntimeReportError("%s", Arg_GetString(args, 0));
 }
 
 void UnhandledHandler(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -386,14 +386,14 @@ void UnhandledHandler(RValue& result, CInstance*, CInstance*, int argc, RValue* 
   if (bw::KindIsNumberLike(k) || k == KIND_REF) {
     const int32_t n = RValue_ToInt32(&handler);
     if (!((n >= 0 && n < bw::g_builtinFunctions.count) || (n > 99999 && Script_Exists(n)))) {
-      Runtime_ReportError("attempting to call invalid function with script index %d", n);
+      Value_RuntimeReportError("attempting to call invalid function with script index %d", n);
       return;
     }
     Value_MakeUnboundMethod(&made, n);
     made.flags = 0;
     handler = made;
   } else if (k != KIND_UNDEFINED && !JS_IsCallable(&handler)) {
-    Runtime_ReportError("argument needs to be callable");
+    Value_RuntimeReportError("argument needs to be callable");
     return;
   }
   RValue& current = bw::g_unhandledExceptionHandler;

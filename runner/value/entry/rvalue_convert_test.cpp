@@ -238,13 +238,13 @@ TEST(RValueConvert, KindNames) {
 }
 
 TEST(RValueConvert, HandleTypes) {
-  EXPECT_STREQ(HandleType_Name(0x1000005), "script");
-  EXPECT_STREQ(HandleType_Name(0x8000007), "flexpanel");
-  EXPECT_STREQ(HandleType_Name(0x1234), "unknown");
-  EXPECT_EQ(HandleType_FromName("ds_lis"), -1);
-  EXPECT_EQ(HandleType_FromName("tileset"), 0x100000D);
-  EXPECT_EQ(HandleType_FromName("instance"), 0x4000001);
-  for (const HandleTypeEntry& e : HandleTypeTable) EXPECT_EQ(HandleType_FromName(e.name), e.code);
+  EXPECT_STREQ(Value_HandleTypeName(0x1000005), "script");
+  EXPECT_STREQ(Value_HandleTypeName(0x8000007), "flexpanel");
+  EXPECT_STREQ(Value_HandleTypeName(0x1234), "unknown");
+  EXPECT_EQ(Value_HandleTypeFromName("ds_lis"), -1);
+  EXPECT_EQ(Value_HandleTypeFromName("tileset"), 0x100000D);
+  EXPECT_EQ(Value_HandleTypeFromName("instance"), 0x4000001);
+  for (const HandleTypeEntry& e : HandleTypeTable) EXPECT_EQ(Value_HandleTypeFromName(e.name), e.code);
 }
 
 TEST(RValueConvert, Hashes) {

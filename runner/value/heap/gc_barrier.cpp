@@ -292,8 +292,8 @@ bool Holds(const RValue* cell, const VxObjectBase* object) {
 }  // namespace bw
 
 void bw::Value_WriteBarrierSlow(VxObjectBase* container, VxObjectBase* stored, const RValue* cell, int32_t id) {
-  CheckMainThread("You are copying a struct/array to another struct/array or a data structure "
-                  "on a thread");
+  Value_CheckMainThread("You are copying a struct/array to another struct/array or a data structure "
+                        "on a thread");
   if (!container || !stored) return;
   bw::GCCollector& gc = bw::g_gc;
   const bool eligible = g_gcPhase == GC_MARKING && bw::GC_InCollectedSet(stored->gcSlot) &&

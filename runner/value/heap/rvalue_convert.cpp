@@ -78,11 +78,11 @@ bool RValue_ToBool(const RValue* v) {
       if (t == nullptr) return false;
       bool b = false;
       if (String_ToBool(t, &b)) return b;
-      Runtime_ReportError("unable to convert string \"%s\" to bool", t);
+      bw::Value_RuntimeReportError("unable to convert string \"%s\" to bool", t);
       return false;
     }
     case KIND_ARRAY:
-      Runtime_ReportError("bool argument is array");
+      bw::Value_RuntimeReportError("bool argument is array");
       return false;
     case KIND_PTR:
     case KIND_OBJECT:
@@ -95,10 +95,10 @@ bool RValue_ToBool(const RValue* v) {
     case KIND_UNDEFINED:
       return false;
     case KIND_UNSET:
-      Runtime_ReportError("bool argument is unset");
+      bw::Value_RuntimeReportError("bool argument is unset");
       return false;
     default:
-      Runtime_ReportError("bool argument incorrect type %d", static_cast<int>(v->kind & KIND_MASK));
+      bw::Value_RuntimeReportError("bool argument incorrect type %d", static_cast<int>(v->kind & KIND_MASK));
       return false;
   }
 }
@@ -114,11 +114,11 @@ int32_t bw::Value_ToInt32Slow(const RValue* v) {
       const char* t = bw::StringText(v);
       if (t == nullptr) return 0;
       int32_t n = 0;
-      if (!String_ToInt32(t, &n)) Runtime_ReportError("unable to convert string \"%s\" to integer", t);
+      if (!String_ToInt32(t, &n)) Value_RuntimeReportError("unable to convert string \"%s\" to integer", t);
       return n;
     }
     case KIND_ARRAY:
-      Runtime_ReportError("I32 argument is array");
+      Value_RuntimeReportError("I32 argument is array");
       return 0;
     case KIND_PTR:
     case KIND_INT32:
@@ -126,7 +126,7 @@ int32_t bw::Value_ToInt32Slow(const RValue* v) {
     case KIND_REF:
       return v->i32;
     case KIND_UNDEFINED:
-      Runtime_ReportError("I32 argument is undefined");
+      Value_RuntimeReportError("I32 argument is undefined");
       return 0;
     case KIND_OBJECT: {
       RValue n;
@@ -136,10 +136,10 @@ int32_t bw::Value_ToInt32Slow(const RValue* v) {
       return r;
     }
     case KIND_UNSET:
-      Runtime_ReportError("I32 argument is unset");
+      Value_RuntimeReportError("I32 argument is unset");
       return 0;
     default:
-      Runtime_ReportError("I32 argument incorrect type %d", static_cast<int>(v->kind & KIND_MASK));
+      Value_RuntimeReportError("I32 argument incorrect type %d", static_cast<int>(v->kind & KIND_MASK));
       return 0;
   }
 }
@@ -157,11 +157,11 @@ int64_t RValue_ToInt64(const RValue* v) {
       const char* t = bw::StringText(v);
       if (t == nullptr) return 0;
       int64_t n = 0;
-      if (!String_ToInt64(t, &n)) Runtime_ReportError("unable to convert string \"%s\" to int64", t);
+      if (!String_ToInt64(t, &n)) bw::Value_RuntimeReportError("unable to convert string \"%s\" to int64", t);
       return n;
     }
     case KIND_ARRAY:
-      Runtime_ReportError("INT64 argument is array");
+      bw::Value_RuntimeReportError("INT64 argument is array");
       return 0;
     case KIND_PTR:
     case KIND_INT64:
@@ -170,7 +170,7 @@ int64_t RValue_ToInt64(const RValue* v) {
     case KIND_REF:
       return static_cast<int64_t>(v->i32);
     case KIND_UNDEFINED:
-      Runtime_ReportError("I64 argument is undefined");
+      bw::Value_RuntimeReportError("I64 argument is undefined");
       return 0;
     case KIND_OBJECT: {
       RValue n;
@@ -180,10 +180,10 @@ int64_t RValue_ToInt64(const RValue* v) {
       return r;
     }
     case KIND_UNSET:
-      Runtime_ReportError("I64 argument is unset");
+      bw::Value_RuntimeReportError("I64 argument is unset");
       return 0;
     default:
-      Runtime_ReportError("I64 argument incorrect type %d", static_cast<int>(v->kind & KIND_MASK));
+      bw::Value_RuntimeReportError("I64 argument incorrect type %d", static_cast<int>(v->kind & KIND_MASK));
       return 0;
   }
 }
@@ -208,13 +208,13 @@ int64_t RValue_ToPointer(const RValue* v) {
     case KIND_REF:
       return static_cast<int64_t>(v->i32);
     case KIND_UNDEFINED:
-      Runtime_ReportError("PTR argument is undefined");
+      bw::Value_RuntimeReportError("PTR argument is undefined");
       return 0;
     case KIND_UNSET:
-      Runtime_ReportError("PTR argument is unset");
+      bw::Value_RuntimeReportError("PTR argument is unset");
       return 0;
     default:
-      Runtime_ReportError("PTR argument incorrect type %d", static_cast<int>(v->kind & KIND_MASK));
+      bw::Value_RuntimeReportError("PTR argument incorrect type %d", static_cast<int>(v->kind & KIND_MASK));
       return 0;
   }
 }
@@ -229,7 +229,7 @@ double RValue_ToReal(const RValue* v) {
       const char* t = bw::StringText(v);
       if (t == nullptr) return 0.0;
       double d = 0.0;
-      if (!String_ToReal(t, &d)) Runtime_ReportError("unable to convert string \"%s\" to number", t);
+      if (!String_ToReal(t, &d)) bw::Value_RuntimeReportError("unable to convert string \"%s\" to number", t);
       return d;
     }
     case KIND_INT32:
@@ -245,10 +245,10 @@ double RValue_ToReal(const RValue* v) {
       return r;
     }
     case KIND_UNSET:
-      Runtime_ReportError("REAL argument is unset");
+      bw::Value_RuntimeReportError("REAL argument is unset");
       return 0.0;
     default:
-      Runtime_ReportError("REAL argument incorrect type %s", bw::KindName(v->kind));
+      bw::Value_RuntimeReportError("REAL argument incorrect type %s", bw::KindName(v->kind));
       return 0.0;
   }
 }
@@ -268,7 +268,7 @@ int64_t RValue_Hash(const RValue* v) {
     case KIND_INT32:
       return static_cast<int64_t>(v->i32);
     case KIND_UNSET:
-      Runtime_ReportError("HASH argument is unset");
+      bw::Value_RuntimeReportError("HASH argument is unset");
       return v->i64;
     default:
       return v->i64;
@@ -286,7 +286,7 @@ uint32_t RValue_Hash32(const RValue* v) {
     case KIND_UNDEFINED:
       return 1;
     case KIND_UNSET:
-      Runtime_ReportError("HASH argument is unset");
+      bw::Value_RuntimeReportError("HASH argument is unset");
       return static_cast<uint32_t>(v->i64);
     default:
       return static_cast<uint32_t>(v->i64);

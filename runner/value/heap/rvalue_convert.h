@@ -1,6 +1,6 @@
 #pragma once
 // Conversions of values to plain C++ types, kind names and hashing. A conversion never changes the
-// value; a kind it cannot convert reports through Runtime_ReportError (which does not return while
+// value; a kind it cannot convert reports through Value_RuntimeReportError (which does not return while
 // error reporting is live) and yields the documented fallback when reporting is suppressed.
 
 #include <climits>

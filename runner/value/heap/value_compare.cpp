@@ -14,7 +14,7 @@ bool VM_StringToBool(const char* text, bool strict, bool* failed) {
   bool result = false;
   *failed = !String_ToBool(text, &result);
   if (*failed) {
-    if (strict) Runtime_ReportError("unable to convert string \"%s\" to bool", text);
+    if (strict) bw::Value_RuntimeReportError("unable to convert string \"%s\" to bool", text);
     return false;
   }
   return result;
@@ -23,14 +23,14 @@ bool VM_StringToBool(const char* text, bool strict, bool* failed) {
 double VM_StringToReal(const char* text, bool strict, bool* failed) {
   double result = 0.0;
   *failed = !String_ToReal(text, &result);
-  if (*failed && strict) Runtime_ReportError("unable to convert string \"%s\" to float", text);
+  if (*failed && strict) bw::Value_RuntimeReportError("unable to convert string \"%s\" to float", text);
   return result;
 }
 
 int64_t VM_StringToInt64(const char* text, bool strict, bool* failed) {
   int64_t result = 0;
   *failed = !String_ToInt64(text, &result);
-  if (*failed && strict) Runtime_ReportError("unable to convert string \"%s\" to int64", text);
+  if (*failed && strict) bw::Value_RuntimeReportError("unable to convert string \"%s\" to int64", text);
   return result;
 }
 
@@ -194,7 +194,7 @@ int RValue_Compare(const RValue* left, const RValue* right, double epsilon, bool
     const uint32_t other = lk == KIND_ARRAY ? rk : lk;
     if (other == KIND_UNDEFINED) return array->arr != nullptr ? 1 : 0;
     if (IsScalarOrObject(other)) {
-      if (strict) Runtime_ReportError("Illegal array use");
+      if (strict) bw::Value_RuntimeReportError("Illegal array use");
       return 1;
     }
   } else if (lk == rk && (lk == KIND_PTR || lk == KIND_OBJECT)) {
@@ -208,7 +208,7 @@ int RValue_Compare(const RValue* left, const RValue* right, double epsilon, bool
   }
 
   if ((lk == KIND_UNSET && IsUnsetPeer(rk)) || (rk == KIND_UNSET && IsUnsetPeer(lk))) {
-    Runtime_ReportError("Cannot compare unset variables");
+    bw::Value_RuntimeReportError("Cannot compare unset variables");
     return 0;
   }
   return lk == KIND_REAL ? -1 : 1;

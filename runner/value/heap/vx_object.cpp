@@ -103,7 +103,7 @@ RValue* VxObjectBase::GetVarSlotForRead(int32_t id) {
   }
   if (slot->kind == KIND_OBJECT && slot->obj && slot->obj->objectKind == OBJECT_KIND_ACCESSOR) {
     // The getter's result lives in scratch memory; callers copy it at once.
-    auto* scratch = static_cast<RValue*>(Nursery_Alloc(sizeof(RValue)));
+    auto* scratch = static_cast<RValue*>(bw::Value_NurseryAlloc(sizeof(RValue)));
     scratch->kind = KIND_UNDEFINED;
     scratch->flags = 0;
     scratch->i64 = 0;

@@ -56,8 +56,8 @@ ScriptArray* MakeFreshArray(RValue* value, VxObjectBase* container) {
 bool GrowToCover(ScriptArray* array, int32_t index) {
   const int64_t length = int64_t(index) + 1;
   if (length > INT32_MAX) {
-    Runtime_ReportError("Memory allocation failed: Attempting to allocate %llu bytes\n",
-                        static_cast<unsigned long long>(length) * sizeof(RValue));
+    Value_RuntimeReportError("Memory allocation failed: Attempting to allocate %llu bytes\n",
+                             static_cast<unsigned long long>(length) * sizeof(RValue));
     return false;
   }
   Value_ScriptArrayResize(array, int32_t(length));
@@ -85,7 +85,7 @@ RValue IndexValue(int32_t index) {
 // Steps shared by RValue_SetIndexed and ArrayValue_SetElement once the target holds its own array.
 void WriteElement(ScriptArray* array, const RValue* source, VxObjectBase* self, int32_t index) {
   if ((array->flags & SCRIPT_ARRAY_IMMUTABLE) != 0) {
-    Runtime_ReportError("Unable to write to immutable array");
+    Value_RuntimeReportError("Unable to write to immutable array");
   }
   if (index >= array->length) {
     source = GrowKeepingSource(array, index, source);
@@ -107,19 +107,19 @@ bool bw::Value_IsAccessorValue(const RValue* value) { return bw::IsAccessor(valu
 
 RValue* RValue_ArrayElementForRead(RValue* value, int32_t index) {
   if (!bw::IsArrayKind(value) || value->arr == nullptr) {
-    Runtime_ReportError("trying to index variable that is not an array");
+    bw::Value_RuntimeReportError("trying to index variable that is not an array");
     return value;
   }
   ScriptArray* array = value->arr;
   if (index < 0 || index >= array->length) {
-    Runtime_ReportError("index out of bounds request %d maximum size is %d", index, array->length);
+    bw::Value_RuntimeReportError("index out of bounds request %d maximum size is %d", index, array->length);
     return nullptr;
   }
   return &array->elements[index];
 }
 
 RValue* RValue_ArrayElementOrNull(RValue* value, int32_t index) {
-  if (value->Kind() == KIND_UNSET) Runtime_ReportError("ARRAY argument is unset");
+  if (value->Kind() == KIND_UNSET) bw::Value_RuntimeReportError("ARRAY argument is unset");
   if (!bw::IsArrayKind(value) || value->arr == nullptr) return nullptr;
   ScriptArray* array = value->arr;
   if (index < 0 || index >= array->length) return nullptr;
@@ -140,7 +140,7 @@ RValue* RValue_ArrayElementForWrite(RValue* value, int32_t index) {
     if (bw::g_arrayCopyOnWrite && bw::ScriptArrayIsShared(array)) array = bw::Value_ScriptArrayCopyForWrite(*value);
   }
   if ((array->flags & SCRIPT_ARRAY_IMMUTABLE) != 0) {
-    Runtime_ReportError("Unable to write to immutable array");
+    bw::Value_RuntimeReportError("Unable to write to immutable array");
   }
   if (index >= array->length && !GrowToCover(array, index)) return nullptr;
   return index < 0 ? nullptr : &array->elements[index];
@@ -202,7 +202,7 @@ bool bw::Value_GetIndexedSlow(RValue* dest, RValue* source, VxObjectBase* self, 
   }
   if (!IsArrayKind(source)) {
     if (!byReference) {
-      if (!IsAccessor(source)) Runtime_ReportError("trying to index a variable which is not an array");
+      if (!IsAccessor(source)) Value_RuntimeReportError("trying to index a variable which is not an array");
       RValue_CopyOrGetProperty(dest, source, self, index);
       return true;
     }
@@ -256,12 +256,12 @@ void RValue_CopyOrGetProperty(RValue* dest, const RValue* source, VxObjectBase* 
   auto* owner = static_cast<VxObjectBase*>(AccessorMember(accessor, kAccessorOwner));
   // With reporting suppressed the errors below return: nothing is called then.
   if (getter == nullptr) {
-    Runtime_ReportError("Unable to get property");
+    bw::Value_RuntimeReportError("Unable to get property");
     return;
   }
   VxObjectBase* object = owner != nullptr ? owner : self;
   if (object == nullptr) {
-    Runtime_ReportError("Dynamically bound property called with NULL self");
+    bw::Value_RuntimeReportError("Dynamically bound property called with NULL self");
     return;
   }
   if (object->objectKind == OBJECT_KIND_NATIVE_PROTOTYPE) return;
@@ -291,12 +291,12 @@ void RValue_AssignOrSetProperty(RValue* slot, const RValue* source, VxObjectBase
   auto setter = reinterpret_cast<CompiledRoutine>(AccessorMember(accessor, kAccessorSetter));
   auto* owner = static_cast<VxObjectBase*>(AccessorMember(accessor, kAccessorOwner));
   if (setter == nullptr) {
-    Runtime_ReportError("Unable to set property");
+    bw::Value_RuntimeReportError("Unable to set property");
     return;
   }
   VxObjectBase* object = owner != nullptr ? owner : self;
   if (object == nullptr) {
-    Runtime_ReportError("Dynamically bound property called with NULL self");
+    bw::Value_RuntimeReportError("Dynamically bound property called with NULL self");
     return;
   }
   RValue indexValue = IndexValue(index);

@@ -451,7 +451,7 @@ TEST_F(ArrayAccess, AccessorWithoutRoutineOrSelfReportsAndCallsNothing) {
 RValue g_raisingGetterText{};
 RValue& WriteThenRaiseGetter(CInstance*, CInstance*, RValue& result, int, RValue**) {
   RValue_Assign(&result, &g_raisingGetterText);
-  Runtime_ReportError("getter failed after writing");
+  bw::Value_RuntimeReportError("getter failed after writing");
   return result;
 }
 

@@ -338,31 +338,31 @@ TEST_F(CodeUnits, BytecodeUnitsTakeTheirDebugTableAndSourceText) {
 
 TEST(Nursery, BumpFreeLastAndReset) {
   // Start from a base block, whatever earlier tests left: a first use has none yet.
-  Nursery_Alloc(1024);
-  Nursery_Reset();
-  void* a = Nursery_Alloc(24);
-  void* b = Nursery_Alloc(5);
+  Value_NurseryAlloc(1024);
+  Value_NurseryReset();
+  void* a = Value_NurseryAlloc(24);
+  void* b = Value_NurseryAlloc(5);
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(static_cast<char*>(b) - static_cast<char*>(a), 24);
-  Nursery_FreeLast(a);  // not the last allocation: ignored
-  void* c = Nursery_Alloc(8);
+  Value_NurseryFreeLast(a);  // not the last allocation: ignored
+  void* c = Value_NurseryAlloc(8);
   EXPECT_EQ(reinterpret_cast<uintptr_t>(c) % 8, 0u);  // a value after an odd-length text is aligned
-  Nursery_FreeLast(c);
-  EXPECT_EQ(Nursery_Alloc(8), c);
-  void* big = Nursery_Alloc(100000);  // a new chunk
+  Value_NurseryFreeLast(c);
+  EXPECT_EQ(Value_NurseryAlloc(8), c);
+  void* big = Value_NurseryAlloc(100000);  // a new chunk
   ASSERT_NE(big, nullptr);
   std::memset(big, 1, 100000);
-  Nursery_Reset();  // the base block grows to the last chunk's size
-  void* first = Nursery_Alloc(16);
-  Nursery_Reset();
-  EXPECT_EQ(Nursery_Alloc(16), first);  // after a reset the next allocation starts at the base block
-  Nursery_Reset();
+  Value_NurseryReset();  // the base block grows to the last chunk's size
+  void* first = Value_NurseryAlloc(16);
+  Value_NurseryReset();
+  EXPECT_EQ(Value_NurseryAlloc(16), first);  // after a reset the next allocation starts at the base block
+  Value_NurseryReset();
 }
 
 TEST(StackTrace, EntriesChainFromTheInnermostAndUnlinkOnException) {
   ASSERT_EQ(Value_StackTraceHead(), nullptr);
   StackTraceEntry outer;
-  StackTrace_Push(&outer, "bws_Script_Outer", 3);
+  Value_StackTracePush(&outer, "bws_Script_Outer", 3);
   try {
     StackTraceScope inner("bws_Script_Inner", 10);
     inner.SetLine(12);
@@ -373,21 +373,21 @@ TEST(StackTrace, EntriesChainFromTheInnermostAndUnlinkOnException) {
   } catch (const std::runtime_error&) {
   }
   EXPECT_EQ(Value_StackTraceHead(), &outer);
-  StackTrace_Pop(&outer);
+  Value_StackTracePop(&outer);
   EXPECT_EQ(Value_StackTraceHead(), nullptr);
 }
 
 TEST(RuntimeError, ThrowsSuppressesAndCutsLongMessages) {
-  EXPECT_EQ(CaughtError([] { Runtime_ReportError("bad %d of %s", 3, "four"); }), "bad 3 of four");
-  EXPECT_EQ(CaughtError([] { Runtime_ReportErrorText("100% sure"); }), "100% sure");
+  EXPECT_EQ(CaughtError([] { Value_RuntimeReportError("bad %d of %s", 3, "four"); }), "bad 3 of four");
+  EXPECT_EQ(CaughtError([] { Value_RuntimeReportErrorText("100% sure"); }), "100% sure");
   const std::string longText(3000, 'q');
-  const std::string cut = CaughtError([&] { Runtime_ReportError("%s", longText.c_str()); });
+  const std::string cut = CaughtError([&] { Value_RuntimeReportError("%s", longText.c_str()); });
   EXPECT_EQ(cut, std::string(1023, 'q'));
 
   Value_SetErrorPending(false);
   {
     ErrorSuppressionScope quiet;
-    Runtime_ReportError("ignored %d", 1);  // returns
+    Value_RuntimeReportError("ignored %d", 1);  // returns
     EXPECT_TRUE(Value_ErrorPending());
     EXPECT_TRUE(Value_ErrorReportingSuppressed());
   }

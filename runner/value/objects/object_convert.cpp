@@ -442,7 +442,7 @@ bool JS_IsCallable(const RValue* v) {
     case KIND_OBJECT:
       return v->obj != nullptr && v->obj->objectKind == OBJECT_KIND_METHOD;
     default:
-      Runtime_ReportError("unhandled type for JS_IsCallable %d", int(k));
+      bw::Value_RuntimeReportError("unhandled type for JS_IsCallable %d", int(k));
       return false;
   }
 }
@@ -522,7 +522,7 @@ void JS_Put(VxObjectBase* obj, const RValue* value, const char* name, bool stric
   using bw::FirstPutHook;
   using bw::IsAbsent;
   if (!JS_CanPut(obj, name)) {
-    if (strict) Runtime_ReportError("NoMessage");
+    if (strict) bw::Value_RuntimeReportError("NoMessage");
     return;
   }
   RValue own;
@@ -580,7 +580,7 @@ int Object_DefineOwnProperty(VxObjectBase* obj, const char* name, RValue* value,
     attributes = (attributes & ~uint32_t(PROPERTY_CONFIGURABLE | PROPERTY_ENUMERABLE)) |
                  (current.flags & (PROPERTY_CONFIGURABLE | PROPERTY_ENUMERABLE));
   } else if (currentPair) {
-    Runtime_ReportError("these are both accessors i guess??");
+    bw::Value_RuntimeReportError("these are both accessors i guess??");
   } else if (!currentConfigurable && (current.flags & PROPERTY_WRITABLE) == 0) {
     if ((attributes & PROPERTY_WRITABLE) != 0 || !SameValue(current, *value)) return reject;
   }
@@ -614,7 +614,7 @@ void Object_DeleteDefault(VxObjectBase* obj, RValue* out, const char* name, bool
       if ((slot->flags & PROPERTY_CONFIGURABLE) == 0) {
         done = false;
         if (strict)
-          Runtime_ReportError("Trying to delete a non-configurable variable in a strict mode script.");
+          bw::Value_RuntimeReportError("Trying to delete a non-configurable variable in a strict mode script.");
       } else {
         RValue_ReleaseIfRef(slot);
         bw::InitUndefined(slot);
@@ -737,7 +737,7 @@ int F_JS_ToPrimitive(RValue* out, const RValue* v, int hint) {
     return 0;
   }
   if (k == KIND_OBJECT && v->obj != nullptr) return JS_DefaultValue(v->obj, out, hint);
-  Runtime_ReportError("unhandled type for F_JS_ToPrimitive (%d)", int(k));
+  bw::Value_RuntimeReportError("unhandled type for F_JS_ToPrimitive (%d)", int(k));
   return 1;
 }
 

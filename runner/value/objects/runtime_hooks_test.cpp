@@ -27,25 +27,25 @@ TEST_F(RuntimeHooksUnfilled, ConsoleTextsGoToTheStandardStreams) {
 
 TEST_F(RuntimeHooksUnfilled, DebugLinesGoToStandardErrorUntilTheDebugConsoleTakesThem) {
   testing::internal::CaptureStderr();
-  Console_DebugPrintf("LOAD: numFiles %d\n", 2);
+  Value_ConsoleDebugPrintf("LOAD: numFiles %d\n", 2);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "LOAD: numFiles 2\n");
   static std::string g_debugSeen;
   g_debugSeen.clear();
   Value_RuntimeHooks().debugConsoleWrite = [](const char* text) { g_debugSeen += text; };
   testing::internal::CaptureStderr();
-  Console_DebugPrintf("%s!", "zip");
+  Value_ConsoleDebugPrintf("%s!", "zip");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(g_debugSeen, "zip!");
   // A line longer than the usual buffer (a long path or asset name) arrives whole.
   const std::string path(3000, 'p');
   g_debugSeen.clear();
-  Console_DebugPrintf("Error creating directory %s\n", path.c_str());
+  Value_ConsoleDebugPrintf("Error creating directory %s\n", path.c_str());
   EXPECT_EQ(g_debugSeen, "Error creating directory " + path + "\n");
 }
 
 TEST_F(RuntimeHooksUnfilled, ARuntimeErrorIsWrittenToTheErrorConsoleAndReturns) {
   testing::internal::CaptureStderr();
-  EXPECT_NO_THROW(Runtime_ReportError("Variable Get %d", 12));
+  EXPECT_NO_THROW(Value_RuntimeReportError("Variable Get %d", 12));
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Variable Get 12\n");
 }
 
@@ -113,7 +113,7 @@ TEST(RuntimeHooks, FilledEntriesAreCalledWithTheFinishedText) {
     g_seen += std::string("error:") + message + (fatal ? ",fatal" : "") + (noThrow ? ",quiet" : "");
   };
   Value_MainConsolePrintf("%s=%d;", "n", 3);
-  Runtime_ReportErrorText("100% sure");
+  Value_RuntimeReportErrorText("100% sure");
   Value_RuntimeHooks() = saved;
   EXPECT_EQ(g_seen, "main:n=3;error:100% sure,fatal");
 }

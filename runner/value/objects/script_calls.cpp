@@ -107,7 +107,7 @@ void RunInterpreted(CInstance* self, CInstance* other, RValue* result, CScriptRe
   if (Value_RuntimeHooks().runCode != nullptr) {
     Value_RuntimeHooks().runCode(self, other, result, code, locals, argc, args, &arguments);
   } else {
-    Runtime_ReportError("%s", "bytecode needs the interpreter, which this runner lacks");
+    Value_RuntimeReportError("%s", "bytecode needs the interpreter, which this runner lacks");
   }
   const uint32_t keep = pairCall ? 2u : 3u;
   if (locals != nullptr && (callFlags & keep) == 0) {
@@ -346,11 +346,11 @@ void Exception_Raise() {
     RValue stack;
     JS_Get(v.obj, &stack, "callstack");
     const std::string stackText = bw::ValueText(stack);
-    Runtime_ReportError("Unable to find a handler for exception %s\n%s\n", text.c_str(),
-                        stackText.c_str());
+    bw::Value_RuntimeReportError("Unable to find a handler for exception %s\n%s\n", text.c_str(),
+                                 stackText.c_str());
     return;
   }
-  Runtime_ReportError("Unable to find a handler for exception %s\n", text.c_str());
+  bw::Value_RuntimeReportError("Unable to find a handler for exception %s\n", text.c_str());
 }
 
 CInstance* InstanceIterator_FirstOf(CInstance* self, CInstance* other, int target) {

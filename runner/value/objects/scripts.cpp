@@ -224,7 +224,7 @@ bool Script_PrepareAll() {
     CScript* s = g_scriptsTable.records[i];
     if (s == nullptr) continue;
     if (!s->BindCode()) {
-      Runtime_ReportError("COMPILATION ERROR in Script: %s\n%s", s->name, bw::Value_LastErrorText());
+      bw::Value_RuntimeReportError("COMPILATION ERROR in Script: %s\n%s", s->name, bw::Value_LastErrorText());
       return false;
     }
   }

@@ -51,14 +51,14 @@ inline int64_t Rem64(int64_t a, int64_t b) { return b == -1 ? 0 : a % b; }
 // A real remainder; a zero or NaN divisor reports first and, when reporting is suppressed, gives
 // what fmod gives (NaN).
 double RealRemainder(double left, double right) {
-  if (right == 0.0 || std::isnan(right)) Runtime_ReportError("unable to mod by 0");
+  if (right == 0.0 || std::isnan(right)) Value_RuntimeReportError("unable to mod by 0");
   return std::fmod(left, right);
 }
 
 // Reports a zero integer divisor; false means the operation must not be performed.
 bool IntDivisorUsable(int64_t divisor, const char* message) {
   if (divisor != 0) return true;
-  Runtime_ReportError("%s", message);
+  Value_RuntimeReportError("%s", message);
   return false;
 }
 
@@ -80,8 +80,8 @@ void RValue_ReportInvalidOperands(const char* symbol, const RValue* left, const 
     std::snprintf(texts[i], sizeof leftText, "%s", sb.text != nullptr ? sb.text : "");
     StringBuilder_Free(&sb);
   }
-  Runtime_ReportError("invalid type for %s lhs=%s (type=%d), rhs=%s (type=%d)", symbol, leftText,
-                      int(left->Kind()), rightText, int(right->Kind()));
+  bw::Value_RuntimeReportError("invalid type for %s lhs=%s (type=%d), rhs=%s (type=%d)", symbol, leftText,
+                               int(left->Kind()), rightText, int(right->Kind()));
 }
 
 void RValue_RepeatString(RValue* value, const RValue* string) {
@@ -92,8 +92,8 @@ void RValue_RepeatString(RValue* value, const RValue* string) {
   const int64_t total = count > 0 ? length * count : 0;
   // Texts are limited to 31-bit lengths; a longer result is an allocation the runtime cannot make.
   if (total >= int64_t(SHARED_STRING_LENGTH_MASK)) {
-    Runtime_ReportError("Memory allocation failed: Attempting to allocate %llu bytes\n",
-                        static_cast<unsigned long long>(total + 1));
+    bw::Value_RuntimeReportError("Memory allocation failed: Attempting to allocate %llu bytes\n",
+                                 static_cast<unsigned long long>(total + 1));
     return;
   }
   StringBuilder sb = {nullptr, 0, 0};
@@ -116,7 +116,7 @@ RValue* Value_AddAssignSlow(RValue* value, const RValue* right) {
       if (rk == KIND_STRING) {
         RValue_AppendString(value, right);
       } else {
-        Runtime_ReportError("unable to add a number to string");
+        Value_RuntimeReportError("unable to add a number to string");
       }
       break;
     case KIND_INT32:
@@ -342,7 +342,7 @@ RValue* RValue_ModAssign(RValue* value, const RValue* right) {
 RValue* bw::Value_AddAssignIntSlow(RValue* value, int32_t n) {
   switch (value->kind) {
     case KIND_STRING:
-      Runtime_ReportError("unable to add a number to string");
+      Value_RuntimeReportError("unable to add a number to string");
       break;
     case KIND_INT32:
       StoreInt32(value, Add32(value->i32, n));

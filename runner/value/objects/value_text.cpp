@@ -222,12 +222,12 @@ void RValue_AppendText(char** cursor, char** start, int32_t* capacity, const RVa
       AppendLiteral(cursor, start, capacity, value->real == 0.0 ? "0" : "1");
       break;
     case KIND_REF:
-      std::snprintf(text, sizeof text, "ref %s %d", HandleType_Name(bw::RefTypeCode(value->i64)),
+      std::snprintf(text, sizeof text, "ref %s %d", bw::Value_HandleTypeName(bw::RefTypeCode(value->i64)),
                     bw::RefIndex(value->i64));
       AppendLiteral(cursor, start, capacity, text);
       break;
     case KIND_UNSET:
-      Runtime_ReportError("STRING argument is unset");
+      bw::Value_RuntimeReportError("STRING argument is unset");
       break;
     default:
       break;
@@ -327,7 +327,7 @@ void TextVisitSet_Remove(const void* p) {
   using bw::g_visitCount;
   const int32_t i = VisitLowerBound(p);
   if (i >= g_visitCount || g_visit[i] != p) {
-    ErrorConsole_Printf("This should not happen\n");
+    bw::Value_ErrorConsolePrintf("This should not happen\n");
     return;
   }
   std::memmove(g_visit + i, g_visit + i + 1, sizeof(void*) * static_cast<size_t>(g_visitCount - i - 1));

@@ -141,7 +141,7 @@ bool Variable_SetOnObject(VxObjectBase* object, int32_t id, int32_t arrayIndex, 
       id < InstanceBuiltinCount) {
     const BuiltinVariableEntry& e = BuiltinVariableTable[id];
     if (e.settable) return e.setter(bw::VariableAccessAsInstance(object), arrayIndex, value);
-    Runtime_ReportError("unable to set built in variable %s\n", e.name);
+    bw::Value_RuntimeReportError("unable to set built in variable %s\n", e.name);
     return false;
   }
   bw::StoreIntoObject(object, id, arrayIndex, value);

@@ -9,7 +9,7 @@
 // target may also be a value: kind 6 is an object target; reals, int32, int64, bools and
 // references are turned into a target id.
 //
-// Error texts are the runtime's own; reports go through Runtime_ReportError, so a failed read or
+// Error texts are the runtime's own; reports go through Value_RuntimeReportError, so a failed read or
 // write returns only while reporting is suppressed.
 
 #include <cstdint>

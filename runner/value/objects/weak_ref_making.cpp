@@ -45,13 +45,13 @@ RValue& CWeakRef_RefGetter(CInstance* self, CInstance*, RValue& result, int argc
     result.flags = 0;
     return result;
   }
-  Runtime_ReportError("trying to index a property which is not an array");
+  bw::Value_RuntimeReportError("trying to index a property which is not an array");
   return result;
 }
 
 void weak_ref_create(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
   if (argc != 1) {
-    Runtime_ReportError("incorrect number of arguments to weak_ref_create");
+    bw::Value_RuntimeReportError("incorrect number of arguments to weak_ref_create");
     return;
   }
   const uint32_t k = args[0].kind & KIND_MASK;
@@ -63,7 +63,7 @@ void weak_ref_create(RValue& result, CInstance* self, CInstance* other, int argc
     target = bw::AsObject(InstanceIterator_FirstOf(self, other, RValue_ToInt32(&args[0])));
   }
   if (target == nullptr) {
-    Runtime_ReportError("invalid argument passed to weak_ref_create");
+    bw::Value_RuntimeReportError("invalid argument passed to weak_ref_create");
     return;
   }
   CWeakRef* ref = new CWeakRef();

@@ -52,8 +52,8 @@ int32_t TypeArg(const RValue* args, int index) {
 int32_t UnitArg(const RValue* args, int index) {
   const int32_t unit = Arg_GetInt32(args, index);
   if (unit != kPartUnitSeconds && unit != kPartUnitFrames)
-    Runtime_ReportError("%s invalid argument %d expecting a time source unit",
-                        BuiltinFunction_Name(CurrentBuiltin()), index + 1);
+    Value_RuntimeReportError("%s invalid argument %d expecting a time source unit",
+                             BuiltinFunction_Name(CurrentBuiltin()), index + 1);
   return unit;
 }
 

@@ -17,13 +17,13 @@ RoomLayer* Layer_FromArgument(const RValue* args, int index) {
     const char* name = Arg_GetString(args, index);
     RoomLayer* layer = RoomLayers_FindLayerByName(room, name);
     if (layer == nullptr)
-      Runtime_ReportError("%s invalid argument %d layer name (%s) does not exist", builtin, index + 1, name);
+      bw::Value_RuntimeReportError("%s invalid argument %d layer name (%s) does not exist", builtin, index + 1, name);
     return layer;
   }
   const int32_t id = Arg_GetHandle(args, index, bw::kHandleLayer, false);
   RoomLayer* layer = RoomLayers_FindLayerById(room, id);
   if (layer == nullptr)
-    Runtime_ReportError("%s invalid argument %d layer ID (%d) does not exist", builtin, index + 1, id);
+    bw::Value_RuntimeReportError("%s invalid argument %d layer ID (%d) does not exist", builtin, index + 1, id);
   return layer;
 }
 
@@ -40,14 +40,14 @@ int32_t PartAssetArg(const RValue* args, int index) {
   const int32_t asset = Arg_GetHandleChecked(args, index, kHandleParticleSystemResource,
                                              &PartSystemAsset_Exists, false, false);
   if (PartSystemAsset_Exists(asset)) return asset;
-  Runtime_ReportError("%s particle system resource %d does not exist",
-                      BuiltinFunction_Name(CurrentBuiltin()), asset);
+  Value_RuntimeReportError("%s particle system resource %d does not exist",
+                           BuiltinFunction_Name(CurrentBuiltin()), asset);
   return -1;
 }
 
 bool PartArgCountAtLeast(int argc, int least) {
   if (argc >= least) return true;
-  Runtime_ReportError("%s() - wrong number of arguments", BuiltinFunction_Name(CurrentBuiltin()));
+  Value_RuntimeReportError("%s() - wrong number of arguments", BuiltinFunction_Name(CurrentBuiltin()));
   return false;
 }
 
