@@ -94,7 +94,7 @@ void Error_Show(const char* text, bool fatal) {
   RValue_InitString(&value, text);
   SharedString* old = bw::g_gameVars.errorLast;
   bw::g_gameVars.errorLast = value.str;
-  if (old != nullptr) SharedString_Release(old);
+  if (old != nullptr) bw::Value_SharedStringRelease(old);
   bw::Value_SetLastErrorText(text);
   if (!bw::Value_ErrorReportingSuppressed()) bw::Value_MainConsolePrintf("ERROR!!! :: %s\n", text);
   bw::g_gameVars.errorOccurred = true;

@@ -94,8 +94,8 @@ char* String_FormatPlaceholders(const char* format, const char* const* texts, in
   using bw::EnsurePlaceholders;
   using bw::Placeholder;
   using bw::g_placeholders;
-  if (format == nullptr) return String_Duplicate("");
-  if (count <= 0) return String_Duplicate(format);
+  if (format == nullptr) return bw::Value_StringDuplicate("");
+  if (count <= 0) return bw::Value_StringDuplicate(format);
   EnsurePlaceholders(count);
   StringBuilder out{nullptr, 0, 0};
   StringBuilder_Reserve(&out, 128);
@@ -122,7 +122,7 @@ char* String_FormatPlaceholders(const char* format, const char* const* texts, in
     p = brace != nullptr ? brace : p + std::strlen(p);
   }
   bw::StringBuilder_AppendBytes(&out, copied, static_cast<size_t>(p - copied));
-  if (out.text == nullptr) return String_Duplicate("");
+  if (out.text == nullptr) return bw::Value_StringDuplicate("");
   return out.text;
 }
 

@@ -42,7 +42,7 @@ struct ScopedBuilder {
   void Append(const char* text) { StringBuilder_AppendBytes(&sb, text, std::strlen(text)); }
   // Hands the text over (an empty text when nothing was appended); the builder is left empty.
   char* Release(int32_t* length) {
-    char* text = sb.text != nullptr ? sb.text : String_Duplicate("");
+    char* text = sb.text != nullptr ? sb.text : Value_StringDuplicate("");
     *length = sb.length;
     sb = StringBuilder{nullptr, 0, 0};
     return text;

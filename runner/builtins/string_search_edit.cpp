@@ -57,7 +57,7 @@ char* String_ReplaceOccurrences(const char* text, const char* sub, const char* r
   const size_t subLength = std::strlen(sub);
   bw::ScopedBuilder out;
   if (subLength == 0) {
-    char* copy = String_Duplicate(text);
+    char* copy = bw::Value_StringDuplicate(text);
     if (length != nullptr) *length = static_cast<int32_t>(textLength);
     return copy;
   }
@@ -122,7 +122,7 @@ void string_set_byte_at(RValue& result, CInstance*, CInstance*, int, RValue* arg
     bw::Builtins_SetStringResult(result, text, static_cast<size_t>(length));
     return;
   }
-  char* copy = String_Duplicate(text);
+  char* copy = bw::Value_StringDuplicate(text);
   if (copy == nullptr) return;
   copy[i] = static_cast<char>(byte & 0xff);
   // A zero byte ends the text there.

@@ -182,7 +182,7 @@ void is_nan(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     case KIND_STRING: {
       const char* text = bw::StringText(&v);
       double parsed = 0.0;
-      bw::TypeSetBool(result, text == nullptr || !String_ToReal(text, &parsed));
+      bw::TypeSetBool(result, text == nullptr || !bw::Value_StringToReal(text, &parsed));
       return;
     }
     case KIND_ARRAY:

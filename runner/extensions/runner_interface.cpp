@@ -133,7 +133,7 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
   e[4] = Entry([](size_t size) -> void* { return MemoryManager::Alloc(size, __FILE__, __LINE__, false); });
   e[5] = Entry([](void* block, size_t size) -> void* { return MemoryManager::Realloc(block, size, __FILE__, __LINE__); });
   e[6] = Entry([](void* block) { MemoryManager::Free(block); });
-  e[7] = Entry([](const char* text) -> char* { return text ? String_Duplicate(text) : nullptr; });
+  e[7] = Entry([](const char* text) -> char* { return text ? Value_StringDuplicate(text) : nullptr; });
   e[8] = reinterpret_cast<void*>(&Arg_GetBool);
   e[9] = reinterpret_cast<void*>(&Arg_GetFloat);
   e[10] = reinterpret_cast<void*>(&Arg_GetReal);

@@ -228,7 +228,7 @@ SharedString* NewString(const char* text) {
   return NewString(text, text != nullptr ? uint32_t(std::strlen(text)) : 0);
 }
 inline void ReleaseString(SharedString* s) {
-  if (s != nullptr) SharedString_Release(s);
+  if (s != nullptr) Value_SharedStringRelease(s);
 }
 inline const char* TextOf(const SharedString* s) { return s != nullptr && s->text != nullptr ? s->text : ""; }
 
@@ -379,7 +379,7 @@ struct Run : VMRun {
     // The other operations parse a string as a double. The operand holds no reference when the
     // parse error is raised: the entry on the stack still owns the string.
     double d = 0;
-    const bool ok = String_ToReal(TextOf(e.s), &d);
+    const bool ok = Value_StringToReal(TextOf(e.s), &d);
     ReleaseString(e.s);
     e.s = nullptr;
     if (!ok) ReportParse(TextOf(Load<SharedString*>(p)), "float");  // the entry's own text
@@ -415,11 +415,11 @@ struct Run : VMRun {
         const char* unparsed = nullptr;
         if (a.tag == kD) {
           double d = 0;
-          if (!String_ToReal(TextOf(b.s), &d)) unparsed = "float";
+          if (!Value_StringToReal(TextOf(b.s), &d)) unparsed = "float";
           r.d = a.d + double(TruncToInt32(d));
         } else {
           int64_t n = 0;
-          if (!String_ToInt64(TextOf(b.s), &n)) unparsed = "int64";
+          if (!Value_StringToInt64(TextOf(b.s), &n)) unparsed = "int64";
           r.tag = a.tag;
           r.l = a.tag == kI ? int32_t(uint32_t(a.l) + uint32_t(n)) : int64_t(uint64_t(a.l) + uint64_t(n));
         }
@@ -654,7 +654,7 @@ struct Run : VMRun {
       case kString: {
         SharedString* s = Load<SharedString*>(sp);
         double d = 0;
-        if (!String_ToReal(TextOf(s), &d)) {
+        if (!Value_StringToReal(TextOf(s), &d)) {
           ReportParse(TextOf(s), "float");
           Error(neg ? "DoNeg :: Execution Engine - Cannot operate on string type"
                     : "DoNot :: Execution Engine - Cannot operate on string type");
@@ -672,7 +672,7 @@ struct Run : VMRun {
           case KIND_INT64: v.i64 = neg ? int64_t(0ull - uint64_t(v.i64)) : ~v.i64; break;
           case KIND_STRING: {
             double d = 0;
-            if (!String_ToReal(TextOf(v.str), &d)) ReportParse(TextOf(v.str), "float");
+            if (!Value_StringToReal(TextOf(v.str), &d)) ReportParse(TextOf(v.str), "float");
             RValue_ReleaseIfRef(&v);
             v = MakeReal(neg ? -d : double(~TruncToInt64(d)));
             break;
@@ -851,7 +851,7 @@ struct Run : VMRun {
     switch (to) {
       case kDouble: {
         double d;
-        if (e.tag == kS) { if (!String_ToReal(TextOf(e.s), &d)) ReportParse(TextOf(e.s), "float"); }
+        if (e.tag == kS) { if (!Value_StringToReal(TextOf(e.s), &d)) ReportParse(TextOf(e.s), "float"); }
         else if (e.tag == kD) d = isFloat ? double(TruncToInt32(e.d)) : e.d;
         else if (e.tag == kB) d = e.l != 0 ? 1.0 : 0.0;
         else d = double(e.l);
@@ -861,7 +861,7 @@ struct Run : VMRun {
       }
       case kFloat: {
         double d;
-        if (e.tag == kS) { if (!String_ToReal(TextOf(e.s), &d)) ReportParse(TextOf(e.s), "float"); }
+        if (e.tag == kS) { if (!Value_StringToReal(TextOf(e.s), &d)) ReportParse(TextOf(e.s), "float"); }
         else if (e.tag == kD) d = e.d;
         else if (e.tag == kB) d = e.l != 0 ? 1.0 : 0.0;
         else d = double(e.l);
@@ -871,7 +871,7 @@ struct Run : VMRun {
       }
       case kInt: case kLong: {
         int64_t n;
-        if (e.tag == kS) { if (!String_ToInt64(TextOf(e.s), &n)) ReportParse(TextOf(e.s), "int64"); }
+        if (e.tag == kS) { if (!Value_StringToInt64(TextOf(e.s), &n)) ReportParse(TextOf(e.s), "int64"); }
         else if (e.tag == kD) n = TruncToInt64(e.d);
         else if (e.tag == kB) n = e.l != 0;
         else n = e.l;
@@ -915,7 +915,7 @@ struct Run : VMRun {
 
   static bool StringToBool(const char* text) {
     double d = 0;
-    if (String_ToReal(text, &d)) return d > 0.5;
+    if (Value_StringToReal(text, &d)) return d > 0.5;
     if (strcasecmp(text, "true") == 0) return true;
     if (strcasecmp(text, "false") != 0) Value_RuntimeReportError("unable to convert string \"%s\" to bool", text);
     return false;

@@ -345,8 +345,8 @@ TEST(VMString, RecordsOwnACopyOrZeroedRoom) {
   SharedString* b = VMString_CreateSized(4);
   EXPECT_EQ(StringLength(b), 4u);
   EXPECT_EQ(std::memcmp(b->text, "\0\0\0\0\0", 5), 0);
-  SharedString_Release(a);
-  SharedString_Release(b);
+  Value_SharedStringRelease(a);
+  Value_SharedStringRelease(b);
 }
 
 // Damaged blocks never run: each is refused with the verifier's reason.

@@ -19,10 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool b;
   for (bool strict : {true, false}) {
     bw::Value_SetStrictNumberParsing(strict);
-    String_ToReal(text.c_str(), &real);
-    String_ToInt64(text.c_str(), &i64);
-    String_ToInt32(text.c_str(), &i32);
-    String_ToBool(text.c_str(), &b);
+    Value_StringToReal(text.c_str(), &real);
+    Value_StringToInt64(text.c_str(), &i64);
+    Value_StringToInt32(text.c_str(), &i32);
+    Value_StringToBool(text.c_str(), &b);
   }
 
   if (size == 0 || size > 1 << 20) return 0;

@@ -161,7 +161,7 @@ RoomLayer* NewLayer(CRoom* room, int32_t depth, const char* name, bool autoCreat
   layer->depth = depth;
   layer->autoCreated = autoCreated;
   if (name != nullptr) {
-    layer->name = String_Duplicate(name);
+    layer->name = Value_StringDuplicate(name);
     layer->ownsName = true;
   }
   if (room != nullptr) InsertByDepthImpl(room, layer);
@@ -442,7 +442,7 @@ RoomLayer* bw::Layers_RoomLayersAddForTests(CRoom* room, int32_t id, const char*
   layer->id = id;
   layer->depth = depth;
   if (name != nullptr) {
-    layer->name = String_Duplicate(name);
+    layer->name = Value_StringDuplicate(name);
     layer->ownsName = true;
   }
   bw::Layers_RoomLayersSetHighestLoadedLayerId(id);

@@ -233,7 +233,7 @@ bool SetRoomCaption(CInstance*, int32_t, RValue* v) {
   MemoryManager::Free(g_currentRoom->caption);
   g_currentRoom->caption = nullptr;
   if (v->Kind() == KIND_STRING && v->str != nullptr)
-    g_currentRoom->caption = String_Duplicate(v->str->text);
+    g_currentRoom->caption = Value_StringDuplicate(v->str->text);
   return true;
 }
 bool GetRoomSpeed(CInstance*, int32_t, RValue* o) { return Real(o, bw::Frame_Time().rate); }

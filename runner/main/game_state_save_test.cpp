@@ -114,12 +114,12 @@ class GameState : public testing_io::GameFolders {
     GameFolders::TearDown();
   }
   static SharedString* Caption(const char* text) {
-    return Value_SharedStringAdopt(String_Duplicate(text), static_cast<uint32_t>(strlen(text)));
+    return Value_SharedStringAdopt(Value_StringDuplicate(text), static_cast<uint32_t>(strlen(text)));
   }
   static void ReleaseCaptions() {
     for (SharedString** s : {&g_gameVars.captionScore, &g_gameVars.captionLives,
                              &g_gameVars.captionHealth}) {
-      if (*s != nullptr) SharedString_Release(*s);
+      if (*s != nullptr) Value_SharedStringRelease(*s);
       *s = nullptr;
     }
   }

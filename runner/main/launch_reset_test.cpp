@@ -33,7 +33,7 @@ TEST(LaunchReset, ASecondLaunchStartsClean) {
   RValue caption;
   caption.flags = 0;
   RValue_InitString(&caption, "Points: ");
-  SharedString_Release(g.captionScore);
+  Value_SharedStringRelease(g.captionScore);
   g.captionScore = caption.str;
   const int32_t map = Ds_MapCreateFromTriples(1, "k", 1.0, nullptr);
   ASSERT_GE(map, 0);

@@ -32,7 +32,7 @@ int32_t ReadFont(const RValue* args, int index) {
 }
 
 void SetText(TextElement* e, const char* text) {
-  char* copy = String_Duplicate(text);
+  char* copy = Value_StringDuplicate(text);
   if (e->ownsText) MemoryManager::Free(const_cast<char*>(e->text));
   e->text = copy;
   e->ownsText = true;

@@ -106,7 +106,7 @@ BW_LAYER_BUILTIN(F_layer_create) {
   } else {
     char text[16];
     std::snprintf(text, sizeof text, "%s_%x", "_layer", static_cast<uint32_t>(layer->id));
-    layer->name = String_Duplicate(text);
+    layer->name = Value_StringDuplicate(text);
     layer->ownsName = true;
   }
   InitRef(&result, kHandleLayer, layer->id);

@@ -302,7 +302,7 @@ void ReadLayer(const LayerReader& r, CRoom* room, uint32_t at) {
   Layers_RoomLayersSetHighestLoadedLayerId(layer->id);
 }
 
-char* CopyText(const char* text) { return text != nullptr ? String_Duplicate(text) : nullptr; }
+char* CopyText(const char* text) { return text != nullptr ? Value_StringDuplicate(text) : nullptr; }
 
 // A copy of one element of the source's layer, keeping its id; null for a background without
 // settings.

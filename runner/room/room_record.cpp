@@ -57,7 +57,7 @@ uint32_t ListCountAt(const uint8_t* image, const uint8_t* p, uint32_t at) {
   return list == nullptr ? 0 : U32At(list, 0);
 }
 
-char* RoomRecordCopyText(const char* text) { return text != nullptr ? String_Duplicate(text) : nullptr; }
+char* RoomRecordCopyText(const char* text) { return text != nullptr ? Value_StringDuplicate(text) : nullptr; }
 
 // The settings take their construction values; owned texts, records and the physics world go.
 void ResetSettings(CRoom* room) {
@@ -277,7 +277,7 @@ void bw::Room_FillFromData(CRoom* room, const uint8_t* roomRecord, const uint8_t
   room->showColour = U32At(p, 28) != 0;
   room->creationCodeId = ids.creationCodeId;
   room->creationCode = Code_Get(ids.creationCodeId);
-  if (ids.holdsCode || room->creationCode != nullptr) room->creationCodeText = String_Duplicate("");
+  if (ids.holdsCode || room->creationCode != nullptr) room->creationCodeText = Value_StringDuplicate("");
   uint16_t flags;
   std::memcpy(&flags, p + 36, 2);
   room->viewsEnabled = (flags & 1) != 0;

@@ -15,11 +15,11 @@ void SetCaption(SharedString** caption, const char* text) {
   RValue_InitString(&v, text);
   SharedString* old = *caption;
   *caption = v.str;
-  if (old != nullptr) SharedString_Release(old);
+  if (old != nullptr) Value_SharedStringRelease(old);
 }
 
 void DropCaption(SharedString** caption) {
-  if (*caption != nullptr) SharedString_Release(*caption);
+  if (*caption != nullptr) Value_SharedStringRelease(*caption);
   *caption = nullptr;
 }
 

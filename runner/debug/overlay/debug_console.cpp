@@ -47,7 +47,7 @@ void TokenValue(const char* token, RValue* out) {
   } else if (Asset_GetRefByName(token, out)) {
   } else if (std::strcmp(token, "true") == 0 || std::strcmp(token, "false") == 0) {
     RValue_InitBool(out, token[0] == 't');
-  } else if (String_ToReal(token, &number)) {
+  } else if (Value_StringToReal(token, &number)) {
     RValue_InitReal(out, number);
   } else {
     RValue_InitString(out, token);

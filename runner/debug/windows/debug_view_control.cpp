@@ -228,11 +228,11 @@ void WriteText(const DBGControl& c) {
   v.flags = 0;
   if (type == 'd' || type == 'i') {
     int64_t n = 0;
-    if (!String_ToInt64(text, &n)) n = 0;
+    if (!Value_StringToInt64(text, &n)) n = 0;
     RValue_InitInt64(&v, n);
   } else if (type == 'f' || type == 'g' || type == 'r') {
     double d = 0;
-    if (!String_ToReal(text, &d)) d = 0;
+    if (!Value_StringToReal(text, &d)) d = 0;
     RValue_InitReal(&v, d);
   } else {
     RValue_InitString(&v, text);

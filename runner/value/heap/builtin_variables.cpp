@@ -27,7 +27,7 @@ void Variable_Add(const char* name, bw::VariableGetter getter, bw::VariableSette
   if (BuiltinVariableNameMap == nullptr) BuiltinVariableNameMap = new NameMap(8);
   BuiltinVariableEntry& e = BuiltinVariableTable[BuiltinVariableCount];
   MemoryManager::Free(e.name);
-  e.name = String_Duplicate(name);
+  e.name = bw::Value_StringDuplicate(name);
   e.getter = getter;
   e.setter = setter;
   e.settable = setter != nullptr;

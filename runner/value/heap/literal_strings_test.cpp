@@ -58,7 +58,7 @@ TEST(LiteralStrings, ALiteralKeepsOneConstantRecordOverItsText) {
     RValue_ReleaseIfRef(&w);
     RValue_ReleaseIfRef(&v);
   }
-  SharedString_Release(record);
+  Value_SharedStringRelease(record);
   EXPECT_EQ(record->refcount, kSharedStringKeptForRun);
   EXPECT_EQ(Value_LiteralStringsFind(kText), record);
   EXPECT_STREQ(record->text, kText);

@@ -77,7 +77,7 @@ bool RValue_ToBool(const RValue* v) {
       const char* t = bw::StringText(v);
       if (t == nullptr) return false;
       bool b = false;
-      if (String_ToBool(t, &b)) return b;
+      if (bw::Value_StringToBool(t, &b)) return b;
       bw::Value_RuntimeReportError("unable to convert string \"%s\" to bool", t);
       return false;
     }
@@ -114,7 +114,7 @@ int32_t bw::Value_ToInt32Slow(const RValue* v) {
       const char* t = bw::StringText(v);
       if (t == nullptr) return 0;
       int32_t n = 0;
-      if (!String_ToInt32(t, &n)) Value_RuntimeReportError("unable to convert string \"%s\" to integer", t);
+      if (!Value_StringToInt32(t, &n)) Value_RuntimeReportError("unable to convert string \"%s\" to integer", t);
       return n;
     }
     case KIND_ARRAY:
@@ -157,7 +157,7 @@ int64_t RValue_ToInt64(const RValue* v) {
       const char* t = bw::StringText(v);
       if (t == nullptr) return 0;
       int64_t n = 0;
-      if (!String_ToInt64(t, &n)) bw::Value_RuntimeReportError("unable to convert string \"%s\" to int64", t);
+      if (!bw::Value_StringToInt64(t, &n)) bw::Value_RuntimeReportError("unable to convert string \"%s\" to int64", t);
       return n;
     }
     case KIND_ARRAY:
@@ -229,7 +229,7 @@ double RValue_ToReal(const RValue* v) {
       const char* t = bw::StringText(v);
       if (t == nullptr) return 0.0;
       double d = 0.0;
-      if (!String_ToReal(t, &d)) bw::Value_RuntimeReportError("unable to convert string \"%s\" to number", t);
+      if (!bw::Value_StringToReal(t, &d)) bw::Value_RuntimeReportError("unable to convert string \"%s\" to number", t);
       return d;
     }
     case KIND_INT32:

@@ -117,7 +117,7 @@ void RValue_Release(RValue* v) {
   BW_ASSERT(PayloadAlive(v), "a released value's kind matches its payload");
   switch (v->kind & KIND_MASK) {
     case KIND_STRING:
-      SharedString_Release(v->str);
+      bw::Value_SharedStringRelease(v->str);
       v->str = nullptr;
       break;
     case KIND_ARRAY: {

@@ -61,5 +61,5 @@ void RValue_AppendString(RValue* v, const RValue* src) {
   if (joined == nullptr) return;
   v->str = joined;
   v->kind = KIND_STRING;
-  if (a != nullptr) SharedString_Release(a);
+  if (a != nullptr) bw::Value_SharedStringRelease(a);
 }

@@ -12,7 +12,7 @@ double MathEpsilon = 0.00001;
 
 bool VM_StringToBool(const char* text, bool strict, bool* failed) {
   bool result = false;
-  *failed = !String_ToBool(text, &result);
+  *failed = !bw::Value_StringToBool(text, &result);
   if (*failed) {
     if (strict) bw::Value_RuntimeReportError("unable to convert string \"%s\" to bool", text);
     return false;
@@ -22,14 +22,14 @@ bool VM_StringToBool(const char* text, bool strict, bool* failed) {
 
 double VM_StringToReal(const char* text, bool strict, bool* failed) {
   double result = 0.0;
-  *failed = !String_ToReal(text, &result);
+  *failed = !bw::Value_StringToReal(text, &result);
   if (*failed && strict) bw::Value_RuntimeReportError("unable to convert string \"%s\" to float", text);
   return result;
 }
 
 int64_t VM_StringToInt64(const char* text, bool strict, bool* failed) {
   int64_t result = 0;
-  *failed = !String_ToInt64(text, &result);
+  *failed = !bw::Value_StringToInt64(text, &result);
   if (*failed && strict) bw::Value_RuntimeReportError("unable to convert string \"%s\" to int64", text);
   return result;
 }

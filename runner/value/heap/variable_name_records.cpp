@@ -28,7 +28,7 @@ SharedString* MakeRecord(int32_t id) {
   const char* name = Variable_GetName(id);
   // The record is constant over a copy of the name: the built-in variables' names go with their
   // table, and the record outlives it.
-  char* text = String_Duplicate(name != nullptr ? name : "");
+  char* text = Value_StringDuplicate(name != nullptr ? name : "");
   if (text == nullptr) return nullptr;
   RValue held;
   held.flags = 0;

@@ -225,7 +225,7 @@ uint32_t NextCodePoint(const char*& p) {
 const char* SkipWhiteSpace(const char* p) {
   while (*p) {
     const char* q = p;
-    if (!Char_IsWhiteSpace(NextCodePoint(q))) break;
+    if (!Value_CharIsWhiteSpace(NextCodePoint(q))) break;
     p = q;
   }
   return p;
@@ -238,12 +238,12 @@ void StringToNumber(RValue* out, const char* text, bool keepInteger) {
   if (*p == 0) return;
   if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
     p += 2;
-    if (!Char_IsRadixDigit(*p, 16)) {
+    if (!Value_CharIsRadixDigit(*p, 16)) {
       out->real = ConversionNaN();
       return;
     }
     uint64_t value = 0;
-    while (Char_IsRadixDigit(*p, 16)) {
+    while (Value_CharIsRadixDigit(*p, 16)) {
       const char c = *p++;
       const int d = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
       value = value * 16 + uint64_t(d);

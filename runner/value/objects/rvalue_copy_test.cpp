@@ -106,7 +106,7 @@ TEST(RValueCopy, AssignReplacesAndReleasesTheOldString) {
   EXPECT_EQ(first->refcount, 1);
   EXPECT_EQ(a.get()->str, b.get()->str);
   EXPECT_EQ(b.get()->str->refcount, 2);
-  SharedString_Release(first);
+  Value_SharedStringRelease(first);
 }
 
 // The call gate's cheaper test may send a value to the path that releases when it need not,
@@ -236,7 +236,7 @@ TEST(RValueCopy, InitialisersAndIntegerAssignments) {
   EXPECT_EQ(s.get()->real, -4.0);
   RValue_AssignInt64(s.get(), int64_t{1} << 40);
   EXPECT_EQ(s.get()->kind, static_cast<uint32_t>(KIND_INT64));
-  SharedString_Release(record);
+  Value_SharedStringRelease(record);
 }
 
 TEST(RValueCopy, OverwritingAStructOrArrayWithUndefinedNotesTheDroppedReference) {
@@ -277,7 +277,7 @@ TEST(SharedString, AppendMakesANewRecordAndReleasesTheLeftOne) {
   EXPECT_EQ(left.get()->str->length, 4u);
   EXPECT_EQ(left.get()->str->refcount, 1);
   EXPECT_EQ(old->refcount, 1);
-  SharedString_Release(old);
+  Value_SharedStringRelease(old);
 
   RValue_AppendString(left.get(), left.get());  // s += s
   EXPECT_STREQ(StringText(left.get()), "abcdabcd");
@@ -312,17 +312,17 @@ TEST(SharedString, NullTextsAndTheAssignForms) {
 }
 
 TEST(SharedString, TextHelpers) {
-  char* copy = String_Duplicate("dup");
+  char* copy = Value_StringDuplicate("dup");
   EXPECT_STREQ(copy, "dup");
   MemoryManager::Free(copy);
-  EXPECT_EQ(String_Duplicate(nullptr), nullptr);
-  EXPECT_EQ(Text_BoundedLength("abc\0def", 8), 3);
-  EXPECT_EQ(Text_BoundedLength("abcdef", 4), 4);
+  EXPECT_EQ(Value_StringDuplicate(nullptr), nullptr);
+  EXPECT_EQ(Value_TextBoundedLength("abc\0def", 8), 3);
+  EXPECT_EQ(Value_TextBoundedLength("abcdef", 4), 4);
   EXPECT_STREQ(EmptyText, "");
   char buffer[72];
-  EXPECT_STREQ(Int_ToText(-255, buffer, 10), "-255");
-  EXPECT_STREQ(Int_ToText(255, buffer, 16), "ff");
-  EXPECT_STREQ(Int_ToText(5, buffer, 2), "101");
+  EXPECT_STREQ(Value_IntToText(-255, buffer, 10), "-255");
+  EXPECT_STREQ(Value_IntToText(255, buffer, 16), "ff");
+  EXPECT_STREQ(Value_IntToText(5, buffer, 2), "101");
 }
 
 }  // namespace bw::rvalue_copy_test

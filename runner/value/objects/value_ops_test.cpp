@@ -32,7 +32,7 @@ TEST(ValueOps, ConstructorsAndAssignmentsKeepFlagsAndReleaseOnlyWhenAssigning) {
   EXPECT_EQ(v.real, 2.5);
   EXPECT_EQ(v.flags, 0x5u);
   EXPECT_EQ(record->refcount, 1) << "the old string lost its reference";
-  SharedString_Release(record);
+  bw::Value_SharedStringRelease(record);
 
   RValue_AssignRealFromFloat(&v, 0.1f);
   EXPECT_EQ(v.real, double(0.1f)) << "widened, not re-rounded";
@@ -125,7 +125,7 @@ TEST(ValueOps, PostIncrementHandsBackTheOldValue) {
   EXPECT_NE(CaughtError([&] { RValue_PostIncrement(&word, &failed); }), "<no error>");
   EXPECT_EQ(record->refcount, 2) << "the value's and the extra holder's, not the copy's";
   RValue_ReleaseIfRef(&word);
-  SharedString_Release(record);
+  bw::Value_SharedStringRelease(record);
 
   RValue undefined = Undefined();
   EXPECT_NE(CaughtError([&] { RValue_PostIncrement(&undefined, &failed); }), "<no error>");
@@ -159,7 +159,7 @@ TEST(ValueOps, ReleaseFormsOfUnwindPaths) {
   bw::Value_SharedStringAddRef(record);
   RValue_ReleaseIfRefNoThrowAlt(&v);
   EXPECT_EQ(record->refcount, 1);
-  SharedString_Release(record);
+  bw::Value_SharedStringRelease(record);
   RValue number = Real(3);
   RValue_ReleaseIfRefNoThrowAlt(&number);
   EXPECT_EQ(number.real, 3.0);
@@ -172,19 +172,19 @@ TEST(ValueOps, SharedStringDeleteFreesTextUnlessConstant) {
   RValue c{};
   SharedString* constant = RValue_InitConstString(&c, kConstant);
   constant->refcount = 0;
-  EXPECT_EQ(SharedString_Delete(constant, 0), constant);
+  EXPECT_EQ(bw::Value_SharedStringDelete(constant, 0), constant);
   EXPECT_EQ(constant->text, nullptr);
   EXPECT_EQ(constant->length, 0u);
   EXPECT_STREQ(kConstant, "constant");
-  SharedString_Delete(constant, 1);
+  bw::Value_SharedStringDelete(constant, 1);
 
   RValue owned{};
   RValue_InitString(&owned, "owned");
   SharedString* record = owned.str;
-  EXPECT_EQ(SharedString_Delete(record, 1), record) << "still held: left alone";
+  EXPECT_EQ(bw::Value_SharedStringDelete(record, 1), record) << "still held: left alone";
   EXPECT_STREQ(record->text, "owned");
   record->refcount = 0;
-  SharedString_Delete(record, 1);  // text and record freed (the leak checkers see it)
+  bw::Value_SharedStringDelete(record, 1);  // text and record freed (the leak checkers see it)
 }
 
 }  // namespace value_ops_test
