@@ -96,7 +96,7 @@ void RunGlobalScript(const char* name) {
   RValue result;
   InitUndefined(&result);
   Routine(name)(nullptr, nullptr, result, 0, nullptr);
-  RValue_Release(&result);
+  Value_Release(&result);
 }
 
 class World {

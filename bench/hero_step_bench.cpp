@@ -256,7 +256,7 @@ class HeroFloor {
     if (hero_->x == before) Hero(AutoMoveDirX) = Value(0) - Value(Hero(AutoMoveDirX));
     // The frame's collection step takes the hero's garbage (the light's position and colour
     // arrays) as the runner's frame does; every 64 frames keeps the heap as small as the game's.
-    if (++frames_ % 64 == 0) GC_Collect(-1);
+    if (++frames_ % 64 == 0) Value_GCCollect(-1);
     return true;
   }
   // The peer: a mover's wall test on both axes, nothing else.

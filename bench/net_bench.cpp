@@ -36,7 +36,7 @@ std::map<int64_t, double> g_peerMessagesPerSecond;
 void NetSetup() {
   static bool done = [] {
     Main_RunnerFillRuntimeHooks();
-    if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
+    if (VariableNameMap == nullptr) Value_VariableInitNameTables(0, 0);
     Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
     int id = -1;
     if (!Function_Find("network_create_socket", &id)) Net_RegisterBuiltins();
@@ -72,7 +72,7 @@ double NetCall(const char* name, std::vector<RValue> args) {
 RValue NetText(const std::string& s) {
   RValue r;
   r.flags = 0;
-  RValue_InitString(&r, s.c_str());
+  Value_InitString(&r, s.c_str());
   return r;
 }
 

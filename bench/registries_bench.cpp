@@ -20,7 +20,7 @@ struct RegistriesBenchWorld {
     // Instances take their object types through the hooks the runner fills at start-up.
     bw::Main_RunnerFillRuntimeHooks();
     bw::Main_RunnerRegisterVariables();
-    Variable_Global_Init();
+    Value_VariableGlobalInit();
     object.index = 2;
     object.name = "oBench";
     bw::Instance_ObjectTablePut(&object);
@@ -28,7 +28,7 @@ struct RegistriesBenchWorld {
     bw::Base_InstanceIdMapAdd(100500, inst);
     global = new VxObjectBase(4, KIND_UNSET);
     bw::g_globalObject = global;
-    xId = BuiltinVariable_Find("x");
+    xId = Value_BuiltinVariableFind("x");
   }
   ObjectAsset object;
   CInstance* inst = nullptr;
@@ -108,7 +108,7 @@ BENCHMARK(BM_GlobalReadAndWrite);
 
 void BM_BuiltinNameLookup(benchmark::State& state) {
   World();
-  for (auto _ : state) benchmark::DoNotOptimize(BuiltinVariable_Find("image_xscale"));
+  for (auto _ : state) benchmark::DoNotOptimize(Value_BuiltinVariableFind("image_xscale"));
 }
 BENCHMARK(BM_BuiltinNameLookup);
 

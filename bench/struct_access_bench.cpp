@@ -19,7 +19,7 @@ struct Fixture {
   RValue s;
   int32_t id = -1;
   Fixture() {
-    if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
+    if (VariableNameMap == nullptr) Value_VariableInitNameTables(0, 0);
     s.flags = 0;
     bw::InitUndefined(&s);
     RValue_InitNewObject(&s);
@@ -27,7 +27,7 @@ struct Fixture {
       const std::string name = "bench_member_" + std::to_string(i);
       s.obj->SetReal(name.c_str(), i, 7);
     }
-    id = Variable_FindId("bench_member_9");
+    id = Value_VariableFindId("bench_member_9");
   }
   ~Fixture() { RValue_ReleaseIfRef(&s); }
 };

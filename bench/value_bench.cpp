@@ -39,16 +39,16 @@ void BM_AssignString(benchmark::State& state) {
   MemoryManager::Init();
   RValue a;
   a.flags = 0;
-  RValue_InitString(&a, "left");
+  Value_InitString(&a, "left");
   RValue b;
   b.flags = 0;
-  RValue_InitString(&b, "right");
+  Value_InitString(&b, "right");
   for (auto _ : state) {
     RValue_Assign(&a, &b);
     benchmark::DoNotOptimize(a);
   }
-  RValue_Release(&a);
-  RValue_Release(&b);
+  Value_Release(&a);
+  Value_Release(&b);
 }
 BENCHMARK(BM_AssignString);
 
@@ -57,17 +57,17 @@ void BM_StringConcatenation(benchmark::State& state) {
   MemoryManager::Init();
   RValue piece;
   piece.flags = 0;
-  RValue_InitConstString(&piece, "piece");
+  Value_InitConstString(&piece, "piece");
   for (auto _ : state) {
     RValue s;
     s.flags = 0;
-    RValue_InitConstString(&s, "");
-    for (int i = 0; i < state.range(0); ++i) RValue_AppendString(&s, &piece);
+    Value_InitConstString(&s, "");
+    for (int i = 0; i < state.range(0); ++i) Value_AppendString(&s, &piece);
     benchmark::DoNotOptimize(s.str);
-    RValue_Release(&s);
+    Value_Release(&s);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
-  RValue_Release(&piece);
+  Value_Release(&piece);
 }
 BENCHMARK(BM_StringConcatenation)->Arg(8)->Arg(64);
 
@@ -95,7 +95,7 @@ BENCHMARK(BM_ConvertRealToInt32);
 
 void BM_ConvertRealToBool(benchmark::State& state) {
   RValue v = MakeReal(0.75);
-  for (auto _ : state) benchmark::DoNotOptimize(RValue_ToBool(&v));
+  for (auto _ : state) benchmark::DoNotOptimize(Value_ToBool(&v));
 }
 BENCHMARK(BM_ConvertRealToBool);
 
@@ -109,9 +109,9 @@ void BM_ConvertStringToReal(benchmark::State& state) {
   MemoryManager::Init();
   RValue v;
   v.flags = 0;
-  RValue_InitString(&v, "12345.678");
-  for (auto _ : state) benchmark::DoNotOptimize(RValue_ToReal(&v));
-  RValue_Release(&v);
+  Value_InitString(&v, "12345.678");
+  for (auto _ : state) benchmark::DoNotOptimize(Value_ToReal(&v));
+  Value_Release(&v);
 }
 BENCHMARK(BM_ConvertStringToReal);
 

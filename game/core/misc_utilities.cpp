@@ -183,7 +183,7 @@ BW_SCRIPT(dec_to_hex) {
   // The count drops at every test, also when it no longer decides; a negative value ends at -1,
   // which is not truthy, so its length is set by the count alone.
   while (digits-- > 0.5 || value.Truthy()) {
-    const int64_t n = RValue_ToInt64(value.Raw());
+    const int64_t n = Value_ToInt64(value.Raw());
     result.insert(result.begin(), kDigits[n & 15]);
     value = Value(n >> 4);
   }

@@ -237,10 +237,10 @@ void RecordStretched(RValue&, CInstance*, CInstance*, int, RValue* args) {
 double g_mask[4];
 std::vector<Rect> g_rectangles;
 void RecordSurfaceExt(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  for (int k = 0; k < 4; ++k) g_mask[k] = RValue_ToReal(&args[1 + k]);
+  for (int k = 0; k < 4; ++k) g_mask[k] = Value_ToReal(&args[1 + k]);
 }
 void RecordRectangles(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  g_rectangles.push_back({RValue_ToReal(&args[0]), RValue_ToReal(&args[1]), RValue_ToReal(&args[2]), RValue_ToReal(&args[3])});
+  g_rectangles.push_back({Value_ToReal(&args[0]), Value_ToReal(&args[1]), Value_ToReal(&args[2]), Value_ToReal(&args[3])});
 }
 // The screen's effect is no part of where it goes: its shader is left out.
 void NoShader(RValue&, CInstance*, CInstance*, int, RValue*) {}

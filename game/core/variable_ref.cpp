@@ -14,7 +14,7 @@
 
 namespace bw::game {
 
-void VariableRef::ReleaseTarget() { RValue_ReleaseIfRefNoThrow(&target_); }
+void VariableRef::ReleaseTarget() { Value_ReleaseIfRefNoThrow(&target_); }
 
 void VariableRef::ReportTooDeep() const { Value_RuntimeReportError("array nested more than 3 deep in %s", name_->Name()); }
 
@@ -60,7 +60,7 @@ Value VariableRef::GetWhole() const {
         RValue_InitUnset(&out);
         if (BuiltinVariableTable[id].getter(inst, ARRAY_INDEX_NONE, &out) && out.Kind() != KIND_UNSET)
           return Value::Adopt(out);
-        RValue_ReleaseIfRefNoThrow(&out);
+        Value_ReleaseIfRefNoThrow(&out);
       }
     }
   }

@@ -106,6 +106,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ImportKeepsThePlayerOnFailure("input_system_import", {Value(text.c_str())}, "input_system_export", {true, true});
   // No frame runs here, so nothing else collects the structs each run leaves behind.
   static int runs = 0;
-  if (++runs % 64 == 0) GC_CollectAll();
+  if (++runs % 64 == 0) Value_GCCollectAll();
   return 0;
 }

@@ -91,7 +91,7 @@ RValue& AnswerCurseCheck(CInstance*, CInstance*, RValue& result, int argc, RValu
 RValue& PadScore(CInstance*, CInstance*, RValue& result, int, RValue** args) {
   std::string s = std::to_string(Value(*args[0]).Int());
   while (int(s.size()) < Value(*args[1]).Int()) s = "0" + s;
-  RValue_AssignString(&result, s.c_str());
+  Value_AssignString(&result, s.c_str());
   return result;
 }
 

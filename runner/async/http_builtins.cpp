@@ -48,16 +48,16 @@ int32_t ResultMap(HTTP_REQ_CONTEXT* r, const RValue& resultValue, bool ok) {
       double(r->m_HttpStatus), nullptr, "status", ok ? 0.0 : -1.0, nullptr);
   RValue key;
   key.flags = 0;
-  RValue_InitString(&key, "result");
+  Value_InitString(&key, "result");
   bw::ds_access::MapAdd(map, &key, &resultValue);
-  RValue_Release(&key);
+  Value_Release(&key);
   // The headers map stays the record's: it goes with the record after the event.
-  RValue_InitString(&key, "response_headers");
+  Value_InitString(&key, "response_headers");
   RValue headers;
   headers.flags = 0;
   RValue_InitReal(&headers, double(r->m_ResponseHeaders));
   bw::ds_access::MapAdd(map, &key, &headers);
-  RValue_Release(&key);
+  Value_Release(&key);
   return map;
 }
 
@@ -84,7 +84,7 @@ int32_t bw::Async_HttpTextResult(HTTP_REQ_CONTEXT* r, void*, int32_t* asyncLoad)
   const int32_t length = nul ? int32_t(static_cast<const uint8_t*>(nul) - r->m_pData) : received;
   Value_RValueInitStringBytes(&text, reinterpret_cast<const char*>(r->m_pData), static_cast<uint32_t>(length));
   *asyncLoad = bw::ResultMap(r, text, r->m_Complete != 0);
-  RValue_Release(&text);
+  Value_Release(&text);
   return bw::kHttpSubtype;
 }
 
@@ -94,9 +94,9 @@ int32_t bw::Async_HttpFileResult(HTTP_REQ_CONTEXT* r, void* userData, int32_t* a
   bw::WriteFileOf(name ? name : "", r->m_pData, std::max(r->m_Received, 0), &ok);
   RValue text;
   text.flags = 0;
-  RValue_InitString(&text, Io_ResolveSavePath(name ? name : "").c_str());
+  Value_InitString(&text, Io_ResolveSavePath(name ? name : "").c_str());
   *asyncLoad = bw::ResultMap(r, text, ok);
-  RValue_Release(&text);
+  Value_Release(&text);
   std::free(name);
   r->m_pUserData = nullptr;
   return bw::kHttpSubtype;
@@ -118,10 +118,10 @@ int32_t bw::Async_HttpBufferResult(HTTP_REQ_CONTEXT* r, void* userData, int32_t*
   RValue key;
   key.flags = 0;
   for (const char* name : {"contentLength", "sizeDownloaded"}) {
-    RValue_InitString(&key, name);
+    Value_InitString(&key, name);
     RValue_InitReal(&value, double(r->m_Received));
     bw::ds_access::MapAdd(*asyncLoad, &key, &value);
-    RValue_Release(&key);
+    Value_Release(&key);
   }
   return bw::kHttpSubtype;
 }
@@ -241,7 +241,7 @@ void http_request(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 
 void http_get_request_crossorigin(RValue& result, CInstance*, CInstance*, int, RValue*) {
   bw::CheckWallpaper("http_get_request_crossorigin");
-  RValue_InitString(&result, "");
+  bw::Value_InitString(&result, "");
 }
 
 void http_set_request_crossorigin(RValue&, CInstance*, CInstance*, int, RValue*) {

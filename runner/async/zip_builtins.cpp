@@ -200,7 +200,7 @@ void EndSave(VxZipFile* zip, bool postFailure) {
   DropUse(zip->workBuffer);
   DropUse(zip->outputBuffer);
   zip->saving = false;
-  GlobalObjectContainer_Remove(zip);
+  Value_GlobalObjectContainerRemove(zip);
 }
 
 int32_t OnZipWritten(HTTP_REQ_CONTEXT* record, void* userData, int32_t*) {
@@ -221,7 +221,7 @@ int32_t OnZipWritten(HTTP_REQ_CONTEXT* record, void* userData, int32_t*) {
   DropUse(zip->outputBuffer);  // the save's own use
   PostStatus(zip->requestId, zip->status == 0 ? 0 : -1);
   zip->saving = false;
-  GlobalObjectContainer_Remove(zip);
+  Value_GlobalObjectContainerRemove(zip);
   return 0;
 }
 
@@ -484,7 +484,7 @@ void zip_save(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
     return;
   }
   zip->status = 0;
-  GlobalObjectContainer_Add(zip);
+  bw::Value_GlobalObjectContainerAdd(zip);
   zip->outputPath = bw::StringText(&args[1]) ? bw::StringText(&args[1]) : "";
   if (zip->workBuffer >= 0) bw::Io_BufferDeleteUnlessInUse(zip->workBuffer);
   if (zip->outputBuffer >= 0) bw::Io_BufferDeleteUnlessInUse(zip->outputBuffer);
@@ -492,7 +492,7 @@ void zip_save(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   zip->outputBuffer = bw::Io_BufferCreate(0, buffer_grow, 1);
   if (!bw::Io_BufferGet(zip->workBuffer) || !bw::Io_BufferGet(zip->outputBuffer)) {
     zip->saving = false;
-    GlobalObjectContainer_Remove(zip);
+    bw::Value_GlobalObjectContainerRemove(zip);
     bw::Value_RuntimeReportErrorText("zip_save() - couldn't create buffer for output zip");
     return;
   }
@@ -523,7 +523,7 @@ void zip_save(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
     zip->saving = false;
     bw::DropUse(zip->workBuffer);
     bw::DropUse(zip->outputBuffer);
-    GlobalObjectContainer_Remove(zip);
+    bw::Value_GlobalObjectContainerRemove(zip);
     return;
   }
   bw::Value_AssignReal(&result, zip->requestId);

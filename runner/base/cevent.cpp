@@ -74,7 +74,7 @@ void CEvent::Execute(CInstance* self, CInstance* other) {
     RValue scratch;
     ~Restore() {
       RelativeArgumentFlag = relative;
-      RValue_ReleaseIfRefNoThrow(&scratch);
+      bw::Value_ReleaseIfRefNoThrow(&scratch);
     }
   } restore{RelativeArgumentFlag, {}};
   bw::InitUndefined(&restore.scratch);

@@ -91,7 +91,7 @@ void Error_Show(const char* text, bool fatal) {
   if (bw::Base_FrameHooks().inputClear != nullptr) bw::Base_FrameHooks().inputClear();
   RValue value;
   value.flags = 0;
-  RValue_InitString(&value, text);
+  bw::Value_InitString(&value, text);
   SharedString* old = bw::g_gameVars.errorLast;
   bw::g_gameVars.errorLast = value.str;
   if (old != nullptr) bw::Value_SharedStringRelease(old);

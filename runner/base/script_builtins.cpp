@@ -66,7 +66,7 @@ void RunScript(RValue& result, CInstance* self, CInstance* other, int32_t id, in
 struct CopiedArgs {
   std::vector<RValue> values;
   ~CopiedArgs() {
-    for (RValue& v : values) RValue_ReleaseIfRefNoThrow(&v);
+    for (RValue& v : values) Value_ReleaseIfRefNoThrow(&v);
   }
 };
 

@@ -93,7 +93,7 @@ void F_SourceQuery(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 void F_TimeSourceGetChildren(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const std::vector<CTimeSource*>* children = TimeSource_GetChildren(SourceArg(args, 0));
   if (children == nullptr) return;
-  ScriptArray* array = ScriptArray_Create();
+  ScriptArray* array = Value_ScriptArrayCreate();
   Value_ScriptArrayResize(array, static_cast<int32_t>(children->size()));
   for (size_t i = 0; i < children->size(); ++i)
     RValue_InitReal(&array->elements[i], static_cast<double>((*children)[i]->id));

@@ -30,7 +30,7 @@ struct CallArguments {
   CallArguments(const CallArguments&) = delete;
   CallArguments& operator=(const CallArguments&) = delete;
   ~CallArguments() {
-    for (int i = 0; i < count; ++i) RValue_ReleaseIfRefNoThrow(&values[i]);
+    for (int i = 0; i < count; ++i) Value_ReleaseIfRefNoThrow(&values[i]);
   }
 };
 
@@ -67,7 +67,7 @@ struct Visit {
     InitUndefined(&answer.v);
     return Method_InvokeWithOther(self, other, &answer.v, function, call.count, call.values) != 2;
   }
-  bool Truth() const { return RValue_ToBool(&answer.v); }
+  bool Truth() const { return Value_ToBool(&answer.v); }
 };
 
 // Fetches the array (mutable when asked) and the function, then works out the range from the

@@ -122,7 +122,7 @@ struct CountedCopies {
   explicit CountedCopies(int64_t n) : block(n), count(n) {}
   ~CountedCopies() {
     if (live == nullptr) return;
-    for (int64_t i = 0; i < count; ++i) RValue_ReleaseIfRefNoThrow(&live[i]);
+    for (int64_t i = 0; i < count; ++i) Value_ReleaseIfRefNoThrow(&live[i]);
   }
   Block block;
   int64_t count;

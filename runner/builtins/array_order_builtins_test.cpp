@@ -26,7 +26,7 @@ RValue& ByFirst(CInstance*, CInstance*, RValue& result, int, RValue** args) {
 }
 
 RValue& Descending(CInstance*, CInstance*, RValue& result, int, RValue** args) {
-  RValue_InitReal(&result, RValue_ToReal(args[1]) - RValue_ToReal(args[0]));
+  RValue_InitReal(&result, Value_ToReal(args[1]) - Value_ToReal(args[0]));
   return result;
 }
 
@@ -40,7 +40,7 @@ RValue* g_victim = nullptr;
 RValue& ShrinksAndOverwrites(CInstance*, CInstance*, RValue& result, int, RValue** args) {
   if (g_victim != nullptr && g_victim->arr->length > 1) {
     ScriptArray_SetLength(g_victim->arr, 1);
-    RValue_AssignString(&g_victim->arr->elements[0], "overwritten");
+    Value_AssignString(&g_victim->arr->elements[0], "overwritten");
   }
   const bool numbers = args[0]->Kind() == KIND_REAL && args[1]->Kind() == KIND_REAL;
   RValue_InitReal(&result, numbers ? args[0]->real - args[1]->real : 0.0);
@@ -65,7 +65,7 @@ RValue& SortsInside(CInstance* self, CInstance* other, RValue& result, int, RVal
   scratch.flags = 0;
   InitUndefined(&scratch);
   Builtin_Call(self, other, scratch, 2, id, pointers);
-  RValue_InitReal(&result, RValue_ToReal(args[0]) - RValue_ToReal(args[1]));
+  RValue_InitReal(&result, Value_ToReal(args[0]) - Value_ToReal(args[1]));
   return result;
 }
 

@@ -12,7 +12,7 @@ namespace bw {
 namespace {
 
 inline bool SameValue(const RValue* element, const RValue* value) {
-  return RValue_Compare(element, value, MathEpsilon, false) == 0;
+  return Value_Compare(element, value, MathEpsilon, false) == 0;
 }
 
 // The index of the first element of the array's range (in range order) equal to the value, or -1.

@@ -32,7 +32,7 @@ struct HeldCopies {
   HeldCopies(const HeldCopies&) = delete;
   HeldCopies& operator=(const HeldCopies&) = delete;
   ~HeldCopies() {
-    for (RValue& v : items) RValue_ReleaseIfRefNoThrow(&v);
+    for (RValue& v : items) Value_ReleaseIfRefNoThrow(&v);
   }
   void Add(const RValue* v) {
     RValue copy;
@@ -61,7 +61,7 @@ void array_union(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
     }
     for (int32_t j = 0; j < array->length; ++j) {
       const RValue* element = &array->elements[j];
-      if (seen.insert(RValue_Hash(element)).second) kept.push_back(element);
+      if (seen.insert(bw::Value_Hash(element)).second) kept.push_back(element);
     }
   }
   bw::AppendAll(result, kept);
@@ -82,7 +82,7 @@ void array_intersection(RValue& result, CInstance*, CInstance*, int argc, RValue
       continue;
     }
     for (int32_t j = 0; j < array->length; ++j) {
-      const int64_t hash = RValue_Hash(&array->elements[j]);
+      const int64_t hash = bw::Value_Hash(&array->elements[j]);
       if (i == 1) {
         marks[hash] = 1;
         continue;
@@ -96,7 +96,7 @@ void array_intersection(RValue& result, CInstance*, CInstance*, int argc, RValue
   std::vector<const RValue*> kept;
   for (int32_t j = 0; j < first->length; ++j) {
     const RValue* element = &first->elements[j];
-    auto it = marks.find(RValue_Hash(element));
+    auto it = marks.find(bw::Value_Hash(element));
     if (it == marks.end() || it->second != argc - 1) continue;
     kept.push_back(element);
     it->second = -1;
@@ -117,7 +117,7 @@ void array_unique(RValue& result, CInstance*, CInstance*, int argc, RValue* args
   std::vector<const RValue*> kept;
   for (int32_t k = 0; k < range.count; ++k) {
     const RValue* element = &array->elements[range.IndexAt(k)];
-    if (seen.insert(RValue_Hash(element)).second) kept.push_back(element);
+    if (seen.insert(bw::Value_Hash(element)).second) kept.push_back(element);
   }
   bw::AppendAll(result, kept);
 }
@@ -135,7 +135,7 @@ void array_unique_ext(RValue& result, CInstance* self, CInstance*, int argc, RVa
   bw::HeldCopies kept;
   for (int32_t k = 0; k < range.count; ++k) {
     const RValue* element = &array->elements[range.IndexAt(k)];
-    if (seen.insert(RValue_Hash(element)).second) kept.Add(element);
+    if (seen.insert(bw::Value_Hash(element)).second) kept.Add(element);
   }
   for (size_t k = 0; k < kept.items.size(); ++k) {
     ArrayValue_SetElement(&args[0], &kept.items[k], bw::AsObject(self), range.IndexAt(int32_t(k)));

@@ -89,7 +89,7 @@ void VariableClone_Value(RValue* result, const RValue& source, int32_t depth, Cl
 
 void CloneArray(RValue* result, const RValue& source, int32_t depth, CloneState& state) {
   ScriptArray* from = source.arr;
-  ScriptArray* made = ScriptArray_Create();
+  ScriptArray* made = Value_ScriptArrayCreate();
   RValue_ReleaseIfRef(result);
   SetArray(result, made);
   if (from == nullptr) return;

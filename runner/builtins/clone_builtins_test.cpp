@@ -17,7 +17,7 @@ class Cloning : public MiscWorld {
     RValue v;
     v.flags = 0;
     v.kind = KIND_ARRAY;
-    v.arr = ScriptArray_Create();
+    v.arr = Value_ScriptArrayCreate();
     Value_ScriptArrayResize(v.arr, int32_t(elements.size()));
     int32_t i = 0;
     for (const RValue& e : elements) RValue_CopyInit(&v.arr->elements[i++], &e);
@@ -138,7 +138,7 @@ TEST_F(Cloning, NestingDeeperThanAnyStackIsClonedToTheBottom) {
     Value_ScriptArrayResize(at, 1);
     at->elements[0].flags = 0;
     at->elements[0].kind = KIND_ARRAY;
-    at->elements[0].arr = ScriptArray_Create();
+    at->elements[0].arr = Value_ScriptArrayCreate();
     at = at->elements[0].arr;
   }
   Held c(CallNamed("variable_clone", {head.Copy(), Num(1000000)}));

@@ -297,7 +297,7 @@ void show_debug_message(RValue&, CInstance* self, CInstance* other, int argc, RV
     const std::string text = bw::FormatThroughString(self, other, argc, args);
     RValue v;
     v.flags = 0;
-    RValue_InitString(&v, text.c_str());
+    bw::Value_InitString(&v, text.c_str());
     Debug_PrintValue(&v);
     RValue_ReleaseIfRef(&v);
     return;
@@ -324,7 +324,7 @@ void show_debug_message_ext(RValue&, CInstance* self, CInstance* other, int, RVa
                                : std::string(bw::StringText(&args[0]));
   RValue v;
   v.flags = 0;
-  RValue_InitString(&v, text.c_str());
+  bw::Value_InitString(&v, text.c_str());
   Debug_PrintValue(&v);
   RValue_ReleaseIfRef(&v);
 }
@@ -431,7 +431,7 @@ void gc_get_stats(RValue& result, CInstance*, CInstance*, int, RValue*) {
   RValue counts;
   counts.flags = 0;
   counts.kind = KIND_ARRAY;
-  counts.arr = ScriptArray_Create();
+  counts.arr = bw::Value_ScriptArrayCreate();
   bw::Value_ScriptArrayResize(counts.arr, GC_GENERATION_COUNT);
   for (int g = 0; g < GC_GENERATION_COUNT; ++g) RValue_InitReal(&counts.arr->elements[g], s.objectsInGeneration[g]);
   VxObjectBase::SetValue(stats, "num_objects_in_generation", &counts,

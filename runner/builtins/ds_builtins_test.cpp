@@ -108,7 +108,7 @@ TEST_F(DsBuiltins, KeysToArrayAppendsOrReports) {
   RValue array;
   array.flags = 0;
   array.kind = KIND_ARRAY;
-  array.arr = ScriptArray_Create();
+  array.arr = Value_ScriptArrayCreate();
   Value_ScriptArrayResize(array.arr, 3);
   array.arr->elements[0] = Num(9);
   auto r = Invoke(ds_map_keys_to_array, {m, array});

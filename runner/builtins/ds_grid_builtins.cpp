@@ -59,9 +59,9 @@ void SetCell(RValue& result, RValue* args, Write form, bool test) {
                          g->Height());
     return;  // without the test the write is outside the contract: it is ignored
   }
-  if (form == Write::kPost) RValue_CopyAssign(&result, g->Cell(x, y));
+  if (form == Write::kPost) Value_CopyAssign(&result, g->Cell(x, y));
   g->StoreAt(x, y, &args[3]);
-  if (form == Write::kPre) RValue_CopyAssign(&result, &args[3]);
+  if (form == Write::kPre) Value_CopyAssign(&result, &args[3]);
 }
 
 void GetCell(RValue& result, RValue* args, bool test) {
@@ -75,7 +75,7 @@ void GetCell(RValue& result, RValue* args, bool test) {
                          g->Height());
     return;
   }
-  RValue_CopyAssign(&result, g->Cell(x, y));
+  Value_CopyAssign(&result, g->Cell(x, y));
 }
 
 int32_t CreateGrid(int32_t w, int32_t h) {
@@ -224,7 +224,7 @@ void ds_grid_write(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CDS_Array2D* g = bw::GridArg(args, 0);
   if (g == nullptr) return;
   char* text = g->WriteToText();
-  RValue_AssignString(&result, text);
+  bw::Value_AssignString(&result, text);
   std::free(text);
 }
 

@@ -166,7 +166,7 @@ TEST_F(DsGrid, BuiltinsCheckSizesCellsAndHandles) {
 std::string g_visits;
 RValue& AboveOne(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
   g_visits += std::to_string(RValue_ToInt32(args[1])) + std::to_string(RValue_ToInt32(args[2])) + " ";
-  RValue_InitReal(&result, argc == 3 && RValue_ToReal(args[0]) > 1 ? 1 : 0);
+  RValue_InitReal(&result, argc == 3 && Value_ToReal(args[0]) > 1 ? 1 : 0);
   return result;
 }
 

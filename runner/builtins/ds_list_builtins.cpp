@@ -196,7 +196,7 @@ void ds_list_write(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CDS_List* l = ListArg(args, 0);
   if (l == nullptr) return;
   char* text = l->WriteToText();
-  RValue_AssignString(&result, text);
+  bw::Value_AssignString(&result, text);
   std::free(text);
 }
 
@@ -236,6 +236,6 @@ void ds_list_set_pre(RValue& result, CInstance*, CInstance*, int, RValue* args) 
   CDS_List* l = ListArg(args, 0);
   if (l == nullptr) return;
   const int32_t pos = Arg_GetInt32(args, 1);
-  RValue_CopyAssign(&result, &args[2]);
+  bw::Value_CopyAssign(&result, &args[2]);
   l->Set(pos, &args[2], nullptr);
 }

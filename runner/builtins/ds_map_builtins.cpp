@@ -42,15 +42,15 @@ void ToArray(RValue& result, int argc, RValue* args, bool keys) {
   if (m == nullptr) return;
   if (argc >= 2) {
     if (args[1].Kind() != KIND_ARRAY) {
-      Value_RuntimeReportError("expected array got %s\n", RValue_KindName(&args[1]));
+      Value_RuntimeReportError("expected array got %s\n", Value_KindName(&args[1]));
       return;
     }
-    RValue_CopyAssign(&result, &args[1]);
+    Value_CopyAssign(&result, &args[1]);
   } else {
     RValue_ReleaseIfRef(&result);
     result.flags = 0;
     result.kind = KIND_ARRAY;
-    result.arr = ScriptArray_Create();
+    result.arr = Value_ScriptArrayCreate();
   }
   int32_t at = result.arr != nullptr ? result.arr->length : 0;
   m->ForEach([&](const DsMapEntry& e) { RValue_SetIndexed(&result, keys ? &e.key : &e.value, nullptr, at++); });
@@ -115,7 +115,7 @@ void ds_map_set_pre(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::DsLock hold;
   CDS_Dictionary* m = MapArg(args, 0);
   if (m == nullptr) return;
-  RValue_CopyAssign(&result, &args[2]);
+  bw::Value_CopyAssign(&result, &args[2]);
   m->Set(&args[1], &args[2], nullptr);
 }
 
@@ -246,7 +246,7 @@ void ds_map_write(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CDS_Dictionary* m = MapArg(args, 0);
   if (m == nullptr) return;
   char* text = m->WriteToText();
-  RValue_AssignString(&result, text);
+  bw::Value_AssignString(&result, text);
   std::free(text);
 }
 

@@ -130,7 +130,7 @@ void ds_map_secure_save_buffer(RValue& result, CInstance*, CInstance*, int, RVal
   char* text = bw::Builtins_DsMapSecureText(map, &length);
   RValue v;
   v.flags = 0;
-  RValue_InitString(&v, text);
+  bw::Value_InitString(&v, text);
   std::free(text);
   bw::Value_AssignReal(&result, bw::Io_BufferWrite(buffer, 13, v));
   RValue_ReleaseIfRef(&v);

@@ -237,7 +237,7 @@ void gif_save(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   RValue call[2];
   call[0].flags = call[1].flags = 0;
   bw::Io_BufferMakeReference(call[0], buffer);
-  RValue_InitString(&call[1], Arg_GetString(args, 1));
+  bw::Value_InitString(&call[1], Arg_GetString(args, 1));
   RValue ignored;
   ignored.flags = 0;
   bw::InitUndefined(&ignored);

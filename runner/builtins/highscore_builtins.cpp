@@ -27,7 +27,7 @@ void F_HighscoreValue(RValue& result, CInstance*, CInstance*, int, RValue* args)
 void F_HighscoreName(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   // An entry without a name, and a place outside the table, read as the empty string.
   const char* name = Highscore_GetName(Arg_GetInt32(args, 0));
-  RValue_AssignString(&result, name != nullptr ? name : "");
+  Value_AssignString(&result, name != nullptr ? name : "");
 }
 
 void F_DrawHighscore(RValue&, CInstance*, CInstance*, int, RValue* args) {

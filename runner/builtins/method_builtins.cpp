@@ -47,7 +47,7 @@ IdHashMap* CacheForCurrentContainer() {
 void Remember(int32_t index, VxObjectBase* method) {
   IdHashMap* cache = CacheForCurrentContainer();
   if (cache == nullptr) return;
-  GlobalObjectContainer_Add(method);
+  Value_GlobalObjectContainerAdd(method);
   cache->Insert(index, method);
 }
 
@@ -247,7 +247,7 @@ void method_call(RValue& result, CInstance* self, CInstance* other, int argc, RV
   struct Release {
     std::vector<RValue>& v;
     ~Release() {
-      for (RValue& x : v) RValue_ReleaseIfRefNoThrow(&x);
+      for (RValue& x : v) bw::Value_ReleaseIfRefNoThrow(&x);
     }
   } release{values};
   Method_Call(self, other, result, static_cast<int>(values.size()), args[0], pointers.data());

@@ -340,7 +340,7 @@ void F_AnalyticsEventExt(RValue&, CInstance*, CInstance*, int argc, RValue* args
   if (malformed) Value_RuntimeReportError("malformed analytics parameter must be string, number pair");
 }
 
-void F_ExtensionStubString(RValue& r, CInstance*, CInstance*, int, RValue*) { RValue_AssignString(&r, ""); }
+void F_ExtensionStubString(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignString(&r, ""); }
 
 }  // namespace
 }  // namespace bw

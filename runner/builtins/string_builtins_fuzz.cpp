@@ -26,7 +26,7 @@ namespace {
 RValue Text(const std::string& s) {
   RValue v;
   v.flags = 0;
-  RValue_InitString(&v, s.c_str());
+  Value_InitString(&v, s.c_str());
   return v;
 }
 RValue Number(double d) {
@@ -151,10 +151,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RValue delimiters;
     delimiters.flags = 0;
     delimiters.kind = KIND_ARRAY;
-    delimiters.arr = ScriptArray_Create();
+    delimiters.arr = Value_ScriptArrayCreate();
     bw::Value_ScriptArrayResize(delimiters.arr, 2);
-    RValue_InitString(&delimiters.arr->elements[0], sub.c_str());
-    RValue_InitString(&delimiters.arr->elements[1], replacement.c_str());
+    Value_InitString(&delimiters.arr->elements[0], sub.c_str());
+    Value_InitString(&delimiters.arr->elements[1], replacement.c_str());
     RValue trimBy;
     RValue_CopyInit(&trimBy, &delimiters);
     Result splitExt;
@@ -175,6 +175,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   Value_NurseryReset();
   static int inputs = 0;
-  if (++inputs % 256 == 0) GC_CollectAll();
+  if (++inputs % 256 == 0) Value_GCCollectAll();
   return 0;
 }

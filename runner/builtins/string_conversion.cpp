@@ -184,7 +184,7 @@ void string_ext(RValue& result, CInstance*, CInstance*, int argc, RValue* args) 
     try {
       texts.Add(&element);
     } catch (...) {
-      RValue_ReleaseIfRefNoThrow(&element);
+      bw::Value_ReleaseIfRefNoThrow(&element);
       throw;
     }
     RValue_ReleaseIfRef(&element);

@@ -56,7 +56,7 @@ void AppendRange(ScopedBuilder& out, const RValue& arrayValue, const StringSplit
 
 // A new array of `pieces` strings, sized once.
 void SetPiecesResult(RValue& result, const std::vector<std::pair<const char*, size_t>>& pieces) {
-  ScriptArray* array = ScriptArray_Create();
+  ScriptArray* array = Value_ScriptArrayCreate();
   if (!pieces.empty()) Value_ScriptArrayResize(array, static_cast<int32_t>(pieces.size()));
   for (size_t i = pieces.size(); i-- > 0;)
     Value_RValueInitStringBytes(&array->elements[i], pieces[i].first, static_cast<uint32_t>(pieces[i].second));
@@ -68,7 +68,7 @@ void SetPiecesResult(RValue& result, const std::vector<std::pair<const char*, si
 
 // A one-element array holding the value as it was passed.
 void SetSingleValueResult(RValue& result, const RValue& value) {
-  ScriptArray* array = ScriptArray_Create();
+  ScriptArray* array = Value_ScriptArrayCreate();
   Value_ScriptArrayResize(array, 1);
   RValue_CopyInit(&array->elements[0], &value);
   RValue_ReleaseIfRef(&result);

@@ -190,8 +190,8 @@ void string_foreach(RValue& result, CInstance* self, CInstance* other, int argc,
     try {
       Method_InvokeWithOther(self, other, &answer, function, 2, callArgs);
     } catch (...) {
-      RValue_ReleaseIfRefNoThrow(&answer);
-      RValue_ReleaseIfRefNoThrow(&callArgs[0]);
+      bw::Value_ReleaseIfRefNoThrow(&answer);
+      bw::Value_ReleaseIfRefNoThrow(&callArgs[0]);
       throw;
     }
     RValue_ReleaseIfRef(&answer);

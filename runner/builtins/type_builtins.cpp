@@ -35,7 +35,7 @@ inline void TypeSetBool(RValue& result, bool b) {
 
 inline void SetString(RValue& result, const char* text) {
   RValue_ReleaseIfRef(&result);
-  RValue_InitString(&result, text);
+  Value_InitString(&result, text);
 }
 
 inline void SetBytes(RValue& result, const char* bytes, uint32_t length) {
@@ -52,7 +52,7 @@ inline VxObjectBase* ObjectOf(const RValue& v) {
 double RealQuietly(const RValue* v) {
   const bool pending = Value_ErrorPending();
   const bool suppressed = Value_SetErrorReportingSuppressed(true);
-  const double d = RValue_ToReal(v);
+  const double d = Value_ToReal(v);
   Value_SetErrorReportingSuppressed(suppressed);
   Value_SetErrorPending(pending);
   return d;
@@ -206,7 +206,7 @@ void bw::F_typeof(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     return;
   }
   RValue_ReleaseIfRef(&result);
-  RValue_InitConstString(&result, RValue_KindName(&args[0]));
+  Value_InitConstString(&result, Value_KindName(&args[0]));
 }
 
 void instanceof(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -268,23 +268,23 @@ void is_instanceof(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void real(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const double d = args[0].kind == KIND_REAL ? args[0].real : RValue_ToReal(&args[0]);
+  const double d = args[0].kind == KIND_REAL ? args[0].real : bw::Value_ToReal(&args[0]);
   RValue_ReleaseIfRef(&result);
   RValue_InitReal(&result, d);
 }
 
 void bw::F_bool(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::TypeSetBool(result, RValue_ToBool(&args[0]));
+  bw::TypeSetBool(result, Value_ToBool(&args[0]));
 }
 
 void int64(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int64_t n = RValue_ToInt64(&args[0]);
+  const int64_t n = bw::Value_ToInt64(&args[0]);
   RValue_ReleaseIfRef(&result);
   RValue_InitInt64(&result, n);
 }
 
 void ptr(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int64_t p = RValue_ToPointer(&args[0]);
+  const int64_t p = bw::Value_ToPointer(&args[0]);
   RValue_ReleaseIfRef(&result);
   result.i64 = p;
   result.kind = KIND_PTR;

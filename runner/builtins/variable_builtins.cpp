@@ -51,8 +51,8 @@ bool IsLastingName(const RValue& arg) {
 
 // The id a name writes: a built-in variable's index, else the name's id, made when new.
 int32_t WriteId(const char* name) {
-  const int32_t builtin = BuiltinVariable_Find(name);
-  return builtin >= 0 ? builtin : Variable_GetOrAddId(name);
+  const int32_t builtin = Value_BuiltinVariableFind(name);
+  return builtin >= 0 ? builtin : Value_VariableGetOrAddId(name);
 }
 
 // The same for the name argument `arg` whose text is `name`. A name that reads an id writes that
@@ -96,7 +96,7 @@ void NamesOf(RValue& result, VxObjectBase* object) {
   RValue_ReleaseIfRef(&result);
   result.flags = 0;
   result.kind = KIND_ARRAY;
-  result.arr = ScriptArray_Create();
+  result.arr = Value_ScriptArrayCreate();
   const PropertyMap* map = object != nullptr ? object->map : nullptr;
   if (map == nullptr) return;
   ScriptArray* array = result.arr;
@@ -105,14 +105,14 @@ void NamesOf(RValue& result, VxObjectBase* object) {
   for (int32_t i = 0; i < map->capacity && written < map->count; ++i) {
     const PropertyMapEntry& e = map->entries[i];
     if (e.hash == 0) continue;
-    const char* name = Variable_GetName(e.key);
+    const char* name = Value_VariableGetName(e.key);
     if (name[0] == '<' && name[1] == 'u') continue;  // "<unknown variable>"
     // The name's kept record: a walk over many structs of the same members makes no record.
     RValue& element = array->elements[written++];
     if (SharedString* record = Value_VariableNameRecord(e.key)) {
-      RValue_AssignSharedString(&element, record);
+      Value_AssignSharedString(&element, record);
     } else {
-      RValue_InitString(&element, name);
+      Value_InitString(&element, name);
     }
   }
   Value_ScriptArrayResize(array, written);
@@ -135,7 +135,7 @@ void RemoveByName(VxObjectBase* object, const char* name) {
   const int32_t id = ReadId(name);
   if (id < 0) return;
   // A struct member named like a built-in variable lives under the name's own id.
-  if (!RemoveId(object, id)) RemoveId(object, Variable_FindId(name));
+  if (!RemoveId(object, id)) RemoveId(object, Value_VariableFindId(name));
 }
 
 // The name checks of the setters; false for an internal name.
@@ -249,15 +249,15 @@ void variable_global_exists(RValue& result, CInstance*, CInstance*, int, RValue*
 void variable_global_get(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* name = Arg_GetString(args, 0);
   if (name == nullptr) return;
-  const int32_t builtin = BuiltinVariable_Find(name);
+  const int32_t builtin = bw::Value_BuiltinVariableFind(name);
   if (builtin >= 0) {
     // Instance built-ins have no global value.
     if (builtin < InstanceBuiltinCount) return;
-    BuiltinVariable_Get(nullptr, builtin, ARRAY_INDEX_NONE, &result);
+    bw::Value_BuiltinVariableGet(nullptr, builtin, ARRAY_INDEX_NONE, &result);
     if (result.Kind() == KIND_UNSET) InitUndefined(&result);
     return;
   }
-  const int32_t id = Variable_FindId(name);
+  const int32_t id = bw::Value_VariableFindId(name);
   if (id < 0 || bw::GlobalObject() == nullptr) return;
   bw::ReadInto(result, bw::GlobalObject(), id);
 }
@@ -265,7 +265,7 @@ void variable_global_get(RValue& result, CInstance*, CInstance*, int, RValue* ar
 void variable_global_set(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const char* name = Arg_GetString(args, 0);
   if (name == nullptr) return;
-  const int32_t builtin = BuiltinVariable_Find(name);
+  const int32_t builtin = bw::Value_BuiltinVariableFind(name);
   if (builtin >= 0) {
     if (builtin < InstanceBuiltinCount) return;
     const BuiltinVariableEntry& e = BuiltinVariableTable[builtin];
@@ -276,7 +276,7 @@ void variable_global_set(RValue&, CInstance*, CInstance*, int, RValue* args) {
     }
     return;
   }
-  GlobalVariable_Set(Variable_GetOrAddId(name), ARRAY_INDEX_NONE, &args[1]);
+  GlobalVariable_Set(bw::Value_VariableGetOrAddId(name), ARRAY_INDEX_NONE, &args[1]);
 }
 
 void variable_instance_exists(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
@@ -394,7 +394,7 @@ void struct_remove_from_hash(RValue&, CInstance* self, CInstance* other, int, RV
 void variable_get_hash(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* name = Arg_GetString(args, 0);
   if (name == nullptr) return;
-  RValue_InitReal(&result, std::strcmp(name, "@@Dispose@@") == 0 ? -1 : Variable_GetOrAddId(name));
+  RValue_InitReal(&result, std::strcmp(name, "@@Dispose@@") == 0 ? -1 : bw::Value_VariableGetOrAddId(name));
 }
 
 void struct_foreach(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
@@ -424,7 +424,7 @@ void struct_foreach(RValue&, CInstance* self, CInstance* other, int, RValue* arg
       x.flags = 0;
       InitUndefined(&x);
     }
-    RValue_InitString(&held.v[0], Variable_GetName(e.key));
+    bw::Value_InitString(&held.v[0], bw::Value_VariableGetName(e.key));
     RValue_CopyInit(&held.v[1], e.slot);
     Method_InvokeWithOther(self, other, &held.v[2], function, 2, held.v);
   }

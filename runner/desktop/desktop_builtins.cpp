@@ -30,7 +30,7 @@ void ClipboardHasText(RValue& result, CInstance*, CInstance*, int, RValue*) {
 }
 
 void ClipboardGetText(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  RValue_InitString(&result, Clipboard_GetText().c_str());
+  Value_InitString(&result, Clipboard_GetText().c_str());
 }
 
 void ClipboardSetText(RValue&, CInstance*, CInstance*, int, RValue* args) {

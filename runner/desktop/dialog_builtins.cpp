@@ -106,7 +106,7 @@ void get_string(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   std::string text;
   bw::DebuggerServedDuringDialog served(false);
   bw::Desktop_InputQueryModal(bw::g_caption.c_str(), prompt.c_str(), defaultText.c_str(), &text);
-  RValue_InitString(&result, text.c_str());
+  bw::Value_InitString(&result, text.c_str());
 }
 
 void get_integer_async(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -132,7 +132,7 @@ void DialogFileName(RValue& result, bool save, RValue* args, bool ext) {
   const bool chosen = save ? Desktop_GetSaveFileName(Arg_GetString(args, 0), Arg_GetString(args, 1), folder, title, &path)
                            : Desktop_GetOpenFileName(Arg_GetString(args, 0), Arg_GetString(args, 1), folder, title, &path);
   if (chosen && !path.empty()) Io_PathListAdd(save ? AllowedWritePaths : AllowedReadPaths, path.c_str(), 0);
-  RValue_InitString(&result, chosen ? path.c_str() : "");
+  Value_InitString(&result, chosen ? path.c_str() : "");
 }
 }  // namespace
 }  // namespace bw

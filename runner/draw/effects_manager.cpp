@@ -128,7 +128,7 @@ const EffectDescription* EffectsManager::GetDescription(const char* typeName) {
   if (const EffectDescription* found = bw::Find(typeName)) return found;
   const std::string infoName = std::string(typeName) + "_info";
   VxObjectBase* global = bw::GlobalObject();
-  if (global != nullptr && Variable_FindId(infoName.c_str()) >= 0 &&
+  if (global != nullptr && bw::Value_VariableFindId(infoName.c_str()) >= 0 &&
       VxObjectBase::HasVariable(global, infoName.c_str())) {
     const std::string text = bw::ValueText(*VxObjectBase::FindSlotByName(global, infoName.c_str()));
     bw::Value_ConsoleDebugPrintf("Info string found for filter/effect \"%s\":\n%s\n", typeName, text.c_str());
@@ -221,11 +221,11 @@ void EffectsManager::SetupLayerEffect(CRoom* room, RoomLayer* layer) {
 void EffectsManager::Init(const std::vector<CRoom*>& rooms) {
   bw::Registry& s = bw::EffectsManagerState();
   if (s.initialised) return;
-  if (s.constructorSelf != nullptr) GlobalObjectContainer_Remove(bw::AsObject(s.constructorSelf));
+  if (s.constructorSelf != nullptr) bw::Value_GlobalObjectContainerRemove(bw::AsObject(s.constructorSelf));
   // The scratch instance the instances make (as for extension calls); none while they are absent.
   const bw::RuntimeHooks& hooks = bw::Value_RuntimeHooks();
   s.constructorSelf = hooks.scratchInstance != nullptr ? hooks.scratchInstance() : nullptr;
-  if (s.constructorSelf != nullptr) GlobalObjectContainer_Add(bw::AsObject(s.constructorSelf));
+  if (s.constructorSelf != nullptr) bw::Value_GlobalObjectContainerAdd(bw::AsObject(s.constructorSelf));
   for (CRoom* room : rooms) {
     if (room == nullptr) continue;
     for (RoomLayer* layer = room->firstLayer; layer != nullptr; layer = layer->next) {
@@ -251,7 +251,7 @@ void EffectsManager::Clear(const std::vector<CRoom*>& rooms) {
   };
   for (CRoom* room : rooms) clearRoom(room);
   if (s.constructorSelf != nullptr) {
-    GlobalObjectContainer_Remove(bw::AsObject(s.constructorSelf));
+    bw::Value_GlobalObjectContainerRemove(bw::AsObject(s.constructorSelf));
     s.constructorSelf = nullptr;
   }
   bw::Draw_EffectTempSurfacesFreeAll();

@@ -29,7 +29,7 @@ FilterHost* Self(CInstance* self) {
                                                                   : nullptr;
 }
 int32_t LayerIdArg(int argc, RValue* args) {
-  return argc > 0 && args != nullptr ? static_cast<int32_t>(RValue_ToReal(&args[0])) : -1;
+  return argc > 0 && args != nullptr ? static_cast<int32_t>(Value_ToReal(&args[0])) : -1;
 }
 
 void Forget(RValue& result, CInstance* self, CInstance*, int, RValue*) {

@@ -33,7 +33,7 @@ void SetFontRef(RValue& result, int32_t index) {
 void SetText(RValue& result, const char* text) {
   RValue_ReleaseIfRef(&result);
   result.flags = 0;
-  RValue_InitString(&result, text != nullptr ? text : "");
+  Value_InitString(&result, text != nullptr ? text : "");
 }
 // The font and sprite of the replace built-ins; false after reporting the one that is missing.
 bool ReplaceTargets(const RValue* args, int32_t* font, int32_t* sprite) {

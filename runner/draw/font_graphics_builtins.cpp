@@ -70,7 +70,7 @@ void GlyphStruct(const CFontBw& font, const FontGlyph& g, RValue* out) {
       RValue kerning;
       kerning.flags = 0;
       kerning.kind = KIND_UNDEFINED;
-      ArrayValue_FromReals(kerning, static_cast<int32_t>(pairs.size()), pairs.data());
+      Value_ArrayValueFromReals(kerning, static_cast<int32_t>(pairs.size()), pairs.data());
       TakeMember(s, "kerning", &kerning);
     }
   }
@@ -191,7 +191,7 @@ void F_font_get_uvs(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     uvs[2] = (e->x + e->width) / w;
     uvs[3] = (e->y + e->height) / h;
   }
-  ArrayValue_FromReals(result, 4, uvs);
+  Value_ArrayValueFromReals(result, 4, uvs);
 }
 
 void F_font_get_info(RValue& result, CInstance*, CInstance*, int, RValue* args) {

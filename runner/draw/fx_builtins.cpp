@@ -69,7 +69,7 @@ void F_fx_get_name(RValue& result, CInstance*, CInstance*, int argc, RValue* arg
   if (e == nullptr || e->description == nullptr) return;
   RValue_ReleaseIfRef(&result);
   result.flags = 0;
-  RValue_InitString(&result, e->description->name.c_str());
+  Value_InitString(&result, e->description->name.c_str());
 }
 
 void F_fx_get_parameter(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -78,7 +78,7 @@ void F_fx_get_parameter(RValue& result, CInstance*, CInstance*, int argc, RValue
       EffectArg(args, argc == 2, "fx_get_parameter() - wrong number of arguments",
                      "fx_get_parameter() - first parameter should be an FX object");
   if (e == nullptr) return;
-  if (const RValue* value = FX_GetParameter(e, Arg_GetString(args, 1))) RValue_CopyShared(&result, value);
+  if (const RValue* value = FX_GetParameter(e, Arg_GetString(args, 1))) Value_CopyShared(&result, value);
 }
 
 void F_fx_get_parameter_names(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -127,7 +127,7 @@ void F_fx_set_parameter(RValue& result, CInstance*, CInstance*, int argc, RValue
   // Several values make one array parameter.
   RValue values;
   values.flags = 0;
-  values.arr = ScriptArray_Create();
+  values.arr = Value_ScriptArrayCreate();
   values.kind = KIND_ARRAY;
   Value_ScriptArrayResize(values.arr, argc - 2);
   for (int i = 2; i < argc; ++i) RValue_CopyInit(&values.arr->elements[i - 2], &args[i]);
@@ -184,7 +184,7 @@ void F_layer_get_fx(RValue& result, CInstance*, CInstance*, int argc, RValue* ar
   CRoom* room = nullptr;
   RoomLayer* layer = LayerArg(args, &room);
   if (layer != nullptr && FX_IsEffectInstance(&layer->effect))
-    RValue_CopyShared(&result, &layer->effect);
+    Value_CopyShared(&result, &layer->effect);
 }
 
 void F_layer_clear_fx(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {

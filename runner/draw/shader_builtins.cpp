@@ -96,7 +96,7 @@ void SetVectorDirect(int argc, RValue** args, bool integer) {
   for (int k = 1; k < argc && n < 4; ++k) {
     const RValue* v = args[k];
     if (integer) values[n++] = RValue_ToInt32(v);
-    else values[n++] = (v->kind & KIND_MASK) == KIND_REAL ? v->real : RValue_ToReal(v);
+    else values[n++] = (v->kind & KIND_MASK) == KIND_REAL ? v->real : Value_ToReal(v);
   }
   UploadVector(handle, values, n, integer);
 }
@@ -269,7 +269,7 @@ void F_shader_set_uniform_f_array(RValue&, CInstance*, CInstance*, int, RValue* 
   float* out = floats.data();
   for (int32_t i = 0; i < a->length; ++i) {
     const RValue& e = a->elements[i];
-    out[i] = static_cast<float>((e.kind & KIND_MASK) == KIND_REAL ? e.real : RValue_ToReal(&e));
+    out[i] = static_cast<float>((e.kind & KIND_MASK) == KIND_REAL ? e.real : Value_ToReal(&e));
   }
   // The four after the last are read as zeros by a setter that rounds up to whole vectors.
   std::fill(out + a->length, out + a->length + 4, 0.0f);
@@ -301,7 +301,7 @@ void F_shader_set_uniform_f_buffer(RValue&, CInstance*, CInstance*, int, RValue*
   bw::InitUndefined(&v);
   for (int32_t i = 0; i < count; ++i) {
     buffer->Peek(offset + 4 * i, 8, v);
-    floats[static_cast<size_t>(i)] = static_cast<float>(RValue_ToReal(&v));
+    floats[static_cast<size_t>(i)] = static_cast<float>(Value_ToReal(&v));
     RValue_ReleaseIfRef(&v);
   }
   Graphics::Shader_SetUniformFArray(Arg_GetInt32(args, 0), count, floats.data());
@@ -324,7 +324,7 @@ void F_shader_set_uniform_matrix_array(RValue&, CInstance*, CInstance*, int, RVa
   }
   const int32_t matrices = a->length / 16;
   std::vector<float> floats(static_cast<size_t>(matrices) * 16);
-  for (size_t i = 0; i < floats.size(); ++i) floats[i] = static_cast<float>(RValue_ToReal(&a->elements[i]));
+  for (size_t i = 0; i < floats.size(); ++i) floats[i] = static_cast<float>(Value_ToReal(&a->elements[i]));
   Graphics::Shader_SetUniformMatrix(Arg_GetInt32(args, 0), matrices, floats.data());
 }
 

@@ -58,12 +58,12 @@ class ListValue {
     v_.flags = 0;
     RValue_InitReal(&v_, 0);
   }
-  ~ListValue() { RValue_ReleaseIfRefNoThrow(&v_); }
+  ~ListValue() { Value_ReleaseIfRefNoThrow(&v_); }
   ListValue(const ListValue&) = delete;
   ListValue& operator=(const ListValue&) = delete;
   void Add(RValue* element) {
     if (v_.Kind() != KIND_ARRAY) Value_ResultSetNewArray(v_, 0);
-    ArrayValue_Append(&v_, element);
+    Value_ArrayValueAppend(&v_, element);
     RValue_ReleaseIfRef(element);
   }
   void AddReal(double value) {
@@ -75,7 +75,7 @@ class ListValue {
   void AddString(const char* text) {
     RValue e;
     e.flags = 0;
-    RValue_InitString(&e, text);
+    Value_InitString(&e, text);
     Add(&e);
   }
   // A new struct appended to the list, to be filled by the caller.
@@ -164,8 +164,8 @@ void PutSlots(VxObjectBase* info, const SkeletonSpriteData& skeleton) {
     for (const std::string& n : skeleton.GetSlotAttachmentNames(sd->name.c_str())) {
       RValue text;
       text.flags = 0;
-      RValue_InitString(&text, n.c_str());
-      ArrayValue_Append(&names, &text);
+      Value_InitString(&text, n.c_str());
+      Value_ArrayValueAppend(&names, &text);
       RValue_ReleaseIfRef(&text);
     }
     SpriteInfoPut(slot, "attachments", &names);
@@ -329,7 +329,7 @@ void F_sprite_get_uvs(RValue& result, CInstance* self, CInstance*, int, RValue* 
         Draw_PageEntryUVs(e, *page, uvs);
     }
   }
-  ArrayValue_FromReals(result, 8, uvs);
+  Value_ArrayValueFromReals(result, 8, uvs);
 }
 
 void F_sprite_get_texture(RValue& result, CInstance*, CInstance*, int, RValue* args) {

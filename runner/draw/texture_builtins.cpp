@@ -44,7 +44,7 @@ void F_texture_get_uvs(RValue& result, CInstance*, CInstance*, int, RValue* args
     const TexturePageEntry e = Draw_PageEntryRead(entry);
     if (const TextureEntry* page = GR_Texture_GetEntry(e.textureIndex)) Draw_PageEntryUVs(e, *page, uvs);
   }
-  ArrayValue_FromReals(result, 8, uvs);
+  Value_ArrayValueFromReals(result, 8, uvs);
 }
 
 // The priority has no effect: the texture is only made ready.

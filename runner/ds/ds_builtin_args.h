@@ -23,7 +23,7 @@ T* DsArg(const RValue* args, int index, DsHandleTable<T>& table, uint32_t typeCo
 // A copy of a stored value into the result with the nested-container marks stripped (the whole
 // top byte of the kind word cleared).
 inline void DsResultCopyPlain(RValue& result, const RValue* stored) {
-  RValue_CopyAssign(&result, stored);
+  Value_CopyAssign(&result, stored);
   result.kind &= KIND_MASK;
 }
 

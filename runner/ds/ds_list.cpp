@@ -120,7 +120,7 @@ void CDS_List::Sort(bool ascending) {
   const double eps = bw::Ds_Precision();
   auto compare = [eps](const RValue& a, const RValue& b) {
     if (a.kind == KIND_REAL && b.kind == KIND_REAL) return bw::CompareReals(a.real, b.real, eps);
-    return RValue_Compare(&a, &b, eps, false);
+    return bw::Value_Compare(&a, &b, eps, false);
   };
   if (ascending) {
     bw::DsSort(items_, count_, [&](const RValue& a, const RValue& b) { return compare(a, b) < 0; });
@@ -155,7 +155,7 @@ void CDS_List::Copy(const CDS_List* source) {
   BW_ASSERT(count_ <= capacity_, "a copied list's items fit the capacity it took");
   if (proxy_ == nullptr && source->proxy_ != nullptr) bw::Ds_ProxyEnsure(proxy_, DS_KIND_LIST, this);
   bw::DsProxyRoot root(proxy_);
-  for (int32_t i = 0; i < capacity_; ++i) RValue_CopyOver(&items_[i], &source->items_[i]);
+  for (int32_t i = 0; i < capacity_; ++i) bw::Value_CopyOver(&items_[i], &source->items_[i]);
 }
 
 bool CDS_List::ClearPlain() {
@@ -195,5 +195,5 @@ void CDS_List::Clear() {
 }
 
 void CDS_List::GCMarkValues(VxObjectBase* by) const {
-  for (int32_t i = 0; i < count_; ++i) GC_MarkValue(&items_[i], by);
+  for (int32_t i = 0; i < count_; ++i) bw::Value_GCMarkValue(&items_[i], by);
 }

@@ -51,10 +51,10 @@ struct Reader {
 void InitString(RValue* v, char* text) {
   v->flags = 0;
   if (text == nullptr) {
-    RValue_InitString(v, "");
+    Value_InitString(v, "");
     return;
   }
-  RValue_InitString(v, text);
+  Value_InitString(v, text);
   std::free(text);
 }
 
@@ -64,7 +64,7 @@ bool ReadOne(RValue* value, Reader& r);
 // that many values).
 bool ReadArray(RValue* value, Reader& r, int64_t n, bool rows) {
   if (!r.CountOk(n) || ++r.depth > kMaxDepth) return false;
-  ScriptArray* array = ScriptArray_Create();
+  ScriptArray* array = Value_ScriptArrayCreate();
   value->flags = 0;
   value->kind = KIND_ARRAY;
   value->arr = array;
@@ -80,7 +80,7 @@ bool ReadArray(RValue* value, Reader& r, int64_t n, bool rows) {
     } else {
       ok = ReadOne(&element, r);
     }
-    RValue_CopyOver(&array->elements[i], &element);
+    Value_CopyOver(&array->elements[i], &element);
     RValue_ReleaseIfRef(&element);
   }
   GCRoots_PopOne();

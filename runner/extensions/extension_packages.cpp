@@ -280,7 +280,7 @@ int32_t bw::Extensions_FindByName(const char* name) {
 void bw::Extensions_GetVersion(int32_t index, RValue* out) {
   CExtensionPackage* p = bw::PackageAt(index);
   if (p == nullptr) return bw::InitUndefined(out);
-  RValue_InitString(out, p->version.c_str());
+  Value_InitString(out, p->version.c_str());
 }
 
 void bw::Extensions_GetOptionCount(int32_t index, RValue* out) {
@@ -296,12 +296,12 @@ void bw::Extensions_GetOptionNames(int32_t index, RValue* out) {
   for (size_t i = p->options.size(); i-- > 0;) {
     RValue name;
     name.flags = 0;
-    RValue_InitString(&name, p->options[i]->name.c_str());
+    Value_InitString(&name, p->options[i]->name.c_str());
     RValue_SetIndexed(out, &name, nullptr, static_cast<int32_t>(i));
-    RValue_Release(&name);
+    Value_Release(&name);
   }
   if (p->options.empty()) {
-    out->arr = ScriptArray_Create();
+    out->arr = Value_ScriptArrayCreate();
     out->kind = KIND_ARRAY;
   }
 }
@@ -351,7 +351,7 @@ void Extensions_ExtensionOptionDecode(const CExtensionOption& option, RValue* ou
       RValue_InitReal(out, std::strtod(text, nullptr));
       break;
     case 2:
-      RValue_InitString(out, text);
+      Value_InitString(out, text);
       break;
     default:
       break;

@@ -334,7 +334,7 @@ TEST_F(PreGraphicsInit, FirstExistingLibraryIsCalled) {
   RValue result = Num(0);
   Extensions_DllCall(nullptr, nullptr, read, 0, nullptr, &result);
   EXPECT_STREQ(StringText(&result), "the argument");
-  RValue_Release(&result);
+  Value_Release(&result);
 
   g_console.clear();
   Extensions_RunPreGraphicsInit("gone.so|other.so", "PreGraphicsInitialisation", "");

@@ -54,7 +54,7 @@ void OutputPrintf(const char* format, ...) {
 RValue RunnerInterfaceText(const char* text) {
   RValue v;
   v.flags = 0;
-  RValue_InitString(&v, text ? text : "");
+  Value_InitString(&v, text ? text : "");
   return v;
 }
 
@@ -63,7 +63,7 @@ bool MapAddValue(int32_t map, const char* key, RValue* value) {
   RValue k = RunnerInterfaceText(key);
   ds_access::Hold hold;
   const bool added = ds_access::MapAdd(map, &k, value);
-  RValue_Release(&k);
+  Value_Release(&k);
   RValue_ReleaseIfRef(value);
   return added;
 }
@@ -143,12 +143,12 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
   e[14] = reinterpret_cast<void*>(&Arg_GetPointer);
   e[15] = reinterpret_cast<void*>(&Arg_GetNumberOrPointer);
   e[16] = reinterpret_cast<void*>(&Arg_GetString);
-  e[17] = Entry([](const RValue* v) -> bool { return RValue_ToBool(v); });
-  e[18] = Entry([](const RValue* v) -> double { return v->Kind() == KIND_REAL ? v->real : RValue_ToReal(v); });
-  e[19] = reinterpret_cast<void*>(&RValue_ToPointer);
-  e[20] = Entry([](const RValue* v) -> int64_t { return RValue_ToInt64(v); });
+  e[17] = Entry([](const RValue* v) -> bool { return Value_ToBool(v); });
+  e[18] = Entry([](const RValue* v) -> double { return v->Kind() == KIND_REAL ? v->real : Value_ToReal(v); });
+  e[19] = reinterpret_cast<void*>(&Value_ToPointer);
+  e[20] = Entry([](const RValue* v) -> int64_t { return Value_ToInt64(v); });
   e[21] = Entry([](const RValue* v) -> int32_t { return RValue_ToInt32(v); });
-  e[22] = reinterpret_cast<void*>(&RValue_Hash32);
+  e[22] = reinterpret_cast<void*>(&Value_Hash32);
   e[23] = Entry([](RValue* target, const RValue* source, VxObjectBase* self, int32_t index) {
     RValue_SetIndexed(target, source, self, index);
   });
@@ -161,7 +161,7 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
     RValue_ReleaseIfRef(v);
     InitUndefined(v);
   });
-  e[28] = Entry([](RValue* v, const char* text) { RValue_AssignString(v, text ? text : ""); });
+  e[28] = Entry([](RValue* v, const char* text) { Value_AssignString(v, text ? text : ""); });
   e[29] = Entry([](RValue* v, int32_t count, const double* values) {
     RValue_ReleaseIfRef(v);
     v->flags = 0;
@@ -289,7 +289,7 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
   e[68] = Entry([](const char* path) -> bool { return bw::AddPath(AllowedReadPaths, path, 0); });
   e[69] = Entry([](const char* path) -> bool { return bw::AddPath(AllowedWritePaths, path, 1); });
   e[70] = Entry([](const char* path) -> bool { return bw::AddPath(AllowedWritePaths, path, 0); });
-  e[71] = reinterpret_cast<void*>(&RValue_KindName);
+  e[71] = reinterpret_cast<void*>(&Value_KindName);
   e[72] = Entry([](int32_t map, const char* key, bool value) -> bool {
     if (key == nullptr || !bw::ds_access::MapExists(map)) return false;
     RValue v;
@@ -355,7 +355,7 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
       for (int32_t i = 0; i < o->map->capacity; ++i) {
         const PropertyMapEntry& entry = o->map->entries[i];
         if (entry.hash == 0) continue;
-        if (written < room) names[written++] = Variable_GetName(entry.key);
+        if (written < room) names[written++] = Value_VariableGetName(entry.key);
         ++members;
       }
     }
@@ -367,7 +367,7 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
     if (v->Kind() == KIND_OBJECT) return v;
     const BuiltinFunctionEntry* current = CurrentBuiltin();
     Value_RuntimeReportError("%s argument %d incorrect type (%s) expecting a struct (object)",
-                             current && current->name ? current->name : "", index + 1, RValue_KindName(v));
+                             current && current->name ? current->name : "", index + 1, Value_KindName(v));
     return nullptr;
   });
   e[94] = reinterpret_cast<void*>(&Extensions_GetOptionValueByName);

@@ -25,7 +25,7 @@ namespace {
 void BufferSurfaceReal(RValue& r, double d) { buffer_internal::SetReal(r, d); }
 
 void Bool(RValue& r, bool b) {
-  RValue_Release(&r);
+  Value_Release(&r);
   r.real = b ? 1.0 : 0.0;
   r.flags = 0;
   r.kind = KIND_BOOL;

@@ -53,7 +53,7 @@ void F_AppSurfaceDrawEnable(RValue&, CInstance*, CInstance*, int, RValue* a) {
 void F_AppGetPosition(RValue& r, CInstance*, CInstance*, int, RValue*) {
   int32_t v[4] = {};
   Window_GetAppSurfaceRect(&v[0], &v[1], &v[2], &v[3]);
-  ScriptArray* array = ScriptArray_Create();
+  ScriptArray* array = Value_ScriptArrayCreate();
   Value_ScriptArrayResize(array, 4);
   for (int i = 0; i < 4; ++i) RValue_InitReal(&array->elements[i], v[i]);
   RValue_ReleaseIfRef(&r);

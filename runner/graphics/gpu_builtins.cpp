@@ -533,7 +533,7 @@ bool IsFloatSampler(int32_t state) { return state == 5 || state == 6 || state ==
 void AddEntry(int32_t map, const char* key, double value) {
   RValue k, v;
   k.flags = v.flags = 0;
-  RValue_InitString(&k, key);
+  Value_InitString(&k, key);
   RValue_InitReal(&v, value);
   ds_access::MapAdd(map, &k, &v);
   RValue_ReleaseIfRef(&k);
@@ -564,7 +564,7 @@ void ApplyEntry(void*, const RValue* key, const RValue* value) {
   for (int i = 0; i < 26; ++i) {
     if (std::strcmp(k, kStateKeys[i]) != 0) continue;
     const int32_t index = kStateIndexes[i];
-    Rs().SetRenderState(index, IsFloatState(index) ? GpuFloatBits(static_cast<float>(RValue_ToReal(value)))
+    Rs().SetRenderState(index, IsFloatState(index) ? GpuFloatBits(static_cast<float>(Value_ToReal(value)))
                                                    : RValue_ToInt32(value));
     return;
   }
@@ -573,7 +573,7 @@ void ApplyEntry(void*, const RValue* key, const RValue* value) {
     if (std::strncmp(k, kSamplerStems[s], n) != 0) continue;
     const int32_t stage = static_cast<int32_t>(std::strtol(k + n, nullptr, 10));
     const int32_t state = kSamplerStates[s];
-    Rs().SetSamplerState(stage, state, IsFloatSampler(state) ? GpuFloatBits(static_cast<float>(RValue_ToReal(value)))
+    Rs().SetSamplerState(stage, state, IsFloatSampler(state) ? GpuFloatBits(static_cast<float>(Value_ToReal(value)))
                                                              : RValue_ToInt32(value));
     return;
   }

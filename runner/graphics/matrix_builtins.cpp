@@ -26,7 +26,7 @@ const ScriptArray* ArrayOf(const RValue& v) {
 bool Is16(const ScriptArray* a) { return a != nullptr && a->elements != nullptr && a->length == 16; }
 
 void MatrixRead(const ScriptArray* a, Matrix4* out) {
-  for (int i = 0; i < 16; ++i) out->m[i] = static_cast<float>(RValue_ToReal(&a->elements[i]));
+  for (int i = 0; i < 16; ++i) out->m[i] = static_cast<float>(Value_ToReal(&a->elements[i]));
 }
 
 void Return(RValue& result, const float* values, int32_t n) {
@@ -194,7 +194,7 @@ void F_MatrixTransformVertex(RValue& result, CInstance*, CInstance*, int argc, R
   // Elements the array lacks count as 0, so a short array is never read past its end.
   float m[16] = {};
   for (int i = 0; i < 16 && a->elements != nullptr && i < a->length; ++i) {
-    m[i] = static_cast<float>(RValue_ToReal(&a->elements[i]));
+    m[i] = static_cast<float>(Value_ToReal(&a->elements[i]));
   }
   const float x = Arg_GetFloat(args, 1), y = Arg_GetFloat(args, 2), z = Arg_GetFloat(args, 3);
   const float w = argc >= 5 ? Arg_GetFloat(args, 4) : 1.0f;

@@ -83,7 +83,7 @@ void F_Format(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignRea
 // [status, the surface with the frame, no surface]: status 0 while a frame is shown, -1 without
 // a player, once it closed, or before its first frame.
 void VideoDrawn(RValue& r, double status, int32_t surface) {
-  ScriptArray* array = ScriptArray_Create();
+  ScriptArray* array = Value_ScriptArrayCreate();
   Value_ScriptArrayResize(array, 3);
   RValue_InitReal(&array->elements[0], status);
   InitRef(&array->elements[1], kHandleSurface, surface);

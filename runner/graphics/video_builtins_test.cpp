@@ -36,7 +36,7 @@ class VideoBuiltins : public ::testing::Test {
   }
   static RValue Text(const std::string& s) {
     RValue v;
-    RValue_InitString(&v, s.c_str());
+    Value_InitString(&v, s.c_str());
     return v;
   }
   static RValue Num(double d) {

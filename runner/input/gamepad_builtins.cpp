@@ -29,17 +29,17 @@ void F_IsConnected(RValue& r, CInstance*, CInstance*, int, RValue* a) {
 }
 void F_Description(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   GamepadRecord* p = Pad(a);
-  RValue_AssignString(&r, p != nullptr ? p->Description() : "");
+  Value_AssignString(&r, p != nullptr ? p->Description() : "");
 }
 void F_Guid(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   GamepadRecord* p = Pad(a);
-  if (p == nullptr) return RValue_AssignString(&r, "device index out of range");
-  RValue_AssignString(&r, p->GUID().empty() ? "none" : p->GUID().c_str());
+  if (p == nullptr) return Value_AssignString(&r, "device index out of range");
+  Value_AssignString(&r, p->GUID().empty() ? "none" : p->GUID().c_str());
 }
 void F_Mapping(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   GamepadRecord* p = Pad(a);
-  if (p == nullptr) return RValue_AssignString(&r, "device index out of range");
-  RValue_AssignString(&r, p->Mapping() == nullptr ? "no mapping" : p->GetMappingText().c_str());
+  if (p == nullptr) return Value_AssignString(&r, "device index out of range");
+  Value_AssignString(&r, p->Mapping() == nullptr ? "no mapping" : p->GetMappingText().c_str());
 }
 void F_TestMapping(RValue&, CInstance*, CInstance*, int, RValue* a) {
   if (GamepadRecord* p = Pad(a)) p->SetMappingText(Arg_GetString(a, 1));
@@ -57,7 +57,7 @@ void F_AddFromString(RValue&, CInstance*, CInstance*, int, RValue* a) {
   delete m;
 }
 void F_HardwareMappings(RValue& r, CInstance*, CInstance*, int, RValue*) {
-  RValue_AssignString(&r, Input_GamepadMappingAllText().c_str());
+  Value_AssignString(&r, Input_GamepadMappingAllText().c_str());
 }
 void F_GetThreshold(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   GamepadRecord* p = Pad(a);

@@ -144,7 +144,7 @@ void PerformTimelineMoment(CInstance* self, CInstance* other, int32_t timelineIn
     scratch.flags = 0;
     struct Release {
       RValue* v;
-      ~Release() { RValue_ReleaseIfRefNoThrow(v); }
+      ~Release() { bw::Value_ReleaseIfRefNoThrow(v); }
     } release{&scratch};
     Script_Run(script, self, other, 0, &scratch, nullptr);
   } else {

@@ -94,7 +94,7 @@ void Instance_DestroyTarget(CInstance* self, CInstance* other, int32_t target,
 
 void Direct_instance_destroy(CInstance* self, CInstance* other, int argc, RValue** args) {
   const int32_t target = argc >= 1 ? RValue_ToInt32(args[0]) : -1;
-  const bool events = argc >= 2 ? RValue_ToBool(args[1]) : true;
+  const bool events = argc >= 2 ? bw::Value_ToBool(args[1]) : true;
   Instance_DestroyTarget(self, other, target, events, false);
 }
 

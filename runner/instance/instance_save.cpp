@@ -177,7 +177,7 @@ void bw::Instance_LoadState(CInstance* inst, IBuffer* buffer, bool addToObjectLi
       RValue dropped{};
       dropped.kind = KIND_UNSET;
       Io_RValueReadFromBuffer(&dropped, buffer);
-      RValue_Release(&dropped);
+      Value_Release(&dropped);
       char text[128];
       snprintf(text, sizeof text, "Saved instance %d holds an invalid variable id %d\n", inst->id,
                varId);
@@ -186,7 +186,7 @@ void bw::Instance_LoadState(CInstance* inst, IBuffer* buffer, bool addToObjectLi
     }
     RValue* slot = inst->GetOwnSlot(varId);
     // Release what the slot held so a repeated id cannot leak the earlier value's reference.
-    RValue_Release(slot);
+    Value_Release(slot);
     Io_RValueReadFromBuffer(slot, buffer);
   }
 }

@@ -202,7 +202,7 @@ void bw::Instance_CopyFrom(CInstance* inst, const CInstance* src, bool addToObje
       if (e.hash <= 0) continue;
       RValue* slot = inst->GetOwnSlot(e.key);
       slot->kind = KIND_UNSET;
-      RValue_CopyOver(slot, e.slot);
+      Value_CopyOver(slot, e.slot);
     }
     GCRoots_PopOne();
   }

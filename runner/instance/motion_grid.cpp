@@ -324,7 +324,7 @@ void MotionGrid_FromDsGrid(int32_t dsGrid, int32_t grid, const RValue* function)
         RValue_InitUnset(&result);
         Method_Call(nullptr, nullptr, result, 3, *function, argp);
         RValue_ReleaseIfRef(&args[0]);
-        blocked = RValue_ToBool(&result);
+        blocked = bw::Value_ToBool(&result);
         RValue_ReleaseIfRef(&result);
         // The function may have destroyed or resized either grid; the fill ends there rather
         // than touch cells that are gone.
@@ -336,7 +336,7 @@ void MotionGrid_FromDsGrid(int32_t dsGrid, int32_t grid, const RValue* function)
         }
       } else {
         // A NaN is not 0, so it blocks.
-        const double d = value->Kind() == KIND_REAL ? value->real : RValue_ToReal(value);
+        const double d = value->Kind() == KIND_REAL ? value->real : bw::Value_ToReal(value);
         blocked = d != 0;
       }
       target->Set(x, y, blocked ? -1 : 0);

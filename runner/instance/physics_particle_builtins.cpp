@@ -205,8 +205,8 @@ BW_PHYSICS_BUILTIN(physics_particle_delete_region_poly) {
   if (list == nullptr || list->Size() <= 0) return;
   std::vector<b2Vec2> points;
   for (int32_t i = 0; i + 1 < list->Size() && points.size() < 8; i += 2)
-    points.emplace_back(static_cast<float>(RValue_ToReal(list->GetItem(i))) * w->scale,
-                        static_cast<float>(RValue_ToReal(list->GetItem(i + 1))) * w->scale);
+    points.emplace_back(static_cast<float>(Value_ToReal(list->GetItem(i))) * w->scale,
+                        static_cast<float>(Value_ToReal(list->GetItem(i + 1))) * w->scale);
   const b2PolygonShape poly = PolygonOf(points);
   DeleteInside(w, poly, b2Transform(b2Vec2(0, 0), b2Rot(0)));
 }

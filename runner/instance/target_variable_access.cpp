@@ -85,7 +85,7 @@ bool ManagedWriteRefused(CInstance* inst, int32_t id, const RValue* value) {
     return false;
   if (RollbackReadOnlyCount > 0) {
     Value_RuntimeReportError("Writing to variable '%s' in managed object '%s' which is read-only. %s",
-                             Variable_GetName(id), inst->object->name, RollbackReasonText);
+                             Value_VariableGetName(id), inst->object->name, RollbackReasonText);
     return true;
   }
   if (value->Kind() == KIND_REF) {
@@ -93,7 +93,7 @@ bool ManagedWriteRefused(CInstance* inst, int32_t id, const RValue* value) {
     if (target != nullptr && (target->instanceFlags & bw::INSTANCE_MANAGED) == 0) {
       Value_RuntimeReportError(
           "Writing reference to unmanaged object '%s' to variable '%s' in managed object '%s'.",
-          target->object != nullptr ? target->object->name : "<undefined>", Variable_GetName(id),
+          target->object != nullptr ? target->object->name : "<undefined>", Value_VariableGetName(id),
           inst->object->name);
       return true;
     }
@@ -139,7 +139,7 @@ namespace {
     Value_RuntimeReportError("Unable to find any instance for object index '%d' name '%s'",
                              objectIndex, ObjectTable_GetName(objectIndex));
   } else {
-    Value_RuntimeReportError("Unable to get variable %s from object %p\n", Variable_GetName(id),
+    Value_RuntimeReportError("Unable to get variable %s from object %p\n", Value_VariableGetName(id),
                              static_cast<void*>(obj));
   }
   return false;

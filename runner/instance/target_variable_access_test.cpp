@@ -33,7 +33,7 @@ class VariableAccess : public bw::registries_test::World {
     lonely_ = AddObject(9, "oLonely");
     a_ = AddInstance(parent_, 100001);
     b_ = AddInstance(child_, 100002);
-    score_ = Variable_GetOrAddId("score_member");
+    score_ = bw::Value_VariableGetOrAddId("score_member");
   }
   void TearDown() override {
     World::TearDown();
@@ -120,7 +120,7 @@ TEST_F(VariableAccess, WholeValueMembersCopyAsTheIndexedAccessOfTheSlot) {
   RValue array;
   array.flags = 0;
   array.kind = KIND_ARRAY;
-  array.arr = ScriptArray_Create();
+  array.arr = bw::Value_ScriptArrayCreate();
   const int32_t arrayCount = array.arr->refcount;
   RValue flagged = vt::Real(2.5);
   flagged.flags = 4;

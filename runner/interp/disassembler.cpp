@@ -117,7 +117,7 @@ int32_t Disasm_Instruction(const uint8_t* code, int32_t offset, std::string* con
       case 5: {
         uint32_t v;
         std::memcpy(&v, operand, 4);
-        if ((v & (1u << 29)) != 0) TextBuilder_Printf(&line, "$%s$", Variable_GetName(int32_t(v & 0x07FFFFFFu)));
+        if ((v & (1u << 29)) != 0) TextBuilder_Printf(&line, "$%s$", Value_VariableGetName(int32_t(v & 0x07FFFFFFu)));
         else line.append("$unknown$");
         break;
       }

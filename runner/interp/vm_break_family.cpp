@@ -96,7 +96,7 @@ void ReportRangeError() {
 
 // The member that marks a static struct as initialised.
 int32_t MarkerId() {
-  static const int32_t id = Variable_GetOrAddId("[[static initialised]]");
+  static const int32_t id = Value_VariableGetOrAddId("[[static initialised]]");
   return id;
 }
 

@@ -271,7 +271,7 @@ struct Run : VMRun {
   bool Read(int32_t scope, uint32_t ref, int32_t index, RValue* target, RValue* out) {
     const int32_t id = int32_t(ref & kRefIdMask);
     const bool byRef = (ref & kRefByReference) != 0;
-    if (scope == -5 || (scope == kScopeBuiltinOrSelf && GlobalVariable_GetFlag(id) != 0))
+    if (scope == -5 || (scope == kScopeBuiltinOrSelf && Value_GlobalVariableGetFlag(id) != 0))
       return GlobalVariable_Get(id, index, out, byRef, false);
     VxObjectBase* object = nullptr;
     if (scope == kScopeStackTarget) {
@@ -296,7 +296,7 @@ struct Run : VMRun {
 
   bool Write(int32_t scope, uint32_t ref, int32_t index, RValue* target, RValue* value) {
     const int32_t id = int32_t(ref & kRefIdMask);
-    if (scope == -5 || (scope == kScopeBuiltinOrSelf && GlobalVariable_GetFlag(id) != 0)) {
+    if (scope == -5 || (scope == kScopeBuiltinOrSelf && Value_GlobalVariableGetFlag(id) != 0)) {
       GlobalVariable_Set(id, index, value);
       return true;
     }
@@ -942,7 +942,7 @@ struct Run : VMRun {
       const int32_t id = int32_t(ref & kRefIdMask);
       char text[512];
       std::snprintf(text, sizeof text, "Variable %s.%s(%d, %d) not set before reading it.", OwnerText(scope),
-                    Variable_GetName(id), id, index);
+                    Value_VariableGetName(id), id, index);
       Store(sp, MakeUndefined());
       Error("%s", text);
       return sp;
@@ -971,9 +971,9 @@ struct Run : VMRun {
       char text[512];
       if (op == kPushGlobal)
         std::snprintf(text, sizeof text, "global variable name '%s' index (%d) not set before reading it.",
-                      Variable_GetName(id), id);
+                      Value_VariableGetName(id), id);
       else
-        std::snprintf(text, sizeof text, "local variable %s(%d) not set before reading it.", Variable_GetName(id), id);
+        std::snprintf(text, sizeof text, "local variable %s(%d) not set before reading it.", Value_VariableGetName(id), id);
       Error("%s", text);
       return sp;
     }
@@ -992,7 +992,7 @@ struct Run : VMRun {
       char text[160];
       std::snprintf(text, sizeof text,
                     "DoPushBuiltin :: variable index %d is an instance's variable (%s), read without an instance",
-                    index, BuiltinVariable_GetName(index));
+                    index, Value_BuiltinVariableGetName(index));
       Error("%s", text);
     } else if (index < BuiltinVariableCount) {
       if (BuiltinVariableTable[index].getter != nullptr)
@@ -1037,7 +1037,7 @@ struct Run : VMRun {
     if (!ok) {
       char text[512];
       std::snprintf(text, sizeof text, "Pop :: Execution Error - Variable set failed %s - read only variable?",
-                    Variable_GetName(int32_t(ref & kRefIdMask)));
+                    Value_VariableGetName(int32_t(ref & kRefIdMask)));
       Error("%s", text);
     }
     return sp;
@@ -1696,7 +1696,7 @@ void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
     ~Restore() {
       VM_CurrentFrame = saved;
       if (locals != nullptr) {
-        GC_ForgetObject(locals);
+        bw::Value_GCForgetObject(locals);
         locals->FreeImmediately(true);
       }
     }
@@ -1844,7 +1844,7 @@ void Interp_VMForgetBuffer(VMBuffer* buffer) {
 void Interp_VMMarkRoots() {
   std::vector<uint8_t> types;
   for (VM_Frame* f = VM_CurrentFrame; f != nullptr; f = f->outer) {
-    if (f->locals != nullptr) GC_MarkObject(f->locals, true, nullptr);
+    if (f->locals != nullptr) Value_GCMarkObject(f->locals, true, nullptr);
     const auto* run = static_cast<const Run*>(f->liveRun);
     if (run == nullptr || run->at < 0 || run->at + 4 > run->length) continue;
     // An instruction under way has taken nothing off the stack that it still holds: the entries
@@ -1855,7 +1855,7 @@ void Interp_VMMarkRoots() {
     for (const uint8_t t : types) {
       p -= EntryWidth(t);
       // An element-pointer entry may hold a value in place of a pointer (a pointer marks nothing).
-      if (t == kVar || t == kVMElementPointerType) GC_MarkValue(reinterpret_cast<const RValue*>(p), nullptr);
+      if (t == kVar || t == kVMElementPointerType) Value_GCMarkValue(reinterpret_cast<const RValue*>(p), nullptr);
     }
   }
 }

@@ -32,7 +32,7 @@ namespace bw::vm_exec_test {
 
 // (a, b) -> a * 10 + b: tells the order the arguments arrive in.
 void PairBuiltin(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  RValue_InitReal(&result, argc == 2 ? RValue_ToReal(&args[0]) * 10 + RValue_ToReal(&args[1]) : -1);
+  RValue_InitReal(&result, argc == 2 ? Value_ToReal(&args[0]) * 10 + Value_ToReal(&args[1]) : -1);
 }
 
 const char* const kStrings[] = {"foo", "bar", "12", "true", "x1"};
@@ -124,14 +124,14 @@ TEST_F(Interpreter, ValueArithmeticMatchesTheCompiledRoutines) {
   const char* ops[] = {"add", "sub", "mul", "div"};
   RValue s3;
   s3.flags = 0;
-  RValue_InitString(&s3, "3");
+  Value_InitString(&s3, "3");
   const std::vector<Pair> pairs = {
       {registries_test::Real(7), registries_test::Real(2)},
       {value_test::Int32(7), value_test::Int32(-2)},
       {value_test::Int64(1) , value_test::Int32(5)},
       {registries_test::Real(1.5), value_test::Int32(4)},
   };
-  const int32_t a = Variable_GetOrAddId("a"), b = Variable_GetOrAddId("b");
+  const int32_t a = Value_VariableGetOrAddId("a"), b = Value_VariableGetOrAddId("b");
   for (const Pair& p : pairs) {
     for (int op = 0; op < 4; ++op) {
       RValue x = p.a, y = p.b;
@@ -249,7 +249,7 @@ TEST_F(Interpreter, RealsAndLocalStructMembers) {
 TEST_F(Interpreter, AnErrorReportedByABuiltinEndsTheRun) {
   Function_Add("vm_test_fail", [](RValue& result, CInstance*, CInstance*, int, RValue*) {
     VM_Error(VM_CurrentFrame, "%s", "failed inside");
-    RValue_InitString(&result, "left behind");
+    Value_InitString(&result, "left behind");
   }, 0);
   RValue r = Run("call vm_test_fail 0\npopz.v\npush.d 1\nret.d");
   EXPECT_TRUE(g_vmErrorHappened);
@@ -270,7 +270,7 @@ TEST_F(Interpreter, StructMembersThroughAStackTarget) {
   RValue s;
   s.flags = 0;
   RValue_InitNewStruct(&s);
-  GlobalVariable_Set(Variable_GetOrAddId("st"), vm::kNoIndex, &s);
+  GlobalVariable_Set(Value_VariableGetOrAddId("st"), vm::kNoIndex, &s);
   RValue_ReleaseIfRef(&s);
   RValue r = Run("push.d 4\npush.v global.st\npop.v.d stack.x\npush.v global.st\npush.v stack.x\nret.v");
   EXPECT_EQ(Text(r), "real 4");
@@ -402,7 +402,7 @@ TEST_F(Interpreter, AStoppedRunReleasesWhatItsStackHolds) {
   SharedString* record = vm_test_support::HoldGlobalText("held", "kept");
   RValue undefined = globals_test::Unset();
   undefined.kind = KIND_UNDEFINED;
-  GlobalVariable_Set(Variable_GetOrAddId("undef"), vm::kNoIndex, &undefined);
+  GlobalVariable_Set(Value_VariableGetOrAddId("undef"), vm::kNoIndex, &undefined);
   ASSERT_EQ(record->refcount, 1);
   for (const char* program : {
            "push.v global.held\npush.v global.never_set\nret.v",                    // a read fails
@@ -425,8 +425,8 @@ bool FortyTwo(CInstance* self, int32_t index, RValue* out) {
 }
 
 TEST_F(Interpreter, BuiltinVariablesByTableIndex) {
-  Variable_Add("vm_test_forty_two", &FortyTwo, nullptr);
-  const int32_t index = BuiltinVariable_Find("vm_test_forty_two");
+  Value_VariableAdd("vm_test_forty_two", &FortyTwo, nullptr);
+  const int32_t index = Value_BuiltinVariableFind("vm_test_forty_two");
   ASSERT_GE(index, 0);
   RValue r = Run("pushbltn " + std::to_string(index) + "\nret.v");
   EXPECT_EQ(Text(r), "real 42");
@@ -441,8 +441,8 @@ TEST_F(Interpreter, BuiltinVariablesByTableIndex) {
   for (int32_t i = 0; i < InstanceBuiltinCount; ++i) {
     g_vmErrorHappened = false;
     r = Run("pushbltn " + std::to_string(i) + "\nret.v");
-    EXPECT_TRUE(g_vmErrorHappened) << BuiltinVariable_GetName(i);
-    EXPECT_EQ(Text(r), "real -999") << BuiltinVariable_GetName(i);
+    EXPECT_TRUE(g_vmErrorHappened) << Value_BuiltinVariableGetName(i);
+    EXPECT_EQ(Text(r), "real -999") << Value_BuiltinVariableGetName(i);
   }
 }
 

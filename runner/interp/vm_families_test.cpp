@@ -76,8 +76,8 @@ class VMFamilies : public RoomInstancesTest {
   void SetUp() override {
     RoomInstancesTest::SetUp();
     // Globals live in the global object's slots.
-    g_globalObject = VxObjectBase_AllocPooled(3, KIND_UNSET, OBJECT_KIND_STRUCT);
-    GlobalObjectContainer_Add(g_globalObject);
+    g_globalObject = Value_VxObjectBaseAllocPooled(3, KIND_UNSET, OBJECT_KIND_STRUCT);
+    Value_GlobalObjectContainerAdd(g_globalObject);
     Function_Add("vm_test_visit", &Visit, 0);
     g_visits.clear();
     g_script = ScriptLog{};
@@ -116,7 +116,7 @@ class VMFamilies : public RoomInstancesTest {
     return passes;
   }
   int32_t Global(const char* name, const RValue& value) {
-    const int32_t id = Variable_GetOrAddId(name);
+    const int32_t id = Value_VariableGetOrAddId(name);
     RValue v = value;
     GlobalVariable_Set(id, vm::kNoIndex, &v);
     return id;
@@ -128,7 +128,7 @@ class VMFamilies : public RoomInstancesTest {
     Global(global, value);
     RValue_ReleaseIfRef(&value);
     RValue held = Undefined();
-    GlobalVariable_Get(Variable_GetOrAddId(global), vm::kNoIndex, &held, false, false);
+    GlobalVariable_Get(Value_VariableGetOrAddId(global), vm::kNoIndex, &held, false, false);
     return held;
   }
   // Global vm_text a string that is not a number (returned held, as above), vm_undef undefined.
@@ -267,7 +267,7 @@ TEST_F(VMFamilies, ArrayAndReferenceInstructions) {
   // arr[1][2][0] = 7 through pointer values: pushac makes the inner arrays, popaf writes.
   Run("push.d 7\nconv.d.v\npushi 1\npush.v global.arr[&]\npushi 2\npushac\npushi 0\npopaf\nexit\n");
   RValue whole = Undefined();
-  GlobalVariable_Get(Variable_GetOrAddId("arr"), vm::kNoIndex, &whole, false, false);
+  GlobalVariable_Get(Value_VariableGetOrAddId("arr"), vm::kNoIndex, &whole, false, false);
   RValue inner = Undefined(), innermost = Undefined(), seven = Undefined();
   ASSERT_TRUE(RValue_GetIndexed(&inner, &whole, nullptr, 1));
   ASSERT_TRUE(RValue_GetIndexed(&innermost, &inner, nullptr, 2));
@@ -496,7 +496,7 @@ TEST_F(VMFamilies, TryBlocksTakeThrowsAndErrorsFromCalls) {
       "fin:\npush.d 1\nconv.d.v\npop.v.v global.vm_finally_ran\ncall @@finish_finally@@ 0\npopz.v\nexit\n";
   EXPECT_NE(ReportedError([&] { Run(finallyOnly); }).find("Unable to find a handler"), std::string::npos);
   RValue ran = Undefined();
-  GlobalVariable_Get(Variable_GetOrAddId("vm_finally_ran"), vm::kNoIndex, &ran, false, false);
+  GlobalVariable_Get(Value_VariableGetOrAddId("vm_finally_ran"), vm::kNoIndex, &ran, false, false);
   EXPECT_EQ(ran.real, 1);
   // Handlers must be constant offsets of the block.
   Global("vm_x", Real(0));
@@ -643,7 +643,7 @@ namespace {
 enum class GridChange { kGrow, kEmpty };
 GridChange g_gridChange = GridChange::kGrow;
 void ChangeGrid(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  const int32_t id = Variable_GetOrAddId("vm_grid");
+  const int32_t id = Value_VariableGetOrAddId("vm_grid");
   if (g_gridChange == GridChange::kGrow) {
     RValue one;
     one.flags = 0;
@@ -668,7 +668,7 @@ const char* const kWriteThroughCall =
 TEST_F(VMFamilies, AnElementPointerOutlivesAChangeOfItsArray) {
   InternalBuiltins_Register();
   Function_Add("vm_test_change_grid", &ChangeGrid, 0);
-  const int32_t id = Variable_GetOrAddId("vm_grid");
+  const int32_t id = Value_VariableGetOrAddId("vm_grid");
   auto freshGrid = [&] {
     RValue grid = Undefined();
     RValue row = Undefined();
@@ -718,10 +718,10 @@ void MakeStruct(RValue& result, CInstance*, CInstance*, int, RValue*) {
   RValue five;
   five.flags = 0;
   RValue_InitReal(&five, 5);
-  Variable_SetOnObject(g_made, Variable_GetOrAddId("x"), vm::kNoIndex, &five);
+  Variable_SetOnObject(g_made, Value_VariableGetOrAddId("x"), vm::kNoIndex, &five);
 }
 void CollectAll(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  GC_CollectAll();
+  Value_GCCollectAll();
   const GCSlotTable& t = g_gc.table;
   g_survived = g_made != nullptr && g_made->gcSlot >= 0 && g_made->gcSlot < t.size && t.slots[g_made->gcSlot] == g_made;
   RValue_InitReal(&result, 0);
@@ -731,7 +731,7 @@ void DropAndCollect(RValue& result, CInstance* self, CInstance* other, int argc,
   RValue zero;
   zero.flags = 0;
   RValue_InitReal(&zero, 0);
-  GlobalVariable_Set(Variable_GetOrAddId("vm_kept"), vm::kNoIndex, &zero);
+  GlobalVariable_Set(Value_VariableGetOrAddId("vm_kept"), vm::kNoIndex, &zero);
   CollectAll(result, self, other, argc, args);
 }
 
@@ -740,13 +740,13 @@ void DropAndCollect(RValue& result, CInstance* self, CInstance* other, int argc,
 TEST_F(VMFamilies, ValuesHeldOnlyByARunSurviveACollection) {
   const bool wasEnabled = Value_GCIsEnabled();
   const bool wasMultithreaded = Value_GCIsMultithreadedRelease();
-  const int allocGeneration = GC_GetAllocGeneration();
+  const int allocGeneration = Value_GCGetAllocGeneration();
   auto savedHook = Value_RuntimeHooks().interpreterMarkRoots;
   Value_RuntimeHooks().interpreterMarkRoots = &Interp_VMMarkRoots;
   Value_GCSetEnabled(true);
   Value_GCSetMultithreadedRelease(false);
   Value_GCWaitForThread();
-  GC_ProcessDecrefList();
+  Value_GCProcessDecrefList();
   Function_Add("vm_test_make", &MakeStruct, 0);
   Function_Add("vm_test_collect", &CollectAll, 0);
   Function_Add("vm_test_drop_collect", &DropAndCollect, 0);
@@ -760,8 +760,8 @@ TEST_F(VMFamilies, ValuesHeldOnlyByARunSurviveACollection) {
     VxObjectBase* o = t.slots[i];
     if (o == nullptr) continue;
     o->generation = 4;
-    GCGeneration_WidenSlotRange(Value_GCGetGeneration(4), i);
-    GCGeneration_Remember(Value_GCGetGeneration(4), o);
+    Value_GCGenerationWidenSlotRange(Value_GCGetGeneration(4), i);
+    Value_GCGenerationRemember(Value_GCGetGeneration(4), o);
   }
   Value_GCSetAllocGeneration(0);
   const char* const programs[] = {
@@ -815,7 +815,7 @@ namespace {
 
 // Sets its result to the string of global vm_held, then raises.
 void SetsResultThenFails(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  GlobalVariable_Get(Variable_GetOrAddId("vm_held"), vm::kNoIndex, &result, false, false);
+  GlobalVariable_Get(Value_VariableGetOrAddId("vm_held"), vm::kNoIndex, &result, false, false);
   Value_RuntimeReportError("the built-in failed after its result");
 }
 
@@ -861,7 +861,7 @@ void AddGlobals(RValue& result, CInstance*, CInstance*, int, RValue*) {
     v.flags = 0;
     RValue_InitReal(&v, i);
     const std::string name = "vm_added_" + std::to_string(round) + "_" + std::to_string(i);
-    GlobalVariable_Set(Variable_GetOrAddId(name.c_str()), vm::kNoIndex, &v);
+    GlobalVariable_Set(Value_VariableGetOrAddId(name.c_str()), vm::kNoIndex, &v);
   }
   RValue_InitReal(&result, 1);
 }
@@ -872,7 +872,7 @@ TEST_F(VMFamilies, AReadByReferenceOutlivesAChangeOfItsArray) {
   InternalBuiltins_Register();
   Function_Add("vm_test_change_grid", &ChangeGrid, 0);
   Function_Add("vm_test_add_globals", &AddGlobals, 0);
-  const int32_t id = Variable_GetOrAddId("vm_grid");
+  const int32_t id = Value_VariableGetOrAddId("vm_grid");
   auto freshGrid = [&] {
     RValue grid = Undefined();
     RValue row = Undefined();
@@ -1015,7 +1015,7 @@ namespace {
 TEST_F(VMFamilies, AReadByReferenceWithoutAnIndexReleasesItsValue) {
   InternalBuiltins_Register();
   RValue text = String("member text");
-  const int32_t id = Variable_GetOrAddId("vm_member_text");
+  const int32_t id = Value_VariableGetOrAddId("vm_member_text");
   Variable_SetOnObject(AsObject(self_), id, vm::kNoIndex, &text);
   RValue_ReleaseIfRef(&text);
   RValue* slot = AsObject(self_)->FindMapSlot(id);

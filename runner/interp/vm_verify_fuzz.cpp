@@ -51,18 +51,18 @@ bool Text(CInstance*, int32_t, RValue* out) {
 
 bool Setup() {
   bw::Main_RunnerRegisterVariables();
-  Variable_Global_Init();
-  Variable_InitNameTables(0, 0);
+  Value_VariableGlobalInit();
+  Value_VariableInitNameTables(0, 0);
   bw::g_globalObject = new VxObjectBase(3, KIND_UNSET);
-  Variable_GetOrAddId("a");
-  Variable_GetOrAddId("b");
+  Value_VariableGetOrAddId("a");
+  Value_VariableGetOrAddId("b");
   Function_Add("fuzz_identity", &Identity, -1);
   // The try, throw and catch built-ins, with the interpreter's try blocks behind them.
   InternalBuiltins_Register();
   bw::Value_RuntimeHooks().interpreterPushTry = &bw::Interp_VMPushTry;
   bw::Value_RuntimeHooks().interpreterPopTry = &bw::Interp_VMPopTry;
   bw::Value_RuntimeHooks().interpreterCatchPending = &bw::Interp_VMCatchPending;
-  Variable_Add("fuzz_text", &Text, nullptr);  // read by push.b
+  Value_VariableAdd("fuzz_text", &Text, nullptr);  // read by push.b
   bw::Interp_VMSetGameStrings(kStrings, 4);
   // As the runner does: a buffer's end frees what the interpreter keeps for it.
   bw::Value_RuntimeHooks().freeInstructionIndex = &bw::Interp_VMForgetBuffer;

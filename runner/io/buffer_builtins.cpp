@@ -28,7 +28,7 @@ namespace {
 void Real(RValue& r, double d) { bi::SetReal(r, d); }
 
 void Bool(RValue& r, bool b) {
-  RValue_Release(&r);
+  Value_Release(&r);
   r.real = b ? 1.0 : 0.0;
   r.flags = 0;
   r.kind = KIND_BOOL;
@@ -344,7 +344,7 @@ void Io_Builtin_buffer_sizeof(RValue& result, CInstance*, CInstance*, int, RValu
 
 void Io_Builtin_buffer_get_address(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
-  RValue_Release(&result);
+  Value_Release(&result);
   result.ptr = b ? b->m_pData : nullptr;
   result.flags = 0;
   result.kind = KIND_PTR;

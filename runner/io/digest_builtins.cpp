@@ -85,16 +85,16 @@ using Hasher = std::string (*)(const void*, size_t);
 
 void Utf8(RValue& r, RValue* args, Hasher h) {
   const char* t = Arg_GetString(args, 0);
-  RValue_AssignString(&r, h(t, std::strlen(t)).c_str());
+  Value_AssignString(&r, h(t, std::strlen(t)).c_str());
 }
 void Unicode(RValue& r, RValue* args, Hasher h) {
   const std::string form = Io_DigestSixteenBitForm(Arg_GetString(args, 0));
-  RValue_AssignString(&r, h(form.data(), form.size()).c_str());
+  Value_AssignString(&r, h(form.data(), form.size()).c_str());
 }
 void File(RValue& r, RValue* args, Hasher h) {
   std::vector<uint8_t> bytes;
-  if (!ReadFile(Arg_GetString(args, 0), &bytes)) return RValue_AssignString(&r, "");
-  RValue_AssignString(&r, h(bytes.data(), bytes.size()).c_str());
+  if (!ReadFile(Arg_GetString(args, 0), &bytes)) return Value_AssignString(&r, "");
+  Value_AssignString(&r, h(bytes.data(), bytes.size()).c_str());
 }
 
 void F_Md5Unicode(RValue& r, CInstance*, CInstance*, int, RValue* a) { Unicode(r, a, Md5Hex); }
@@ -109,7 +109,7 @@ void F_Base64Encode(RValue& r, CInstance*, CInstance*, int, RValue* args) {
   const int32_t n = static_cast<int32_t>(std::strlen(t));
   std::vector<char> out(static_cast<size_t>(4 * n / 3 + 4), 0);
   Io_Base64Encode(reinterpret_cast<const uint8_t*>(t), n, out.data(), static_cast<int32_t>(out.size()));
-  RValue_AssignString(&r, out.data());
+  Value_AssignString(&r, out.data());
 }
 
 void F_Base64Decode(RValue& r, CInstance*, CInstance*, int, RValue* args) {
@@ -117,7 +117,7 @@ void F_Base64Decode(RValue& r, CInstance*, CInstance*, int, RValue* args) {
   const int32_t n = static_cast<int32_t>(std::strlen(t));
   std::vector<uint8_t> out(static_cast<size_t>(3 * n / 4 + 4), 0);
   Io_Base64Decode(t, static_cast<int32_t>(out.size()), out.data(), true);
-  RValue_AssignString(&r, reinterpret_cast<const char*>(out.data()));
+  Value_AssignString(&r, reinterpret_cast<const char*>(out.data()));
 }
 
 }  // namespace

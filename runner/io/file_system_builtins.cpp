@@ -82,7 +82,7 @@ std::string FolderOf(const std::string& path) {
 }
 
 void AssignOwnedText(RValue& result, char* text) {
-  RValue_AssignString(&result, text ? text : "");
+  Value_AssignString(&result, text ? text : "");
   std::free(text);
 }
 
@@ -198,7 +198,7 @@ BW_FILE_BUILTIN(file_find_first) {
   int32_t attributes = static_cast<int32_t>(Arg_GetReal(args, 1));
   if (mask) bw::Io_FileFindCollect(bw::g_search.names, mask, mask, attributes);
   bw::g_search.active = !bw::g_search.names.empty();
-  RValue_AssignString(&result, bw::g_search.active ? bw::g_search.names[0].c_str() : "");
+  bw::Value_AssignString(&result, bw::g_search.active ? bw::g_search.names[0].c_str() : "");
 }
 
 BW_FILE_BUILTIN(file_find_next) {
@@ -209,7 +209,7 @@ BW_FILE_BUILTIN(file_find_next) {
     if (bw::g_search.index < static_cast<int32_t>(bw::g_search.names.size()))
       text = bw::g_search.names[static_cast<size_t>(bw::g_search.index)].c_str();
   }
-  RValue_AssignString(&result, text);
+  bw::Value_AssignString(&result, text);
 }
 
 BW_FILE_BUILTIN(file_find_close) {
@@ -232,13 +232,13 @@ BW_FILE_BUILTIN(filename_name) {
 BW_FILE_BUILTIN(filename_path) {
   (void)self, (void)other;
   if (argc < 1 || args[0].Kind() == KIND_UNDEFINED) {
-    RValue_AssignString(&result, "");
+    bw::Value_AssignString(&result, "");
     bw::Value_RuntimeReportErrorText("null string passed to filename_path");
     return;
   }
   std::string path = Arg_GetString(args, 0);
   if (path.empty()) {
-    RValue_AssignString(&result, "");
+    bw::Value_AssignString(&result, "");
     return;
   }
   if (path.find_first_of("/\\") != std::string::npos) {
@@ -247,18 +247,18 @@ BW_FILE_BUILTIN(filename_path) {
   }
   std::string resolved = bw::Io_ResolveExistingPath(path);
   if (resolved.empty()) {
-    RValue_AssignString(&result, "");
+    bw::Value_AssignString(&result, "");
     return;
   }
   std::string folder = bw::FolderOf(resolved);
   if (folder.empty() || (folder.back() != '/' && folder.back() != '\\')) folder += '/';
-  RValue_AssignString(&result, folder.c_str());
+  bw::Value_AssignString(&result, folder.c_str());
 }
 
 BW_FILE_BUILTIN(filename_dir) {
   (void)self, (void)other;
   if (argc < 1 || args[0].Kind() == KIND_UNDEFINED) {
-    RValue_AssignString(&result, "");
+    bw::Value_AssignString(&result, "");
     bw::Value_RuntimeReportErrorText("null string passed to filename_dir");
     return;
   }
@@ -273,7 +273,7 @@ BW_FILE_BUILTIN(filename_dir) {
     if (!resolved.empty()) dir = bw::FolderOf(resolved);
   }
   if (dir.size() >= 2 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
-  RValue_AssignString(&result, dir.c_str());
+  bw::Value_AssignString(&result, dir.c_str());
 }
 
 BW_FILE_BUILTIN(filename_drive) {
@@ -289,7 +289,7 @@ BW_FILE_BUILTIN(filename_ext) {
 BW_FILE_BUILTIN(filename_change_ext) {
   (void)self, (void)other;
   if (argc < 2) {
-    RValue_AssignString(&result, "");
+    bw::Value_AssignString(&result, "");
     return;
   }
   std::string path = Arg_GetString(args, 0);
@@ -302,7 +302,7 @@ BW_FILE_BUILTIN(filename_change_ext) {
     out = path + ext;
   else
     out = path + "." + ext;
-  RValue_AssignString(&result, out.c_str());
+  bw::Value_AssignString(&result, out.c_str());
 }
 
 BW_FILE_BUILTIN(parameter_count) {

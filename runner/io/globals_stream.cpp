@@ -130,7 +130,7 @@ struct SectionReader {
         const char* t = Text();
         if (out != nullptr) {
           out->kind = KIND_UNDEFINED;
-          if (t != nullptr) RValue_AssignString(out, t);
+          if (t != nullptr) Value_AssignString(out, t);
         }
         break;
       }
@@ -144,7 +144,7 @@ struct SectionReader {
         }
         ScriptArray* a = nullptr;
         if (out != nullptr) {
-          a = ScriptArray_Create();
+          a = Value_ScriptArrayCreate();
           out->arr = a;
           if (n > 0) Value_ScriptArrayResize(a, n);
           GCRoots_Push(a->owner);

@@ -68,7 +68,7 @@ BW_FILE_BUILTIN(ini_open_from_string) {
 
 BW_FILE_BUILTIN(ini_close) {
   (void)self, (void)other, (void)argc, (void)args;
-  RValue_AssignString(&result, bw::Io_IniCloseCurrent().c_str());
+  bw::Value_AssignString(&result, bw::Io_IniCloseCurrent().c_str());
 }
 
 BW_FILE_BUILTIN(ini_read_string) {
@@ -78,7 +78,7 @@ BW_FILE_BUILTIN(ini_read_string) {
   std::string section = Arg_GetString(args, 0);
   std::string key = Arg_GetString(args, 1);
   IniKey* k = ini->FindKey(section.c_str(), key.c_str());
-  RValue_AssignString(&result, k ? k->value.c_str() : bw::RenderText(&args[2]).c_str());
+  bw::Value_AssignString(&result, k ? k->value.c_str() : bw::RenderText(&args[2]).c_str());
 }
 
 BW_FILE_BUILTIN(ini_read_real) {

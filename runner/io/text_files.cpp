@@ -167,7 +167,7 @@ BW_FILE_BUILTIN(file_text_readln) {
     line += static_cast<char>(c);
     if (c == '\n') break;
   }
-  RValue_AssignString(&result, line.c_str());
+  bw::Value_AssignString(&result, line.c_str());
 }
 
 BW_FILE_BUILTIN(file_text_read_string) {
@@ -182,7 +182,7 @@ BW_FILE_BUILTIN(file_text_read_string) {
     }
     if (c != 255) text += static_cast<char>(c);
   }
-  RValue_AssignString(&result, text.c_str());
+  bw::Value_AssignString(&result, text.c_str());
 }
 
 BW_FILE_BUILTIN(file_text_read_real) {

@@ -85,7 +85,7 @@ bool IsCallable(const RValue& v) {
 void ApplyFilter(const RValue& filter, const char* key, RValue* value) {
   RValue args[2];
   args[0].flags = args[1].flags = 0;
-  RValue_InitString(&args[0], key ? key : "");
+  Value_InitString(&args[0], key ? key : "");
   RValue_CopyInit(&args[1], value);
   RValue result;
   result.flags = 0;
@@ -362,7 +362,7 @@ void ValueFromJSON(RValue* out, const char* key, json_object* object) {
         RValue_ReleaseIfRef(&v);
       }
       if (n == 0) {
-        ScriptArray* empty = ScriptArray_Create();
+        ScriptArray* empty = Value_ScriptArrayCreate();
         out->arr = empty;
         out->kind = KIND_ARRAY;
       }
@@ -429,7 +429,7 @@ void DsMapAddMembers(int32_t map, json_object* object) {
   json_object_object_foreach(object, name, member) {
     RValue key, v;
     key.flags = 0;
-    RValue_InitString(&key, name);
+    Value_InitString(&key, name);
     DsValueFromJSON(&v, member);
     if (!bw::ds_access::MapAdd(map, &key, &v)) {
       // A repeated key keeps its first value; a container made for the dropped one goes too.
@@ -543,7 +543,7 @@ void json_stringify(RValue& result, CInstance* self, CInstance* other, int argc,
   json_object* object = bw::ValueToJSON("", &args[0]);
   std::string text = bw::Json_JSONPrint(object, pretty);
   json_object_put(object);
-  RValue_AssignString(&result, text.c_str());
+  bw::Value_AssignString(&result, text.c_str());
 }
 
 void json_parse(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
@@ -633,7 +633,7 @@ void json_encode(RValue& result, CInstance* self, CInstance* other, int argc, RV
       json_object_put(object);
     }
   }
-  RValue_AssignString(&result, text.c_str());
+  bw::Value_AssignString(&result, text.c_str());
 }
 
 void json_decode(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
@@ -659,13 +659,13 @@ void json_decode(RValue& result, CInstance* self, CInstance* other, int argc, RV
     if (parsed) {
       bw::DsValueFromJSON(&value, object);
     } else if (isText) {
-      RValue_InitString(&value, text != nullptr ? text : "");
+      bw::Value_InitString(&value, text != nullptr ? text : "");
     } else {
-      RValue_InitReal(&value, argc > 0 ? RValue_ToReal(&args[0]) : 0.0);
+      RValue_InitReal(&value, argc > 0 ? bw::Value_ToReal(&args[0]) : 0.0);
     }
     RValue key;
     key.flags = 0;
-    RValue_InitString(&key, "default");
+    bw::Value_InitString(&key, "default");
     if (!bw::ds_access::MapAdd(index, &key, &value)) index = -1;
     RValue_ReleaseIfRef(&key);
     RValue_ReleaseIfRef(&value);

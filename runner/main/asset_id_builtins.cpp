@@ -34,7 +34,7 @@ TagTexts ReadTags(const RValue* args, const char* builtinName) {
 void F_asset_get_index(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   RValue found;
   found.flags = 0;
-  Asset_GetRefByName(Arg_GetString(args, 0), &found);
+  Value_AssetGetRefByName(Arg_GetString(args, 0), &found);
   if (found.Kind() == KIND_REF) {
     Result_SetRef(result, RefTypeCode(found.i64), static_cast<int32_t>(found.i64 & 0xffffffff));
   } else {
@@ -88,7 +88,7 @@ void F_tag_get_assets(RValue& result, CInstance*, CInstance*, int argc, RValue* 
   if (tags.texts == nullptr) return;
   const std::vector<const char*> names = TagManager::GetAssetsWithTags(tags.texts.get(), tags.count);
   ScriptArray* a = Value_ResultSetNewArray(result, static_cast<int32_t>(names.size()));
-  for (size_t i = 0; i < names.size(); ++i) RValue_InitString(&a->elements[i], names[i]);
+  for (size_t i = 0; i < names.size(); ++i) Value_InitString(&a->elements[i], names[i]);
 }
 
 }  // namespace bw

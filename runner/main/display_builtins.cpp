@@ -82,7 +82,7 @@ void F_WindowGetShowBorder(RValue& r, CInstance*, CInstance*, int, Args) { Displ
 void F_WindowSetCaption(RValue&, CInstance*, CInstance*, int, Args args) { Window_SetCaption(Arg_GetString(args, 0)); }
 void F_WindowGetCaption(RValue& r, CInstance*, CInstance*, int, Args) {
   RValue_ReleaseIfRef(&r);
-  RValue_InitString(&r, Window_GetCaption());
+  Value_InitString(&r, Window_GetCaption());
 }
 void F_WindowSetCursor(RValue&, CInstance*, CInstance*, int, Args args) { Input_WindowSetCursor(Arg_GetInt32(args, 0)); }
 void F_WindowGetCursor(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Input_WindowGetCursor()); }
@@ -116,7 +116,7 @@ void F_WindowGetHeight(RValue& r, CInstance*, CInstance*, int, Args) { DisplayRe
 void F_WindowGetVisibleRects(RValue& r, CInstance*, CInstance*, int, Args args) {
   const std::vector<double> values = Window_GetVisibleRects(Arg_GetReal(args, 0), Arg_GetReal(args, 1),
                                                             Arg_GetReal(args, 2), Arg_GetReal(args, 3));
-  ScriptArray* array = ScriptArray_Create();
+  ScriptArray* array = Value_ScriptArrayCreate();
   Value_ScriptArrayResize(array, static_cast<int32_t>(values.size()));
   for (size_t i = 0; i < values.size(); ++i) RValue_InitReal(&array->elements[i], values[i]);
   RValue_ReleaseIfRef(&r);

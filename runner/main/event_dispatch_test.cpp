@@ -35,9 +35,9 @@ std::string ReportedText(const std::function<void()>& fn) {
 void Throw(const char* text) {
   RValue v;
   v.flags = 0;
-  RValue_InitString(&v, text);
+  Value_InitString(&v, text);
   VxBWSException e(v);
-  RValue_Release(&v);
+  Value_Release(&v);
   throw e;
 }
 

@@ -640,7 +640,7 @@ void RunnerLoadGame() {
   bool inBundle = true;
   std::string path;
   auto resolve = [&](const char* name) {
-    WorkingDirectory_Init(name);
+    bw::Value_WorkingDirectoryInit(name);
     bw::Io_FileSandboxSetGame(g.gameName, name, false);
     char resolved[4096];
     inBundle = bw::Io_LoadSaveBundleFileExists(name);
@@ -666,7 +666,7 @@ void RunnerLoadGame() {
   const bool refused = path.empty();
   if (refused) path = g_pGameFileName != nullptr ? g_pGameFileName : "";
   bw::Base_GameFileSet(path.c_str());
-  WorkingDirectory_Init(path.c_str());
+  bw::Value_WorkingDirectoryInit(path.c_str());
   bw::Value_MainConsolePrintf("VXG Game launching. Game file: %s\n", path.c_str());
   const std::string ini = bw::Main_GameDataOptionsIniPath(path.c_str());
   if (!ini.empty()) {

@@ -25,7 +25,7 @@ namespace bw::game_data_code_test {
 
 // (a, b) -> a * 10 + b: tells the order the arguments arrive in.
 void PairBuiltin(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  RValue_InitReal(&result, argc == 2 ? RValue_ToReal(&args[0]) * 10 + RValue_ToReal(&args[1]) : -1);
+  RValue_InitReal(&result, argc == 2 ? Value_ToReal(&args[0]) * 10 + Value_ToReal(&args[1]) : -1);
 }
 
 class DataFileCode : public globals_test::GlobalsWorld {
@@ -51,7 +51,7 @@ TEST_F(DataFileCode, RunsWithItsNamesBound) {
       "push.d 2\nconv.d.v\npush.d 1\nconv.d.v\ncall vm_test_pair 2\npop.v.v local.total\n"
       "pushloc total\npush.d 5\nadd.d.v\npop.v.v local.total\npushloc total\nret.v";
   datawin::AssembledCode code = datawin::AssembleBytecode(program, {
-      [](const std::string& n) { return Variable_GetOrAddId(n.c_str()); },
+      [](const std::string& n) { return Value_VariableGetOrAddId(n.c_str()); },
       [](const std::string& n) { int id = -1; return Function_Find(n.c_str(), &id) ? id : -1; }});
   ASSERT_EQ(code.error, "");
   std::vector<datawin::NameUse> variables, functions;

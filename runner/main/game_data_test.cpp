@@ -724,15 +724,15 @@ TEST(VariableBinding, CountsBeyondTheChunkAreDamageAndLeaveTheNameTablesWhole) {
       var.name = "bw_counted_var";
       datawin::WriteVariableChunk(w, true, globals, instances, locals, {var, var});
     });
-    Variable_InitNameTables(0, 0);
-    const int32_t kept = Variable_GetOrAddId("bw_kept_before_load");
+    Value_VariableInitNameTables(0, 0);
+    const int32_t kept = Value_VariableGetOrAddId("bw_kept_before_load");
     testing::internal::CaptureStdout();
     EXPECT_FALSE(LoadImage(file)) << k.globals << " " << k.instances << " " << k.locals;
     testing::internal::GetCapturedStdout();
     EXPECT_NE(g_GameData.damage.find("VARI is damaged"), std::string::npos) << g_GameData.damage;
-    EXPECT_EQ(Variable_FindIdInNameMap("bw_kept_before_load"), kept);
-    EXPECT_STREQ(Variable_GetName(kept), "bw_kept_before_load");
-    EXPECT_EQ(Variable_FindIdInNameMap("bw_counted_var"), -1);
+    EXPECT_EQ(Value_VariableFindIdInNameMap("bw_kept_before_load"), kept);
+    EXPECT_STREQ(Value_VariableGetName(kept), "bw_kept_before_load");
+    EXPECT_EQ(Value_VariableFindIdInNameMap("bw_counted_var"), -1);
   }
   // Counts within the records still load: two records hold two globals, and an instance count
   // of 0 means 2 even with fewer records.
@@ -957,7 +957,7 @@ TEST(FunctionBinding, OccurrenceChainsArePatched) {
   };
   EXPECT_EQ(word(0, 1), static_cast<uint32_t>(fn) | 0x05000000u);
   EXPECT_EQ(word(0, 3), static_cast<uint32_t>(fn));
-  const int32_t var_id = Variable_FindIdInNameMap("bw_binding_test_var");
+  const int32_t var_id = Value_VariableFindIdInNameMap("bw_binding_test_var");
   ASSERT_GE(var_id, 0);
   EXPECT_EQ(word(1, 3), 0x88000000u | (static_cast<uint32_t>(var_id) & 0x07FFFFFFu));
   EXPECT_EQ(word(1, 1), static_cast<uint32_t>(var_id) & 0x07FFFFFFu);
@@ -995,9 +995,9 @@ TEST(FunctionBinding, CompiledReferencesGetTheirIds) {
   GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));
   ASSERT_TRUE(GameData_ProcessChunks(file.data(), static_cast<uint32_t>(file.size())));
   EXPECT_GE(global.id, 0);
-  EXPECT_EQ(global.id, Variable_FindOrAddGlobalName("bw_compiled_global"));
+  EXPECT_EQ(global.id, Value_VariableFindOrAddGlobalName("bw_compiled_global"));
   EXPECT_EQ(preset.id, 100003);  // a preset id stays, and names its position
-  EXPECT_STREQ(Variable_GetName(100003), "x");
+  EXPECT_STREQ(Value_VariableGetName(100003), "x");
   EXPECT_EQ(callee.id, fn);
   EXPECT_EQ(unknown.id, -1);     // unknown: -1, no error
   EXPECT_EQ(routineRef.id, fn);
@@ -1052,12 +1052,12 @@ TEST(FunctionBinding, EveryNameOfALargeGameBindsToItsOwnEntry) {
   for (int i = 0; i < kPresets; ++i) {
     const int32_t id = 100000 + (kPresets - 1 - i);
     EXPECT_EQ(refs[i].id, id) << texts[i];
-    EXPECT_EQ(Variable_FindIdInNameMap(texts[i].c_str()), id) << texts[i];
-    EXPECT_STREQ(Variable_GetName(id), texts[i].c_str());
+    EXPECT_EQ(Value_VariableFindIdInNameMap(texts[i].c_str()), id) << texts[i];
+    EXPECT_STREQ(Value_VariableGetName(id), texts[i].c_str());
   }
   for (int i = kPresets; i < kPresets + kGlobals; ++i) {
     EXPECT_GE(refs[i].id, 0) << texts[i];
-    EXPECT_EQ(refs[i].id, Variable_FindOrAddGlobalName(texts[i].c_str())) << texts[i];
+    EXPECT_EQ(refs[i].id, Value_VariableFindOrAddGlobalName(texts[i].c_str())) << texts[i];
   }
   for (int i = kPresets + kGlobals; i < static_cast<int>(texts.size()); ++i) {
     int id = -1;
@@ -1096,7 +1096,7 @@ TEST(GlobalObjectSetup, TheChunkPassMakesTheGlobalObjectAndStartsTheCollector) {
   Base_GameDataCreateGlobalObject(3);
   ASSERT_NE(g_globalObject, nullptr);
   EXPECT_NE(g_globalObject, savedGlobal);
-  EXPECT_EQ(GC_GetAllocGeneration(), GC_GENERATION_COUNT - 1);
+  EXPECT_EQ(Value_GCGetAllocGeneration(), GC_GENERATION_COUNT - 1);
   RValue member{};
   JS_Get(g_globalObject, &member, "@@ObjectContainer@@");
   EXPECT_EQ(member.Kind(), KIND_OBJECT);
@@ -1104,7 +1104,7 @@ TEST(GlobalObjectSetup, TheChunkPassMakesTheGlobalObjectAndStartsTheCollector) {
   EXPECT_EQ(g_globalObject->prototype, ObjectPrototype_Create());
   EXPECT_TRUE(Value_GCThreadStarted());
   Base_GameDataEndLoadGeneration();
-  EXPECT_EQ(GC_GetAllocGeneration(), 0);
+  EXPECT_EQ(Value_GCGetAllocGeneration(), 0);
   g_globalObject = savedGlobal;
   g_globalObjectContainer = savedContainer;
 }

@@ -51,9 +51,9 @@ QueuedLoad g_queued;
 void PutText(IBuffer* b, const SharedString* s) {
   RValue v;
   v.flags = 0;
-  RValue_InitString(&v, s != nullptr ? s->text : "");
+  Value_InitString(&v, s != nullptr ? s->text : "");
   b->Write(buffer_string, v);
-  RValue_Release(&v);
+  Value_Release(&v);
 }
 
 void QueueDebugMessage(const char* text) {

@@ -43,7 +43,7 @@ class GameState : public testing_io::GameFolders {
  protected:
   void SetUp() override {
     GameFolders::SetUp();
-    Variable_Global_Init();
+    Value_VariableGlobalInit();
     global_ = new VxObjectBase(2, KIND_UNSET);
     g_globalObject = global_;
     ReleaseCaptions();
@@ -403,10 +403,10 @@ TEST_F(GameState, BuiltinsPassTheirArgumentsToTheBackEnds) {
   ExpectRestored();
   RValue name;
   name.flags = 0;
-  RValue_InitString(&name, "builtin.sav");
+  Value_InitString(&name, "builtin.sav");
   call("game_save", name);
   EXPECT_NE(Read(save_ + "builtin.sav"), "<missing>");
-  RValue_InitString(&name, "builtin.sav");
+  Value_InitString(&name, "builtin.sav");
   call("game_load", name);
   EXPECT_TRUE(Main_GameLoadIsQueued());
   Io_BufferFree(index);

@@ -282,7 +282,7 @@ void MainLoop_CollectStep(MainLoop_FrameContext*) {
   if (bw::g_pendingRoomChange != bw::kRoomChangeNone) return;
   DebugOverlay_BeginMarker(0xff40a040u, "Garbage Collector");
   // The closing collection step is the collector's automatic one.
-  bw::Run(bw::FrameStep::kCollect, [] { GC_Collect(-1); });
+  bw::Run(bw::FrameStep::kCollect, [] { bw::Value_GCCollect(-1); });
   // The first collection in a new room frees what the last one (and the switch) left: memory the
   // buckets would hold resident until the new room happens to use as much again.
   if (bw::g_roomSwitchedSinceCollect) {

@@ -883,12 +883,12 @@ TEST_F(RoomFile, TheRoomVariableReadsAndChangesTheRunningRoom) {
   g_pendingRoomChange = kRoomChangeNone;
   g_gameVars.transitionKind = 3;
   Main_RunnerRegisterVariables();
-  const int32_t roomId = BuiltinVariable_Find("room");
+  const int32_t roomId = Value_BuiltinVariableFind("room");
   ASSERT_GE(roomId, 0);
   const auto read = [](const char* name) {
     RValue out;
     out.kind = KIND_UNSET;
-    EXPECT_TRUE(BuiltinVariable_Get(nullptr, BuiltinVariable_Find(name), ARRAY_INDEX_NONE, &out));
+    EXPECT_TRUE(Value_BuiltinVariableGet(nullptr, Value_BuiltinVariableFind(name), ARRAY_INDEX_NONE, &out));
     EXPECT_EQ(uint32_t(uint64_t(out.i64) >> 32), 0x1000003u) << name;
     return int32_t(out.i64 & 0xffffffff);
   };
@@ -930,7 +930,7 @@ TEST_F(RoomFile, TheRoomVariableReadsAndChangesTheRunningRoom) {
   EXPECT_EQ(g_pendingRoomChange, kRoomChangeEndAfterError);
   g_pendingRoomChange = kRoomChangeNone;
   Room_End(true);
-  BuiltinVariable_ClearTable();
+  Value_BuiltinVariableClearTable();
 }
 
 // The pre-scan reads the window size the first room of the order asks for from its record, so

@@ -228,7 +228,7 @@ void Runner_StartUp() {
     // Before any script runs, so that a copy that does not own the save folder never writes there.
     bw::Io_SaveFolderTake();
     bw::Value_MainConsolePrintf("Variable_Global_Init()\n");
-    Variable_Global_Init();
+    bw::Value_VariableGlobalInit();
     bw::Value_MainConsolePrintf("PrepareGame()\n");
     if (PrepareGame() && bw::Extensions_Initialize()) {
       bw::Value_MainConsolePrintf("Run_Start\n");
@@ -285,7 +285,7 @@ void Runner_Shutdown() {
     Backgrounds_Free();
     GR_Texture_FreeAll();
     Script_Free();
-    BuiltinVariable_ClearTable();
+    bw::Value_BuiltinVariableClearTable();
     bw::Draw_FontsClear();
     ReadBack_Free();
     bw::Io_FileCloseAllBinaryFiles();
@@ -303,11 +303,11 @@ void Runner_Shutdown() {
     bw::Io_BufferDeleteAll();
     // The collector thread's work finished and its reference drops returned.
     if (bw::Value_GCThreadStarted()) bw::Value_GCWaitForThread();
-    GC_ProcessDecrefList();
+    bw::Value_GCProcessDecrefList();
     bw::Ds_FreeAll();
-    GC_CollectAll();
+    bw::Value_GCCollectAll();
     GC_DropRuntimeRoots();
-    GC_Flush();
+    bw::Value_GCFlush();
     delete g_pJobManager;
     g_pJobManager = nullptr;
   } catch (const VxBWSException& e) {

@@ -109,7 +109,7 @@ void F_asset_clear_tags(RValue& result, CInstance*, CInstance*, int argc, RValue
 }
 
 void F_asset_get_tags(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  ScriptArray* array = ScriptArray_Create();
+  ScriptArray* array = Value_ScriptArrayCreate();
   RValue_ReleaseIfRef(&result);
   result.arr = array;
   result.flags = 0;
@@ -128,7 +128,7 @@ void F_asset_get_tags(RValue& result, CInstance*, CInstance*, int argc, RValue* 
   Value_ScriptArrayResize(array, n);
   for (int32_t i = 0; i < n; ++i) {
     array->elements[i].flags = 0;
-    RValue_InitString(&array->elements[i], list->tags[static_cast<size_t>(i)]);
+    Value_InitString(&array->elements[i], list->tags[static_cast<size_t>(i)]);
   }
 }
 

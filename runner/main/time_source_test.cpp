@@ -190,7 +190,7 @@ TEST_F(TimeSources, DestroyingTheRunningSourceWaitsForItsCallback) {
 TEST_F(TimeSources, ArgumentsReachTheCallbackAndSurviveTheCaller) {
   RValue array = Undefined();
   RValue_InitReal(&array, 0);
-  ScriptArray* a = ScriptArray_Create();
+  ScriptArray* a = Value_ScriptArrayCreate();
   Value_ScriptArrayResize(a, 1);
   RValue_InitReal(&a->elements[0], 42);
   array.arr = a;
@@ -272,7 +272,7 @@ RValue& ReconfiguringCallback(CInstance*, CInstance*, RValue& result, int, RValu
 
 TEST_F(TimeSources, ReconfiguringFromItsOwnCallbackKeepsTheRunningCall) {
   auto makeArray = [](double x) {
-    ScriptArray* a = ScriptArray_Create();
+    ScriptArray* a = Value_ScriptArrayCreate();
     Value_ScriptArrayResize(a, 1);
     RValue_InitReal(&a->elements[0], x);
     RValue v;

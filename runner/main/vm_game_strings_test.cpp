@@ -49,7 +49,7 @@ class GameStrings : public globals_test::GlobalsWorld {
     index_ = index;
     datawin::AssembledCode code = datawin::AssembleBytecode(
         "push.s " + std::to_string(index) + "\nconv.s.v\nret.v",
-        {[](const std::string& n) { return Variable_GetOrAddId(n.c_str()); }, [](const std::string&) { return -1; }});
+        {[](const std::string& n) { return Value_VariableGetOrAddId(n.c_str()); }, [](const std::string&) { return -1; }});
     EXPECT_EQ(code.error, "");
     datawin::WriteCodeChunk(w, true, {{"bws_vm_strings", code.words, 0, 0}});
     std::vector<datawin::NameUse> none;

@@ -343,7 +343,7 @@ void network_resolve(RValue& result, CInstance*, CInstance*, int, RValue* args) 
   }
   const std::string text = Net_SocketAddressResolveText(Arg_GetString(args, 0));
   RValue_ReleaseIfRef(&result);
-  RValue_InitString(&result, text.c_str());
+  Value_InitString(&result, text.c_str());
 }
 
 void network_destroy(RValue& result, CInstance*, CInstance*, int, RValue* args) {

@@ -49,9 +49,9 @@ void NewStruct(RValue* out) {
 void SetText(VxObjectBase* object, const char* name, const char* text) {
   RValue v;
   v.flags = 0;
-  RValue_InitString(&v, text);
+  Value_InitString(&v, text);
   VxObjectBase::SetValue(object, name, &v, 0);
-  RValue_Release(&v);
+  Value_Release(&v);
 }
 
 std::string Stringify(RValue* value) {
@@ -70,12 +70,12 @@ VxObjectBase* MakeHolder(const char* type, const RValue* value) {
   NewStruct(&holder);
   SetText(holder.obj, "type", type);
   VxObjectBase::SetValue(holder.obj, "value", value, 0);
-  GlobalObjectContainer_Add(holder.obj);
+  Value_GlobalObjectContainerAdd(holder.obj);
   return holder.obj;
 }
 
 void DropHolder(VxObjectBase** holder) {
-  if (*holder != nullptr) GlobalObjectContainer_Remove(*holder);
+  if (*holder != nullptr) Value_GlobalObjectContainerRemove(*holder);
   *holder = nullptr;
 }
 
@@ -265,7 +265,7 @@ void NetworkManager::HandleMessage(const char* text) {
   }
   struct Release {
     RValue* v;
-    ~Release() { RValue_ReleaseIfRefNoThrow(v); }
+    ~Release() { bw::Value_ReleaseIfRefNoThrow(v); }
   } release{&message};
   if (!bw::IsStruct(&message) || message.obj->objectKind != OBJECT_KIND_STRUCT) {
     bw::Value_RuntimeReportError("Unsupported structure of packet.");
@@ -450,8 +450,8 @@ void bw::Net_WallpaperRegisterFunctions() {
 }
 
 void bw::Net_WallpaperRegisterVariables() {
-  Variable_Add("wallpaper_config", bw::GetConfig, nullptr);
-  Variable_Add("wallpaper_subscription_data", bw::GetSubscriptionData, nullptr);
+  Value_VariableAdd("wallpaper_config", bw::GetConfig, nullptr);
+  Value_VariableAdd("wallpaper_subscription_data", bw::GetSubscriptionData, nullptr);
 }
 
 namespace bw {

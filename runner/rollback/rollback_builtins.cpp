@@ -48,7 +48,7 @@ int32_t PlayerIdArg(CInstance* self, int argc, RValue* args, const char* functio
     Value_RuntimeReportError("Could not find player_id on this instance, you need to pass it in to %s().", function);
     return 0;
   }
-  return bw::TruncateToInt32(RValue_ToReal(member));
+  return bw::TruncateToInt32(Value_ToReal(member));
 }
 
 void EmptyStructValue(RValue& result) {
@@ -107,7 +107,7 @@ bool GetRunning(CInstance*, int32_t, RValue* out) {
 bool GetApiServer(CInstance*, int32_t, RValue* out) {
   std::string host = Rollback_GetLaunchSetting("api_env");
   if (host.empty()) host = Rollback_State().apiHost;
-  RValue_AssignString(out, ("https://" + host).c_str());
+  Value_AssignString(out, ("https://" + host).c_str());
   return true;
 }
 
@@ -132,7 +132,7 @@ void F_rollback_define_input(RValue&, CInstance*, CInstance*, int argc, RValue* 
 
 void F_rollback_define_mock_input(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (RefusedAfterCreate("rollback_define_mock_input")) return;
-  const int32_t player = bw::TruncateToInt32(RValue_ToReal(&args[0]));
+  const int32_t player = bw::TruncateToInt32(Value_ToReal(&args[0]));
   if (VxObjectBase* definition = StructArg(argc, args, 1)) Rollback_ParseMockDefinition(player, definition);
 }
 
@@ -358,10 +358,10 @@ void bw::Rollback_RegisterBuiltins() {
 }
 
 void bw::Rollback_VariablesRegister() {
-  Variable_Add("rollback_current_frame", bw::GetCurrentFrame, nullptr);
-  Variable_Add("rollback_confirmed_frame", bw::GetConfirmedFrame, nullptr);
-  Variable_Add("rollback_event_id", bw::GetEventId, nullptr);
-  Variable_Add("rollback_event_param", bw::GetEventParam, nullptr);
-  Variable_Add("rollback_game_running", bw::GetRunning, nullptr);
-  Variable_Add("rollback_api_server", bw::GetApiServer, nullptr);
+  Value_VariableAdd("rollback_current_frame", bw::GetCurrentFrame, nullptr);
+  Value_VariableAdd("rollback_confirmed_frame", bw::GetConfirmedFrame, nullptr);
+  Value_VariableAdd("rollback_event_id", bw::GetEventId, nullptr);
+  Value_VariableAdd("rollback_event_param", bw::GetEventParam, nullptr);
+  Value_VariableAdd("rollback_game_running", bw::GetRunning, nullptr);
+  Value_VariableAdd("rollback_api_server", bw::GetApiServer, nullptr);
 }

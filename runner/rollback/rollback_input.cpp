@@ -191,7 +191,7 @@ void Rollback_ParseInputDefinition(VxObjectBase* definition) {
   for (int32_t i = 0; i < map->capacity; ++i) {
     const PropertyMapEntry& e = map->entries[i];
     if (e.hash == 0 || e.slot == nullptr || e.slot->Kind() == KIND_UNSET) continue;
-    const char* label = Variable_GetName(e.key);
+    const char* label = bw::Value_VariableGetName(e.key);
     const RValue& v = *e.slot;
     if (v.Kind() == KIND_REAL) {
       push(label, bw::TruncateToInt32(v.real));
@@ -223,9 +223,9 @@ void Rollback_ParseMockDefinition(int32_t playerId, VxObjectBase* definition) {
   for (int32_t i = 0; i < map->capacity; ++i) {
     const PropertyMapEntry& e = map->entries[i];
     if (e.hash == 0 || e.slot == nullptr || e.slot->Kind() == KIND_UNSET) continue;
-    const char* label = Variable_GetName(e.key);
+    const char* label = bw::Value_VariableGetName(e.key);
     if (e.slot->Kind() != KIND_REAL) bw::Value_RuntimeReportError("Mock definition contains non-real value.");
-    const int32_t code = bw::TruncateToInt32(RValue_ToReal(e.slot));
+    const int32_t code = bw::TruncateToInt32(bw::Value_ToReal(e.slot));
     bw::Rollback_Console("Pushing '%s' with keycode '%d' to mock input definition for player_id %d.\n", label,
                      code, playerId);
     pairs.push_back({label, code});

@@ -224,9 +224,9 @@ void Rollback_GetPlayerInfoStruct(int32_t playerId, RValue* out) {
 void bw::Rollback_SetEventParameters(VxObjectBase* parameters) {
   RollbackState& s = bw::Rollback_State();
   if (s.eventParameters == parameters) return;
-  if (s.eventParameters != nullptr) GlobalObjectContainer_Remove(s.eventParameters);
+  if (s.eventParameters != nullptr) Value_GlobalObjectContainerRemove(s.eventParameters);
   s.eventParameters = parameters;
-  if (parameters != nullptr) GlobalObjectContainer_Add(parameters);
+  if (parameters != nullptr) Value_GlobalObjectContainerAdd(parameters);
 }
 
 // The on-screen messages of a hosted build; this build shows none, and the console has the text.

@@ -163,9 +163,9 @@ void PutText(IBuffer* b, const char* text) {
 void RollbackStateFormatSetMember(VxObjectBase* object, int32_t id, const RValue* value) {
   if (!object->IsExtensible()) return;
   RValue* slot = object->GetOwnSlot(id);
-  RValue_Release(slot);
+  Value_Release(slot);
   GCRoots_Push(object);
-  RValue_CopyOver(slot, value);
+  Value_CopyOver(slot, value);
   GCRoots_Pop(1);
   slot->flags = value->flags;
 }
@@ -292,7 +292,7 @@ bool RollbackStateWriter::WriteVariables(IBuffer* buffer, CInstance* root, VxObj
   // Indexed, not iterated: deeper objects may add levels and move the outer vector.
   for (size_t i = 0; i < members_[depth_ - 1].size(); ++i) {
     const auto [id, value] = members_[depth_ - 1][i];
-    bw::PutText(buffer, Variable_GetName(id));
+    bw::PutText(buffer, bw::Value_VariableGetName(id));
     if (!WriteValue(buffer, root, *value)) {
       --depth_;
       return false;
@@ -385,7 +385,7 @@ bool RollbackStateWriter::WriteValue(IBuffer* buffer, CInstance* root, const RVa
       return WriteObject(buffer, root, value);
     default:
       bw::Value_RuntimeReportError("Can't serialize RValue with kind=%d (%s).", static_cast<int32_t>(value.kind),
-                                   RValue_KindName(&value));
+                                   bw::Value_KindName(&value));
       return true;
   }
 }
@@ -456,7 +456,7 @@ bool RollbackStateReader::ReadVariables(IBuffer* buffer, CInstance* root, VxObje
     if (name == nullptr) return false;
     // Only names this process knows: a state never brings new ones, and a damaged state must not
     // grow the process-wide name table. A member of an unknown name is read and dropped.
-    slotVariable_ = object != nullptr ? Variable_FindIdInNameMap(name) : -1;
+    slotVariable_ = object != nullptr ? bw::Value_VariableFindIdInNameMap(name) : -1;
     slotElement_ = -1;
     RValue value;
     bw::InitUndefined(&value);
@@ -485,7 +485,7 @@ bool RollbackStateReader::ReadArray(IBuffer* buffer, CInstance* root, VxObjectBa
     case ReferenceKind::kNoRefId: {
       int32_t refId = -1;
       if (refKind == 0 && !bw::Get(buffer, &refId)) return false;
-      array = ScriptArray_Create();
+      array = bw::Value_ScriptArrayCreate();
       VxObjectBase* holder = bw::Value_ScriptArrayOwnerOf(array);
       bw::TakeNewArray(out, array);
       GC_WriteBarrier(container, holder);
@@ -616,7 +616,7 @@ bool RollbackStateReader::ReadObject(IBuffer* buffer, CInstance* root, VxObjectB
       object = new CCurvePoint();
     if (object != nullptr) bw::SetObjectValue(out, kindWord, object);
   } else if (objectKind == OBJECT_KIND_ARRAY_HOLDER) {
-    ScriptArray* array = ScriptArray_Create();
+    ScriptArray* array = bw::Value_ScriptArrayCreate();
     object = bw::Value_ScriptArrayOwnerOf(array);
     // The holder of a struct-typed value keeps its array alive through the collector.
     bw::SetObjectValue(out, kindWord, object);
@@ -680,7 +680,7 @@ bool RollbackStateReader::ReadValue(IBuffer* buffer, CInstance* root, VxObjectBa
     case KIND_STRING: {
       const char* text = bw::ReadText(buffer);
       if (text == nullptr) return false;
-      RValue_AssignString(out, text);
+      bw::Value_AssignString(out, text);
       out->kind = (kindWord & ~KIND_MASK) | KIND_STRING;
       return true;
     }

@@ -44,7 +44,7 @@ bool ReadMatrix(const RValue& value, const char* name, Matrix4* out) {
     Value_RuntimeReportError("%s() - must be 16 entries in array", name);
     return false;
   }
-  for (int i = 0; i < 16; ++i) out->m[i] = static_cast<float>(RValue_ToReal(&a->elements[i]));
+  for (int i = 0; i < 16; ++i) out->m[i] = static_cast<float>(Value_ToReal(&a->elements[i]));
   return true;
 }
 

@@ -277,7 +277,7 @@ TEST_F(CameraScripts, ScriptValuesAreStoredAndRunWithTheCameraAsEventObject) {
     Function_Add("camera_test_probe", &Probe, 0);
     ASSERT_TRUE(Function_Find("camera_test_probe", &fn));
   }
-  GC_CollectAll();
+  Value_GCCollectAll();
   RValue method;
   method.flags = 0;
   InitUndefined(&method);
@@ -288,7 +288,7 @@ TEST_F(CameraScripts, ScriptValuesAreStoredAndRunWithTheCameraAsEventObject) {
   EXPECT_TRUE(container.Holds(proxy));
   VxObjectBase* held = camera->beginScript.obj;
   const int32_t withMethod = Value_GCLiveObjectCount();
-  GC_CollectAll();
+  Value_GCCollectAll();
   EXPECT_EQ(Value_GCLiveObjectCount(), withMethod) << "neither the proxy nor the method is freed";
   const testing_io::Called got = Invoke(F_camera_get_begin_script, {Num(c)});
   EXPECT_EQ(got.value.obj, held);
@@ -306,7 +306,7 @@ TEST_F(CameraScripts, ScriptValuesAreStoredAndRunWithTheCameraAsEventObject) {
   Invoke(F_camera_destroy, {Num(c)});
   EXPECT_EQ(proxy->camera, nullptr) << "let go with its camera";
   EXPECT_FALSE(container.Holds(proxy));
-  GC_CollectAll();
+  Value_GCCollectAll();
   EXPECT_LT(Value_GCLiveObjectCount(), withMethod) << "the method and the proxy are collectable";
 
   saved.Seek(buffer_seek_start, 0);

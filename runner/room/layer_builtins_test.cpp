@@ -187,7 +187,7 @@ TEST_F(LayerBuiltins, ScriptValuesAndTheLayerScriptInstance) {
   RoomLayers_ReleaseAll(Room());
   EXPECT_EQ(Base_LayerScriptInstance(), nullptr) << "forgotten at room end";
   // The forgotten instance is the collector's now: free it while the test's object types exist.
-  GC_Collect(4);
+  Value_GCCollect(4);
 }
 
 // The proxy is held by the global object container while its layer exists, and marks what the
@@ -205,7 +205,7 @@ TEST_F(LayerBuiltins, AMethodKeepsItsProxyUntilTheLayerGoes) {
     Function_Add("layer_exists", &F_layer_exists, 1);
     ASSERT_TRUE(Function_Find("layer_exists", &fn));
   }
-  GC_CollectAll();  // what earlier tests left behind
+  Value_GCCollectAll();  // what earlier tests left behind
   Value_MakeUnboundMethod(&method, fn);
   ASSERT_TRUE(IsMethodValue(&method));
   layer->SetBeginScript(method);
@@ -215,7 +215,7 @@ TEST_F(LayerBuiltins, AMethodKeepsItsProxyUntilTheLayerGoes) {
   EXPECT_TRUE(container.Holds(proxy));
   VxObjectBase* held = layer->beginScript.obj;
   const int32_t withMethod = Value_GCLiveObjectCount();
-  GC_CollectAll();
+  Value_GCCollectAll();
   EXPECT_EQ(Value_GCLiveObjectCount(), withMethod) << "neither the proxy nor the method is freed";
   EXPECT_EQ(layer->beginScript.obj, held);
   EXPECT_EQ(proxy->layer, layer);
@@ -224,13 +224,13 @@ TEST_F(LayerBuiltins, AMethodKeepsItsProxyUntilTheLayerGoes) {
   RValue_InitReal(&none, -1);
   layer->SetBeginScript(none);
   EXPECT_EQ(layer->proxy, proxy) << "kept once made";
-  GC_CollectAll();
+  Value_GCCollectAll();
   const int32_t proxyOnly = Value_GCLiveObjectCount();
   EXPECT_EQ(proxyOnly, withMethod - 1) << "the replaced method is freed, the proxy stays";
   Invoke(F_layer_destroy, {LayerRef(id)});
   EXPECT_EQ(proxy->layer, nullptr) << "detached with its layer";
   EXPECT_FALSE(container.Holds(proxy));
-  GC_CollectAll();
+  Value_GCCollectAll();
   EXPECT_EQ(Value_GCLiveObjectCount(), proxyOnly - 1) << "and freed once let go";
 }
 

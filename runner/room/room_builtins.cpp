@@ -88,7 +88,7 @@ class ArrayBuilder {
  public:
   explicit ArrayBuilder(int32_t n) {
     value_.flags = 0;
-    value_.arr = ScriptArray_Create();
+    value_.arr = Value_ScriptArrayCreate();
     value_.kind = KIND_ARRAY;
     if (n > 0) {
       // Sized by its last element first, so the array takes its length at once.
@@ -169,7 +169,7 @@ void EffectInfoStruct(const LayerEffectInfo& info, RValue* out) {
         case 1: RValue_InitReal(&v, p.numbers[k]); break;
         case 2: InitInt32(&v, static_cast<int32_t>(p.numbers[k])); break;
         case 3: RValue_InitBool(&v, p.numbers[k] != 0 ? 1 : 0); break;
-        case 4: InitUndefined(&v); RValue_InitString(&v, p.texts[k].c_str()); break;
+        case 4: InitUndefined(&v); Value_InitString(&v, p.texts[k].c_str()); break;
         default: RValue_InitReal(&v, 0); break;
       }
       values.Put(static_cast<int32_t>(k), &v);
@@ -386,7 +386,7 @@ void F_room_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) 
   const char* name = Room_GetName(UnrangedRoom(args, 0));
   RValue_ReleaseIfRef(&result);
   result.flags = 0;
-  RValue_InitString(&result, name);
+  Value_InitString(&result, name);
 }
 
 void F_room_get_info(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {

@@ -203,7 +203,7 @@ void Room_CreateStoredInstances(CRoom* room) {
     if (const auto* e = static_cast<InstanceElement*>(room->instanceElementIds.Find(r->id)))
       Layers_RoomLayersAddInstanceToLayer(room, e->layer, inst);
     // Live instances are pinned for the collector until they are taken out of the game.
-    GlobalObjectContainer_Add(inst);
+    Value_GlobalObjectContainerAdd(inst);
     room_lists::Append(room, inst, false);
     Base_InstanceIdMapAdd(r->id, inst);
     Instance_RefreshCollision(inst);
@@ -422,7 +422,7 @@ void bw::Room_CopyFrom(CRoom* room, const CRoom* source, bool clearFirst, bool c
   for (const CInstance* from = source->firstActive; from != nullptr; from = from->roomNext) {
     auto* inst = new CInstance(0, 0, 0, -1, false);
     Instance_CopyFrom(inst, from, false);
-    GlobalObjectContainer_Add(inst);
+    Value_GlobalObjectContainerAdd(inst);
     bw::room_lists::Append(room, inst, false);
     InstanceIdMap::Insert(inst);
   }
@@ -430,7 +430,7 @@ void bw::Room_CopyFrom(CRoom* room, const CRoom* source, bool clearFirst, bool c
     auto* inst = new CInstance(0, 0, 0, -1, false);
     Instance_CopyFrom(inst, from, false);
     inst->instanceFlags |= bw::INSTANCE_DEACTIVATED_COMMITTED;
-    GlobalObjectContainer_Add(inst);
+    Value_GlobalObjectContainerAdd(inst);
     bw::room_lists::Append(room, inst, true);
     InstanceIdMap::Insert(inst);
   }

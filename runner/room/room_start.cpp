@@ -78,7 +78,7 @@ void RunCode(CInstance* self, CCode* code) {
   RValue result;
   RValue_InitUnset(&result);
   Code_Execute(self, self, code, &result, 0);
-  RValue_ReleaseIfRefNoThrow(&result);
+  Value_ReleaseIfRefNoThrow(&result);
 }
 
 void SafePoint(CRoom* room, bool ending) {

@@ -12,7 +12,7 @@ namespace {
 void SetCaption(SharedString** caption, const char* text) {
   RValue v;
   v.flags = 0;
-  RValue_InitString(&v, text);
+  Value_InitString(&v, text);
   SharedString* old = *caption;
   *caption = v.str;
   if (old != nullptr) Value_SharedStringRelease(old);
@@ -53,6 +53,6 @@ void RunState_Shutdown() {
   bw::DropCaption(&g.captionLives);
   bw::DropCaption(&g.captionHealth);
   bw::Reset(g);
-  GC_CollectAll();
-  ObjectPools_Drain();
+  bw::Value_GCCollectAll();
+  bw::Value_ObjectPoolsDrain();
 }

@@ -127,7 +127,7 @@ void F_tileset_get_uvs(RValue& result, CInstance*, CInstance*, int, RValue* args
     const TexturePageEntry e = Draw_PageEntryRead(reinterpret_cast<const TexturePageEntry*>(t->pageEntry));
     if (const TextureEntry* page = GR_Texture_GetEntry(e.textureIndex)) Draw_PageEntryUVs(e, *page, uvs);
   }
-  ArrayValue_FromReals(result, 8, uvs);
+  Value_ArrayValueFromReals(result, 8, uvs);
 }
 
 }  // namespace bw

@@ -154,7 +154,7 @@ BW_CURVE_ACCESSOR(SetPointFloat) {
   (void)argc;
   if (RefuseIndex(SetterIndex(args))) return result;
   auto* p = Self<CCurvePoint>(self);
-  p->*Member = static_cast<float>(RValue_ToReal(args[0]));
+  p->*Member = static_cast<float>(Value_ToReal(args[0]));
   p->MarkChanged();
   return result;
 }

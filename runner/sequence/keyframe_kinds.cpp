@@ -59,7 +59,7 @@ namespace {
 void InstallKeyframesAccessor(IKeyframeStore* store) {
   VxObjectBase* accessor =
       Accessor_Create(store, Sequence_KeyframeStoreKeyframesGetter, Sequence_KeyframeStoreKeyframesSetter);
-  RValue* slot = store->GetOwnSlot(Variable_GetOrAddId("keyframes"));
+  RValue* slot = store->GetOwnSlot(Value_VariableGetOrAddId("keyframes"));
   RValue_ReleaseIfRef(slot);
   slot->obj = accessor;
   slot->flags = 0;

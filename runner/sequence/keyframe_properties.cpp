@@ -39,7 +39,7 @@ template <float KeyframeBase::*Member>
 BW_KEY_ACCESSOR(SetFloat) {
   (void)argc;
   if (RefuseIndex(SetterIndex(args))) return result;
-  Self<KeyframeBase>(self)->*Member = static_cast<float>(RValue_ToReal(args[0]));
+  Self<KeyframeBase>(self)->*Member = static_cast<float>(Value_ToReal(args[0]));
   return result;
 }
 template <bool KeyframeBase::*Member>
@@ -52,7 +52,7 @@ template <bool KeyframeBase::*Member>
 BW_KEY_ACCESSOR(SetFlag) {
   (void)argc;
   if (RefuseIndex(SetterIndex(args))) return result;
-  Self<KeyframeBase>(self)->*Member = RValue_ToBool(args[0]);
+  Self<KeyframeBase>(self)->*Member = Value_ToBool(args[0]);
   return result;
 }
 
@@ -141,7 +141,7 @@ template <class K, bool K::*Member>
 BW_KEY_ACCESSOR(SetBool) {
   (void)argc;
   if (RefuseIndex(SetterIndex(args))) return result;
-  static_cast<K*>(Self<CTrackKeyBase>(self))->*Member = RValue_ToBool(args[0]);
+  static_cast<K*>(Self<CTrackKeyBase>(self))->*Member = Value_ToBool(args[0]);
   return result;
 }
 template <class K, std::string K::*Member>
@@ -169,7 +169,7 @@ BW_KEY_ACCESSOR(SetValue) {
   (void)argc;
   if (RefuseIndex(SetterIndex(args))) return result;
   auto* k = static_cast<K*>(Self<CTrackKeyBase>(self));
-  k->value = static_cast<float>(RValue_ToReal(args[0]));
+  k->value = static_cast<float>(Value_ToReal(args[0]));
   k->ClearCurve();
   return result;
 }
@@ -231,7 +231,7 @@ BW_KEY_ACCESSOR(SetColour) {
     // Low 8 bits of each part, unclamped.
     uint32_t byte[4];
     for (int i = 0; i < 4; ++i)
-      byte[i] = static_cast<uint32_t>(static_cast<int64_t>(RValue_ToReal(&a->elements[i]) * 255.0)) & 0xFFu;
+      byte[i] = static_cast<uint32_t>(static_cast<int64_t>(Value_ToReal(&a->elements[i]) * 255.0)) & 0xFFu;
     k->colour = byte[1] | byte[2] << 8 | byte[3] << 16 | byte[0] << 24;
   } else {
     k->colour = static_cast<uint32_t>(RValue_ToInt32(v));
@@ -308,7 +308,7 @@ BW_KEY_ACCESSOR(GetEvents) {
   const int64_t index = GetterIndex(argc, args);
   if (index == kNoIndex) {
     ScriptArray* array = NewArray(count);
-    for (int32_t i = 0; i < count; ++i) RValue_AssignString(&array->elements[i], messages[i].c_str());
+    for (int32_t i = 0; i < count; ++i) Value_AssignString(&array->elements[i], messages[i].c_str());
     SetArray(result, array);
     return result;
   }

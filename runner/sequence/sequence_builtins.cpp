@@ -174,7 +174,7 @@ void F_sequence_get_objects(RValue& result, CInstance*, CInstance*, int argc, RV
   if (s == nullptr) return;
   std::vector<int32_t> objects;
   Sequence_GetObjects(s, &objects);
-  ScriptArray* array = ScriptArray_Create();
+  ScriptArray* array = Value_ScriptArrayCreate();
   Value_ScriptArrayResize(array, static_cast<int32_t>(objects.size()));
   for (size_t i = 0; i < objects.size(); ++i) {
     array->elements[i].flags = 0;

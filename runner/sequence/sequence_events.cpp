@@ -66,7 +66,7 @@ void RunMember(CSequenceInstance* instance, int32_t memberId) {
   if (sequence == nullptr || memberId < 0) return;
   CallMethodSlot(sequence->FindMapSlot(memberId), instance);
 }
-int32_t MemberId(const char* member) { return member != nullptr ? Variable_FindId(member) : -1; }
+int32_t MemberId(const char* member) { return member != nullptr ? Value_VariableFindId(member) : -1; }
 
 // Whether one step of the head passed the frame s: every frame is passed once however the head
 // moves, so a keyframe longer than a step still fires once. Moving forwards the step covers

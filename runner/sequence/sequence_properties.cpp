@@ -97,7 +97,7 @@ BW_SEQ_ACCESSOR(GetNumber) {
 // Refused numbers leave the field as it was and say so on the console.
 bool InRange(const RValue* v, uint32_t limit, const char* what) {
   if (static_cast<uint32_t>(RValue_ToInt32(v)) <= limit) return true;
-  Value_MainConsolePrintf("Trying to set %s to out-of-bounds value %f\n", what, RValue_ToReal(v));
+  Value_MainConsolePrintf("Trying to set %s to out-of-bounds value %f\n", what, Value_ToReal(v));
   return false;
 }
 
@@ -119,20 +119,20 @@ template <float CSequence::*Member>
 BW_SEQ_ACCESSOR(SetFloat) {
   (void)argc;
   if (RefuseIndex(SetterIndex(args))) return result;
-  Self<CSequence>(self)->*Member = static_cast<float>(RValue_ToReal(args[0]));
+  Self<CSequence>(self)->*Member = static_cast<float>(Value_ToReal(args[0]));
   return result;
 }
 BW_SEQ_ACCESSOR(SetLength) {
   (void)argc;
   if (RefuseIndex(SetterIndex(args))) return result;
-  const auto v = static_cast<float>(RValue_ToReal(args[0]));
+  const auto v = static_cast<float>(Value_ToReal(args[0]));
   Self<CSequence>(self)->length = v < 0 ? 0 : v;
   return result;
 }
 BW_SEQ_ACCESSOR(SetVolume) {
   (void)argc;
   if (RefuseIndex(SetterIndex(args))) return result;
-  const auto v = static_cast<float>(RValue_ToReal(args[0]));
+  const auto v = static_cast<float>(Value_ToReal(args[0]));
   Self<CSequence>(self)->volume = v > 0 ? v : 0;  // NaN as well
   return result;
 }
@@ -251,7 +251,7 @@ BW_SEQ_ACCESSOR(SetTagFlag) {
   (void)argc;
   if (RefuseIndex(SetterIndex(args))) return result;
   auto* t = Self<CSequenceBaseTrack>(self);
-  const bool on = RValue_ToBool(args[0]);
+  const bool on = Value_ToBool(args[0]);
   if (on == (t->Tag(Kind) == nullptr)) return result;
   t->SetTag(Kind, on ? nullptr : std::make_unique<TrackTag>(Kind));
   return result;

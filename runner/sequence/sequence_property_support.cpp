@@ -34,10 +34,10 @@ void SetObject(RValue& result, VxObjectBase* object) {
   result.kind = KIND_OBJECT;
 }
 
-void SetText(RValue& result, const std::string& text) { RValue_AssignString(&result, text.c_str()); }
+void SetText(RValue& result, const std::string& text) { Value_AssignString(&result, text.c_str()); }
 
 ScriptArray* NewArray(int32_t count) {
-  ScriptArray* array = ScriptArray_Create();
+  ScriptArray* array = Value_ScriptArrayCreate();
   Value_ScriptArrayResize(array, count);
   return array;
 }

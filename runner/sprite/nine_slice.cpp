@@ -69,14 +69,14 @@ RValue& GetEnabled(CInstance* self, CInstance*, RValue& result, int argc, RValue
 // The cache does not depend on the switch: it is left as it is.
 RValue& SetEnabled(CInstance* self, CInstance*, RValue& result, int, RValue** args) {
   if (RefuseIndex(SetterIndex(args))) return result;
-  Self(self)->enabled = RValue_ToBool(args[0]);
+  Self(self)->enabled = Value_ToBool(args[0]);
   return result;
 }
 RValue& GetTileMode(CInstance* self, CInstance*, RValue& result, int argc, RValue** args) {
   const int32_t index = GetterIndex(argc, args);
   CNineSliceData* n = Self(self);
   if (index == INT32_MIN) {
-    ScriptArray* array = ScriptArray_Create();
+    ScriptArray* array = Value_ScriptArrayCreate();
     Value_ScriptArrayResize(array, 5);
     for (int i = 0; i < 5; ++i) RValue_InitReal(&array->elements[i], n->tileModes[i]);
     RValue_ReleaseIfRef(&result);

@@ -39,7 +39,7 @@ namespace {
 using bw::Result_SetBool;
 using bw::Result_SetReal;
 
-void SetString(RValue& result, const char* text) { RValue_AssignString(&result, text); }
+void SetString(RValue& result, const char* text) { Value_AssignString(&result, text); }
 
 void SetArray(RValue& result, ScriptArray* array) {
   RValue_ReleaseIfRef(&result);
@@ -49,7 +49,7 @@ void SetArray(RValue& result, ScriptArray* array) {
 }
 
 ScriptArray* NewArray(int32_t length) {
-  ScriptArray* array = ScriptArray_Create();
+  ScriptArray* array = Value_ScriptArrayCreate();
   Value_ScriptArrayResize(array, length);
   return array;
 }
@@ -312,7 +312,7 @@ void F_skeleton_skin_create(RValue& result, CInstance* self, CInstance*, int, RV
   const RValue& list = args[1];
   if (list.Kind() != KIND_ARRAY) {
     Value_RuntimeReportError("skeleton_skin_create argument 2 incorrect type (%s) expecting an Array",
-                             RValue_KindName(&list));
+                             Value_KindName(&list));
     return;
   }
   std::vector<std::string> skins;
@@ -323,7 +323,7 @@ void F_skeleton_skin_create(RValue& result, CInstance* self, CInstance*, int, RV
       Value_RuntimeReportError(
           "skeleton_skin_create argument 2 [array element %d] incorrect type (%s) expecting a "
           "String",
-          i, RValue_KindName(&e));
+          i, Value_KindName(&e));
       continue;
     }
     const char* text = StringText(&e);
@@ -521,7 +521,7 @@ void F_skeleton_get_num_bounds(RValue& result, CInstance* self, CInstance*, int,
 void F_skeleton_get_bounds(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
   ScriptArray* array = NewArray(2);
   RValue_InitReal(&array->elements[0], 0);
-  RValue_InitString(&array->elements[1], "");
+  Value_InitString(&array->elements[1], "");
   SetArray(result, array);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
@@ -531,7 +531,7 @@ void F_skeleton_get_bounds(RValue& result, CInstance* self, CInstance*, int, RVa
   if (!s->GetBoundsPolygon(Arg_GetInt32(args, 0), &name, &count, &vertices)) return;
   array = NewArray(2 + 2 * count);
   RValue_InitReal(&array->elements[0], count);
-  RValue_InitString(&array->elements[1], name.c_str());
+  Value_InitString(&array->elements[1], name.c_str());
   for (int32_t i = 0; i < 2 * count && static_cast<size_t>(i) < vertices.size(); ++i)
     RValue_InitReal(&array->elements[2 + i], vertices[i]);
   SetArray(result, array);

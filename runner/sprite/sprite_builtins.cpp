@@ -96,7 +96,7 @@ void F_sprite_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) 
 void F_sprite_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* name = Sprite_GetName(Sprite_ArgUnranged(args, 0));
   RValue_ReleaseIfRef(&result);
-  RValue_InitString(&result, name);
+  Value_InitString(&result, name);
 }
 
 void F_sprite_get_number(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {

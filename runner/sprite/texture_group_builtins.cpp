@@ -199,7 +199,7 @@ void F_texturegroup_get_names(RValue& result, CInstance*, CInstance*, int, RValu
   ScriptArray* a = Value_ResultSetNewArray(result, count);
   for (int32_t i = count; i-- > 0;) {
     const char* name = Graphics_TextureGroupsAt(i)->name;
-    RValue_InitString(&a->elements[i], name != nullptr ? name : "");
+    Value_InitString(&a->elements[i], name != nullptr ? name : "");
   }
 }
 

@@ -86,7 +86,7 @@ void SaveChangeLoad(CInstance* self, CInstance* other) {
   PrintVisits(self, other, "before save", -3);
   RValue name;
   name.flags = 0;
-  RValue_InitString(&name, "events.sav");
+  Value_InitString(&name, "events.sav");
   CallDropping(self, other, g_gameSave, {&name});
   With(self, other, -3, [](CInstance* inst) { inst->x += 1000; });
   PrintVisits(self, other, "changed", -3);
@@ -102,8 +102,8 @@ RValue& Timeout(CInstance*, CInstance*, RValue& result, int, RValue**) {
 }
 
 void StartTimeline(CInstance* self, CInstance* other) {
-  const int32_t index = BuiltinVariable_Find("timeline_index");
-  const int32_t running = BuiltinVariable_Find("timeline_running");
+  const int32_t index = Value_BuiltinVariableFind("timeline_index");
+  const int32_t running = Value_BuiltinVariableFind("timeline_running");
   With(self, other, 0, [&](CInstance* inst) {
     RValue zero = Real(0), on = Real(1);
     Variable_SetOnObject(AsObject(inst), index, ARRAY_INDEX_NONE, &zero);

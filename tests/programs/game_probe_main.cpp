@@ -50,7 +50,7 @@ Value GlobalNamed(const char* name) {
   RValue out;
   out.flags = 0;
   RValue_InitUnset(&out);
-  const int32_t id = Variable_FindId(name);
+  const int32_t id = Value_VariableFindId(name);
   if (id >= 0) GlobalVariable_Get(id, ARRAY_INDEX_NONE, &out, false, false);
   return Value::Adopt(out);
 }

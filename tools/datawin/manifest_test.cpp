@@ -534,7 +534,7 @@ TEST(DatawinManifest, ExtensionPackagesRoundTrip) {
   Extensions_GetOptionValue(0, "Mode", &mode);
   ASSERT_EQ(mode.Kind(), KIND_STRING);
   EXPECT_STREQ(bw::StringText(&mode), "fast");
-  RValue_Release(&mode);
+  Value_Release(&mode);
   RValue on;
   on.flags = 0;
   Extensions_GetOptionValue(0, "On", &on);

@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("XDG_DATA_HOME", root, 1);
   if (chdir(root) != 0) std::abort();
   bw::Main_RunnerFillRuntimeHooks();
-  if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
+  if (VariableNameMap == nullptr) Value_VariableInitNameTables(0, 0);
   bw::Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
   bw::Value_RuntimeHooks().mainConsoleWrite = [](const char*) {};
   std::string error;
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static unsigned runs = 0;
-  if (++runs % 64 == 0) GC_CollectAll();
+  if (++runs % 64 == 0) Value_GCCollectAll();
   if (size == 0) return 0;
   const bool plans = data[0] % 2 == 0;
   const char* name = plans ? "data_d" : "data_r";

@@ -237,11 +237,11 @@ SoundPlayRequest bw::Audio_SoundPlayRequestFromStruct(VxObjectBase* object) {
   using bw::Member;
   SoundPlayRequest r;
   if (const RValue* v = Member(object, "sound")) r.sound = RValue_ToInt32(v);
-  if (const RValue* v = Member(object, "priority")) r.priority = RValue_ToReal(v);
-  if (const RValue* v = Member(object, "loop")) r.loop = RValue_ToBool(v);
-  if (const RValue* v = Member(object, "gain")) r.gain = ClampGain(RValue_ToReal(v));
-  if (const RValue* v = Member(object, "offset")) r.offset = ClampOffset(RValue_ToReal(v));
-  if (const RValue* v = Member(object, "pitch")) r.pitch = ClampPitch(RValue_ToReal(v));
+  if (const RValue* v = Member(object, "priority")) r.priority = Value_ToReal(v);
+  if (const RValue* v = Member(object, "loop")) r.loop = Value_ToBool(v);
+  if (const RValue* v = Member(object, "gain")) r.gain = ClampGain(Value_ToReal(v));
+  if (const RValue* v = Member(object, "offset")) r.offset = ClampOffset(Value_ToReal(v));
+  if (const RValue* v = Member(object, "pitch")) r.pitch = ClampPitch(Value_ToReal(v));
   if (const RValue* v = Member(object, "emitter")) {
     r.kind = 2;
     r.emitter = RValue_ToInt32(v);
@@ -250,7 +250,7 @@ SoundPlayRequest bw::Audio_SoundPlayRequestFromStruct(VxObjectBase* object) {
     r.kind = 1;
     if (p->Kind() == KIND_OBJECT && p->obj != nullptr) {
       auto f = [&](const char* key, float* out) {
-        if (const RValue* c = Member(p->obj, key)) *out = float(RValue_ToReal(c));
+        if (const RValue* c = Member(p->obj, key)) *out = float(Value_ToReal(c));
       };
       f("x", &r.x);
       f("y", &r.y);

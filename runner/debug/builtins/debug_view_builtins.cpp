@@ -102,7 +102,7 @@ int32_t FunctionRef(RValue* args, int i, const char* notFunction) {
   }
   char name[32];
   std::snprintf(name, sizeof name, "@@DbgRef%d@@", int(g_hiddenGlobals++));
-  const int32_t id = Variable_GetOrAddId(name);
+  const int32_t id = Value_VariableGetOrAddId(name);
   Variable_SetOnObject(GlobalObject(), id, ARRAY_INDEX_NONE, v);
   return DbgRef_CreateRoot(name, GlobalObject(), id, kDbgRefNoIndex);
 }
@@ -336,7 +336,7 @@ void ref_create(RValue& result, CInstance* self, CInstance* other, int argc, RVa
       }
       made = DbgRef_CreateChildRef(parent, bw::RefArg(args, 1));
     } else if (argc > 1 && bw::StringText(&args[1]) != nullptr) {
-      const int32_t id = Variable_GetOrAddId(bw::StringText(&args[1]));
+      const int32_t id = bw::Value_VariableGetOrAddId(bw::StringText(&args[1]));
       made = DbgRef_CreateChildVariable(parent, id, argc > 2 ? Arg_GetInt32(args, 2) : bw::kDbgRefNoIndex);
     } else {
       int32_t index = argc > 1 ? Arg_GetInt32(args, 1) : bw::kDbgRefNoIndex;
@@ -360,10 +360,10 @@ void ref_create(RValue& result, CInstance* self, CInstance* other, int argc, RVa
     int32_t id;
     if (const char* text = bw::StringText(&args[1])) {
       name = text;
-      id = Variable_GetOrAddId(text);
+      id = bw::Value_VariableGetOrAddId(text);
     } else {
       id = Arg_GetInt32(args, 1);
-      name = Variable_GetName(id);
+      name = bw::Value_VariableGetName(id);
     }
     if (object == nullptr) {
       bw::Value_RuntimeReportError("Unable to create a ref");

@@ -71,7 +71,7 @@ class DebugViews : public registries_test::World {
     RValue a;
     a.kind = KIND_ARRAY;
     a.flags = 0;
-    a.arr = ScriptArray_Create();
+    a.arr = Value_ScriptArrayCreate();
     for (size_t i = 0; i < items.size(); ++i) {
       RValue_SetIndexed(&a, &items[i], nullptr, int32_t(i));
       RValue_ReleaseIfRef(&items[i]);
@@ -134,7 +134,7 @@ TEST_F(DebugViews, RefsNameVariablesElementsAndMembers) {
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(uint32_t(uint64_t(hp.i64) >> 32), uint32_t(kHandleDbgRef));
   EXPECT_EQ(r->name, "hp");
-  EXPECT_EQ(r->variableId, Variable_GetOrAddId("hp"));
+  EXPECT_EQ(r->variableId, Value_VariableGetOrAddId("hp"));
   ASSERT_NE(r->owner, nullptr);
   EXPECT_EQ(r->owner->target, static_cast<VxObjectBase*>(self_));
 
@@ -147,7 +147,7 @@ TEST_F(DebugViews, RefsNameVariablesElementsAndMembers) {
   EXPECT_EQ(Debug_DbgRefGet(RefIndex(byRef))->name, "hp@hp@2");
   EXPECT_EQ(Debug_DbgRefGet(RefIndex(byRef))->indexRef, RefIndex(element));
   const RValue member = Ref({hp, Str("armour")});
-  EXPECT_EQ(Debug_DbgRefGet(RefIndex(member))->variableId, Variable_GetOrAddId("armour"));
+  EXPECT_EQ(Debug_DbgRefGet(RefIndex(member))->variableId, Value_VariableGetOrAddId("armour"));
   EXPECT_EQ(Debug_DbgRefGet(RefIndex(member))->parent, RefIndex(hp));
   EXPECT_EQ(Debug_DbgRefGet(RefIndex(member))->name, "hp.armour");
   EXPECT_EQ(Debug_DbgRefGet(RefIndex(Ref({hp, Str("speed"), Num(1)})))->name, "hp.speed@1");

@@ -186,7 +186,7 @@ FLEX_BUILTIN(flexpanel_node_get_name) {
   FlexNode* node = NodeArg(args, 0);
   if (node == nullptr) return;
   const char* name = Debug_FlexNodeContext(node)->name;
-  if (name != nullptr) RValue_AssignString(&result, name);
+  if (name != nullptr) Value_AssignString(&result, name);
   else SetUndefined(result);
 }
 

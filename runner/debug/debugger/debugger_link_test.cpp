@@ -84,7 +84,7 @@ class DebuggerLink : public globals_test::GlobalsWorld {
  protected:
   void SetUp() override {
     GlobalsWorld::SetUp();
-    Variable_GetOrAddId("x");
+    Value_VariableGetOrAddId("x");
   }
   void TearDown() override {
     Debug_StopServer();
@@ -95,7 +95,7 @@ class DebuggerLink : public globals_test::GlobalsWorld {
   std::unique_ptr<CCode> Unit(const std::string& program, const std::vector<int32_t>& lineStarts,
                               const char* source) {
     datawin::BytecodeNames names;
-    names.variable = [](const std::string& n) { return Variable_GetOrAddId(n.c_str()); };
+    names.variable = [](const std::string& n) { return Value_VariableGetOrAddId(n.c_str()); };
     names.function = [](const std::string&) { return -1; };
     datawin::AssembledCode code = datawin::AssembleBytecode(program, names);
     EXPECT_EQ(code.error, "");
@@ -116,8 +116,8 @@ class DebuggerLink : public globals_test::GlobalsWorld {
   }
   static VMBuffer* Buffer(const void* bytes, size_t size) { return vm_test_support::Buffer(bytes, size); }
   double X() {
-    RValue v = Read(Variable_GetOrAddId("x"));
-    const double d = RValue_ToReal(&v);
+    RValue v = Read(Value_VariableGetOrAddId("x"));
+    const double d = Value_ToReal(&v);
     RValue_ReleaseIfRef(&v);
     return d;
   }
@@ -470,7 +470,7 @@ TEST_F(DebuggerLink, ARuntimeErrorInsideAWatchAnswersUnableToEvaluateAndTheGameR
                                 "caught:\ncall @@finish_catch@@ 0\npopz.v\npush.d 0\nconv.d.v\nret.v\n"),
       0);
   g_innerUnit = inner.get();
-  Write(Variable_GetOrAddId("x"), registries_test::Real(5));
+  Write(Value_VariableGetOrAddId("x"), registries_test::Real(5));
   const std::string readX = "push.v global.x\nret.v";
   const std::vector<std::string> failing = {
       "push.i 7\npush.i 0\nmod.i.i\nconv.i.v\nret.v",                   // the interpreter's error
@@ -527,7 +527,7 @@ TEST_F(DebuggerLink, AWatchThatCallsABuiltinWithEffectsBeyondItAnswersUnableToEv
     if (!Function_Find(name, &id)) Function_Add(name, &HasAnEffect, -1);
   }
   Function_Add("watch_test_nothing", &Nothing, 0);
-  Write(Variable_GetOrAddId("x"), registries_test::Real(5));
+  Write(Value_VariableGetOrAddId("x"), registries_test::Real(5));
   const std::string readX = "push.v global.x\nret.v";
   std::vector<std::string> programs, expected;
   for (const char* name : effects) {
@@ -605,7 +605,7 @@ void Seven(RValue& result, CInstance*, CInstance*, int, RValue*) { RValue_InitRe
 TEST_F(DebuggerLink, AWatchWhoseFixUpsDoNotFitAnswersUnableToEvaluate) {
   Function_Add("watch_test_seven", &Seven, 0);
   Debug_AdmitInEvaluations("watch_test_seven");
-  Write(Variable_GetOrAddId("x"), registries_test::Real(5));
+  Write(Value_VariableGetOrAddId("x"), registries_test::Real(5));
   const std::string readX = "push.v global.x\nret.v";  // push (0), its reference (4), ret (8)
   const std::string callSeven = "call watch_test_seven 0\nret.v";  // call (0), its function (4)
   const std::string pushText = "push.i 0\nconv.s.v\nret.v";  // push (0), its operand (4)

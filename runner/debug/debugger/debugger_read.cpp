@@ -233,7 +233,7 @@ bool Debug_ReadCompiledExpression(DebugPacketReader& in, ExpressionForm form, Co
     for (uint32_t r = 0; r < refs && !in.failed(); ++r) {
       const uint32_t scope = in.U32();
       const uint32_t offset = in.U32();
-      const int32_t id = Variable_FindIdForDebugger(name.c_str(), int32_t(scope));
+      const int32_t id = Value_VariableFindIdForDebugger(name.c_str(), int32_t(scope));
       if (id < 0) out->unresolvedName = true;
       if (starts.WithWordOperand(offset, &word) && VariableInstruction(word))
         PatchWord(out->code, uint64_t(offset) + 4, uint32_t(id) & vm::kRefIdMask, ~vm::kRefIdMask);

@@ -48,11 +48,11 @@ bool Setup() {
   Main_RunnerFillRuntimeHooks();
   Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
   Main_RunnerRegisterVariables();
-  Variable_Global_Init();
-  Variable_InitNameTables(0, 0);
+  Value_VariableGlobalInit();
+  Value_VariableInitNameTables(0, 0);
   g_globalObject = new VxObjectBase(3, KIND_UNSET);
-  Variable_GetOrAddId("a");
-  Variable_GetOrAddId("b");
+  Value_VariableGetOrAddId("a");
+  Value_VariableGetOrAddId("b");
   Function_Add("fuzz_identity", &Identity, -1);
   InternalBuiltins_Register();
   Value_RuntimeHooks().interpreterPushTry = &Interp_VMPushTry;

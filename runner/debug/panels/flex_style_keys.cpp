@@ -79,7 +79,7 @@ std::string& LastError() {
   return text;
 }
 
-float Number(const RValue* v) { return static_cast<float>(RValue_ToReal(v)); }
+float Number(const RValue* v) { return static_cast<float>(Value_ToReal(v)); }
 
 FlexValue Length(const RValue* v, bool allowAuto) {
   const char* text = StringText(v);
@@ -215,7 +215,7 @@ bool FlexNode_ApplyStruct(FlexNode* node, const RValue* value) {
     if (e.hash == 0 || e.slot == nullptr || e.slot->Kind() == KIND_UNSET) continue;
     const KeyEntry* key = Debug_FlexStyleKeyOf(e.key);
     if (key == nullptr) {
-      LastError() = std::string("unknown flexpanel style key ") + Variable_GetName(e.key);
+      LastError() = std::string("unknown flexpanel style key ") + Value_VariableGetName(e.key);
       Value_ConsoleDebugPrintf("%s\n", LastError().c_str());
       ok = false;
       continue;
@@ -275,7 +275,7 @@ void FlexNode_ToStruct(FlexNode* node, RValue* out) {
     RValue nodes;
     nodes.flags = 0;
     nodes.kind = KIND_ARRAY;
-    nodes.arr = ScriptArray_Create();
+    nodes.arr = Value_ScriptArrayCreate();
     for (int i = 0; i < node->ChildCount(); ++i) {
       RValue child;
       FlexNode_ToStruct(node->Child(i), &child);

@@ -235,7 +235,7 @@ void WriteText(const DBGControl& c) {
     if (!Value_StringToReal(text, &d)) d = 0;
     RValue_InitReal(&v, d);
   } else {
-    RValue_InitString(&v, text);
+    Value_InitString(&v, text);
   }
   DbgRef_Write(c.refs[0], &v);
   RValue_ReleaseIfRef(&v);
@@ -247,8 +247,8 @@ void DrawDropDown(DBGControl& c, const RefValue& v) {
   if (v.read) {
     for (size_t i = 0; i < c.names.size(); ++i) {
       bool match = false;
-      if (numbers) match = double(c.integers[i]) == RValue_ToReal(&v.value);
-      else match = RValue_Compare(&c.values[i], &v.value, 1e-05, false) == 0;
+      if (numbers) match = double(c.integers[i]) == Value_ToReal(&v.value);
+      else match = Value_Compare(&c.values[i], &v.value, 1e-05, false) == 0;
       if (match) {
         selected = int32_t(i);
         break;
@@ -270,7 +270,7 @@ void DrawDropDown(DBGControl& c, const RefValue& v) {
 void DrawSlider(DBGControl& c, const RefValue& v) {
   const bool integer = c.kind == DBGControlKind::kSliderInt;
   const double minimum = c.reals[0], maximum = c.reals[1], step = c.reals[2];
-  const double value = v.read ? (integer ? double(RValue_ToInt32(&v.value)) : RValue_ToReal(&v.value)) : 0;
+  const double value = v.read ? (integer ? double(RValue_ToInt32(&v.value)) : Value_ToReal(&v.value)) : 0;
   // A step of 0 would divide by zero: such a slider moves freely between its limits.
   if (step > 0) {
     int32_t index = int32_t((value - minimum) / step);
@@ -341,7 +341,7 @@ void DrawControl(DBGControl& c) {
   std::snprintf(id, sizeof id, "##%p", static_cast<void*>(&c));
   switch (c.kind) {
     case DBGControlKind::kCheckbox: {
-      c.lastValue = v.read && RValue_ToBool(&v.value);
+      c.lastValue = v.read && Value_ToBool(&v.value);
       if (ImGui::Checkbox(id, &c.lastValue)) {
         RValue b;
         b.flags = 0;
@@ -351,7 +351,7 @@ void DrawControl(DBGControl& c) {
       break;
     }
     case DBGControlKind::kColour: {
-      const uint32_t colour = v.read ? uint32_t(RValue_ToInt64(&v.value)) : 0xFFFFFFFFu;
+      const uint32_t colour = v.read ? uint32_t(Value_ToInt64(&v.value)) : 0xFFFFFFFFu;
       float rgb[3] = {float(colour & 0xFF) / 255.0f, float((colour >> 8) & 0xFF) / 255.0f,
                       float((colour >> 16) & 0xFF) / 255.0f};
       if (ImGui::ColorEdit3(id, rgb)) {

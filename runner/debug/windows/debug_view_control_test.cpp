@@ -34,7 +34,7 @@ class DebugViewControls : public registries_test::World {
     World::TearDown();
   }
 
-  int32_t Var(const char* name) { return Variable_GetOrAddId(name); }
+  int32_t Var(const char* name) { return Value_VariableGetOrAddId(name); }
   void Set(const char* name, int32_t index, double value) {
     RValue v = Num(value);
     Variable_SetOnObject(AsObject(), Var(name), index, &v);
@@ -48,7 +48,7 @@ class DebugViewControls : public registries_test::World {
     RValue v;
     v.flags = 0;
     if (!DbgRef_Read(ref, &v)) return std::nan("");
-    const double d = RValue_ToReal(&v);
+    const double d = Value_ToReal(&v);
     RValue_ReleaseIfRef(&v);
     return d;
   }

@@ -45,7 +45,7 @@ CWeakRef* WeakOwner(VxObjectBase* object) {
   auto* weak = new CWeakRef();
   weak->SetTarget(object);
   object->AddWeakRef(weak);
-  GlobalObjectContainer_Add(weak);
+  Value_GlobalObjectContainerAdd(weak);
   return weak;
 }
 
@@ -122,7 +122,7 @@ int32_t DbgRef_CreateChildVariable(int32_t ref, int32_t variableId, int32_t inde
   if (!bw::ValidRef(ref)) return -1;
   DbgRef r;
   // The member's name keeps two members of one parent apart (as JSON keys and labels).
-  r.name = bw::ElementName(bw::Refs()[size_t(ref)].name + "." + Variable_GetName(variableId), index);
+  r.name = bw::ElementName(bw::Refs()[size_t(ref)].name + "." + bw::Value_VariableGetName(variableId), index);
   r.parent = ref;
   r.variableId = variableId;
   r.index = index;

@@ -22,7 +22,7 @@ namespace {
 inline uint32_t KindOf(const RValue* v) { return v->kind & KIND_MASK; }
 
 inline void ReportType(const RValue* args, int index, const char* format) {
-  Value_RuntimeReportError(format, BuiltinFunction_Name(bw::g_currentBuiltin), index + 1, RValue_KindName(&args[index]));
+  Value_RuntimeReportError(format, BuiltinFunction_Name(bw::g_currentBuiltin), index + 1, Value_KindName(&args[index]));
 }
 
 // The string test of the number readers: the text must begin with a decimal digit.
@@ -91,7 +91,7 @@ float bw::Value_ArgGetFloatGeneral(const RValue* args, int index) {
     case KIND_OBJECT: {
       RValue n;
       if (!ToNumberValue(v, &n, false)) break;
-      const float r = static_cast<float>(RValue_ToReal(&n));
+      const float r = static_cast<float>(Value_ToReal(&n));
       RValue_ReleaseIfRef(&n);
       return r;
     }
@@ -340,7 +340,7 @@ int32_t Arg_GetHandle(const RValue* args, int index, uint32_t typeCode, bool len
     case KIND_OBJECT:
       if (!lenient)
         bw::Value_RuntimeReportError("%s argument %d incorrect type (%s) expecting a %s", BuiltinFunction_Name(bw::g_currentBuiltin),
-                                     index + 1, RValue_KindName(v), bw::Value_HandleTypeName(typeCode));
+                                     index + 1, bw::Value_KindName(v), bw::Value_HandleTypeName(typeCode));
       return -1;
     case KIND_REF: {
       const uint32_t code = bw::RefTypeCode(v->i64);

@@ -144,7 +144,7 @@ TEST_F(ArgReaders, BoolAndPointerAndStruct) {
 
 TEST_F(ArgReaders, Arrays) {
   RValue v = OfKind(KIND_ARRAY);
-  v.arr = ScriptArray_Create();
+  v.arr = Value_ScriptArrayCreate();
   EXPECT_EQ(Arg_GetArray(&v, 0, true), v.arr);
   v.arr->flags |= SCRIPT_ARRAY_IMMUTABLE;
   EXPECT_EQ(Arg_GetArray(&v, 0, false), v.arr);

@@ -49,7 +49,7 @@ class ReleasedAfterCall {
     InitUndefined(result);
   }
   ~ReleasedAfterCall() {
-    if (KindIsReleased(held_.kind)) RValue_ReleaseIfRefNoThrow(&held_);
+    if (KindIsReleased(held_.kind)) Value_ReleaseIfRefNoThrow(&held_);
   }
   ReleasedAfterCall(const ReleasedAfterCall&) = delete;
   ReleasedAfterCall& operator=(const ReleasedAfterCall&) = delete;
@@ -135,14 +135,14 @@ RValue& Method_Call(CInstance* self, CInstance* other, RValue& result, int argc,
     }
     for (int i = 0; i < argc; ++i) {
       values[i] = *args[i];
-      RValue_TakeReference(&values[i], args[i]);
+      bw::Value_TakeReference(&values[i], args[i]);
     }
     struct Release {
       RValue* v;
       int n;
       ~Release() {
         for (int i = 0; i < n; ++i) {
-          RValue_ReleaseIfRefNoThrow(&v[i]);
+          bw::Value_ReleaseIfRefNoThrow(&v[i]);
           bw::InitUndefined(&v[i]);
         }
       }
@@ -182,7 +182,7 @@ void ScriptArgs_Build(ScriptArgs* args, int given, int declared, RValue** values
       vals[i].flags = values[i]->flags;
       vals[i].kind = values[i]->kind;
       vals[i].i64 = values[i]->i64;
-      RValue_TakeReference(&vals[i], values[i]);
+      bw::Value_TakeReference(&vals[i], values[i]);
     } else {
       vals[i].flags = 0;
       bw::InitUndefined(&vals[i]);

@@ -309,7 +309,7 @@ TEST_F(EntryPoints, ScriptArgsFillDeclaredArgumentsWithUndefined) {
   ScriptArgs_Free(&args);
   EXPECT_EQ(s.str->refcount, 1);
   EXPECT_EQ(args.count, 0);
-  RValue_Release(&s);
+  Value_Release(&s);
 }
 
 TEST_F(EntryPoints, StaticsAreMadeOncePerScript) {
@@ -332,15 +332,15 @@ RValue ExceptionStruct() {
   e.obj->className = "VxBWSException";
   RValue msg;
   msg.flags = 0;
-  RValue_InitString(&msg, "ERROR in action\nboom\n");
+  Value_InitString(&msg, "ERROR in action\nboom\n");
   VxObjectBase::SetValue(e.obj, "longMessage", &msg, 7);
   RValue stack;
   stack.flags = 0;
   stack.kind = KIND_ARRAY;
-  stack.arr = ScriptArray_Create();
+  stack.arr = Value_ScriptArrayCreate();
   Value_ScriptArrayResize(stack.arr, 2);
-  RValue_InitString(&stack.arr->elements[0], "bws_Script_A (line 3)");
-  RValue_InitString(&stack.arr->elements[1], "bws_Script_B (line 9)");
+  Value_InitString(&stack.arr->elements[0], "bws_Script_A (line 3)");
+  Value_InitString(&stack.arr->elements[1], "bws_Script_B (line 9)");
   VxObjectBase::SetValue(e.obj, "stacktrace", &stack, 7);
   return e;
 }

@@ -16,10 +16,10 @@ void GC_DropRuntimeRoots() {
   if (gc.multithreaded && bw::Value_GCThreadStarted()) {
     bw::Value_GCReleaseEverythingHandedOver();
   } else {
-    GC_ProcessDecrefList();
+    bw::Value_GCProcessDecrefList();
   }
   if (VxObjectBase* global = bw::g_globalObject) {
-    GC_ForgetObject(global);
+    bw::Value_GCForgetObject(global);
     global->flags &= ~VXOBJ_GC_REMEMBERED;
   }
   bw::g_globalObject = nullptr;

@@ -53,7 +53,7 @@ struct PendingNewScope {
 bool ConstructorForScript(int32_t n, RValue* out) {
   const char* name = Script_GetName(n);
   VxObjectBase* global = bw::GlobalObject();
-  const int32_t id = Variable_GetOrAddId(name);
+  const int32_t id = Value_VariableGetOrAddId(name);
   RValue* slot = global->FindMapSlot(id);
   if (slot == nullptr || (slot->kind & KIND_MASK) == KIND_UNSET ||
       (slot->kind & KIND_MASK) == KIND_UNDEFINED) {
@@ -122,7 +122,7 @@ void NewBWSObject(RValue& result, CInstance*, CInstance* other, int argc, RValue
 
 void NewBWSArray(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   RValue_ReleaseIfRef(&result);
-  ScriptArray* array = ScriptArray_Create();
+  ScriptArray* array = Value_ScriptArrayCreate();
   result.arr = array;
   result.flags = 0;
   result.kind = KIND_ARRAY;
@@ -173,7 +173,7 @@ void NewObject(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
 }
 
 void NewProperty(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  VxObjectBase* pair = VxObjectBase_AllocPooled(2, KIND_UNSET, OBJECT_KIND_PROPERTY_PAIR);
+  VxObjectBase* pair = Value_VxObjectBaseAllocPooled(2, KIND_UNSET, OBJECT_KIND_PROPERTY_PAIR);
   const RValue* getter = argc > 1 ? &args[1] : nullptr;
   const RValue* setter = argc > 0 ? &args[0] : nullptr;
   const RValue* sources[2] = {getter, setter};
@@ -252,7 +252,7 @@ void TypeOf(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   RValue_InitUnset(&unset);
   const char* name = TypeOfName(argc > 0 ? args[0] : unset);
   RValue_ReleaseIfRef(&result);
-  RValue_InitString(&result, name);
+  Value_InitString(&result, name);
 }
 
 void New(RValue& result, CInstance*, CInstance* other, int argc, RValue* args) {
@@ -398,9 +398,9 @@ void UnhandledHandler(RValue& result, CInstance*, CInstance*, int argc, RValue* 
   }
   RValue& current = bw::g_unhandledExceptionHandler;
   if ((current.kind & KIND_MASK) == KIND_OBJECT && current.obj != nullptr)
-    GlobalObjectContainer_Remove(current.obj);
+    Value_GlobalObjectContainerRemove(current.obj);
   if ((handler.kind & KIND_MASK) == KIND_OBJECT && handler.obj != nullptr)
-    GlobalObjectContainer_Add(handler.obj);
+    Value_GlobalObjectContainerAdd(handler.obj);
   RValue_ReleaseIfRef(&result);
   result = current;  // the previous handler moves into the result
   RValue_CopyInit(&current, &handler);

@@ -67,7 +67,7 @@ TEST_F(ObjectConvert, StringToNumberFollowsTheTextGrammar) {
     } else {
       EXPECT_EQ(out.real, c.value);
     }
-    RValue_Release(&s);
+    Value_Release(&s);
   }
 }
 
@@ -100,7 +100,7 @@ TEST_F(ObjectConvert, NumbersToShortestText) {
     RValue out;
     ASSERT_EQ(JS_ToString(&out, &v), 0);
     EXPECT_STREQ(StringText(&out), text);
-    RValue_Release(&out);
+    Value_Release(&out);
   }
 }
 
@@ -109,23 +109,23 @@ TEST_F(ObjectConvert, OtherKindsToText) {
   RValue u = Undefined();
   JS_ToString(&out, &u);
   EXPECT_STREQ(StringText(&out), "undefined");
-  RValue_Release(&out);
+  Value_Release(&out);
   RValue n;
   n.i64 = 0;
   n.kind = KIND_NULL;
   JS_ToString(&out, &n);
   EXPECT_STREQ(StringText(&out), "null");
-  RValue_Release(&out);
+  Value_Release(&out);
   RValue b;
   RValue_InitBool(&b, false);
   JS_ToString(&out, &b);
   EXPECT_STREQ(StringText(&out), "false");
-  RValue_Release(&out);
+  Value_Release(&out);
   RValue s = String("same");
   JS_ToString(&out, &s);
   EXPECT_EQ(out.str, s.str) << "a string converts to itself, shared";
-  RValue_Release(&out);
-  RValue_Release(&s);
+  Value_Release(&out);
+  Value_Release(&s);
 }
 
 // A native "valueOf" that answers 5, and a "toString" that answers "text".
@@ -133,7 +133,7 @@ void AnswerFive(RValue& result, CInstance*, CInstance*, int, RValue*) {
   RValue_InitReal(&result, 5);
 }
 void AnswerText(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  RValue_InitString(&result, "text");
+  Value_InitString(&result, "text");
 }
 
 void SetMember(VxObjectBase* obj, const char* name, VxObjectBase* fn) {
@@ -154,7 +154,7 @@ TEST_F(ObjectConvert, StructsConvertThroughValueOfAndToString) {
   EXPECT_EQ(out.real, 5.0);
   ASSERT_EQ(JS_ToString(&out, &v), 0);
   EXPECT_STREQ(StringText(&out), "text");
-  RValue_Release(&out);
+  Value_Release(&out);
 
   // Without a hint, a "Date" asks "toString" first; any other struct only "valueOf".
   RValue prim;
@@ -162,7 +162,7 @@ TEST_F(ObjectConvert, StructsConvertThroughValueOfAndToString) {
   s->className = "Date";
   ASSERT_EQ(JS_DefaultValue(s, &prim, 5), 0);
   EXPECT_STREQ(StringText(&prim), "text");
-  RValue_Release(&prim);
+  Value_Release(&prim);
   s->className = "Object";
   ASSERT_EQ(JS_DefaultValue(s, &prim, 5), 0);
   EXPECT_EQ(prim.real, 5.0);
@@ -249,14 +249,14 @@ TEST_F(ObjectConvert, StructTextListsMembersAndCatchesRecursion) {
   EXPECT_NE(t.find("b : \"hi\""), std::string::npos);
   EXPECT_NE(t.find("me : \"Warning: recursive struct found\""), std::string::npos);
   EXPECT_EQ(t.substr(t.size() - 2), " }");
-  RValue_Release(&out);
-  RValue_Release(&text);
+  Value_Release(&out);
+  Value_Release(&text);
 }
 
 TEST_F(ObjectConvert, ArrayObjectsKeepElementsInTheirStorage) {
   VxObjectBase* array = NewStruct();
   array->className = "Array";
-  VxObjectBase* storage = VxObjectBase_AllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
+  VxObjectBase* storage = Value_VxObjectBaseAllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
   *array->GetOwnSlot(1) = Object(storage);
   RValue seven = Real(7);
   ArrayObject_Put(array, &seven, "2", false);
@@ -313,7 +313,7 @@ TEST_F(ObjectConvert, ErrorObjectsCarryTheirParts) {
   ASSERT_EQ(first->kind, KIND_OBJECT);
   JS_Get(first->obj, &got, "constructor");
   EXPECT_EQ(got.obj, e);
-  RValue_Release(&msg);
+  Value_Release(&msg);
 }
 
 TEST_F(ObjectConvert, FunctionHasInstanceWalksThePrototypeChain) {

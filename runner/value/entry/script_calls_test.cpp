@@ -104,9 +104,9 @@ TEST_F(ScriptCalls, TypeOfNamesEachKind) {
     RValue arg = v;
     RValue t = Call("@@typeof@@", 1, &arg);
     EXPECT_STREQ(StringText(&t), name);
-    RValue_Release(&t);
+    Value_Release(&t);
   }
-  RValue_Release(&s);
+  Value_Release(&s);
 }
 
 TEST_F(ScriptCalls, NewObjectMakesMembersFromPairs) {
@@ -118,8 +118,8 @@ TEST_F(ScriptCalls, NewObjectMakesMembersFromPairs) {
   JS_GetOwn(made.obj, &a, "a");
   EXPECT_EQ(a.real, 1.0);
   EXPECT_EQ(a.flags, 7u);
-  RValue_Release(&args[0]);
-  RValue_Release(&args[2]);
+  Value_Release(&args[0]);
+  Value_Release(&args[2]);
 }
 
 TEST_F(ScriptCalls, UnhandledHandlerReturnsThePreviousOne) {
@@ -140,7 +140,7 @@ TEST_F(ScriptCalls, UnhandledHandlerReturnsThePreviousOne) {
   RValue text = String("x");
   EXPECT_EQ(ReportedError([&] { Call("exception_unhandled_handler", 1, &text); }),
             "argument needs to be callable");
-  RValue_Release(&text);
+  Value_Release(&text);
 }
 
 TEST_F(ScriptCalls, NewReportsWhatCannotBeConstructed) {
@@ -218,7 +218,7 @@ TEST_F(ScriptCalls, ArrayLiteralKeepsArgumentOrder) {
   ASSERT_EQ(made.arr->length, 3);
   EXPECT_EQ(made.arr->elements[0].real, 1.0);
   EXPECT_EQ(made.arr->elements[2].real, 3.0);
-  RValue_Release(&made);
+  Value_Release(&made);
 }
 
 TEST_F(ScriptCalls, ArgumentsObjectsListTheCallsArguments) {

@@ -252,13 +252,13 @@ TEST_F(Scripts, MethodsTurnIntoFunctionText) {
   RValue text;
   ASSERT_EQ(JS_ToString(&text, &named), 0) << "through the [[Method]] prototype's toString";
   EXPECT_STREQ(StringText(&text), "function Door_Open");
-  RValue_Release(&text);
+  Value_Release(&text);
 
   RValue anonymous;
   RValue_InitNewMethod(&anonymous);
   ASSERT_EQ(JS_ToString(&text, &anonymous), 0);
   EXPECT_STREQ(StringText(&text), "function");
-  RValue_Release(&text);
+  Value_Release(&text);
 }
 
 TEST_F(Scripts, HashOfIntegerKeys) {

@@ -27,7 +27,7 @@ std::string Render(const RValue& v) {
 
 RValue NewArrayValue(int32_t length) {
   RValue v = OfKind(KIND_ARRAY);
-  v.arr = ScriptArray_Create();
+  v.arr = Value_ScriptArrayCreate();
   Value_ScriptArrayResize(v.arr, length);
   return v;
 }
@@ -68,7 +68,7 @@ TEST(ValueText, Arrays) {
   RValue a = NewArrayValue(3);
   RValue_InitReal(&a.arr->elements[0], 1);
   RValue_InitReal(&a.arr->elements[1], 2.5);
-  RValue_InitString(&a.arr->elements[2], "s");
+  Value_InitString(&a.arr->elements[2], "s");
   EXPECT_EQ(Render(a), "[ 1,2.50,\"s\" ]");
 
   RValue empty = NewArrayValue(0);
@@ -87,7 +87,7 @@ TEST(ValueText, Arrays) {
 
   RValue nullArray = OfKind(KIND_ARRAY);
   EXPECT_EQ(Render(nullArray), "\"Warning: recursive array found\"");
-  RValue_Release(&a.arr->elements[2]);
+  Value_Release(&a.arr->elements[2]);
 }
 
 RValue& AccessorGetter(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
@@ -167,7 +167,7 @@ TEST(ValueText, VisitSetStaysSorted) {
 class ValueTextToString : public bw::code_test::CodeTest {};
 
 void AnswerOwnText(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  RValue_InitString(&result, "own text");
+  Value_InitString(&result, "own text");
 }
 
 RValue MethodOver(BuiltinRoutine routine) {
@@ -181,7 +181,7 @@ RValue MethodOver(BuiltinRoutine routine) {
 TEST_F(ValueTextToString, AStructsOwnCallableToStringGivesItsText) {
   RValue method = MethodOver(AnswerOwnText);
   RValue bare = OfKind(KIND_OBJECT);
-  bare.obj = VxObjectBase_AllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
+  bare.obj = Value_VxObjectBaseAllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
   bare.obj->flags |= VXOBJ_EXTENSIBLE;
   RValue scripted = OfKind(KIND_OBJECT);
   RValue_InitNewObject(&scripted);
@@ -191,7 +191,7 @@ TEST_F(ValueTextToString, AStructsOwnCallableToStringGivesItsText) {
     RValue holder = NewArrayValue(1);
     RValue_CopyInit(&holder.arr->elements[0], s);
     EXPECT_EQ(Render(holder), "[ own text ]");
-    RValue_Release(&holder);
+    Value_Release(&holder);
   }
 }
 
@@ -201,7 +201,7 @@ TEST_F(ValueTextToString, AToStringMemberThatCannotBeCalledIsOnlyBorrowed) {
   RValue s = OfKind(KIND_OBJECT);
   RValue_InitNewObject(&s);
   RValue text = OfKind(KIND_UNDEFINED);
-  RValue_InitString(&text, "kept");
+  Value_InitString(&text, "kept");
   VxObjectBase::SetValue(s.obj, "toString", &text, 7);
   const RValue* member = VxObjectBase::FindSlotByName(s.obj, "toString");
   ASSERT_NE(member, nullptr);
@@ -209,7 +209,7 @@ TEST_F(ValueTextToString, AToStringMemberThatCannotBeCalledIsOnlyBorrowed) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Render(s), "");
   EXPECT_EQ(member->str->refcount, count);
   EXPECT_STREQ(StringText(member), "kept");
-  RValue_Release(&text);
+  Value_Release(&text);
 }
 
 }  // namespace bw::value_text_test

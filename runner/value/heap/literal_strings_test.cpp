@@ -51,7 +51,7 @@ TEST(LiteralStrings, ALiteralKeepsOneConstantRecordOverItsText) {
     v.flags = 0;
     v.kind = KIND_UNDEFINED;
     v.ptr = nullptr;
-    RValue_AssignSharedString(&v, record);
+    Value_AssignSharedString(&v, record);
     RValue w;
     RValue_CopyInit(&w, &v);
     EXPECT_EQ(record->refcount, kSharedStringKeptForRun);

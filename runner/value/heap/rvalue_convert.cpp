@@ -44,7 +44,7 @@ inline bool StructNumber(const RValue* v, RValue* out) {
 
 }  // namespace
 
-const char* KindName(uint32_t kind) {
+const char* Value_KindNameOfKind(uint32_t kind) {
   switch (kind & KIND_MASK) {
     case KIND_REAL: return "number";
     case KIND_STRING: return "string";
@@ -68,7 +68,7 @@ const char* KindName(uint32_t kind) {
 
 }  // namespace bw
 
-bool RValue_ToBool(const RValue* v) {
+bool bw::Value_ToBool(const RValue* v) {
   switch (v->kind & KIND_MASK) {
     case KIND_REAL:
     case KIND_BOOL:
@@ -103,7 +103,7 @@ bool RValue_ToBool(const RValue* v) {
   }
 }
 
-bool RValue_AsBool(const RValue* v) { return RValue_ToBool(v); }
+bool bw::Value_AsBool(const RValue* v) { return Value_ToBool(v); }
 
 int32_t bw::Value_ToInt32Slow(const RValue* v) {
   switch (v->kind & KIND_MASK) {
@@ -144,9 +144,9 @@ int32_t bw::Value_ToInt32Slow(const RValue* v) {
   }
 }
 
-int32_t RValue_AsInt32(const RValue* v) { return RValue_ToInt32(v); }
+int32_t bw::Value_AsInt32(const RValue* v) { return RValue_ToInt32(v); }
 
-int64_t RValue_ToInt64(const RValue* v) {
+int64_t bw::Value_ToInt64(const RValue* v) {
   using bw::RealToInt64;
   using bw::StructNumber;
   switch (v->kind & KIND_MASK) {
@@ -175,7 +175,7 @@ int64_t RValue_ToInt64(const RValue* v) {
     case KIND_OBJECT: {
       RValue n;
       if (!StructNumber(v, &n)) return 0;
-      const int64_t r = RValue_ToInt64(&n);
+      const int64_t r = Value_ToInt64(&n);
       RValue_ReleaseIfRef(&n);
       return r;
     }
@@ -188,7 +188,7 @@ int64_t RValue_ToInt64(const RValue* v) {
   }
 }
 
-int64_t RValue_ToPointer(const RValue* v) {
+int64_t bw::Value_ToPointer(const RValue* v) {
   using bw::RealTruncate64;
   switch (v->kind & KIND_MASK) {
     case KIND_REAL:
@@ -219,7 +219,7 @@ int64_t RValue_ToPointer(const RValue* v) {
   }
 }
 
-double RValue_ToReal(const RValue* v) {
+double bw::Value_ToReal(const RValue* v) {
   using bw::StructNumber;
   switch (v->kind & KIND_MASK) {
     case KIND_REAL:
@@ -240,7 +240,7 @@ double RValue_ToReal(const RValue* v) {
     case KIND_OBJECT: {
       RValue n;
       if (!StructNumber(v, &n)) return 0.0;
-      const double r = RValue_ToReal(&n);
+      const double r = Value_ToReal(&n);
       RValue_ReleaseIfRef(&n);
       return r;
     }
@@ -248,18 +248,18 @@ double RValue_ToReal(const RValue* v) {
       bw::Value_RuntimeReportError("REAL argument is unset");
       return 0.0;
     default:
-      bw::Value_RuntimeReportError("REAL argument incorrect type %s", bw::KindName(v->kind));
+      bw::Value_RuntimeReportError("REAL argument incorrect type %s", bw::Value_KindNameOfKind(v->kind));
       return 0.0;
   }
 }
 
-const char* RValue_KindName(const RValue* v) {
+const char* bw::Value_KindName(const RValue* v) {
   if ((v->kind & KIND_MASK) == KIND_OBJECT && v->obj != nullptr && v->obj->objectKind == OBJECT_KIND_METHOD)
     return "method";
-  return bw::KindName(v->kind);
+  return bw::Value_KindNameOfKind(v->kind);
 }
 
-int64_t RValue_Hash(const RValue* v) {
+int64_t bw::Value_Hash(const RValue* v) {
   switch (v->kind & KIND_MASK) {
     case KIND_STRING:
       return v->str == nullptr ? 0 : static_cast<int64_t>(bw::StringCrc32(v->str));
@@ -275,7 +275,7 @@ int64_t RValue_Hash(const RValue* v) {
   }
 }
 
-uint32_t RValue_Hash32(const RValue* v) {
+uint32_t bw::Value_Hash32(const RValue* v) {
   switch (v->kind & KIND_MASK) {
     case KIND_REAL:
       return static_cast<uint32_t>(bw::RealToInt32(v->real));

@@ -10,7 +10,7 @@
 
 double MathEpsilon = 0.00001;
 
-bool VM_StringToBool(const char* text, bool strict, bool* failed) {
+bool bw::Value_VMStringToBool(const char* text, bool strict, bool* failed) {
   bool result = false;
   *failed = !bw::Value_StringToBool(text, &result);
   if (*failed) {
@@ -20,14 +20,14 @@ bool VM_StringToBool(const char* text, bool strict, bool* failed) {
   return result;
 }
 
-double VM_StringToReal(const char* text, bool strict, bool* failed) {
+double bw::Value_VMStringToReal(const char* text, bool strict, bool* failed) {
   double result = 0.0;
   *failed = !bw::Value_StringToReal(text, &result);
   if (*failed && strict) bw::Value_RuntimeReportError("unable to convert string \"%s\" to float", text);
   return result;
 }
 
-int64_t VM_StringToInt64(const char* text, bool strict, bool* failed) {
+int64_t bw::Value_VMStringToInt64(const char* text, bool strict, bool* failed) {
   int64_t result = 0;
   *failed = !bw::Value_StringToInt64(text, &result);
   if (*failed && strict) bw::Value_RuntimeReportError("unable to convert string \"%s\" to int64", text);
@@ -108,26 +108,26 @@ int CompareStringWithNumber(const RValue* string, const RValue* number, bool str
   int c = 0;
   switch (number->Kind()) {
     case KIND_REAL: {
-      const double d = VM_StringToReal(text, strict, &failed);
+      const double d = Value_VMStringToReal(text, strict, &failed);
       if (failed) return 1;
       return stringOnLeft ? CompareReals(d, number->real, epsilon)
                           : CompareReals(number->real, d, epsilon);
     }
     case KIND_INT32:
     case KIND_REF: {
-      const int32_t low = int32_t(VM_StringToInt64(text, strict, &failed));
+      const int32_t low = int32_t(Value_VMStringToInt64(text, strict, &failed));
       if (failed) return 1;
       c = Sign(low, number->i32);
       break;
     }
     case KIND_INT64: {
-      const int64_t i = VM_StringToInt64(text, strict, &failed);
+      const int64_t i = Value_VMStringToInt64(text, strict, &failed);
       if (failed) return 1;
       c = Sign(i, number->i64);
       break;
     }
     case KIND_BOOL: {
-      const int64_t b = VM_StringToBool(text, strict, &failed) ? 1 : 0;
+      const int64_t b = Value_VMStringToBool(text, strict, &failed) ? 1 : 0;
       if (failed) return 1;
       c = Sign(b, int64_t(number->real));
       break;
@@ -151,7 +151,7 @@ int bw::Value_CompareRealsRest(double left, double right, double epsilon) {
   return d < 0 ? -1 : 1;
 }
 
-int RValue_Compare(const RValue* left, const RValue* right, double epsilon, bool strict) {
+int bw::Value_Compare(const RValue* left, const RValue* right, double epsilon, bool strict) {
   using bw::CompareDifference;
   using bw::CompareSingles;
   using bw::CompareStringWithNumber;

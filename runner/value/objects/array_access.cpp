@@ -35,14 +35,14 @@ void* AccessorMember(VxObjectBase* accessor, int32_t id) {
 // Writes of a new array into a value: the container is the object being stored into (top of the
 // owner stack), or the global object when no store is in progress.
 VxObjectBase* ContainerOrGlobal() {
-  VxObjectBase* top = GCRoots_Top();
+  VxObjectBase* top = Value_GCRootsTop();
   return top != nullptr ? top : g_globalObject;
 }
 
 // `value` (its previous content released) becomes a new empty array with the current stamp.
 ScriptArray* MakeFreshArray(RValue* value, VxObjectBase* container) {
   RValue_ReleaseIfRef(value);
-  ScriptArray* array = ScriptArray_Create();
+  ScriptArray* array = Value_ScriptArrayCreate();
   array->stamp = ArrayOwnerStamp;
   value->arr = array;
   value->kind = KIND_ARRAY;
@@ -163,12 +163,12 @@ void bw::Value_SetIndexedSlow(RValue* target, const RValue* source, VxObjectBase
     return;
   }
   if (isArray && index == ARRAY_INDEX_NONE) {
-    RValue_CopyAssign(target, source);
+    Value_CopyAssign(target, source);
     return;
   }
   ScriptArray* array;
   if (!isArray || target->arr == nullptr) {
-    array = MakeFreshArray(target, GCRoots_Top());
+    array = MakeFreshArray(target, Value_GCRootsTop());
   } else {
     array = target->arr;
     if (bw::g_arrayCopyOnWrite && bw::ScriptArrayIsShared(array)) array = Value_ScriptArrayCopyForWrite(*target);
@@ -206,7 +206,7 @@ bool bw::Value_GetIndexedSlow(RValue* dest, RValue* source, VxObjectBase* self, 
       RValue_CopyOrGetProperty(dest, source, self, index);
       return true;
     }
-    MakeFreshArray(source, GCRoots_Top());
+    MakeFreshArray(source, Value_GCRootsTop());
   }
   ScriptArray* array = source->arr;
   if (array != nullptr) bw::ScriptArrayAdoptStamp(array);
@@ -214,7 +214,7 @@ bool bw::Value_GetIndexedSlow(RValue* dest, RValue* source, VxObjectBase* self, 
   if (index >= 0 && array != nullptr && byReference && grow) {
     if (index >= array->length) GrowToCover(array, index);  // on failure: the range error below
     if (bw::g_arrayCopyOnWrite && array->stamp != ArrayOwnerStamp) {
-      array = ScriptArray_CopyRange(array, ArrayOwnerStamp, 0, 0x7FFFFFFF);
+      array = Value_ScriptArrayCopyRange(array, ArrayOwnerStamp, 0, 0x7FFFFFFF);
       source->arr = array;
       GC_WriteBarrier(ContainerOrGlobal(), array->owner);
     }
@@ -271,9 +271,9 @@ void RValue_CopyOrGetProperty(RValue* dest, const RValue* source, VxObjectBase* 
   getter(target, target, *dest, 1, args);
   const uint32_t kind = dest->Kind();
   if (kind == KIND_ARRAY && dest->arr != nullptr) {
-    GC_WriteBarrier(GCRoots_Top(), dest->arr->owner);
+    GC_WriteBarrier(bw::Value_GCRootsTop(), dest->arr->owner);
   } else if ((kind == KIND_OBJECT || kind == KIND_ACCESSOR) && dest->obj != nullptr) {
-    GC_WriteBarrier(GCRoots_Top(), dest->obj);
+    GC_WriteBarrier(bw::Value_GCRootsTop(), dest->obj);
   }
 }
 
@@ -308,14 +308,14 @@ void RValue_AssignOrSetProperty(RValue* slot, const RValue* source, VxObjectBase
   try {
     setter(target, target, scratch, 1, args);
   } catch (...) {
-    RValue_ReleaseIfRefNoThrow(&scratch);
+    bw::Value_ReleaseIfRefNoThrow(&scratch);
     throw;
   }
   RValue_ReleaseIfRef(&scratch);
 }
 
 VxObjectBase* Accessor_Create(VxObjectBase* owner, CompiledRoutine getter, CompiledRoutine setter) {
-  VxObjectBase* accessor = VxObjectBase_AllocPooled(3, KIND_UNSET, OBJECT_KIND_ACCESSOR);
+  VxObjectBase* accessor = bw::Value_VxObjectBaseAllocPooled(3, KIND_UNSET, OBJECT_KIND_ACCESSOR);
   accessor->prototype = nullptr;
   accessor->flags |= VXOBJ_EXTENSIBLE;
   accessor->className = "Property";

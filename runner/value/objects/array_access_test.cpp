@@ -54,7 +54,7 @@ class ArrayAccess : public ::testing::Test {
     ResetArrayState();
     bw::value_test::ForgetSharedObjects();
     bw::g_globalObjectContainer = savedContainer_;
-    GC_CollectAll();
+    bw::Value_GCCollectAll();
   }
   static void ResetArrayState() {
     bw::g_arrayCopyOnWrite = true;
@@ -193,7 +193,7 @@ TEST_F(ArrayAccess, WithCopyOnWriteOffArraysAreNeverCopiedAndCountsNeverChange) 
   Set(&b, 0, 2);
   EXPECT_EQ(b.arr, original);
   EXPECT_EQ(At(&a, 0), 2.0);
-  RValue_Release(&b);
+  bw::Value_Release(&b);
   EXPECT_EQ(original->refcount, count);
 }
 
@@ -261,7 +261,7 @@ TEST_F(ArrayAccess, AValueWrittenIntoItselfIsTheValueItHadBeforeTheWrite) {
 
 TEST_F(ArrayAccess, StringElementsAreCountedCopiesAndTheWholeValueIsReplacedWithNoIndex) {
   RValue text{};
-  RValue_InitString(&text, "hello");
+  bw::Value_InitString(&text, "hello");
   RValue a = Undefined();
   RValue_SetIndexed(&a, &text, nullptr, 0);
   EXPECT_EQ(text.str->refcount, 2);
@@ -271,7 +271,7 @@ TEST_F(ArrayAccess, StringElementsAreCountedCopiesAndTheWholeValueIsReplacedWith
   RValue_SetIndexed(&a, &seven, nullptr, ARRAY_INDEX_NONE);  // the array is released, not freed
   EXPECT_EQ(a.kind, uint32_t(KIND_REAL));
   EXPECT_EQ(a.real, 7.0);
-  RValue_Release(&text);
+  bw::Value_Release(&text);
 }
 
 TEST_F(ArrayAccess, ReadsReportOrRaiseAsTheirCallersNeed) {
@@ -340,14 +340,14 @@ TEST_F(ArrayAccess, ImmutableArrayReportsAndStillWritesWhenReportingIsSuppressed
 TEST_F(ArrayAccess, CopyRangeTakesReferencesAndMovesTheCount) {
   RValue a = Undefined();
   RValue text{};
-  RValue_InitString(&text, "x");
+  bw::Value_InitString(&text, "x");
   for (int i = 0; i < 4; ++i) Set(&a, i, i);
   RValue_SetIndexed(&a, &text, nullptr, 2);
   RValue b;
   RValue_CopyInit(&b, &a);
   ASSERT_EQ(a.arr->refcount, 2);
 
-  ScriptArray* part = ScriptArray_CopyRange(b.arr, 5, 1, 2);
+  ScriptArray* part = bw::Value_ScriptArrayCopyRange(b.arr, 5, 1, 2);
   EXPECT_EQ(part->length, 2);
   EXPECT_EQ(part->stamp, 5);
   EXPECT_EQ(part->refcount, 1);
@@ -356,10 +356,10 @@ TEST_F(ArrayAccess, CopyRangeTakesReferencesAndMovesTheCount) {
   EXPECT_EQ(text.str->refcount, 3);
   EXPECT_EQ(a.arr->refcount, 1);
 
-  ScriptArray* whole = ScriptArray_CopyRange(a.arr, 0, 0, 0x7FFFFFFF);
+  ScriptArray* whole = bw::Value_ScriptArrayCopyRange(a.arr, 0, 0, 0x7FFFFFFF);
   EXPECT_EQ(whole->length, 4);
-  EXPECT_EQ(ScriptArray_CopyRange(nullptr, 0, 0, 1), nullptr);
-  RValue_Release(&text);
+  EXPECT_EQ(bw::Value_ScriptArrayCopyRange(nullptr, 0, 0, 1), nullptr);
+  bw::Value_Release(&text);
 }
 
 // Accessor routines record what they were called with.
@@ -396,7 +396,7 @@ RValue AccessorValue(VxObjectBase* accessor) {
 
 TEST_F(ArrayAccess, AccessorsRunTheirRoutinesWithTheIndex) {
   g_accessorLog = {};
-  VxObjectBase* owner = VxObjectBase_AllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
+  VxObjectBase* owner = bw::Value_VxObjectBaseAllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
   VxObjectBase* accessor = Accessor_Create(owner, &LoggingGetter, &LoggingSetter);
   EXPECT_EQ(accessor->objectKind, OBJECT_KIND_ACCESSOR);
   EXPECT_STREQ(accessor->className, "Property");
@@ -441,7 +441,7 @@ TEST_F(ArrayAccess, AccessorWithoutRoutineOrSelfReportsAndCallsNothing) {
   }
   EXPECT_EQ(g_accessorLog.calls, 0);
 
-  VxObjectBase* self = VxObjectBase_AllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
+  VxObjectBase* self = bw::Value_VxObjectBaseAllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
   RValue_CopyOrGetProperty(&dest, &noSetter, self, 0);
   EXPECT_EQ(g_accessorLog.self, self) << "no owner: the accessor acts on self";
 }
@@ -460,11 +460,11 @@ RValue& WriteThenRaiseGetter(CInstance*, CInstance*, RValue& result, int, RValue
 // and the one the destination held before is already dropped, so releasing the destination
 // afterwards drops each count exactly once.
 TEST_F(ArrayAccess, AReadWhoseGetterRaisesLeavesTheDestinationAsTheGetterWroteIt) {
-  RValue_InitString(&g_raisingGetterText, "from the getter");
+  bw::Value_InitString(&g_raisingGetterText, "from the getter");
   const RValue accessor = AccessorValue(Accessor_Create(nullptr, &WriteThenRaiseGetter, nullptr));
   RValue holder = Undefined();  // an array whose element 0 is the accessor
   RValue_SetIndexed(&holder, &accessor, nullptr, 0);
-  VxObjectBase* self = VxObjectBase_AllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
+  VxObjectBase* self = bw::Value_VxObjectBaseAllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
   const struct {
     const char* what;
     RValue* source;
@@ -479,7 +479,7 @@ TEST_F(ArrayAccess, AReadWhoseGetterRaisesLeavesTheDestinationAsTheGetterWroteIt
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     RValue old{};
-    RValue_InitString(&old, "held before");
+    bw::Value_InitString(&old, "held before");
     RValue dest = Real(7);
     if (c.destHoldsAString) RValue_Assign(&dest, &old);
     const int32_t oldCount = old.str->refcount;
@@ -489,11 +489,11 @@ TEST_F(ArrayAccess, AReadWhoseGetterRaisesLeavesTheDestinationAsTheGetterWroteIt
     EXPECT_EQ(dest.str, g_raisingGetterText.str);
     EXPECT_EQ(g_raisingGetterText.str->refcount, textCount + 1);
     EXPECT_EQ(old.str->refcount, c.destHoldsAString ? oldCount - 1 : oldCount);
-    RValue_Release(&dest);
+    bw::Value_Release(&dest);
     EXPECT_EQ(g_raisingGetterText.str->refcount, textCount);
-    RValue_Release(&old);
+    bw::Value_Release(&old);
   }
-  RValue_Release(&g_raisingGetterText);
+  bw::Value_Release(&g_raisingGetterText);
 }
 
 }  // namespace array_access_test

@@ -95,7 +95,7 @@ void BindBytecode(CCode* unit, const CodeChunkView& chunk, uint32_t number) {
   unit->bytecode = buffer;
   // With a code entry the debug text is the debug-information file's, or none.
   unit->debugText = Value_DebugCodeText(unit->index);
-  const uint32_t* record = DebugInfo_GetCodeRecord(unit->index);
+  const uint32_t* record = Value_DebugInfoGetCodeRecord(unit->index);
   if (record != nullptr) {
     VMBuffer* table = new VMBuffer();
     table->size = static_cast<int32_t>(4 * record[0]);
@@ -168,7 +168,7 @@ CCode::~CCode() {
   }
   delete bytecode;
   delete debugTable;
-  RValue_ReleaseIfRefNoThrow(&constantValue);
+  bw::Value_ReleaseIfRefNoThrow(&constantValue);
 }
 
 int32_t Code_Register(int32_t number, int32_t kind) {

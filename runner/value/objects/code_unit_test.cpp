@@ -103,7 +103,7 @@ TEST_F(CodeUnits, ConstantUnitCopiesItsValueEachRun) {
   ASSERT_NE(unit, nullptr);
   EXPECT_EQ(unit->kind, 3);
   EXPECT_EQ(unit->constantValue.kind, static_cast<uint32_t>(KIND_UNSET));
-  RValue_InitString(&unit->constantValue, "const");
+  Value_InitString(&unit->constantValue, "const");
   RValue a = Undefined();
   RValue b = Real(1);
   Code_Execute(nullptr, nullptr, unit, &a, 0);
@@ -113,8 +113,8 @@ TEST_F(CodeUnits, ConstantUnitCopiesItsValueEachRun) {
   EXPECT_EQ(unit->constantValue.str->refcount, 3);
   Code_Execute(nullptr, nullptr, unit, &a, 0);  // releases what the result held
   EXPECT_EQ(unit->constantValue.str->refcount, 3);
-  RValue_Release(&a);
-  RValue_Release(&b);
+  Value_Release(&a);
+  Value_Release(&b);
 }
 
 // Units registered together take the slots, units and null slots that registering them one by
@@ -302,7 +302,7 @@ TEST_F(CodeUnits, DebugInformationIsReadInsideTheImageOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
-    const uint32_t* record = DebugInfo_GetCodeRecord(c.code);
+    const uint32_t* record = Value_DebugInfoGetCodeRecord(c.code);
     EXPECT_EQ(record != nullptr, c.record);
     if (c.record) {
       EXPECT_EQ(record, reinterpret_cast<const uint32_t*>(image.bytes.data() + 16));
@@ -315,7 +315,7 @@ TEST_F(CodeUnits, DebugInformationIsReadInsideTheImageOnly) {
     }
   }
   Value_SetDebugInfo(nullptr);
-  EXPECT_EQ(DebugInfo_GetCodeRecord(0), nullptr) << "no file loaded";
+  EXPECT_EQ(Value_DebugInfoGetCodeRecord(0), nullptr) << "no file loaded";
   EXPECT_EQ(Value_DebugCodeText(0), nullptr);
 }
 

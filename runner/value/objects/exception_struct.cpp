@@ -32,7 +32,7 @@ void ExceptionToString(RValue& result, CInstance* self, CInstance*, int, RValue*
   if (slot != nullptr && slot->Kind() == KIND_STRING) {
     RValue_CopyInit(&result, slot);
   } else {
-    RValue_InitString(&result, "");
+    Value_InitString(&result, "");
   }
 }
 
@@ -47,7 +47,7 @@ VxObjectBase* Prototype() {
   proto->objectKind = OBJECT_KIND_NATIVE_PROTOTYPE;
   proto->getOwnHook = Object_GetOwnDefault;
   // Pinned before the function is made: making it allocates.
-  GlobalObjectContainer_Add(proto);
+  Value_GlobalObjectContainerAdd(proto);
   g_prototype = proto;
   Value_PrototypeSetNativeToString(proto, ExceptionToString);
   return proto;
@@ -79,12 +79,12 @@ void Exception_BuildStruct(RValue* out, const char* message, const char* longMes
   for (int32_t i = stackCount; i-- > 0;) {
     RValue text;
     text.flags = 0;
-    RValue_InitString(&text, stackLines[i] != nullptr ? stackLines[i] : "");
+    bw::Value_InitString(&text, stackLines[i] != nullptr ? stackLines[i] : "");
     RValue_SetIndexed(&stack, &text, e, i);
     RValue_ReleaseIfRef(&text);
   }
   if (stackCount <= 0) {
-    stack.arr = ScriptArray_Create();
+    stack.arr = bw::Value_ScriptArrayCreate();
     stack.kind = KIND_ARRAY;
   }
   VxObjectBase::SetValue(e, "stacktrace", &stack, attributes);

@@ -26,7 +26,7 @@ constexpr uint32_t kFreshGlobalFlags = 7;
 // An unset global named like a callable (a built-in or a script) reads as a method value for it.
 bool ResolveCallableGlobal(int32_t id, RValue* out) {
   int32_t functionId = -1;
-  if (!Function_Find(Variable_GetName(id), &functionId)) return false;
+  if (!Function_Find(Value_VariableGetName(id), &functionId)) return false;
   // Built-ins and scripts have something to call; extension functions are reached otherwise.
   const bool builtin = functionId >= 0 && functionId < g_builtinFunctions.count;
   const bool script = functionId >= FUNCTION_ID_SCRIPT_BASE && functionId < FUNCTION_ID_EXTENSION_BASE;
@@ -58,7 +58,7 @@ bool GlobalVariable_Get(int32_t id, int32_t arrayIndex, RValue* out, bool byRefe
   RValue* slot = VxObjectBase::GetMapSlot(g, id);
   if (byReference && slot->Kind() != KIND_ARRAY) {
     RValue_ReleaseIfRef(slot);
-    ScriptArray* a = ScriptArray_Create();
+    ScriptArray* a = bw::Value_ScriptArrayCreate();
     slot->arr = a;
     slot->kind = KIND_ARRAY;
     GC_WriteBarrier(g, a->owner);

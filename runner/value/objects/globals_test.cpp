@@ -22,11 +22,11 @@ using Globals = bw::globals_test::GlobalsWorld;
 TEST_F(Globals, FlagsCoverTenThousandIdsFromTheFirstUserId) {
   GlobalVariableFlags.bytes[0] = 1;
   GlobalVariableFlags.bytes[9999] = 1;
-  EXPECT_EQ(GlobalVariable_GetFlag(100000), 1);
-  EXPECT_EQ(GlobalVariable_GetFlag(109999), 1);
-  EXPECT_EQ(GlobalVariable_GetFlag(99999), 0);
-  EXPECT_EQ(GlobalVariable_GetFlag(110000), 0);
-  EXPECT_EQ(GlobalVariable_GetFlag(-5), 0);
+  EXPECT_EQ(bw::Value_GlobalVariableGetFlag(100000), 1);
+  EXPECT_EQ(bw::Value_GlobalVariableGetFlag(109999), 1);
+  EXPECT_EQ(bw::Value_GlobalVariableGetFlag(99999), 0);
+  EXPECT_EQ(bw::Value_GlobalVariableGetFlag(110000), 0);
+  EXPECT_EQ(bw::Value_GlobalVariableGetFlag(-5), 0);
 }
 
 TEST_F(Globals, WritesKeepTheSlotFlagsAndFreshSlotsGetSeven) {
@@ -43,12 +43,12 @@ TEST_F(Globals, WritesKeepTheSlotFlagsAndFreshSlotsGetSeven) {
 
 TEST_F(Globals, AnUnsetGlobalNamedLikeABuiltinReadsAsAMethod) {
   Function_Add("show_message", GlobalsTestRoutine, 1);
-  const int32_t id = Variable_GetOrAddId("show_message");
+  const int32_t id = bw::Value_VariableGetOrAddId("show_message");
   RValue v = Read(id);
   ASSERT_EQ(v.Kind(), KIND_OBJECT);
   ASSERT_EQ(v.obj->objectKind, OBJECT_KIND_METHOD);
   EXPECT_EQ(static_cast<CScriptRef*>(v.obj)->builtin, &GlobalsTestRoutine);
-  const int32_t plain = Variable_GetOrAddId("not_a_function");
+  const int32_t plain = bw::Value_VariableGetOrAddId("not_a_function");
   EXPECT_EQ(Read(plain).Kind(), KIND_UNSET);
 }
 

@@ -31,9 +31,9 @@ CScriptRef::~CScriptRef() = default;
 
 bool CScriptRef::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   if (!VxObjectBase::GCMarkTree(bits, bitCount)) return false;
-  GC_MarkValue(&boundValue, this);
-  GC_MarkValue(&boundSelf, this);
-  if (statics != nullptr) GC_MarkObject(statics, false, this);
+  bw::Value_GCMarkValue(&boundValue, this);
+  bw::Value_GCMarkValue(&boundSelf, this);
+  if (statics != nullptr) bw::Value_GCMarkObject(statics, false, this);
   return true;
 }
 
@@ -60,7 +60,7 @@ VxObjectBase* MethodPrototype_Get() {
   proto->objectKind = OBJECT_KIND_NATIVE_PROTOTYPE;
   proto->getOwnHook = Object_GetOwnDefault;
   // Pinned before the "toString" function is made: making it allocates.
-  GlobalObjectContainer_Add(proto);
+  bw::Value_GlobalObjectContainerAdd(proto);
   bw::Value_PrototypeSetNativeToString(proto, MethodPrototype_ToString);
   return proto;
 }

@@ -30,8 +30,8 @@ void VxObjectBase::InitNativeClass(VxObjectBase** prototypeHolder, const char* c
     proto->objectKind = OBJECT_KIND_NATIVE_PROTOTYPE;
     proto->getOwnHook = Object_GetOwnDefault;
     for (int i = 0; i < accessorCount; ++i) {
-      int32_t id = BuiltinVariable_Find(accessors[i].name);
-      if (id < 0) id = Variable_GetOrAddId(accessors[i].name);
+      int32_t id = bw::Value_BuiltinVariableFind(accessors[i].name);
+      if (id < 0) id = bw::Value_VariableGetOrAddId(accessors[i].name);
       RValue* slot = proto->GetOwnSlot(id);
       slot->i64 = 0;
       slot->flags = 0;
@@ -42,7 +42,7 @@ void VxObjectBase::InitNativeClass(VxObjectBase** prototypeHolder, const char* c
         GC_WriteBarrier(proto, accessor);
       }
     }
-    GlobalObjectContainer_Add(proto);
+    bw::Value_GlobalObjectContainerAdd(proto);
     *prototypeHolder = proto;
   }
   prototype = *prototypeHolder;

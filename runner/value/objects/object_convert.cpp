@@ -87,11 +87,11 @@ VxObjectBase* StorageOf(VxObjectBase* obj) {
 }
 
 int32_t LengthMember(VxObjectBase* obj) {
-  const int32_t id = Variable_FindId("length");
+  const int32_t id = Value_VariableFindId("length");
   if (id < 0) return 0;
   RValue* slot = obj->FindMapSlot(id);
   if (slot == nullptr || IsAbsent(*slot)) return 0;
-  return int32_t(RValue_ToReal(slot));
+  return int32_t(Value_ToReal(slot));
 }
 
 // Writes value with the given attributes into the own member id, the object on the owner stack.
@@ -104,7 +104,7 @@ void WriteMember(VxObjectBase* obj, int32_t id, const RValue* value, uint32_t at
   const RValue snapshot = *value;
   GCRoots_Push(obj);
   RValue_ReleaseIfRef(slot);
-  RValue_CopyOver(slot, &snapshot);
+  Value_CopyOver(slot, &snapshot);
   GCRoots_PopOne();
   slot->flags = attributes;
 }
@@ -123,8 +123,8 @@ bool SameValue(const RValue& a, const RValue& b) {
   };
   if (ka != kb) return false;
   if (isNumber(ka)) {
-    const double x = RValue_ToReal(&a);
-    const double y = RValue_ToReal(&b);
+    const double x = Value_ToReal(&a);
+    const double y = Value_ToReal(&b);
     return x == y;  // NaN never equals
   }
   switch (ka) {
@@ -364,13 +364,13 @@ VxObjectBase* ObjectPrototype_Create() {
   proto->prototype = nullptr;
   proto->flags |= VXOBJ_EXTENSIBLE;
   SetDefaultHooks(proto);
-  GlobalObjectContainer_Add(proto);
+  bw::Value_GlobalObjectContainerAdd(proto);
   VxObjectBase* fn = FunctionObject_CreateNative(Struct_ToString, 0, false);
   RValue member;
   member.obj = fn;
   member.flags = 0;
   member.kind = KIND_OBJECT;
-  WriteMember(proto, Variable_GetOrAddId("toString"), &member,
+  WriteMember(proto, bw::Value_VariableGetOrAddId("toString"), &member,
               PROPERTY_CONFIGURABLE | PROPERTY_WRITABLE);
   return proto;
 }
@@ -399,7 +399,7 @@ VxObjectBase* FunctionObject_CreateNative(BuiltinRoutine routine, int length, bo
   RValue len;
   RValue_InitReal(&len, double(length));
   len.flags = 0;
-  bw::WriteMember(fn, Variable_GetOrAddId("length"), &len, 0);
+  bw::WriteMember(fn, bw::Value_VariableGetOrAddId("length"), &len, 0);
   return fn;
 }
 
@@ -450,7 +450,7 @@ bool JS_IsCallable(const RValue* v) {
 void Object_GetOwnDefault(VxObjectBase* obj, RValue* out, const char* name) {
   RValue_InitUnset(out);
   if (obj->map == nullptr) return;
-  const int32_t id = Variable_FindId(name);
+  const int32_t id = bw::Value_VariableFindId(name);
   if (id < 0) return;
   const RValue* slot = obj->FindMapSlot(id);
   if (slot != nullptr) *out = *slot;
@@ -563,7 +563,7 @@ int Object_DefineOwnProperty(VxObjectBase* obj, const char* name, RValue* value,
   uint32_t attributes = value->flags;
   if (IsUnset(current)) {
     if (!obj->IsExtensible()) return reject;
-    WriteMember(obj, Variable_GetOrAddId(name), value, attributes);
+    WriteMember(obj, bw::Value_VariableGetOrAddId(name), value, attributes);
     return 1;
   }
   if (IsUnset(*value)) return 1;
@@ -584,7 +584,7 @@ int Object_DefineOwnProperty(VxObjectBase* obj, const char* name, RValue* value,
   } else if (!currentConfigurable && (current.flags & PROPERTY_WRITABLE) == 0) {
     if ((attributes & PROPERTY_WRITABLE) != 0 || !SameValue(current, *value)) return reject;
   }
-  WriteMember(obj, Variable_GetOrAddId(name), value, attributes);
+  WriteMember(obj, bw::Value_VariableGetOrAddId(name), value, attributes);
   return 1;
 }
 
@@ -608,7 +608,7 @@ void Object_DeleteDefault(VxObjectBase* obj, RValue* out, const char* name, bool
       done = true;
     }
   } else {
-    const int32_t id = Variable_FindId(name);
+    const int32_t id = bw::Value_VariableFindId(name);
     RValue* slot = id < 0 ? nullptr : obj->FindMapSlot(id);
     if (slot != nullptr && !IsUnset(*slot)) {
       if ((slot->flags & PROPERTY_CONFIGURABLE) == 0) {
@@ -718,7 +718,7 @@ bool ArrayObject_GetMember(const RValue* value, const RValue* key, RValue* out) 
   }
   const char* name = bw::StringText(key);
   if (name == nullptr) return false;
-  const int32_t id = Variable_FindId(name);
+  const int32_t id = bw::Value_VariableFindId(name);
   const RValue* slot = id < 0 ? nullptr : obj->FindMapSlot(id);
   if (slot == nullptr || IsUnset(*slot)) return false;
   RValue_ReleaseIfRef(out);
@@ -811,14 +811,14 @@ int JS_ToString(RValue* out, const RValue* v) {
   const uint32_t k = v->kind & KIND_MASK;
   switch (k) {
     case KIND_REAL:
-      RValue_InitString(out, NumberText(v->real).c_str());
+      bw::Value_InitString(out, NumberText(v->real).c_str());
       return 0;
     case KIND_INT32:
     case KIND_REF:
-      RValue_InitString(out, NumberText(double(v->i32)).c_str());
+      bw::Value_InitString(out, NumberText(double(v->i32)).c_str());
       return 0;
     case KIND_INT64:
-      RValue_InitString(out, NumberText(double(v->i64)).c_str());
+      bw::Value_InitString(out, NumberText(double(v->i64)).c_str());
       return 0;
     case KIND_STRING:
       out->kind = KIND_STRING;
@@ -827,17 +827,17 @@ int JS_ToString(RValue* out, const RValue* v) {
       RValue_TakeReferenceAlt3(out, v);
       return 0;
     case KIND_UNDEFINED:
-      RValue_InitString(out, "undefined");
+      bw::Value_InitString(out, "undefined");
       return 0;
     case KIND_NULL:
-      RValue_InitString(out, "null");
+      bw::Value_InitString(out, "null");
       return 0;
     case KIND_BOOL:
-      RValue_InitString(out, v->real != 0.0 ? "true" : "false");
+      bw::Value_InitString(out, v->real != 0.0 ? "true" : "false");
       return 0;
     case KIND_OBJECT: {
       if (v->obj == nullptr) {
-        RValue_InitString(out, "null");
+        bw::Value_InitString(out, "null");
         return 0;
       }
       RValue prim;
@@ -853,7 +853,7 @@ int JS_ToString(RValue* out, const RValue* v) {
       return r2;
     }
     default:
-      RValue_InitString(out, "[[unknown]]");
+      bw::Value_InitString(out, "[[unknown]]");
       return 0;
   }
 }
@@ -880,7 +880,7 @@ void Struct_ToString(RValue& result, CInstance* self, CInstance*, int, RValue*) 
     for (int32_t i = 0; i < obj->map->capacity; ++i) {
       const PropertyMapEntry& e = obj->map->entries[i];
       if (e.hash <= 0 || IsUnset(*e.slot)) continue;
-      const char* name = Variable_GetName(e.key);
+      const char* name = bw::Value_VariableGetName(e.key);
       if (HiddenMember(e.key, name)) continue;
       emit(name, *e.slot);
     }
@@ -894,7 +894,7 @@ void Struct_ToString(RValue& result, CInstance* self, CInstance*, int, RValue*) 
       if ((v.kind & KIND_MASK) != KIND_OBJECT || v.obj == nullptr ||
           v.obj->objectKind != OBJECT_KIND_ACCESSOR)
         continue;
-      const char* name = Variable_GetName(e.key);
+      const char* name = bw::Value_VariableGetName(e.key);
       if (name == nullptr || std::strncmp(name, "@@", 2) == 0) continue;
       // The accessor's value as the struct reads it (the getter runs with the struct as owner).
       RValue read;
@@ -907,6 +907,6 @@ void Struct_ToString(RValue& result, CInstance* self, CInstance*, int, RValue*) 
   if (added) TextVisitSet_Remove(obj);
   bw::Value_StringBuilderAppendText(&sb, " }");
   RValue_ReleaseIfRef(&result);
-  RValue_InitString(&result, sb.text);
+  bw::Value_InitString(&result, sb.text);
   StringBuilder_Free(&sb);
 }

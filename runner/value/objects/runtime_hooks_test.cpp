@@ -50,7 +50,7 @@ TEST_F(RuntimeHooksUnfilled, ARuntimeErrorIsWrittenToTheErrorConsoleAndReturns) 
 }
 
 TEST_F(RuntimeHooksUnfilled, TheVariableTableHasNoFamilies) {
-  VariableTable_Init();
+  Value_VariableTableInit();
   EXPECT_EQ(BuiltinVariableCount, 0);
   EXPECT_EQ(InstanceBuiltinCount, 0);
 }

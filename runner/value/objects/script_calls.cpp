@@ -50,7 +50,7 @@ struct OwnerScope {
 int32_t g_lengthId = -1;
 
 int32_t LengthId() {
-  if (g_lengthId < 0) g_lengthId = Variable_GetOrAddId("length");
+  if (g_lengthId < 0) g_lengthId = Value_VariableGetOrAddId("length");
   return g_lengthId;
 }
 
@@ -59,7 +59,7 @@ int32_t FunctionLength(VxObjectBase* fn) {
   if (slot == nullptr) return 0;
   const uint32_t k = slot->kind & KIND_MASK;
   if (k == KIND_UNSET || k == KIND_UNDEFINED) return 0;
-  return int32_t(RValue_ToReal(slot));
+  return int32_t(Value_ToReal(slot));
 }
 
 // Calls a routine with the compiled signature on values, building the pointer array.
@@ -111,7 +111,7 @@ void RunInterpreted(CInstance* self, CInstance* other, RValue* result, CScriptRe
   }
   const uint32_t keep = pairCall ? 2u : 3u;
   if (locals != nullptr && (callFlags & keep) == 0) {
-    GC_ForgetObject(locals);
+    Value_GCForgetObject(locals);
     locals->FreeImmediately(true);
   }
 }
@@ -130,7 +130,7 @@ void CallPairFunction(VxObjectBase* fn, CInstance* self, RValue* result, int arg
     }
   }
   // A native function without routines: its "[[Call_Cpp_Builtin]]" member holds the routine.
-  const int32_t id = Variable_FindId("[[Call_Cpp_Builtin]]");
+  const int32_t id = Value_VariableFindId("[[Call_Cpp_Builtin]]");
   const RValue* slot = id < 0 ? nullptr : fn->FindMapSlot(id);
   if (slot == nullptr || (slot->kind & KIND_MASK) != KIND_PTR || slot->ptr == nullptr) return;
   using NativeCall = void (*)(CInstance*, int, RValue*);
@@ -155,7 +155,7 @@ void DisposeStruct(VxObjectBase* object) {
     result.flags = 0;
     result.kind = KIND_UNDEFINED;
     Method_Invoke(object, &result, &dispose, 0, nullptr);
-    RValue_Release(&result);
+    Value_Release(&result);
   }
 }
 
@@ -260,7 +260,7 @@ void Arguments_Create(RValue* out, VxObjectBase* function, int argc, RValue* arg
   int32_t slots = FunctionLength(function);
   if (slots < argc) slots = argc;
   VxObjectBase* storage =
-      VxObjectBase_AllocPooled(uint32_t(slots), KIND_UNDEFINED, OBJECT_KIND_STRUCT);
+      bw::Value_VxObjectBaseAllocPooled(uint32_t(slots), KIND_UNDEFINED, OBJECT_KIND_STRUCT);
   RValue* holder = obj->GetOwnSlot(1);
   holder->obj = storage;
   holder->flags = 0;
@@ -270,7 +270,7 @@ void Arguments_Create(RValue* out, VxObjectBase* function, int argc, RValue* arg
   for (int i = argc - 1; i >= 0; --i) {
     RValue* slot = storage->GetOwnSlot(i);
     RValue_ReleaseIfRef(slot);
-    RValue_CopyOver(slot, &args[i]);
+    bw::Value_CopyOver(slot, &args[i]);
     slot->flags = PROPERTY_ENUMERABLE | PROPERTY_CONFIGURABLE | PROPERTY_WRITABLE;
   }
   GCRoots_PopOne();
@@ -317,7 +317,7 @@ void Exception_ThrowValue(const RValue* value) {
 
 void Exception_ThrowReferenceError(const char* message) {
   RValue text;
-  RValue_InitString(&text, message);
+  bw::Value_InitString(&text, message);
   text.flags = 0;
   RValue error;
   bw::InitUndefined(&error);
@@ -370,6 +370,6 @@ CInstance* InstanceIterator_FirstOf(CInstance* self, CInstance* other, int targe
   return firstOf != nullptr ? firstOf(target) : nullptr;
 }
 
-void RValue_TakeReferenceAlt3(RValue* dst, const RValue* src) { RValue_TakeReference(dst, src); }
+void RValue_TakeReferenceAlt3(RValue* dst, const RValue* src) { bw::Value_TakeReference(dst, src); }
 
 void bw::Value_ScriptCallsForgetLengthId() { bw::g_lengthId = -1; }

@@ -443,12 +443,12 @@ void MethodPrototype_ToString(RValue& result, CInstance* self, CInstance*, int, 
     name = static_cast<CScriptRef*>(obj)->name;
   RValue_ReleaseIfRef(&result);
   if (name == nullptr) {
-    RValue_InitString(&result, "function");
+    bw::Value_InitString(&result, "function");
     return;
   }
   std::string text = "function ";
   text += name;
-  RValue_InitString(&result, text.c_str());
+  bw::Value_InitString(&result, text.c_str());
 }
 
 uint32_t Hash_Int32(int32_t key) { return uint32_t(key) * 0x9E3779B1u + 1u; }

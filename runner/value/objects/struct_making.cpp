@@ -62,12 +62,12 @@ VxObjectBase* Prototype_Create() {
   p->prototype = objectPrototype;
   GC_WriteBarrier(p, objectPrototype);
   bw::Value_ObjectSetDefaultHooks(p);
-  GlobalObjectContainer_Add(p);
+  bw::Value_GlobalObjectContainerAdd(p);
   return p;
 }
 
 VxObjectBase* bw::Value_NewStructObject() {
-  return VxObjectBase_AllocPooled(bw::InstanceVariableCount(), KIND_UNSET, OBJECT_KIND_STRUCT);
+  return Value_VxObjectBaseAllocPooled(bw::InstanceVariableCount(), KIND_UNSET, OBJECT_KIND_STRUCT);
 }
 
 void RValue_InitNewMethod(RValue* v) {
@@ -97,7 +97,7 @@ RValue* RValue_InitMethod(RValue* v, CompiledRoutine routine, VxObjectBase* self
 
 VxObjectBase* Locals_Create(int n) {
   if (n <= 0) return nullptr;
-  VxObjectBase* locals = VxObjectBase_AllocPooled(uint32_t(n), KIND_UNSET, OBJECT_KIND_STRUCT);
+  VxObjectBase* locals = bw::Value_VxObjectBaseAllocPooled(uint32_t(n), KIND_UNSET, OBJECT_KIND_STRUCT);
   locals->className = "Locals";
   locals->prototype = nullptr;
   return locals;

@@ -16,7 +16,7 @@ namespace {
 
 // real(x): the payload of a real, else the general conversion (which reports what it cannot read).
 inline double RealOf(const RValue* x) {
-  return x->Kind() == KIND_REAL ? x->real : RValue_ToReal(x);
+  return x->Kind() == KIND_REAL ? x->real : Value_ToReal(x);
 }
 
 // Results replace a number in place: numbers own nothing, so no release is needed.
@@ -103,7 +103,7 @@ void RValue_RepeatString(RValue* value, const RValue* string) {
     out[total] = '\0';
     sb.length = int32_t(total);
   }
-  RValue_AssignString(value, sb.text != nullptr ? sb.text : "");
+  bw::Value_AssignString(value, sb.text != nullptr ? sb.text : "");
   StringBuilder_Free(&sb);
 }
 
@@ -114,7 +114,7 @@ RValue* Value_AddAssignSlow(RValue* value, const RValue* right) {
   switch (value->Kind()) {
     case KIND_STRING:
       if (rk == KIND_STRING) {
-        RValue_AppendString(value, right);
+        Value_AppendString(value, right);
       } else {
         Value_RuntimeReportError("unable to add a number to string");
       }
@@ -133,7 +133,7 @@ RValue* Value_AddAssignSlow(RValue* value, const RValue* right) {
       if (rk == KIND_REAL) {
         StoreReal(value, double(value->i64) + right->real);
       } else {
-        const int64_t r = RValue_ToInt64(right);
+        const int64_t r = Value_ToInt64(right);
         StoreInt64(value, Add64(value->i64, r));
       }
       break;
@@ -154,7 +154,7 @@ RValue* Value_SubAssignSlow(RValue* value, const RValue* right) {
   const uint32_t rk = right->Kind();
   switch (value->Kind()) {
     case KIND_STRING: {
-      const double l = RValue_ToReal(value);
+      const double l = Value_ToReal(value);
       const double r = RealOf(right);
       Value_AssignReal(value, l - r);
       break;
@@ -173,7 +173,7 @@ RValue* Value_SubAssignSlow(RValue* value, const RValue* right) {
       if (rk == KIND_REAL) {
         StoreReal(value, double(value->i64) - right->real);
       } else {
-        const int64_t r = RValue_ToInt64(right);
+        const int64_t r = Value_ToInt64(right);
         StoreInt64(value, Sub64(value->i64, r));
       }
       break;
@@ -236,7 +236,7 @@ RValue* Value_DivAssignSlow(RValue* value, const RValue* right) {
   const uint32_t rk = right->Kind();
   switch (value->Kind()) {
     case KIND_STRING: {
-      const double l = RValue_ToReal(value);
+      const double l = Value_ToReal(value);
       const double r = RealOf(right);
       Value_AssignReal(value, l / r);
       break;
@@ -294,7 +294,7 @@ RValue* RValue_ModAssign(RValue* value, const RValue* right) {
   const uint32_t rk = right->Kind();
   switch (value->Kind()) {
     case KIND_STRING: {
-      const double l = RValue_ToReal(value);
+      const double l = bw::Value_ToReal(value);
       const double r = RealOf(right);
       bw::Value_AssignReal(value, RealRemainder(l, r));
       break;
@@ -375,7 +375,7 @@ inline RValue* CopyThenApply(RValue* dest, const RValue* left, Apply apply) {
   try {
     apply(dest);
   } catch (...) {
-    RValue_ReleaseIfRefNoThrow(dest);
+    Value_ReleaseIfRefNoThrow(dest);
     throw;
   }
   return dest;
@@ -440,7 +440,7 @@ double bw::Value_ToRealSlow(const RValue* v) { return bw::RealOf(v); }
 
 RValue* RValue_Increment(RValue* value) {
   if (value->Kind() == KIND_STRING) {
-    bw::Value_AssignReal(value, RValue_ToReal(value) + 1.0);
+    bw::Value_AssignReal(value, bw::Value_ToReal(value) + 1.0);
     return value;
   }
   return RValue_AddAssignInt(value, 1);
@@ -451,7 +451,7 @@ RValue* bw::Value_PostIncrementSlow(RValue* value, RValue* out) {
   try {
     RValue_Increment(value);
   } catch (...) {
-    RValue_ReleaseIfRefNoThrow(out);
+    Value_ReleaseIfRefNoThrow(out);
     throw;
   }
   return out;

@@ -28,7 +28,7 @@ RValue Ptr(void* p) {
 // Owns a string value for the length of a test.
 struct Str {
   RValue v{};
-  explicit Str(const char* text) { RValue_InitString(&v, text); }
+  explicit Str(const char* text) { bw::Value_InitString(&v, text); }
   ~Str() { RValue_ReleaseIfRef(&v); }
   RValue* operator&() { return &v; }
   std::string Text() const { return bw::StringText(&v) ? bw::StringText(&v) : "<null>"; }
@@ -192,7 +192,7 @@ TEST(ValueArith, TwoStringsJoinIntoANewRecordAndLeaveTheOperandsCounts) {
   auto make = [](const char* text, uint32_t flags) {
     RValue v{};
     if (text != nullptr) {
-      RValue_InitString(&v, text);
+      bw::Value_InitString(&v, text);
     } else {
       v.str = nullptr;
       v.kind = KIND_STRING;

@@ -94,7 +94,7 @@ void AppendArray(char** cursor, char** start, int32_t* capacity, const RValue* v
       try {
         RValue_AppendText(cursor, start, capacity, &element);
       } catch (...) {
-        RValue_ReleaseIfRefNoThrow(&element);
+        Value_ReleaseIfRefNoThrow(&element);
         TextVisitSet_Remove(array);
         --g_depth;
         throw;

@@ -109,7 +109,7 @@ namespace {
       return false;
     }
     slot = VxObjectBase::GetMapSlot(object, id);
-    ScriptArray* array = ScriptArray_Create();
+    ScriptArray* array = Value_ScriptArrayCreate();
     slot->arr = array;
     slot->flags = 0;
     slot->kind = KIND_ARRAY;

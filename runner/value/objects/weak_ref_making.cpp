@@ -20,7 +20,7 @@ CWeakRef::CWeakRef() : VxObjectBase(0, KIND_UNSET) {
   className = "WeakRef";
   VxObjectBase* accessor = Accessor_Create(this, CWeakRef_RefGetter, nullptr);
   if (accessor != nullptr && IsExtensible()) {
-    RValue* slot = GetOwnSlot(Variable_GetOrAddId("ref"));
+    RValue* slot = GetOwnSlot(bw::Value_VariableGetOrAddId("ref"));
     RValue_ReleaseIfRef(slot);
     slot->obj = accessor;
     slot->flags = 0;
