@@ -31,8 +31,8 @@ static void BM_BuiltinCallById(benchmark::State& state) {
   using bw::AddTwo;
   using bw::EnsureRuntime;
   EnsureRuntime();
-  Function_Clear();
-  Function_Add("add_two", AddTwo, 2);
+  Value_FunctionClear();
+  Value_FunctionAdd("add_two", AddTwo, 2);
   RValue a, b, result;
   RValue_InitReal(&a, 1);
   RValue_InitReal(&b, 2);
@@ -42,7 +42,7 @@ static void BM_BuiltinCallById(benchmark::State& state) {
     Builtin_Call(nullptr, nullptr, result, 2, 0, args);
     benchmark::DoNotOptimize(result.real);
   }
-  Function_Clear();
+  Value_FunctionClear();
 }
 BENCHMARK(BM_BuiltinCallById);
 
@@ -51,7 +51,7 @@ static void BM_MethodCallCompiled(benchmark::State& state) {
   using bw::EnsureRuntime;
   EnsureRuntime();
   RValue method;
-  Method_CreateFromRoutine(&method, AddTwoCompiled, nullptr);
+  Value_MethodCreateFromRoutine(&method, AddTwoCompiled, nullptr);
   RValue a, b, result;
   RValue_InitReal(&a, 1);
   RValue_InitReal(&b, 2);
@@ -69,7 +69,7 @@ static void BM_MethodCallNative(benchmark::State& state) {
   using bw::EnsureRuntime;
   EnsureRuntime();
   RValue method;
-  method.obj = FunctionObject_CreateNative(AddTwo, 2, false);
+  method.obj = Value_FunctionObjectCreateNative(AddTwo, 2, false);
   method.flags = 0;
   method.kind = KIND_OBJECT;
   RValue a, b, result;

@@ -143,10 +143,10 @@ EventRoutine Event(const char* name) {
 
 Value Run(const char* name, std::vector<Value> args = {}) {
   int id = -1;
-  Function_Find(name, &id);
+  Value_FunctionFind(name, &id);
   RValue result;
   InitUndefined(&result);
-  Script_Run(id, nullptr, nullptr, int(args.size()), &result, args.empty() ? nullptr : args.front().Raw());
+  Value_ScriptRun(id, nullptr, nullptr, int(args.size()), &result, args.empty() ? nullptr : args.front().Raw());
   return Value::Adopt(result);
 }
 
@@ -238,7 +238,7 @@ class HeroFloor {
     test::TestReplacements().clear();
     Rooms_Free();
     Value_CodeTableClear();
-    Script_Free();
+    Value_ScriptFree();
     GameData_Free();
     Main_CompiledBindingFree();
   }

@@ -211,16 +211,16 @@ void InterpSetup() {
     Value_VariableGlobalInit();
     g_globalObject = new VxObjectBase(3, KIND_UNSET);
   }
-  Function_Add("interp_bench_struct", &StructBuiltin, 0);
-  Function_Add("interp_bench_floor", &InterpFloorBuiltin, 1);
-  Function_Add("interp_bench_length", &InterpLengthBuiltin, 1);
+  Value_FunctionAdd("interp_bench_struct", &StructBuiltin, 0);
+  Value_FunctionAdd("interp_bench_floor", &InterpFloorBuiltin, 1);
+  Value_FunctionAdd("interp_bench_length", &InterpLengthBuiltin, 1);
   Interp_VMSetGameStrings(kStrings, 2);
   g_n = Value_VariableGetOrAddId("interp_bench_n");
   datawin::BytecodeNames names;
   names.variable = [](const std::string& n) { return Value_VariableGetOrAddId(n == "n" ? "interp_bench_n" : n.c_str()); };
   names.function = [](const std::string& n) {
     int id = -1;
-    return Function_Find(n.c_str(), &id) ? id : -1;
+    return Value_FunctionFind(n.c_str(), &id) ? id : -1;
   };
   const datawin::AssembledCode code = datawin::AssembleBytecode(kProgram, names);
   if (!code.error.empty()) std::fprintf(stderr, "interp bench: %s\n", code.error.c_str());
@@ -248,7 +248,7 @@ double BytecodeNs(int64_t n) {
   RValue nValue;
   nValue.flags = 0;
   RValue_InitReal(&nValue, double(n));
-  GlobalVariable_Set(g_n, int32_t(0x80000000u), &nValue);
+  Value_GlobalVariableSet(g_n, int32_t(0x80000000u), &nValue);
   RValue result;
   result.flags = 0;
   RValue_InitReal(&result, 0);

@@ -63,7 +63,7 @@ void BM_WriteBuiltinOfInstanceObject(benchmark::State& state) {
   RegistriesBenchWorld& w = World();
   RValue v = BenchReal(3);
   for (auto _ : state) {
-    Variable_SetOnObject(w.inst, w.xId, ARRAY_INDEX_NONE, &v);
+    Value_VariableSetOnObject(w.inst, w.xId, ARRAY_INDEX_NONE, &v);
     v.real += 1;
   }
 }
@@ -72,7 +72,7 @@ BENCHMARK(BM_WriteBuiltinOfInstanceObject);
 void BM_ReadUserVariableOfInstanceValue(benchmark::State& state) {
   RegistriesBenchWorld& w = World();
   RValue v = BenchReal(7);
-  Variable_SetOnObject(w.inst, 100010, ARRAY_INDEX_NONE, &v);
+  Value_VariableSetOnObject(w.inst, 100010, ARRAY_INDEX_NONE, &v);
   RValue target;
   target.obj = w.inst;
   target.flags = 0;
@@ -99,8 +99,8 @@ void BM_GlobalReadAndWrite(benchmark::State& state) {
   RValue v = BenchReal(2);
   RValue out;
   for (auto _ : state) {
-    GlobalVariable_Set(100001, ARRAY_INDEX_NONE, &v);
-    GlobalVariable_Get(100001, ARRAY_INDEX_NONE, &out, false, false);
+    Value_GlobalVariableSet(100001, ARRAY_INDEX_NONE, &v);
+    Value_GlobalVariableGet(100001, ARRAY_INDEX_NONE, &out, false, false);
     benchmark::DoNotOptimize(out.real);
   }
 }

@@ -26,9 +26,9 @@ std::vector<double> Reals() {
 
 int32_t BuiltinId(const char* name, BuiltinRoutine routine, int argc) {
   int id = -1;
-  if (!Function_Find(name, &id)) {
-    Function_Add(name, routine, argc);
-    Function_Find(name, &id);
+  if (!Value_FunctionFind(name, &id)) {
+    Value_FunctionAdd(name, routine, argc);
+    Value_FunctionFind(name, &id);
   }
   return id;
 }

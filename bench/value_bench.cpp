@@ -76,9 +76,9 @@ void BM_StringBuilderAppend(benchmark::State& state) {
   RValue values[] = {MakeReal(3), MakeReal(2.5), MakeReal(-1e6)};
   for (auto _ : state) {
     StringBuilder sb{};
-    for (int i = 0; i < 64; ++i) StringBuilder_AppendValue(&sb, &values[i % 3]);
+    for (int i = 0; i < 64; ++i) Value_StringBuilderAppendValue(&sb, &values[i % 3]);
     benchmark::DoNotOptimize(sb.text);
-    StringBuilder_Free(&sb);
+    Value_StringBuilderFree(&sb);
   }
   state.SetItemsProcessed(state.iterations() * 64);
 }
@@ -123,7 +123,7 @@ void BM_RenderReal(benchmark::State& state) {
   for (auto _ : state) {
     char* cursor = start;
     *cursor = 0;
-    RValue_AppendText(&cursor, &start, &capacity, &v);
+    Value_AppendText(&cursor, &start, &capacity, &v);
     benchmark::DoNotOptimize(start);
   }
   MemoryManager::Free(start);

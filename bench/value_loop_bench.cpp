@@ -95,10 +95,10 @@ void Setup() {
   g_ids.hsp = Value_VariableGetOrAddId("hsp");
   g_ids.vsp = Value_VariableGetOrAddId("vsp");
   g_ids.hp = Value_VariableGetOrAddId("hp");
-  Function_Add("value_loop_floor", FloorBuiltin, 1);
-  Function_Add("value_loop_string_length", LengthBuiltin, 1);
-  Function_Find("value_loop_floor", &g_ids.floorFn);
-  Function_Find("value_loop_string_length", &g_ids.lengthFn);
+  Value_FunctionAdd("value_loop_floor", FloorBuiltin, 1);
+  Value_FunctionAdd("value_loop_string_length", LengthBuiltin, 1);
+  Value_FunctionFind("value_loop_floor", &g_ids.floorFn);
+  Value_FunctionFind("value_loop_string_length", &g_ids.lengthFn);
   g_litA.flags = g_litEmpty.flags = 0;
   Value_InitConstString(&g_litA, "a");
   Value_InitConstString(&g_litEmpty, "");

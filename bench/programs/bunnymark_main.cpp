@@ -48,7 +48,7 @@ double Get(CInstance* self, int32_t id) {
 
 void Set(CInstance* self, int32_t id, double value) {
   RValue v = Real(value);
-  Variable_SetOnObject(AsObject(self), id, ARRAY_INDEX_NONE, &v);
+  Value_VariableSetOnObject(AsObject(self), id, ARRAY_INDEX_NONE, &v);
 }
 
 // vx = random_range(-2, 2); vy = random_range(-2, 2);

@@ -253,16 +253,16 @@ class StoodIn {
   explicit StoodIn(const std::pair<const char*, BuiltinRoutine> (&records)[N]) {
     for (const auto& [name, routine] : records) {
       int id = -1;
-      if (!Function_Find(name, &id)) {
+      if (!Value_FunctionFind(name, &id)) {
         ADD_FAILURE() << "no built-in " << name;
         continue;
       }
       saved_.push_back({name, g_builtinFunctions.entries[id].routine});
-      Function_Replace(name, routine);
+      Value_FunctionReplace(name, routine);
     }
   }
   ~StoodIn() {
-    for (const auto& [name, routine] : saved_) Function_Replace(name, routine);
+    for (const auto& [name, routine] : saved_) Value_FunctionReplace(name, routine);
   }
   StoodIn(const StoodIn&) = delete;
   StoodIn& operator=(const StoodIn&) = delete;

@@ -48,7 +48,7 @@ Value RoutineFrame::CallSlow(FunctionName& f, int argc, Value* args) {
     Value_RuntimeReportError("unknown function %s", f.Name());
     return Value();
   }
-  if (id < 0 || !Script_Run(id, self, other, argc, &result, reinterpret_cast<RValue*>(args))) {
+  if (id < 0 || !Value_ScriptRun(id, self, other, argc, &result, reinterpret_cast<RValue*>(args))) {
     RValue_ReleaseIfRef(&result);
     Value_RuntimeReportError("unknown function %s", f.Name());
     return Value();
@@ -59,13 +59,13 @@ Value RoutineFrame::CallSlow(FunctionName& f, int argc, Value* args) {
 Value RoutineFrame::CallMethodWith(const Value& method, int argc, Value* args) {
   RValue result;
   InitUndefined(&result);
-  Method_Invoke(self, &result, method.Raw(), argc, reinterpret_cast<RValue*>(args));
+  Value_MethodInvoke(self, &result, method.Raw(), argc, reinterpret_cast<RValue*>(args));
   return Value::Adopt(result);
 }
 
 Value RoutineFrame::FunctionValue(FunctionName& f) {
   const int32_t id = f.Id();
-  if (id < 0 || (id >= FUNCTION_ID_SCRIPT_BASE && !Script_Exists(id))) {
+  if (id < 0 || (id >= FUNCTION_ID_SCRIPT_BASE && !Value_ScriptExists(id))) {
     Value_RuntimeReportError("unknown function %s", f.Name());
     return Value();
   }
@@ -77,7 +77,7 @@ Value RoutineFrame::FunctionValue(FunctionName& f) {
 
 Value RoutineFrame::ScriptAsset(FunctionName& f) {
   const int32_t id = f.Id();
-  if (id < FUNCTION_ID_SCRIPT_BASE || !Script_Exists(id)) {
+  if (id < FUNCTION_ID_SCRIPT_BASE || !Value_ScriptExists(id)) {
     Value_RuntimeReportError("unknown function %s", f.Name());
     return Value();
   }
@@ -86,7 +86,7 @@ Value RoutineFrame::ScriptAsset(FunctionName& f) {
 
 Value RoutineFrame::StaticsOf(FunctionName& f) {
   const int32_t id = f.Id();
-  VxObjectBase* statics = id >= FUNCTION_ID_SCRIPT_BASE && Script_Exists(id) ? Script_GetStatics(id) : nullptr;
+  VxObjectBase* statics = id >= FUNCTION_ID_SCRIPT_BASE && Value_ScriptExists(id) ? Value_ScriptGetStatics(id) : nullptr;
   if (statics == nullptr) {
     Value_RuntimeReportError("unknown function %s", f.Name());
     return Value();

@@ -109,7 +109,7 @@ RValue& CopyArrayRoutine(CInstance* self, CInstance* other, RValue& result, int 
 Value StaticMethod(CompiledRoutine routine) {
   RValue v;
   InitUndefined(&v);
-  RValue_InitMethod(&v, routine, nullptr);
+  Value_InitMethod(&v, routine, nullptr);
   return Value::Adopt(v);
 }
 

@@ -42,7 +42,7 @@ const char* Value::Text() const { return v_.Kind() == KIND_STRING ? StringText(&
 Value Value::operator[](int32_t index) const {
   // The read helper takes a writable value only to hand back an element pointer; nothing is
   // written through it.
-  RValue* element = RValue_ArrayElementForRead(const_cast<RValue*>(&v_), index);
+  RValue* element = Value_ArrayElementForRead(const_cast<RValue*>(&v_), index);
   return element != nullptr ? Value(*element) : Value();
 }
 

@@ -134,7 +134,7 @@ BW_GAME_BINARY(+, RValue_Add)
 BW_GAME_BINARY(-, RValue_Sub)
 BW_GAME_BINARY(*, RValue_Mul)
 BW_GAME_BINARY(/, RValue_Div)
-BW_GAME_BINARY(%, RValue_Mod)
+BW_GAME_BINARY(%, Value_Mod)
 #undef BW_GAME_BINARY
 
 inline bool operator==(const Value& left, const Value& right) { return RValue_Equals(left.Raw(), right.Raw()); }

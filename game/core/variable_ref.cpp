@@ -176,7 +176,7 @@ Value VariableRef::GetSlow() const {
   RValue_InitUnset(&out);
   switch (scope_) {
     case Scope::Global:
-      GlobalVariable_Get(id, wholeIndex, &out, false, false);
+      Value_GlobalVariableGet(id, wholeIndex, &out, false, false);
       if (out.Kind() == KIND_UNSET) {
         Value_RuntimeReportError("global variable name '%s' index (%d) not set before reading it.", name_->Name(), id);
       }
@@ -219,7 +219,7 @@ RValue* VariableRef::SlotForWrite() const {
     }
   }
   RValue* slot = Member_ForWrite(base, name_->Id(), name_->Site());
-  for (int k = 0; slot != nullptr && k < depth_ - 1; ++k) slot = RValue_ArrayElementForWrite(slot, index_[k]);
+  for (int k = 0; slot != nullptr && k < depth_ - 1; ++k) slot = Value_ArrayElementForWrite(slot, index_[k]);
   return slot;
 }
 
@@ -262,13 +262,13 @@ const VariableRef& VariableRef::AssignSlow(const Value& value) const {
   const int32_t index = depth_ > 0 ? index_[0] : ARRAY_INDEX_NONE;
   switch (scope_) {
     case Scope::Global:
-      GlobalVariable_Set(id, index, raw);
+      Value_GlobalVariableSet(id, index, raw);
       break;
     case Scope::Object:
       if (!name_->BoundToBuiltin() && depth_ == 0) {
         Member_Assign(object_, id, raw, name_->Site());
       } else {
-        Variable_SetOnObject(object_, id, index, raw);
+        Value_VariableSetOnObject(object_, id, index, raw);
       }
       break;
     case Scope::Target:

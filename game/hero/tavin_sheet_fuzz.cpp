@@ -54,11 +54,11 @@ constexpr int kFrames[] = {2, 14, 5, 6, 3, 13, 13, 1};
 
 Value Run(const char* name, std::vector<Value> args) {
   int id = -1;
-  if (!Function_Find(name, &id)) std::abort();
+  if (!Value_FunctionFind(name, &id)) std::abort();
   RValue result;
   InitUndefined(&result);
   try {
-    Script_Run(id, nullptr, nullptr, int(args.size()), &result, args.empty() ? nullptr : args.front().Raw());
+    Value_ScriptRun(id, nullptr, nullptr, int(args.size()), &result, args.empty() ? nullptr : args.front().Raw());
   } catch (const VxBWSException& e) {
     std::fprintf(stderr, "%s: %s\n", name, testing_io::ThrownMessage(e.Value()).c_str());
     std::abort();
@@ -71,7 +71,7 @@ Value GlobalNamed(const char* name) {
   out.flags = 0;
   RValue_InitUnset(&out);
   const int32_t id = Value_VariableFindId(name);
-  if (id >= 0) GlobalVariable_Get(id, ARRAY_INDEX_NONE, &out, false, false);
+  if (id >= 0) Value_GlobalVariableGet(id, ARRAY_INDEX_NONE, &out, false, false);
   return Value::Adopt(out);
 }
 

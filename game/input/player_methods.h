@@ -52,7 +52,7 @@ void InstallSharedMethods(const Value& statics) {
   for (const MethodRegistration<Record>* m = first; m != nullptr; m = m->Next()) {
     RValue method;
     InitUndefined(&method);
-    RValue_InitMethod(&method, m->Routine(), nullptr);
+    Value_InitMethod(&method, m->Routine(), nullptr);
     RoutineFrame::Member(statics, m->Name()) = Value::Adopt(method);
   }
 }

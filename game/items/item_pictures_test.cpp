@@ -79,7 +79,7 @@ bool ReadDataFile(DataFilePictures* out) {
   Sequence_TableReset();
   Rooms_Free();
   Value_CodeTableClear();
-  Script_Free();
+  Value_ScriptFree();
   GameData_Free();
   return loaded;
 }

@@ -117,7 +117,7 @@ TEST(SignTextFit, EveryLineOfATemplateSignFitsInsideTheDialogueBox) {
   Sequence_TableReset();
   Rooms_Free();
   Value_CodeTableClear();
-  Script_Free();
+  Value_ScriptFree();
   GameData_Free();
 }
 

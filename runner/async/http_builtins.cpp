@@ -144,18 +144,18 @@ std::string Async_HttpHeaderTextFromMap(int32_t map, int32_t* contentLength, boo
     const char* keyText = bw::StringText(key);
     if (!w->second) {
       if (keyText && strcasecmp(keyText, "Content-Length") == 0) {
-        const int32_t n = static_cast<int32_t>(std::strtol(bw::ValueText(*value).c_str(), nullptr, 10));
+        const int32_t n = static_cast<int32_t>(std::strtol(bw::Value_Text(*value).c_str(), nullptr, 10));
         if (*w->contentLength < 0 || *w->contentLength > n) *w->contentLength = n;
       }
       if (keyText && strcasecmp(keyText, "Cookie") == 0) *w->hasCookie = true;
       return;
     }
-    w->text += bw::ValueText(*key);
+    w->text += bw::Value_Text(*key);
     w->text += ": ";
     if (keyText && std::strcmp(keyText, "Content-Length") == 0)
       w->text += std::to_string(*w->contentLength);
     else
-      w->text += bw::ValueText(*value);
+      w->text += bw::Value_Text(*value);
     w->text += "\r\n";
   };
   bw::ds_access::Hold hold;

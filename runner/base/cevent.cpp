@@ -80,5 +80,5 @@ void CEvent::Execute(CInstance* self, CInstance* other) {
   bw::InitUndefined(&restore.scratch);
   restore.scratch.flags = 0;
   RelativeArgumentFlag = false;
-  Code_ExecuteOrReport(self, other, code, &restore.scratch, 0);
+  bw::Value_CodeExecuteOrReport(self, other, code, &restore.scratch, 0);
 }

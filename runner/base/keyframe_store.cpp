@@ -44,7 +44,7 @@ void KeyframeBase::RefreshStamp() {
 
 IKeyframeStore::IKeyframeStore() {
   objectKind = 14;
-  bw::Struct_InitPlain(this);
+  bw::Value_StructInitPlain(this);
   className = "SequenceKeyframeStore";
 }
 

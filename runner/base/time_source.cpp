@@ -348,7 +348,7 @@ void CConfigurableTimeSource::Configure(double periodArg, int32_t unitsArg, cons
     bw::Value_RuntimeReportError("Illegal time source unit type: %d", unitsArg);
   }
 
-  if (!RValue_IsCallableRef(callback))
+  if (!bw::Value_IsCallableRef(callback))
     bw::Value_RuntimeReportError("Time source callback must be a method or function");
 
   ScriptArray* source = nullptr;

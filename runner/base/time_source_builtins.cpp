@@ -137,25 +137,25 @@ void F_CallCancel(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }  // namespace bw
 
 void TimeFunctions_Register() {
-  Function_Add("time_source_create", bw::F_TimeSourceCreate, -1);
-  Function_Add("time_source_destroy", bw::F_TimeSourceDestroy, -1);
-  Function_Add("time_source_start", bw::F_SourceAction<TimeSource_Start>, 1);
-  Function_Add("time_source_stop", bw::F_SourceAction<TimeSource_Stop>, 1);
-  Function_Add("time_source_pause", bw::F_SourceAction<TimeSource_Pause>, 1);
-  Function_Add("time_source_resume", bw::F_SourceAction<TimeSource_Resume>, 1);
-  Function_Add("time_source_reset", bw::F_SourceAction<TimeSource_Reset>, 1);
-  Function_Add("time_source_reconfigure", bw::F_TimeSourceReconfigure, -1);
-  Function_Add("time_source_get_period", bw::F_SourceQuery<TimeSource_GetPeriod>, 1);
-  Function_Add("time_source_get_reps_completed", bw::F_SourceQuery<TimeSource_GetRepsCompleted>, 1);
-  Function_Add("time_source_get_reps_remaining", bw::F_SourceQuery<TimeSource_GetRepsRemaining>, 1);
-  Function_Add("time_source_get_units", bw::F_SourceQuery<TimeSource_GetUnits>, 1);
-  Function_Add("time_source_get_time_remaining", bw::F_SourceQuery<TimeSource_GetTimeRemaining>, 1);
-  Function_Add("time_source_get_state", bw::F_SourceQuery<TimeSource_GetState>, 1);
-  Function_Add("time_source_get_parent", bw::F_SourceQuery<TimeSource_GetParent>, 1);
-  Function_Add("time_source_get_children", bw::F_TimeSourceGetChildren, 1);
-  Function_Add("time_source_exists", bw::F_TimeSourceExists, 1);
-  Function_Add("time_seconds_to_bpm", bw::F_TimeConvert<Time_SecondsToBpm>, 1);
-  Function_Add("time_bpm_to_seconds", bw::F_TimeConvert<Time_BpmToSeconds>, 1);
-  Function_Add("call_later", bw::F_CallLater, -1);
-  Function_Add("call_cancel", bw::F_CallCancel, 1);
+  bw::Value_FunctionAdd("time_source_create", bw::F_TimeSourceCreate, -1);
+  bw::Value_FunctionAdd("time_source_destroy", bw::F_TimeSourceDestroy, -1);
+  bw::Value_FunctionAdd("time_source_start", bw::F_SourceAction<TimeSource_Start>, 1);
+  bw::Value_FunctionAdd("time_source_stop", bw::F_SourceAction<TimeSource_Stop>, 1);
+  bw::Value_FunctionAdd("time_source_pause", bw::F_SourceAction<TimeSource_Pause>, 1);
+  bw::Value_FunctionAdd("time_source_resume", bw::F_SourceAction<TimeSource_Resume>, 1);
+  bw::Value_FunctionAdd("time_source_reset", bw::F_SourceAction<TimeSource_Reset>, 1);
+  bw::Value_FunctionAdd("time_source_reconfigure", bw::F_TimeSourceReconfigure, -1);
+  bw::Value_FunctionAdd("time_source_get_period", bw::F_SourceQuery<TimeSource_GetPeriod>, 1);
+  bw::Value_FunctionAdd("time_source_get_reps_completed", bw::F_SourceQuery<TimeSource_GetRepsCompleted>, 1);
+  bw::Value_FunctionAdd("time_source_get_reps_remaining", bw::F_SourceQuery<TimeSource_GetRepsRemaining>, 1);
+  bw::Value_FunctionAdd("time_source_get_units", bw::F_SourceQuery<TimeSource_GetUnits>, 1);
+  bw::Value_FunctionAdd("time_source_get_time_remaining", bw::F_SourceQuery<TimeSource_GetTimeRemaining>, 1);
+  bw::Value_FunctionAdd("time_source_get_state", bw::F_SourceQuery<TimeSource_GetState>, 1);
+  bw::Value_FunctionAdd("time_source_get_parent", bw::F_SourceQuery<TimeSource_GetParent>, 1);
+  bw::Value_FunctionAdd("time_source_get_children", bw::F_TimeSourceGetChildren, 1);
+  bw::Value_FunctionAdd("time_source_exists", bw::F_TimeSourceExists, 1);
+  bw::Value_FunctionAdd("time_seconds_to_bpm", bw::F_TimeConvert<Time_SecondsToBpm>, 1);
+  bw::Value_FunctionAdd("time_bpm_to_seconds", bw::F_TimeConvert<Time_BpmToSeconds>, 1);
+  bw::Value_FunctionAdd("call_later", bw::F_CallLater, -1);
+  bw::Value_FunctionAdd("call_cancel", bw::F_CallCancel, 1);
 }

@@ -42,7 +42,7 @@ void SetElement(RValue& result, CInstance* self, int argc, RValue* args, const c
   if (argc == 3 && IsArrayWithRecord(target)) {
     const int32_t index = Arg_GetInt32(args, 1);
     ClearArrayIndexError();
-    ArrayValue_SetElement(target, &args[2], AsObject(self), index);
+    Value_ArrayValueSetElement(target, &args[2], AsObject(self), index);
     if (ArrayIndexError.raised) {
       Value_RuntimeReportError("%s :: variable Index [%d] out of range [%d]", name, ArrayIndexError.index,
                                ArrayIndexError.length);
@@ -85,7 +85,7 @@ void Set2D(RValue& result, CInstance* self, int argc, RValue* args, const Set2DT
   RValue* row = rowRef.v.Kind() == KIND_PTR ? static_cast<RValue*>(rowRef.v.ptr) : nullptr;
   if (row != nullptr && IsArrayWithRecord(row)) {
     if (answer == Answer::kOld) RValue_GetIndexed(&result, row, AsObject(self), j, false, false);
-    ArrayValue_SetElement(row, &args[3], AsObject(self), j);
+    Value_ArrayValueSetElement(row, &args[3], AsObject(self), j);
   } else {
     Value_RuntimeReportErrorText(texts.rowNotArray);
   }
@@ -112,7 +112,7 @@ void array_create(RValue& result, CInstance*, CInstance*, int argc, RValue* args
   // The last element first, so the storage grows once.
   for (int32_t i = size - 1; i >= 0; --i) {
     bw::ClearArrayIndexError();
-    ArrayValue_SetElement(&result, value, nullptr, i);
+    bw::Value_ArrayValueSetElement(&result, value, nullptr, i);
     if (array->length <= i) return;  // the storage could not grow (reported)
   }
 }
@@ -185,7 +185,7 @@ void array_set_post(RValue& result, CInstance* self, CInstance*, int argc, RValu
                                  ArrayIndexError.length);
     return;
   }
-  if (bw::IsArrayWithRecord(target)) ArrayValue_SetElement(target, &args[2], bw::AsObject(self), index);
+  if (bw::IsArrayWithRecord(target)) bw::Value_ArrayValueSetElement(target, &args[2], bw::AsObject(self), index);
 }
 
 void array_get_2D(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
@@ -257,7 +257,7 @@ void Direct_array_set(RValue* array, int32_t index, const RValue* value) {
     return;
   }
   bw::ClearArrayIndexError();
-  ArrayValue_SetElement(target, value, nullptr, index);
+  bw::Value_ArrayValueSetElement(target, value, nullptr, index);
   if (ArrayIndexError.raised) {
     bw::Value_RuntimeReportError("array_set :: variable Index [%d] out of range [%d]", ArrayIndexError.index,
                                  ArrayIndexError.length);

@@ -177,7 +177,7 @@ void array_copy(RValue&, CInstance* self, CInstance*, int argc, RValue* args) {
   for (int32_t k = range.count - 1; k >= 0; --k) {
     bw::ClearArrayIndexError();
     const RValue* element = &source->elements[range.IndexAt(k)];
-    ArrayValue_SetElement(&args[0], element, bw::AsObject(self), bw::ElementIndex(std::trunc(at) + k));
+    bw::Value_ArrayValueSetElement(&args[0], element, bw::AsObject(self), bw::ElementIndex(std::trunc(at) + k));
     if (ArrayIndexError.raised) return;
   }
 }
@@ -200,7 +200,7 @@ void array_concat(RValue& result, CInstance*, CInstance*, int argc, RValue* args
     const ScriptArray* array = args[i].arr;
     if (array == nullptr) continue;
     for (int32_t j = array->length - 1; j >= 0; --j) {
-      ArrayValue_SetElement(&result, &array->elements[j], nullptr, --at);
+      bw::Value_ArrayValueSetElement(&result, &array->elements[j], nullptr, --at);
     }
   }
 }

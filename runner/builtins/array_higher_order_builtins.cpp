@@ -65,7 +65,7 @@ struct Visit {
     call.Add(&position);
     RValue_ReleaseIfRef(&answer.v);
     InitUndefined(&answer.v);
-    return Method_InvokeWithOther(self, other, &answer.v, function, call.count, call.values) != 2;
+    return Value_MethodInvokeWithOther(self, other, &answer.v, function, call.count, call.values) != 2;
   }
   bool Truth() const { return Value_ToBool(&answer.v); }
 };
@@ -114,8 +114,8 @@ void array_create_ext(RValue& result, CInstance* self, CInstance* other, int arg
     call.Add(&index);
     RValue_ReleaseIfRef(&answer.v);
     bw::InitUndefined(&answer.v);
-    if (Method_InvokeWithOther(self, other, &answer.v, function, call.count, call.values) == 2) return;
-    ArrayValue_SetElement(&result, &answer.v, nullptr, i);
+    if (bw::Value_MethodInvokeWithOther(self, other, &answer.v, function, call.count, call.values) == 2) return;
+    bw::Value_ArrayValueSetElement(&result, &answer.v, nullptr, i);
   }
 }
 
@@ -127,7 +127,7 @@ void array_map(RValue& result, CInstance* self, CInstance* other, int argc, RVal
   if (mapped->length != visit.range.count) return;
   for (int32_t k = 0; k < visit.range.count; ++k) {
     if (!visit.Call(visit.range.IndexAt(k))) return;
-    ArrayValue_SetElement(&result, &visit.answer.v, nullptr, k);
+    bw::Value_ArrayValueSetElement(&result, &visit.answer.v, nullptr, k);
   }
 }
 
@@ -138,7 +138,7 @@ void array_map_ext(RValue& result, CInstance* self, CInstance* other, int argc, 
   for (int32_t k = 0; k < visit.range.count; ++k) {
     const int32_t index = visit.range.IndexAt(k);
     if (!visit.Call(index)) break;
-    ArrayValue_SetElement(&args[0], &visit.answer.v, bw::AsObject(self), index);
+    bw::Value_ArrayValueSetElement(&args[0], &visit.answer.v, bw::AsObject(self), index);
   }
   bw::Result_SetReal(result, visit.range.count);
 }
@@ -152,7 +152,7 @@ void array_filter(RValue& result, CInstance* self, CInstance* other, int argc, R
   int32_t count = 0;
   for (int32_t k = 0; k < visit.range.count; ++k) {
     if (!visit.Call(visit.range.IndexAt(k))) break;
-    if (visit.Truth()) ArrayValue_SetElement(&result, &visit.element.v, nullptr, count++);
+    if (visit.Truth()) bw::Value_ArrayValueSetElement(&result, &visit.element.v, nullptr, count++);
   }
   ScriptArray_SetLength(kept, count);
 }
@@ -166,7 +166,7 @@ void array_filter_ext(RValue& result, CInstance* self, CInstance* other, int arg
   for (int32_t k = 0; k < visit.range.count; ++k) {
     if (!visit.Call(visit.range.IndexAt(k))) break;
     if (!visit.Truth()) continue;
-    ArrayValue_SetElement(&args[0], &visit.element.v, bw::AsObject(self), write);
+    bw::Value_ArrayValueSetElement(&args[0], &visit.element.v, bw::AsObject(self), write);
     write += visit.range.step;
     ++count;
   }
@@ -252,7 +252,7 @@ void array_copy_while(RValue& result, CInstance* self, CInstance* other, int arg
   int32_t count = 0;
   for (int32_t k = 0; k < visit.range.count; ++k) {
     if (!visit.Call(visit.range.IndexAt(k)) || !visit.Truth()) break;
-    ArrayValue_SetElement(&result, &visit.element.v, nullptr, count++);
+    bw::Value_ArrayValueSetElement(&result, &visit.element.v, nullptr, count++);
   }
   ScriptArray_SetLength(copied, count);
 }

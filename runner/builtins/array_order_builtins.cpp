@@ -184,7 +184,7 @@ void array_reverse(RValue& result, CInstance*, CInstance*, int argc, RValue* arg
   if (array == nullptr) return;
   const bw::ArrayRange range = bw::Builtins_ArrayRangeFromArgs(array->length, argc, args, 1, 2);
   for (int32_t k = 0; k < range.count; ++k) {
-    ArrayValue_SetElement(&result, &array->elements[range.IndexAt(k)], nullptr, range.count - 1 - k);
+    bw::Value_ArrayValueSetElement(&result, &array->elements[range.IndexAt(k)], nullptr, range.count - 1 - k);
   }
 }
 
@@ -232,7 +232,7 @@ void array_shuffle(RValue& result, CInstance*, CInstance*, int argc, RValue* arg
   if (range.count == 0) return;
   const int32_t lowest = range.Lowest();
   for (int32_t k = range.count - 1; k >= 0; --k) {
-    ArrayValue_SetElement(&result, &array->elements[lowest + k], nullptr, k);
+    bw::Value_ArrayValueSetElement(&result, &array->elements[lowest + k], nullptr, k);
   }
   if (shuffled->length == range.count) {
     bw::ScriptArray_NoteReorder(shuffled);

@@ -58,7 +58,7 @@ RValue* g_inner = nullptr;
 RValue* g_innerComparator = nullptr;
 RValue& SortsInside(CInstance* self, CInstance* other, RValue& result, int, RValue** args) {
   int id = -1;
-  Function_Find("array_sort", &id);
+  Value_FunctionFind("array_sort", &id);
   RValue inner[2] = {*g_inner, *g_innerComparator};
   RValue* pointers[2] = {&inner[0], &inner[1]};
   RValue scratch;

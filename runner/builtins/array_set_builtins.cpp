@@ -21,7 +21,7 @@ namespace {
 // Appends copies of the listed elements to the new array in `result`, sized once.
 void AppendAll(RValue& result, const std::vector<const RValue*>& elements) {
   for (int64_t k = int64_t(elements.size()) - 1; k >= 0; --k) {
-    ArrayValue_SetElement(&result, elements[size_t(k)], nullptr, int32_t(k));
+    Value_ArrayValueSetElement(&result, elements[size_t(k)], nullptr, int32_t(k));
   }
 }
 
@@ -138,7 +138,7 @@ void array_unique_ext(RValue& result, CInstance* self, CInstance*, int argc, RVa
     if (seen.insert(bw::Value_Hash(element)).second) kept.Add(element);
   }
   for (size_t k = 0; k < kept.items.size(); ++k) {
-    ArrayValue_SetElement(&args[0], &kept.items[k], bw::AsObject(self), range.IndexAt(int32_t(k)));
+    bw::Value_ArrayValueSetElement(&args[0], &kept.items[k], bw::AsObject(self), range.IndexAt(int32_t(k)));
   }
   RValue_InitReal(&result, double(kept.items.size()));
 }

@@ -109,7 +109,7 @@ void CloneArray(RValue* result, const RValue& source, int32_t depth, CloneState&
 
 VxObjectBase* NewMethodLike(const CScriptRef* from) {
   RValue v;
-  RValue_InitNewMethod(&v);
+  Value_InitNewMethod(&v);
   auto* made = static_cast<CScriptRef*>(v.obj);
   made->script = from->script;
   made->builtin = from->builtin;
@@ -146,7 +146,7 @@ void CloneObject(RValue* result, const RValue& source, int32_t depth, CloneState
     RValue v;
     RValue_InitNewStruct(&v);
     made = v.obj;
-    Struct_InitPlain(made);
+    Value_StructInitPlain(made);
   } else {
     made = NewMethodLike(static_cast<const CScriptRef*>(from));
     state.madeHere.Insert(made, made);
@@ -168,7 +168,7 @@ void CloneObject(RValue* result, const RValue& source, int32_t depth, CloneState
     RValue placeholder;
     RValue_InitUnset(&placeholder);
     placeholder.flags = 0;
-    Variable_SetOnObject(made, e.key, ARRAY_INDEX_NONE, &placeholder);
+    Value_VariableSetOnObject(made, e.key, ARRAY_INDEX_NONE, &placeholder);
     // A member that an inherited accessor takes has no slot of its own: it is set when cloned.
     state.cloneTasks.push_back({made->FindMapSlot(e.key), e.slot, depth - 1, made, e.key});
   }
@@ -246,7 +246,7 @@ void RunCloneTasks(CloneState& state) {
     member.flags = 0;
     VariableClone_Value(&member, *task.source, task.depth, state);
     GCRoots_Push(task.owner);
-    Variable_SetOnObject(task.owner, task.key, ARRAY_INDEX_NONE, &member);
+    Value_VariableSetOnObject(task.owner, task.key, ARRAY_INDEX_NONE, &member);
     GCRoots_PopOne();
     RValue_ReleaseIfRef(&member);
   }

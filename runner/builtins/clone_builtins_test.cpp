@@ -34,7 +34,7 @@ class Cloning : public MiscWorld {
   static RValue Incrementer(VxObjectBase* self) {
     RValue m;
     m.flags = 0;
-    Method_CreateFromRoutine(
+    Value_MethodCreateFromRoutine(
         &m,
         [](CInstance* self, CInstance*, RValue& result, int, RValue**) -> RValue& {
           RValue* n = VxObjectBase::GetSlotByName(AsObject(self), "n");

@@ -61,7 +61,7 @@ namespace {
 
 void NewStruct(RValue& result) {
   RValue_ReleaseIfRef(&result);
-  RValue_InitNewObject(&result);
+  Value_InitNewObject(&result);
 }
 
 bool IsUndefined(const RValue& v) { return v.Kind() == KIND_UNDEFINED || v.Kind() == KIND_UNSET; }
@@ -70,14 +70,14 @@ bool IsUndefined(const RValue& v) { return v.Kind() == KIND_UNDEFINED || v.Kind(
 // the format with its placeholders filled. Empty when the built-in is not registered.
 std::string FormatThroughString(CInstance* self, CInstance* other, int argc, RValue* args) {
   int id = -1;
-  if (!Function_Find("string", &id) || id < 0 || id >= FUNCTION_ID_SCRIPT_BASE) {
+  if (!Value_FunctionFind("string", &id) || id < 0 || id >= FUNCTION_ID_SCRIPT_BASE) {
     const char* format = StringText(&args[0]);
     return format != nullptr ? format : "";
   }
   BuiltinRoutine routine = nullptr;
   const char* name = nullptr;
   int count = 0;
-  Function_GetInfo(id, &name, &routine, &count);
+  Value_FunctionGetInfo(id, &name, &routine, &count);
   RValue text;
   text.flags = 0;
   InitUndefined(&text);

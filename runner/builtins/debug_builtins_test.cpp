@@ -161,7 +161,7 @@ TEST_F(DebugCalls, ShowDebugMessageWritesLongTextsInPieces) {
 
 // A format with values is filled by the string built-in of the math group.
 TEST_F(DebugCalls, FormatsGoThroughTheStringBuiltin) {
-  Function_Add("string", [](RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  Value_FunctionAdd("string", [](RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
     std::string out = TextOf(args[0]) + "|" + std::to_string(argc);
     Value_InitString(&result, out.c_str());
   }, -1);

@@ -99,8 +99,8 @@ CDS_Array2D* DirectGrid(int32_t index) {
 
 void DsGrid_SelectAccessors(bool checks) {
   bw::DsGrid_SetChecksOn(checks);
-  Function_Replace("ds_grid_set", checks ? &ds_grid_set : &DsGrid_SetFast);
-  Function_Replace("ds_grid_get", checks ? &ds_grid_get : &DsGrid_GetFast);
+  bw::Value_FunctionReplace("ds_grid_set", checks ? &ds_grid_set : &DsGrid_SetFast);
+  bw::Value_FunctionReplace("ds_grid_get", checks ? &ds_grid_get : &DsGrid_GetFast);
 }
 
 void ds_grid_create(RValue& result, CInstance*, CInstance*, int, RValue* args) {

@@ -51,9 +51,9 @@ void F_DrawHighscore(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }  // namespace bw
 
 void bw::Builtins_HighscoreBuiltinsRegister() {
-  Function_Add("highscore_clear", F_HighscoreClear, 0);
-  Function_Add("highscore_add", F_HighscoreAdd, 2);
-  Function_Add("highscore_value", F_HighscoreValue, 1);
-  Function_Add("highscore_name", F_HighscoreName, 1);
-  Function_Add("draw_highscore", F_DrawHighscore, 4);
+  Value_FunctionAdd("highscore_clear", F_HighscoreClear, 0);
+  Value_FunctionAdd("highscore_add", F_HighscoreAdd, 2);
+  Value_FunctionAdd("highscore_value", F_HighscoreValue, 1);
+  Value_FunctionAdd("highscore_name", F_HighscoreName, 1);
+  Value_FunctionAdd("draw_highscore", F_DrawHighscore, 4);
 }

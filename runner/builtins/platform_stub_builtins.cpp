@@ -349,12 +349,12 @@ void Builtin_StubMinusOne(RValue& result, CInstance*, CInstance*, int, RValue*) 
 void Builtin_StubZero(RValue& result, CInstance*, CInstance*, int, RValue*) { bw::Value_AssignReal(&result, 0); }
 
 void bw::Builtins_PlatformStubBuiltinsRegister() {
-  Function_Add("cloud_file_save", bw::F_CloudFileSave, 2);
-  Function_Add("cloud_string_save", bw::F_CloudStringSave, 2);
-  Function_Add("cloud_synchronise", bw::F_CloudSynchronise, 0);
-  Function_Add("analytics_event", bw::F_AnalyticsEvent, 1);
-  Function_Add("analytics_event_ext", bw::F_AnalyticsEventExt, -1);
-  Function_Add("extension_stubfunc_string", bw::F_ExtensionStubString, 0);
-  for (const bw::Stub& s : bw::kMinusOne) Function_Add(s.name, Builtin_StubMinusOne, s.argc);
-  for (const bw::Stub& s : bw::kZero) Function_Add(s.name, Builtin_StubZero, s.argc);
+  Value_FunctionAdd("cloud_file_save", bw::F_CloudFileSave, 2);
+  Value_FunctionAdd("cloud_string_save", bw::F_CloudStringSave, 2);
+  Value_FunctionAdd("cloud_synchronise", bw::F_CloudSynchronise, 0);
+  Value_FunctionAdd("analytics_event", bw::F_AnalyticsEvent, 1);
+  Value_FunctionAdd("analytics_event_ext", bw::F_AnalyticsEventExt, -1);
+  Value_FunctionAdd("extension_stubfunc_string", bw::F_ExtensionStubString, 0);
+  for (const bw::Stub& s : bw::kMinusOne) Value_FunctionAdd(s.name, Builtin_StubMinusOne, s.argc);
+  for (const bw::Stub& s : bw::kZero) Value_FunctionAdd(s.name, Builtin_StubZero, s.argc);
 }

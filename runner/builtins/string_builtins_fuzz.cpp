@@ -165,7 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     RValue method;
     method.flags = 0;
-    RValue_InitMethod(&method, Ignore, nullptr);
+    Value_InitMethod(&method, Ignore, nullptr);
     Result r;
     Call(r, &string_foreach, {Text(text), method, Number(position), Number(count)});
     Result formatted;

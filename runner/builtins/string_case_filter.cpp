@@ -16,7 +16,7 @@ namespace {
 void ConvertCase(RValue& result, const char* text, bool toUpper) {
   ScopedBuilder out;
   const size_t length = std::strlen(text);
-  StringBuilder_Reserve(&out.sb, static_cast<int32_t>(length));
+  Value_StringBuilderReserve(&out.sb, static_cast<int32_t>(length));
   for (const char* p = text; *p != 0;) {
     const char* next = Utf8_Step(p);
     // A character cut short by the end of the text, or a malformed one that decodes to U+0000,
@@ -44,7 +44,7 @@ void ConvertCase(RValue& result, const char* text, bool toUpper) {
 // Keeps the characters whose first byte is an ASCII letter and/or digit.
 void Filter(RValue& result, const char* text, bool letters, bool digits) {
   ScopedBuilder out;
-  StringBuilder_Reserve(&out.sb, static_cast<int32_t>(std::strlen(text)));
+  Value_StringBuilderReserve(&out.sb, static_cast<int32_t>(std::strlen(text)));
   for (const char* p = text; *p != 0;) {
     const char* next = Utf8_Step(p);
     const char c = *p;

@@ -98,7 +98,7 @@ char* String_FormatPlaceholders(const char* format, const char* const* texts, in
   if (count <= 0) return bw::Value_StringDuplicate(format);
   EnsurePlaceholders(count);
   StringBuilder out{nullptr, 0, 0};
-  StringBuilder_Reserve(&out, 128);
+  bw::Value_StringBuilderReserve(&out, 128);
   const char* copied = format;  // start of the text not yet copied
   const char* p = format;
   while (*p != 0) {
@@ -157,7 +157,7 @@ void bw::F_string(RValue& result, CInstance*, CInstance*, int argc, RValue* args
     }
     char* cursor = g_scratch;
     *cursor = 0;
-    RValue_AppendText(&cursor, &g_scratch, &g_scratchCapacity, first);
+    Value_AppendText(&cursor, &g_scratch, &g_scratchCapacity, first);
     Builtins_SetStringResult(result, g_scratch, static_cast<size_t>(cursor - g_scratch));
     return;
   }

@@ -202,11 +202,11 @@ void AnswerToString(RValue& result, CInstance*, CInstance*, int, RValue*) {
 TEST_F(StringConversion, StructsRenderThroughTheirOwnToString) {
   RValue s;
   s.flags = 0;
-  RValue_InitNewObject(&s);
+  Value_InitNewObject(&s);
   RValue method;
   method.flags = 0;
   method.kind = KIND_OBJECT;
-  method.obj = FunctionObject_CreateNative(AnswerToString, 0, false);
+  method.obj = Value_FunctionObjectCreateNative(AnswerToString, 0, false);
   VxObjectBase::SetValue(s.obj, "toString", &method, 7);
   std::vector<RValue> args(1);
   RValue_CopyInit(&args[0], &s);

@@ -63,7 +63,7 @@ char* String_ReplaceOccurrences(const char* text, const char* sub, const char* r
   }
   const size_t replacementLength = std::strlen(replacement);
   // Room for a result of the text's own size from the start: most replacements keep it close.
-  StringBuilder_Reserve(&out.sb, static_cast<int32_t>(textLength));
+  bw::Value_StringBuilderReserve(&out.sb, static_cast<int32_t>(textLength));
   const char* end = text + textLength;
   const char* copied = text;
   const char first = sub[0];

@@ -188,7 +188,7 @@ void string_foreach(RValue& result, CInstance* self, CInstance* other, int argc,
     answer.flags = 0;
     bw::InitUndefined(&answer);
     try {
-      Method_InvokeWithOther(self, other, &answer, function, 2, callArgs);
+      bw::Value_MethodInvokeWithOther(self, other, &answer, function, 2, callArgs);
     } catch (...) {
       bw::Value_ReleaseIfRefNoThrow(&answer);
       bw::Value_ReleaseIfRefNoThrow(&callArgs[0]);

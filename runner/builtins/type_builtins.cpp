@@ -62,7 +62,7 @@ double RealQuietly(const RValue* v) {
 const char* MethodScriptName(const CScriptRef* m) {
   if (m->script != nullptr) return m->script->name;
   if (m->compiled != nullptr) {
-    const CScript* s = Script_FindByRoutine(m->compiled);
+    const CScript* s = Value_ScriptFindByRoutine(m->compiled);
     if (s != nullptr) return s->name;
   }
   return nullptr;
@@ -78,8 +78,8 @@ const char* ConstructorName(const RValue* arg) {
   if (i == -1) return nullptr;
   if ((i & 0xFFFFFF) < g_builtinFunctions.count) return g_builtinFunctions.entries[i & 0xFFFFFF].name;
   if ((i & 0x1000000) != 0) return nullptr;
-  const CScript* s = i >= FUNCTION_ID_SCRIPT_BASE ? Script_Get(i - FUNCTION_ID_SCRIPT_BASE)
-                                                  : Script_FindByCodeIndex(i);
+  const CScript* s = i >= FUNCTION_ID_SCRIPT_BASE ? Value_ScriptGet(i - FUNCTION_ID_SCRIPT_BASE)
+                                                  : Value_ScriptFindByCodeIndex(i);
   return s != nullptr ? s->name : nullptr;
 }
 
@@ -173,7 +173,7 @@ void is_method(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void is_callable(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::TypeSetBool(result, RValue_IsCallableRef(&args[0]));
+  bw::TypeSetBool(result, bw::Value_IsCallableRef(&args[0]));
 }
 
 void is_nan(RValue& result, CInstance*, CInstance*, int, RValue* args) {

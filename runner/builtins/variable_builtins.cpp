@@ -151,7 +151,7 @@ void CheckSetName(const char* name, const char* emptyMessage) {
 void SetByName(VxObjectBase* object, const char* name, RValue* value, const RValue* nameArg = nullptr) {
   CheckSetName(name, "variable_struct_set: illegal to use empty names");
   if (object == nullptr) return;
-  Variable_SetOnObject(object, nameArg != nullptr ? WriteIdOf(*nameArg, name) : WriteId(name), ARRAY_INDEX_NONE, value);
+  Value_VariableSetOnObject(object, nameArg != nullptr ? WriteIdOf(*nameArg, name) : WriteId(name), ARRAY_INDEX_NONE, value);
 }
 
 // The set with a result of variable_struct_set_pre (valueFirst) and variable_struct_set_post.
@@ -170,23 +170,23 @@ void SetWithResult(RValue& result, CInstance* self, CInstance* other, RValue* ar
     RValue* slot = object->GetOwnSlot(id);
     RValue_ReleaseIfRef(&result);
     if (valueFirst) {
-      RValue_AssignOrSetProperty(slot, value, object, ARRAY_INDEX_NONE);
+      Value_AssignOrSetProperty(slot, value, object, ARRAY_INDEX_NONE);
       RValue_CopyInit(&result, value);
     } else {
       RValue_CopyInit(&result, slot);
       if (result.Kind() == KIND_UNSET) InitUndefined(&result);
-      RValue_AssignOrSetProperty(slot, value, object, ARRAY_INDEX_NONE);
+      Value_AssignOrSetProperty(slot, value, object, ARRAY_INDEX_NONE);
     }
     GCRoots_PopOne();
     return;
   }
   if (valueFirst) {
-    Variable_SetOnObject(object, id, ARRAY_INDEX_NONE, value);
+    Value_VariableSetOnObject(object, id, ARRAY_INDEX_NONE, value);
     RValue_ReleaseIfRef(&result);
     RValue_CopyInit(&result, value);
   } else {
     ReadInto(result, object, id);
-    Variable_SetOnObject(object, id, ARRAY_INDEX_NONE, value);
+    Value_VariableSetOnObject(object, id, ARRAY_INDEX_NONE, value);
   }
 }
 
@@ -276,7 +276,7 @@ void variable_global_set(RValue&, CInstance*, CInstance*, int, RValue* args) {
     }
     return;
   }
-  GlobalVariable_Set(bw::Value_VariableGetOrAddId(name), ARRAY_INDEX_NONE, &args[1]);
+  bw::Value_GlobalVariableSet(bw::Value_VariableGetOrAddId(name), ARRAY_INDEX_NONE, &args[1]);
 }
 
 void variable_instance_exists(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
@@ -354,7 +354,7 @@ void struct_set_from_hash(RValue&, CInstance* self, CInstance* other, int, RValu
   const int32_t id = Arg_GetInt32(args, 1);
   VxObjectBase* object = bw::FirstTarget(args[0], self, other);
   if (object == nullptr || id < 0) return;
-  Variable_SetOnObject(object, id, ARRAY_INDEX_NONE, &args[2]);
+  bw::Value_VariableSetOnObject(object, id, ARRAY_INDEX_NONE, &args[2]);
 }
 
 void variable_struct_set_pre(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
@@ -426,7 +426,7 @@ void struct_foreach(RValue&, CInstance* self, CInstance* other, int, RValue* arg
     }
     bw::Value_InitString(&held.v[0], bw::Value_VariableGetName(e.key));
     RValue_CopyInit(&held.v[1], e.slot);
-    Method_InvokeWithOther(self, other, &held.v[2], function, 2, held.v);
+    bw::Value_MethodInvokeWithOther(self, other, &held.v[2], function, 2, held.v);
   }
 }
 
@@ -437,7 +437,7 @@ void static_get(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     statics = v.obj->objectKind == OBJECT_KIND_METHOD ? static_cast<CScriptRef*>(v.obj)->statics
                                                        : v.obj->prototype;
   } else if (!bw::IsObjectValue(v)) {
-    statics = Script_GetStatics(Arg_GetInt32(args, 0));
+    statics = bw::Value_ScriptGetStatics(Arg_GetInt32(args, 0));
   }
   if (statics == nullptr) return;
   RValue_ReleaseIfRef(&result);

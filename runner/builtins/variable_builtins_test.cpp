@@ -203,7 +203,7 @@ TEST_F(Variables, ForeachVisitsEveryMemberWithNameAndValue) {
   seen.clear();
   RValue visitor;
   visitor.flags = 0;
-  Method_CreateFromRoutine(
+  Value_MethodCreateFromRoutine(
       &visitor,
       [](CInstance*, CInstance*, RValue& result, int argc, RValue** args) -> RValue& {
         if (argc == 2) {

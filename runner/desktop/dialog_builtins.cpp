@@ -144,25 +144,25 @@ void get_save_filename_ext(RValue& result, CInstance*, CInstance*, int, RValue* 
 
 void bw::Desktop_DialogMessageBuiltinsRegister() {
   bw::g_caption = bw::g_gameVars.displayName;
-  Function_Add("show_message", show_message, 1);
-  Function_Add("show_question", show_question, 1);
-  Function_Add("show_message_async", show_message_async, 1);
-  Function_Add("show_question_async", show_question_async, 1);
-  Function_Add("show_error", show_error, 2);
-  Function_Add("show_info", show_info, 0);
-  Function_Add("load_info", load_info, 1);
+  Value_FunctionAdd("show_message", show_message, 1);
+  Value_FunctionAdd("show_question", show_question, 1);
+  Value_FunctionAdd("show_message_async", show_message_async, 1);
+  Value_FunctionAdd("show_question_async", show_question_async, 1);
+  Value_FunctionAdd("show_error", show_error, 2);
+  Value_FunctionAdd("show_info", show_info, 0);
+  Value_FunctionAdd("load_info", load_info, 1);
 }
 
 void bw::Desktop_DialogInputBuiltinsRegister() {
-  Function_Add("get_integer", get_integer, 2);
-  Function_Add("get_integer_async", get_integer_async, 2);
-  Function_Add("get_string", get_string, 2);
-  Function_Add("get_string_async", get_string_async, 2);
-  Function_Add("get_login_async", get_login_async, 2);
-  Function_Add("get_open_filename", get_open_filename, 2);
-  Function_Add("get_save_filename", get_save_filename, 2);
-  Function_Add("get_open_filename_ext", get_open_filename_ext, 4);
-  Function_Add("get_save_filename_ext", get_save_filename_ext, 4);
+  Value_FunctionAdd("get_integer", get_integer, 2);
+  Value_FunctionAdd("get_integer_async", get_integer_async, 2);
+  Value_FunctionAdd("get_string", get_string, 2);
+  Value_FunctionAdd("get_string_async", get_string_async, 2);
+  Value_FunctionAdd("get_login_async", get_login_async, 2);
+  Value_FunctionAdd("get_open_filename", get_open_filename, 2);
+  Value_FunctionAdd("get_save_filename", get_save_filename, 2);
+  Value_FunctionAdd("get_open_filename_ext", get_open_filename_ext, 4);
+  Value_FunctionAdd("get_save_filename_ext", get_save_filename_ext, 4);
 }
 
 namespace bw {

@@ -158,20 +158,20 @@ void F_draw_primitive_end(RValue&, CInstance*, CInstance*, int, RValue*) { Draw_
 
 void bw::Draw_ClearPrimitiveBuiltinsRegister() {
   using namespace bw;
-  Function_Add("draw_clear_ext", F_draw_clear_ext, -1);
-  Function_Add("draw_clear", F_draw_clear, 1);
-  Function_Add("draw_clear_depth", F_draw_clear_depth, 1);
-  Function_Add("draw_clear_stencil", F_draw_clear_stencil, 1);
-  Function_Add("draw_clear_alpha", F_draw_clear_alpha, 2);
-  Function_Add("draw_getpixel", F_draw_getpixel, 2);
-  Function_Add("draw_getpixel_ext", F_draw_getpixel_ext, 2);
-  Function_Add("draw_primitive_begin", F_draw_primitive_begin, 1);
-  Function_Add("draw_primitive_begin_texture", F_draw_primitive_begin_texture, 2);
-  Function_Add("draw_vertex", F_draw_vertex, 2);
-  Function_Add("draw_vertex_color", F_draw_vertex_colour, 4);
-  Function_Add("draw_vertex_colour", F_draw_vertex_colour, 4);
-  Function_Add("draw_vertex_texture", F_draw_vertex_texture, 4);
-  Function_Add("draw_vertex_texture_color", F_draw_vertex_texture_colour, 6);
-  Function_Add("draw_vertex_texture_colour", F_draw_vertex_texture_colour, 6);
-  Function_Add("draw_primitive_end", F_draw_primitive_end, 0);
+  Value_FunctionAdd("draw_clear_ext", F_draw_clear_ext, -1);
+  Value_FunctionAdd("draw_clear", F_draw_clear, 1);
+  Value_FunctionAdd("draw_clear_depth", F_draw_clear_depth, 1);
+  Value_FunctionAdd("draw_clear_stencil", F_draw_clear_stencil, 1);
+  Value_FunctionAdd("draw_clear_alpha", F_draw_clear_alpha, 2);
+  Value_FunctionAdd("draw_getpixel", F_draw_getpixel, 2);
+  Value_FunctionAdd("draw_getpixel_ext", F_draw_getpixel_ext, 2);
+  Value_FunctionAdd("draw_primitive_begin", F_draw_primitive_begin, 1);
+  Value_FunctionAdd("draw_primitive_begin_texture", F_draw_primitive_begin_texture, 2);
+  Value_FunctionAdd("draw_vertex", F_draw_vertex, 2);
+  Value_FunctionAdd("draw_vertex_color", F_draw_vertex_colour, 4);
+  Value_FunctionAdd("draw_vertex_colour", F_draw_vertex_colour, 4);
+  Value_FunctionAdd("draw_vertex_texture", F_draw_vertex_texture, 4);
+  Value_FunctionAdd("draw_vertex_texture_color", F_draw_vertex_texture_colour, 6);
+  Value_FunctionAdd("draw_vertex_texture_colour", F_draw_vertex_texture_colour, 6);
+  Value_FunctionAdd("draw_primitive_end", F_draw_primitive_end, 0);
 }

@@ -150,7 +150,7 @@ VxObjectBase* FX_GetParameters(EffectInstance* instance) {
   const EffectDescription* description = instance->description;
   if (host == nullptr || description == nullptr || description->parameters.empty()) return nullptr;
   RValue holder;
-  RValue_InitNewObject(&holder);
+  bw::Value_InitNewObject(&holder);
   VxObjectBase* values = holder.obj;
   values->className = "EffectParameterObject";
   RValue protoHolder;
@@ -161,8 +161,8 @@ VxObjectBase* FX_GetParameters(EffectInstance* instance) {
   proto->className = "[[EffectParameterObject]]";
   RValue toString;
   toString.flags = 0;
-  RValue_InitNewMethod(&toString);
-  static_cast<CScriptRef*>(toString.obj)->builtin = &Struct_ToString;
+  bw::Value_InitNewMethod(&toString);
+  static_cast<CScriptRef*>(toString.obj)->builtin = &bw::Value_StructToString;
   VxObjectBase::SetValue(proto, "toString", &toString, 0);
   proto->prototype = values->prototype;
   GC_WriteBarrier(proto, proto->prototype);

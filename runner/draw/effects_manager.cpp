@@ -94,11 +94,11 @@ void DisposeScriptEffect(RValue& result, CInstance* self, CInstance*, int, RValu
 // A struct made by the type's constructor script, with its native dispose member.
 VxObjectBase* ConstructScriptEffect(int32_t scriptId) {
   int newId = -1;
-  if (!Function_Find("@@NewBWSObject@@", &newId)) return nullptr;
+  if (!Value_FunctionFind("@@NewBWSObject@@", &newId)) return nullptr;
   const char* name = nullptr;
   BuiltinRoutine construct = nullptr;
   int argc = 0;
-  Function_GetInfo(newId, &name, &construct, &argc);
+  Value_FunctionGetInfo(newId, &name, &construct, &argc);
   if (construct == nullptr) return nullptr;
   RValue made;
   made.flags = 0;
@@ -114,7 +114,7 @@ VxObjectBase* ConstructScriptEffect(int32_t scriptId) {
   VxObjectBase* host = made.obj;
   RValue dispose;
   dispose.flags = 0;
-  RValue_InitNewMethod(&dispose);
+  Value_InitNewMethod(&dispose);
   static_cast<CScriptRef*>(dispose.obj)->builtin = &DisposeScriptEffect;
   VxObjectBase::SetValue(host, "@@Dispose@@", &dispose, 0);
   return host;
@@ -130,7 +130,7 @@ const EffectDescription* EffectsManager::GetDescription(const char* typeName) {
   VxObjectBase* global = bw::GlobalObject();
   if (global != nullptr && bw::Value_VariableFindId(infoName.c_str()) >= 0 &&
       VxObjectBase::HasVariable(global, infoName.c_str())) {
-    const std::string text = bw::ValueText(*VxObjectBase::FindSlotByName(global, infoName.c_str()));
+    const std::string text = bw::Value_Text(*VxObjectBase::FindSlotByName(global, infoName.c_str()));
     bw::Value_ConsoleDebugPrintf("Info string found for filter/effect \"%s\":\n%s\n", typeName, text.c_str());
     EffectDescription parsed;
     EffectDescription_ParseInfo(&parsed, text.c_str(), typeName);
@@ -169,7 +169,7 @@ EffectInstance* EffectsManager::CreateInstance(const char* typeName) {
   const EffectDescription* description = GetDescription(typeName);
   VxObjectBase* host = nullptr;
   if (description->kind == EffectDescription::kEffect) {
-    const int32_t script = Script_FindByName(description->targetName.c_str());
+    const int32_t script = bw::Value_ScriptFindByName(description->targetName.c_str());
     if (script < 0) return nullptr;
     host = bw::ConstructScriptEffect(script);
   } else if (description->kind == EffectDescription::kFilter) {

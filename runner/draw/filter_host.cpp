@@ -64,7 +64,7 @@ void RoomEndMember(RValue& result, CInstance* self, CInstance*, int, RValue*) {
 void AddNativeMember(VxObjectBase* host, const char* name, BuiltinRoutine routine) {
   RValue method;
   method.flags = 0;
-  RValue_InitNewMethod(&method);
+  Value_InitNewMethod(&method);
   static_cast<CScriptRef*>(method.obj)->builtin = routine;
   VxObjectBase::SetValue(host, name, &method, 0);
 }

@@ -32,7 +32,7 @@ CFontBw* FontGraphicsFontArg(const RValue* args) {
 VxObjectBase* PushStruct(RValue* v) {
   v->flags = 0;
   RValue_InitNewStruct(v);
-  Struct_InitPlain(v->obj);
+  Value_StructInitPlain(v->obj);
   GCRoots_Push(v->obj);
   return v->obj;
 }
@@ -233,13 +233,13 @@ void F_font_get_info(RValue& result, CInstance*, CInstance*, int, RValue* args) 
 }  // namespace bw
 
 void bw::Draw_FontGraphicsBuiltinsRegister() {
-  Function_Add("font_cache_glyph", bw::F_font_cache_glyph, 2);
-  Function_Add("font_enable_effects", bw::F_font_enable_effects, 2);
-  Function_Add("font_enable_sdf", bw::F_font_enable_sdf, 2);
-  Function_Add("font_get_uvs", bw::F_font_get_uvs, 2);
-  Function_Add("font_get_info", bw::F_font_get_info, 1);
-  Function_Add("font_get_sdf_enabled", bw::F_font_get_sdf_enabled, 1);
-  Function_Add("font_get_sdf_spread", bw::F_font_get_sdf_spread, 1);
-  Function_Add("font_get_texture", bw::F_font_get_texture, 1);
-  Function_Add("font_sdf_spread", bw::F_font_sdf_spread, 2);
+  Value_FunctionAdd("font_cache_glyph", bw::F_font_cache_glyph, 2);
+  Value_FunctionAdd("font_enable_effects", bw::F_font_enable_effects, 2);
+  Value_FunctionAdd("font_enable_sdf", bw::F_font_enable_sdf, 2);
+  Value_FunctionAdd("font_get_uvs", bw::F_font_get_uvs, 2);
+  Value_FunctionAdd("font_get_info", bw::F_font_get_info, 1);
+  Value_FunctionAdd("font_get_sdf_enabled", bw::F_font_get_sdf_enabled, 1);
+  Value_FunctionAdd("font_get_sdf_spread", bw::F_font_get_sdf_spread, 1);
+  Value_FunctionAdd("font_get_texture", bw::F_font_get_texture, 1);
+  Value_FunctionAdd("font_sdf_spread", bw::F_font_sdf_spread, 2);
 }

@@ -82,7 +82,7 @@ class FontGraphicsBuiltins : public code_test::CodeTest {
     RValue v;
     v.flags = 0;
     RValue_InitNewStruct(&v);
-    Struct_InitPlain(v.obj);
+    Value_StructInitPlain(v.obj);
     for (const auto& [name, value] : members) v.obj->SetReal(name, value, 0);
     return v;
   }

@@ -208,7 +208,7 @@ void CFontBw::GetEffectParams(RValue* out) const {
   out->flags = 0;
   RValue_InitNewStruct(out);
   VxObjectBase* s = out->obj;
-  bw::Struct_InitPlain(s);
+  bw::Value_StructInitPlain(s);
   const FontEffectSettings& e = effects;
   s->SetReal("thickness", e.thickness, 0);
   s->SetReal("coreColour", e.coreColour, 0);

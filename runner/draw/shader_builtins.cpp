@@ -378,22 +378,22 @@ void Direct_shader_set_uniform_f(int argc, RValue** args) { bw::SetVectorDirect(
 void Direct_shader_set_uniform_i(int argc, RValue** args) { bw::SetVectorDirect(argc, args, true); }
 
 void Shader_RegisterBuiltins() {
-  Function_Add("shader_set", bw::F_shader_set, 1);
-  Function_Add("shader_get_name", bw::F_shader_get_name, 1);
-  Function_Add("shader_reset", bw::F_shader_reset, 1);
-  Function_Add("shader_current", bw::F_shader_current, 0);
-  Function_Add("shader_get_uniform", bw::F_shader_get_uniform, 2);
-  Function_Add("shader_get_sampler_index", bw::F_shader_get_sampler_index, 2);
-  Function_Add("shader_set_uniform_i", bw::F_shader_set_uniform_i, -1);
-  Function_Add("shader_set_uniform_i_array", bw::F_shader_set_uniform_i_array, 2);
-  Function_Add("shader_set_uniform_f", bw::F_shader_set_uniform_f, -1);
-  Function_Add("shader_set_uniform_f_array", bw::F_shader_set_uniform_f_array, 2);
-  Function_Add("shader_set_uniform_f_buffer", bw::F_shader_set_uniform_f_buffer, 4);
-  Function_Add("shader_set_uniform_matrix", bw::F_shader_set_uniform_matrix, 1);
-  Function_Add("shader_set_uniform_matrix_array", bw::F_shader_set_uniform_matrix_array, 2);
-  Function_Add("shader_is_compiled", bw::F_shader_is_compiled, 1);
-  Function_Add("shaders_are_supported", bw::F_shaders_are_supported, 0);
-  Function_Add("texture_set_stage", bw::F_texture_set_stage, 2);
-  Function_Add("texture_get_texel_width", bw::F_texture_get_texel_width, 1);
-  Function_Add("texture_get_texel_height", bw::F_texture_get_texel_height, 1);
+  bw::Value_FunctionAdd("shader_set", bw::F_shader_set, 1);
+  bw::Value_FunctionAdd("shader_get_name", bw::F_shader_get_name, 1);
+  bw::Value_FunctionAdd("shader_reset", bw::F_shader_reset, 1);
+  bw::Value_FunctionAdd("shader_current", bw::F_shader_current, 0);
+  bw::Value_FunctionAdd("shader_get_uniform", bw::F_shader_get_uniform, 2);
+  bw::Value_FunctionAdd("shader_get_sampler_index", bw::F_shader_get_sampler_index, 2);
+  bw::Value_FunctionAdd("shader_set_uniform_i", bw::F_shader_set_uniform_i, -1);
+  bw::Value_FunctionAdd("shader_set_uniform_i_array", bw::F_shader_set_uniform_i_array, 2);
+  bw::Value_FunctionAdd("shader_set_uniform_f", bw::F_shader_set_uniform_f, -1);
+  bw::Value_FunctionAdd("shader_set_uniform_f_array", bw::F_shader_set_uniform_f_array, 2);
+  bw::Value_FunctionAdd("shader_set_uniform_f_buffer", bw::F_shader_set_uniform_f_buffer, 4);
+  bw::Value_FunctionAdd("shader_set_uniform_matrix", bw::F_shader_set_uniform_matrix, 1);
+  bw::Value_FunctionAdd("shader_set_uniform_matrix_array", bw::F_shader_set_uniform_matrix_array, 2);
+  bw::Value_FunctionAdd("shader_is_compiled", bw::F_shader_is_compiled, 1);
+  bw::Value_FunctionAdd("shaders_are_supported", bw::F_shaders_are_supported, 0);
+  bw::Value_FunctionAdd("texture_set_stage", bw::F_texture_set_stage, 2);
+  bw::Value_FunctionAdd("texture_get_texel_width", bw::F_texture_get_texel_width, 1);
+  bw::Value_FunctionAdd("texture_get_texel_height", bw::F_texture_get_texel_height, 1);
 }

@@ -239,17 +239,17 @@ void Direct_draw_sprite_part(CInstance* instance, int32_t sprite, float subimg, 
 namespace bw {
 
 void Draw_SpriteDrawBuiltinsRegister() {
-  Function_Add("draw_self", F_draw_self, 0);
-  Function_Add("draw_sprite", F_draw_sprite, 4);
-  Function_Add("draw_sprite_tiled", F_draw_sprite_tiled, 4);
-  Function_Add("draw_sprite_stretched", F_draw_sprite_stretched, 6);
-  Function_Add("draw_sprite_stretched_ext", F_draw_sprite_stretched_ext, 8);
-  Function_Add("draw_sprite_part", F_draw_sprite_part, 8);
-  Function_Add("draw_sprite_tiled_ext", F_draw_sprite_tiled_ext, 8);
-  Function_Add("draw_sprite_ext", F_draw_sprite_ext, 9);
-  Function_Add("draw_sprite_pos", F_draw_sprite_pos, 11);
-  Function_Add("draw_sprite_part_ext", F_draw_sprite_part_ext, 12);
-  Function_Add("draw_sprite_general", F_draw_sprite_general, 16);
+  Value_FunctionAdd("draw_self", F_draw_self, 0);
+  Value_FunctionAdd("draw_sprite", F_draw_sprite, 4);
+  Value_FunctionAdd("draw_sprite_tiled", F_draw_sprite_tiled, 4);
+  Value_FunctionAdd("draw_sprite_stretched", F_draw_sprite_stretched, 6);
+  Value_FunctionAdd("draw_sprite_stretched_ext", F_draw_sprite_stretched_ext, 8);
+  Value_FunctionAdd("draw_sprite_part", F_draw_sprite_part, 8);
+  Value_FunctionAdd("draw_sprite_tiled_ext", F_draw_sprite_tiled_ext, 8);
+  Value_FunctionAdd("draw_sprite_ext", F_draw_sprite_ext, 9);
+  Value_FunctionAdd("draw_sprite_pos", F_draw_sprite_pos, 11);
+  Value_FunctionAdd("draw_sprite_part_ext", F_draw_sprite_part_ext, 12);
+  Value_FunctionAdd("draw_sprite_general", F_draw_sprite_general, 16);
 }
 
 }  // namespace bw

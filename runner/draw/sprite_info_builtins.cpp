@@ -358,9 +358,9 @@ void Direct_sprite_get_texture(RValue& result, int32_t sprite, int32_t frame) {
 namespace bw {
 
 void Draw_SpriteInfoBuiltinsRegister() {
-  Function_Add("sprite_get_info", F_sprite_get_info, 1);
-  Function_Add("sprite_get_uvs", F_sprite_get_uvs, 2);
-  Function_Add("sprite_get_texture", F_sprite_get_texture, 2);
+  Value_FunctionAdd("sprite_get_info", F_sprite_get_info, 1);
+  Value_FunctionAdd("sprite_get_uvs", F_sprite_get_uvs, 2);
+  Value_FunctionAdd("sprite_get_texture", F_sprite_get_texture, 2);
 }
 
 }  // namespace bw

@@ -189,26 +189,26 @@ void F_SurfaceGetTargetExt(RValue& result, CInstance*, CInstance*, int, RValue* 
 }
 
 void Draw_SurfaceBuiltinsRegister() {
-  Function_Add("surface_create", F_SurfaceCreate, -1);
-  Function_Add("surface_create_ext", F_SurfaceCreateExt, 3);
-  Function_Add("surface_free", F_SurfaceFree, 1);
-  Function_Add("surface_exists", F_SurfaceExists, 1);
-  Function_Add("surface_resize", F_SurfaceResize, 3);
-  Function_Add("surface_get_width", F_SurfaceGetWidth, 1);
-  Function_Add("surface_get_height", F_SurfaceGetHeight, 1);
-  Function_Add("surface_get_format", F_SurfaceGetFormat, 1);
-  Function_Add("surface_get_texture", F_SurfaceGetTexture, 1);
-  Function_Add("surface_get_texture_depth", F_SurfaceGetTextureDepth, 1);
-  Function_Add("surface_format_is_supported", F_SurfaceFormatIsSupported, 1);
-  Function_Add("surface_depth_disable", F_SurfaceDepthDisable, 1);
-  Function_Add("surface_get_depth_disable", F_SurfaceGetDepthDisable, 0);
-  Function_Add("surface_has_depth", F_SurfaceHasDepth, 1);
-  Function_Add("surface_set_target", F_SurfaceSetTarget, -1);
-  Function_Add("surface_set_target_ext", F_SurfaceSetTargetExt, 2);
-  Function_Add("surface_reset_target", F_SurfaceResetTarget, 0);
-  Function_Add("surface_get_target", F_SurfaceGetTarget, 0);
-  Function_Add("surface_get_target_depth", F_SurfaceGetTargetDepth, 0);
-  Function_Add("surface_get_target_ext", F_SurfaceGetTargetExt, 1);
+  Value_FunctionAdd("surface_create", F_SurfaceCreate, -1);
+  Value_FunctionAdd("surface_create_ext", F_SurfaceCreateExt, 3);
+  Value_FunctionAdd("surface_free", F_SurfaceFree, 1);
+  Value_FunctionAdd("surface_exists", F_SurfaceExists, 1);
+  Value_FunctionAdd("surface_resize", F_SurfaceResize, 3);
+  Value_FunctionAdd("surface_get_width", F_SurfaceGetWidth, 1);
+  Value_FunctionAdd("surface_get_height", F_SurfaceGetHeight, 1);
+  Value_FunctionAdd("surface_get_format", F_SurfaceGetFormat, 1);
+  Value_FunctionAdd("surface_get_texture", F_SurfaceGetTexture, 1);
+  Value_FunctionAdd("surface_get_texture_depth", F_SurfaceGetTextureDepth, 1);
+  Value_FunctionAdd("surface_format_is_supported", F_SurfaceFormatIsSupported, 1);
+  Value_FunctionAdd("surface_depth_disable", F_SurfaceDepthDisable, 1);
+  Value_FunctionAdd("surface_get_depth_disable", F_SurfaceGetDepthDisable, 0);
+  Value_FunctionAdd("surface_has_depth", F_SurfaceHasDepth, 1);
+  Value_FunctionAdd("surface_set_target", F_SurfaceSetTarget, -1);
+  Value_FunctionAdd("surface_set_target_ext", F_SurfaceSetTargetExt, 2);
+  Value_FunctionAdd("surface_reset_target", F_SurfaceResetTarget, 0);
+  Value_FunctionAdd("surface_get_target", F_SurfaceGetTarget, 0);
+  Value_FunctionAdd("surface_get_target_depth", F_SurfaceGetTargetDepth, 0);
+  Value_FunctionAdd("surface_get_target_ext", F_SurfaceGetTargetExt, 1);
 }
 
 }  // namespace bw

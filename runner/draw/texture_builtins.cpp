@@ -55,10 +55,10 @@ void F_texture_set_priority(RValue&, CInstance*, CInstance*, int, RValue* args) 
 }  // namespace bw
 
 void bw::Draw_TextureBuiltinsRegister() {
-  Function_Add("texture_get_width", F_texture_get_width, 1);
-  Function_Add("texture_get_height", F_texture_get_height, 1);
-  Function_Add("texture_preload", F_texture_preload, 1);
-  Function_Add("texture_global_scale", F_texture_global_scale, 1);
-  Function_Add("texture_get_uvs", F_texture_get_uvs, 1);
-  Function_Add("texture_set_priority", F_texture_set_priority, 2);
+  Value_FunctionAdd("texture_get_width", F_texture_get_width, 1);
+  Value_FunctionAdd("texture_get_height", F_texture_get_height, 1);
+  Value_FunctionAdd("texture_preload", F_texture_preload, 1);
+  Value_FunctionAdd("texture_global_scale", F_texture_global_scale, 1);
+  Value_FunctionAdd("texture_get_uvs", F_texture_get_uvs, 1);
+  Value_FunctionAdd("texture_set_priority", F_texture_set_priority, 2);
 }

@@ -117,25 +117,25 @@ void external_free(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void bw::Extensions_ExtensionBuiltinsRegisterNativeCalls() {
-  Function_Add("external_define", external_define, -1);
-  Function_Add("external_call", external_call, -1);
-  Function_Add("external_free", external_free, 1);
+  Value_FunctionAdd("external_define", external_define, -1);
+  Value_FunctionAdd("external_call", external_call, -1);
+  Value_FunctionAdd("external_free", external_free, 1);
 }
 
 void bw::Extensions_ExtensionBuiltinsRegisterQueries() {
-  Function_Add("extension_exists", extension_exists, 1);
-  Function_Add("extension_get_version", extension_get_version, 1);
-  Function_Add("extension_get_options", extension_get_options, 1);
-  Function_Add("extension_get_option_count", extension_get_option_count, 1);
-  Function_Add("extension_get_option_names", extension_get_option_names, 1);
-  Function_Add("extension_get_option_value", extension_get_option_value, 2);
+  Value_FunctionAdd("extension_exists", extension_exists, 1);
+  Value_FunctionAdd("extension_get_version", extension_get_version, 1);
+  Value_FunctionAdd("extension_get_options", extension_get_options, 1);
+  Value_FunctionAdd("extension_get_option_count", extension_get_option_count, 1);
+  Value_FunctionAdd("extension_get_option_names", extension_get_option_names, 1);
+  Value_FunctionAdd("extension_get_option_value", extension_get_option_value, 2);
 }
 
 std::string bw::Extensions_GetVersionText(const char* extension) {
   RValue v;
   v.flags = 0;
   Extensions_GetVersion(Extensions_FindByName(extension), &v);
-  std::string text = bw::ValueText(v);
+  std::string text = bw::Value_Text(v);
   RValue_ReleaseIfRef(&v);
   return text;
 }
@@ -157,7 +157,7 @@ std::string bw::Extensions_GetOptionText(const char* extension, const char* opti
   RValue v;
   v.flags = 0;
   Extensions_GetOptionValue(Extensions_FindByName(extension), option, &v);
-  std::string text = v.Kind() == KIND_BOOL ? (v.real != 0 ? "1" : "0") : bw::ValueText(v);
+  std::string text = v.Kind() == KIND_BOOL ? (v.real != 0 ? "1" : "0") : bw::Value_Text(v);
   RValue_ReleaseIfRef(&v);
   return text;
 }

@@ -163,9 +163,9 @@ bool RunEntries(bool initialise) {
       // Self and other of the file's function: a throw-away instance of its own.
       CInstance* scratch = Value_RuntimeHooks().scratchInstance ? Value_RuntimeHooks().scratchInstance() : nullptr;
       // A script of that name runs in place of a native function of the same name.
-      const int script = Script_FindByName(("bws_Script_" + name).c_str());
+      const int script = Value_ScriptFindByName(("bws_Script_" + name).c_str());
       if (script >= 0) {
-        const bool ran = Script_Run(script, scratch, scratch, 0, &result, nullptr);
+        const bool ran = Value_ScriptRun(script, scratch, scratch, 0, &result, nullptr);
         RValue_ReleaseIfRef(&result);
         if (!ran) {
           Value_RuntimeReportError("%s", Value_LastErrorText() ? Value_LastErrorText() : "");

@@ -71,11 +71,11 @@ bool MapAddValue(int32_t map, const char* key, RValue* value) {
 // Runs a container built-in by name (the containers live above this layer).
 void RunBuiltin(const char* name, int32_t index) {
   int id = -1;
-  if (!Function_Find(name, &id)) return;
+  if (!Value_FunctionFind(name, &id)) return;
   const char* found = nullptr;
   BuiltinRoutine routine = nullptr;
   int argc = 0;
-  Function_GetInfo(id, &found, &routine, &argc);
+  Value_FunctionGetInfo(id, &found, &routine, &argc);
   if (routine == nullptr) return;
   RValue result, arg;
   result.flags = arg.flags = 0;
@@ -173,11 +173,11 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
       RValue_SetIndexed(v, &element, nullptr, i);
     }
   });
-  e[30] = Entry([](const char* name) -> int { return Script_FindByName(name); });
+  e[30] = Entry([](const char* name) -> int { return Value_ScriptFindByName(name); });
   e[31] = Entry([](int id, CInstance* self, CInstance* other, int argc, RValue* result, RValue* args) -> bool {
-    return Script_Run(id, self, other, argc, result, args);
+    return Value_ScriptRun(id, self, other, argc, result, args);
   });
-  e[32] = Entry([](const char* name, int* id) -> bool { return Function_Find(name, id); });
+  e[32] = Entry([](const char* name, int* id) -> bool { return Value_FunctionFind(name, id); });
   e[33] = Entry([](const char* url, AsyncProcessCallback process, AsyncCleanupCallback cleanup, void* user) {
     Async_HttpGet(url, process, cleanup, user, Async_HttpConnectTimeout());
   });

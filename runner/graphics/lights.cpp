@@ -170,14 +170,14 @@ void F_DrawGetLighting(RValue& result, CInstance*, CInstance*, int, RValue*) {
 }
 
 void Graphics_LightBuiltinsRegister() {
-  Function_Add("draw_light_define_direction", &F_DrawLightDefineDirection, 5);
-  Function_Add("draw_light_define_point", &F_DrawLightDefinePoint, 6);
-  Function_Add("draw_light_enable", &F_DrawLightEnable, 2);
-  Function_Add("draw_light_define_ambient", &F_DrawLightDefineAmbient, 1);
-  Function_Add("draw_light_get_ambient", &F_DrawLightGetAmbient, 0);
-  Function_Add("draw_light_get", &F_DrawLightGet, 1);
-  Function_Add("draw_set_lighting", &F_DrawSetLighting, 1);
-  Function_Add("draw_get_lighting", &F_DrawGetLighting, 0);
+  Value_FunctionAdd("draw_light_define_direction", &F_DrawLightDefineDirection, 5);
+  Value_FunctionAdd("draw_light_define_point", &F_DrawLightDefinePoint, 6);
+  Value_FunctionAdd("draw_light_enable", &F_DrawLightEnable, 2);
+  Value_FunctionAdd("draw_light_define_ambient", &F_DrawLightDefineAmbient, 1);
+  Value_FunctionAdd("draw_light_get_ambient", &F_DrawLightGetAmbient, 0);
+  Value_FunctionAdd("draw_light_get", &F_DrawLightGet, 1);
+  Value_FunctionAdd("draw_set_lighting", &F_DrawSetLighting, 1);
+  Value_FunctionAdd("draw_get_lighting", &F_DrawGetLighting, 0);
 }
 
 }  // namespace bw

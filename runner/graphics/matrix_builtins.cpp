@@ -281,23 +281,23 @@ void F_MatrixStackIsEmpty(RValue& result, CInstance*, CInstance*, int, RValue*) 
 }
 
 void Graphics_MatrixBuiltinsRegister() {
-  Function_Add("matrix_get", &F_MatrixGet, 1);
-  Function_Add("matrix_set", &F_MatrixSet, 2);
-  Function_Add("matrix_build_identity", &F_MatrixBuildIdentity, 0);
-  Function_Add("matrix_build", &F_MatrixBuild, 9);
-  Function_Add("matrix_build_lookat", &F_MatrixBuildLookat, 9);
-  Function_Add("matrix_build_projection_ortho", &F_MatrixBuildProjectionOrtho, 4);
-  Function_Add("matrix_build_projection_perspective", &F_MatrixBuildProjectionPerspective, 4);
-  Function_Add("matrix_build_projection_perspective_fov", &F_MatrixBuildProjectionPerspectiveFov, 4);
-  Function_Add("matrix_multiply", &F_MatrixMultiply, 2);
-  Function_Add("matrix_transform_vertex", &F_MatrixTransformVertex, 4);
-  Function_Add("matrix_inverse", &F_MatrixInverse, 1);
-  Function_Add("matrix_stack_push", &F_MatrixStackPush, 0);
-  Function_Add("matrix_stack_pop", &F_MatrixStackPop, 0);
-  Function_Add("matrix_stack_set", &F_MatrixStackSet, 1);
-  Function_Add("matrix_stack_clear", &F_MatrixStackClear, 0);
-  Function_Add("matrix_stack_top", &F_MatrixStackTop, 0);
-  Function_Add("matrix_stack_is_empty", &F_MatrixStackIsEmpty, 0);
+  Value_FunctionAdd("matrix_get", &F_MatrixGet, 1);
+  Value_FunctionAdd("matrix_set", &F_MatrixSet, 2);
+  Value_FunctionAdd("matrix_build_identity", &F_MatrixBuildIdentity, 0);
+  Value_FunctionAdd("matrix_build", &F_MatrixBuild, 9);
+  Value_FunctionAdd("matrix_build_lookat", &F_MatrixBuildLookat, 9);
+  Value_FunctionAdd("matrix_build_projection_ortho", &F_MatrixBuildProjectionOrtho, 4);
+  Value_FunctionAdd("matrix_build_projection_perspective", &F_MatrixBuildProjectionPerspective, 4);
+  Value_FunctionAdd("matrix_build_projection_perspective_fov", &F_MatrixBuildProjectionPerspectiveFov, 4);
+  Value_FunctionAdd("matrix_multiply", &F_MatrixMultiply, 2);
+  Value_FunctionAdd("matrix_transform_vertex", &F_MatrixTransformVertex, 4);
+  Value_FunctionAdd("matrix_inverse", &F_MatrixInverse, 1);
+  Value_FunctionAdd("matrix_stack_push", &F_MatrixStackPush, 0);
+  Value_FunctionAdd("matrix_stack_pop", &F_MatrixStackPop, 0);
+  Value_FunctionAdd("matrix_stack_set", &F_MatrixStackSet, 1);
+  Value_FunctionAdd("matrix_stack_clear", &F_MatrixStackClear, 0);
+  Value_FunctionAdd("matrix_stack_top", &F_MatrixStackTop, 0);
+  Value_FunctionAdd("matrix_stack_is_empty", &F_MatrixStackIsEmpty, 0);
   Graphics_MatrixStackReset();
 }
 

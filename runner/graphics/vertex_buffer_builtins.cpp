@@ -573,30 +573,30 @@ void F_UpdateFromVertex(RValue&, CInstance*, CInstance*, int argc, VertexBufferA
 }  // namespace bw
 
 void Vertex_SelectWriters(bool checksOn) {
-  for (const bw::WriterEntry& w : bw::kWriters) Function_Replace(w.name, checksOn ? w.checked : w.fast);
-  Function_Replace("vertex_submit", checksOn ? &bw::F_SubmitChecked : &bw::F_SubmitFast);
-  Function_Replace("vertex_submit_ext", checksOn ? &bw::F_SubmitExtChecked : &bw::F_SubmitExtFast);
-  Function_Replace("vertex_freeze", checksOn ? &bw::F_FreezeChecked : &bw::F_FreezeFast);
+  for (const bw::WriterEntry& w : bw::kWriters) bw::Value_FunctionReplace(w.name, checksOn ? w.checked : w.fast);
+  bw::Value_FunctionReplace("vertex_submit", checksOn ? &bw::F_SubmitChecked : &bw::F_SubmitFast);
+  bw::Value_FunctionReplace("vertex_submit_ext", checksOn ? &bw::F_SubmitExtChecked : &bw::F_SubmitExtFast);
+  bw::Value_FunctionReplace("vertex_freeze", checksOn ? &bw::F_FreezeChecked : &bw::F_FreezeFast);
 }
 
 namespace bw {
 
 void Graphics_VertexBufferBuiltinsRegister() {
-  Function_Add("vertex_create_buffer", &F_CreateBuffer, 0);
-  Function_Add("vertex_create_buffer_ext", &F_CreateBufferExt, 1);
-  Function_Add("vertex_create_buffer_from_buffer", &F_CreateFromBuffer, 2);
-  Function_Add("vertex_create_buffer_from_buffer_ext", &F_CreateFromBufferExt, 4);
-  Function_Add("vertex_delete_buffer", &F_DeleteBuffer, 1);
-  Function_Add("vertex_begin", &F_Begin, 2);
-  Function_Add("vertex_end", &F_End, 1);
-  for (const WriterEntry& w : kWriters) Function_Add(w.name, w.checked, w.argc);
-  Function_Add("vertex_freeze", &F_FreezeChecked, 1);
-  Function_Add("vertex_submit", &F_SubmitChecked, 3);
-  Function_Add("vertex_submit_ext", &F_SubmitExtChecked, 5);
-  Function_Add("vertex_get_number", &F_GetNumber, 1);
-  Function_Add("vertex_get_buffer_size", &F_GetBufferSize, 1);
-  Function_Add("vertex_update_buffer_from_buffer", &F_UpdateFromBuffer, -1);
-  Function_Add("vertex_update_buffer_from_vertex", &F_UpdateFromVertex, -1);
+  Value_FunctionAdd("vertex_create_buffer", &F_CreateBuffer, 0);
+  Value_FunctionAdd("vertex_create_buffer_ext", &F_CreateBufferExt, 1);
+  Value_FunctionAdd("vertex_create_buffer_from_buffer", &F_CreateFromBuffer, 2);
+  Value_FunctionAdd("vertex_create_buffer_from_buffer_ext", &F_CreateFromBufferExt, 4);
+  Value_FunctionAdd("vertex_delete_buffer", &F_DeleteBuffer, 1);
+  Value_FunctionAdd("vertex_begin", &F_Begin, 2);
+  Value_FunctionAdd("vertex_end", &F_End, 1);
+  for (const WriterEntry& w : kWriters) Value_FunctionAdd(w.name, w.checked, w.argc);
+  Value_FunctionAdd("vertex_freeze", &F_FreezeChecked, 1);
+  Value_FunctionAdd("vertex_submit", &F_SubmitChecked, 3);
+  Value_FunctionAdd("vertex_submit_ext", &F_SubmitExtChecked, 5);
+  Value_FunctionAdd("vertex_get_number", &F_GetNumber, 1);
+  Value_FunctionAdd("vertex_get_buffer_size", &F_GetBufferSize, 1);
+  Value_FunctionAdd("vertex_update_buffer_from_buffer", &F_UpdateFromBuffer, -1);
+  Value_FunctionAdd("vertex_update_buffer_from_vertex", &F_UpdateFromVertex, -1);
 }
 
 }  // namespace bw

@@ -150,7 +150,7 @@ void F_VertexFormatGetInfo(RValue& result, CInstance*, CInstance*, int, RValue* 
   RValue info;
   info.flags = 0;
   RValue_InitNewStruct(&info);
-  bw::Struct_InitPlain(info.obj);
+  bw::Value_StructInitPlain(info.obj);
   GCRoots_Push(info.obj);
   info.obj->SetReal("stride", f->stride, 0);
   info.obj->SetReal("num_elements", f->elementCount, 0);
@@ -163,7 +163,7 @@ void F_VertexFormatGetInfo(RValue& result, CInstance*, CInstance*, int, RValue* 
   for (int32_t i = 0; i < f->elementCount; ++i) {
     RValue& e = a->elements[i];
     RValue_InitNewStruct(&e);
-    bw::Struct_InitPlain(e.obj);
+    bw::Value_StructInitPlain(e.obj);
     e.obj->SetReal("usage", f->elements[i].usage, 0);
     e.obj->SetReal("type", f->elements[i].type, 0);
     e.obj->SetReal("size", Graphics_VertexFormatElementSize(f->elements[i].type), 0);
@@ -174,18 +174,18 @@ void F_VertexFormatGetInfo(RValue& result, CInstance*, CInstance*, int, RValue* 
 }
 
 void Graphics_VertexFormatBuiltinsRegister() {
-  Function_Add("vertex_format_begin", &F_VertexFormatBegin, 0);
-  Function_Add("vertex_format_add_position", &F_VertexFormatAddPosition, 0);
-  Function_Add("vertex_format_add_position_3d", &F_VertexFormatAddPosition3D, 0);
-  Function_Add("vertex_format_add_colour", &F_VertexFormatAddColour, 0);
-  Function_Add("vertex_format_add_color", &F_VertexFormatAddColour, 0);
-  Function_Add("vertex_format_add_normal", &F_VertexFormatAddNormal, 0);
-  Function_Add("vertex_format_add_textcoord", &F_VertexFormatAddTexcoord, 0);
-  Function_Add("vertex_format_add_texcoord", &F_VertexFormatAddTexcoord, 0);
-  Function_Add("vertex_format_add_custom", &F_VertexFormatAddCustom, 2);
-  Function_Add("vertex_format_end", &F_VertexFormatEnd, 0);
-  Function_Add("vertex_format_delete", &F_VertexFormatDelete, 1);
-  Function_Add("vertex_format_get_info", &F_VertexFormatGetInfo, 1);
+  Value_FunctionAdd("vertex_format_begin", &F_VertexFormatBegin, 0);
+  Value_FunctionAdd("vertex_format_add_position", &F_VertexFormatAddPosition, 0);
+  Value_FunctionAdd("vertex_format_add_position_3d", &F_VertexFormatAddPosition3D, 0);
+  Value_FunctionAdd("vertex_format_add_colour", &F_VertexFormatAddColour, 0);
+  Value_FunctionAdd("vertex_format_add_color", &F_VertexFormatAddColour, 0);
+  Value_FunctionAdd("vertex_format_add_normal", &F_VertexFormatAddNormal, 0);
+  Value_FunctionAdd("vertex_format_add_textcoord", &F_VertexFormatAddTexcoord, 0);
+  Value_FunctionAdd("vertex_format_add_texcoord", &F_VertexFormatAddTexcoord, 0);
+  Value_FunctionAdd("vertex_format_add_custom", &F_VertexFormatAddCustom, 2);
+  Value_FunctionAdd("vertex_format_end", &F_VertexFormatEnd, 0);
+  Value_FunctionAdd("vertex_format_delete", &F_VertexFormatDelete, 1);
+  Value_FunctionAdd("vertex_format_get_info", &F_VertexFormatGetInfo, 1);
 }
 
 }  // namespace bw

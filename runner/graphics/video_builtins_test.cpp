@@ -19,7 +19,7 @@ namespace bw::video_builtins_test {
 class VideoBuiltins : public ::testing::Test {
  protected:
   void SetUp() override {
-    Function_Clear();
+    Value_FunctionClear();
     Graphics_VideoBuiltinsRegister();
     Base_FrameSetSpeed(10);
     Base_FrameTiming().fps = 10;
@@ -27,7 +27,7 @@ class VideoBuiltins : public ::testing::Test {
   void TearDown() override {
     Graphics_VideoBuiltinsReset();
     Graphics_VideoDestroy();
-    Function_Clear();
+    Value_FunctionClear();
     Base_FrameSetSpeed(60);
     if (!clip_.empty()) std::remove(clip_.c_str());
   }

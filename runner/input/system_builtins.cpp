@@ -70,27 +70,27 @@ void F_SetOrientationLock(RValue& r, CInstance*, CInstance*, int, RValue* args) 
 }  // namespace bw
 
 void bw::Input_SystemBuiltinsRegister() {
-  Function_Add("os_get_info", F_GetInfo, 0);
-  Function_Add("os_get_language", F_Language, 0);
-  Function_Add("os_get_region", F_Region, 0);
-  Function_Add("os_get_config", F_Config, 0);
-  Function_Add("os_is_network_connected", F_NetworkConnected, 0);
-  Function_Add("os_is_paused", F_IsPaused, 0);
-  Function_Add("get_timer", F_GetTimer, 0);
-  Function_Add("window_has_focus", F_HasFocus, 0);
-  Function_Add("code_is_compiled", F_CodeIsCompiled, 0);
+  Value_FunctionAdd("os_get_info", F_GetInfo, 0);
+  Value_FunctionAdd("os_get_language", F_Language, 0);
+  Value_FunctionAdd("os_get_region", F_Region, 0);
+  Value_FunctionAdd("os_get_config", F_Config, 0);
+  Value_FunctionAdd("os_is_network_connected", F_NetworkConnected, 0);
+  Value_FunctionAdd("os_is_paused", F_IsPaused, 0);
+  Value_FunctionAdd("get_timer", F_GetTimer, 0);
+  Value_FunctionAdd("window_has_focus", F_HasFocus, 0);
+  Value_FunctionAdd("code_is_compiled", F_CodeIsCompiled, 0);
 }
 
 void bw::Input_RegisterDeviceAnswers() {
-  Function_Add("url_get_domain", F_UrlGetDomain, 1);
-  Function_Add("device_get_tilt_x", SystemZero, 0);
-  Function_Add("device_get_tilt_y", SystemZero, 0);
-  Function_Add("device_get_tilt_z", SystemZero, 0);
-  Function_Add("device_is_keypad_open", SystemZero, 0);
-  Function_Add("Pellucid_IsKeypadOpen", SystemZero, 0);
-  Function_Add("os_powersave_enable", F_PowersaveEnable, 1);
-  Function_Add("os_lock_orientation", SystemZero, 1);
-  Function_Add("os_set_orientation_lock", F_SetOrientationLock, 2);
-  Function_Add("os_check_permission", SystemZero, 1);
-  Function_Add("os_request_permission", SystemZero, 1);
+  Value_FunctionAdd("url_get_domain", F_UrlGetDomain, 1);
+  Value_FunctionAdd("device_get_tilt_x", SystemZero, 0);
+  Value_FunctionAdd("device_get_tilt_y", SystemZero, 0);
+  Value_FunctionAdd("device_get_tilt_z", SystemZero, 0);
+  Value_FunctionAdd("device_is_keypad_open", SystemZero, 0);
+  Value_FunctionAdd("Pellucid_IsKeypadOpen", SystemZero, 0);
+  Value_FunctionAdd("os_powersave_enable", F_PowersaveEnable, 1);
+  Value_FunctionAdd("os_lock_orientation", SystemZero, 1);
+  Value_FunctionAdd("os_set_orientation_lock", F_SetOrientationLock, 2);
+  Value_FunctionAdd("os_check_permission", SystemZero, 1);
+  Value_FunctionAdd("os_request_permission", SystemZero, 1);
 }

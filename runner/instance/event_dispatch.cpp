@@ -146,7 +146,7 @@ void PerformTimelineMoment(CInstance* self, CInstance* other, int32_t timelineIn
       RValue* v;
       ~Release() { bw::Value_ReleaseIfRefNoThrow(v); }
     } release{&scratch};
-    Script_Run(script, self, other, 0, &scratch, nullptr);
+    bw::Value_ScriptRun(script, self, other, 0, &scratch, nullptr);
   } else {
     reinterpret_cast<CEvent*>(action)->Execute(self, other);
   }

@@ -280,18 +280,18 @@ void F_position_destroy(RValue&, CInstance*, CInstance*, int, RValue* args) {
 
 void bw::Instance_BuiltinsRegister() {
   using namespace bw;
-  Function_Add("instance_create_depth", F_instance_create_depth, 4);
-  Function_Add("instance_create_layer", F_instance_create_layer, 4);
-  Function_Add("instance_copy", F_instance_copy, 1);
-  Function_Add("instance_change", F_instance_change, 2);
-  Function_Add("instance_destroy", F_instance_destroy, -1);
-  Function_Add("instance_exists", F_instance_exists, 1);
+  Value_FunctionAdd("instance_create_depth", F_instance_create_depth, 4);
+  Value_FunctionAdd("instance_create_layer", F_instance_create_layer, 4);
+  Value_FunctionAdd("instance_copy", F_instance_copy, 1);
+  Value_FunctionAdd("instance_change", F_instance_change, 2);
+  Value_FunctionAdd("instance_destroy", F_instance_destroy, -1);
+  Value_FunctionAdd("instance_exists", F_instance_exists, 1);
   Value_FunctionSetDirectForm("instance_exists", 1, &Instance_ExistsDirect);
-  Function_Add("instance_number", F_instance_number, 1);
-  Function_Add("instance_find", F_instance_find, 2);
-  Function_Add("instance_nearest", F_instance_nearest, 3);
-  Function_Add("instance_furthest", F_instance_furthest, 3);
-  Function_Add("instance_id_get", F_instance_id_get, 1);
-  Function_Add("position_change", F_position_change, 4);
-  Function_Add("position_destroy", F_position_destroy, 2);
+  Value_FunctionAdd("instance_number", F_instance_number, 1);
+  Value_FunctionAdd("instance_find", F_instance_find, 2);
+  Value_FunctionAdd("instance_nearest", F_instance_nearest, 3);
+  Value_FunctionAdd("instance_furthest", F_instance_furthest, 3);
+  Value_FunctionAdd("instance_id_get", F_instance_id_get, 1);
+  Value_FunctionAdd("position_change", F_position_change, 4);
+  Value_FunctionAdd("position_destroy", F_position_destroy, 2);
 }

@@ -67,7 +67,7 @@ void ForEachAtPoint(float x, float y, Act act) {
 void RebindMethod(RValue* slot, VxObjectBase* self) {
   auto* from = static_cast<CScriptRef*>(slot->obj);
   RValue copy;
-  RValue_InitNewMethod(&copy);
+  Value_InitNewMethod(&copy);
   auto* to = static_cast<CScriptRef*>(copy.obj);
   to->script = from->script;
   to->builtin = from->builtin;
@@ -142,7 +142,7 @@ void Instance_CopyStructVariables(CInstance* inst, VxObjectBase* fromStruct) {
     const PropertyMapEntry& e = map->entries[i];
     if (e.hash <= 0) continue;
     RValue value = *e.slot;
-    if (!Variable_SetOnObject(inst, e.key, ARRAY_INDEX_NONE, &value)) continue;
+    if (!bw::Value_VariableSetOnObject(inst, e.key, ARRAY_INDEX_NONE, &value)) continue;
     // A method of the struct bound to it becomes a method of the instance, in both places.
     RValue* slot = inst->map != nullptr ? inst->GetOwnSlot(e.key) : nullptr;
     if (slot == nullptr || !bw::IsMethodValue(slot)) continue;

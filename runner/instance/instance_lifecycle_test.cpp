@@ -81,10 +81,10 @@ TEST_F(InstanceLifecycle, CreationCopiesAStructsVariablesBeforeTheCreateEvent) {
   RValue from;
   RValue_InitNewStruct(&from);
   RValue one = Real(1);
-  Variable_SetOnObject(from.obj, a, ARRAY_INDEX_NONE, &one);
+  Value_VariableSetOnObject(from.obj, a, ARRAY_INDEX_NONE, &one);
   RValue method;
-  Method_CreateFromRoutine(&method, nullptr, from.obj);
-  Variable_SetOnObject(from.obj, f, ARRAY_INDEX_NONE, &method);
+  Value_MethodCreateFromRoutine(&method, nullptr, from.obj);
+  Value_VariableSetOnObject(from.obj, f, ARRAY_INDEX_NONE, &method);
   std::vector<bool> seenA;
   event_test::OnEvent() = [&](CInstance* self, CInstance*) {
     seenA.push_back(self->map != nullptr && self->GetOwnSlot(a) != nullptr &&

@@ -23,7 +23,7 @@ namespace {
 VxObjectBase* InstancePrototype() {
   VxObjectBase*& prototype = instance::g_instancePrototype;
   if (!prototype) {
-    prototype = Prototype_Create();
+    prototype = Value_PrototypeCreate();
     prototype->className = "[[Instance]]";
   }
   return prototype;

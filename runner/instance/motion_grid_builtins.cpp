@@ -156,16 +156,16 @@ BW_MP_GRID_BUILTIN(mp_grid_to_ds_grid) {
 }  // namespace bw
 
 void bw::Instance_MotionGridBuiltinsRegister() {
-  Function_Add("mp_grid_create", bw::F_mp_grid_create, 6);
-  Function_Add("mp_grid_destroy", bw::F_mp_grid_destroy, 1);
-  Function_Add("mp_grid_clear_all", bw::F_mp_grid_clear_all, 1);
-  Function_Add("mp_grid_clear_cell", bw::F_mp_grid_clear_cell, 3);
-  Function_Add("mp_grid_clear_rectangle", bw::F_mp_grid_clear_rectangle, 5);
-  Function_Add("mp_grid_add_cell", bw::F_mp_grid_add_cell, 3);
-  Function_Add("mp_grid_add_rectangle", bw::F_mp_grid_add_rectangle, 5);
-  Function_Add("mp_grid_add_instances", bw::F_mp_grid_add_instances, 3);
-  Function_Add("mp_grid_get_cell", bw::F_mp_grid_get_cell, 3);
-  Function_Add("mp_grid_path", bw::F_mp_grid_path, 7);
-  Function_Add("mp_grid_draw", bw::F_mp_grid_draw, 1);
-  Function_Add("mp_grid_to_ds_grid", bw::F_mp_grid_to_ds_grid, 2);
+  Value_FunctionAdd("mp_grid_create", bw::F_mp_grid_create, 6);
+  Value_FunctionAdd("mp_grid_destroy", bw::F_mp_grid_destroy, 1);
+  Value_FunctionAdd("mp_grid_clear_all", bw::F_mp_grid_clear_all, 1);
+  Value_FunctionAdd("mp_grid_clear_cell", bw::F_mp_grid_clear_cell, 3);
+  Value_FunctionAdd("mp_grid_clear_rectangle", bw::F_mp_grid_clear_rectangle, 5);
+  Value_FunctionAdd("mp_grid_add_cell", bw::F_mp_grid_add_cell, 3);
+  Value_FunctionAdd("mp_grid_add_rectangle", bw::F_mp_grid_add_rectangle, 5);
+  Value_FunctionAdd("mp_grid_add_instances", bw::F_mp_grid_add_instances, 3);
+  Value_FunctionAdd("mp_grid_get_cell", bw::F_mp_grid_get_cell, 3);
+  Value_FunctionAdd("mp_grid_path", bw::F_mp_grid_path, 7);
+  Value_FunctionAdd("mp_grid_draw", bw::F_mp_grid_draw, 1);
+  Value_FunctionAdd("mp_grid_to_ds_grid", bw::F_mp_grid_to_ds_grid, 2);
 }

@@ -38,6 +38,6 @@ void F_path_end(RValue&, CInstance* self, CInstance*, int, RValue*) {
 }  // namespace bw
 
 void bw::Instance_PathMotionBuiltinsRegister() {
-  Function_Add("path_start", bw::F_path_start, 4);
-  Function_Add("path_end", bw::F_path_end, 0);
+  Value_FunctionAdd("path_start", bw::F_path_start, 4);
+  Value_FunctionAdd("path_end", bw::F_path_end, 0);
 }

@@ -29,7 +29,7 @@ void AppendHit(RValue& result, CInstance* self, const PhysicsDebugHit& hit, doub
   RValue record;
   record.flags = 0;
   RValue_InitNewStruct(&record);
-  Struct_InitPlain(record.obj);
+  Value_StructInitPlain(record.obj);
   GCRoots_Push(record.obj);
   record.obj->SetReal("normalX", hit.normal.x, 0);
   record.obj->SetReal("normalY", hit.normal.y, 0);

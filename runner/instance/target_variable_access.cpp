@@ -308,7 +308,7 @@ const char* Variable_OwnerTypeName(CInstance* self, CInstance* other, int32_t ta
 bool bw::Instance_SetOnObjectTarget(VxObjectBase* obj, int32_t id, int32_t arrayIndex, RValue* value) {
   // A struct's plain member first, inline, as the checked read does.
   if (bw::Object_SetPlainMemberAtHome(obj, id, arrayIndex, value)) return true;
-  return Variable_SetOnObject(obj, id, arrayIndex, value);
+  return Value_VariableSetOnObject(obj, id, arrayIndex, value);
 }
 
 bool Variable_SetOnTargetId(int32_t target, int32_t id, int32_t arrayIndex, RValue* value) {
@@ -319,7 +319,7 @@ bool Variable_SetOnTargetId(int32_t target, int32_t id, int32_t arrayIndex, RVal
     for (CInstance* inst = bw::g_currentRoom->firstActive; inst != nullptr; inst = inst->roomNext) {
       if (!bw::IsLive(inst)) continue;
       any = true;
-      result = Variable_SetOnObject(inst, id, arrayIndex, value);
+      result = bw::Value_VariableSetOnObject(inst, id, arrayIndex, value);
     }
     if (!any) bw::Value_RuntimeReportError("Unable to find any instance for object index '%d'", target);
     return result;
@@ -331,7 +331,7 @@ bool Variable_SetOnTargetId(int32_t target, int32_t id, int32_t arrayIndex, RVal
       return false;
     }
     if (!bw::IsUsableById(inst)) return false;
-    return Variable_SetOnObject(inst, id, arrayIndex, value);
+    return bw::Value_VariableSetOnObject(inst, id, arrayIndex, value);
   }
   if (target >= 0) {
     bool result = false;
@@ -340,14 +340,14 @@ bool Variable_SetOnTargetId(int32_t target, int32_t id, int32_t arrayIndex, RVal
       for (CInstance* inst : o->instancesWithChildren) {
         if (!bw::IsLive(inst)) continue;
         any = true;
-        result = Variable_SetOnObject(inst, id, arrayIndex, value);
+        result = bw::Value_VariableSetOnObject(inst, id, arrayIndex, value);
       }
     }
     for (auto* list : {&bw::g_pendingLists.changed, &bw::g_pendingLists.activation}) {
       for (CInstance* inst : *list) {
         if (!bw::IsLive(inst) || !bw::Instance_IsOfObject(inst, target)) continue;
         any = true;
-        result = Variable_SetOnObject(inst, id, arrayIndex, value);
+        result = bw::Value_VariableSetOnObject(inst, id, arrayIndex, value);
       }
     }
     if (!any)
@@ -360,7 +360,7 @@ bool Variable_SetOnTargetId(int32_t target, int32_t id, int32_t arrayIndex, RVal
 
 bool Variable_SetOnTargetDirect(const RValue& target, int32_t id, int32_t arrayIndex,
                                 RValue* value) {
-  if (target.Kind() == KIND_OBJECT) return Variable_SetOnObject(target.obj, id, arrayIndex, value);
+  if (target.Kind() == KIND_OBJECT) return bw::Value_VariableSetOnObject(target.obj, id, arrayIndex, value);
   return Variable_SetOnTargetIdDirect(RValue_ToInt32(&target), id, arrayIndex, value);
 }
 

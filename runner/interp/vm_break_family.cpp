@@ -104,7 +104,7 @@ int32_t MarkerId() {
 VxObjectBase* UnitStatics(CCode* unit) {
   if (unit == nullptr) return nullptr;
   if (unit->statics == nullptr) {
-    unit->statics = Prototype_Create();
+    unit->statics = Value_PrototypeCreate();
     unit->statics->className = unit->name;
   }
   return unit->statics;
@@ -215,7 +215,7 @@ uint8_t* DoBreak(bw::VMRun& run, uint32_t word, const uint8_t* operand, uint8_t*
         one.flags = 0;
         one.kind = KIND_REAL;
         one.real = 1.0;
-        Variable_SetOnObject(statics, MarkerId(), kNoIndex, &one);
+        Value_VariableSetOnObject(statics, MarkerId(), kNoIndex, &one);
       }
       return sp;
     }

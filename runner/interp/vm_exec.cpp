@@ -161,7 +161,7 @@ VMVerifyLimits LimitsOf(const BufferState* state) {
   limits.stringCount = g_gameStringCount;
   limits.codeStringCount = int32_t(state->codeStrings.size());
   int tryHook = -1;
-  if (Function_Find("@@try_hook@@", &tryHook)) limits.tryHookId = tryHook;
+  if (Value_FunctionFind("@@try_hook@@", &tryHook)) limits.tryHookId = tryHook;
   return limits;
 }
 
@@ -272,7 +272,7 @@ struct Run : VMRun {
     const int32_t id = int32_t(ref & kRefIdMask);
     const bool byRef = (ref & kRefByReference) != 0;
     if (scope == -5 || (scope == kScopeBuiltinOrSelf && Value_GlobalVariableGetFlag(id) != 0))
-      return GlobalVariable_Get(id, index, out, byRef, false);
+      return Value_GlobalVariableGet(id, index, out, byRef, false);
     VxObjectBase* object = nullptr;
     if (scope == kScopeStackTarget) {
       if ((target->kind & KIND_MASK) == KIND_OBJECT) object = target->obj;
@@ -297,7 +297,7 @@ struct Run : VMRun {
   bool Write(int32_t scope, uint32_t ref, int32_t index, RValue* target, RValue* value) {
     const int32_t id = int32_t(ref & kRefIdMask);
     if (scope == -5 || (scope == kScopeBuiltinOrSelf && Value_GlobalVariableGetFlag(id) != 0)) {
-      GlobalVariable_Set(id, index, value);
+      Value_GlobalVariableSet(id, index, value);
       return true;
     }
     VxObjectBase* object = nullptr;
@@ -320,7 +320,7 @@ struct Run : VMRun {
         }
       }
     }
-    return Variable_SetOnObject(object, id, index, value);
+    return Value_VariableSetOnObject(object, id, index, value);
   }
 
   // An instruction of a family that runs out of line (vm_family.h). `pc` is the offset after it.
@@ -612,7 +612,7 @@ struct Run : VMRun {
         r.flags = 0;
         if (op == kAdd) RValue_Add(&r, &a, &b);
         else if (op == kSub) RValue_Sub(&r, &a, &b);
-        else if (op == kMul) MulSlow(&r, &a, &b);
+        else if (op == kMul) Value_MulSlow(&r, &a, &b);
         else RValue_Div(&r, &a, &b);
         RValue_ReleaseIfRef(&a);
         RValue_ReleaseIfRef(&b);
@@ -963,7 +963,7 @@ struct Run : VMRun {
     out.flags = 0;
     RValue_InitUnset(&out);
     bool ok;
-    if (op == kPushGlobal) ok = GlobalVariable_Get(id, kNoIndex, &out, false, false);
+    if (op == kPushGlobal) ok = Value_GlobalVariableGet(id, kNoIndex, &out, false, false);
     else ok = frame.locals != nullptr && Read(kScopeLocal, ref, kNoIndex, nullptr, &out);
     sp -= 16;
     if (!ok || (out.kind & KIND_MASK) == KIND_UNSET) {
@@ -1682,7 +1682,7 @@ void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
     run.frame.locals = locals;
     run.frame.keepLocals = true;
   } else if (code->localsCount >= 1 || buffer->localsCount >= 1) {
-    run.frame.locals = Locals_Create(code->localsCount >= 1 ? code->localsCount : buffer->localsCount);
+    run.frame.locals = bw::Value_LocalsCreate(code->localsCount >= 1 ? code->localsCount : buffer->localsCount);
     ownLocals = true;
   }
   StackBlock block(&run.frame);

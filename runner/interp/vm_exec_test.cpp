@@ -41,7 +41,7 @@ class Interpreter : public globals_test::GlobalsWorld {
  public:
   void SetUp() override {
     GlobalsWorld::SetUp();
-    Function_Add("vm_test_pair", &PairBuiltin, 2);
+    Value_FunctionAdd("vm_test_pair", &PairBuiltin, 2);
     Interp_VMSetGameStrings(kStrings, 5);
     g_vmErrorHappened = false;
     g_vmErrorsSuppressed = true;
@@ -50,7 +50,7 @@ class Interpreter : public globals_test::GlobalsWorld {
     g_vmErrorsSuppressed = false;
     g_vmErrorHappened = false;
     Interp_VMSetGameStrings(nullptr, 0);
-    Function_Clear();
+    Value_FunctionClear();
     GlobalsWorld::TearDown();
   }
 
@@ -135,13 +135,13 @@ TEST_F(Interpreter, ValueArithmeticMatchesTheCompiledRoutines) {
   for (const Pair& p : pairs) {
     for (int op = 0; op < 4; ++op) {
       RValue x = p.a, y = p.b;
-      GlobalVariable_Set(a, vm::kNoIndex, &x);
-      GlobalVariable_Set(b, vm::kNoIndex, &y);
+      Value_GlobalVariableSet(a, vm::kNoIndex, &x);
+      Value_GlobalVariableSet(b, vm::kNoIndex, &y);
       RValue expected;
       expected.flags = 0;
       if (op == 0) RValue_Add(&expected, &p.a, &p.b);
       if (op == 1) RValue_Sub(&expected, &p.a, &p.b);
-      if (op == 2) MulSlow(&expected, &p.a, &p.b);
+      if (op == 2) Value_MulSlow(&expected, &p.a, &p.b);
       if (op == 3) RValue_Div(&expected, &p.a, &p.b);
       const std::string program =
           std::string("push.v global.a\npush.v global.b\n") + ops[op] + ".v.v\nret.v";
@@ -204,7 +204,7 @@ TEST_F(Interpreter, VariablesStackShufflesBranchesAndCalls) {
 // Reals on value entries and struct members held in locals take the interpreter's short paths;
 // each case gives what the general handlers give (the int32 and missing-member cases take those).
 TEST_F(Interpreter, RealsAndLocalStructMembers) {
-  Function_Add("vm_test_struct", [](RValue& result, CInstance*, CInstance*, int, RValue*) {
+  Value_FunctionAdd("vm_test_struct", [](RValue& result, CInstance*, CInstance*, int, RValue*) {
     RValue_InitNewStruct(&result);
   }, 0);
   const std::string newStruct = "call vm_test_struct 0\npop.v.v local.s\n";
@@ -247,7 +247,7 @@ TEST_F(Interpreter, RealsAndLocalStructMembers) {
 
 // A built-in that reports an interpreter error on the running frame ends the run after the call.
 TEST_F(Interpreter, AnErrorReportedByABuiltinEndsTheRun) {
-  Function_Add("vm_test_fail", [](RValue& result, CInstance*, CInstance*, int, RValue*) {
+  Value_FunctionAdd("vm_test_fail", [](RValue& result, CInstance*, CInstance*, int, RValue*) {
     VM_Error(VM_CurrentFrame, "%s", "failed inside");
     Value_InitString(&result, "left behind");
   }, 0);
@@ -259,7 +259,7 @@ TEST_F(Interpreter, AnErrorReportedByABuiltinEndsTheRun) {
 // A built-in called with fewer arguments than it is registered with reads the missing ones as
 // undefined, never as stale stack contents.
 TEST_F(Interpreter, MissingBuiltinArgumentsReadAsUndefined) {
-  Function_Add("vm_test_kinds", [](RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  Value_FunctionAdd("vm_test_kinds", [](RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
     RValue_InitReal(&result, argc * 10 + (args[0].Kind() == KIND_UNDEFINED) + (args[1].Kind() == KIND_UNDEFINED));
   }, 2);
   EXPECT_EQ(Text(Run("call vm_test_kinds 0\nret.v")), "real 2");
@@ -270,7 +270,7 @@ TEST_F(Interpreter, StructMembersThroughAStackTarget) {
   RValue s;
   s.flags = 0;
   RValue_InitNewStruct(&s);
-  GlobalVariable_Set(Value_VariableGetOrAddId("st"), vm::kNoIndex, &s);
+  Value_GlobalVariableSet(Value_VariableGetOrAddId("st"), vm::kNoIndex, &s);
   RValue_ReleaseIfRef(&s);
   RValue r = Run("push.d 4\npush.v global.st\npop.v.d stack.x\npush.v global.st\npush.v stack.x\nret.v");
   EXPECT_EQ(Text(r), "real 4");
@@ -402,7 +402,7 @@ TEST_F(Interpreter, AStoppedRunReleasesWhatItsStackHolds) {
   SharedString* record = vm_test_support::HoldGlobalText("held", "kept");
   RValue undefined = globals_test::Unset();
   undefined.kind = KIND_UNDEFINED;
-  GlobalVariable_Set(Value_VariableGetOrAddId("undef"), vm::kNoIndex, &undefined);
+  Value_GlobalVariableSet(Value_VariableGetOrAddId("undef"), vm::kNoIndex, &undefined);
   ASSERT_EQ(record->refcount, 1);
   for (const char* program : {
            "push.v global.held\npush.v global.never_set\nret.v",                    // a read fails

@@ -56,7 +56,7 @@ bool Setup() {
   bw::g_globalObject = new VxObjectBase(3, KIND_UNSET);
   Value_VariableGetOrAddId("a");
   Value_VariableGetOrAddId("b");
-  Function_Add("fuzz_identity", &Identity, -1);
+  Value_FunctionAdd("fuzz_identity", &Identity, -1);
   // The try, throw and catch built-ins, with the interpreter's try blocks behind them.
   InternalBuiltins_Register();
   bw::Value_RuntimeHooks().interpreterPushTry = &bw::Interp_VMPushTry;
@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   limits.functionCount = bw::g_builtinFunctions.count;
   limits.stringCount = 4;
   int tryHook = -1;
-  if (Function_Find("@@try_hook@@", &tryHook)) limits.tryHookId = tryHook;
+  if (Value_FunctionFind("@@try_hook@@", &tryHook)) limits.tryHookId = tryHook;
   bw::VMVerifiedCode verified;
   if (!bw::Interp_VMVerify(data, length, 0, limits, verified)) return 0;
   bool throws = false;  // the block calls the throw built-in, or the one that ends a finally

@@ -124,12 +124,12 @@ void F_Base64Decode(RValue& r, CInstance*, CInstance*, int, RValue* args) {
 }  // namespace bw
 
 void bw::Io_DigestBuiltinsRegister() {
-  Function_Add("md5_string_unicode", F_Md5Unicode, 1);
-  Function_Add("md5_string_utf8", F_Md5Utf8, 1);
-  Function_Add("md5_file", F_Md5File, 1);
-  Function_Add("sha1_string_unicode", F_Sha1Unicode, 1);
-  Function_Add("sha1_string_utf8", F_Sha1Utf8, 1);
-  Function_Add("sha1_file", F_Sha1File, 1);
-  Function_Add("base64_encode", F_Base64Encode, 1);
-  Function_Add("base64_decode", F_Base64Decode, 1);
+  Value_FunctionAdd("md5_string_unicode", F_Md5Unicode, 1);
+  Value_FunctionAdd("md5_string_utf8", F_Md5Utf8, 1);
+  Value_FunctionAdd("md5_file", F_Md5File, 1);
+  Value_FunctionAdd("sha1_string_unicode", F_Sha1Unicode, 1);
+  Value_FunctionAdd("sha1_string_utf8", F_Sha1Utf8, 1);
+  Value_FunctionAdd("sha1_file", F_Sha1File, 1);
+  Value_FunctionAdd("base64_encode", F_Base64Encode, 1);
+  Value_FunctionAdd("base64_decode", F_Base64Decode, 1);
 }

@@ -28,7 +28,7 @@ std::string RenderText(const RValue* value) {
   char* start = nullptr;
   char* cursor = nullptr;
   int32_t capacity = 0;
-  RValue_AppendText(&cursor, &start, &capacity, value);
+  Value_AppendText(&cursor, &start, &capacity, value);
   std::string out = start ? start : "";
   MemoryManager::Free(start);
   return out;

@@ -78,7 +78,7 @@ class FilterScope {
 };
 
 bool IsCallable(const RValue& v) {
-  return v.Kind() != KIND_UNDEFINED && v.Kind() != KIND_UNSET && RValue_IsCallableRef(&v);
+  return v.Kind() != KIND_UNDEFINED && v.Kind() != KIND_UNSET && Value_IsCallableRef(&v);
 }
 
 // Calls filter(key, value) and replaces value with the result.
@@ -90,7 +90,7 @@ void ApplyFilter(const RValue& filter, const char* key, RValue* value) {
   RValue result;
   result.flags = 0;
   InitUndefined(&result);
-  Method_Invoke(static_cast<CInstance*>(nullptr), &result, &filter, 2, args);
+  Value_MethodInvoke(static_cast<CInstance*>(nullptr), &result, &filter, 2, args);
   RValue_ReleaseIfRef(&args[0]);
   RValue_ReleaseIfRef(&args[1]);
   RValue_ReleaseIfRef(value);
@@ -142,7 +142,7 @@ json_object* DsMapToJSON(int32_t index) {
       index,
       [](void* user, const RValue* k, const RValue* value) {
         const std::string key = k->Kind() == KIND_STRING ? (StringText(k) ? StringText(k) : "")
-                                                         : ValueText(*k);
+                                                         : Value_Text(*k);
         json_object_object_add(static_cast<json_object*>(user), key.c_str(),
                                ValueToJSON(key.c_str(), value));
       },

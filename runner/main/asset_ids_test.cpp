@@ -61,7 +61,7 @@ class AssetIds : public ::testing::Test {
     Timelines_Add();
     static const AdditionalScriptEntry extra[] = {{"bws_Script_Door_Open", 0, 0}};
     static const uint8_t image[8] = {};
-    ASSERT_TRUE(Script_LoadChunk(image + 4, 4, image, 8, extra, 1));
+    ASSERT_TRUE(Value_ScriptLoadChunk(image + 4, 4, image, 8, extra, 1));
     TagManager::Reset();
   }
   void TearDown() override {
@@ -73,7 +73,7 @@ class AssetIds : public ::testing::Test {
     Sprite_TableClear();
     Path_FreeAll();
     Timelines_Init();
-    Script_Free();
+    Value_ScriptFree();
     TagManager::Reset();
   }
   void AddObject(int32_t index, const char* name) {

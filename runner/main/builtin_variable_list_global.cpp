@@ -411,9 +411,9 @@ bool StoreSharedText(SharedString** record, RValue* v) {
     Value_AssignSharedString(&holder, v->str);
   } else {
     StringBuilder text{nullptr, 0, 0};
-    StringBuilder_AppendValue(&text, v);
+    Value_StringBuilderAppendValue(&text, v);
     Value_AssignString(&holder, text.text != nullptr ? text.text : "");
-    StringBuilder_Free(&text);
+    Value_StringBuilderFree(&text);
   }
   RValue old;
   old.flags = 0;

@@ -133,7 +133,7 @@ void Main_FunctionsLoadChunk(const ChunkView& c) {
   for (uint32_t r = 0; r < count; ++r, at += 12) {
     const char* name = c.String(c.BodyU32(at));
     int id = -1;
-    Function_Find(name ? name : "", &id);
+    Value_FunctionFind(name ? name : "", &id);
     if (id < 0) UnresolvedName("Error on load\nUnable to find function %s\n", name ? name : "");
     const uint32_t uid = static_cast<uint32_t>(id);
     auto whole = [](uint32_t old) { return static_cast<int64_t>(static_cast<int32_t>(old)); };
@@ -222,7 +222,7 @@ void Main_CompiledBindingBindReferences() {
   if (info->functions != nullptr) {
     for (CompiledNameRef** p = info->functions; *p != nullptr; ++p) {
       int id = -1;
-      Function_Find((*p)->name, &id);
+      Value_FunctionFind((*p)->name, &id);
       (*p)->id = id;
     }
   }
@@ -230,7 +230,7 @@ void Main_CompiledBindingBindReferences() {
     CompiledRoutineEntry& e = info->routines[i];
     if (e.ref == nullptr) continue;
     int id = -1;
-    Function_Find(e.name, &id);
+    Value_FunctionFind(e.name, &id);
     if (id > 0) e.ref->id = id;
   }
 }

@@ -425,7 +425,7 @@ const ChunkEntry kChunkReaders[] = {
     {"PATH", &bw::Path_LoadChunk, true},
     {"SCPT",
      [](const ChunkView& c) {
-       if (!Script_LoadChunk(c.Body(), c.Length(), c.Image(), c.ImageSize()))
+       if (!Value_ScriptLoadChunk(c.Body(), c.Length(), c.Image(), c.ImageSize()))
          c.Fail("its script table reaches outside the file");
      }},
     {"GLOB",
@@ -491,7 +491,7 @@ bool GameData_ProcessChunks(uint8_t* image, uint32_t size) {
   Sprite_Init();
   bw::Backgrounds_Init();
   Path_FreeAll();
-  Script_Init();
+  bw::Value_ScriptInit();
   Font_Init();
   bw::Instance_TimelinesInitTables();
   Objects_Init();

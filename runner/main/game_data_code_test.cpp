@@ -32,14 +32,14 @@ class DataFileCode : public globals_test::GlobalsWorld {
  public:
   void SetUp() override {
     GlobalsWorld::SetUp();
-    Function_Add("vm_test_pair", &PairBuiltin, 2);
+    Value_FunctionAdd("vm_test_pair", &PairBuiltin, 2);
     g_vmErrorHappened = false;
     g_vmErrorsSuppressed = true;
   }
   void TearDown() override {
     g_vmErrorsSuppressed = false;
     g_vmErrorHappened = false;
-    Function_Clear();
+    Value_FunctionClear();
     GlobalsWorld::TearDown();
   }
 };
@@ -52,7 +52,7 @@ TEST_F(DataFileCode, RunsWithItsNamesBound) {
       "pushloc total\npush.d 5\nadd.d.v\npop.v.v local.total\npushloc total\nret.v";
   datawin::AssembledCode code = datawin::AssembleBytecode(program, {
       [](const std::string& n) { return Value_VariableGetOrAddId(n.c_str()); },
-      [](const std::string& n) { int id = -1; return Function_Find(n.c_str(), &id) ? id : -1; }});
+      [](const std::string& n) { int id = -1; return Value_FunctionFind(n.c_str(), &id) ? id : -1; }});
   ASSERT_EQ(code.error, "");
   std::vector<datawin::NameUse> variables, functions;
   datawin::ChainNameUses(code, datawin::Label{}, variables, functions);
@@ -72,7 +72,7 @@ TEST_F(DataFileCode, RunsWithItsNamesBound) {
   GameData_PreScan(file.data(), uint32_t(file.size()));
   ASSERT_TRUE(GameData_ProcessChunks(file.data(), uint32_t(file.size())));
   Value_SetCompiledMode(false);
-  CCode* unit = Code_Get(Code_Register(int32_t(0x80000000u), 0));
+  CCode* unit = Value_CodeGet(Value_CodeRegister(int32_t(0x80000000u), 0));
   ASSERT_NE(unit, nullptr);
   ASSERT_NE(unit->bytecode, nullptr);
   RValue r = registries_test::Real(-999);

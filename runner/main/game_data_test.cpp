@@ -929,9 +929,9 @@ RValue& BindingTestRoutine(CInstance*, CInstance*, RValue& result, int, RValue**
 void BindingTestBuiltin(RValue&, CInstance*, CInstance*, int, RValue*) {}
 
 TEST(FunctionBinding, OccurrenceChainsArePatched) {
-  Function_Add("bw_binding_test_fn", BindingTestBuiltin, 0);
+  Value_FunctionAdd("bw_binding_test_fn", BindingTestBuiltin, 0);
   int fn = -1;
-  ASSERT_TRUE(Function_Find("bw_binding_test_fn", &fn));
+  ASSERT_TRUE(Value_FunctionFind("bw_binding_test_fn", &fn));
   datawin::Writer w;
   datawin::GameHeader h;
   datawin::WriteHeaderChunk(w, h);
@@ -966,10 +966,10 @@ TEST(FunctionBinding, OccurrenceChainsArePatched) {
 TEST(FunctionBinding, CompiledReferencesGetTheirIds) {
   // Routine references take only positive ids, so the test's built-in must not be index 0,
   // whatever an earlier test left in the table.
-  if (g_builtinFunctions.count == 0) Function_Add("bw_binding_filler", BindingTestBuiltin, 0);
-  Function_Add("bw_binding_compiled_fn", BindingTestBuiltin, 0);
+  if (g_builtinFunctions.count == 0) Value_FunctionAdd("bw_binding_filler", BindingTestBuiltin, 0);
+  Value_FunctionAdd("bw_binding_compiled_fn", BindingTestBuiltin, 0);
   int fn = -1;
-  ASSERT_TRUE(Function_Find("bw_binding_compiled_fn", &fn));
+  ASSERT_TRUE(Value_FunctionFind("bw_binding_compiled_fn", &fn));
   static CompiledNameRef global{"bw_compiled_global", 0}, preset{"x", 100003};
   static CompiledNameRef callee{"bw_binding_compiled_fn", 0}, unknown{"bw_no_such_fn", 7};
   static CompiledNameRef routineRef{"bw_binding_compiled_fn", 42}, keptRef{"bw_none", 42};
@@ -1009,7 +1009,7 @@ TEST(FunctionBinding, CompiledReferencesGetTheirIds) {
 // map and name its position, every other name get the global id, every function the id a lookup
 // gives, however many there are (the tables are sized once for them all).
 TEST(FunctionBinding, EveryNameOfALargeGameBindsToItsOwnEntry) {
-  if (g_builtinFunctions.count == 0) Function_Add("bw_binding_filler", BindingTestBuiltin, 0);
+  if (g_builtinFunctions.count == 0) Value_FunctionAdd("bw_binding_filler", BindingTestBuiltin, 0);
   constexpr int kPresets = 700, kGlobals = 40, kFunctions = 300;
   static std::vector<std::string> texts;
   static std::vector<CompiledNameRef> refs;
@@ -1035,8 +1035,8 @@ TEST(FunctionBinding, EveryNameOfALargeGameBindsToItsOwnEntry) {
   // Every third function is a built-in; the rest stay unknown (-1).
   for (int i = 0; i < kFunctions; i += 3) {
     int id = -1;
-    if (!Function_Find(texts[kPresets + kGlobals + i].c_str(), &id))
-      Function_Add(texts[kPresets + kGlobals + i].c_str(), BindingTestBuiltin, 0);
+    if (!Value_FunctionFind(texts[kPresets + kGlobals + i].c_str(), &id))
+      Value_FunctionAdd(texts[kPresets + kGlobals + i].c_str(), BindingTestBuiltin, 0);
   }
   GameData_Free();
   Main_SetCompiledCodeFiller([](CompiledCodeInfo* info) {
@@ -1061,7 +1061,7 @@ TEST(FunctionBinding, EveryNameOfALargeGameBindsToItsOwnEntry) {
   }
   for (int i = kPresets + kGlobals; i < static_cast<int>(texts.size()); ++i) {
     int id = -1;
-    Function_Find(texts[i].c_str(), &id);
+    Value_FunctionFind(texts[i].c_str(), &id);
     EXPECT_EQ(refs[i].id, id) << texts[i];
     EXPECT_EQ(id >= 0, (i - kPresets - kGlobals) % 3 == 0) << texts[i];
   }
@@ -1098,10 +1098,10 @@ TEST(GlobalObjectSetup, TheChunkPassMakesTheGlobalObjectAndStartsTheCollector) {
   EXPECT_NE(g_globalObject, savedGlobal);
   EXPECT_EQ(Value_GCGetAllocGeneration(), GC_GENERATION_COUNT - 1);
   RValue member{};
-  JS_Get(g_globalObject, &member, "@@ObjectContainer@@");
+  Value_JSGet(g_globalObject, &member, "@@ObjectContainer@@");
   EXPECT_EQ(member.Kind(), KIND_OBJECT);
   EXPECT_EQ(member.obj, g_globalObjectContainer);
-  EXPECT_EQ(g_globalObject->prototype, ObjectPrototype_Create());
+  EXPECT_EQ(g_globalObject->prototype, Value_ObjectPrototypeCreate());
   EXPECT_TRUE(Value_GCThreadStarted());
   Base_GameDataEndLoadGeneration();
   EXPECT_EQ(Value_GCGetAllocGeneration(), 0);

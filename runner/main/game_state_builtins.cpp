@@ -27,8 +27,8 @@ void F_GameLoadBuffer(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }  // namespace bw
 
 void bw::Main_GameStateBuiltinsRegister() {
-  Function_Add("game_save", bw::F_GameSave, 1);
-  Function_Add("game_save_buffer", bw::F_GameSaveBuffer, 1);
-  Function_Add("game_load", bw::F_GameLoad, 1);
-  Function_Add("game_load_buffer", bw::F_GameLoadBuffer, 1);
+  Value_FunctionAdd("game_save", bw::F_GameSave, 1);
+  Value_FunctionAdd("game_save_buffer", bw::F_GameSaveBuffer, 1);
+  Value_FunctionAdd("game_load", bw::F_GameLoad, 1);
+  Value_FunctionAdd("game_load_buffer", bw::F_GameLoadBuffer, 1);
 }

@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ObjectTable_Free();
   Rooms_Free();
   GameData_Free();
-  Function_Clear();
+  Value_FunctionClear();
   bw::Value_CodeTableClear();
   static int inputs = 0;
   if (++inputs % 256 == 0) Value_GCCollectAll();

@@ -98,7 +98,7 @@ class ParticleAssets : public ::testing::Test {
     Rooms_Free();
     g_currentRoom = nullptr;
     Value_CodeTableClear();
-    Script_Free();
+    Value_ScriptFree();
     GameData_Free();
     CameraRegistry_Init();
   }

@@ -36,7 +36,7 @@ class ParticleRoomChange : public ::testing::Test {
     Rooms_Free();
     g_currentRoom = nullptr;
     Value_CodeTableClear();
-    Script_Free();
+    Value_ScriptFree();
     GameData_Free();
     CameraRegistry_Init();
   }

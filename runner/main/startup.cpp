@@ -268,7 +268,7 @@ void Runner_Shutdown() {
     bw::Net_Shutdown();
     bw::Sequence_FreeAll();
     Highscore_Save();
-    Function_Clear();
+    bw::Value_FunctionClear();
     MotionGrid_FreeAll();
     Rooms_Free();
     InstanceIdMap_DeleteAll();
@@ -284,7 +284,7 @@ void Runner_Shutdown() {
     Display_Free();
     Backgrounds_Free();
     GR_Texture_FreeAll();
-    Script_Free();
+    bw::Value_ScriptFree();
     bw::Value_BuiltinVariableClearTable();
     bw::Draw_FontsClear();
     ReadBack_Free();

@@ -65,10 +65,10 @@ class StateLines : public registries_test::World {
   }
 
   void Set(VxObjectBase* object, const char* name, RValue value) {
-    ASSERT_TRUE(Variable_SetOnObject(object, Value_VariableGetOrAddId(name), ARRAY_INDEX_NONE, &value));
+    ASSERT_TRUE(Value_VariableSetOnObject(object, Value_VariableGetOrAddId(name), ARRAY_INDEX_NONE, &value));
   }
   void SetAt(VxObjectBase* object, const char* name, int32_t index, RValue value) {
-    ASSERT_TRUE(Variable_SetOnObject(object, Value_VariableGetOrAddId(name), index, &value));
+    ASSERT_TRUE(Value_VariableSetOnObject(object, Value_VariableGetOrAddId(name), index, &value));
   }
 
   ObjectAsset *hero_ = nullptr, *heroChild_ = nullptr, *guard_ = nullptr;

@@ -448,21 +448,21 @@ void bw::Net_RegisterBuiltins() {
     bw::SocketMutexHold hold;
     for (auto& row : SocketTable) row = SocketEntry{};
   }
-  Function_Add("network_create_socket", bw::network_create_socket, 1);
-  Function_Add("network_create_socket_ext", bw::network_create_socket_ext, 2);
-  Function_Add("network_create_server", bw::network_create_server, 3);
-  Function_Add("network_create_server_raw", bw::network_create_server_raw, 3);
-  Function_Add("network_connect", bw::network_connect, 3);
-  Function_Add("network_connect_raw", bw::network_connect_raw, 3);
-  Function_Add("network_connect_async", bw::network_connect_async, 3);
-  Function_Add("network_connect_raw_async", bw::network_connect_raw_async, 3);
-  Function_Add("network_send_packet", bw::network_send_packet, 3);
-  Function_Add("network_send_raw", bw::network_send_raw, 3);
-  Function_Add("network_send_broadcast", bw::network_send_broadcast, 3);
-  Function_Add("network_send_udp", bw::network_send_udp, 5);
-  Function_Add("network_send_udp_raw", bw::network_send_udp_raw, 5);
-  Function_Add("network_resolve", bw::network_resolve, 1);
-  Function_Add("network_destroy", bw::network_destroy, 1);
-  Function_Add("network_set_timeout", bw::network_set_timeout, 3);
-  Function_Add("network_set_config", bw::network_set_config, -1);
+  Value_FunctionAdd("network_create_socket", bw::network_create_socket, 1);
+  Value_FunctionAdd("network_create_socket_ext", bw::network_create_socket_ext, 2);
+  Value_FunctionAdd("network_create_server", bw::network_create_server, 3);
+  Value_FunctionAdd("network_create_server_raw", bw::network_create_server_raw, 3);
+  Value_FunctionAdd("network_connect", bw::network_connect, 3);
+  Value_FunctionAdd("network_connect_raw", bw::network_connect_raw, 3);
+  Value_FunctionAdd("network_connect_async", bw::network_connect_async, 3);
+  Value_FunctionAdd("network_connect_raw_async", bw::network_connect_raw_async, 3);
+  Value_FunctionAdd("network_send_packet", bw::network_send_packet, 3);
+  Value_FunctionAdd("network_send_raw", bw::network_send_raw, 3);
+  Value_FunctionAdd("network_send_broadcast", bw::network_send_broadcast, 3);
+  Value_FunctionAdd("network_send_udp", bw::network_send_udp, 5);
+  Value_FunctionAdd("network_send_udp_raw", bw::network_send_udp_raw, 5);
+  Value_FunctionAdd("network_resolve", bw::network_resolve, 1);
+  Value_FunctionAdd("network_destroy", bw::network_destroy, 1);
+  Value_FunctionAdd("network_set_timeout", bw::network_set_timeout, 3);
+  Value_FunctionAdd("network_set_config", bw::network_set_config, -1);
 }

@@ -135,7 +135,7 @@ double bw::Net_OpenUrl(const char* address) {
 }
 
 void bw::Net_UrlBuiltinsRegister() {
-  Function_Add("url_open", F_UrlOpen, 1);
-  Function_Add("url_open_ext", F_UrlOpenExt, 2);
-  Function_Add("url_open_full", F_UrlOpenFull, 3);
+  Value_FunctionAdd("url_open", F_UrlOpen, 1);
+  Value_FunctionAdd("url_open_ext", F_UrlOpenExt, 2);
+  Value_FunctionAdd("url_open_full", F_UrlOpenFull, 3);
 }

@@ -445,8 +445,8 @@ void wallpaper_set_subscriptions(RValue&, CInstance*, CInstance*, int, RValue* a
 }
 
 void bw::Net_WallpaperRegisterFunctions() {
-  Function_Add("wallpaper_set_config", wallpaper_set_config, 1);
-  Function_Add("wallpaper_set_subscriptions", wallpaper_set_subscriptions, 1);
+  Value_FunctionAdd("wallpaper_set_config", wallpaper_set_config, 1);
+  Value_FunctionAdd("wallpaper_set_subscriptions", wallpaper_set_subscriptions, 1);
 }
 
 void bw::Net_WallpaperRegisterVariables() {

@@ -335,26 +335,26 @@ void F_rollback_chat(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
 
 void bw::Rollback_RegisterBuiltins() {
   using namespace bw;
-  Function_Add("rollback_define_player", F_rollback_define_player, 1);
-  Function_Add("rollback_define_input", F_rollback_define_input, 1);
-  Function_Add("rollback_define_mock_input", F_rollback_define_mock_input, 1);
-  Function_Add("rollback_define_input_frame_delay", F_rollback_define_input_frame_delay, 1);
-  Function_Add("rollback_define_extra_network_latency", F_rollback_define_extra_network_latency, 1);
-  Function_Add("rollback_use_late_join", F_rollback_use_late_join, 0);
-  Function_Add("rollback_use_manual_start", F_rollback_use_manual_start, 0);
-  Function_Add("rollback_use_player_prefs", F_rollback_use_player_prefs, 1);
-  Function_Add("rollback_set_player_prefs", F_rollback_set_player_prefs, 1);
-  Function_Add("rollback_get_player_prefs", F_rollback_get_player_prefs, 1);
-  Function_Add("rollback_create_game", F_rollback_create_game, 1);
-  Function_Add("rollback_join_game", F_rollback_join_game, 1);
-  Function_Add("rollback_start_game", F_rollback_start_game, 1);
-  Function_Add("rollback_leave_game", F_rollback_leave_game, 1);
-  Function_Add("rollback_get_input", F_rollback_get_input, 1);
-  Function_Add("rollback_get_info", F_rollback_get_info, 1);
-  Function_Add("rollback_use_random_input", F_rollback_use_random_input, 1);
-  Function_Add("rollback_display_events", F_rollback_display_events, 1);
-  Function_Add("rollback_sync_on_frame", F_rollback_sync_on_frame, 1);
-  Function_Add("rollback_chat", F_rollback_chat, 2);
+  Value_FunctionAdd("rollback_define_player", F_rollback_define_player, 1);
+  Value_FunctionAdd("rollback_define_input", F_rollback_define_input, 1);
+  Value_FunctionAdd("rollback_define_mock_input", F_rollback_define_mock_input, 1);
+  Value_FunctionAdd("rollback_define_input_frame_delay", F_rollback_define_input_frame_delay, 1);
+  Value_FunctionAdd("rollback_define_extra_network_latency", F_rollback_define_extra_network_latency, 1);
+  Value_FunctionAdd("rollback_use_late_join", F_rollback_use_late_join, 0);
+  Value_FunctionAdd("rollback_use_manual_start", F_rollback_use_manual_start, 0);
+  Value_FunctionAdd("rollback_use_player_prefs", F_rollback_use_player_prefs, 1);
+  Value_FunctionAdd("rollback_set_player_prefs", F_rollback_set_player_prefs, 1);
+  Value_FunctionAdd("rollback_get_player_prefs", F_rollback_get_player_prefs, 1);
+  Value_FunctionAdd("rollback_create_game", F_rollback_create_game, 1);
+  Value_FunctionAdd("rollback_join_game", F_rollback_join_game, 1);
+  Value_FunctionAdd("rollback_start_game", F_rollback_start_game, 1);
+  Value_FunctionAdd("rollback_leave_game", F_rollback_leave_game, 1);
+  Value_FunctionAdd("rollback_get_input", F_rollback_get_input, 1);
+  Value_FunctionAdd("rollback_get_info", F_rollback_get_info, 1);
+  Value_FunctionAdd("rollback_use_random_input", F_rollback_use_random_input, 1);
+  Value_FunctionAdd("rollback_display_events", F_rollback_display_events, 1);
+  Value_FunctionAdd("rollback_sync_on_frame", F_rollback_sync_on_frame, 1);
+  Value_FunctionAdd("rollback_chat", F_rollback_chat, 2);
 }
 
 void bw::Rollback_VariablesRegister() {

@@ -233,7 +233,7 @@ bool ReadCurve(IBuffer* b, CAnimCurve* c) {
 // base. Anything else makes no method.
 bool FunctionIdExists(int32_t id) {
   if (id >= 0 && id < g_builtinFunctions.count) return true;
-  return id >= FUNCTION_ID_SCRIPT_BASE && Script_Exists(id - FUNCTION_ID_SCRIPT_BASE);
+  return id >= FUNCTION_ID_SCRIPT_BASE && Value_ScriptExists(id - FUNCTION_ID_SCRIPT_BASE);
 }
 
 }  // namespace

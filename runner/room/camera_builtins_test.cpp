@@ -219,20 +219,20 @@ TEST_F(CameraBuiltins, AWrongArgumentCountIsReportedUnderTheBuiltinsName) {
 
 // The registrar adds the camera built-ins in order, with their counts.
 TEST(CameraRegistration, CameraBuiltinsJoinTheTableInOrder) {
-  Function_Clear();
+  Value_FunctionClear();
   Camera_RegisterBuiltins();
   int first = -1, last = -1, id = -1;
-  ASSERT_TRUE(Function_Find("camera_create", &first));
-  ASSERT_TRUE(Function_Find("camera_get_view_target", &last));
+  ASSERT_TRUE(Value_FunctionFind("camera_create", &first));
+  ASSERT_TRUE(Value_FunctionFind("camera_get_view_target", &last));
   EXPECT_EQ(last - first, 33);
-  ASSERT_TRUE(Function_Find("camera_create_view", &id));
+  ASSERT_TRUE(Value_FunctionFind("camera_create_view", &id));
   const char* name = nullptr;
   BuiltinRoutine routine = nullptr;
   int argc = -1;
-  Function_GetInfo(id, &name, &routine, &argc);
+  Value_FunctionGetInfo(id, &name, &routine, &argc);
   EXPECT_EQ(argc, 4);
   EXPECT_EQ(routine, &F_camera_create_view);
-  Function_Clear();
+  Value_FunctionClear();
 }
 
 // Script values: numbers pass, anything else is reported and stored anyway; a method gets the
@@ -273,9 +273,9 @@ TEST_F(CameraScripts, ScriptValuesAreStoredAndRunWithTheCameraAsEventObject) {
   EXPECT_EQ(camera->proxy, nullptr) << "numbers and references need no proxy";
 
   int fn = -1;
-  if (!Function_Find("camera_test_probe", &fn)) {
-    Function_Add("camera_test_probe", &Probe, 0);
-    ASSERT_TRUE(Function_Find("camera_test_probe", &fn));
+  if (!Value_FunctionFind("camera_test_probe", &fn)) {
+    Value_FunctionAdd("camera_test_probe", &Probe, 0);
+    ASSERT_TRUE(Value_FunctionFind("camera_test_probe", &fn));
   }
   Value_GCCollectAll();
   RValue method;

@@ -201,9 +201,9 @@ TEST_F(LayerBuiltins, AMethodKeepsItsProxyUntilTheLayerGoes) {
   method.flags = 0;
   InitUndefined(&method);
   int fn = -1;
-  if (!Function_Find("layer_exists", &fn)) {
-    Function_Add("layer_exists", &F_layer_exists, 1);
-    ASSERT_TRUE(Function_Find("layer_exists", &fn));
+  if (!Value_FunctionFind("layer_exists", &fn)) {
+    Value_FunctionAdd("layer_exists", &F_layer_exists, 1);
+    ASSERT_TRUE(Value_FunctionFind("layer_exists", &fn));
   }
   Value_GCCollectAll();  // what earlier tests left behind
   Value_MakeUnboundMethod(&method, fn);
@@ -382,7 +382,7 @@ namespace bw::layer_test {
 // Every name of the family list joins the table with its argument count; two names share one
 // routine; the tileset built-ins come last.
 TEST(LayerRegistration, EveryNameWithItsCount) {
-  Function_Clear();
+  Value_FunctionClear();
   RoomLayers_RegisterBuiltins();
   struct Expect {
     const char* name;
@@ -399,24 +399,24 @@ TEST(LayerRegistration, EveryNameWithItsCount) {
   EXPECT_EQ(all.size(), 224u);
   for (const Expect& e : all) {
     int id = -1;
-    ASSERT_TRUE(Function_Find(e.name, &id)) << e.name;
+    ASSERT_TRUE(Value_FunctionFind(e.name, &id)) << e.name;
     const char* name = nullptr;
     BuiltinRoutine routine = nullptr;
     int argc = -1;
-    Function_GetInfo(id, &name, &routine, &argc);
+    Value_FunctionGetInfo(id, &name, &routine, &argc);
     EXPECT_EQ(argc, e.argc) << e.name;
     EXPECT_NE(routine, nullptr) << e.name;
   }
   int change = -1, sprite = -1;
-  Function_Find("layer_background_change", &change);
-  Function_Find("layer_background_sprite", &sprite);
+  Value_FunctionFind("layer_background_change", &change);
+  Value_FunctionFind("layer_background_sprite", &sprite);
   const char* n = nullptr;
   BuiltinRoutine a = nullptr, b = nullptr;
   int c = 0;
-  Function_GetInfo(change, &n, &a, &c);
-  Function_GetInfo(sprite, &n, &b, &c);
+  Value_FunctionGetInfo(change, &n, &a, &c);
+  Value_FunctionGetInfo(sprite, &n, &b, &c);
   EXPECT_EQ(a, b);
-  Function_Clear();
+  Value_FunctionClear();
 }
 
 }  // namespace bw::layer_test
@@ -439,7 +439,7 @@ TEST_F(LayerBuiltins, SequenceElementsAndTheirInstances) {
   static int32_t created = 0;
   static VxObjectBase* createdSelf = nullptr;
   RValue onCreate;
-  Method_CreateFromRoutine(
+  Value_MethodCreateFromRoutine(
       &onCreate,
       [](CInstance* self, CInstance*, RValue& r, int, RValue**) -> RValue& {
         ++created;

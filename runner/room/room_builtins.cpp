@@ -53,7 +53,7 @@ class StructBuilder {
   StructBuilder() {
     value_.flags = 0;
     RValue_InitNewStruct(&value_);
-    Struct_InitPlain(value_.obj);
+    Value_StructInitPlain(value_.obj);
     GCRoots_Push(value_.obj);
   }
   ~StructBuilder() { GCRoots_Pop(1); }
@@ -111,7 +111,7 @@ class ArrayBuilder {
 // The function index of a callable value, -1 for anything else.
 int32_t CallableIndex(const RValue& v) { return Method_GetFunctionIndex(&v); }
 
-int32_t CodeIndex(int32_t slot) { return Code_Get(slot) != nullptr ? slot + 100000 : -1; }
+int32_t CodeIndex(int32_t slot) { return Value_CodeGet(slot) != nullptr ? slot + 100000 : -1; }
 
 void ViewStruct(const RoomView& view, RValue* out) {
   StructBuilder s;

@@ -71,7 +71,7 @@ void Game_End() {
     RValue result;
     bw::InitUndefined(&result);
     CInstance* global = bw::AsInstance(bw::GlobalObject());
-    Code_ExecuteOrReport(global, global, &unit, &result, 0);
+    bw::Value_CodeExecuteOrReport(global, global, &unit, &result, 0);
     RValue_ReleaseIfRef(&result);
   }
   bw::g_gameEndScriptsRunning = false;

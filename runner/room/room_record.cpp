@@ -113,9 +113,9 @@ RoomRecordIds Room_RegisterRecord(const uint8_t* record, const uint8_t* image) {
   ids.readsPhysics = g_GameData.version >= 6;
   const int32_t codeNumber = I32At(p, 32);
   if (codeNumber != -1) {
-    ids.creationCodeId = Code_Register(codeNumber, 0);
+    ids.creationCodeId = Value_CodeRegister(codeNumber, 0);
     // Without code units (no code chunk, not compiled) the slot holds nothing.
-    if (Code_Get(ids.creationCodeId) == nullptr) ids.creationCodeId = -1;
+    if (Value_CodeGet(ids.creationCodeId) == nullptr) ids.creationCodeId = -1;
   }
 
   if (ListCountAt(image, p, 40) != 0) Value_RuntimeReportError("Background found");
@@ -188,8 +188,8 @@ void Room_CreateStoredInstances(CRoom* room) {
     if (ObjectTable_Find(r->objectIndex) == nullptr) continue;
     auto* inst = new CInstance(static_cast<float>(r->x), static_cast<float>(r->y), r->id,
                                r->objectIndex, true);
-    inst->creationCode = Code_Get(room->storedCodes[2 * k]);
-    inst->preCreationCode = Code_Get(room->storedCodes[2 * k + 1]);
+    inst->creationCode = Value_CodeGet(room->storedCodes[2 * k]);
+    inst->preCreationCode = Value_CodeGet(room->storedCodes[2 * k + 1]);
     inst->xscale = r->xscale;
     inst->yscale = r->yscale;
     inst->imageSpeed = r->imageSpeed;
@@ -276,7 +276,7 @@ void bw::Room_FillFromData(CRoom* room, const uint8_t* roomRecord, const uint8_t
   room->colour = U32At(p, 24);
   room->showColour = U32At(p, 28) != 0;
   room->creationCodeId = ids.creationCodeId;
-  room->creationCode = Code_Get(ids.creationCodeId);
+  room->creationCode = Value_CodeGet(ids.creationCodeId);
   if (ids.holdsCode || room->creationCode != nullptr) room->creationCodeText = Value_StringDuplicate("");
   uint16_t flags;
   std::memcpy(&flags, p + 36, 2);

@@ -77,7 +77,7 @@ void RunCode(CInstance* self, CCode* code) {
   if (code == nullptr) return;
   RValue result;
   RValue_InitUnset(&result);
-  Code_Execute(self, self, code, &result, 0);
+  Value_CodeExecute(self, self, code, &result, 0);
   Value_ReleaseIfRefNoThrow(&result);
 }
 

@@ -75,7 +75,7 @@ void F_view_set_surface_id(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void Room_ViewsRegisterBuiltins() {
-#define BW_REGISTER_VIEW_BUILTIN(name, count) Function_Add(#name, &F_##name, count);
+#define BW_REGISTER_VIEW_BUILTIN(name, count) Value_FunctionAdd(#name, &F_##name, count);
   BW_VIEW_BUILTINS(BW_REGISTER_VIEW_BUILTIN)
 #undef BW_REGISTER_VIEW_BUILTIN
 }

@@ -26,12 +26,12 @@ class KeyframeStores : public sequence_test::SequenceTest {
     RValue* slot = store->FindMapSlot(Value_VariableGetOrAddId("keyframes"));
     EXPECT_NE(slot, nullptr);
     RValue out = Undefined();
-    RValue_CopyOrGetProperty(&out, slot, store, index);
+    Value_CopyOrGetProperty(&out, slot, store, index);
     return out;
   }
   static void Write(IKeyframeStore* store, const RValue& value, int32_t index) {
     RValue* slot = store->FindMapSlot(Value_VariableGetOrAddId("keyframes"));
-    RValue_AssignOrSetProperty(slot, &value, store, index);
+    Value_AssignOrSetProperty(slot, &value, store, index);
   }
   static RValue ArrayOf(std::initializer_list<RValue> items) {
     RValue v = Undefined();

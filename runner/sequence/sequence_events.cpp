@@ -55,7 +55,7 @@ void CallMethodSlot(RValue* slot, VxObjectBase* self) {
   RValue result;
   result.kind = KIND_UNDEFINED;
   result.flags = 0;
-  Method_Invoke(self, &result, &method, 0, nullptr);
+  Value_MethodInvoke(self, &result, &method, 0, nullptr);
   RValue_ReleaseIfRef(&result);
   RValue_ReleaseIfRef(&method);
 }
@@ -251,7 +251,7 @@ bool bw::Sequence_BindEventScripts() {
       auto* key = TrackKey_As<CMomentEventKey>(bw::Sequence_KeyframeFirstKey(moments->At(k)), 16);
       if (key == nullptr || key->eventName.empty()) continue;
       int32_t function = -1;
-      if (Function_Find(key->eventName.c_str(), &function)) {
+      if (Value_FunctionFind(key->eventName.c_str(), &function)) {
         RValue method;
         method.flags = 0;
         method.kind = KIND_UNDEFINED;

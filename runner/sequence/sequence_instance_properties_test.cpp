@@ -50,7 +50,7 @@ class ScriptSequenceInstances : public code_test::CodeTest {
     out.flags = 0;
     InitUndefined(&out);
     try {
-      RValue_CopyOrGetProperty(&out, o->prototype->FindMapSlot(Value_VariableGetOrAddId(name)), o, index);
+      Value_CopyOrGetProperty(&out, o->prototype->FindMapSlot(Value_VariableGetOrAddId(name)), o, index);
     } catch (const VxBWSException& e) {
       if (error != nullptr) *error = testing_io::ThrownMessage(e.Value());
     }
@@ -65,7 +65,7 @@ class ScriptSequenceInstances : public code_test::CodeTest {
     RValue out;
     out.flags = 0;
     InitUndefined(&out);
-    RValue_CopyOrGetProperty(&out, o->prototype->FindMapSlot(Value_VariableGetOrAddId(name)), o, ARRAY_INDEX_NONE);
+    Value_CopyOrGetProperty(&out, o->prototype->FindMapSlot(Value_VariableGetOrAddId(name)), o, ARRAY_INDEX_NONE);
     std::vector<double> values;
     if (out.Kind() == KIND_ARRAY)
       for (int32_t i = 0; i < out.arr->length; ++i) values.push_back(Value_ToReal(&out.arr->elements[i]));
@@ -75,7 +75,7 @@ class ScriptSequenceInstances : public code_test::CodeTest {
   static std::string Write(VxObjectBase* o, const char* name, RValue value, int32_t index = ARRAY_INDEX_NONE) {
     std::string error;
     try {
-      RValue_AssignOrSetProperty(o->prototype->FindMapSlot(Value_VariableGetOrAddId(name)), &value, o, index);
+      Value_AssignOrSetProperty(o->prototype->FindMapSlot(Value_VariableGetOrAddId(name)), &value, o, index);
     } catch (const VxBWSException& e) {
       error = testing_io::ThrownMessage(e.Value());
     }

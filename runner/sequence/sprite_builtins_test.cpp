@@ -239,8 +239,8 @@ TEST_F(SpriteBuiltins, NineSliceSettingsAreAttachedOnceAndReadThroughTheirProper
   auto* n = static_cast<CNineSliceData*>(first.value.obj);
   EXPECT_FALSE(Sprite_Get(0)->NineSliceEnabled());
   RValue on = Real(1);
-  RValue_AssignOrSetProperty(n->prototype->FindMapSlot(Value_VariableGetOrAddId("enabled")), &on, n,
-                             ARRAY_INDEX_NONE);
+  Value_AssignOrSetProperty(n->prototype->FindMapSlot(Value_VariableGetOrAddId("enabled")), &on, n,
+                            ARRAY_INDEX_NONE);
   EXPECT_TRUE(n->enabled);
   EXPECT_TRUE(Sprite_Get(0)->NineSliceEnabled());
   n->left = 3;

@@ -71,11 +71,11 @@ class NineSlice : public SpriteDrawTest {
   // ARRAY_INDEX_NONE. Gives the reported error text ("<none>").
   static std::string Get(CNineSliceData* n, const char* name, int32_t index, RValue* out) {
     RValue* slot = n->prototype->FindMapSlot(Value_VariableGetOrAddId(name));
-    return ErrorOf([&] { RValue_CopyOrGetProperty(out, slot, n, index); });
+    return ErrorOf([&] { Value_CopyOrGetProperty(out, slot, n, index); });
   }
   static std::string Set(CNineSliceData* n, const char* name, const RValue& value, int32_t index) {
     RValue* slot = n->prototype->FindMapSlot(Value_VariableGetOrAddId(name));
-    return ErrorOf([&] { RValue_AssignOrSetProperty(slot, &value, n, index); });
+    return ErrorOf([&] { Value_AssignOrSetProperty(slot, &value, n, index); });
   }
   static RValue Array(const std::vector<double>& values) {
     RValue v;

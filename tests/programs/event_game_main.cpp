@@ -69,7 +69,7 @@ void PrintVisits(CInstance* self, CInstance* other, const char* label, double ta
 
 void CallLater(CInstance* self, CInstance* other, double frames, CompiledRoutine routine) {
   RValue period = Real(frames), units = Real(1), callback;  // units: time_source_units_frames
-  Method_CreateFromRoutine(&callback, routine, nullptr);
+  Value_MethodCreateFromRoutine(&callback, routine, nullptr);
   CallDropping(self, other, g_callLater, {&period, &units, &callback});
   RValue_ReleaseIfRef(&callback);
 }
@@ -106,8 +106,8 @@ void StartTimeline(CInstance* self, CInstance* other) {
   const int32_t running = Value_BuiltinVariableFind("timeline_running");
   With(self, other, 0, [&](CInstance* inst) {
     RValue zero = Real(0), on = Real(1);
-    Variable_SetOnObject(AsObject(inst), index, ARRAY_INDEX_NONE, &zero);
-    Variable_SetOnObject(AsObject(inst), running, ARRAY_INDEX_NONE, &on);
+    Value_VariableSetOnObject(AsObject(inst), index, ARRAY_INDEX_NONE, &zero);
+    Value_VariableSetOnObject(AsObject(inst), running, ARRAY_INDEX_NONE, &on);
   });
   CallLater(self, other, 60, &Timeout);  // a game whose moments never run still ends
 }

@@ -51,7 +51,7 @@ Value GlobalNamed(const char* name) {
   out.flags = 0;
   RValue_InitUnset(&out);
   const int32_t id = Value_VariableFindId(name);
-  if (id >= 0) GlobalVariable_Get(id, ARRAY_INDEX_NONE, &out, false, false);
+  if (id >= 0) Value_GlobalVariableGet(id, ARRAY_INDEX_NONE, &out, false, false);
   return Value::Adopt(out);
 }
 

@@ -94,7 +94,7 @@ void RoomCreate(CInstance* self, CInstance* other) {
     Value_Release(&old);
   }
   RValue period = Real(1), units = Real(1), loop = Real(1), callback;  // units: frames
-  Method_CreateFromRoutine(&callback, &EveryFrame, nullptr);
+  Value_MethodCreateFromRoutine(&callback, &EveryFrame, nullptr);
   CallDropping(self, other, g_callLater, {&period, &units, &callback, &loop});
   RValue_ReleaseIfRef(&callback);
 }

@@ -26,10 +26,10 @@ using bw::game::Value;
 
 Value Run(const char* name, std::vector<Value> args) {
   int id = -1;
-  if (!Function_Find(name, &id)) std::abort();
+  if (!Value_FunctionFind(name, &id)) std::abort();
   RValue result;
   bw::InitUndefined(&result);
-  Script_Run(id, nullptr, nullptr, int(args.size()), &result, args.empty() ? nullptr : args.front().Raw());
+  Value_ScriptRun(id, nullptr, nullptr, int(args.size()), &result, args.empty() ? nullptr : args.front().Raw());
   return Value::Adopt(result);
 }
 

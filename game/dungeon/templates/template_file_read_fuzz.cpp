@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::string error;
   g_file = bw::game::test::RoutineTableFile({"__Error"}, nullptr, {"Data_CreateStruct_DoorCoordinate"}, &error);
   if (!error.empty() || !bw::game::test::LoadRoutineTableFile(g_file)) std::abort();
-  Function_Replace("show_message", RecordReport);
+  Value_FunctionReplace("show_message", RecordReport);
   RunScript("math_set_epsilon", {0.000001});
   RunScript("Data_InitDoorCoordinates", {});
   // RoomSizeIndex[width][height] as start-up makes it.

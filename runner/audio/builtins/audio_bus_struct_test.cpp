@@ -26,7 +26,7 @@ class AudioBusStructs : public SoundEngineTest {
     RValue out;
     out.flags = 0;
     InitUndefined(&out);
-    RValue_CopyOrGetProperty(&out, Property(o, name), o, index);
+    Value_CopyOrGetProperty(&out, Property(o, name), o, index);
     const double v = out.Kind() == KIND_OBJECT ? -2 : out.Kind() == KIND_UNDEFINED ? -3 : Value_ToReal(&out);
     RValue_ReleaseIfRef(&out);
     return v;
@@ -36,7 +36,7 @@ class AudioBusStructs : public SoundEngineTest {
                            int32_t index = ARRAY_INDEX_NONE) {
     std::string error;
     try {
-      RValue_AssignOrSetProperty(Property(o, name), &value, o, index);
+      Value_AssignOrSetProperty(Property(o, name), &value, o, index);
     } catch (const VxBWSException& e) {
       error = testing_io::ThrownMessage(e.Value());
     }

@@ -96,14 +96,14 @@ int32_t FunctionRef(RValue* args, int i, const char* notFunction) {
   const bool functionKind = kind == KIND_REAL || kind == KIND_INT32 || kind == KIND_INT64 || kind == KIND_REF ||
                             (kind == KIND_OBJECT && v->obj != nullptr && v->obj->objectKind == OBJECT_KIND_METHOD);
   if (!functionKind) return -1;
-  if (!RValue_IsCallableRef(v)) {
+  if (!Value_IsCallableRef(v)) {
     Value_RuntimeReportError("%s", notFunction);
     return -1;
   }
   char name[32];
   std::snprintf(name, sizeof name, "@@DbgRef%d@@", int(g_hiddenGlobals++));
   const int32_t id = Value_VariableGetOrAddId(name);
-  Variable_SetOnObject(GlobalObject(), id, ARRAY_INDEX_NONE, v);
+  Value_VariableSetOnObject(GlobalObject(), id, ARRAY_INDEX_NONE, v);
   return DbgRef_CreateRoot(name, GlobalObject(), id, kDbgRefNoIndex);
 }
 
@@ -253,12 +253,12 @@ void dbg_text(RValue&, CInstance*, CInstance*, int, RValue* args) {
     for (int32_t r : bw::RefsOf(args, 0)) DebugView_AddText(nullptr, r);
     return;
   }
-  DebugView_AddText(bw::ValueText(args[0]).c_str(), -1);
+  DebugView_AddText(bw::Value_Text(args[0]).c_str(), -1);
 }
 
 void dbg_text_separator(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (!bw::HasArguments(argc, 1, "dbg_text_separator")) return;
-  const std::string text = bw::ValueText(args[0]);
+  const std::string text = bw::Value_Text(args[0]);
   const int32_t alignment = bw::OptionalInt(argc, args, 2, 0);
   if (bw::DebugViewPresent(argc, args, 1) && (bw::IsRef(&args[1]) || bw::IsArray(&args[1]))) {
     for (int32_t r : bw::RefsOf(args, 1)) DebugView_AddTextSeparator(text.c_str(), r, alignment);
@@ -280,7 +280,7 @@ void dbg_drop_down(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
       RValue v;
       RValue_CopyInit(&v, &a->elements[i]);
       values.push_back(v);
-      names.push_back(bw::ValueText(v));
+      names.push_back(bw::Value_Text(v));
     }
   } else {
     specifier = Arg_GetString(args, 1);
@@ -296,7 +296,7 @@ void dbg_drop_down(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
     const size_t n = std::min<size_t>(size_t(labels->length), values.size());
     values.resize(n);  // as many items as both arrays have
     names.resize(n);
-    for (size_t i = 0; i < n; ++i) names[i] = bw::ValueText(labels->elements[i]);
+    for (size_t i = 0; i < n; ++i) names[i] = bw::Value_Text(labels->elements[i]);
     if (bw::DebugViewPresent(argc, args, 3)) label = (labelText = Arg_GetString(args, 3)).c_str();
   } else if (bw::DebugViewPresent(argc, args, 2)) {
     label = (labelText = Arg_GetString(args, 2)).c_str();
@@ -355,7 +355,7 @@ void ref_create(RValue& result, CInstance* self, CInstance* other, int argc, RVa
     if (!bw::HasArguments(argc, 2, "ref_create")) return;
     VxObjectBase* object = nullptr;
     if ((target->kind & KIND_MASK) == KIND_OBJECT) object = target->obj;
-    else object = bw::AsObject(InstanceIterator_FirstOf(self, other, RValue_ToInt32(target)));
+    else object = bw::AsObject(bw::Value_InstanceIteratorFirstOf(self, other, RValue_ToInt32(target)));
     std::string name;
     int32_t id;
     if (const char* text = bw::StringText(&args[1])) {
@@ -379,28 +379,28 @@ void ref_create(RValue& result, CInstance* self, CInstance* other, int argc, RVa
 }
 
 void bw::Debug_ViewBuiltinsRegister() {
-  Function_Add("dbg_view", &dbg_view, -1);
-  Function_Add("dbg_view_delete", &dbg_view_delete, 1);
-  Function_Add("dbg_view_exists", &dbg_view_exists, 1);
-  Function_Add("dbg_section", &dbg_section, -1);
-  Function_Add("dbg_section_delete", &dbg_section_delete, 1);
-  Function_Add("dbg_section_exists", &dbg_section_exists, 1);
-  Function_Add("dbg_same_line", &dbg_same_line, 0);
-  Function_Add("dbg_button", &dbg_button, -1);
-  Function_Add("dbg_sprite_button", &dbg_sprite_button, -1);
-  Function_Add("dbg_checkbox", &dbg_checkbox, -1);
-  Function_Add("dbg_colour", &dbg_colour, -1);
-  Function_Add("dbg_color", &dbg_colour, -1);
-  Function_Add("dbg_watch", &dbg_watch, -1);
-  Function_Add("dbg_text_input", &dbg_text_input, -1);
-  Function_Add("dbg_slider", &dbg_slider, -1);
-  Function_Add("dbg_slider_int", &dbg_slider_int, -1);
-  Function_Add("dbg_sprite", &dbg_sprite, -1);
-  Function_Add("dbg_text", &dbg_text, 1);
-  Function_Add("dbg_text_separator", &dbg_text_separator, -1);
-  Function_Add("dbg_drop_down", &dbg_drop_down, -1);
-  Function_Add("dbg_add_font_glyphs", &dbg_add_font_glyphs, -1);
-  Function_Add("ref_create", &ref_create, -1);
+  Value_FunctionAdd("dbg_view", &dbg_view, -1);
+  Value_FunctionAdd("dbg_view_delete", &dbg_view_delete, 1);
+  Value_FunctionAdd("dbg_view_exists", &dbg_view_exists, 1);
+  Value_FunctionAdd("dbg_section", &dbg_section, -1);
+  Value_FunctionAdd("dbg_section_delete", &dbg_section_delete, 1);
+  Value_FunctionAdd("dbg_section_exists", &dbg_section_exists, 1);
+  Value_FunctionAdd("dbg_same_line", &dbg_same_line, 0);
+  Value_FunctionAdd("dbg_button", &dbg_button, -1);
+  Value_FunctionAdd("dbg_sprite_button", &dbg_sprite_button, -1);
+  Value_FunctionAdd("dbg_checkbox", &dbg_checkbox, -1);
+  Value_FunctionAdd("dbg_colour", &dbg_colour, -1);
+  Value_FunctionAdd("dbg_color", &dbg_colour, -1);
+  Value_FunctionAdd("dbg_watch", &dbg_watch, -1);
+  Value_FunctionAdd("dbg_text_input", &dbg_text_input, -1);
+  Value_FunctionAdd("dbg_slider", &dbg_slider, -1);
+  Value_FunctionAdd("dbg_slider_int", &dbg_slider_int, -1);
+  Value_FunctionAdd("dbg_sprite", &dbg_sprite, -1);
+  Value_FunctionAdd("dbg_text", &dbg_text, 1);
+  Value_FunctionAdd("dbg_text_separator", &dbg_text_separator, -1);
+  Value_FunctionAdd("dbg_drop_down", &dbg_drop_down, -1);
+  Value_FunctionAdd("dbg_add_font_glyphs", &dbg_add_font_glyphs, -1);
+  Value_FunctionAdd("ref_create", &ref_create, -1);
 }
 
 namespace bw {

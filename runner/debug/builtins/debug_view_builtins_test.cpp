@@ -32,12 +32,12 @@ class DebugViews : public registries_test::World {
     Debug_ViewResetHiddenGlobalCounter();
     global_ = new VxObjectBase(3, KIND_UNSET);
     g_globalObject = global_;
-    for (const char* name : {"f0", "f1", "f2"}) Function_Add(name, &Nothing, 0);
+    for (const char* name : {"f0", "f1", "f2"}) Value_FunctionAdd(name, &Nothing, 0);
     self_ = AddInstance(AddObject(1, "oPanel"), 100001);
   }
   void TearDown() override {
     Debug_OverlayClearViews();
-    Function_Clear();
+    Value_FunctionClear();
     g_globalObject = nullptr;
     delete global_;
     World::TearDown();
@@ -256,7 +256,7 @@ TEST_F(DebugViews, TooFewArgumentsAreReportedAndAddNothing) {
 }
 
 TEST_F(DebugViews, TheFamilyIsRegisteredWithItsArgumentCounts) {
-  Function_Clear();
+  Value_FunctionClear();
   Debug_ViewBuiltinsRegister();
   struct Case {
     const char* name;
@@ -265,7 +265,7 @@ TEST_F(DebugViews, TheFamilyIsRegisteredWithItsArgumentCounts) {
                {"dbg_color", -1}, {"ref_create", -1}, {"dbg_add_font_glyphs", -1}};
   for (const Case& c : cases) {
     int id = -1;
-    ASSERT_TRUE(Function_Find(c.name, &id)) << c.name;
+    ASSERT_TRUE(Value_FunctionFind(c.name, &id)) << c.name;
     EXPECT_EQ(g_builtinFunctions.entries[id].argc, c.argc) << c.name;
   }
 }

@@ -50,7 +50,7 @@ VxObjectBase* SetNewStruct(RValue& result) {
   RValue_ReleaseIfRef(&result);
   result.flags = 0;
   InitUndefined(&result);
-  RValue_InitNewObject(&result);
+  Value_InitNewObject(&result);
   return result.obj;
 }
 
@@ -428,47 +428,47 @@ FLEX_SIZE_SETTERS(FLEX_SIZE_SETTER_DEFINE)
 }  // namespace bw
 
 void bw::Debug_FlexPanelBuiltinsRegister() {
-  Function_Add("flexpanel_create_node", &flexpanel_create_node, -1);
-  Function_Add("flexpanel_delete_node", &flexpanel_delete_node, -1);
-  Function_Add("flexpanel_node_insert_child", &flexpanel_node_insert_child, 3);
-  Function_Add("flexpanel_node_remove_child", &flexpanel_node_remove_child, 2);
-  Function_Add("flexpanel_node_remove_all_children", &flexpanel_node_remove_all_children, 1);
-  Function_Add("flexpanel_node_get_num_children", &flexpanel_node_get_num_children, 1);
-  Function_Add("flexpanel_node_get_child", &flexpanel_node_get_child, 2);
-  Function_Add("flexpanel_node_get_child_hash", &flexpanel_node_get_child_hash, 2);
-  Function_Add("flexpanel_node_get_parent", &flexpanel_node_get_parent, 1);
-  Function_Add("flexpanel_node_get_name", &flexpanel_node_get_name, 1);
-  Function_Add("flexpanel_node_set_name", &flexpanel_node_set_name, 2);
-  Function_Add("flexpanel_node_get_data", &flexpanel_node_get_data, 1);
-  Function_Add("flexpanel_node_set_data", &flexpanel_node_set_data, 2);
-  Function_Add("flexpanel_node_get_struct", &flexpanel_node_get_struct, 1);
-  Function_Add("flexpanel_calculate_layout", &flexpanel_calculate_layout, 4);
-  Function_Add("flexpanel_node_layout_get_position", &flexpanel_node_layout_get_position, -1);
+  Value_FunctionAdd("flexpanel_create_node", &flexpanel_create_node, -1);
+  Value_FunctionAdd("flexpanel_delete_node", &flexpanel_delete_node, -1);
+  Value_FunctionAdd("flexpanel_node_insert_child", &flexpanel_node_insert_child, 3);
+  Value_FunctionAdd("flexpanel_node_remove_child", &flexpanel_node_remove_child, 2);
+  Value_FunctionAdd("flexpanel_node_remove_all_children", &flexpanel_node_remove_all_children, 1);
+  Value_FunctionAdd("flexpanel_node_get_num_children", &flexpanel_node_get_num_children, 1);
+  Value_FunctionAdd("flexpanel_node_get_child", &flexpanel_node_get_child, 2);
+  Value_FunctionAdd("flexpanel_node_get_child_hash", &flexpanel_node_get_child_hash, 2);
+  Value_FunctionAdd("flexpanel_node_get_parent", &flexpanel_node_get_parent, 1);
+  Value_FunctionAdd("flexpanel_node_get_name", &flexpanel_node_get_name, 1);
+  Value_FunctionAdd("flexpanel_node_set_name", &flexpanel_node_set_name, 2);
+  Value_FunctionAdd("flexpanel_node_get_data", &flexpanel_node_get_data, 1);
+  Value_FunctionAdd("flexpanel_node_set_data", &flexpanel_node_set_data, 2);
+  Value_FunctionAdd("flexpanel_node_get_struct", &flexpanel_node_get_struct, 1);
+  Value_FunctionAdd("flexpanel_calculate_layout", &flexpanel_calculate_layout, 4);
+  Value_FunctionAdd("flexpanel_node_layout_get_position", &flexpanel_node_layout_get_position, -1);
 #define FLEX_REGISTER_GET(suffix, ...) \
-  Function_Add("flexpanel_node_style_get_" #suffix, &flexpanel_node_style_get_##suffix, 1);
+  Value_FunctionAdd("flexpanel_node_style_get_" #suffix, &flexpanel_node_style_get_##suffix, 1);
   FLEX_ENUM_ACCESSORS(FLEX_REGISTER_GET)
   FLEX_REAL_ACCESSORS(FLEX_REGISTER_GET)
-  Function_Add("flexpanel_node_style_get_border", &flexpanel_node_style_get_border, 2);
-  Function_Add("flexpanel_node_style_get_gap", &flexpanel_node_style_get_gap, 2);
+  Value_FunctionAdd("flexpanel_node_style_get_border", &flexpanel_node_style_get_border, 2);
+  Value_FunctionAdd("flexpanel_node_style_get_gap", &flexpanel_node_style_get_gap, 2);
   FLEX_LENGTH_GETTERS(FLEX_REGISTER_GET)
 #undef FLEX_REGISTER_GET
 #define FLEX_REGISTER_EDGE_GET(suffix, ...) \
-  Function_Add("flexpanel_node_style_get_" #suffix, &flexpanel_node_style_get_##suffix, 2);
+  Value_FunctionAdd("flexpanel_node_style_get_" #suffix, &flexpanel_node_style_get_##suffix, 2);
   FLEX_EDGE_GETTERS(FLEX_REGISTER_EDGE_GET)
 #undef FLEX_REGISTER_EDGE_GET
 #define FLEX_REGISTER_SET(suffix, ...) \
-  Function_Add("flexpanel_node_style_set_" #suffix, &flexpanel_node_style_set_##suffix, 2);
+  Value_FunctionAdd("flexpanel_node_style_set_" #suffix, &flexpanel_node_style_set_##suffix, 2);
   FLEX_ENUM_ACCESSORS(FLEX_REGISTER_SET)
   FLEX_REAL_ACCESSORS(FLEX_REGISTER_SET)
 #undef FLEX_REGISTER_SET
-  Function_Add("flexpanel_node_style_set_border", &flexpanel_node_style_set_border, 3);
-  Function_Add("flexpanel_node_style_set_gap", &flexpanel_node_style_set_gap, 3);
-  Function_Add("flexpanel_node_style_set_margin", &flexpanel_node_style_set_margin, 3);
-  Function_Add("flexpanel_node_style_set_padding", &flexpanel_node_style_set_padding, 3);
-  Function_Add("flexpanel_node_style_set_position", &flexpanel_node_style_set_position, 4);
-  Function_Add("flexpanel_node_style_set_flex_basis", &flexpanel_node_style_set_flex_basis, 3);
+  Value_FunctionAdd("flexpanel_node_style_set_border", &flexpanel_node_style_set_border, 3);
+  Value_FunctionAdd("flexpanel_node_style_set_gap", &flexpanel_node_style_set_gap, 3);
+  Value_FunctionAdd("flexpanel_node_style_set_margin", &flexpanel_node_style_set_margin, 3);
+  Value_FunctionAdd("flexpanel_node_style_set_padding", &flexpanel_node_style_set_padding, 3);
+  Value_FunctionAdd("flexpanel_node_style_set_position", &flexpanel_node_style_set_position, 4);
+  Value_FunctionAdd("flexpanel_node_style_set_flex_basis", &flexpanel_node_style_set_flex_basis, 3);
 #define FLEX_REGISTER_SIZE(suffix, ...) \
-  Function_Add("flexpanel_node_style_set_" #suffix, &flexpanel_node_style_set_##suffix, 3);
+  Value_FunctionAdd("flexpanel_node_style_set_" #suffix, &flexpanel_node_style_set_##suffix, 3);
   FLEX_SIZE_SETTERS(FLEX_REGISTER_SIZE)
 #undef FLEX_REGISTER_SIZE
 }

@@ -418,7 +418,7 @@ TEST_F(DebuggerData, InstancesAreAnsweredByIdAndUnknownOnesWithZero) {
   const int32_t score = Value_VariableGetOrAddId("score");
   Debug_VariableNameThreshold = 0;  // the IDE was sent no names
   RValue five = Real(5);
-  Variable_SetOnObject(thing, score, ARRAY_INDEX_NONE, &five);
+  Value_VariableSetOnObject(thing, score, ARRAY_INDEX_NONE, &five);
   DebugReply r;
   r.U32(3);
   r.S32(100007);
@@ -449,7 +449,7 @@ TEST_F(DebuggerData, InstancesAreAnsweredByIdAndUnknownOnesWithZero) {
 TEST_F(DebuggerData, StructsAndArraysAreAnsweredOnlyAtAddressesOfLiveObjects) {
   VxObjectBase* s = Value_VxObjectBaseAllocPooled(0, KIND_UNSET, 0);
   RValue hp = Real(30);
-  Variable_SetOnObject(s, Value_VariableGetOrAddId("hp"), ARRAY_INDEX_NONE, &hp);
+  Value_VariableSetOnObject(s, Value_VariableGetOrAddId("hp"), ARRAY_INDEX_NONE, &hp);
   uint64_t bogus = 0x1234567800ull;
   DebugReply r;
   r.U32(2);
@@ -511,8 +511,8 @@ TEST_F(DebuggerData, AStateQueryAnswersTheRunningOrThePausedState) {
   const int32_t early = Value_VariableGetOrAddId("early");
   const int32_t late = Value_VariableGetOrAddId("late");
   RValue one = Real(1);
-  Variable_SetOnObject(global_, early, ARRAY_INDEX_NONE, &one);
-  Variable_SetOnObject(global_, late, ARRAY_INDEX_NONE, &one);
+  Value_VariableSetOnObject(global_, early, ARRAY_INDEX_NONE, &one);
+  Value_VariableSetOnObject(global_, late, ARRAY_INDEX_NONE, &one);
   // The IDE knows the names up to `early`: `late` travels by name.
   Debug_VariableNameThreshold = late;
   AddInstance(AddObject(2, "oA"), 100001);
@@ -762,7 +762,7 @@ TEST_F(DebuggerData, OffTheMainThreadNothingRunsScriptCodeOrStores) {
   AddInstance(object, 100007);
   VxObjectBase* s = Value_VxObjectBaseAllocPooled(0, KIND_UNSET, 0);
   RValue hp = Real(30);
-  Variable_SetOnObject(s, Value_VariableGetOrAddId("hp"), ARRAY_INDEX_NONE, &hp);
+  Value_VariableSetOnObject(s, Value_VariableGetOrAddId("hp"), ARRAY_INDEX_NONE, &hp);
   const int32_t list = NewList(2);
 
   DebugReply instances;
@@ -815,7 +815,7 @@ TEST_F(DebuggerData, ManyStructAddressesInOneRequestEachFindTheirOwnObject) {
   for (int i = 0; i < 3; ++i) {
     VxObjectBase* s = Value_VxObjectBaseAllocPooled(0, KIND_UNSET, 0);
     RValue v = Real(i);
-    Variable_SetOnObject(s, Value_VariableGetOrAddId("n"), ARRAY_INDEX_NONE, &v);
+    Value_VariableSetOnObject(s, Value_VariableGetOrAddId("n"), ARRAY_INDEX_NONE, &v);
     structs.push_back(s);
   }
   auto at = [](const VxObjectBase* s) { return uint64_t(reinterpret_cast<uintptr_t>(s)); };
@@ -870,7 +870,7 @@ TEST_F(DebuggerData, TheGameDataCarriesEverySectionInItsLayout) {
   auto address = [](const ObjectAsset* o, int32_t type, int32_t subtype) {
     return uint64_t(reinterpret_cast<uintptr_t>(o->GetEvent(type, subtype)->code->bytecode->bytecode));
   };
-  Function_Add("game_data_test_first", [](RValue&, CInstance*, CInstance*, int, RValue*) {}, 0);
+  Value_FunctionAdd("game_data_test_first", [](RValue&, CInstance*, CInstance*, int, RValue*) {}, 0);
   Timelines_Free();
   const int timeline = Timelines_Add();
   Timeline_Get(timeline)->InsertMoment(12, 0);  // a script moment; no script 0 here
@@ -946,8 +946,8 @@ TEST_F(DebuggerData, TheGameDataCarriesEverySectionInItsLayout) {
   }
 
   EXPECT_EQ(b.U32(), 0x53435254u);  // SCRT
-  EXPECT_EQ(b.U32(), uint32_t(Script_Count()));
-  for (int i = 0; i < Script_Count(); ++i) {
+  EXPECT_EQ(b.U32(), uint32_t(Value_ScriptCount()));
+  for (int i = 0; i < Value_ScriptCount(); ++i) {
     if (b.U32() != 0xFFFFFFFFu) {
       b.U64();
       b.U64();
@@ -961,7 +961,7 @@ TEST_F(DebuggerData, TheGameDataCarriesEverySectionInItsLayout) {
   std::vector<std::string> functionNames;
   for (uint32_t i = 0; i < functions; ++i) functionNames.push_back(b.Text());
   int id = -1;
-  ASSERT_TRUE(Function_Find("game_data_test_first", &id));
+  ASSERT_TRUE(Value_FunctionFind("game_data_test_first", &id));
   EXPECT_EQ(functionNames[size_t(id)], "game_data_test_first");
   const uint32_t named = b.U32();
   for (uint32_t i = 0; i < named; ++i) {

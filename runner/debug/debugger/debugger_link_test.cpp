@@ -406,7 +406,7 @@ std::vector<uint8_t> Watches(const std::vector<std::string>& programs) {
   names.variable = [](const std::string&) { return 0; };
   names.function = [](const std::string& n) {
     int id = -1;
-    return Function_Find(n.c_str(), &id) ? int32_t(id) : -1;
+    return Value_FunctionFind(n.c_str(), &id) ? int32_t(id) : -1;
   };
   DebugReply w;
   w.U32(uint32_t(programs.size()));
@@ -457,9 +457,9 @@ std::vector<std::vector<std::string>> AskInTurn(int port, const std::vector<std:
 // value, the game's error machinery is left as it was and the link goes on answering.
 TEST_F(DebuggerLink, ARuntimeErrorInsideAWatchAnswersUnableToEvaluateAndTheGameRunsOn) {
   InternalBuiltins_Register();
-  Function_Add("watch_test_nothing", &Nothing, 0);
-  Function_Add("watch_test_number", &WantsNumber, 1);
-  Function_Add("watch_test_run_inner", &RunInner, 0);
+  Value_FunctionAdd("watch_test_nothing", &Nothing, 0);
+  Value_FunctionAdd("watch_test_number", &WantsNumber, 1);
+  Value_FunctionAdd("watch_test_run_inner", &RunInner, 0);
   for (const char* name : {"watch_test_nothing", "watch_test_number", "watch_test_run_inner"})
     Debug_AdmitInEvaluations(name);
   // try { watch_test_number(undefined) } catch (e) { return 0 }
@@ -524,9 +524,9 @@ TEST_F(DebuggerLink, AWatchThatCallsABuiltinWithEffectsBeyondItAnswersUnableToEv
                                  "ds_map_add", "audio_play_sound", "file_delete", "show_message", "game_end"};
   for (const char* name : effects) {
     int id = -1;
-    if (!Function_Find(name, &id)) Function_Add(name, &HasAnEffect, -1);
+    if (!Value_FunctionFind(name, &id)) Value_FunctionAdd(name, &HasAnEffect, -1);
   }
-  Function_Add("watch_test_nothing", &Nothing, 0);
+  Value_FunctionAdd("watch_test_nothing", &Nothing, 0);
   Write(Value_VariableGetOrAddId("x"), registries_test::Real(5));
   const std::string readX = "push.v global.x\nret.v";
   std::vector<std::string> programs, expected;
@@ -547,7 +547,7 @@ TEST_F(DebuggerLink, AWatchThatCallsABuiltinWithEffectsBeyondItAnswersUnableToEv
   Value_SetErrorPending(false);
   for (const char* name : effects) {
     int id = -1;
-    ASSERT_TRUE(Function_Find(name, &id)) << name;
+    ASSERT_TRUE(Value_FunctionFind(name, &id)) << name;
     EXPECT_EQ(g_builtinFunctions.entries[id].routine, &HasAnEffect) << name << " is called as before";
   }
 }
@@ -603,7 +603,7 @@ void Seven(RValue& result, CInstance*, CInstance*, int, RValue*) { RValue_InitRe
 // does a watch that runs past its bound of instructions; the good watches beside them answer,
 // alone or inside a batch, and the link goes on.
 TEST_F(DebuggerLink, AWatchWhoseFixUpsDoNotFitAnswersUnableToEvaluate) {
-  Function_Add("watch_test_seven", &Seven, 0);
+  Value_FunctionAdd("watch_test_seven", &Seven, 0);
   Debug_AdmitInEvaluations("watch_test_seven");
   Write(Value_VariableGetOrAddId("x"), registries_test::Real(5));
   const std::string readX = "push.v global.x\nret.v";  // push (0), its reference (4), ret (8)

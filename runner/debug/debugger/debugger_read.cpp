@@ -247,7 +247,7 @@ bool Debug_ReadCompiledExpression(DebugPacketReader& in, ExpressionForm form, Co
   for (uint32_t g = 0; g < functions && !in.failed(); ++g) {
     const std::string name = in.Text();
     int id = -1;
-    if (!Function_Find(name.c_str(), &id)) out->unresolvedName = true;
+    if (!Value_FunctionFind(name.c_str(), &id)) out->unresolvedName = true;
     const uint32_t refs = in.U32();
     for (uint32_t r = 0; r < refs && !in.failed(); ++r) {
       const uint64_t offset = in.U32();

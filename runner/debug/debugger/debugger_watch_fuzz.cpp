@@ -53,7 +53,7 @@ bool Setup() {
   g_globalObject = new VxObjectBase(3, KIND_UNSET);
   Value_VariableGetOrAddId("a");
   Value_VariableGetOrAddId("b");
-  Function_Add("fuzz_identity", &Identity, -1);
+  Value_FunctionAdd("fuzz_identity", &Identity, -1);
   InternalBuiltins_Register();
   Value_RuntimeHooks().interpreterPushTry = &Interp_VMPushTry;
   Value_RuntimeHooks().interpreterPopTry = &Interp_VMPopTry;

@@ -110,7 +110,7 @@ void Console_Execute(int32_t count, char* const* tokens) {
   if (count <= 0) return;
   const char* name = tokens[0];
   int id = -1;
-  if (!Function_Find(name, &id)) id = Script_FindByName(name);
+  if (!bw::Value_FunctionFind(name, &id)) id = bw::Value_ScriptFindByName(name);
   CInstance* global = bw::AsInstance(bw::GlobalObject());
   if (id < 0) {
     const int32_t variable = bw::Value_BuiltinVariableFind(name);

@@ -230,7 +230,7 @@ void FlexNode_ToStruct(FlexNode* node, RValue* out) {
   using namespace bw::flex;
   out->flags = 0;
   InitUndefined(out);
-  RValue_InitNewObject(out);
+  Value_InitNewObject(out);
   VxObjectBase* o = out->obj;
   const FlexNodeContext* ctx = bw::Debug_FlexNodeContext(node);
   if (ctx->name != nullptr) o->SetString("name", ctx->name, 0);

@@ -156,12 +156,12 @@ bool FrameImage(const TexturePageEntry* e, int32_t width, int32_t height, int32_
 
 void QueueCall(int32_t ref) {
   RefValue f(ref);
-  if (f.read && RValue_IsCallableRef(&f.value)) Async_QueueDeferredCall(f.value, nullptr);
+  if (f.read && Value_IsCallableRef(&f.value)) Async_QueueDeferredCall(f.value, nullptr);
 }
 
 bool Callable(int32_t ref) {
   RefValue f(ref);
-  return f.read && RValue_IsCallableRef(&f.value);
+  return f.read && Value_IsCallableRef(&f.value);
 }
 
 void DrawSprite(DBGControl& c) {

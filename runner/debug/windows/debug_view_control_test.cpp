@@ -37,7 +37,7 @@ class DebugViewControls : public registries_test::World {
   int32_t Var(const char* name) { return Value_VariableGetOrAddId(name); }
   void Set(const char* name, int32_t index, double value) {
     RValue v = Num(value);
-    Variable_SetOnObject(AsObject(), Var(name), index, &v);
+    Value_VariableSetOnObject(AsObject(), Var(name), index, &v);
   }
   VxObjectBase* AsObject() { return reinterpret_cast<VxObjectBase*>(self_); }
   int32_t Root(const char* name, int32_t index = kDbgRefNoIndex) {
@@ -62,10 +62,10 @@ TEST_F(DebugViewControls, RefsReadAndWriteVariablesElementsAndMembers) {
   Set("which", ARRAY_INDEX_NONE, 2);
   RValue box;
   box.flags = 0;
-  RValue_InitNewObject(&box);
+  Value_InitNewObject(&box);
   RValue five = Num(5);
-  Variable_SetOnObject(box.obj, Var("size"), ARRAY_INDEX_NONE, &five);
-  Variable_SetOnObject(AsObject(), Var("box"), ARRAY_INDEX_NONE, &box);
+  Value_VariableSetOnObject(box.obj, Var("size"), ARRAY_INDEX_NONE, &five);
+  Value_VariableSetOnObject(AsObject(), Var("box"), ARRAY_INDEX_NONE, &box);
 
   const int32_t list = Root("list");
   const int32_t which = Root("which");

@@ -187,18 +187,18 @@ bool DbgRef_Write(int32_t ref, const RValue* value) {
   RValue_CopyInit(&copy, value);
   bool written = false;
   if (r.parent < 0) {
-    if (VxObjectBase* owner = bw::LiveOwner(r)) written = Variable_SetOnObject(owner, r.variableId, bw::IndexOf(r), &copy);
+    if (VxObjectBase* owner = bw::LiveOwner(r)) written = bw::Value_VariableSetOnObject(owner, r.variableId, bw::IndexOf(r), &copy);
   } else {
     RValue parent;
     if (DbgRef_Read(r.parent, &parent)) {
       if (bw::IsArray(parent) && (r.indexRef >= 0 || r.variableId < 0)) {
         const int32_t index = bw::IndexOf(r);
         if (index >= 0) {
-          ArrayValue_SetElement(&parent, &copy, nullptr, index);
+          bw::Value_ArrayValueSetElement(&parent, &copy, nullptr, index);
           written = true;
         }
       } else if (bw::IsObject(parent) && r.indexRef < 0) {
-        written = Variable_SetOnObject(parent.obj, r.variableId, r.index, &copy);
+        written = bw::Value_VariableSetOnObject(parent.obj, r.variableId, r.index, &copy);
       }
       RValue_ReleaseIfRef(&parent);
     }

@@ -57,9 +57,9 @@ class Console : public registries_test::World {
     g_globalObject = global_;
     AddObject(3, "oConsoleThing");
     for (const char* name : {"console_record", "console_record_long", "xconsole_record", "@@console_record@@"}) {
-      Function_Add(name, &Record, -1);
+      Value_FunctionAdd(name, &Record, -1);
     }
-    Function_Add("console_fail", &Fail, 0);
+    Value_FunctionAdd("console_fail", &Fail, 0);
     Value_VariableAdd("console_answer", &Answer, nullptr);
     Debug_LogWindowInstallHook();
     Debug_LogWindowClearText();
@@ -67,7 +67,7 @@ class Console : public registries_test::World {
   void TearDown() override {
     Base_ConsoleSetHostCallback(nullptr);
     Debug_LogWindowClearText();
-    Function_Clear();
+    Value_FunctionClear();
     g_globalObject = nullptr;
     delete global_;
     World::TearDown();

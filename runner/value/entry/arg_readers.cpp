@@ -36,7 +36,7 @@ inline bool ToNumberValue(const RValue* v, RValue* out, bool keepInteger) {
   out->flags = 0;
   out->kind = KIND_UNDEFINED;
   out->i64 = 0;
-  return JS_ToNumber(out, v, keepInteger) == 0;
+  return Value_JSToNumber(out, v, keepInteger) == 0;
 }
 
 // Truncation to 64 bits as the processor does it: NaN and out-of-range values give the most
@@ -232,7 +232,7 @@ const char* Arg_GetString(const RValue* args, int index) {
       start[0] = 0;
       char* cursor = start;
       try {
-        RValue_AppendText(&cursor, &start, &capacity, v);
+        bw::Value_AppendText(&cursor, &start, &capacity, v);
       } catch (...) {
         MemoryManager::Free(start);
         throw;
@@ -311,7 +311,7 @@ RValue* Arg_GetCallable(RValue* args, int index, CInstance* self, CInstance* oth
       g_methodBuiltin = -2;
     if (g_methodBuiltin < 0) {
       int id = -1;
-      g_methodBuiltin = Function_Find("method", &id) && id >= 0 && id < FUNCTION_ID_SCRIPT_BASE ? id : -1;
+      g_methodBuiltin = bw::Value_FunctionFind("method", &id) && id >= 0 && id < FUNCTION_ID_SCRIPT_BASE ? id : -1;
     }
     if (g_methodBuiltin >= 0) {
       const int32_t function = script ? bw::RefIndex(v->i64) : RValue_ToInt32(v);

@@ -206,7 +206,7 @@ TEST_F(ArgReaders, CallableWrapsFunctionIndexes) {
   RValue args[] = {OfKind(KIND_OBJECT), Real(7), Ref(0x1000005, 4), Ref(0x1000001, 4), Undefined()};
   args[0].obj = &method;
   EXPECT_EQ(Arg_GetCallable(args, 0, nullptr, nullptr), &args[0]);
-  Function_Add("method", FakeMethodBuiltin, 2);
+  Value_FunctionAdd("method", FakeMethodBuiltin, 2);
   RValue* wrapped = Arg_GetCallable(args, 1, nullptr, nullptr);
   ASSERT_NE(wrapped, nullptr);
   EXPECT_EQ(wrapped->real, 70.0);

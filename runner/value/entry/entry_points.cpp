@@ -98,7 +98,7 @@ RValue& Method_Call(CInstance* self, CInstance* other, RValue& result, int argc,
   if (bw::KindIsNumberLike(k) || k == KIND_REF) {
     const int32_t n = RValue_ToInt32(&callee);
     const bool builtin = n >= 0 && n < bw::g_builtinFunctions.count;
-    const bool script = n >= 100000 && Script_Exists(n);
+    const bool script = n >= 100000 && bw::Value_ScriptExists(n);
     if (!builtin && !script) {
       bw::Value_RuntimeReportError("attempting to call invalid function with script index %d", n);
       bw::Value_RuntimeReportError("argument is not a method, unable to call");
@@ -147,7 +147,7 @@ RValue& Method_Call(CInstance* self, CInstance* other, RValue& result, int argc,
         }
       }
     } release{values, argc};
-    Method_CallObject(callSelf, callOther, &result, method, argc, values);
+    bw::Value_MethodCallObject(callSelf, callOther, &result, method, argc, values);
   }
   return result;
 }
@@ -174,7 +174,7 @@ void ScriptArgs_Build(ScriptArgs* args, int given, int declared, RValue** values
     args->storage = nullptr;
     return;
   }
-  void* storage = CodeMain_Alloc(size_t(n) * (sizeof(RValue*) + sizeof(RValue)));
+  void* storage = bw::Value_CodeMainAlloc(size_t(n) * (sizeof(RValue*) + sizeof(RValue)));
   RValue** ptrs = static_cast<RValue**>(storage);
   RValue* vals = reinterpret_cast<RValue*>(ptrs + n);
   for (int i = 0; i < n; ++i) {
@@ -200,7 +200,7 @@ void ScriptArgs_Free(ScriptArgs* args) {
       RValue_ReleaseIfRef(&vals[i]);
       bw::InitUndefined(&vals[i]);
     }
-    Memory_Free(args->storage);
+    bw::Value_MemoryFree(args->storage);
   }
   args->storage = nullptr;
   args->count = 0;
@@ -241,18 +241,18 @@ std::string UnhandledReportText(const RValue& exception) {
     const std::string hashes(92, '#');
     RValue message;
     RValue_InitUnset(&message);
-    JS_Get(exception.obj, &message, "longMessage");
+    Value_JSGet(exception.obj, &message, "longMessage");
     text += hashes;
     text += "\n";
-    text += bw::ValueText(message);
+    text += bw::Value_Text(message);
     text += hashes;
     text += "\n";
     RValue stack;
     RValue_InitUnset(&stack);
-    JS_Get(exception.obj, &stack, "stacktrace");
+    Value_JSGet(exception.obj, &stack, "stacktrace");
     if ((stack.kind & KIND_MASK) == KIND_ARRAY && stack.arr != nullptr) {
       for (int32_t i = 0; i < stack.arr->length; ++i) {
-        text += bw::ValueText(stack.arr->elements[i]);
+        text += bw::Value_Text(stack.arr->elements[i]);
         text += "\n";
       }
     }
@@ -260,7 +260,7 @@ std::string UnhandledReportText(const RValue& exception) {
   }
   RValue s;
   bw::InitUndefined(&s);
-  if (JS_ToString(&s, &exception) == 0) text += bw::ValueText(s);
+  if (Value_JSToString(&s, &exception) == 0) text += bw::Value_Text(s);
   RValue_ReleaseIfRef(&s);
   text += "\n";
   return text;
@@ -272,7 +272,7 @@ std::string UnhandledReportText(const RValue& exception) {
 void Exception_ReportUnhandled(const RValue& exception) {
   using bw::UnhandledReportText;
   int32_t code;
-  if (JS_IsCallable(&bw::g_unhandledExceptionHandler)) {
+  if (bw::Value_JSIsCallable(&bw::g_unhandledExceptionHandler)) {
     RValue result;
     RValue_InitReal(&result, 1.0);
     result.flags = 0;

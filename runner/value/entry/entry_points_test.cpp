@@ -95,11 +95,11 @@ class EntryPoints : public CodeTest {
   void SetUp() override {
     CodeTest::SetUp();
     g_entryPointsLog = CallLog{};
-    Function_Add("zero", Recorder<0>, 0);
-    Function_Add("one", Recorder<1>, 0);
-    Function_Add("two", Recorder<2>, 0);
-    Function_Add("three", Recorder<3>, -1);
-    Function_Add("reader", StringReader, -1);
+    Value_FunctionAdd("zero", Recorder<0>, 0);
+    Value_FunctionAdd("one", Recorder<1>, 0);
+    Value_FunctionAdd("two", Recorder<2>, 0);
+    Value_FunctionAdd("three", Recorder<3>, -1);
+    Value_FunctionAdd("reader", StringReader, -1);
   }
 };
 
@@ -196,11 +196,11 @@ TEST_F(EntryPoints, MethodCallWithNumbersCallsBuiltinsAndScripts) {
   Value_FillCompiledEntry(&routines[0], "bws_Script_Door_Open", CompiledRecorder);
   Value_SetCompiledRoutineTable(routines, 1);
   const uint8_t image[] = {0};
-  ASSERT_TRUE(Script_LoadChunk(nullptr, 0, image, 1, nullptr, 0) == false);
+  ASSERT_TRUE(Value_ScriptLoadChunk(nullptr, 0, image, 1, nullptr, 0) == false);
   AdditionalScriptEntry extra[] = {{"bws_Script_Door_Open", 0, 0}};
   const uint8_t body[4] = {0, 0, 0, 0};
-  ASSERT_TRUE(Script_LoadChunk(body, 4, image, 1, extra, 1));
-  ASSERT_TRUE(Script_PrepareAll());
+  ASSERT_TRUE(Value_ScriptLoadChunk(body, 4, image, 1, extra, 1));
+  ASSERT_TRUE(Value_ScriptPrepareAll());
 
   CInstance* self = AsInstance(NewStruct());
   CInstance* other = AsInstance(NewStruct());
@@ -231,7 +231,7 @@ TEST_F(EntryPoints, MethodCallWithNumbersCallsBuiltinsAndScripts) {
     EXPECT_EQ(untouched.real, 5.0) << "a failed call leaves the result as it was";
   }
   EXPECT_EQ(g_entryPointsLog.which, -1);
-  Script_Free();
+  Value_ScriptFree();
   Value_SetCompiledRoutineTable(nullptr, 0);
 }
 
@@ -252,7 +252,7 @@ TEST_F(EntryPoints, MethodCallRejectsWhatIsNotAMethod) {
 TEST_F(EntryPoints, BoundMethodRunsOnItsSelfWithTheCallerAsOther) {
   VxObjectBase* bound = NewStruct();
   RValue m;
-  Method_CreateFromRoutine(&m, CompiledRecorder, bound);
+  Value_MethodCreateFromRoutine(&m, CompiledRecorder, bound);
   CInstance* self = AsInstance(NewStruct());
   CInstance* other = AsInstance(NewStruct());
   RValue result = Undefined();
@@ -267,8 +267,8 @@ TEST_F(EntryPoints, BoundMethodRunsOnItsSelfWithTheCallerAsOther) {
 
 
 TEST_F(EntryPoints, LocalsAndNewStructs) {
-  EXPECT_EQ(Locals_Create(0), nullptr);
-  VxObjectBase* locals = Locals_Create(3);
+  EXPECT_EQ(Value_LocalsCreate(0), nullptr);
+  VxObjectBase* locals = Value_LocalsCreate(3);
   ASSERT_NE(locals, nullptr);
   EXPECT_STREQ(locals->className, "Locals");
   EXPECT_EQ(locals->prototype, nullptr);
@@ -284,7 +284,7 @@ TEST_F(EntryPoints, LocalsAndNewStructs) {
 
 TEST_F(EntryPoints, ConstructorBodyOutsideNewIsReported) {
   VxObjectBase* created = NewStruct();
-  VxObjectBase* statics = Prototype_Create();
+  VxObjectBase* statics = Value_PrototypeCreate();
   EXPECT_EQ(ReportedError([&] { Constructor_Begin(created, statics); }),
             "calling a constructor directly - constructors should only be called using new\n");
   g_pendingNewCount = 1;
@@ -292,7 +292,7 @@ TEST_F(EntryPoints, ConstructorBodyOutsideNewIsReported) {
   EXPECT_EQ(g_pendingNewCount, 0);
   EXPECT_EQ(created->prototype, statics);
   EXPECT_STREQ(statics->className, "[[Method]]");
-  EXPECT_EQ(statics->prototype, ObjectPrototype_Create());
+  EXPECT_EQ(statics->prototype, Value_ObjectPrototypeCreate());
 }
 
 TEST_F(EntryPoints, ScriptArgsFillDeclaredArgumentsWithUndefined) {
@@ -316,19 +316,19 @@ TEST_F(EntryPoints, StaticsAreMadeOncePerScript) {
   AdditionalScriptEntry extra[] = {{"bws_Script_Thing", 0x80000000u, 0}};
   const uint8_t body[4] = {0, 0, 0, 0};
   const uint8_t image[1] = {0};
-  ASSERT_TRUE(Script_LoadChunk(body, 4, image, 1, extra, 1));
-  EXPECT_EQ(Script_GetStatics(5), nullptr);
-  VxObjectBase* s = Script_GetStatics(100000);
+  ASSERT_TRUE(Value_ScriptLoadChunk(body, 4, image, 1, extra, 1));
+  EXPECT_EQ(Value_ScriptGetStatics(5), nullptr);
+  VxObjectBase* s = Value_ScriptGetStatics(100000);
   ASSERT_NE(s, nullptr);
-  EXPECT_EQ(Script_GetStatics(100000), s);
-  EXPECT_EQ(Script_GetStatics(100001), nullptr);
-  Script_Free();
+  EXPECT_EQ(Value_ScriptGetStatics(100000), s);
+  EXPECT_EQ(Value_ScriptGetStatics(100001), nullptr);
+  Value_ScriptFree();
 }
 
 // Exception structs as the error reporter builds them.
 RValue ExceptionStruct() {
   RValue e;
-  RValue_InitNewObject(&e);
+  Value_InitNewObject(&e);
   e.obj->className = "VxBWSException";
   RValue msg;
   msg.flags = 0;
@@ -358,7 +358,7 @@ void HandlerAnswersSeven(RValue& result, CInstance*, CInstance*, int argc, RValu
 }
 
 TEST_F(EntryPoints, UnhandledExceptionHandlerChoosesTheExitCode) {
-  RValue handler = Object(FunctionObject_CreateNative(HandlerAnswersSeven, 1, false));
+  RValue handler = Object(Value_FunctionObjectCreateNative(HandlerAnswersSeven, 1, false));
   g_unhandledExceptionHandler = handler;
   EXPECT_EXIT(ReportUnhandledInChild(Real(1)), ::testing::ExitedWithCode(7), "");
   InitUndefined(&g_unhandledExceptionHandler);

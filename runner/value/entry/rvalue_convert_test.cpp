@@ -195,7 +195,7 @@ TEST(RValueConvert, StructsConvertThroughTheirPrimitiveNumber) {
   RValue_InitNewStruct(&s);
   RValue method;
   method.flags = 0;
-  RValue_InitMethod(&method, ValueOfSeven, nullptr);
+  Value_InitMethod(&method, ValueOfSeven, nullptr);
   Value_ObjectSetDefaultHooks(s.obj);  // as script structs get them
   VxObjectBase::SetValue(s.obj, "valueOf", &method, 0);
   EXPECT_EQ(Value_ToReal(&s), 7.75);

@@ -20,7 +20,7 @@ class WeakRefs : public CodeTest {
     RValue_InitInt64(&noIndex, INT64_C(-2147483648));
     RValue* args[] = {&noIndex};
     RValue out = Undefined();
-    CWeakRef_RefGetter(AsInstance(weak.obj), nullptr, out, 1, args);
+    Value_CWeakRefRefGetter(AsInstance(weak.obj), nullptr, out, 1, args);
     return out;
   }
 };
@@ -49,7 +49,7 @@ TEST_F(WeakRefs, RefReadsTheTargetUntilItIsReleased) {
   RValue* badIndex[] = {&one};
   RValue out = Undefined();
   EXPECT_EQ(ReportedError([&] {
-              CWeakRef_RefGetter(AsInstance(weak.obj), nullptr, out, 1, badIndex);
+              Value_CWeakRefRefGetter(AsInstance(weak.obj), nullptr, out, 1, badIndex);
             }),
             "trying to index a property which is not an array");
 }

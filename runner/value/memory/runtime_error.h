@@ -28,7 +28,7 @@ constexpr int RUNTIME_ERROR_MESSAGE_SIZE = 1024;
 bool Value_ErrorReportingSuppressed();
 // Returns the previous setting.
 bool Value_SetErrorReportingSuppressed(bool suppressed);
-// Set by a report made while suppressed; cleared by each Code_Execute.
+// Set by a report made while suppressed; cleared by each Value_CodeExecute.
 bool Value_ErrorPending();
 void Value_SetErrorPending(bool pending);
 

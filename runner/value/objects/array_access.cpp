@@ -82,7 +82,7 @@ RValue IndexValue(int32_t index) {
   return v;
 }
 
-// Steps shared by RValue_SetIndexed and ArrayValue_SetElement once the target holds its own array.
+// Steps shared by RValue_SetIndexed and Value_ArrayValueSetElement once the target holds its own array.
 void WriteElement(ScriptArray* array, const RValue* source, VxObjectBase* self, int32_t index) {
   if ((array->flags & SCRIPT_ARRAY_IMMUTABLE) != 0) {
     Value_RuntimeReportError("Unable to write to immutable array");
@@ -96,7 +96,7 @@ void WriteElement(ScriptArray* array, const RValue* source, VxObjectBase* self, 
     return;
   }
   GCRoots_Push(array->owner);
-  RValue_AssignOrSetProperty(&array->elements[index], source, self, index);
+  Value_AssignOrSetProperty(&array->elements[index], source, self, index);
   GCRoots_PopOne();
 }
 
@@ -105,7 +105,7 @@ void WriteElement(ScriptArray* array, const RValue* source, VxObjectBase* self, 
 
 bool bw::Value_IsAccessorValue(const RValue* value) { return bw::IsAccessor(value); }
 
-RValue* RValue_ArrayElementForRead(RValue* value, int32_t index) {
+RValue* bw::Value_ArrayElementForRead(RValue* value, int32_t index) {
   if (!bw::IsArrayKind(value) || value->arr == nullptr) {
     bw::Value_RuntimeReportError("trying to index variable that is not an array");
     return value;
@@ -118,7 +118,7 @@ RValue* RValue_ArrayElementForRead(RValue* value, int32_t index) {
   return &array->elements[index];
 }
 
-RValue* RValue_ArrayElementOrNull(RValue* value, int32_t index) {
+RValue* bw::Value_ArrayElementOrNull(RValue* value, int32_t index) {
   if (value->Kind() == KIND_UNSET) bw::Value_RuntimeReportError("ARRAY argument is unset");
   if (!bw::IsArrayKind(value) || value->arr == nullptr) return nullptr;
   ScriptArray* array = value->arr;
@@ -126,7 +126,7 @@ RValue* RValue_ArrayElementOrNull(RValue* value, int32_t index) {
   return &array->elements[index];
 }
 
-RValue* RValue_ArrayElementForWrite(RValue* value, int32_t index) {
+RValue* bw::Value_ArrayElementForWrite(RValue* value, int32_t index) {
   using bw::ContainerOrGlobal;
   using bw::GrowToCover;
   using bw::IsArrayKind;
@@ -146,8 +146,8 @@ RValue* RValue_ArrayElementForWrite(RValue* value, int32_t index) {
   return index < 0 ? nullptr : &array->elements[index];
 }
 
-RValue* RValue_ArrayElementForWriteRooted(RValue* value, int32_t index) {
-  RValue* element = RValue_ArrayElementForWrite(value, index);
+RValue* bw::Value_ArrayElementForWriteRooted(RValue* value, int32_t index) {
+  RValue* element = Value_ArrayElementForWrite(value, index);
   GCRoots_Push(value->arr->owner);
   return element;
 }
@@ -155,11 +155,11 @@ RValue* RValue_ArrayElementForWriteRooted(RValue* value, int32_t index) {
 void bw::Value_SetIndexedSlow(RValue* target, const RValue* source, VxObjectBase* self, int32_t index) {
   const bool isArray = IsArrayKind(target);
   if (index == ARRAY_INDEX_NONE && !isArray) {
-    RValue_AssignOrSetProperty(target, source, self, index);
+    Value_AssignOrSetProperty(target, source, self, index);
     return;
   }
   if (IsAccessor(target)) {
-    RValue_AssignOrSetProperty(target, source, self, index);
+    Value_AssignOrSetProperty(target, source, self, index);
     return;
   }
   if (isArray && index == ARRAY_INDEX_NONE) {
@@ -177,7 +177,7 @@ void bw::Value_SetIndexedSlow(RValue* target, const RValue* source, VxObjectBase
   WriteElement(array, source, self, index);
 }
 
-void ArrayValue_SetElement(RValue* arrayValue, const RValue* source, VxObjectBase* self, int32_t index) {
+void bw::Value_ArrayValueSetElement(RValue* arrayValue, const RValue* source, VxObjectBase* self, int32_t index) {
   ScriptArray* array = arrayValue->arr;
   if (array == nullptr) {
     // Nothing to write into; report it the way every out-of-range write is reported.
@@ -191,7 +191,7 @@ bool bw::Value_GetIndexedSlow(RValue* dest, RValue* source, VxObjectBase* self, 
                         bool byReference, bool grow) {
   if (index == ARRAY_INDEX_NONE) {
     if (IsAccessor(source)) {
-      RValue_CopyOrGetProperty(dest, source, self, index);
+      Value_CopyOrGetProperty(dest, source, self, index);
     } else {
       if (bw::g_arrayCopyOnWrite && source->kind == KIND_ARRAY && source->arr != nullptr) {
         bw::ScriptArrayAdoptStamp(source->arr);
@@ -203,7 +203,7 @@ bool bw::Value_GetIndexedSlow(RValue* dest, RValue* source, VxObjectBase* self, 
   if (!IsArrayKind(source)) {
     if (!byReference) {
       if (!IsAccessor(source)) Value_RuntimeReportError("trying to index a variable which is not an array");
-      RValue_CopyOrGetProperty(dest, source, self, index);
+      Value_CopyOrGetProperty(dest, source, self, index);
       return true;
     }
     MakeFreshArray(source, Value_GCRootsTop());
@@ -223,7 +223,7 @@ bool bw::Value_GetIndexedSlow(RValue* dest, RValue* source, VxObjectBase* self, 
   if (index >= 0 && array != nullptr && index < array->length) {
     RValue* element = &array->elements[index];
     if (!byReference) {
-      RValue_CopyOrGetProperty(dest, element, self, index);
+      Value_CopyOrGetProperty(dest, element, self, index);
       ArrayRef_CurrentOwner = nullptr;
       return true;
     }
@@ -241,7 +241,7 @@ bool bw::Value_GetIndexedSlow(RValue* dest, RValue* source, VxObjectBase* self, 
   return false;
 }
 
-void RValue_CopyOrGetProperty(RValue* dest, const RValue* source, VxObjectBase* self, int32_t index) {
+void bw::Value_CopyOrGetProperty(RValue* dest, const RValue* source, VxObjectBase* self, int32_t index) {
   using bw::AccessorMember;
   using bw::IndexValue;
   using bw::IsAccessor;
@@ -277,7 +277,7 @@ void RValue_CopyOrGetProperty(RValue* dest, const RValue* source, VxObjectBase* 
   }
 }
 
-void RValue_AssignOrSetProperty(RValue* slot, const RValue* source, VxObjectBase* self, int32_t index) {
+void bw::Value_AssignOrSetProperty(RValue* slot, const RValue* source, VxObjectBase* self, int32_t index) {
   using bw::AccessorMember;
   using bw::IndexValue;
   using bw::IsAccessor;
@@ -314,14 +314,14 @@ void RValue_AssignOrSetProperty(RValue* slot, const RValue* source, VxObjectBase
   RValue_ReleaseIfRef(&scratch);
 }
 
-VxObjectBase* Accessor_Create(VxObjectBase* owner, CompiledRoutine getter, CompiledRoutine setter) {
+VxObjectBase* bw::Value_AccessorCreate(VxObjectBase* owner, CompiledRoutine getter, CompiledRoutine setter) {
   VxObjectBase* accessor = bw::Value_VxObjectBaseAllocPooled(3, KIND_UNSET, OBJECT_KIND_ACCESSOR);
   accessor->prototype = nullptr;
   accessor->flags |= VXOBJ_EXTENSIBLE;
   accessor->className = "Property";
-  accessor->getOwnHook = &Object_GetOwnDefault;
-  accessor->deleteHook = &Object_DeleteDefault;
-  accessor->putHook = &Object_DefineOwnProperty;
+  accessor->getOwnHook = &Value_ObjectGetOwnDefault;
+  accessor->deleteHook = &Value_ObjectDeleteDefault;
+  accessor->putHook = &Value_ObjectDefineOwnProperty;
   void* members[3] = {owner, reinterpret_cast<void*>(getter), reinterpret_cast<void*>(setter)};
   for (int32_t id = 0; id < 3; ++id) {
     RValue* slot = accessor->GetOwnSlot(id);

@@ -90,10 +90,10 @@ TEST_F(ArrayAccess, WritingPastTheEndGrowsWithRealZeros) {
   EXPECT_EQ(a.arr->refcount, 1);
 
   RValue b = Undefined();
-  RValue* element = RValue_ArrayElementForWrite(&b, 2);
+  RValue* element = bw::Value_ArrayElementForWrite(&b, 2);
   ASSERT_NE(element, nullptr);
   EXPECT_EQ(b.arr->length, 3);
-  EXPECT_EQ(RValue_ArrayElementForWrite(&b, -1), nullptr);
+  EXPECT_EQ(bw::Value_ArrayElementForWrite(&b, -1), nullptr);
 }
 
 // An array filled one element at a time moves its block a few times, not at each element (the
@@ -157,7 +157,7 @@ TEST_F(ArrayAccess, SharedArrayIsCopiedBeforeAWriteAndTheOtherHolderKeepsItsElem
   RValue c;
   RValue_CopyInit(&c, &a);
   ArrayOwnerStamp = 3;
-  RValue_ArrayElementForWrite(&c, 1)->real = 5;
+  bw::Value_ArrayElementForWrite(&c, 1)->real = 5;
   EXPECT_NE(c.arr, original);
   EXPECT_EQ(At(&a, 1), 20.0);
   EXPECT_EQ(At(&c, 1), 5.0);
@@ -216,7 +216,7 @@ TEST_F(ArrayAccess, AnIndexWhoseLengthDoesNotFitIsReportedAndNeverWritten) {
             "Memory allocation failed: Attempting to allocate 34359738368 bytes\n");
   bw::ErrorSuppressionScope quiet;
   Set(&a, INT32_MAX, 1);
-  EXPECT_EQ(RValue_ArrayElementForWrite(&a, INT32_MAX), nullptr);
+  EXPECT_EQ(bw::Value_ArrayElementForWrite(&a, INT32_MAX), nullptr);
   RValue dest = Real(3);
   EXPECT_FALSE(RValue_GetIndexed(&dest, &a, nullptr, INT32_MAX, true, true));
   EXPECT_EQ(a.arr->length, 2);
@@ -278,17 +278,17 @@ TEST_F(ArrayAccess, ReadsReportOrRaiseAsTheirCallersNeed) {
   RValue a = Undefined();
   Set(&a, 0, 4);
   Set(&a, 1, 5);
-  EXPECT_EQ(RValue_ArrayElementForRead(&a, 1)->real, 5.0);
-  EXPECT_EQ(ErrorOf([&] { RValue_ArrayElementForRead(&a, 2); }),
+  EXPECT_EQ(bw::Value_ArrayElementForRead(&a, 1)->real, 5.0);
+  EXPECT_EQ(ErrorOf([&] { bw::Value_ArrayElementForRead(&a, 2); }),
             "index out of bounds request 2 maximum size is 2");
   RValue number = Real(3);
-  EXPECT_EQ(ErrorOf([&] { RValue_ArrayElementForRead(&number, 0); }),
+  EXPECT_EQ(ErrorOf([&] { bw::Value_ArrayElementForRead(&number, 0); }),
             "trying to index variable that is not an array");
-  EXPECT_EQ(RValue_ArrayElementOrNull(&a, 2), nullptr);
-  EXPECT_EQ(RValue_ArrayElementOrNull(&number, 0), nullptr);
+  EXPECT_EQ(bw::Value_ArrayElementOrNull(&a, 2), nullptr);
+  EXPECT_EQ(bw::Value_ArrayElementOrNull(&number, 0), nullptr);
   RValue unset{};
   RValue_InitUnset(&unset);
-  EXPECT_EQ(ErrorOf([&] { RValue_ArrayElementOrNull(&unset, 0); }), "ARRAY argument is unset");
+  EXPECT_EQ(ErrorOf([&] { bw::Value_ArrayElementOrNull(&unset, 0); }), "ARRAY argument is unset");
 
   RValue dest = Real(1);
   EXPECT_TRUE(RValue_GetIndexed(&dest, &a, nullptr, 0));
@@ -303,7 +303,7 @@ TEST_F(ArrayAccess, ReadsReportOrRaiseAsTheirCallersNeed) {
             "trying to index a variable which is not an array");
 
   bw::ErrorSuppressionScope quiet;
-  EXPECT_EQ(RValue_ArrayElementForRead(&a, 2), nullptr);
+  EXPECT_EQ(bw::Value_ArrayElementForRead(&a, 2), nullptr);
 }
 
 TEST_F(ArrayAccess, ByReferenceReadPreparesANestedWrite) {
@@ -397,11 +397,11 @@ RValue AccessorValue(VxObjectBase* accessor) {
 TEST_F(ArrayAccess, AccessorsRunTheirRoutinesWithTheIndex) {
   g_accessorLog = {};
   VxObjectBase* owner = bw::Value_VxObjectBaseAllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
-  VxObjectBase* accessor = Accessor_Create(owner, &LoggingGetter, &LoggingSetter);
+  VxObjectBase* accessor = bw::Value_AccessorCreate(owner, &LoggingGetter, &LoggingSetter);
   EXPECT_EQ(accessor->objectKind, OBJECT_KIND_ACCESSOR);
   EXPECT_STREQ(accessor->className, "Property");
-  EXPECT_EQ(accessor->getOwnHook, &Object_GetOwnDefault);
-  EXPECT_EQ(accessor->putHook, &Object_DefineOwnProperty);
+  EXPECT_EQ(accessor->getOwnHook, &bw::Value_ObjectGetOwnDefault);
+  EXPECT_EQ(accessor->putHook, &bw::Value_ObjectDefineOwnProperty);
   RValue property = AccessorValue(accessor);
   EXPECT_TRUE(bw::Value_IsAccessorValue(&property));
 
@@ -424,25 +424,25 @@ TEST_F(ArrayAccess, AccessorsRunTheirRoutinesWithTheIndex) {
 
 TEST_F(ArrayAccess, AccessorWithoutRoutineOrSelfReportsAndCallsNothing) {
   g_accessorLog = {};
-  RValue noSetter = AccessorValue(Accessor_Create(nullptr, &LoggingGetter, nullptr));
-  RValue noGetter = AccessorValue(Accessor_Create(nullptr, nullptr, &LoggingSetter));
+  RValue noSetter = AccessorValue(bw::Value_AccessorCreate(nullptr, &LoggingGetter, nullptr));
+  RValue noGetter = AccessorValue(bw::Value_AccessorCreate(nullptr, nullptr, &LoggingSetter));
   RValue dest = Real(0);
   const RValue one = Real(1);
-  EXPECT_EQ(ErrorOf([&] { RValue_CopyOrGetProperty(&dest, &noGetter, nullptr, 0); }),
+  EXPECT_EQ(ErrorOf([&] { bw::Value_CopyOrGetProperty(&dest, &noGetter, nullptr, 0); }),
             "Unable to get property");
-  EXPECT_EQ(ErrorOf([&] { RValue_AssignOrSetProperty(&noSetter, &one, nullptr, 0); }),
+  EXPECT_EQ(ErrorOf([&] { bw::Value_AssignOrSetProperty(&noSetter, &one, nullptr, 0); }),
             "Unable to set property");
-  EXPECT_EQ(ErrorOf([&] { RValue_CopyOrGetProperty(&dest, &noSetter, nullptr, 0); }),
+  EXPECT_EQ(ErrorOf([&] { bw::Value_CopyOrGetProperty(&dest, &noSetter, nullptr, 0); }),
             "Dynamically bound property called with NULL self");
   {
     bw::ErrorSuppressionScope quiet;
-    RValue_CopyOrGetProperty(&dest, &noGetter, nullptr, 0);
-    RValue_AssignOrSetProperty(&noGetter, &one, nullptr, 0);
+    bw::Value_CopyOrGetProperty(&dest, &noGetter, nullptr, 0);
+    bw::Value_AssignOrSetProperty(&noGetter, &one, nullptr, 0);
   }
   EXPECT_EQ(g_accessorLog.calls, 0);
 
   VxObjectBase* self = bw::Value_VxObjectBaseAllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
-  RValue_CopyOrGetProperty(&dest, &noSetter, self, 0);
+  bw::Value_CopyOrGetProperty(&dest, &noSetter, self, 0);
   EXPECT_EQ(g_accessorLog.self, self) << "no owner: the accessor acts on self";
 }
 
@@ -461,7 +461,7 @@ RValue& WriteThenRaiseGetter(CInstance*, CInstance*, RValue& result, int, RValue
 // afterwards drops each count exactly once.
 TEST_F(ArrayAccess, AReadWhoseGetterRaisesLeavesTheDestinationAsTheGetterWroteIt) {
   bw::Value_InitString(&g_raisingGetterText, "from the getter");
-  const RValue accessor = AccessorValue(Accessor_Create(nullptr, &WriteThenRaiseGetter, nullptr));
+  const RValue accessor = AccessorValue(bw::Value_AccessorCreate(nullptr, &WriteThenRaiseGetter, nullptr));
   RValue holder = Undefined();  // an array whose element 0 is the accessor
   RValue_SetIndexed(&holder, &accessor, nullptr, 0);
   VxObjectBase* self = bw::Value_VxObjectBaseAllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);

@@ -45,7 +45,7 @@ VxObjectBase* Prototype() {
   proto->prototype = nullptr;
   proto->className = kPrototypeClass;
   proto->objectKind = OBJECT_KIND_NATIVE_PROTOTYPE;
-  proto->getOwnHook = Object_GetOwnDefault;
+  proto->getOwnHook = Value_ObjectGetOwnDefault;
   // Pinned before the function is made: making it allocates.
   Value_GlobalObjectContainerAdd(proto);
   g_prototype = proto;
@@ -56,9 +56,9 @@ VxObjectBase* Prototype() {
 }  // namespace
 }  // namespace bw
 
-void Exception_BuildStruct(RValue* out, const char* message, const char* longMessage,
-                           const char* script, int32_t line, const char* const* stackLines,
-                           int32_t stackCount) {
+void bw::Value_ExceptionBuildStruct(RValue* out, const char* message, const char* longMessage,
+                                    const char* script, int32_t line, const char* const* stackLines,
+                                    int32_t stackCount) {
   VxObjectBase* proto = bw::Prototype();
   out->flags = 0;
   RValue_InitNewStruct(out);

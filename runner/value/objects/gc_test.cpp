@@ -120,7 +120,7 @@ TEST_F(Collector, SweepRunsInStepsAndWeakReferencesLoseCondemnedTargets) {
     index.flags = 0;
     RValue_InitInt64(&index, INT64_C(-2147483648));
     RValue* args[] = {&index};
-    CWeakRef_RefGetter(AsInstance(ref), nullptr, result, 1, args);
+    Value_CWeakRefRefGetter(AsInstance(ref), nullptr, result, 1, args);
     return result;
   };
   ASSERT_EQ(readRef().Kind(), KIND_OBJECT);
@@ -1056,8 +1056,8 @@ TEST_F(Collector, DroppingTheRuntimeRootsForgetsTheGlobalObjectAndTheSharedProto
   VxObjectBase* const savedGlobal = g_globalObject;
   g_globalObject = global;
   StoreObject(global, 1, NewStruct());  // also remembers the global between the generations
-  VxObjectBase* const objectPrototype = ObjectPrototype_Create();
-  VxObjectBase* const methodPrototype = MethodPrototype_Get();
+  VxObjectBase* const objectPrototype = Value_ObjectPrototypeCreate();
+  VxObjectBase* const methodPrototype = Value_MethodPrototypeGet();
 
   GC_DropRuntimeRoots();
   EXPECT_EQ(g_globalObject, nullptr);
@@ -1065,7 +1065,7 @@ TEST_F(Collector, DroppingTheRuntimeRootsForgetsTheGlobalObjectAndTheSharedProto
   for (int k = 0; k < GC_GENERATION_COUNT; ++k) {
     EXPECT_EQ(Value_GCGetGeneration(k)->rememberedSet.Find(global), nullptr) << "generation " << k;
   }
-  VxObjectBase* const madeAgain[] = {ObjectPrototype_Create(), MethodPrototype_Get()};
+  VxObjectBase* const madeAgain[] = {Value_ObjectPrototypeCreate(), Value_MethodPrototypeGet()};
   EXPECT_NE(madeAgain[0], objectPrototype);
   EXPECT_NE(madeAgain[1], methodPrototype);
 
@@ -1215,7 +1215,7 @@ TEST_F(Finalisers, FreeingAStructCallsItsCallableDisposeMemberBeforeReleasingMem
   g_log = FinaliserLog{};
   // Plain structs read their members through the standard get-own hook.
   VxObjectBase* s = NewStruct();
-  s->getOwnHook = Object_GetOwnDefault;
+  s->getOwnHook = Value_ObjectGetOwnDefault;
   s->SetRealById(1, 42, 0);
   AttachMethod(s, Value_VariableGetOrAddId("dispose"));
   s->FreeImmediately(true);
@@ -1223,7 +1223,7 @@ TEST_F(Finalisers, FreeingAStructCallsItsCallableDisposeMemberBeforeReleasingMem
   EXPECT_EQ(g_log.disposeSeenMember, 42);
 
   VxObjectBase* plain = NewStruct();
-  plain->getOwnHook = Object_GetOwnDefault;
+  plain->getOwnHook = Value_ObjectGetOwnDefault;
   plain->SetRealById(Value_VariableGetOrAddId("dispose"), 5, 0);  // not callable: ignored
   plain->FreeImmediately(true);
   EXPECT_EQ(g_log.calls, 1);

@@ -38,11 +38,11 @@ TEST_F(Globals, WritesKeepTheSlotFlagsAndFreshSlotsGetSeven) {
   EXPECT_EQ(Read(100000).real, 5);
   global_->slotCount = 0;  // a global object without slots reads and writes nothing
   RValue out = Unset();
-  EXPECT_FALSE(GlobalVariable_Get(100000, ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_FALSE(bw::Value_GlobalVariableGet(100000, ARRAY_INDEX_NONE, &out, false, false));
 }
 
 TEST_F(Globals, AnUnsetGlobalNamedLikeABuiltinReadsAsAMethod) {
-  Function_Add("show_message", GlobalsTestRoutine, 1);
+  bw::Value_FunctionAdd("show_message", GlobalsTestRoutine, 1);
   const int32_t id = bw::Value_VariableGetOrAddId("show_message");
   RValue v = Read(id);
   ASSERT_EQ(v.Kind(), KIND_OBJECT);
@@ -55,7 +55,7 @@ TEST_F(Globals, AnUnsetGlobalNamedLikeABuiltinReadsAsAMethod) {
 TEST_F(Globals, ByReferenceReadTurnsTheGlobalIntoAnArray) {
   Write(100001, Real(3));
   RValue out = Unset();
-  EXPECT_TRUE(GlobalVariable_Get(100001, 1, &out, true, true));
+  EXPECT_TRUE(bw::Value_GlobalVariableGet(100001, 1, &out, true, true));
   EXPECT_EQ(global_->FindMapSlot(100001)->Kind(), KIND_ARRAY);
   EXPECT_EQ(out.Kind(), KIND_PTR);
 }

@@ -415,7 +415,7 @@ void SetText(VxObjectBase* obj, int32_t id, const std::string& text) {
   Value_InitString(slot, text.c_str());
 }
 
-std::string ValueText(const RValue* v) {
+std::string Value_Text(const RValue* v) {
   if (v->Kind() == KIND_STRING) return std::string("s:") + v->str->text;
   return "r:" + std::to_string(v->real);
 }
@@ -501,7 +501,7 @@ TEST_F(MemberSites, CellsOfOrderedMapsReadBackAndEnumerateAsAMapWithoutOrder) {
         const int32_t id = plain->entries[e].key;
         ASSERT_EQ(ordered->entries[e].key, id);
         const RValue* cell = ordered->entries[e].slot;
-        EXPECT_EQ(ValueText(cell), ValueText(plain->entries[e].slot)) << "id " << id;
+        EXPECT_EQ(Value_Text(cell), Value_Text(plain->entries[e].slot)) << "id " << id;
         EXPECT_EQ(Member_ForRead(kept[i].first, id, site), cell) << "id " << id;
         cells.push_back(cell);
       }
@@ -721,7 +721,7 @@ TEST_F(MemberSites, CompiledCodeSlotRoutinesAnswerAsTheObjectsOwn) {
        },
        3},
       {"accessor member",
-       [](VxObjectBase* obj) { StoreObject(obj, 3, Accessor_Create(nullptr, &GetterOfSeven, nullptr)); }, 3},
+       [](VxObjectBase* obj) { StoreObject(obj, 3, Value_AccessorCreate(nullptr, &GetterOfSeven, nullptr)); }, 3},
       // The inline routines reach the table through the object's own copy of it.
       {"own member after the table grew twice",
        [](VxObjectBase* obj) {

@@ -76,7 +76,7 @@ ObjectGetOwnHook FirstGetOwnHook(const VxObjectBase* obj) {
 ObjectPutHook FirstPutHook(const VxObjectBase* obj) {
   for (; obj != nullptr; obj = obj->prototype)
     if (obj->putHook != nullptr) return obj->putHook;
-  return Object_DefineOwnProperty;
+  return Value_ObjectDefineOwnProperty;
 }
 
 // The storage object of an "Array" or "Arguments" object (its member 1).
@@ -110,9 +110,9 @@ void WriteMember(VxObjectBase* obj, int32_t id, const RValue* value, uint32_t at
 }
 
 void SetDefaultHooks(VxObjectBase* obj) {
-  obj->getOwnHook = Object_GetOwnDefault;
-  obj->deleteHook = Object_DeleteDefault;
-  obj->putHook = Object_DefineOwnProperty;
+  obj->getOwnHook = Value_ObjectGetOwnDefault;
+  obj->deleteHook = Value_ObjectDeleteDefault;
+  obj->putHook = Value_ObjectDefineOwnProperty;
 }
 
 bool SameValue(const RValue& a, const RValue& b) {
@@ -149,8 +149,8 @@ bool SameValue(const RValue& a, const RValue& b) {
 int TryMemberCall(VxObjectBase* obj, const char* name, RValue* out) {
   RValue fn;
   RValue_InitUnset(&fn);
-  JS_GetWithGetter(obj, &fn, name);
-  if (!JS_IsCallable(&fn)) {
+  Value_JSGetWithGetter(obj, &fn, name);
+  if (!Value_JSIsCallable(&fn)) {
     RValue_ReleaseIfRef(&fn);
     return 1;
   }
@@ -158,7 +158,7 @@ int TryMemberCall(VxObjectBase* obj, const char* name, RValue* out) {
   bw::InitUndefined(&result);
   result.flags = 0;
   CInstance* self = bw::AsInstance(obj);
-  const int r = Method_InvokeWithOther(self, self, &result, &fn, 0, nullptr);
+  const int r = Value_MethodInvokeWithOther(self, self, &result, &fn, 0, nullptr);
   RValue_ReleaseIfRef(&fn);
   if (r == 2) {
     RValue_ReleaseIfRef(&result);
@@ -295,14 +295,14 @@ std::string NumberText(double d) {
   return std::string(buf, r.ptr);
 }
 
-// Appends the text of one member value as Struct_ToString writes it.
+// Appends the text of one member value as Value_StructToString writes it.
 void AppendMemberText(StringBuilder* sb, const RValue& v) {
   const uint32_t k = v.kind & KIND_MASK;
   if (k == KIND_UNDEFINED) {
     Value_StringBuilderAppendText(sb, "undefined");
     return;
   }
-  if (k == KIND_OBJECT && v.obj != nullptr && TextVisitSet_Contains(v.obj)) {
+  if (k == KIND_OBJECT && v.obj != nullptr && Value_TextVisitSetContains(v.obj)) {
     Value_StringBuilderAppendText(sb, "\"Warning: recursive struct found\"");
     return;
   }
@@ -312,7 +312,7 @@ void AppendMemberText(StringBuilder* sb, const RValue& v) {
     int32_t& d;
     ~Restore() { --d; }
   } restore{depth};
-  StringBuilder_AppendValue(sb, &v);
+  Value_StringBuilderAppendValue(sb, &v);
 }
 
 bool HiddenMember(int32_t id, const char* name) {
@@ -323,10 +323,10 @@ bool HiddenMember(int32_t id, const char* name) {
 
 void Value_ObjectSetDefaultHooks(VxObjectBase* obj) { SetDefaultHooks(obj); }
 
-void Struct_InitPlain(VxObjectBase* obj) {
+void Value_StructInitPlain(VxObjectBase* obj) {
   obj->flags |= VXOBJ_EXTENSIBLE;
   Value_ObjectSetDefaultHooks(obj);
-  obj->prototype = ObjectPrototype_Create();
+  obj->prototype = Value_ObjectPrototypeCreate();
   GC_WriteBarrier(obj, obj->prototype);
 }
 
@@ -334,15 +334,15 @@ void Value_ObjectPrototypeForget() { g_objectPrototype = nullptr; }
 
 void Value_ConstructNewObject(RValue& result, CInstance*, CInstance*, int, RValue*) {
   RValue_ReleaseIfRef(&result);
-  RValue_InitNewObject(&result);
+  Value_InitNewObject(&result);
 }
 
-std::string ValueText(const RValue& v) {
+std::string Value_Text(const RValue& v) {
   if (const char* t = StringText(&v)) return t;
   RValue s;
   bw::InitUndefined(&s);
   std::string text;
-  if (JS_ToString(&s, &v) == 0) {
+  if (Value_JSToString(&s, &v) == 0) {
     if (const char* t = StringText(&s)) text = t;
   }
   RValue_ReleaseIfRef(&s);
@@ -350,7 +350,7 @@ std::string ValueText(const RValue& v) {
 }
 }  // namespace bw
 
-VxObjectBase* ObjectPrototype_Create() {
+VxObjectBase* bw::Value_ObjectPrototypeCreate() {
   using bw::SetDefaultHooks;
   using bw::WriteMember;
   using bw::g_objectPrototype;
@@ -365,7 +365,7 @@ VxObjectBase* ObjectPrototype_Create() {
   proto->flags |= VXOBJ_EXTENSIBLE;
   SetDefaultHooks(proto);
   bw::Value_GlobalObjectContainerAdd(proto);
-  VxObjectBase* fn = FunctionObject_CreateNative(Struct_ToString, 0, false);
+  VxObjectBase* fn = Value_FunctionObjectCreateNative(Value_StructToString, 0, false);
   RValue member;
   member.obj = fn;
   member.flags = 0;
@@ -375,8 +375,8 @@ VxObjectBase* ObjectPrototype_Create() {
   return proto;
 }
 
-void RValue_InitNewObject(RValue* out) {
-  VxObjectBase* proto = ObjectPrototype_Create();
+void bw::Value_InitNewObject(RValue* out) {
+  VxObjectBase* proto = Value_ObjectPrototypeCreate();
   RValue_InitNewStruct(out);
   VxObjectBase* obj = out->obj;
   obj->prototype = proto;
@@ -386,15 +386,15 @@ void RValue_InitNewObject(RValue* out) {
   bw::SetDefaultHooks(obj);
 }
 
-VxObjectBase* FunctionObject_CreateNative(BuiltinRoutine routine, int length, bool constructor) {
+VxObjectBase* bw::Value_FunctionObjectCreateNative(BuiltinRoutine routine, int length, bool constructor) {
   RValue v;
-  RValue_InitNewMethod(&v);
+  Value_InitNewMethod(&v);
   CScriptRef* fn = static_cast<CScriptRef*>(v.obj);
   fn->className = "Function";
   fn->flags |= VXOBJ_EXTENSIBLE;
   bw::SetDefaultHooks(fn);
   fn->builtin = routine;
-  fn->hasInstance = Function_HasInstance;
+  fn->hasInstance = Value_FunctionHasInstance;
   if (constructor) fn->construct = bw::Value_ConstructNewObject;
   RValue len;
   RValue_InitReal(&len, double(length));
@@ -404,7 +404,7 @@ VxObjectBase* FunctionObject_CreateNative(BuiltinRoutine routine, int length, bo
 }
 
 void bw::Value_PrototypeSetNativeToString(VxObjectBase* proto, BuiltinRoutine routine) {
-  VxObjectBase* fn = FunctionObject_CreateNative(routine, 0, false);
+  VxObjectBase* fn = Value_FunctionObjectCreateNative(routine, 0, false);
   RValue* slot = VxObjectBase::GetSlotByName(proto, "toString");
   RValue_ReleaseIfRef(slot);
   slot->obj = fn;
@@ -413,7 +413,7 @@ void bw::Value_PrototypeSetNativeToString(VxObjectBase* proto, BuiltinRoutine ro
   GC_WriteBarrier(proto, fn);
 }
 
-int Function_HasInstance(VxObjectBase* function, const RValue* value) {
+int bw::Value_FunctionHasInstance(VxObjectBase* function, const RValue* value) {
   if ((value->kind & KIND_MASK) != KIND_OBJECT || value->obj == nullptr) return 0;
   RValue* first = function->FindMapSlot(0);
   if (first == nullptr || (first->kind & KIND_MASK) != KIND_OBJECT || first->obj == nullptr)
@@ -426,7 +426,7 @@ int Function_HasInstance(VxObjectBase* function, const RValue* value) {
   return 0;
 }
 
-bool JS_IsCallable(const RValue* v) {
+bool bw::Value_JSIsCallable(const RValue* v) {
   const uint32_t k = v->kind & KIND_MASK;
   switch (k) {
     case KIND_REAL:
@@ -447,7 +447,7 @@ bool JS_IsCallable(const RValue* v) {
   }
 }
 
-void Object_GetOwnDefault(VxObjectBase* obj, RValue* out, const char* name) {
+void bw::Value_ObjectGetOwnDefault(VxObjectBase* obj, RValue* out, const char* name) {
   RValue_InitUnset(out);
   if (obj->map == nullptr) return;
   const int32_t id = bw::Value_VariableFindId(name);
@@ -456,7 +456,7 @@ void Object_GetOwnDefault(VxObjectBase* obj, RValue* out, const char* name) {
   if (slot != nullptr) *out = *slot;
 }
 
-void JS_GetOwn(VxObjectBase* obj, RValue* out, const char* name) {
+void bw::Value_JSGetOwn(VxObjectBase* obj, RValue* out, const char* name) {
   ObjectGetOwnHook hook = bw::FirstGetOwnHook(obj);
   if (hook == nullptr) {
     RValue_InitUnset(out);
@@ -465,26 +465,26 @@ void JS_GetOwn(VxObjectBase* obj, RValue* out, const char* name) {
   hook(obj, out, name);
 }
 
-void JS_Get(VxObjectBase* obj, RValue* out, const char* name) {
+void bw::Value_JSGet(VxObjectBase* obj, RValue* out, const char* name) {
   RValue_InitUnset(out);
   for (VxObjectBase* o = obj; o != nullptr; o = o->prototype) {
-    JS_GetOwn(o, out, name);
+    Value_JSGetOwn(o, out, name);
     if (!bw::IsUnset(*out)) return;
   }
 }
 
-bool JS_HasProperty(VxObjectBase* obj, const char* name) {
+bool bw::Value_JSHasProperty(VxObjectBase* obj, const char* name) {
   RValue v;
-  JS_GetOwn(obj, &v, name);
+  Value_JSGetOwn(obj, &v, name);
   if (bw::IsUnset(v) && obj->prototype != nullptr)
-    JS_Get(obj->prototype, &v, name);
+    Value_JSGet(obj->prototype, &v, name);
   return !bw::IsUnset(v);
 }
 
-void JS_GetWithGetter(VxObjectBase* obj, RValue* out, const char* name) {
+void bw::Value_JSGetWithGetter(VxObjectBase* obj, RValue* out, const char* name) {
   using bw::AsPropertyPair;
   using bw::IsAbsent;
-  JS_Get(obj, out, name);
+  Value_JSGet(obj, out, name);
   VxObjectBase* pair = AsPropertyPair(*out);
   if (pair == nullptr) return;
   const RValue* getter = pair->FindMapSlot(0);
@@ -492,18 +492,18 @@ void JS_GetWithGetter(VxObjectBase* obj, RValue* out, const char* name) {
   bw::InitUndefined(out);
   out->flags = 0;
   if (getter != nullptr && !IsAbsent(*getter))
-    PropertyPair_CallGetter(bw::AsInstance(obj), out, &pairValue);
+    Value_PropertyPairCallGetter(bw::AsInstance(obj), out, &pairValue);
 }
 
-bool JS_CanPut(VxObjectBase* obj, const char* name) {
+bool bw::Value_JSCanPut(VxObjectBase* obj, const char* name) {
   using bw::AsPropertyPair;
   using bw::IsAbsent;
   RValue own;
-  JS_GetOwn(obj, &own, name);
+  Value_JSGetOwn(obj, &own, name);
   if (IsAbsent(own)) {
     if (obj->prototype != nullptr) {
       RValue inherited;
-      JS_Get(obj->prototype, &inherited, name);
+      Value_JSGet(obj->prototype, &inherited, name);
       if (!IsAbsent(inherited) && AsPropertyPair(inherited) == nullptr)
         return (inherited.flags & PROPERTY_WRITABLE) != 0;
     }
@@ -516,22 +516,22 @@ bool JS_CanPut(VxObjectBase* obj, const char* name) {
   return (own.flags & PROPERTY_WRITABLE) != 0;
 }
 
-void JS_Put(VxObjectBase* obj, const RValue* value, const char* name, bool strict) {
+void bw::Value_JSPut(VxObjectBase* obj, const RValue* value, const char* name, bool strict) {
   using bw::AsPropertyPair;
   using bw::ClassIs;
   using bw::FirstPutHook;
   using bw::IsAbsent;
-  if (!JS_CanPut(obj, name)) {
+  if (!Value_JSCanPut(obj, name)) {
     if (strict) bw::Value_RuntimeReportError("NoMessage");
     return;
   }
   RValue own;
-  JS_GetOwn(obj, &own, name);
+  Value_JSGetOwn(obj, &own, name);
   if (IsAbsent(own) || AsPropertyPair(own) != nullptr) {
     RValue found;
-    JS_Get(obj, &found, name);
+    Value_JSGet(obj, &found, name);
     if (AsPropertyPair(found) != nullptr) {
-      PropertyPair_CallSetter(bw::AsInstance(obj), value, &found);
+      Value_PropertyPairCallSetter(bw::AsInstance(obj), value, &found);
       return;
     }
     RValue v = *value;
@@ -540,11 +540,11 @@ void JS_Put(VxObjectBase* obj, const RValue* value, const char* name, bool stric
     return;
   }
   if (ClassIs(obj, "Array")) {
-    ArrayObject_Put(obj, value, name, strict);
+    Value_ArrayObjectPut(obj, value, name, strict);
     return;
   }
   if (ClassIs(obj, "Arguments")) {
-    Arguments_Put(obj, value, name, strict);
+    Value_ArgumentsPut(obj, value, name, strict);
     return;
   }
   RValue v = *value;
@@ -552,14 +552,14 @@ void JS_Put(VxObjectBase* obj, const RValue* value, const char* name, bool stric
   FirstPutHook(obj)(obj, name, &v, strict);
 }
 
-int Object_DefineOwnProperty(VxObjectBase* obj, const char* name, RValue* value, bool throwFlag) {
+int bw::Value_ObjectDefineOwnProperty(VxObjectBase* obj, const char* name, RValue* value, bool throwFlag) {
   using bw::AsPropertyPair;
   using bw::IsUnset;
   using bw::SameValue;
   using bw::WriteMember;
   const int reject = throwFlag ? 2 : 0;
   RValue current;
-  JS_GetOwn(obj, &current, name);
+  Value_JSGetOwn(obj, &current, name);
   uint32_t attributes = value->flags;
   if (IsUnset(current)) {
     if (!obj->IsExtensible()) return reject;
@@ -588,7 +588,7 @@ int Object_DefineOwnProperty(VxObjectBase* obj, const char* name, RValue* value,
   return 1;
 }
 
-void Object_DeleteDefault(VxObjectBase* obj, RValue* out, const char* name, bool strict) {
+void bw::Value_ObjectDeleteDefault(VxObjectBase* obj, RValue* out, const char* name, bool strict) {
   using bw::AllDigits;
   using bw::ClassIs;
   using bw::IsUnset;
@@ -626,7 +626,7 @@ void Object_DeleteDefault(VxObjectBase* obj, RValue* out, const char* name, bool
   RValue_InitBool(out, done);
 }
 
-void Arguments_GetHook(VxObjectBase* obj, RValue* out, const char* name) {
+void bw::Value_ArgumentsGetHook(VxObjectBase* obj, RValue* out, const char* name) {
   using bw::AllDigits;
   using bw::LengthMember;
   using bw::StorageOf;
@@ -643,10 +643,10 @@ void Arguments_GetHook(VxObjectBase* obj, RValue* out, const char* name) {
       return;
     }
   }
-  Object_GetOwnDefault(obj, out, name);
+  Value_ObjectGetOwnDefault(obj, out, name);
 }
 
-void Arguments_Put(VxObjectBase* obj, const RValue* value, const char* name, bool strict) {
+void bw::Value_ArgumentsPut(VxObjectBase* obj, const RValue* value, const char* name, bool strict) {
   using bw::AllDigits;
   using bw::FirstPutHook;
   using bw::StorageOf;
@@ -663,7 +663,7 @@ void Arguments_Put(VxObjectBase* obj, const RValue* value, const char* name, boo
   FirstPutHook(obj)(obj, name, &v, strict);
 }
 
-void ArrayObject_Put(VxObjectBase* obj, const RValue* value, const char* name, bool strict) {
+void bw::Value_ArrayObjectPut(VxObjectBase* obj, const RValue* value, const char* name, bool strict) {
   using bw::AllDigits;
   using bw::FirstPutHook;
   using bw::StorageOf;
@@ -672,7 +672,7 @@ void ArrayObject_Put(VxObjectBase* obj, const RValue* value, const char* name, b
     VxObjectBase* storage = StorageOf(obj);
     if (storage != nullptr && index >= 0 && index <= double(INT32_MAX) &&
         index == std::floor(index)) {
-      ArrayObject_SetIndex(storage, int32_t(index), value);
+      Value_ArrayObjectSetIndex(storage, int32_t(index), value);
       return;
     }
   }
@@ -680,7 +680,7 @@ void ArrayObject_Put(VxObjectBase* obj, const RValue* value, const char* name, b
   FirstPutHook(obj)(obj, name, &v, strict);
 }
 
-bool ArrayObject_SetIndex(VxObjectBase* storage, int index, const RValue* value) {
+bool bw::Value_ArrayObjectSetIndex(VxObjectBase* storage, int index, const RValue* value) {
   using bw::IsUnset;
   using bw::WriteMember;
   if (index < 0) return false;
@@ -695,7 +695,7 @@ bool ArrayObject_SetIndex(VxObjectBase* storage, int index, const RValue* value)
   return true;
 }
 
-bool ArrayObject_GetMember(const RValue* value, const RValue* key, RValue* out) {
+bool bw::Value_ArrayObjectGetMember(const RValue* value, const RValue* key, RValue* out) {
   using bw::ClassIs;
   using bw::IsUnset;
   using bw::StorageOf;
@@ -733,15 +733,15 @@ int F_JS_ToPrimitive(RValue* out, const RValue* v, int hint) {
     out->kind = v->kind;
     out->flags = v->flags;
     out->i64 = v->i64;
-    RValue_TakeReferenceAlt3(out, v);
+    bw::Value_TakeReferenceAlt3(out, v);
     return 0;
   }
-  if (k == KIND_OBJECT && v->obj != nullptr) return JS_DefaultValue(v->obj, out, hint);
+  if (k == KIND_OBJECT && v->obj != nullptr) return bw::Value_JSDefaultValue(v->obj, out, hint);
   bw::Value_RuntimeReportError("unhandled type for F_JS_ToPrimitive (%d)", int(k));
   return 1;
 }
 
-int JS_DefaultValue(VxObjectBase* obj, RValue* out, int hint) {
+int bw::Value_JSDefaultValue(VxObjectBase* obj, RValue* out, int hint) {
   using bw::ClassIs;
   using bw::ConversionNaN;
   using bw::TryMemberCall;
@@ -760,7 +760,7 @@ int JS_DefaultValue(VxObjectBase* obj, RValue* out, int hint) {
   return 0;
 }
 
-int JS_ToNumber(RValue* out, const RValue* v, bool keepInteger) {
+int bw::Value_JSToNumber(RValue* out, const RValue* v, bool keepInteger) {
   using bw::StringToNumber;
   const uint32_t k = v->kind & KIND_MASK;
   switch (k) {
@@ -797,7 +797,7 @@ int JS_ToNumber(RValue* out, const RValue* v, bool keepInteger) {
         RValue_ReleaseIfRef(&prim);
         return r;
       }
-      const int r2 = JS_ToNumber(out, &prim, keepInteger);
+      const int r2 = Value_JSToNumber(out, &prim, keepInteger);
       RValue_ReleaseIfRef(&prim);
       return r2;
     }
@@ -806,7 +806,7 @@ int JS_ToNumber(RValue* out, const RValue* v, bool keepInteger) {
   }
 }
 
-int JS_ToString(RValue* out, const RValue* v) {
+int bw::Value_JSToString(RValue* out, const RValue* v) {
   using bw::NumberText;
   const uint32_t k = v->kind & KIND_MASK;
   switch (k) {
@@ -824,7 +824,7 @@ int JS_ToString(RValue* out, const RValue* v) {
       out->kind = KIND_STRING;
       out->flags = 0;
       out->str = v->str;
-      RValue_TakeReferenceAlt3(out, v);
+      Value_TakeReferenceAlt3(out, v);
       return 0;
     case KIND_UNDEFINED:
       bw::Value_InitString(out, "undefined");
@@ -848,7 +848,7 @@ int JS_ToString(RValue* out, const RValue* v) {
         RValue_ReleaseIfRef(&prim);
         return r;
       }
-      const int r2 = JS_ToString(out, &prim);
+      const int r2 = Value_JSToString(out, &prim);
       RValue_ReleaseIfRef(&prim);
       return r2;
     }
@@ -858,7 +858,7 @@ int JS_ToString(RValue* out, const RValue* v) {
   }
 }
 
-void Struct_ToString(RValue& result, CInstance* self, CInstance*, int, RValue*) {
+void bw::Value_StructToString(RValue& result, CInstance* self, CInstance*, int, RValue*) {
   using bw::AppendMemberText;
   using bw::HiddenMember;
   using bw::IsUnset;
@@ -866,8 +866,8 @@ void Struct_ToString(RValue& result, CInstance* self, CInstance*, int, RValue*) 
   StringBuilder sb = {nullptr, 0, 0};
   bw::Value_StringBuilderAppendText(&sb, "{ ");
   // The struct itself counts as being converted, so a member that refers back to it is caught.
-  const bool added = obj != nullptr && !TextVisitSet_Contains(obj);
-  if (added) TextVisitSet_Add(obj);
+  const bool added = obj != nullptr && !Value_TextVisitSetContains(obj);
+  if (added) Value_TextVisitSetAdd(obj);
   bool first = true;
   auto emit = [&](const char* name, const RValue& value) {
     if (!first) bw::Value_StringBuilderAppendText(&sb, ", ");
@@ -904,9 +904,9 @@ void Struct_ToString(RValue& result, CInstance* self, CInstance*, int, RValue*) 
       RValue_ReleaseIfRef(&read);
     }
   }
-  if (added) TextVisitSet_Remove(obj);
+  if (added) Value_TextVisitSetRemove(obj);
   bw::Value_StringBuilderAppendText(&sb, " }");
   RValue_ReleaseIfRef(&result);
   bw::Value_InitString(&result, sb.text);
-  StringBuilder_Free(&sb);
+  Value_StringBuilderFree(&sb);
 }

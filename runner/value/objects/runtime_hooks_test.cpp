@@ -66,15 +66,15 @@ TEST_F(RuntimeHooksUnfilled, DebugConsoleTextGoesToStandardError) {
 TEST_F(RuntimeHooksUnfilled, TargetsNeedingInstancesSelectNone) {
   CInstance* self = reinterpret_cast<CInstance*>(0x10);
   CInstance* other = reinterpret_cast<CInstance*>(0x20);
-  EXPECT_EQ(InstanceIterator_FirstOf(self, other, -1), self);
-  EXPECT_EQ(InstanceIterator_FirstOf(self, other, -2), other);
+  EXPECT_EQ(Value_InstanceIteratorFirstOf(self, other, -1), self);
+  EXPECT_EQ(Value_InstanceIteratorFirstOf(self, other, -2), other);
   for (int target : {-3, -4, 0, 4, 100001})
-    EXPECT_EQ(InstanceIterator_FirstOf(self, other, target), nullptr) << target;
+    EXPECT_EQ(Value_InstanceIteratorFirstOf(self, other, target), nullptr) << target;
 }
 
 TEST_F(RuntimeHooksUnfilled, WithoutExtensionsANameIsABuiltinOrNothing) {
   int id = 0;
-  EXPECT_FALSE(Function_Find("no_such_function_anywhere", &id));
+  EXPECT_FALSE(Value_FunctionFind("no_such_function_anywhere", &id));
   EXPECT_EQ(id, -1);
 }
 
@@ -96,12 +96,12 @@ TEST(ExtensionFunctions, FindTakesTheFirstPublishedIdOfAName) {
   };
   for (const Case& c : cases) {
     int id = 0;
-    EXPECT_EQ(Function_Find(c.name, &id), c.found) << c.name;
+    EXPECT_EQ(Value_FunctionFind(c.name, &id), c.found) << c.name;
     EXPECT_EQ(id, c.id) << c.name;
   }
   Value_ClearExtensionFunctions();
   int id = 0;
-  EXPECT_FALSE(Function_Find("ext_fn", &id));
+  EXPECT_FALSE(Value_FunctionFind("ext_fn", &id));
 }
 
 TEST(RuntimeHooks, FilledEntriesAreCalledWithTheFinishedText) {

@@ -68,7 +68,7 @@ constexpr const char* kModByZero = "unable to mod by 0";
 }  // namespace
 }  // namespace bw
 
-void RValue_ReportInvalidOperands(const char* symbol, const RValue* left, const RValue* right) {
+void bw::Value_ReportInvalidOperands(const char* symbol, const RValue* left, const RValue* right) {
   // The rendered texts are copied out so the builders are freed before the report unwinds.
   char leftText[400];
   char rightText[400];
@@ -76,15 +76,15 @@ void RValue_ReportInvalidOperands(const char* symbol, const RValue* left, const 
   char* texts[2] = {leftText, rightText};
   for (int i = 0; i < 2; ++i) {
     StringBuilder sb = {nullptr, 0, 0};
-    StringBuilder_AppendValue(&sb, sides[i]);
+    Value_StringBuilderAppendValue(&sb, sides[i]);
     std::snprintf(texts[i], sizeof leftText, "%s", sb.text != nullptr ? sb.text : "");
-    StringBuilder_Free(&sb);
+    Value_StringBuilderFree(&sb);
   }
   bw::Value_RuntimeReportError("invalid type for %s lhs=%s (type=%d), rhs=%s (type=%d)", symbol, leftText,
                                int(left->Kind()), rightText, int(right->Kind()));
 }
 
-void RValue_RepeatString(RValue* value, const RValue* string) {
+void bw::Value_RepeatString(RValue* value, const RValue* string) {
   const int32_t count = RValue_ToInt32(value);
   const SharedString* record = string->str;
   const char* text = record != nullptr && record->text != nullptr ? record->text : "";
@@ -98,13 +98,13 @@ void RValue_RepeatString(RValue* value, const RValue* string) {
   }
   StringBuilder sb = {nullptr, 0, 0};
   if (total > 0) {
-    char* out = StringBuilder_Reserve(&sb, int32_t(total));
+    char* out = Value_StringBuilderReserve(&sb, int32_t(total));
     for (int32_t i = 0; i < count; ++i) std::memcpy(out + int64_t(i) * length, text, size_t(length));
     out[total] = '\0';
     sb.length = int32_t(total);
   }
   bw::Value_AssignString(value, sb.text != nullptr ? sb.text : "");
-  StringBuilder_Free(&sb);
+  Value_StringBuilderFree(&sb);
 }
 
 namespace bw {
@@ -144,7 +144,7 @@ RValue* Value_AddAssignSlow(RValue* value, const RValue* right) {
       break;
     }
     default:
-      RValue_ReportInvalidOperands("+=", value, right);
+      Value_ReportInvalidOperands("+=", value, right);
       break;
   }
   return value;
@@ -184,7 +184,7 @@ RValue* Value_SubAssignSlow(RValue* value, const RValue* right) {
       break;
     }
     default:
-      RValue_ReportInvalidOperands("-=", value, right);
+      Value_ReportInvalidOperands("-=", value, right);
       break;
   }
   return value;
@@ -195,7 +195,7 @@ RValue* Value_MulAssignSlow(RValue* value, const RValue* right) {
   const uint32_t word = value->kind;
   if (rk == KIND_STRING &&
       (word == KIND_REAL || word == KIND_INT32 || word == KIND_INT64 || word == KIND_BOOL)) {
-    RValue_RepeatString(value, right);
+    Value_RepeatString(value, right);
     return value;
   }
   switch (value->Kind()) {
@@ -226,7 +226,7 @@ RValue* Value_MulAssignSlow(RValue* value, const RValue* right) {
       break;
     }
     default:
-      RValue_ReportInvalidOperands("*=", value, right);
+      Value_ReportInvalidOperands("*=", value, right);
       break;
   }
   return value;
@@ -253,7 +253,7 @@ RValue* Value_DivAssignSlow(RValue* value, const RValue* right) {
       break;
     case KIND_INT64:
       if (rk == KIND_PTR) {
-        RValue_ReportInvalidOperands("/=", value, right);
+        Value_ReportInvalidOperands("/=", value, right);
       } else if (rk == KIND_INT32) {
         if (IntDivisorUsable(right->i32, kDivideByZero)) StoreInt64(value, Div64(value->i64, right->i32));
       } else if (rk == KIND_INT64) {
@@ -266,14 +266,14 @@ RValue* Value_DivAssignSlow(RValue* value, const RValue* right) {
     case KIND_REAL:
     case KIND_BOOL:
       if (rk == KIND_PTR) {
-        RValue_ReportInvalidOperands("/=", value, right);
+        Value_ReportInvalidOperands("/=", value, right);
       } else {
         const double r = RealOf(right);
         StoreReal(value, value->real / r);
       }
       break;
     default:
-      RValue_ReportInvalidOperands("/=", value, right);
+      Value_ReportInvalidOperands("/=", value, right);
       break;
   }
   return value;
@@ -281,7 +281,7 @@ RValue* Value_DivAssignSlow(RValue* value, const RValue* right) {
 
 }  // namespace bw
 
-RValue* RValue_ModAssign(RValue* value, const RValue* right) {
+RValue* bw::Value_ModAssign(RValue* value, const RValue* right) {
   using bw::IntDivisorUsable;
   using bw::RealOf;
   using bw::RealRemainder;
@@ -301,7 +301,7 @@ RValue* RValue_ModAssign(RValue* value, const RValue* right) {
     }
     case KIND_INT32:
       if (rk == KIND_PTR) {
-        RValue_ReportInvalidOperands("%=", value, right);
+        Value_ReportInvalidOperands("%=", value, right);
       } else if (rk == KIND_INT32) {
         if (IntDivisorUsable(right->i32, kModByZero)) StoreInt32(value, Rem32(value->i32, right->i32));
       } else if (rk == KIND_INT64) {
@@ -313,7 +313,7 @@ RValue* RValue_ModAssign(RValue* value, const RValue* right) {
       break;
     case KIND_INT64:
       if (rk == KIND_PTR) {
-        RValue_ReportInvalidOperands("%=", value, right);
+        Value_ReportInvalidOperands("%=", value, right);
       } else if (rk == KIND_INT32) {
         if (IntDivisorUsable(right->i32, kModByZero)) StoreInt64(value, Rem64(value->i64, right->i32));
       } else if (rk == KIND_INT64) {
@@ -326,14 +326,14 @@ RValue* RValue_ModAssign(RValue* value, const RValue* right) {
     case KIND_REAL:
     case KIND_BOOL:
       if (rk == KIND_PTR) {
-        RValue_ReportInvalidOperands("%=", value, right);
+        Value_ReportInvalidOperands("%=", value, right);
       } else {
         const double r = RealOf(right);
         StoreReal(value, RealRemainder(value->real, r));
       }
       break;
     default:
-      RValue_ReportInvalidOperands("%=", value, right);
+      Value_ReportInvalidOperands("%=", value, right);
       break;
   }
   return value;
@@ -358,7 +358,7 @@ RValue* bw::Value_AddAssignIntSlow(RValue* value, int32_t n) {
       RValue right;
       right.flags = 0;
       RValue_InitRealFromInt(&right, n);
-      RValue_ReportInvalidOperands("+=", value, &right);
+      Value_ReportInvalidOperands("+=", value, &right);
       break;
     }
   }
@@ -383,7 +383,7 @@ inline RValue* CopyThenApply(RValue* dest, const RValue* left, Apply apply) {
 
 }  // namespace
 
-RValue* AddSlow(RValue* dest, const RValue* left, const RValue* right) {
+RValue* Value_AddSlow(RValue* dest, const RValue* left, const RValue* right) {
   // Two strings: the joined record is made from the operands' records as they stand. The general
   // form's copy of left takes a count of left's record that the join drops again at once: two
   // atomic changes of a count shared with the collector thread, for the same result. Where the
@@ -408,37 +408,37 @@ RValue* AddSlow(RValue* dest, const RValue* left, const RValue* right) {
   return CopyThenApply(dest, left,
                                            [right](RValue* d) { RValue_AddAssign(d, right); });
 }
-RValue* AddIntSlow(RValue* dest, const RValue* left, int32_t right) {
+RValue* Value_AddIntSlow(RValue* dest, const RValue* left, int32_t right) {
   return CopyThenApply(dest, left,
                                            [right](RValue* d) { RValue_AddAssignInt(d, right); });
 }
-RValue* SubSlow(RValue* dest, const RValue* left, const RValue* right) {
+RValue* Value_SubSlow(RValue* dest, const RValue* left, const RValue* right) {
   return CopyThenApply(dest, left,
                                            [right](RValue* d) { RValue_SubAssign(d, right); });
 }
-RValue* MulSlow(RValue* dest, const RValue* left, const RValue* right) {
+RValue* Value_MulSlow(RValue* dest, const RValue* left, const RValue* right) {
   return CopyThenApply(dest, left,
                                            [right](RValue* d) { RValue_MulAssign(d, right); });
 }
-RValue* MulRealSlow(RValue* dest, const RValue* left, double right) {
+RValue* Value_MulRealSlow(RValue* dest, const RValue* left, double right) {
   const RValue r = RealConstant(right);
-  return MulSlow(dest, left, &r);
+  return Value_MulSlow(dest, left, &r);
 }
-RValue* DivSlow(RValue* dest, const RValue* left, const RValue* right) {
+RValue* Value_DivSlow(RValue* dest, const RValue* left, const RValue* right) {
   return CopyThenApply(dest, left,
                                            [right](RValue* d) { RValue_DivAssign(d, right); });
 }
 
 }  // namespace bw
 
-RValue* RValue_Mod(RValue* dest, const RValue* left, const RValue* right) {
+RValue* bw::Value_Mod(RValue* dest, const RValue* left, const RValue* right) {
   return bw::CopyThenApply(dest, left,
-                                               [right](RValue* d) { RValue_ModAssign(d, right); });
+                                               [right](RValue* d) { Value_ModAssign(d, right); });
 }
 
 double bw::Value_ToRealSlow(const RValue* v) { return bw::RealOf(v); }
 
-RValue* RValue_Increment(RValue* value) {
+RValue* bw::Value_Increment(RValue* value) {
   if (value->Kind() == KIND_STRING) {
     bw::Value_AssignReal(value, bw::Value_ToReal(value) + 1.0);
     return value;
@@ -449,7 +449,7 @@ RValue* RValue_Increment(RValue* value) {
 RValue* bw::Value_PostIncrementSlow(RValue* value, RValue* out) {
   RValue_CopyInit(out, value);
   try {
-    RValue_Increment(value);
+    Value_Increment(value);
   } catch (...) {
     Value_ReleaseIfRefNoThrow(out);
     throw;

@@ -129,7 +129,7 @@ bool Value_ObjectGetVariable(VxObjectBase* object, int32_t id, int32_t arrayInde
 
 }  // namespace bw
 
-bool Variable_SetOnObject(VxObjectBase* object, int32_t id, int32_t arrayIndex, RValue* value) {
+bool bw::Value_VariableSetOnObject(VxObjectBase* object, int32_t id, int32_t arrayIndex, RValue* value) {
   if (bw::Object_SetPlainMemberAtHome(object, id, arrayIndex, value)) return true;
   const bool isInstance = object->objectKind == 1;
   if (isInstance && RollbackGameRunning) {

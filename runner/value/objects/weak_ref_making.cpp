@@ -16,9 +16,9 @@
 CWeakRef::CWeakRef() : VxObjectBase(0, KIND_UNSET) {
   objectKind = OBJECT_KIND_WEAKREF;
   RegisterWithCollector();
-  bw::Struct_InitPlain(this);
+  bw::Value_StructInitPlain(this);
   className = "WeakRef";
-  VxObjectBase* accessor = Accessor_Create(this, CWeakRef_RefGetter, nullptr);
+  VxObjectBase* accessor = bw::Value_AccessorCreate(this, bw::Value_CWeakRefRefGetter, nullptr);
   if (accessor != nullptr && IsExtensible()) {
     RValue* slot = GetOwnSlot(bw::Value_VariableGetOrAddId("ref"));
     RValue_ReleaseIfRef(slot);
@@ -29,8 +29,8 @@ CWeakRef::CWeakRef() : VxObjectBase(0, KIND_UNSET) {
   }
 }
 
-RValue& CWeakRef_RefGetter(CInstance* self, CInstance*, RValue& result, int argc,
-                           RValue** args) {
+RValue& bw::Value_CWeakRefRefGetter(CInstance* self, CInstance*, RValue& result, int argc,
+                                    RValue** args) {
   if (argc >= 1 && (args[0]->kind & KIND_MASK) == KIND_INT64 &&
       args[0]->i64 == INT64_C(-2147483648)) {
     const CWeakRef* ref = reinterpret_cast<const CWeakRef*>(bw::AsObject(self));
@@ -60,7 +60,7 @@ void weak_ref_create(RValue& result, CInstance* self, CInstance* other, int argc
     target = args[0].obj;
   } else if (k == KIND_REAL || k == KIND_INT32 || k == KIND_INT64 || k == KIND_BOOL ||
              k == KIND_REF) {
-    target = bw::AsObject(InstanceIterator_FirstOf(self, other, RValue_ToInt32(&args[0])));
+    target = bw::AsObject(bw::Value_InstanceIteratorFirstOf(self, other, RValue_ToInt32(&args[0])));
   }
   if (target == nullptr) {
     bw::Value_RuntimeReportError("invalid argument passed to weak_ref_create");

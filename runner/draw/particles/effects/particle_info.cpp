@@ -20,7 +20,7 @@ namespace {
 VxObjectBase* NewStruct(RValue* v) {
   v->flags = 0;
   RValue_InitNewStruct(v);
-  Struct_InitPlain(v->obj);
+  Value_StructInitPlain(v->obj);
   return v->obj;
 }
 
