@@ -1,4 +1,4 @@
-// Calls by id: a built-in through Builtin_Call and a compiled method value through Method_Call.
+// Calls by id: a built-in through Builtin_Call and a compiled method value through Value_MethodCall.
 
 #include <benchmark/benchmark.h>
 
@@ -58,7 +58,7 @@ static void BM_MethodCallCompiled(benchmark::State& state) {
   RValue_InitReal(&result, 0);
   RValue* args[] = {&a, &b};
   for (auto _ : state) {
-    Method_Call(nullptr, nullptr, result, 2, method, args);
+    Value_MethodCall(nullptr, nullptr, result, 2, method, args);
     benchmark::DoNotOptimize(result.real);
   }
 }
@@ -78,7 +78,7 @@ static void BM_MethodCallNative(benchmark::State& state) {
   RValue_InitReal(&result, 0);
   RValue* args[] = {&a, &b};
   for (auto _ : state) {
-    Method_Call(nullptr, nullptr, result, 2, method, args);
+    Value_MethodCall(nullptr, nullptr, result, 2, method, args);
     benchmark::DoNotOptimize(result.real);
   }
 }

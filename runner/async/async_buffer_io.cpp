@@ -248,7 +248,7 @@ void Async_GroupReset() {
 void Async_Builtin_buffer_save_async(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Value_AssignReal(&result, -1);
   int32_t index = Arg_GetInt32(args, 0);
-  std::string name = Arg_GetString(args, 1);
+  std::string name = Value_ArgGetString(args, 1);
   int32_t offset = Arg_GetInt32(args, 2);
   int32_t size = Arg_GetInt32(args, 3);
   Value_AssignReal(&result, Async_BufferSave(index, name.c_str(), offset, size, nullptr, nullptr,
@@ -258,7 +258,7 @@ void Async_Builtin_buffer_save_async(RValue& result, CInstance*, CInstance*, int
 void Async_Builtin_buffer_load_async(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Value_AssignReal(&result, -1);
   int32_t index = Arg_GetInt32(args, 0);
-  std::string name = Arg_GetString(args, 1);
+  std::string name = Value_ArgGetString(args, 1);
   int32_t offset = Arg_GetInt32(args, 2);
   int32_t size = Arg_GetInt32(args, 3);
   Value_AssignReal(&result, Async_BufferLoad(index, name.c_str(), offset, size, nullptr, nullptr,
@@ -271,7 +271,7 @@ void Async_Builtin_buffer_async_group_begin(RValue&, CInstance*, CInstance*, int
     Value_RuntimeReportErrorText("only one buffer group at a time");
     return;
   }
-  std::string name = Arg_GetString(args, 0);
+  std::string name = Value_ArgGetString(args, 0);
   if (name.find_first_of(" \t\r\n\\/") != std::string::npos) {
     Value_RuntimeReportErrorText("Group name should not contain whitespace or slash characters.");
     return;
@@ -311,9 +311,9 @@ void Async_Builtin_buffer_async_group_option(RValue& result, CInstance*, CInstan
                                        RValue* args) {
   Value_AssignReal(&result, 0);
   if (argc < 1 || args[0].Kind() == KIND_UNDEFINED) return;
-  std::string option = Arg_GetString(args, 0);
+  std::string option = Value_ArgGetString(args, 0);
   AsyncGroupOptions& o = g_group.options;
-  auto text = [&]() { return std::string(argc > 1 ? Arg_GetString(args, 1) : ""); };
+  auto text = [&]() { return std::string(argc > 1 ? Value_ArgGetString(args, 1) : ""); };
   auto integer = [&]() { return argc > 1 ? Arg_GetInt32(args, 1) : 0; };
   std::string* kept = nullptr;
   if (option == "subtitle") kept = &o.subtitle;

@@ -49,7 +49,7 @@ void CallDeferred(const RValue& function, RValue* argument) {
   bw::InitUndefined(&result.value);
   result.value.flags = 0;
   RValue* args[1] = {argument};
-  Method_Call(global, global, result.value, 1, function, args);
+  Value_MethodCall(global, global, result.value, 1, function, args);
 }
 
 void RunDeferredCalls() {

@@ -169,7 +169,7 @@ std::string Async_HttpHeaderTextFromMap(int32_t map, int32_t* contentLength, boo
 
 void http_get(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::CheckWallpaper("http_get");
-  const char* url = Arg_GetString(args, 0);
+  const char* url = bw::Value_ArgGetString(args, 0);
   if (!bw::IsWebAddress(url)) return bw::SetId(result, -1);
   const int32_t id = bw::Async_NextRequestId();
   bw::Async_HttpGet(url, bw::Async_HttpTextResult, nullptr, nullptr, bw::Async_HttpConnectTimeout());
@@ -178,8 +178,8 @@ void http_get(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 
 void http_get_file(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::CheckWallpaper("http_get_file");
-  const char* url = Arg_GetString(args, 0);
-  const char* file = Arg_GetString(args, 1);
+  const char* url = bw::Value_ArgGetString(args, 0);
+  const char* file = bw::Value_ArgGetString(args, 1);
   if (!bw::IsWebAddress(url)) return bw::SetId(result, -1);
   const std::string resolved = bw::Io_ResolveSavePath(file ? file : "");
   if (!resolved.empty()) bw::Io_FileCreateParentDirectory(resolved.c_str());
@@ -190,8 +190,8 @@ void http_get_file(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 
 void http_post_string(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::CheckWallpaper("http_post_string");
-  const char* url = Arg_GetString(args, 0);
-  const char* body = Arg_GetString(args, 1);
+  const char* url = bw::Value_ArgGetString(args, 0);
+  const char* body = bw::Value_ArgGetString(args, 1);
   if (!bw::IsWebAddress(url)) return bw::SetId(result, -1);
   const int32_t id = bw::Async_NextRequestId();
   bw::Async_HttpPost(url, body, bw::Async_HttpTextResult, nullptr, nullptr, bw::Async_HttpConnectTimeout());
@@ -200,8 +200,8 @@ void http_post_string(RValue& result, CInstance*, CInstance*, int, RValue* args)
 
 void http_request(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::CheckWallpaper("http_request");
-  const char* url = Arg_GetString(args, 0);
-  const char* method = Arg_GetString(args, 1);
+  const char* url = bw::Value_ArgGetString(args, 0);
+  const char* method = bw::Value_ArgGetString(args, 1);
   int32_t contentLength = -1;
   const char* bodyText = nullptr;
   IBuffer* buffer = nullptr;

@@ -385,8 +385,8 @@ void VxZipFile::ReleaseDeferred(bool keepMap, GCDeferredRelease* list) {
 
 void zip_unzip(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::Value_AssignReal(&result, 0);
-  std::string name = Arg_GetString(args, 0);
-  std::string folder = Arg_GetString(args, 1);
+  std::string name = bw::Value_ArgGetString(args, 0);
+  std::string folder = bw::Value_ArgGetString(args, 1);
   std::string zipPath = bw::Io_ResolveExistingOrSavePath(name);
   std::string target = bw::Io_ResolveSavePath(folder);
   if (target.empty()) return;
@@ -395,8 +395,8 @@ void zip_unzip(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 
 void zip_unzip_async(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::Value_AssignReal(&result, -1);
-  std::string name = Arg_GetString(args, 0);
-  std::string folder = Arg_GetString(args, 1);
+  std::string name = bw::Value_ArgGetString(args, 0);
+  std::string folder = bw::Value_ArgGetString(args, 1);
   std::string zipPath = bw::Io_ResolveExistingOrSavePath(name);
   std::string target = bw::Io_ResolveSavePath(folder);
   if (target.empty()) return;

@@ -24,7 +24,7 @@ namespace {
 // read unranged (silent for script_exists).
 int32_t FunctionIdArg(const RValue* args, int i, bool lenient) {
   if (IsMethodValue(&args[i])) return Method_GetFunctionIndex(&args[i]);
-  return Arg_GetHandleInRange(args, i, bw::kHandleScript, Value_ScriptCount(), nullptr, true, lenient);
+  return Value_ArgGetHandleInRange(args, i, bw::kHandleScript, Value_ScriptCount(), nullptr, true, lenient);
 }
 
 // A constructor function may be run through these calls: the pending-new count is 1 for the
@@ -89,8 +89,8 @@ void F_script_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args
     if (m->name != nullptr) Base_ResultSetString(result, m->name);
     return;
   }
-  const int32_t id = Arg_GetHandleInRange(args, 0, bw::kHandleScript, Value_ScriptCount(), nullptr,
-                                          true, false);
+  const int32_t id = Value_ArgGetHandleInRange(args, 0, bw::kHandleScript, Value_ScriptCount(), nullptr,
+                                               true, false);
   if (id < 0) {
     Base_ResultSetString(result, "<undefined>");
   } else if (id >= 100000) {

@@ -42,7 +42,7 @@ RValue& SumScript(CInstance*, CInstance*, RValue& result, int argc, RValue** arg
 void ProbeBuiltin(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   g_seen.argc = argc;
   g_seen.sum = argc > 0 ? args[0].real : 0;
-  g_seen.current = BuiltinFunction_Name(CurrentBuiltin());
+  g_seen.current = Value_BuiltinFunctionName(CurrentBuiltin());
   RValue_InitReal(&result, 42);
 }
 

@@ -314,8 +314,8 @@ void CConfigurableTimeSource::Fire() {
   RValue callee = callbackProxy != nullptr ? callbackProxy->method : callbackValue;
   CallbackRunningScope scope(this);
   auto* global = reinterpret_cast<CInstance*>(bw::g_globalObject);
-  Method_Call(global, global, scope.scratch, static_cast<int>(argumentPointers.size()), callee,
-              argumentPointers.empty() ? nullptr : argumentPointers.data());
+  bw::Value_MethodCall(global, global, scope.scratch, static_cast<int>(argumentPointers.size()), callee,
+                       argumentPointers.empty() ? nullptr : argumentPointers.data());
 }
 
 void CConfigurableTimeSource::SetCallback(const RValue* callback) {

@@ -18,7 +18,7 @@ namespace {
 
 int32_t SourceArg(RValue* args, int index) {
   // Unregistered ids are answered by the back end's console message, not by the reader.
-  return Arg_GetHandleChecked(args, index, bw::kHandleTimeSource, nullptr, true, false);
+  return Value_ArgGetHandleChecked(args, index, bw::kHandleTimeSource, nullptr, true, false);
 }
 
 void SetRealOrUndefined(RValue& result, double value) {

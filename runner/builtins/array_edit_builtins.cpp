@@ -40,7 +40,7 @@ void array_resize(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
     bw::Value_RuntimeReportError("array_resize :: takes 2 arguments");
     return;
   }
-  ScriptArray* array = Arg_GetArray(args, 0, true);
+  ScriptArray* array = bw::Value_ArgGetArray(args, 0, true);
   if (array == nullptr) return;
   ScriptArray_SetLength(array, Arg_GetInt32(args, 1));
 }
@@ -50,7 +50,7 @@ void array_push(RValue&, CInstance* self, CInstance*, int argc, RValue* args) {
     bw::Value_RuntimeReportError("array_push :: argument 0 is not an array");
     return;
   }
-  ScriptArray* array = Arg_GetArray(args, 0, true);
+  ScriptArray* array = bw::Value_ArgGetArray(args, 0, true);
   if (array == nullptr || argc < 2) return;
   const int64_t length = array->length;
   if (!bw::FitsLength(length + argc - 1)) return;
@@ -66,7 +66,7 @@ void array_pop(RValue& result, CInstance* self, CInstance*, int argc, RValue* ar
     bw::Value_RuntimeReportError("array_pop :: argument 0 is not an array");
     return;
   }
-  ScriptArray* array = Arg_GetArray(args, 0, true);
+  ScriptArray* array = bw::Value_ArgGetArray(args, 0, true);
   if (array == nullptr || array->length == 0) return;
   RValue_GetIndexed(&result, &args[0], bw::AsObject(self), array->length - 1, false, false);
   ScriptArray_SetLength(array, array->length - 1);
@@ -77,7 +77,7 @@ void array_shift(RValue& result, CInstance* self, CInstance*, int argc, RValue* 
     bw::Value_RuntimeReportError("array_shift :: argument 0 is not an array");
     return;
   }
-  ScriptArray* array = Arg_GetArray(args, 0, true);
+  ScriptArray* array = bw::Value_ArgGetArray(args, 0, true);
   if (array == nullptr || array->length == 0) return;
   RValue_GetIndexed(&result, &args[0], bw::AsObject(self), 0, false, false);
   RValue* elements = array->elements;
@@ -94,7 +94,7 @@ void array_insert(RValue&, CInstance* self, CInstance*, int argc, RValue* args) 
     bw::Value_RuntimeReportError("array_insert :: takes at least 3 arguments.");
     return;
   }
-  ScriptArray* array = Arg_GetArray(args, 0, true);
+  ScriptArray* array = bw::Value_ArgGetArray(args, 0, true);
   if (array == nullptr) return;
   const int32_t length = array->length;
   int32_t index = Arg_GetInt32(args, 1);
@@ -121,7 +121,7 @@ void array_delete(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
     bw::Value_RuntimeReportError("array_delete :: takes 3 arguments.");
     return;
   }
-  ScriptArray* array = Arg_GetArray(args, 0, true);
+  ScriptArray* array = bw::Value_ArgGetArray(args, 0, true);
   if (array == nullptr) return;
   const bw::ArrayRange range =
       bw::Builtins_ArrayRangeMake(array->length, Arg_GetReal(args, 1), Arg_GetReal(args, 2));
@@ -142,7 +142,7 @@ void array_first(RValue& result, CInstance* self, CInstance*, int argc, RValue* 
     bw::Value_RuntimeReportError("array_first :: argument 0 is not an array");
     return;
   }
-  ScriptArray* array = Arg_GetArray(args, 0, false);
+  ScriptArray* array = bw::Value_ArgGetArray(args, 0, false);
   if (array == nullptr || array->length == 0) return;
   RValue_GetIndexed(&result, &args[0], bw::AsObject(self), 0, false, false);
 }
@@ -152,7 +152,7 @@ void array_last(RValue& result, CInstance* self, CInstance*, int argc, RValue* a
     bw::Value_RuntimeReportError("array_last :: argument 0 is not an array");
     return;
   }
-  ScriptArray* array = Arg_GetArray(args, 0, false);
+  ScriptArray* array = bw::Value_ArgGetArray(args, 0, false);
   if (array == nullptr || array->length == 0) return;
   RValue_GetIndexed(&result, &args[0], bw::AsObject(self), array->length - 1, false, false);
 }
@@ -162,9 +162,9 @@ void array_copy(RValue&, CInstance* self, CInstance*, int argc, RValue* args) {
     bw::Value_RuntimeReportError("array_copy :: takes 5 arguments");
     return;
   }
-  ScriptArray* destination = Arg_GetArray(args, 0, true);
+  ScriptArray* destination = bw::Value_ArgGetArray(args, 0, true);
   if (destination == nullptr) return;
-  ScriptArray* source = Arg_GetArray(args, 2, false);
+  ScriptArray* source = bw::Value_ArgGetArray(args, 2, false);
   if (source == nullptr) return;
   const double sourceIndex = Arg_GetReal(args, 3);
   const double count = Arg_GetReal(args, 4);
@@ -190,7 +190,7 @@ void array_concat(RValue& result, CInstance*, CInstance*, int argc, RValue* args
   bw::NewArrayValue(result);
   int64_t total = 0;
   for (int i = 0; i < argc; ++i) {
-    ScriptArray* array = Arg_GetArray(args, i, false);
+    ScriptArray* array = bw::Value_ArgGetArray(args, i, false);
     if (array == nullptr && args[i].Kind() != KIND_ARRAY) return;  // reported
     if (array != nullptr) total += array->length;
   }

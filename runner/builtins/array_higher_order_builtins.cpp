@@ -81,9 +81,9 @@ bool Begin(Visit& visit, CInstance* self, CInstance* other, int argc, RValue* ar
   }
   visit.self = self;
   visit.other = other;
-  visit.array = Arg_GetArray(args, 0, mutableArray);
+  visit.array = Value_ArgGetArray(args, 0, mutableArray);
   if (visit.array == nullptr) return false;
-  visit.function = Arg_GetCallable(args, 1, self, other);
+  visit.function = Value_ArgGetCallable(args, 1, self, other);
   if (visit.function == nullptr) return false;
   visit.range = Builtins_ArrayRangeFromArgs(visit.array->length, argc, args, offsetAt, countAt);
   return visit.range.count > 0;
@@ -99,7 +99,7 @@ void array_create_ext(RValue& result, CInstance* self, CInstance* other, int arg
     bw::Value_RuntimeReportError("array_create_ext : requires at least 2 arguments");
     return;
   }
-  const RValue* function = Arg_GetCallable(args, 1, self, other);
+  const RValue* function = bw::Value_ArgGetCallable(args, 1, self, other);
   if (function == nullptr) return;
   const int32_t size = Arg_GetInt32(args, 0);
   if (size <= 0) return;

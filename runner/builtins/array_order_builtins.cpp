@@ -163,13 +163,13 @@ void array_sort(RValue&, CInstance* self, CInstance* other, int argc, RValue* ar
     bw::Value_RuntimeReportError("array_sort :: takes 2 arguments");
     return;
   }
-  ScriptArray* array = Arg_GetArray(args, 0, true);
+  ScriptArray* array = bw::Value_ArgGetArray(args, 0, true);
   if (array == nullptr) return;
   if (args[1].Kind() == KIND_BOOL) {
     if (array->length > 1) bw::SortByOrder(array, args[1].real != 0.0);
     return;
   }
-  const RValue* function = Arg_GetCallable(args, 1, self, other);
+  const RValue* function = bw::Value_ArgGetCallable(args, 1, self, other);
   if (function == nullptr || array->length < 2) return;
   bw::SortByScript(&args[0], array, function, self, other);
 }
@@ -180,7 +180,7 @@ void array_reverse(RValue& result, CInstance*, CInstance*, int argc, RValue* arg
     bw::Value_RuntimeReportError("array_reverse :: argument 0 is not an array");
     return;
   }
-  ScriptArray* array = Arg_GetArray(args, 0, false);
+  ScriptArray* array = bw::Value_ArgGetArray(args, 0, false);
   if (array == nullptr) return;
   const bw::ArrayRange range = bw::Builtins_ArrayRangeFromArgs(array->length, argc, args, 1, 2);
   for (int32_t k = 0; k < range.count; ++k) {
@@ -194,7 +194,7 @@ void array_reverse_ext(RValue& result, CInstance*, CInstance*, int argc, RValue*
     bw::Value_RuntimeReportError("array_reverse_ext :: argument 0 is not an array");
     return;
   }
-  ScriptArray* array = Arg_GetArray(args, 0, true);
+  ScriptArray* array = bw::Value_ArgGetArray(args, 0, true);
   if (array == nullptr) return;
   const bw::ArrayRange range = bw::Builtins_ArrayRangeFromArgs(array->length, argc, args, 1, 2);
   bw::ScriptArray_NoteReorder(array);
@@ -226,7 +226,7 @@ void array_shuffle(RValue& result, CInstance*, CInstance*, int argc, RValue* arg
     bw::Value_RuntimeReportError("array_shuffle :: argument 0 is not an array");
     return;
   }
-  ScriptArray* array = Arg_GetArray(args, 0, false);
+  ScriptArray* array = bw::Value_ArgGetArray(args, 0, false);
   if (array == nullptr) return;
   const bw::ArrayRange range = bw::Builtins_ArrayRangeFromArgs(array->length, argc, args, 1, 2);
   if (range.count == 0) return;
@@ -245,7 +245,7 @@ void array_shuffle_ext(RValue&, CInstance*, CInstance*, int argc, RValue* args) 
     bw::Value_RuntimeReportError("array_shuffle_ext :: argument 0 is not an array");
     return;
   }
-  ScriptArray* array = Arg_GetArray(args, 0, true);
+  ScriptArray* array = bw::Value_ArgGetArray(args, 0, true);
   if (array == nullptr) return;
   const bw::ArrayRange range = bw::Builtins_ArrayRangeFromArgs(array->length, argc, args, 1, 2);
   if (range.count == 0) return;

@@ -33,7 +33,7 @@ void array_contains(RValue& result, CInstance*, CInstance*, int argc, RValue* ar
     bw::Value_RuntimeReportError("array_contains : requires at least 2 arguments");
     return;
   }
-  const ScriptArray* array = Arg_GetArray(args, 0, false);
+  const ScriptArray* array = bw::Value_ArgGetArray(args, 0, false);
   if (array == nullptr) return;
   const bw::ArrayRange range = bw::Builtins_ArrayRangeFromArgs(array->length, argc, args, 2, 3);
   RValue_InitBool(&result, bw::FindInRange(array, range, &args[1]) >= 0);
@@ -45,7 +45,7 @@ void array_get_index(RValue& result, CInstance*, CInstance*, int argc, RValue* a
     bw::Value_RuntimeReportError("array_get_index : requires at least 2 arguments");
     return;
   }
-  const ScriptArray* array = Arg_GetArray(args, 0, false);
+  const ScriptArray* array = bw::Value_ArgGetArray(args, 0, false);
   if (array == nullptr) return;
   const bw::ArrayRange range = bw::Builtins_ArrayRangeFromArgs(array->length, argc, args, 2, 3);
   RValue_InitReal(&result, bw::FindInRange(array, range, &args[1]));
@@ -58,9 +58,9 @@ void array_contains_ext(RValue& result, CInstance*, CInstance*, int argc, RValue
     return;
   }
   const bool all = argc > 2 ? Arg_GetBool(args, 2) : false;
-  const ScriptArray* array = Arg_GetArray(args, 0, false);
+  const ScriptArray* array = bw::Value_ArgGetArray(args, 0, false);
   if (array == nullptr) return;
-  const ScriptArray* values = Arg_GetArray(args, 1, false);
+  const ScriptArray* values = bw::Value_ArgGetArray(args, 1, false);
   if (values == nullptr) {
     // An array value without a record holds no values, which every array contains.
     if (args[1].Kind() == KIND_ARRAY) RValue_InitBool(&result, true);

@@ -54,7 +54,7 @@ void array_union(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
   std::unordered_set<int64_t> seen;
   std::vector<const RValue*> kept;
   for (int i = 0; i < argc; ++i) {
-    const ScriptArray* array = Arg_GetArray(args, i, false);
+    const ScriptArray* array = bw::Value_ArgGetArray(args, i, false);
     if (array == nullptr) {
       if (args[i].Kind() != KIND_ARRAY) return;  // reported
       continue;
@@ -76,7 +76,7 @@ void array_intersection(RValue& result, CInstance*, CInstance*, int argc, RValue
   // hash -> the last argument (counted from 1) that held it, when every one before did too
   std::unordered_map<int64_t, int> marks;
   for (int i = 1; i < argc; ++i) {
-    const ScriptArray* array = Arg_GetArray(args, i, false);
+    const ScriptArray* array = bw::Value_ArgGetArray(args, i, false);
     if (array == nullptr) {
       if (args[i].Kind() != KIND_ARRAY) return;  // reported
       continue;
@@ -110,7 +110,7 @@ void array_unique(RValue& result, CInstance*, CInstance*, int argc, RValue* args
     bw::Value_RuntimeReportError("array_unique :: argument 0 is not an array");
     return;
   }
-  const ScriptArray* array = Arg_GetArray(args, 0, false);
+  const ScriptArray* array = bw::Value_ArgGetArray(args, 0, false);
   if (array == nullptr) return;
   const bw::ArrayRange range = bw::Builtins_ArrayRangeFromArgs(array->length, argc, args, 1, 2);
   std::unordered_set<int64_t> seen;
@@ -128,7 +128,7 @@ void array_unique_ext(RValue& result, CInstance* self, CInstance*, int argc, RVa
     bw::Value_RuntimeReportError("array_unique_ext :: argument 0 is not an array");
     return;
   }
-  const ScriptArray* array = Arg_GetArray(args, 0, true);
+  const ScriptArray* array = bw::Value_ArgGetArray(args, 0, true);
   if (array == nullptr) return;
   const bw::ArrayRange range = bw::Builtins_ArrayRangeFromArgs(array->length, argc, args, 1, 2);
   std::unordered_set<int64_t> seen;

@@ -48,7 +48,7 @@ class Cloning : public MiscWorld {
     RValue result;
     result.flags = 0;
     InitUndefined(&result);
-    Method_Call(nullptr, nullptr, result, 0, *Member(s, name), nullptr);
+    Value_MethodCall(nullptr, nullptr, result, 0, *Member(s, name), nullptr);
     RValue_ReleaseIfRef(&result);
   }
 };

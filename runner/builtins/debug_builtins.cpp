@@ -371,7 +371,7 @@ void show_debug_log(RValue&, CInstance*, CInstance*, int, RValue* args) {
 void debug_event(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   bw::NewStruct(result);
   VxObjectBase* report = result.obj;
-  const char* text = argc > 0 ? Arg_GetString(args, 0) : "";
+  const char* text = argc > 0 ? bw::Value_ArgGetString(args, 0) : "";
   if (text == nullptr) text = "";
   const bool quiet = argc == 2 && Arg_GetBool(args, 1);
   switch (bw::Match(text)) {

@@ -231,7 +231,7 @@ void ds_grid_write(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 void ds_grid_read(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   CDS_Array2D* g = bw::GridArg(args, 0);
   if (g == nullptr) return;
-  const char* text = Arg_GetString(args, 1);
+  const char* text = bw::Value_ArgGetString(args, 1);
   g->ReadFromText(text, argc == 3 && Arg_GetInt32(args, 2) > 0);
 }
 
@@ -242,7 +242,7 @@ void ds_grid_sort(RValue&, CInstance*, CInstance*, int, RValue* args) {
 void ds_grid_to_mp_grid(RValue&, CInstance* self, CInstance* other, int argc, RValue* args) {
   const int32_t dsGrid = Arg_GetInt32(args, 0);
   const int32_t grid = Arg_GetInt32(args, 1);
-  const RValue* function = argc >= 3 ? Arg_GetCallable(args, 2, self, other) : nullptr;
+  const RValue* function = argc >= 3 ? bw::Value_ArgGetCallable(args, 2, self, other) : nullptr;
   MotionGrid_FromDsGrid(dsGrid, grid, function);
 }
 

@@ -116,7 +116,7 @@ void ds_list_create(RValue& result, CInstance*, CInstance*, int, RValue*) {
 
 void ds_list_destroy(RValue&, CInstance*, CInstance*, int, RValue* args) {
   // Only the range is tested: a freed slot in range is ignored.
-  const int32_t h = Arg_GetHandleInRange(args, 0, DS_TYPE_LIST, bw::Ds_ListTable().count, nullptr, false, false);
+  const int32_t h = bw::Value_ArgGetHandleInRange(args, 0, DS_TYPE_LIST, bw::Ds_ListTable().count, nullptr, false, false);
   bw::Ds_ListDestroyIndex(h);
 }
 
@@ -203,7 +203,7 @@ void ds_list_write(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 void ds_list_read(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   CDS_List* l = ListArg(args, 0);
   if (l == nullptr) return;
-  const char* text = Arg_GetString(args, 1);
+  const char* text = bw::Value_ArgGetString(args, 1);
   const bool legacy = argc == 3 && Arg_GetInt32(args, 2) > 0;
   l->ReadFromText(text, legacy);
 }

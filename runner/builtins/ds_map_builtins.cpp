@@ -74,7 +74,7 @@ void ds_map_create(RValue& result, CInstance*, CInstance*, int argc, RValue* arg
 
 void ds_map_destroy(RValue&, CInstance*, CInstance*, int, RValue* args) {
   bw::DsLock hold;
-  const int32_t h = Arg_GetHandleInRange(args, 0, DS_TYPE_MAP, bw::Ds_MapTable().count, nullptr, false, false);
+  const int32_t h = bw::Value_ArgGetHandleInRange(args, 0, DS_TYPE_MAP, bw::Ds_MapTable().count, nullptr, false, false);
   bw::Ds_MapDestroyIndex(h);
 }
 
@@ -254,7 +254,7 @@ void ds_map_read(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   bw::DsLock hold;
   CDS_Dictionary* m = MapArg(args, 0);
   if (m == nullptr) return;
-  const char* text = Arg_GetString(args, 1);
+  const char* text = bw::Value_ArgGetString(args, 1);
   if (argc >= 3) Arg_GetInt32(args, 2);  // read for its type errors only
   m->ReadFromText(text);
 }

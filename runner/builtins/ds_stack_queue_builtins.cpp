@@ -130,7 +130,7 @@ void ds_stack_write(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 void ds_stack_read(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   CDS_Stack* s = bw::StackArg(args, 0);
   if (s == nullptr) return;
-  const char* text = Arg_GetString(args, 1);
+  const char* text = bw::Value_ArgGetString(args, 1);
   s->ReadFromText(text, argc == 3 && Arg_GetInt32(args, 2) > 0);
 }
 
@@ -178,7 +178,7 @@ void ds_queue_write(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 void ds_queue_read(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   CDS_Queue* q = bw::QueueArg(args, 0);
   if (q == nullptr) return;
-  const char* text = Arg_GetString(args, 1);
+  const char* text = bw::Value_ArgGetString(args, 1);
   q->ReadFromText(text, argc == 3 && Arg_GetInt32(args, 2) > 0);
 }
 
@@ -236,6 +236,6 @@ void ds_priority_write(RValue& result, CInstance*, CInstance*, int, RValue* args
 void ds_priority_read(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   CDS_Priority* p = bw::PriorityArg(args, 0);
   if (p == nullptr) return;
-  const char* text = Arg_GetString(args, 1);
+  const char* text = bw::Value_ArgGetString(args, 1);
   p->ReadFromText(text, argc == 3 && Arg_GetBool(args, 2));
 }

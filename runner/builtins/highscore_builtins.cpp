@@ -16,7 +16,7 @@ namespace {
 void F_HighscoreClear(RValue&, CInstance*, CInstance*, int, RValue*) { Highscore_Clear(); }
 
 void F_HighscoreAdd(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const char* name = Arg_GetString(args, 0);
+  const char* name = Value_ArgGetString(args, 0);
   Highscore_Add(name, Arg_GetInt32(args, 1));
 }
 

@@ -250,5 +250,5 @@ void method_call(RValue& result, CInstance* self, CInstance* other, int argc, RV
       for (RValue& x : v) bw::Value_ReleaseIfRefNoThrow(&x);
     }
   } release{values};
-  Method_Call(self, other, result, static_cast<int>(values.size()), args[0], pointers.data());
+  bw::Value_MethodCall(self, other, result, static_cast<int>(values.size()), args[0], pointers.data());
 }

@@ -275,7 +275,7 @@ const Stub kZero[] = {
 
 // The file name or text argument as text, whatever its kind.
 std::string Text(const RValue* value) {
-  if (value->Kind() == KIND_STRING) return Arg_GetString(value, 0);
+  if (value->Kind() == KIND_STRING) return Value_ArgGetString(value, 0);
   char* text = Value_RenderValueText(value);
   std::string out = text != nullptr ? text : "";
   MemoryManager::Free(text);
@@ -328,11 +328,11 @@ void F_CloudStringSave(RValue& r, CInstance*, CInstance*, int argc, RValue* args
 
 void F_CloudSynchronise(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, Async_NextRequestId()); }
 
-void F_AnalyticsEvent(RValue&, CInstance*, CInstance*, int, RValue* args) { (void)Arg_GetString(args, 0); }
+void F_AnalyticsEvent(RValue&, CInstance*, CInstance*, int, RValue* args) { (void)Value_ArgGetString(args, 0); }
 
 // Every key must be a string and every value a real; an unpaired last argument is ignored.
 void F_AnalyticsEventExt(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
-  (void)Arg_GetString(args, 0);
+  (void)Value_ArgGetString(args, 0);
   bool malformed = false;
   for (int i = 0; i < (argc - 1) / 2; ++i) {
     if (args[2 * i + 1].Kind() != KIND_STRING || args[2 * i + 2].Kind() != KIND_REAL) malformed = true;

@@ -96,7 +96,7 @@ void choose(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
 void random_set_seed(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::ReportIfSeedLocked();
   bw::RandomSetReal(result, 0.0);
-  bw::Io_RandomSetSeed(Arg_GetUInt32(args, 0));
+  bw::Io_RandomSetSeed(bw::Value_ArgGetUInt32(args, 0));
 }
 
 void random_get_seed(RValue& result, CInstance*, CInstance*, int, RValue*) {

@@ -64,7 +64,7 @@ int Sort_CompareByScript(const RValue* a, const RValue* b) {
   const SortComparatorEntry top = stack.back();
   bw::ComparisonValues values(a, b);
   RValue* argp[2] = {&values.args[0], &values.args[1]};
-  Method_Call(top.self, top.other, values.result, 2, top.callee, argp);
+  bw::Value_MethodCall(top.self, top.other, values.result, 2, top.callee, argp);
   return RValue_ToInt32(&values.result);
 }
 

@@ -60,27 +60,27 @@ void Filter(RValue& result, const char* text, bool letters, bool digits) {
 }  // namespace bw
 
 void string_upper(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::ConvertCase(result, Arg_GetString(args, 0), true);
+  bw::ConvertCase(result, bw::Value_ArgGetString(args, 0), true);
 }
 
 void string_lower(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::ConvertCase(result, Arg_GetString(args, 0), false);
+  bw::ConvertCase(result, bw::Value_ArgGetString(args, 0), false);
 }
 
 void string_letters(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::Filter(result, Arg_GetString(args, 0), true, false);
+  bw::Filter(result, bw::Value_ArgGetString(args, 0), true, false);
 }
 
 void string_digits(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::Filter(result, Arg_GetString(args, 0), false, true);
+  bw::Filter(result, bw::Value_ArgGetString(args, 0), false, true);
 }
 
 void string_lettersdigits(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::Filter(result, Arg_GetString(args, 0), true, true);
+  bw::Filter(result, bw::Value_ArgGetString(args, 0), true, true);
 }
 
 void string_hash_to_newline(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* text = Arg_GetString(args, 0);
+  const char* text = bw::Value_ArgGetString(args, 0);
   bw::ScopedBuilder out;
   bool afterBackslash = false;
   for (const char* p = text; *p != 0;) {

@@ -291,7 +291,7 @@ void ptr(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void handle_parse(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* text = Arg_GetString(args, 0);
+  const char* text = bw::Value_ArgGetString(args, 0);
   if (text == nullptr || std::strncmp(text, "ref ", 4) != 0) return;
   const std::string copy(text + 4);
   const size_t blank = copy.find(' ');
@@ -319,7 +319,7 @@ void ansi_char(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void ord(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* text = Arg_GetString(args, 0);
+  const char* text = bw::Value_ArgGetString(args, 0);
   const uint32_t cp = text != nullptr ? Utf8_PeekChar(text) : 0;
   RValue_ReleaseIfRef(&result);
   RValue_InitReal(&result, static_cast<double>(cp));

@@ -156,7 +156,7 @@ void SetByName(VxObjectBase* object, const char* name, RValue* value, const RVal
 
 // The set with a result of variable_struct_set_pre (valueFirst) and variable_struct_set_post.
 void SetWithResult(RValue& result, CInstance* self, CInstance* other, RValue* args, bool valueFirst) {
-  const char* name = Arg_GetString(args, 1);
+  const char* name = Value_ArgGetString(args, 1);
   if (name == nullptr) return;
   CheckSetName(name, valueFirst ? "illegal to use empty names"
                                 : "variable_struct_set: illegal to use empty names");
@@ -233,7 +233,7 @@ bool AnySelectedHas(int32_t target, CInstance* self, CInstance* other, int32_t i
 using bw::InitUndefined;
 
 void variable_global_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t id = bw::ReadId(Arg_GetString(args, 0));
+  const int32_t id = bw::ReadId(bw::Value_ArgGetString(args, 0));
   bool exists = false;
   if (id >= 0 && bw::GlobalObject() != nullptr) {
     RValue out;
@@ -247,7 +247,7 @@ void variable_global_exists(RValue& result, CInstance*, CInstance*, int, RValue*
 }
 
 void variable_global_get(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* name = Arg_GetString(args, 0);
+  const char* name = bw::Value_ArgGetString(args, 0);
   if (name == nullptr) return;
   const int32_t builtin = bw::Value_BuiltinVariableFind(name);
   if (builtin >= 0) {
@@ -263,7 +263,7 @@ void variable_global_get(RValue& result, CInstance*, CInstance*, int, RValue* ar
 }
 
 void variable_global_set(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const char* name = Arg_GetString(args, 0);
+  const char* name = bw::Value_ArgGetString(args, 0);
   if (name == nullptr) return;
   const int32_t builtin = bw::Value_BuiltinVariableFind(name);
   if (builtin >= 0) {
@@ -280,7 +280,7 @@ void variable_global_set(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void variable_instance_exists(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
-  const char* name = Arg_GetString(args, 1);
+  const char* name = bw::Value_ArgGetString(args, 1);
   const int32_t id = bw::ReadIdOf(args[1], name);
   if (bw::IsObjectValue(args[0])) {
     bw::VariableSetBool(result, bw::HasVariableId(args[0].obj, id));
@@ -299,7 +299,7 @@ void struct_exists_from_hash(RValue& result, CInstance* self, CInstance* other, 
 }
 
 void variable_instance_get(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
-  const char* name = Arg_GetString(args, 1);
+  const char* name = bw::Value_ArgGetString(args, 1);
   VxObjectBase* object = bw::FirstTarget(args[0], self, other);
   const int32_t id = bw::ReadIdOf(args[1], name);
   if (object == nullptr || id < 0) return;
@@ -339,7 +339,7 @@ void struct_get_from_hash(RValue& result, CInstance* self, CInstance* other, int
 }
 
 void variable_instance_set(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
-  const char* name = Arg_GetString(args, 1);
+  const char* name = bw::Value_ArgGetString(args, 1);
   if (name == nullptr) return;
   bw::SetByName(bw::FirstTarget(args[0], self, other), name, &args[2], &args[1]);
 }
@@ -377,7 +377,7 @@ void variable_instance_names_count(RValue& result, CInstance* self, CInstance* o
 }
 
 void variable_struct_remove(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
-  bw::RemoveByName(bw::FirstTarget(args[0], self, other), Arg_GetString(args, 1));
+  bw::RemoveByName(bw::FirstTarget(args[0], self, other), bw::Value_ArgGetString(args, 1));
 }
 
 void Direct_variable_struct_remove(CInstance* self, CInstance* other, const RValue* target,
@@ -392,7 +392,7 @@ void struct_remove_from_hash(RValue&, CInstance* self, CInstance* other, int, RV
 }
 
 void variable_get_hash(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* name = Arg_GetString(args, 0);
+  const char* name = bw::Value_ArgGetString(args, 0);
   if (name == nullptr) return;
   RValue_InitReal(&result, std::strcmp(name, "@@Dispose@@") == 0 ? -1 : bw::Value_VariableGetOrAddId(name));
 }
@@ -402,7 +402,7 @@ void struct_foreach(RValue&, CInstance* self, CInstance* other, int, RValue* arg
     bw::Value_RuntimeReportError("struct_foreach :: argument 0 should be of type struct");
     return;
   }
-  RValue* function = Arg_GetCallable(args, 1, self, other);
+  RValue* function = bw::Value_ArgGetCallable(args, 1, self, other);
   if (function == nullptr) return;
   VxObjectBase* object = args[0].obj;
   GCRoots_Push(object);
@@ -447,8 +447,8 @@ void static_get(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void static_set(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  VxObjectBase* target = Arg_GetStruct(args, 0);
-  VxObjectBase* statics = Arg_GetStruct(args, 1);
+  VxObjectBase* target = bw::Value_ArgGetStruct(args, 0);
+  VxObjectBase* statics = bw::Value_ArgGetStruct(args, 1);
   if (target == nullptr) return;
   for (VxObjectBase* p = statics; p != nullptr; p = p->prototype) {
     if (p == target) {

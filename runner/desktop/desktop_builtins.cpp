@@ -34,7 +34,7 @@ void ClipboardGetText(RValue& result, CInstance*, CInstance*, int, RValue*) {
 }
 
 void ClipboardSetText(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const char* text = Arg_GetString(args, 0);
+  const char* text = Value_ArgGetString(args, 0);
   Clipboard_SetText(text != nullptr ? text : "");
 }
 

@@ -79,7 +79,7 @@ void show_question_async(RValue& result, CInstance*, CInstance*, int, RValue* ar
 }
 
 void show_error(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  bw::Value_RuntimeReportError("%s", Arg_GetString(args, 0));
+  bw::Value_RuntimeReportError("%s", bw::Value_ArgGetString(args, 0));
 }
 
 void show_info(RValue&, CInstance*, CInstance*, int, RValue*) {
@@ -92,7 +92,7 @@ void load_info(RValue& result, CInstance*, CInstance*, int, RValue*) {
 }
 
 void get_integer(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const std::string prompt = Arg_GetString(args, 0);
+  const std::string prompt = bw::Value_ArgGetString(args, 0);
   const std::string defaultText = bw::TextOf(&args[1]);
   std::string text;
   bw::DebuggerServedDuringDialog served(false);
@@ -101,7 +101,7 @@ void get_integer(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void get_string(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const std::string prompt = Arg_GetString(args, 0);
+  const std::string prompt = bw::Value_ArgGetString(args, 0);
   const std::string defaultText = bw::TextOf(&args[1]);
   std::string text;
   bw::DebuggerServedDuringDialog served(false);
@@ -110,7 +110,7 @@ void get_string(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void get_integer_async(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  RValue_InitReal(&result, bw::Desktop_InputQueryAsync(bw::g_caption.c_str(), Arg_GetString(args, 0),
+  RValue_InitReal(&result, bw::Desktop_InputQueryAsync(bw::g_caption.c_str(), bw::Value_ArgGetString(args, 0),
                                                        bw::TextOf(&args[1]).c_str()));
 }
 
@@ -119,7 +119,7 @@ void get_string_async(RValue& result, CInstance* self, CInstance* other, int arg
 }
 
 void get_login_async(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  RValue_InitReal(&result, bw::Desktop_LoginDialogAsync(Arg_GetString(args, 0), Arg_GetString(args, 1)));
+  RValue_InitReal(&result, bw::Desktop_LoginDialogAsync(bw::Value_ArgGetString(args, 0), bw::Value_ArgGetString(args, 1)));
 }
 
 namespace bw {
@@ -127,10 +127,10 @@ namespace {
 // A chosen file is allowed to the sandbox as that exact path: read for open, write for save.
 void DialogFileName(RValue& result, bool save, RValue* args, bool ext) {
   std::string path;
-  const char* folder = ext ? Arg_GetString(args, 2) : nullptr;
-  const char* title = ext ? Arg_GetString(args, 3) : nullptr;
-  const bool chosen = save ? Desktop_GetSaveFileName(Arg_GetString(args, 0), Arg_GetString(args, 1), folder, title, &path)
-                           : Desktop_GetOpenFileName(Arg_GetString(args, 0), Arg_GetString(args, 1), folder, title, &path);
+  const char* folder = ext ? Value_ArgGetString(args, 2) : nullptr;
+  const char* title = ext ? Value_ArgGetString(args, 3) : nullptr;
+  const bool chosen = save ? Desktop_GetSaveFileName(Value_ArgGetString(args, 0), Value_ArgGetString(args, 1), folder, title, &path)
+                           : Desktop_GetOpenFileName(Value_ArgGetString(args, 0), Value_ArgGetString(args, 1), folder, title, &path);
   if (chosen && !path.empty()) Io_PathListAdd(save ? AllowedWritePaths : AllowedReadPaths, path.c_str(), 0);
   Value_InitString(&result, chosen ? path.c_str() : "");
 }

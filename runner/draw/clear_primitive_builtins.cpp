@@ -65,7 +65,7 @@ double ReadPixel(const RValue* args) {
 
 void Begin(int32_t kind, const RValue* args, int index) {
   const RValue& arg = args[index];
-  const int64_t value = Arg_GetNumberOrPointer(args, index);
+  const int64_t value = Value_ArgGetNumberOrPointer(args, index);
   if (value >= 0 && value < Graphics_TextureTableCount() &&
       GR_Texture_EnsureLoaded(static_cast<int32_t>(value), false, false, false, true)) {
     Draw_PrimitiveBegin(kind, static_cast<int32_t>(value), nullptr);

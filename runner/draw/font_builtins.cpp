@@ -15,11 +15,11 @@ namespace {
 enum class Read { kStrict, kUnranged, kSilent };
 
 int32_t FontArg(const RValue* args, int index, Read form) {
-  return Arg_GetHandleInRange(args, index, bw::kHandleFont, Font_Count(), Draw_FontTable(),
-                              form != Read::kStrict, form == Read::kSilent);
+  return Value_ArgGetHandleInRange(args, index, bw::kHandleFont, Font_Count(), Draw_FontTable(),
+                                   form != Read::kStrict, form == Read::kSilent);
 }
 int32_t SpriteArg(const RValue* args, int index) {
-  return Arg_GetHandleInRange(args, index, bw::kHandleSprite, 0, nullptr, true, false);
+  return Value_ArgGetHandleInRange(args, index, bw::kHandleSprite, 0, nullptr, true, false);
 }
 void FontSetReal(RValue& result, double v) {
   RValue_ReleaseIfRef(&result);
@@ -52,7 +52,7 @@ bool ReplaceTargets(const RValue* args, int32_t* font, int32_t* sprite) {
 }  // namespace
 
 void F_font_add(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* name = Arg_GetString(args, 0);
+  const char* name = Value_ArgGetString(args, 0);
   const float size = Arg_GetFloat(args, 1);
   const bool bold = Arg_GetBool(args, 2);
   const bool italic = Arg_GetBool(args, 3);
@@ -87,7 +87,7 @@ void F_font_add_sprite_ext(RValue& result, CInstance*, CInstance*, int, RValue* 
     Value_RuntimeReportError("Trying to create font from non-existing sprite.");
     return;
   }
-  const char* characters = Arg_GetString(args, 1);
+  const char* characters = Value_ArgGetString(args, 1);
   const bool proportional = Arg_GetBool(args, 2);
   const int32_t separation = Arg_GetInt32(args, 3);
   SetFontRef(result, Font_AddSpriteExt(sprite, characters, proportional, separation));
@@ -108,7 +108,7 @@ void F_font_replace_sprite_ext(RValue& result, CInstance*, CInstance*, int, RVal
   FontSetReal(result, 0.0);
   int32_t font, sprite;
   if (!ReplaceTargets(args, &font, &sprite)) return;
-  const char* characters = Arg_GetString(args, 2);
+  const char* characters = Value_ArgGetString(args, 2);
   const bool proportional = Arg_GetBool(args, 3);
   const int32_t separation = Arg_GetInt32(args, 4);
   FontSetReal(result, Font_ReplaceSpriteExt(font, sprite, characters, proportional, separation)

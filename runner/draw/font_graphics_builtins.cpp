@@ -25,7 +25,7 @@ constexpr int32_t kMinSpread = 2, kMaxSpread = 32;
 // The font of a handle argument: outside the table the reader reports; an empty slot gives null
 // for the built-in's own message.
 CFontBw* FontGraphicsFontArg(const RValue* args) {
-  return Font_Get(Arg_GetHandleInRange(args, 0, kHandleFont, Font_Count(), nullptr, false, false));
+  return Font_Get(Value_ArgGetHandleInRange(args, 0, kHandleFont, Font_Count(), nullptr, false, false));
 }
 
 // A new plain struct in v, held as a collector root until PopStruct.

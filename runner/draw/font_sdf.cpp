@@ -173,7 +173,7 @@ void ReadFloat(VxObjectBase* params, const char* name, float* field) {
   if (const RValue* v = FontSdfMember(params, name)) *field = Arg_GetFloat(v, 0);
 }
 void ReadColour(VxObjectBase* params, const char* name, const char* alternative, uint32_t* field) {
-  if (const RValue* v = FontSdfMember(params, name, alternative)) *field = Arg_GetUInt32(v, 0);
+  if (const RValue* v = FontSdfMember(params, name, alternative)) *field = Value_ArgGetUInt32(v, 0);
 }
 void ReadBool(VxObjectBase* params, const char* name, bool* field) {
   if (const RValue* v = FontSdfMember(params, name)) *field = Arg_GetBool(v, 0);

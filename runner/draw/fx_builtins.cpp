@@ -43,7 +43,7 @@ RoomLayer* LayerArg(RValue* args, CRoom** roomOut) {
   CRoom* room = Layer_GetTargetRoom();
   *roomOut = room;
   if (args[0].Kind() == KIND_STRING) return RoomLayers_FindLayerByName(room, StringText(&args[0]));
-  const int32_t id = Arg_GetHandleInRange(args, 0, bw::kHandleLayer, INT32_MAX, nullptr, true, false);
+  const int32_t id = Value_ArgGetHandleInRange(args, 0, bw::kHandleLayer, INT32_MAX, nullptr, true, false);
   return RoomLayers_FindLayerById(room, id);
 }
 }  // namespace
@@ -54,7 +54,7 @@ void F_fx_create(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
     Value_RuntimeReportError("fx_create() - wrong number of arguments");
     return;
   }
-  EffectInstance* effect = EffectsManager::CreateInstance(Arg_GetString(args, 0));
+  EffectInstance* effect = EffectsManager::CreateInstance(Value_ArgGetString(args, 0));
   if (effect == nullptr) return;
   RValue_ReleaseIfRef(&result);
   result.obj = effect;
@@ -78,7 +78,7 @@ void F_fx_get_parameter(RValue& result, CInstance*, CInstance*, int argc, RValue
       EffectArg(args, argc == 2, "fx_get_parameter() - wrong number of arguments",
                      "fx_get_parameter() - first parameter should be an FX object");
   if (e == nullptr) return;
-  if (const RValue* value = FX_GetParameter(e, Arg_GetString(args, 1))) Value_CopyShared(&result, value);
+  if (const RValue* value = FX_GetParameter(e, Value_ArgGetString(args, 1))) Value_CopyShared(&result, value);
 }
 
 void F_fx_get_parameter_names(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -119,7 +119,7 @@ void F_fx_set_parameter(RValue& result, CInstance*, CInstance*, int argc, RValue
       EffectArg(args, argc >= 3, "fx_set_parameter() - wrong number of arguments",
                      "fx_set_parameter() - first parameter should be an FX object");
   if (e == nullptr) return;
-  const char* name = Arg_GetString(args, 1);
+  const char* name = Value_ArgGetString(args, 1);
   if (argc == 3) {
     FX_SetParameter(e, name, &args[2]);
     return;

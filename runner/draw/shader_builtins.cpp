@@ -225,14 +225,14 @@ void F_shader_get_uniform(RValue& result, CInstance*, CInstance*, int, RValue* a
   bw::Result_SetReal(result, -1);
   ShaderAsset* s = nullptr;
   if (!ShaderAt(args, 0, &s) || s == nullptr) return;
-  bw::Result_SetReal(result, Graphics::Shader_GetUniformIndex(s, Arg_GetString(args, 1)));
+  bw::Result_SetReal(result, Graphics::Shader_GetUniformIndex(s, Value_ArgGetString(args, 1)));
 }
 
 void F_shader_get_sampler_index(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::Result_SetReal(result, -1);
   ShaderAsset* s = nullptr;
   if (!ShaderAt(args, 0, &s) || s == nullptr) return;
-  bw::Result_SetReal(result, Graphics::Shader_GetSamplerIndex(s, Arg_GetString(args, 1)));
+  bw::Result_SetReal(result, Graphics::Shader_GetSamplerIndex(s, Value_ArgGetString(args, 1)));
 }
 
 void F_shader_set_uniform_i(RValue&, CInstance*, CInstance*, int argc, RValue* args) {

@@ -32,7 +32,7 @@ float DirectFrame(CInstance* instance, float subimg) {
 }
 
 // Colours are 32-bit words; reals past the int32 range wrap rather than saturate.
-int32_t SpriteDrawColour(const RValue* args, int index) { return static_cast<int32_t>(Arg_GetUInt32(args, index)); }
+int32_t SpriteDrawColour(const RValue* args, int index) { return static_cast<int32_t>(Value_ArgGetUInt32(args, index)); }
 
 // The sprite of the handle argument (the handle reader reports bad indexes); null after
 // `message` (with the index, when it takes one) when the report returns and no sprite is there.

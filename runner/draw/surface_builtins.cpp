@@ -17,7 +17,7 @@ constexpr int32_t kGraphicsResources = 4;  // the debugger's message category
 constexpr int32_t kMaxResizeSide = 8192;
 
 int32_t SurfaceArg(const RValue* args, int index) {
-  return Arg_GetHandleChecked(args, index, kHandleSurface, nullptr, true, false);
+  return Value_ArgGetHandleChecked(args, index, kHandleSurface, nullptr, true, false);
 }
 
 }  // namespace
@@ -79,7 +79,7 @@ void F_SurfaceExists(RValue& result, CInstance*, CInstance*, int, RValue* args) 
   // Any value may be asked about: what is not a number or a surface is no surface.
   const uint32_t kind = args[0].Kind();
   const bool handle = kind == KIND_REF || bw::KindIsNumberLike(kind);
-  const int32_t id = handle ? Arg_GetHandle(args, 0, bw::kHandleSurface, true) : -1;
+  const int32_t id = handle ? Value_ArgGetHandle(args, 0, bw::kHandleSurface, true) : -1;
   Result_SetReal(result, handle && Surface_Exists(id) ? 1.0 : 0.0);
 }
 

@@ -17,7 +17,7 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 
 // The surface of the first argument; -1 after the report when it does not exist.
 int32_t DrawnSurface(const RValue* args) {
-  const int32_t id = Arg_GetHandleChecked(args, 0, kHandleSurface, nullptr, true, false);
+  const int32_t id = Value_ArgGetHandleChecked(args, 0, kHandleSurface, nullptr, true, false);
   if (Surface_Exists(id)) return id;
   Value_RuntimeReportError("Trying to use non-existing surface.");
   return -1;

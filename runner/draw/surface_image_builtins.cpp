@@ -28,7 +28,7 @@ namespace {
 constexpr int32_t kRgba8 = 6;
 
 int32_t SurfaceAt(const RValue* args, int index) {
-  return Arg_GetHandleChecked(args, index, kHandleSurface, nullptr, true, false);
+  return Value_ArgGetHandleChecked(args, index, kHandleSurface, nullptr, true, false);
 }
 
 void ReportMissingSurface() { Value_RuntimeReportError("Trying to use non-existing surface."); }
@@ -140,27 +140,27 @@ void F_SurfaceGetPixel(RValue& result, CInstance*, CInstance*, int, RValue* args
 
 void F_SurfaceSave(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t id = SurfaceAt(args, 0);
-  const char* name = Arg_GetString(args, 1);
+  const char* name = Value_ArgGetString(args, 1);
   SaveRegion(id, name, 0, 0, Surface_GetWidth(id), Surface_GetHeight(id), "F_SurfaceSave");
 }
 
 void F_SurfaceSavePart(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t id = SurfaceAt(args, 0);
-  const char* name = Arg_GetString(args, 1);
+  const char* name = Value_ArgGetString(args, 1);
   const int32_t x = Arg_GetInt32(args, 2), y = Arg_GetInt32(args, 3);
   const int32_t width = Arg_GetInt32(args, 4), height = Arg_GetInt32(args, 5);
   SaveRegion(id, name, x, y, width, height, "F_SurfaceSavePart");
 }
 
 void F_ScreenSave(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const char* name = Arg_GetString(args, 0);
+  const char* name = Value_ArgGetString(args, 0);
   int32_t left = 0, top = 0, right = 0, bottom = 0;
   Window_GetAppSurfaceRect(&left, &top, &right, &bottom);
   SaveScreenRect(name, left, top, right - left, bottom - top, "screen_save");
 }
 
 void F_ScreenSavePart(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const char* name = Arg_GetString(args, 0);
+  const char* name = Value_ArgGetString(args, 0);
   int32_t x = Arg_GetInt32(args, 1), y = Arg_GetInt32(args, 2);
   int32_t width = Arg_GetInt32(args, 3), height = Arg_GetInt32(args, 4);
   if (x < 0) {

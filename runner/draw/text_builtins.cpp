@@ -30,7 +30,7 @@ uint32_t TextColourArg(const RValue* args, int index) {
 }
 // Measured from a copy: the argument's text may live in scratch memory that measuring reuses.
 std::string TextArg(const RValue* args, int index) {
-  const char* text = Arg_GetString(args, index);
+  const char* text = Value_ArgGetString(args, index);
   return text != nullptr ? std::string(text) : std::string();
 }
 
@@ -95,7 +95,7 @@ void F_string_height_ext(RValue& result, CInstance*, CInstance*, int, RValue* ar
 }
 
 void F_draw_set_font(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Text_SetFont(Arg_GetHandleInRange(args, 0, kHandleFont, Font_Count(), Draw_FontTable(), true, false));
+  Text_SetFont(Value_ArgGetHandleInRange(args, 0, kHandleFont, Font_Count(), Draw_FontTable(), true, false));
 }
 void F_draw_get_font(RValue& result, CInstance*, CInstance*, int, RValue*) {
   Result_SetRef(result, kHandleFont, Text_GetFont());

@@ -23,7 +23,7 @@ bool PackageArg(const char* builtin, const char* needs, int argc, int wanted, RV
     Value_RuntimeReportError("%s() - requires %s to be passed in", builtin, needs);
     return false;
   }
-  *package = Extensions_FindByName(Arg_GetString(args, 0));
+  *package = Extensions_FindByName(Value_ArgGetString(args, 0));
   return true;
 }
 
@@ -67,7 +67,7 @@ void extension_get_option_names(RValue& result, CInstance*, CInstance*, int argc
 void extension_get_option_value(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   int32_t p;
   if (bw::PackageArg("extension_get_option_value", "two arguments", argc, 2, args, &p))
-    bw::Extensions_GetOptionValue(p, Arg_GetString(args, 1), &result);
+    bw::Extensions_GetOptionValue(p, bw::Value_ArgGetString(args, 1), &result);
 }
 
 void external_define(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -92,7 +92,7 @@ void external_define(RValue& result, CInstance*, CInstance*, int argc, RValue* a
       }
     }
   }
-  const int32_t id = bw::Extensions_DllDefine(Arg_GetString(args, 0), Arg_GetString(args, 1),
+  const int32_t id = bw::Extensions_DllDefine(bw::Value_ArgGetString(args, 0), bw::Value_ArgGetString(args, 1),
                                               RValue_ToInt32(&args[2]), count, flags, RValue_ToInt32(&args[3]) == 1);
   if (id < 0) {
     bw::Value_RuntimeReportError("Error defining an external function.");
@@ -113,7 +113,7 @@ void external_call(RValue& result, CInstance* self, CInstance* other, int argc, 
 
 void external_free(RValue&, CInstance*, CInstance*, int, RValue* args) {
   bw::CheckWallpaper("external_free");
-  bw::Extensions_DllFree(Arg_GetString(args, 0));
+  bw::Extensions_DllFree(bw::Value_ArgGetString(args, 0));
 }
 
 void bw::Extensions_ExtensionBuiltinsRegisterNativeCalls() {

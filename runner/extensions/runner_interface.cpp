@@ -138,11 +138,11 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
   e[9] = reinterpret_cast<void*>(&Arg_GetFloat);
   e[10] = reinterpret_cast<void*>(&Arg_GetReal);
   e[11] = reinterpret_cast<void*>(&Arg_GetInt32);
-  e[12] = reinterpret_cast<void*>(&Arg_GetUInt32);
+  e[12] = reinterpret_cast<void*>(&Value_ArgGetUInt32);
   e[13] = reinterpret_cast<void*>(&Arg_GetInt64);
-  e[14] = reinterpret_cast<void*>(&Arg_GetPointer);
-  e[15] = reinterpret_cast<void*>(&Arg_GetNumberOrPointer);
-  e[16] = reinterpret_cast<void*>(&Arg_GetString);
+  e[14] = reinterpret_cast<void*>(&Value_ArgGetPointer);
+  e[15] = reinterpret_cast<void*>(&Value_ArgGetNumberOrPointer);
+  e[16] = reinterpret_cast<void*>(&Value_ArgGetString);
   e[17] = Entry([](const RValue* v) -> bool { return Value_ToBool(v); });
   e[18] = Entry([](const RValue* v) -> double { return v->Kind() == KIND_REAL ? v->real : Value_ToReal(v); });
   e[19] = reinterpret_cast<void*>(&Value_ToPointer);

@@ -84,7 +84,7 @@ namespace {
 bool SurfaceArgs(RValue* args, IBuffer** b, int32_t* surface) {
   *b = Io_BufferBuiltinArg(args, 0);
   if (*b == nullptr) return false;
-  *surface = Arg_GetHandle(args, 1, bw::kHandleSurface, false);
+  *surface = Value_ArgGetHandle(args, 1, bw::kHandleSurface, false);
   // A surface whose texture is not ready exists; the transfer itself then does nothing.
   if (!Surface_Exists(*surface)) {
     Value_RuntimeReportError("surface does not exist %d", *surface);
@@ -131,7 +131,7 @@ namespace {
 
 // The checks shared by the vertex-buffer creators; false after a report.
 bool CheckVertexSource(RValue* args, const char* prefix, VertexBufferView& vb, bool ext) {
-  const int32_t index = Arg_GetHandle(args, 0, bw::kHandleVertexBuffer, false);
+  const int32_t index = Value_ArgGetHandle(args, 0, bw::kHandleVertexBuffer, false);
   if (!Graphics_VertexBufferDescribe(index, vb)) {
     Value_RuntimeReportError("%sSpecified vertex buffer doesn't exist.", prefix);
     return false;
@@ -215,7 +215,7 @@ void Graphics_Builtin_buffer_create_from_vertex_buffer_ext(RValue& result, CInst
 void Graphics_Builtin_buffer_copy_from_vertex_buffer(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const char* prefix = "buffer_copy_from_vertex_buffer: ";
   VertexBufferView vb;
-  const int32_t vbIndex = Arg_GetHandle(args, 0, bw::kHandleVertexBuffer, false);
+  const int32_t vbIndex = Value_ArgGetHandle(args, 0, bw::kHandleVertexBuffer, false);
   if (!Graphics_VertexBufferDescribe(vbIndex, vb)) {
     Value_RuntimeReportError("%sIllegal Vertex Buffer Index", prefix);
     return;

@@ -21,9 +21,9 @@ namespace {
 
 using VertexBufferArgs = RValue*;
 
-int32_t BufferArg(const RValue* args, int i) { return Arg_GetHandle(args, i, kHandleVertexBuffer, true); }
+int32_t BufferArg(const RValue* args, int i) { return Value_ArgGetHandle(args, i, kHandleVertexBuffer, true); }
 uint32_t FormatArg(const RValue* args, int i) {
-  return static_cast<uint32_t>(Arg_GetHandle(args, i, kHandleVertexFormat, true));
+  return static_cast<uint32_t>(Value_ArgGetHandle(args, i, kHandleVertexFormat, true));
 }
 void Result(RValue& r, double v) {
   RValue_ReleaseIfRef(&r);
@@ -136,7 +136,7 @@ void Checked(RValue& r, CInstance*, CInstance*, int argc, VertexBufferArgs args)
   uint8_t bytes[16];
   int32_t size = 0;
   if (W.type == 5) {
-    const uint32_t word = W.argc == 3 ? ColourWord(args) : Arg_GetUInt32(args, 1);
+    const uint32_t word = W.argc == 3 ? ColourWord(args) : Value_ArgGetUInt32(args, 1);
     std::memcpy(bytes, &word, 4);
     size = 4;
   } else if (W.type == 6) {
@@ -160,7 +160,7 @@ void Fast(RValue& r, CInstance*, CInstance*, int, VertexBufferArgs args) {
   uint8_t bytes[16];
   int32_t size;
   if (W.type == 5) {
-    const uint32_t word = W.argc == 3 ? ColourWord(args) : Arg_GetUInt32(args, 1);
+    const uint32_t word = W.argc == 3 ? ColourWord(args) : Value_ArgGetUInt32(args, 1);
     std::memcpy(bytes, &word, 4);
     size = 4;
   } else if (W.type == 6) {
@@ -336,7 +336,7 @@ void CreateFromBuffer(RValue& r, int argc, VertexBufferArgs args, bool ext) {
     Value_RuntimeReportError("%s: Illegal argument count", name);
     return;
   }
-  const IBuffer* src = Io_BufferGet(Arg_GetHandle(args, 0, kHandleBuffer, true));
+  const IBuffer* src = Io_BufferGet(Value_ArgGetHandle(args, 0, kHandleBuffer, true));
   if (src == nullptr) {
     Value_RuntimeReportError("%s: specified buffer doesn't exists", name);
     return;
@@ -470,7 +470,7 @@ void F_UpdateFromBuffer(RValue&, CInstance*, CInstance*, int argc, VertexBufferA
     Value_RuntimeReportError("%sdestination offset must be a positive number", p);
     return;
   }
-  const IBuffer* src = Io_BufferGet(Arg_GetHandle(args, 2, kHandleBuffer, true));
+  const IBuffer* src = Io_BufferGet(Value_ArgGetHandle(args, 2, kHandleBuffer, true));
   if (src == nullptr) {
     Value_RuntimeReportError("%sspecified buffer doesn't exists", p);
     return;

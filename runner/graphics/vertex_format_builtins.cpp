@@ -138,13 +138,13 @@ void F_VertexFormatEnd(RValue& result, CInstance*, CInstance*, int, RValue*) {
 }
 
 void F_VertexFormatDelete(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const uint32_t id = static_cast<uint32_t>(Arg_GetHandle(args, 0, bw::kHandleVertexFormat, true));
+  const uint32_t id = static_cast<uint32_t>(Value_ArgGetHandle(args, 0, bw::kHandleVertexFormat, true));
   Graphics::FlushBatch();
   Graphics_VertexFormatRemove(id);
 }
 
 void F_VertexFormatGetInfo(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const uint32_t id = static_cast<uint32_t>(Arg_GetHandle(args, 0, bw::kHandleVertexFormat, true));
+  const uint32_t id = static_cast<uint32_t>(Value_ArgGetHandle(args, 0, bw::kHandleVertexFormat, true));
   const VertexFormat* f = VertexFormat_Get(id);
   if (f == nullptr) return;
   RValue info;

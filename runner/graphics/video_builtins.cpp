@@ -43,7 +43,7 @@ void MoveState(int32_t from, int32_t to) {
 
 void F_Open(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   Value_AssignReal(&r, 0);
-  const char* name = Arg_GetString(a, 0);
+  const char* name = Value_ArgGetString(a, 0);
   char path[1024] = {};
   if (Io_LoadSaveBundleFileExists(name) && Io_LoadSaveResolveBundlePath(path, sizeof path, name) > 0) name = path;
   VideoPlayer_Open(name);

@@ -81,14 +81,14 @@ void F_VirtualKeyHide(RValue&, CInstance*, CInstance*, int, RValue* args) {
 
 void F_InputPlayback(RValue&, CInstance*, CInstance*, int, RValue* args) {
   InputRecorder& rec = Input_RecorderGet();
-  rec.LoadPlayback(Arg_GetString(args, 0));
+  rec.LoadPlayback(Value_ArgGetString(args, 0));
   rec.StartPlayback();
 }
 void F_RecordInputPlayback(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Input_RecorderGet().StartRecording(Arg_GetInt32(args, 0));
 }
 void F_SaveInputPlayback(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Input_RecorderGet().Save(Arg_GetString(args, 0));
+  Input_RecorderGet().Save(Value_ArgGetString(args, 0));
 }
 
 }  // namespace

@@ -42,16 +42,16 @@ void F_Mapping(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   Value_AssignString(&r, p->Mapping() == nullptr ? "no mapping" : p->GetMappingText().c_str());
 }
 void F_TestMapping(RValue&, CInstance*, CInstance*, int, RValue* a) {
-  if (GamepadRecord* p = Pad(a)) p->SetMappingText(Arg_GetString(a, 1));
+  if (GamepadRecord* p = Pad(a)) p->SetMappingText(Value_ArgGetString(a, 1));
 }
 void F_RemoveMapping(RValue&, CInstance*, CInstance*, int, RValue* a) {
   if (GamepadRecord* p = Pad(a)) p->ClearMapping();
 }
 void F_AddFromFile(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  GamepadReal(r, Input_GamepadMappingAddFile(Arg_GetString(a, 0)));
+  GamepadReal(r, Input_GamepadMappingAddFile(Value_ArgGetString(a, 0)));
 }
 void F_AddFromString(RValue&, CInstance*, CInstance*, int, RValue* a) {
-  const char* text = Arg_GetString(a, 0);
+  const char* text = Value_ArgGetString(a, 0);
   GamepadMapping* m = Input_GamepadMappingParse(text);
   if (m == nullptr) Base_ConsoleMain()->Output("Unable to parse mapping string - %s\n", text);
   delete m;
@@ -133,12 +133,12 @@ void F_SetColour(RValue&, CInstance*, CInstance*, int, RValue*) { Input_XInputWa
 void F_GetOption(RValue&, CInstance*, CInstance*, int, RValue* a) {
   Input_XInputWarnMissing();
   const int32_t slot = Arg_GetInt32(a, 0);
-  Base_ConsoleMain()->Output("Could not get option '%s' for gamepad %d.\n", Arg_GetString(a, 1), slot);
+  Base_ConsoleMain()->Output("Could not get option '%s' for gamepad %d.\n", Value_ArgGetString(a, 1), slot);
 }
 void F_SetOption(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   Input_XInputWarnMissing();
   const int32_t slot = Arg_GetInt32(a, 0);
-  Base_ConsoleMain()->Output("Failed to set option '%s' for gamepad %d.\n", Arg_GetString(a, 1), slot);
+  Base_ConsoleMain()->Output("Failed to set option '%s' for gamepad %d.\n", Value_ArgGetString(a, 1), slot);
   Value_AssignReal(&r, 0);
   r.kind = KIND_BOOL;
 }

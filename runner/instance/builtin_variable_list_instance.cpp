@@ -145,7 +145,7 @@ bool GetBboxTop(CInstance* i, int32_t, RValue* o) { return BboxRefresh(i), Real(
 bool GetBboxBottom(CInstance* i, int32_t, RValue* o) { return BboxRefresh(i), Real(o, i->bboxBottom), true; }
 
 // A sprite handle argument; indices that name no sprite are allowed.
-int32_t ReadSpriteHandle(RValue* v) { return Arg_GetHandleInRange(v, 0, bw::kHandleSprite, 0, nullptr, true, false); }
+int32_t ReadSpriteHandle(RValue* v) { return Value_ArgGetHandleInRange(v, 0, bw::kHandleSprite, 0, nullptr, true, false); }
 bool GetSpriteIndex(CInstance* i, int32_t, RValue* o) { return Ref(o, bw::kHandleSprite, i->spriteIndex), true; }
 bool SetSpriteIndex(CInstance* i, int32_t, RValue* v) { return Instance_SetSpriteIndex(i, ReadSpriteHandle(v)), true; }
 bool GetMaskIndex(CInstance* i, int32_t, RValue* o) { return Ref(o, bw::kHandleSprite, i->maskIndex), true; }
@@ -194,7 +194,7 @@ bool SetImageAlpha(CInstance* i, int32_t, RValue* v) {
 }
 bool GetImageBlend(CInstance* i, int32_t, RValue* o) { return Real(o, i->blend), true; }
 bool SetImageBlend(CInstance* i, int32_t, RValue* v) {
-  i->blend = Arg_GetUInt32(v, 0);
+  i->blend = Value_ArgGetUInt32(v, 0);
   return i->UpdatePlainDrawFlag(), true;
 }
 
@@ -245,7 +245,7 @@ bool GetLayer(CInstance* i, int32_t, RValue* o) {
   return Ref(o, bw::kHandleLayer, on ? i->layer : -1), true;
 }
 bool SetLayer(CInstance* i, int32_t, RValue* v) {
-  const int32_t layer = Arg_GetHandleInRange(v, 0, bw::kHandleLayer, 0, nullptr, true, false);
+  const int32_t layer = Value_ArgGetHandleInRange(v, 0, bw::kHandleLayer, 0, nullptr, true, false);
   if (bw::g_currentRoom != nullptr) {
     Layers_RoomRemoveInstanceFromLayer(bw::g_currentRoom, i);
   } else {

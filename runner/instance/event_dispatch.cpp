@@ -104,7 +104,7 @@ void PerformEventCatching(CInstance* self, CInstance* other, int type, int subty
   try {
     PerformEvent(self, other, self->objectIndex, type, subtype);
   } catch (const VxBWSException& e) {
-    Exception_ReportUnhandled(e.Value());
+    bw::Value_ExceptionReportUnhandled(e.Value());
   }
 }
 

@@ -122,7 +122,7 @@ void F_instance_create_layer(RValue& result, CInstance*, CInstance*, int argc, R
   const float x = Arg_GetFloat(args, 0);
   const float y = Arg_GetFloat(args, 1);
   const bool byName = (args[2].kind & KIND_MASK) == KIND_STRING;
-  const char* name = byName ? Arg_GetString(args, 2) : nullptr;
+  const char* name = byName ? Value_ArgGetString(args, 2) : nullptr;
   const int32_t layerId = byName ? -1 : Arg_GetInt32(args, 2);
   const int32_t object = Arg_GetInt32(args, 3);
   VxObjectBase* from = OptionalStruct(argc, args);

@@ -322,7 +322,7 @@ void MotionGrid_FromDsGrid(int32_t dsGrid, int32_t grid, const RValue* function)
         RValue result;
         result.flags = 0;
         RValue_InitUnset(&result);
-        Method_Call(nullptr, nullptr, result, 3, *function, argp);
+        bw::Value_MethodCall(nullptr, nullptr, result, 3, *function, argp);
         RValue_ReleaseIfRef(&args[0]);
         blocked = bw::Value_ToBool(&result);
         RValue_ReleaseIfRef(&result);

@@ -13,13 +13,13 @@ namespace {
 // A path argument: strict reports an index outside the table, unranged does not, silent reports
 // nothing at all.
 int32_t PathArg(const RValue* args, int i) {
-  return Arg_GetHandleInRange(args, i, bw::kHandlePath, PathAsset_Count(), nullptr, false, false);
+  return Value_ArgGetHandleInRange(args, i, bw::kHandlePath, PathAsset_Count(), nullptr, false, false);
 }
 int32_t PathArgUnranged(const RValue* args, int i) {
-  return Arg_GetHandleInRange(args, i, bw::kHandlePath, PathAsset_Count(), nullptr, true, false);
+  return Value_ArgGetHandleInRange(args, i, bw::kHandlePath, PathAsset_Count(), nullptr, true, false);
 }
 int32_t PathArgSilent(const RValue* args, int i) {
-  return Arg_GetHandleInRange(args, i, bw::kHandlePath, PathAsset_Count(), nullptr, true, true);
+  return Value_ArgGetHandleInRange(args, i, bw::kHandlePath, PathAsset_Count(), nullptr, true, true);
 }
 PathAsset* PathOf(const RValue* args, int i) { return PathAsset_Get(PathArg(args, i)); }
 

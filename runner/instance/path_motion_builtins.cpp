@@ -15,7 +15,7 @@ namespace {
 
 // An empty slot or a path of length 0 makes the instance leave its path.
 void F_path_start(RValue&, CInstance* self, CInstance*, int, RValue* args) {
-  const int32_t path = Arg_GetHandleInRange(args, 0, kHandlePath, PathAsset_Count(), nullptr, false, false);
+  const int32_t path = Value_ArgGetHandleInRange(args, 0, kHandlePath, PathAsset_Count(), nullptr, false, false);
   const float speed = Arg_GetFloat(args, 1);
   const int32_t endAction = Arg_GetInt32(args, 2);
   const bool absolute = Arg_GetBool(args, 3);

@@ -70,7 +70,7 @@ BW_PHYSICS_BUILTIN(physics_pause_enable) {
 }
 BW_PHYSICS_BUILTIN(physics_world_draw_debug) {
   BW_PHYSICS_UNUSED;
-  if (PhysicsWorld* w = WorldOrReport()) Instance_PhysicsWorldDrawDebug(w, Arg_GetUInt32(args, 0));
+  if (PhysicsWorld* w = WorldOrReport()) Instance_PhysicsWorldDrawDebug(w, Value_ArgGetUInt32(args, 0));
 }
 
 BW_PHYSICS_BUILTIN(physics_fixture_create) {

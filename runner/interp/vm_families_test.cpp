@@ -462,7 +462,7 @@ std::string TryCatch(const char* body) {
 }
 
 TEST_F(VMFamilies, TryBlocksTakeThrowsAndErrorsFromCalls) {
-  InternalBuiltins_Register();
+  Value_InternalBuiltinsRegister();
   Value_FunctionAdd("vm_test_failing", &Failing, 0);
   Value_FunctionAdd("vm_test_run_inner", &RunInner, 0);
   // A thrown value reaches the catch; the block's own entries under it are kept.
@@ -510,7 +510,7 @@ TEST_F(VMFamilies, TryBlocksTakeThrowsAndErrorsFromCalls) {
 
 // A caught exception releases what the block had pushed and what the failed call was given.
 TEST_F(VMFamilies, ACaughtExceptionReleasesTheEntriesAboveTheBlock) {
-  InternalBuiltins_Register();
+  Value_InternalBuiltinsRegister();
   Value_FunctionAdd("vm_test_failing", &Failing, 0);
   RValue held = HeldString("vm_held", "held by the block");
   ASSERT_EQ(held.kind & KIND_MASK, KIND_STRING);
@@ -538,7 +538,7 @@ namespace {
 // A function value call that raises releases the function value and the value choosing self,
 // which it took off the stack, as well as its arguments.
 TEST_F(VMFamilies, ARaisingFunctionValueCallReleasesWhatItTook) {
-  InternalBuiltins_Register();
+  Value_InternalBuiltinsRegister();
   Value_FunctionAdd("vm_test_failing", &Failing, 0);
   int failing = -1;
   ASSERT_TRUE(Value_FunctionFind("vm_test_failing", &failing));
@@ -581,7 +581,7 @@ std::string ErrorMessage(const RValue& r) {
 // the runtime error value, in the decoded loop and in the debugger-aware loop, also from a script
 // the block called; every entry the unwinding passes is released once.
 TEST_F(VMFamilies, TryBlocksTakeErrorsRaisedInsideInstructions) {
-  InternalBuiltins_Register();
+  Value_InternalBuiltinsRegister();
   Value_FunctionAdd("vm_test_run_inner", &RunInner, 0);
   RValue held = HeldText();
   ASSERT_EQ(held.kind & KIND_MASK, KIND_STRING);
@@ -666,7 +666,7 @@ const char* const kWriteThroughCall =
     "push.d 7\nconv.d.v\npush.v global.vm_grid\npushi 0\npushac\ncall vm_test_change_grid 0\nconv.v.i\npopaf\n";
 
 TEST_F(VMFamilies, AnElementPointerOutlivesAChangeOfItsArray) {
-  InternalBuiltins_Register();
+  Value_InternalBuiltinsRegister();
   Value_FunctionAdd("vm_test_change_grid", &ChangeGrid, 0);
   const int32_t id = Value_VariableGetOrAddId("vm_grid");
   auto freshGrid = [&] {
@@ -822,7 +822,7 @@ void SetsResultThenFails(RValue& result, CInstance*, CInstance*, int, RValue*) {
 // A built-in that set its result before it raised has that result released once, whichever way
 // it was called, in both loops.
 TEST_F(VMFamilies, ARaisingBuiltInReleasesTheResultItSet) {
-  InternalBuiltins_Register();
+  Value_InternalBuiltinsRegister();
   Value_FunctionAdd("vm_test_result_then_fail", &SetsResultThenFails, 0);
   int id = -1;
   ASSERT_TRUE(Value_FunctionFind("vm_test_result_then_fail", &id));
@@ -869,7 +869,7 @@ void AddGlobals(RValue& result, CInstance*, CInstance*, int, RValue*) {
 // A pointer made by a read by reference (vm_grid[0]) outlives a call that grows the array, adds
 // members to the variable's object, or empties the array, before `popaf` writes through it.
 TEST_F(VMFamilies, AReadByReferenceOutlivesAChangeOfItsArray) {
-  InternalBuiltins_Register();
+  Value_InternalBuiltinsRegister();
   Value_FunctionAdd("vm_test_change_grid", &ChangeGrid, 0);
   Value_FunctionAdd("vm_test_add_globals", &AddGlobals, 0);
   const int32_t id = Value_VariableGetOrAddId("vm_grid");
@@ -925,7 +925,7 @@ namespace {
 // loop and the general handlers take the pair as one step): the error reaches the try block from
 // the failing instruction, with every entry held under it released once, in both loops.
 TEST_F(VMFamilies, ErrorsAfterALocalStructMemberAccessUnwindFromTheFailingInstruction) {
-  InternalBuiltins_Register();
+  Value_InternalBuiltinsRegister();
   Value_FunctionAdd("vm_test_make", &MakeStruct, 0);
   RValue held = HeldText();
   ASSERT_EQ(held.kind & KIND_MASK, KIND_STRING);
@@ -966,7 +966,7 @@ namespace {
 // working: an error raised inside an instruction reaches the catch, with the entries held under
 // it released once, in both loops.
 TEST_F(VMFamilies, TryBlocksWorkWithABreakpointArmedInTheBlock) {
-  InternalBuiltins_Register();
+  Value_InternalBuiltinsRegister();
   RValue held = HeldString("vm_text", "held");
   ASSERT_EQ(held.kind & KIND_MASK, KIND_STRING);
   const int32_t before = held.str->refcount;
@@ -1013,7 +1013,7 @@ namespace {
 // A read by reference without an index gives the value itself, in an element-pointer entry:
 // dropping the entry, or unwinding past it, releases that value once, in both loops.
 TEST_F(VMFamilies, AReadByReferenceWithoutAnIndexReleasesItsValue) {
-  InternalBuiltins_Register();
+  Value_InternalBuiltinsRegister();
   RValue text = String("member text");
   const int32_t id = Value_VariableGetOrAddId("vm_member_text");
   Value_VariableSetOnObject(AsObject(self_), id, vm::kNoIndex, &text);

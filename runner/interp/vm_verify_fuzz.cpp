@@ -58,7 +58,7 @@ bool Setup() {
   Value_VariableGetOrAddId("b");
   Value_FunctionAdd("fuzz_identity", &Identity, -1);
   // The try, throw and catch built-ins, with the interpreter's try blocks behind them.
-  InternalBuiltins_Register();
+  Value_InternalBuiltinsRegister();
   bw::Value_RuntimeHooks().interpreterPushTry = &bw::Interp_VMPushTry;
   bw::Value_RuntimeHooks().interpreterPopTry = &bw::Interp_VMPopTry;
   bw::Value_RuntimeHooks().interpreterCatchPending = &bw::Interp_VMCatchPending;

@@ -57,7 +57,7 @@ BW_FILE_BUILTIN(file_bin_open) {
     bw::Value_RuntimeReportErrorText("Cannot open another file (maximum exceeded).");
     return;
   }
-  const char* name = Arg_GetString(args, 0);
+  const char* name = bw::Value_ArgGetString(args, 0);
   int32_t mode = Arg_GetInt32(args, 1);
   std::string path = bw::Io_ResolveExistingOrSavePath(name ? name : "");
   if (mode != 0) bw::Io_FileCreateParentDirectory(path.c_str());

@@ -70,7 +70,7 @@ bool EncodeValue(int32_t type, const RValue& value, bool fillConversions, Encode
       return true;
     case buffer_u16:
     case buffer_s16: {
-      uint32_t v = (type == buffer_u16 && !fillConversions) ? Arg_GetUInt32(arg, 0)
+      uint32_t v = (type == buffer_u16 && !fillConversions) ? Value_ArgGetUInt32(arg, 0)
                                                             : static_cast<uint32_t>(Arg_GetInt32(arg, 0));
       StoreLE(out.small, v, 2);
       out.width = 2;
@@ -78,7 +78,7 @@ bool EncodeValue(int32_t type, const RValue& value, bool fillConversions, Encode
     }
     case buffer_u32:
     case buffer_s32: {
-      uint32_t v = (type == buffer_u32 && !fillConversions) ? Arg_GetUInt32(arg, 0)
+      uint32_t v = (type == buffer_u32 && !fillConversions) ? Value_ArgGetUInt32(arg, 0)
                                                             : static_cast<uint32_t>(Arg_GetInt32(arg, 0));
       StoreLE(out.small, v, 4);
       out.width = 4;
@@ -114,7 +114,7 @@ bool EncodeValue(int32_t type, const RValue& value, bool fillConversions, Encode
       return true;
     case buffer_string:
     case buffer_text: {
-      const char* text = Arg_GetString(arg, 0);
+      const char* text = Value_ArgGetString(arg, 0);
       if (text == nullptr) return false;
       size_t len = std::strlen(text);
       if (len > static_cast<size_t>(INT32_MAX - 1)) return false;

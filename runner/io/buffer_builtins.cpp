@@ -37,8 +37,8 @@ void Bool(RValue& r, bool b) {
 // The handle reader checks only that the index lies in the table: an empty entry (a deleted
 // buffer) is each built-in's own case, with its own message or none at all.
 int32_t BufferIndexArg(RValue* args, int i) {
-  return Arg_GetHandleInRange(args, i, bw::kHandleBuffer, Io_BufferTableCapacity(), nullptr, false,
-                              false);
+  return Value_ArgGetHandleInRange(args, i, bw::kHandleBuffer, Io_BufferTableCapacity(), nullptr, false,
+                                   false);
 }
 
 // Reads a buffer argument through the handle reader; null (after "Illegal Buffer Index %d")
@@ -63,8 +63,8 @@ bool QuietIndexKind(const RValue& v) {
 
 IBuffer* QuietBufferArg(RValue* args) {
   if (!QuietIndexKind(args[0])) return nullptr;
-  const int32_t index = Arg_GetHandleInRange(args, 0, bw::kHandleBuffer, Io_BufferTableCapacity(),
-                                             nullptr, true, true);
+  const int32_t index = Value_ArgGetHandleInRange(args, 0, bw::kHandleBuffer, Io_BufferTableCapacity(),
+                                                  nullptr, true, true);
   return Io_BufferGet(index);
 }
 
@@ -147,17 +147,17 @@ void Io_Builtin_buffer_save(RValue& result, CInstance*, CInstance*, int, RValue*
   Real(result, 0);
   IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
-  b->SaveRegion(Arg_GetString(args, 1), 0, -1);
+  b->SaveRegion(Value_ArgGetString(args, 1), 0, -1);
 }
 
 void Io_Builtin_buffer_save_ext(RValue&, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
-  b->SaveRegion(Arg_GetString(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3));
+  b->SaveRegion(Value_ArgGetString(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3));
 }
 
 void Io_Builtin_buffer_load(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* name = Arg_GetString(args, 0);
+  const char* name = Value_ArgGetString(args, 0);
   Real(result, -1);
   auto* b = new Buffer_Standard();
   if (!b->LoadRegion(name, 0, -1, 0)) {
@@ -173,13 +173,13 @@ void Io_Builtin_buffer_load(RValue& result, CInstance*, CInstance*, int, RValue*
 void Io_Builtin_buffer_load_ext(RValue&, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
-  b->LoadRegion(Arg_GetString(args, 1), 0, -1, Arg_GetInt32(args, 2));
+  b->LoadRegion(Value_ArgGetString(args, 1), 0, -1, Arg_GetInt32(args, 2));
 }
 
 void Io_Builtin_buffer_load_partial(RValue&, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
-  b->LoadRegion(Arg_GetString(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3),
+  b->LoadRegion(Value_ArgGetString(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3),
                 Arg_GetInt32(args, 4));
 }
 
@@ -317,7 +317,7 @@ void Io_Builtin_buffer_base64_encode(RValue& r, CInstance* a, CInstance* b, int 
 }
 
 void Io_Builtin_buffer_base64_decode(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* text = Arg_GetString(args, 0);
+  const char* text = Value_ArgGetString(args, 0);
   Real(result, -1);
   auto* b = new Buffer_Standard(0, buffer_grow, 1);
   if (!b->Base64DecodeInto(text, 0, -1)) {
@@ -331,7 +331,7 @@ void Io_Builtin_buffer_base64_decode(RValue& result, CInstance*, CInstance*, int
 void Io_Builtin_buffer_base64_decode_ext(RValue&, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
-  b->Base64DecodeInto(Arg_GetString(args, 1), Arg_GetInt32(args, 2), -1);
+  b->Base64DecodeInto(Value_ArgGetString(args, 1), Arg_GetInt32(args, 2), -1);
 }
 
 IBuffer* Io_BufferBuiltinArg(RValue* args, int i, int32_t* indexOut, bool report) {

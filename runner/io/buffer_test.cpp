@@ -42,7 +42,7 @@ struct BufferText {
 
 std::string TextOf(RValue& v) {
   EXPECT_EQ(v.Kind(), KIND_STRING);
-  return Arg_GetString(&v, 0);
+  return Value_ArgGetString(&v, 0);
 }
 
 struct Out {

@@ -84,16 +84,16 @@ bool ReadFile(const char* name, std::vector<uint8_t>* out) {
 using Hasher = std::string (*)(const void*, size_t);
 
 void Utf8(RValue& r, RValue* args, Hasher h) {
-  const char* t = Arg_GetString(args, 0);
+  const char* t = Value_ArgGetString(args, 0);
   Value_AssignString(&r, h(t, std::strlen(t)).c_str());
 }
 void Unicode(RValue& r, RValue* args, Hasher h) {
-  const std::string form = Io_DigestSixteenBitForm(Arg_GetString(args, 0));
+  const std::string form = Io_DigestSixteenBitForm(Value_ArgGetString(args, 0));
   Value_AssignString(&r, h(form.data(), form.size()).c_str());
 }
 void File(RValue& r, RValue* args, Hasher h) {
   std::vector<uint8_t> bytes;
-  if (!ReadFile(Arg_GetString(args, 0), &bytes)) return Value_AssignString(&r, "");
+  if (!ReadFile(Value_ArgGetString(args, 0), &bytes)) return Value_AssignString(&r, "");
   Value_AssignString(&r, h(bytes.data(), bytes.size()).c_str());
 }
 
@@ -105,7 +105,7 @@ void F_Sha1Utf8(RValue& r, CInstance*, CInstance*, int, RValue* a) { Utf8(r, a, 
 void F_Sha1File(RValue& r, CInstance*, CInstance*, int, RValue* a) { File(r, a, Sha1Hex); }
 
 void F_Base64Encode(RValue& r, CInstance*, CInstance*, int, RValue* args) {
-  const char* t = Arg_GetString(args, 0);
+  const char* t = Value_ArgGetString(args, 0);
   const int32_t n = static_cast<int32_t>(std::strlen(t));
   std::vector<char> out(static_cast<size_t>(4 * n / 3 + 4), 0);
   Io_Base64Encode(reinterpret_cast<const uint8_t*>(t), n, out.data(), static_cast<int32_t>(out.size()));
@@ -113,7 +113,7 @@ void F_Base64Encode(RValue& r, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void F_Base64Decode(RValue& r, CInstance*, CInstance*, int, RValue* args) {
-  const char* t = Arg_GetString(args, 0);
+  const char* t = Value_ArgGetString(args, 0);
   const int32_t n = static_cast<int32_t>(std::strlen(t));
   std::vector<uint8_t> out(static_cast<size_t>(3 * n / 4 + 4), 0);
   Io_Base64Decode(t, static_cast<int32_t>(out.size()), out.data(), true);

@@ -110,14 +110,14 @@ int32_t bw::Io_FileGetAttributes(const char* name) {
 
 BW_FILE_BUILTIN(file_exists) {
   (void)self, (void)other, (void)argc;
-  const char* name = Arg_GetString(args, 0);
+  const char* name = bw::Value_ArgGetString(args, 0);
   bool found = name && (bw::Io_LoadSaveBundleFileExists(name) || bw::Io_LoadSaveSaveFileExists(name));
   bw::Value_AssignReal(&result, found ? 1 : 0);
 }
 
 BW_FILE_BUILTIN(file_delete) {
   (void)self, (void)other, (void)argc;
-  const char* name = Arg_GetString(args, 0);
+  const char* name = bw::Value_ArgGetString(args, 0);
   bool done = name && bw::Io_LoadSaveSaveFileExists(name) && bw::Io_LoadSaveDeleteSaveFile(name);
   bw::Value_AssignReal(&result, done ? 1 : 0);
 }
@@ -125,8 +125,8 @@ BW_FILE_BUILTIN(file_delete) {
 BW_FILE_BUILTIN(file_rename) {
   (void)self, (void)other, (void)argc;
   bw::Value_AssignReal(&result, 0);
-  std::string from = Arg_GetString(args, 0);
-  std::string to = Arg_GetString(args, 1);
+  std::string from = bw::Value_ArgGetString(args, 0);
+  std::string to = bw::Value_ArgGetString(args, 1);
   std::string a = bw::Io_ResolveSavePath(from), b = bw::Io_ResolveSavePath(to);
   // A file the player may not read is still there: it can be moved aside, so that what cannot be
   // read is kept rather than written over.
@@ -137,8 +137,8 @@ BW_FILE_BUILTIN(file_rename) {
 BW_FILE_BUILTIN(file_copy) {
   (void)self, (void)other, (void)argc;
   bw::Value_AssignReal(&result, -1);
-  std::string source = Arg_GetString(args, 0);
-  std::string destination = Arg_GetString(args, 1);
+  std::string source = bw::Value_ArgGetString(args, 0);
+  std::string destination = bw::Value_ArgGetString(args, 1);
   std::string from = bw::Io_ResolveExistingPath(source);
   std::string to = bw::Io_ResolveSavePath(destination);
   int32_t size = 0;
@@ -163,7 +163,7 @@ BW_FILE_BUILTIN(file_copy) {
 
 BW_FILE_BUILTIN(directory_exists) {
   (void)self, (void)other, (void)argc;
-  const char* name = Arg_GetString(args, 0);
+  const char* name = bw::Value_ArgGetString(args, 0);
   bool found = false;
   if (name) {
     std::string save = bw::Io_ResolveSavePath(name);
@@ -178,14 +178,14 @@ BW_FILE_BUILTIN(directory_exists) {
 
 BW_FILE_BUILTIN(directory_create) {
   (void)self, (void)other, (void)argc;
-  const char* name = Arg_GetString(args, 0);
+  const char* name = bw::Value_ArgGetString(args, 0);
   std::string path = bw::Io_ResolveSavePath(name ? name : "");
   bw::Value_AssignReal(&result, !path.empty() && bw::Io_DirectoryCreatePath(path.c_str()) ? 1 : 0);
 }
 
 BW_FILE_BUILTIN(directory_destroy) {
   (void)self, (void)other, (void)argc, (void)result;
-  const char* name = Arg_GetString(args, 0);
+  const char* name = bw::Value_ArgGetString(args, 0);
   std::string path = bw::Io_ResolveSavePath(name ? name : "");
   if (path.empty()) return;
   bw::Io_DirectoryDeleteRecursive(path.c_str());
@@ -194,7 +194,7 @@ BW_FILE_BUILTIN(directory_destroy) {
 BW_FILE_BUILTIN(file_find_first) {
   (void)self, (void)other, (void)argc;
   bw::g_search = bw::FileSearch();
-  const char* mask = Arg_GetString(args, 0);
+  const char* mask = bw::Value_ArgGetString(args, 0);
   int32_t attributes = static_cast<int32_t>(Arg_GetReal(args, 1));
   if (mask) bw::Io_FileFindCollect(bw::g_search.names, mask, mask, attributes);
   bw::g_search.active = !bw::g_search.names.empty();
@@ -219,14 +219,14 @@ BW_FILE_BUILTIN(file_find_close) {
 
 BW_FILE_BUILTIN(file_attributes) {
   (void)self, (void)other, (void)argc;
-  const char* name = Arg_GetString(args, 0);
+  const char* name = bw::Value_ArgGetString(args, 0);
   const int32_t mask = Arg_GetInt32(args, 1);
   bw::Value_AssignReal(&result, bw::Io_FileGetAttributes(name) & mask);
 }
 
 BW_FILE_BUILTIN(filename_name) {
   (void)self, (void)other;
-  bw::AssignOwnedText(result, argc > 0 ? bw::Io_PathGetFileName(Arg_GetString(args, 0)) : nullptr);
+  bw::AssignOwnedText(result, argc > 0 ? bw::Io_PathGetFileName(bw::Value_ArgGetString(args, 0)) : nullptr);
 }
 
 BW_FILE_BUILTIN(filename_path) {
@@ -236,7 +236,7 @@ BW_FILE_BUILTIN(filename_path) {
     bw::Value_RuntimeReportErrorText("null string passed to filename_path");
     return;
   }
-  std::string path = Arg_GetString(args, 0);
+  std::string path = bw::Value_ArgGetString(args, 0);
   if (path.empty()) {
     bw::Value_AssignString(&result, "");
     return;
@@ -262,7 +262,7 @@ BW_FILE_BUILTIN(filename_dir) {
     bw::Value_RuntimeReportErrorText("null string passed to filename_dir");
     return;
   }
-  std::string path = Arg_GetString(args, 0);
+  std::string path = bw::Value_ArgGetString(args, 0);
   std::string dir;
   if (path.find_first_of("/\\") != std::string::npos) {
     char* d = bw::Io_PathGetDirectory(path.c_str(), false);
@@ -278,12 +278,12 @@ BW_FILE_BUILTIN(filename_dir) {
 
 BW_FILE_BUILTIN(filename_drive) {
   (void)self, (void)other;
-  bw::AssignOwnedText(result, argc > 0 ? bw::Io_PathGetDrive(Arg_GetString(args, 0)) : nullptr);
+  bw::AssignOwnedText(result, argc > 0 ? bw::Io_PathGetDrive(bw::Value_ArgGetString(args, 0)) : nullptr);
 }
 
 BW_FILE_BUILTIN(filename_ext) {
   (void)self, (void)other;
-  bw::AssignOwnedText(result, argc > 0 ? bw::Io_PathGetExtension(Arg_GetString(args, 0)) : nullptr);
+  bw::AssignOwnedText(result, argc > 0 ? bw::Io_PathGetExtension(bw::Value_ArgGetString(args, 0)) : nullptr);
 }
 
 BW_FILE_BUILTIN(filename_change_ext) {
@@ -292,8 +292,8 @@ BW_FILE_BUILTIN(filename_change_ext) {
     bw::Value_AssignString(&result, "");
     return;
   }
-  std::string path = Arg_GetString(args, 0);
-  std::string ext = Arg_GetString(args, 1);
+  std::string path = bw::Value_ArgGetString(args, 0);
+  std::string ext = bw::Value_ArgGetString(args, 1);
   size_t dot = path.rfind('.');
   std::string out;
   if (dot != std::string::npos)
@@ -317,5 +317,5 @@ BW_FILE_BUILTIN(parameter_string) {
 
 BW_FILE_BUILTIN(environment_get_variable) {
   (void)self, (void)other, (void)argc;
-  bw::AssignOwnedText(result, bw::Io_PlatformGetEnv(Arg_GetString(args, 0)));
+  bw::AssignOwnedText(result, bw::Io_PlatformGetEnv(bw::Value_ArgGetString(args, 0)));
 }

@@ -77,7 +77,7 @@ BW_FILE_BUILTIN(file_text_open_read) {
   bw::Value_AssignReal(&result, -1);
   int32_t id = bw::FreeId();
   if (id < 0) return;
-  const char* name = Arg_GetString(args, 0);
+  const char* name = bw::Value_ArgGetString(args, 0);
   std::string path = bw::Io_ResolveExistingPath(name ? name : "");
   if (path.empty()) {
     bw::Value_ConsoleDebugPrintf("ERROR!!! :: Failed to open file: %s\n", name ? name : "");
@@ -91,7 +91,7 @@ BW_FILE_BUILTIN(file_text_open_write) {
   bw::Value_AssignReal(&result, -1);
   int32_t id = bw::FreeId();
   if (id < 0) return;
-  const char* name = Arg_GetString(args, 0);
+  const char* name = bw::Value_ArgGetString(args, 0);
   std::string path = bw::Io_ResolveSavePath(name ? name : "");
   bw::Io_FileCreateParentDirectory(path.c_str());
   bw::OpenAndTake(id, path, "w", bw::kWriting, result);
@@ -102,7 +102,7 @@ BW_FILE_BUILTIN(file_text_open_append) {
   bw::Value_AssignReal(&result, -1);
   int32_t id = bw::FreeId();
   if (id < 0) return;
-  const char* name = Arg_GetString(args, 0);
+  const char* name = bw::Value_ArgGetString(args, 0);
   std::string path = bw::Io_ResolveSavePath(name ? name : "");
   // Appending to a file of the bundle appends to a save-area copy of it.
   if (!path.empty() && !bw::Io_LoadSaveSaveFileExists(name) && bw::Io_LoadSaveBundleFileExists(name)) {
@@ -198,7 +198,7 @@ BW_FILE_BUILTIN(file_text_write_string) {
   (void)self, (void)other, (void)result;
   LoadSaveFile* h = bw::Writing(args);
   if (!h || argc < 2) return;
-  bw::Io_LoadSaveFputs(h, Arg_GetString(args, 1));
+  bw::Io_LoadSaveFputs(h, bw::Value_ArgGetString(args, 1));
 }
 
 BW_FILE_BUILTIN(file_text_write_real) {

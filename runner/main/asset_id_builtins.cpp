@@ -34,7 +34,7 @@ TagTexts ReadTags(const RValue* args, const char* builtinName) {
 void F_asset_get_index(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   RValue found;
   found.flags = 0;
-  Value_AssetGetRefByName(Arg_GetString(args, 0), &found);
+  Value_AssetGetRefByName(Value_ArgGetString(args, 0), &found);
   if (found.Kind() == KIND_REF) {
     Result_SetRef(result, RefTypeCode(found.i64), static_cast<int32_t>(found.i64 & 0xffffffff));
   } else {
@@ -49,7 +49,7 @@ void F_asset_get_type(RValue& result, CInstance*, CInstance*, int, RValue* args)
     return;
   }
   int32_t type = -1;
-  Asset_FindByName(Arg_GetString(args, 0), &type);
+  Asset_FindByName(Value_ArgGetString(args, 0), &type);
   Result_SetReal(result, type);
 }
 

@@ -314,7 +314,7 @@ bool GetViewSurfaceId(CInstance*, int32_t n, RValue* o) {
   return Ref(o, bw::kHandleSurface, g_currentRoom ? View(n)->surfaceId : -1);
 }
 bool SetViewSurfaceId(CInstance*, int32_t n, RValue* v) {
-  const int32_t surface = Arg_GetHandleChecked(v, 0, bw::kHandleSurface, nullptr, true, false);
+  const int32_t surface = Value_ArgGetHandleChecked(v, 0, bw::kHandleSurface, nullptr, true, false);
   if (g_currentRoom) View(n)->surfaceId = surface;
   return true;
 }

@@ -79,14 +79,14 @@ void F_WindowSetFullscreen(RValue&, CInstance*, CInstance*, int, Args args) {
 void F_WindowGetFullscreen(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Window_IsFullscreen() ? 1 : 0); }
 void F_WindowSetShowBorder(RValue&, CInstance*, CInstance*, int, Args args) { Window_SetShowBorder(Arg_GetBool(args, 0)); }
 void F_WindowGetShowBorder(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Window_HasBorder() ? 1 : 0); }
-void F_WindowSetCaption(RValue&, CInstance*, CInstance*, int, Args args) { Window_SetCaption(Arg_GetString(args, 0)); }
+void F_WindowSetCaption(RValue&, CInstance*, CInstance*, int, Args args) { Window_SetCaption(Value_ArgGetString(args, 0)); }
 void F_WindowGetCaption(RValue& r, CInstance*, CInstance*, int, Args) {
   RValue_ReleaseIfRef(&r);
   Value_InitString(&r, Window_GetCaption());
 }
 void F_WindowSetCursor(RValue&, CInstance*, CInstance*, int, Args args) { Input_WindowSetCursor(Arg_GetInt32(args, 0)); }
 void F_WindowGetCursor(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Input_WindowGetCursor()); }
-void F_WindowSetColour(RValue&, CInstance*, CInstance*, int, Args args) { Window_SetColour(Arg_GetUInt32(args, 0)); }
+void F_WindowSetColour(RValue&, CInstance*, CInstance*, int, Args args) { Window_SetColour(Value_ArgGetUInt32(args, 0)); }
 void F_WindowGetColour(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Window_GetColour()); }
 void F_WindowEnableBorderless(RValue&, CInstance*, CInstance*, int, Args args) {
   Window_SetBorderlessFullscreenEnabled(Arg_GetBool(args, 0));

@@ -94,7 +94,7 @@ void Main_GameChangeShutDown() {
   Value_GCProcessDecrefList();
   Ds_FreeAll();
   Value_GCCollectAll();
-  GC_DropRuntimeRoots();
+  Value_GCDropRuntimeRoots();
   Value_GCFlush();
 }
 

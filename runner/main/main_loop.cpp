@@ -403,7 +403,7 @@ void Game_Teardown() {
       CollisionTrees_Reset();
     });
   } catch (const VxBWSException& e) {
-    Exception_ReportUnhandled(e.Value());
+    bw::Value_ExceptionReportUnhandled(e.Value());
   }
 }
 
@@ -527,7 +527,7 @@ int32_t MainLoop_RunFrame() {
     if (!t.debuggerHold) bw::FrameFiguresDone(after, waitedBefore, cpuAfter, waitCpuBefore);
   } catch (const VxBWSException& e) {
     g_pBufferMutex->Unlock();
-    Exception_ReportUnhandled(e.Value());
+    bw::Value_ExceptionReportUnhandled(e.Value());
   } catch (const bw::LaunchExit&) {
     // The launch ends: the job workers that the launch loop stops may still want the lock.
     g_pBufferMutex->Unlock();

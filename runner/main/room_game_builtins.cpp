@@ -24,7 +24,7 @@ namespace {
 int32_t g_roomGameExitCode = 0;
 
 int32_t RoomArg(const RValue* args) {
-  return Arg_GetHandleInRange(args, 0, kHandleRoom, Room_Count(), nullptr, false, false);
+  return Value_ArgGetHandleInRange(args, 0, kHandleRoom, Room_Count(), nullptr, false, false);
 }
 
 void GameEnd(bool withCode, int32_t code) {
@@ -61,8 +61,8 @@ void F_game_end(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
 void F_game_restart(RValue&, CInstance*, CInstance*, int, RValue*) { Game_Restart(); }
 
 void F_game_change(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const char* workingFolder = Arg_GetString(args, 0);
-  const char* parameters = Arg_GetString(args, 1);
+  const char* workingFolder = Value_ArgGetString(args, 0);
+  const char* parameters = Value_ArgGetString(args, 1);
   Runner_GameChange("", parameters, workingFolder);
 }
 

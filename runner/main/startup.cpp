@@ -137,7 +137,7 @@ bool Runner_Init() {
     Window_PumpMessages();
     return true;
   } catch (const VxBWSException& e) {
-    Exception_ReportUnhandled(e.Value());
+    bw::Value_ExceptionReportUnhandled(e.Value());
   }
 }
 
@@ -243,7 +243,7 @@ void Runner_StartUp() {
           errors, bw::Sprite_SkeletonLastLoadError());
     }
   } catch (const VxBWSException& e) {
-    Exception_ReportUnhandled(e.Value());
+    bw::Value_ExceptionReportUnhandled(e.Value());
   }
 }
 
@@ -306,11 +306,11 @@ void Runner_Shutdown() {
     bw::Value_GCProcessDecrefList();
     bw::Ds_FreeAll();
     bw::Value_GCCollectAll();
-    GC_DropRuntimeRoots();
+    bw::Value_GCDropRuntimeRoots();
     bw::Value_GCFlush();
     delete g_pJobManager;
     g_pJobManager = nullptr;
   } catch (const VxBWSException& e) {
-    Exception_ReportUnhandled(e.Value());
+    bw::Value_ExceptionReportUnhandled(e.Value());
   }
 }

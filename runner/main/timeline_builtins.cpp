@@ -13,8 +13,8 @@ namespace bw {
 namespace {
 
 int32_t TimelineArg(const RValue* args, int i, bool allowInvalid, bool lenient) {
-  return Arg_GetHandleInRange(args, i, bw::kHandleTimeline, Timeline_Count(), nullptr, allowInvalid,
-                              lenient);
+  return Value_ArgGetHandleInRange(args, i, bw::kHandleTimeline, Timeline_Count(), nullptr, allowInvalid,
+                                   lenient);
 }
 CTimeLine* TimelineOf(const RValue* args, int i) {
   return Timeline_Get(TimelineArg(args, i, false, false));

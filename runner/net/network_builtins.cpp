@@ -38,14 +38,14 @@ void NetworkReal(RValue& result, double v) {
 // Networking is not offered to a live wallpaper; the call is reported and goes on.
 void CheckWallpaper() {
   if (Base_GameDataLiveWallpaper()) {
-    const char* name = BuiltinFunction_Name(CurrentBuiltin());
+    const char* name = Value_BuiltinFunctionName(CurrentBuiltin());
     Value_RuntimeReportError("Error :: %s invalid in a Live Wallpaper\n", name);
   }
 }
 
 // The bytes of a buffer argument and the size asked for, cut to the buffer's size.
 IBuffer* BufferArg(RValue* args, int index, int sizeIndex, int32_t* size) {
-  const int32_t handle = Arg_GetHandleChecked(args, index, kHandleBuffer, nullptr, true, false);
+  const int32_t handle = Value_ArgGetHandleChecked(args, index, kHandleBuffer, nullptr, true, false);
   IBuffer* b = Io_BufferGet(handle);
   if (b == nullptr) return nullptr;
   int32_t n = Arg_GetInt32(args, sizeIndex);
@@ -191,7 +191,7 @@ void network_connect(RValue& result, CInstance*, CInstance*, int argc, RValue* a
   vxSocket* s = ConnectSocket(args);
   if (s == nullptr) return;
   s->raw = false;
-  NetworkReal(result, s->ConnectWrap(Arg_GetString(args, 1), Arg_GetInt32(args, 2), true));
+  NetworkReal(result, s->ConnectWrap(Value_ArgGetString(args, 1), Arg_GetInt32(args, 2), true));
 }
 
 // The asynchronous setting is forced on for this one connect and restored after it, so the
@@ -210,7 +210,7 @@ void ConnectAsync(RValue& result, int argc, RValue* args, bool raw) {
   const bool saved = g_network_async_connect;
   g_network_async_connect = true;
   s->raw = raw;
-  const int32_t r = s->ConnectWrap(Arg_GetString(args, 1), Arg_GetInt32(args, 2), !raw);
+  const int32_t r = s->ConnectWrap(Value_ArgGetString(args, 1), Arg_GetInt32(args, 2), !raw);
   g_network_async_connect = saved;
   NetworkReal(result, r >= 0 ? s->id : -1);
 }
@@ -230,7 +230,7 @@ void network_connect_raw(RValue& result, CInstance*, CInstance*, int, RValue* ar
   vxSocket* s = ConnectSocket(args);
   if (s == nullptr) return;
   s->raw = true;
-  const char* address = Arg_GetString(args, 1);
+  const char* address = Value_ArgGetString(args, 1);
   const int32_t port = Arg_GetInt32(args, 2);
   NetworkReal(result, SocketKind_IsWebSocket(s->kind) ? s->ConnectWrap(address, port, false) : s->Connect(address, port));
 }
@@ -323,9 +323,9 @@ void SendUdp(RValue& result, RValue* args, bool withHeader) {
   CheckWallpaper();
   NetworkReal(result, -1);
   const int32_t id = Arg_GetInt32(args, 0);
-  const char* address = Arg_GetString(args, 1);
+  const char* address = Value_ArgGetString(args, 1);
   const int32_t port = Arg_GetInt32(args, 2);
-  const int32_t buffer = Arg_GetHandleChecked(args, 3, kHandleBuffer, nullptr, true, false);
+  const int32_t buffer = Value_ArgGetHandleChecked(args, 3, kHandleBuffer, nullptr, true, false);
   const int32_t size = Arg_GetInt32(args, 4);
   NetworkReal(result, Net_SendUDP(id, address, port, buffer, size, withHeader));
 }
@@ -341,7 +341,7 @@ void network_resolve(RValue& result, CInstance*, CInstance*, int, RValue* args) 
     SocketMutexHold hold;
     Net_NetworkEnsureStarted();
   }
-  const std::string text = Net_SocketAddressResolveText(Arg_GetString(args, 0));
+  const std::string text = Net_SocketAddressResolveText(Value_ArgGetString(args, 0));
   RValue_ReleaseIfRef(&result);
   Value_InitString(&result, text.c_str());
 }
@@ -407,7 +407,7 @@ void network_set_config(RValue& result, CInstance*, CInstance*, int argc, RValue
         Value_RuntimeReportError("unable to set WS Protocol on a server it must be a socket");
         return;
       }
-      const char* text = argc > 2 ? Arg_GetString(args, 2) : "";
+      const char* text = argc > 2 ? Value_ArgGetString(args, 2) : "";
       vxSocket* s = row->socket;
       if (s == nullptr) return;
       std::free(s->protocol);

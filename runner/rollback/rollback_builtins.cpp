@@ -121,7 +121,7 @@ void F_rollback_define_player(RValue&, CInstance*, CInstance*, int argc, RValue*
     RefusedAfterCreate("rollback_define_player");
     return;
   }
-  if (argc >= 2 && args[1].Kind() == KIND_STRING) s.playerLayer = Arg_GetString(args, 1);
+  if (argc >= 2 && args[1].Kind() == KIND_STRING) s.playerLayer = Value_ArgGetString(args, 1);
   s.playerObject = object;
 }
 
@@ -327,7 +327,7 @@ void F_rollback_chat(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
     return;
   }
   // The text and recipient are read; no back end of this build delivers chat.
-  (void)Arg_GetString(args, 0);
+  (void)Value_ArgGetString(args, 0);
   if (argc >= 2) (void)Arg_GetInt32(args, 1);
 }
 

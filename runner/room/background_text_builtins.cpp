@@ -28,7 +28,7 @@ BackgroundData* Background(const RValue* args) {
 
 
 int32_t ReadFont(const RValue* args, int index) {
-  return Arg_GetHandleInRange(args, index, kHandleFont, Font_Count(), nullptr, false, false);
+  return Value_ArgGetHandleInRange(args, index, kHandleFont, Font_Count(), nullptr, false, false);
 }
 
 void SetText(TextElement* e, const char* text) {
@@ -155,7 +155,7 @@ BW_LAYER_BUILTIN(F_layer_text_create) {
   e->font = ReadFont(args, 3);
   e->x = Arg_GetFloat(args, 1);
   e->y = Arg_GetFloat(args, 2);
-  SetText(e, Arg_GetString(args, 4));
+  SetText(e, Value_ArgGetString(args, 4));
   Result_SetReal(result, Room_ElementRuleAttach(room, layer, e));
   (void)self;
   (void)other;
@@ -213,7 +213,7 @@ BW_ELEMENT_SETTER(layer_text_framew, TextElement, kElementText, e->frameWidth = 
 BW_ELEMENT_SETTER(layer_text_frameh, TextElement, kElementText, e->frameHeight = Arg_GetFloat(args, 1))
 BW_ELEMENT_SETTER(layer_text_wrap, TextElement, kElementText, e->wrap = Arg_GetBool(args, 1))
 BW_TEXT_SETTER0(layer_text_font, e->font = ReadFont(args, 1))
-BW_TEXT_SETTER0(layer_text_text, SetText(e, Arg_GetString(args, 1)))
+BW_TEXT_SETTER0(layer_text_text, SetText(e, Value_ArgGetString(args, 1)))
 BW_TEXT_SETTER0(layer_text_halign,
                 e->alignment = (e->alignment & ~0xFFu) | (static_cast<uint32_t>(Arg_GetInt32(args, 1)) & 0xFFu))
 BW_TEXT_SETTER0(layer_text_valign,

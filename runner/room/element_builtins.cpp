@@ -55,7 +55,7 @@ double Room_ElementRuleGetId(const RValue* args, int32_t kind) {
   CRoom* room = Layer_GetTargetRoom();
   RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) return -1;
-  const char* name = Arg_GetString(args, 1);
+  const char* name = Value_ArgGetString(args, 1);
   for (const LayerElement* e = layer->firstElement; e != nullptr; e = e->next) {
     if (e->name == nullptr || strcasecmp(e->name, name) != 0) continue;
     return e->kind == kind ? e->id : -1;

@@ -35,8 +35,8 @@ float ForcedDrawDepthValue = 0;
 namespace bw {
 
 RoomLayer* Room_LayerArgFind(CRoom* room, const RValue* args, int index) {
-  if (args[index].Kind() == KIND_STRING) return RoomLayers_FindLayerByName(room, Arg_GetString(args, index));
-  const int32_t id = Arg_GetHandle(args, index, kHandleLayer, false);
+  if (args[index].Kind() == KIND_STRING) return RoomLayers_FindLayerByName(room, Value_ArgGetString(args, index));
+  const int32_t id = Value_ArgGetHandle(args, index, kHandleLayer, false);
   return RoomLayers_FindLayerById(room, id);
 }
 
@@ -96,7 +96,7 @@ BW_LAYER_BUILTIN(F_layer_create) {
     return;
   }
   const int32_t depth = Arg_GetInt32(args, 0);
-  const char* name = argc > 1 ? Arg_GetString(args, 1) : nullptr;
+  const char* name = argc > 1 ? Value_ArgGetString(args, 1) : nullptr;
   CRoom* room = Layer_GetTargetRoom();
   RoomLayer* layer = Layers_RoomLayersCreateLayer(room, depth, name);
   if (name != nullptr) {
@@ -141,7 +141,7 @@ BW_LAYER_BUILTIN(F_layer_get_id) {
   CRoom* room = Layer_GetTargetRoom();
   if (room == nullptr) return;
   if (!LayerCount(argc, 1, "layer_get_id() - takes a single argument")) return;
-  const char* name = Arg_GetString(args, 0);
+  const char* name = Value_ArgGetString(args, 0);
   if (RoomLayer* layer = RoomLayers_FindLayerByName(room, name)) InitRef(&result, kHandleLayer, layer->id);
   (void)self;
   (void)other;

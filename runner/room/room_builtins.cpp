@@ -33,13 +33,13 @@ namespace {
 // Room arguments: strict (range reported), unranged (no range report) or silent (neither a
 // range nor a kind report).
 CRoom* StrictRoom(RValue* args, int index) {
-  return Room_Get(Arg_GetHandleInRange(args, index, bw::kHandleRoom, Room_Count(), nullptr, false, false));
+  return Room_Get(Value_ArgGetHandleInRange(args, index, bw::kHandleRoom, Room_Count(), nullptr, false, false));
 }
 int32_t UnrangedRoom(RValue* args, int index) {
-  return Arg_GetHandleInRange(args, index, bw::kHandleRoom, Room_Count(), nullptr, true, false);
+  return Value_ArgGetHandleInRange(args, index, bw::kHandleRoom, Room_Count(), nullptr, true, false);
 }
 int32_t SilentRoom(RValue* args, int index) {
-  return Arg_GetHandleInRange(args, index, bw::kHandleRoom, Room_Count(), nullptr, true, true);
+  return Value_ArgGetHandleInRange(args, index, bw::kHandleRoom, Room_Count(), nullptr, true, true);
 }
 
 void SetReal(RValue& result, double v) {
@@ -544,7 +544,7 @@ void F_room_add(RValue& result, CInstance*, CInstance*, int, RValue*) {
 }
 
 void F_room_duplicate(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t source = Arg_GetHandleInRange(args, 0, bw::kHandleRoom, Room_Count(), nullptr, false, false);
+  const int32_t source = Value_ArgGetHandleInRange(args, 0, bw::kHandleRoom, Room_Count(), nullptr, false, false);
   const int index = Rooms_Duplicate(source);
   if (const CRoom* copy = Room_Get(index)) {
     // The copy's cameras belong to the room asset now: the room clean-up must keep them.
@@ -557,8 +557,8 @@ void F_room_duplicate(RValue& result, CInstance*, CInstance*, int, RValue* args)
 
 void F_room_assign(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t destination =
-      Arg_GetHandleInRange(args, 0, bw::kHandleRoom, Room_Count(), nullptr, false, false);
-  const int32_t source = Arg_GetHandleInRange(args, 1, bw::kHandleRoom, Room_Count(), nullptr, false, false);
+      Value_ArgGetHandleInRange(args, 0, bw::kHandleRoom, Room_Count(), nullptr, false, false);
+  const int32_t source = Value_ArgGetHandleInRange(args, 1, bw::kHandleRoom, Room_Count(), nullptr, false, false);
   if (!Rooms_Assign(destination, source)) Value_RuntimeReportError("Error assigning a room.");
 }
 

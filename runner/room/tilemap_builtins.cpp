@@ -133,7 +133,7 @@ BW_LAYER_BUILTIN(F_tilemap_get_global_mask) {
 BW_LAYER_BUILTIN(F_tilemap_set_global_mask) {
   Result_SetReal(result, -1);
   if (!TilemapCount(argc, 1, "tilemap_set_global_mask() - wrong number of arguments")) return;
-  TileGlobalMask = Arg_GetUInt32(args, 0);
+  TileGlobalMask = Value_ArgGetUInt32(args, 0);
   Tiles_TilemapCellsForget();
   (void)self;
   (void)other;
@@ -511,7 +511,7 @@ BW_LAYER_BUILTIN(F_tilemap_set_mask) {
     Value_MainConsolePrintf("tilemap_set_mask() - couldn't find specified tilemap\n");
     return;
   }
-  t->mask = Arg_GetUInt32(args, 1);
+  t->mask = Value_ArgGetUInt32(args, 1);
   TilemapCells_ForgetMap(t);
   (void)self;
   (void)other;

@@ -70,7 +70,7 @@ BW_VIEW_PORT_SETTER(view_set_hport, hport)
 #undef BW_VIEW_PORT_SETTER
 // The surface is not required to exist: a view whose surface is gone draws through its port.
 void F_view_set_surface_id(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t surface = Arg_GetHandleChecked(args, 1, kHandleSurface, nullptr, true, false);
+  const int32_t surface = Value_ArgGetHandleChecked(args, 1, kHandleSurface, nullptr, true, false);
   if (RoomView* v = View(args)) v->surfaceId = surface;
 }
 

@@ -69,7 +69,7 @@ void F_animcurve_exists(RValue& result, CInstance*, CInstance*, int argc, RValue
              Sequence_AnimCurveExists(static_cast<const CAnimCurve*>(o));
   } else {
     const int32_t index =
-        Arg_GetHandleInRange(args, 0, bw::kHandleAnimCurve, Sequence_AnimCurveCapacity(), nullptr, true, true);
+        Value_ArgGetHandleInRange(args, 0, bw::kHandleAnimCurve, Sequence_AnimCurveCapacity(), nullptr, true, true);
     exists = Sequence_AnimCurveGet(index) != nullptr;
   }
   AnimcurveSetReal(result, exists ? 1.0 : 0.0);

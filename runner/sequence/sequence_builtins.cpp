@@ -73,8 +73,8 @@ CSequence* Sequence_FromArg(RValue* args) {
     return o != nullptr && o->objectKind == 8 ? static_cast<CSequence*>(o) : nullptr;
   }
   if (v.Kind() == KIND_STRING) return Sequence_FindByName(bw::StringText(&v));
-  const int32_t index = Arg_GetHandleInRange(args, 0, bw::kHandleSequence,
-                                             bw::Sequence_TableCapacity(), nullptr, false, false);
+  const int32_t index = Value_ArgGetHandleInRange(args, 0, bw::kHandleSequence,
+                                                  bw::Sequence_TableCapacity(), nullptr, false, false);
   return Sequence_Get(index);
 }
 
@@ -85,7 +85,7 @@ CAnimCurve* bw::Sequence_AnimCurveFromArg(RValue* args) {
     return o != nullptr && o->objectKind == 11 ? static_cast<CAnimCurve*>(o) : nullptr;
   }
   const int32_t index =
-      Arg_GetHandleInRange(args, 0, bw::kHandleAnimCurve, bw::Sequence_AnimCurveCapacity(), nullptr, false, false);
+      Value_ArgGetHandleInRange(args, 0, bw::kHandleAnimCurve, bw::Sequence_AnimCurveCapacity(), nullptr, false, false);
   return bw::Sequence_AnimCurveGet(index);
 }
 
@@ -141,8 +141,8 @@ void F_sequence_exists(RValue& result, CInstance*, CInstance*, int argc, RValue*
     ResultReal(result, o != nullptr && o->objectKind == 8 && Sequence_IsRegistered(o) ? 1 : 0);
     return;
   }
-  const int32_t index = Arg_GetHandleInRange(args, 0, bw::kHandleSequence, Sequence_TableCapacity(),
-                                             nullptr, true, true);
+  const int32_t index = Value_ArgGetHandleInRange(args, 0, bw::kHandleSequence, Sequence_TableCapacity(),
+                                                  nullptr, true, true);
   ResultReal(result, Sequence_Get(index) != nullptr ? 1.0 : 0.0);
 }
 
@@ -204,7 +204,7 @@ void F_sequence_instance_override_object(RValue& result, CInstance*, CInstance*,
     return;
   }
   const int32_t object =
-      Arg_GetHandleChecked(args, 1, bw::kHandleObject, ObjectOrAll, false, false);
+      Value_ArgGetHandleChecked(args, 1, bw::kHandleObject, ObjectOrAll, false, false);
   const int32_t replacement = Arg_GetInt32(args, 2);
   Sequence_EvalStackPush(sequence);
   Sequence_InstanceCreateTrackInstances(instance, sequence->tracks, object, replacement, -1);

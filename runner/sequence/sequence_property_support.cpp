@@ -87,7 +87,7 @@ VxObjectBase* ElementOfKind(const ScriptArray* array, int32_t i, int32_t objectK
 }
 
 std::string TextOf(const RValue* value) {
-  const char* text = Arg_GetString(value, 0);
+  const char* text = Value_ArgGetString(value, 0);
   return text != nullptr ? text : "";
 }
 

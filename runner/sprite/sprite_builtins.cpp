@@ -27,16 +27,16 @@ void Sprite_MarkInstancesDirty(int32_t sprite) {
 namespace bw {
 
 int32_t Sprite_ArgStrict(const RValue* args, int index) {
-  return Arg_GetHandleInRange(args, index, bw::kHandleSprite, Sprite_TableSize(), Sprite_TableSlots(),
-                              false, false);
+  return Value_ArgGetHandleInRange(args, index, bw::kHandleSprite, Sprite_TableSize(), Sprite_TableSlots(),
+                                   false, false);
 }
 int32_t Sprite_ArgUnranged(const RValue* args, int index) {
-  return Arg_GetHandleInRange(args, index, bw::kHandleSprite, Sprite_TableSize(), Sprite_TableSlots(),
-                              true, false);
+  return Value_ArgGetHandleInRange(args, index, bw::kHandleSprite, Sprite_TableSize(), Sprite_TableSlots(),
+                                   true, false);
 }
 int32_t Sprite_ArgSilent(const RValue* args, int index) {
-  return Arg_GetHandleInRange(args, index, bw::kHandleSprite, Sprite_TableSize(), Sprite_TableSlots(),
-                              true, true);
+  return Value_ArgGetHandleInRange(args, index, bw::kHandleSprite, Sprite_TableSize(), Sprite_TableSlots(),
+                                   true, true);
 }
 
 void Sprite_ResultReal(RValue& result, double value) {
@@ -199,7 +199,7 @@ void F_sprite_get_tpe(RValue& result, CInstance*, CInstance*, int argc, RValue* 
   Sprite_ResultReal(result, 0.0);
   Sprite_ArgStrict(args, 0);
   if (argc < 2 || args[1].Kind() != KIND_REAL)
-    Value_RuntimeReportError("%s argument %d should be a Real!", BuiltinFunction_Name(CurrentBuiltin()), 1);
+    Value_RuntimeReportError("%s argument %d should be a Real!", Value_BuiltinFunctionName(CurrentBuiltin()), 1);
 }
 
 void F_sprite_set_offset(RValue&, CInstance*, CInstance*, int, RValue* args) {

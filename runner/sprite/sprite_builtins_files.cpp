@@ -72,7 +72,7 @@ bool RefuseCopy(const CSprite* dst, const CSprite* src, const char* missing, con
 }  // namespace
 
 void F_sprite_add(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  std::string name = Arg_GetString(args, 0);
+  std::string name = Value_ArgGetString(args, 0);
   const int32_t frames = Arg_GetInt32(args, 1);
   const bool removeBackground = Arg_GetInt32(args, 2) > 0;
   const bool smooth = Arg_GetInt32(args, 3) > 0;
@@ -83,7 +83,7 @@ void F_sprite_add(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void F_sprite_add_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  std::string name = Arg_GetString(args, 0);
+  std::string name = Value_ArgGetString(args, 0);
   const int32_t frames = Arg_GetInt32(args, 1);
   const int32_t x = Arg_GetInt32(args, 2);
   const int32_t y = Arg_GetInt32(args, 3);
@@ -94,7 +94,7 @@ void F_sprite_add_ext(RValue& result, CInstance*, CInstance*, int, RValue* args)
 // The slot is made before the surface is read: a surface that cannot be read (not 8-bit RGBA, or
 // gone) still gives the new index, of an empty sprite.
 void F_sprite_create_from_surface(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t surface = Arg_GetHandle(args, 0, bw::kHandleSurface, false);
+  const int32_t surface = Value_ArgGetHandle(args, 0, bw::kHandleSurface, false);
   int32_t v[8];
   for (int i = 0; i < 8; ++i) v[i] = Arg_GetInt32(args, i + 1);
   if (v[2] <= 0 || v[3] <= 0) return Sprite_ResultSpriteRef(result, -1);
@@ -109,7 +109,7 @@ void F_sprite_create_from_surface(RValue& result, CInstance*, CInstance*, int, R
 
 void F_sprite_add_from_surface(RValue&, CInstance*, CInstance*, int, RValue* args) {
   CSprite* s = Sprite_Get(Sprite_ArgStrict(args, 0));
-  const int32_t surface = Arg_GetHandle(args, 1, bw::kHandleSurface, false);
+  const int32_t surface = Value_ArgGetHandle(args, 1, bw::kHandleSurface, false);
   int32_t v[6];
   for (int i = 0; i < 6; ++i) v[i] = Arg_GetInt32(args, i + 2);
   if (s == nullptr) return;
@@ -130,7 +130,7 @@ void F_sprite_add_from_surface(RValue&, CInstance*, CInstance*, int, RValue* arg
 
 void F_sprite_replace(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t index = Sprite_ArgStrict(args, 0);
-  std::string name = Arg_GetString(args, 1);
+  std::string name = Value_ArgGetString(args, 1);
   const int32_t frames = Arg_GetInt32(args, 2);
   const bool removeBackground = Arg_GetInt32(args, 3) > 0;
   const bool smooth = Arg_GetInt32(args, 4) > 0;
@@ -187,7 +187,7 @@ void F_sprite_merge(RValue&, CInstance*, CInstance*, int, RValue* args) {
 void F_sprite_save(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const CSprite* s = Sprite_Get(Sprite_ArgStrict(args, 0));
   const int32_t frame = Arg_GetInt32(args, 1);
-  std::string name = Arg_GetString(args, 2);
+  std::string name = Value_ArgGetString(args, 2);
   if (s == nullptr) return;
   if (s->kind != 0) {
     Value_RuntimeReportError("sprite_save: not supported for vector sprites");
@@ -206,7 +206,7 @@ void F_sprite_save(RValue&, CInstance*, CInstance*, int, RValue* args) {
 // stops the save with a console line, writing nothing.
 void F_sprite_save_strip(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const CSprite* s = Sprite_Get(Sprite_ArgStrict(args, 0));
-  std::string name = Arg_GetString(args, 1);
+  std::string name = Value_ArgGetString(args, 1);
   if (s == nullptr) return;
   if (s->kind != 0) {
     Value_RuntimeReportError("sprite_save_strip: not supported for vector sprites");

@@ -61,7 +61,7 @@ void ListGetter(RValue& result, int argc, const RValue* args, GroupList which,
     Value_RuntimeReportErrorText(needsName);
     return;
   }
-  const TextureGroup* g = TextureGroup_Find(Arg_GetString(args, 0), nullptr);
+  const TextureGroup* g = TextureGroup_Find(Value_ArgGetString(args, 0), nullptr);
   if (g == nullptr) {
     Value_ResultSetNewArray(result, 0);
     return;

@@ -76,7 +76,7 @@ void F_audio_emitter_get_listener_mask(RValue& result, CInstance*, CInstance*, i
 }
 void F_audio_emitter_set_listener_mask(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t e = Arg_GetInt32(args, 0);
-  Audio_EmitterSetListenerMask(e, Arg_GetUInt32(args, 1));
+  Audio_EmitterSetListenerMask(e, Value_ArgGetUInt32(args, 1));
 }
 
 void F_audio_listener_position(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -121,7 +121,7 @@ void F_audio_get_listener_mask(RValue& result, CInstance*, CInstance*, int, RVal
   AudioEngineInt(result, int32_t(Audio_ListenerGetGlobalMask()));
 }
 void F_audio_set_listener_mask(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Audio_ListenerSetGlobalMask(Arg_GetUInt32(args, 0));
+  Audio_ListenerSetGlobalMask(Value_ArgGetUInt32(args, 0));
 }
 void F_audio_master_gain(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Audio_ListenerSetGain(0, float(Arg_GetReal(args, 0)));

@@ -23,7 +23,7 @@ void BufferSoundInt(RValue& result, int32_t value) {
 void WallpaperCheck() {
   if (Base_GameDataLiveWallpaper())
     Value_RuntimeReportError("Error :: %s invalid in a Live Wallpaper\n",
-                             BuiltinFunction_Name(CurrentBuiltin()));
+                             Value_BuiltinFunctionName(CurrentBuiltin()));
 }
 
 void F_audio_create_buffer_sound(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -76,7 +76,7 @@ void F_audio_destroy_sync_group(RValue&, CInstance*, CInstance*, int, RValue* ar
 }
 void F_audio_play_in_sync_group(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t group = Arg_GetInt32(args, 0);
-  const int32_t sound = Arg_GetHandleChecked(args, 1, kHandleSound, nullptr, true, false);
+  const int32_t sound = Value_ArgGetHandleChecked(args, 1, kHandleSound, nullptr, true, false);
   BufferSoundInt(result, Audio_SyncGroupAddSound(group, sound));
 }
 void F_audio_start_sync_group(RValue&, CInstance*, CInstance*, int, RValue* args) {

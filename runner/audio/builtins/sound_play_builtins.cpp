@@ -21,7 +21,7 @@ namespace bw {
 namespace {
 
 int32_t SoundArg(RValue* args, int index) {
-  return Arg_GetHandleChecked(args, index, kHandleSound, nullptr, true, false);
+  return Value_ArgGetHandleChecked(args, index, kHandleSound, nullptr, true, false);
 }
 
 bool Given(const RValue* args, int index) { return args[index].Kind() != KIND_UNDEFINED; }
@@ -37,7 +37,7 @@ double ClampPitch(double pitch) { return pitch < DBL_MIN ? DBL_MIN : pitch; }
 void ReadOptional(SoundPlayRequest& r, int argc, RValue* args, int first) {
   const int extra = argc - first;
   if (extra < 1 || extra > 4) return;
-  if (extra == 4 && Given(args, first + 3)) r.listener_mask = Arg_GetUInt32(args, first + 3);
+  if (extra == 4 && Given(args, first + 3)) r.listener_mask = Value_ArgGetUInt32(args, first + 3);
   if (extra >= 3 && Given(args, first + 2)) r.pitch = ClampPitch(Arg_GetReal(args, first + 2));
   if (extra >= 2 && Given(args, first + 1)) r.offset = ClampOffset(Arg_GetReal(args, first + 1));
   if (Given(args, first)) r.gain = ClampGain(Arg_GetReal(args, first));
@@ -127,7 +127,7 @@ void F_audio_is_paused(RValue& result, CInstance*, CInstance*, int, RValue* args
   Result_SetReal(result, Audio_SoundIsPaused(Arg_GetInt32(args, 0)) ? 1 : 0);
 }
 void F_audio_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t id = Arg_GetHandle(args, 0, kHandleSound, true);
+  const int32_t id = Value_ArgGetHandle(args, 0, kHandleSound, true);
   Result_SetReal(result, Audio_SoundExists(id) ? 1 : 0);
 }
 void F_audio_sound_is_playable(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -181,7 +181,7 @@ void F_audio_sound_get_loop_end(RValue& result, CInstance*, CInstance*, int, RVa
 }
 void F_audio_sound_set_listener_mask(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t id = Arg_GetInt32(args, 0);
-  Audio_SoundSetListenerMask(id, Arg_GetUInt32(args, 1));
+  Audio_SoundSetListenerMask(id, Value_ArgGetUInt32(args, 1));
 }
 void F_audio_sound_get_listener_mask(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   RValue_ReleaseIfRef(&result);
@@ -198,7 +198,7 @@ void F_audio_sound_get_asset(RValue& result, CInstance*, CInstance*, int, RValue
   if (sound != -1) Result_SetRef(result, kHandleSound, sound);
 }
 void F_audio_create_stream(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetRef(result, kHandleSound, Audio_StreamCreate(Arg_GetString(args, 0)));
+  Result_SetRef(result, kHandleSound, Audio_StreamCreate(Value_ArgGetString(args, 0)));
 }
 void F_audio_destroy_stream(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Result_SetReal(result, Audio_StreamFree(Arg_GetInt32(args, 0)));

@@ -49,7 +49,7 @@ bool IsArray(const RValue* v) { return (v->kind & KIND_MASK) == KIND_ARRAY && v-
 
 // A dbgref argument, checked against the table (a bad one is reported by the reader).
 int32_t RefArg(const RValue* args, int i) {
-  return Arg_GetHandleInRange(args, i, kHandleDbgRef, Debug_DbgRefCount(), nullptr, false, false);
+  return Value_ArgGetHandleInRange(args, i, kHandleDbgRef, Debug_DbgRefCount(), nullptr, false, false);
 }
 
 // A dbgref element of an array: one that is not a valid dbgref gets no control (-1).
@@ -76,7 +76,7 @@ std::vector<int32_t> RefsOf(const RValue* args, int i) {
 
 // An optional text argument; null when absent or undefined.
 const char* OptionalText(int argc, const RValue* args, int i) {
-  return DebugViewPresent(argc, args, i) ? Arg_GetString(args, i) : nullptr;
+  return DebugViewPresent(argc, args, i) ? Value_ArgGetString(args, i) : nullptr;
 }
 
 int32_t OptionalInt(int argc, const RValue* args, int i, int32_t fallback) {
@@ -149,7 +149,7 @@ void BoolResult(RValue& result, bool b) {
 
 void dbg_view(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (!bw::HasArguments(argc, 2, "dbg_view")) return;
-  const char* name = Arg_GetString(args, 0);
+  const char* name = bw::Value_ArgGetString(args, 0);
   const bool visible = Arg_GetBool(args, 1);
   const int32_t x = bw::OptionalInt(argc, args, 2, -1);
   const int32_t y = bw::OptionalInt(argc, args, 3, -1);
@@ -168,7 +168,7 @@ void dbg_view_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) 
 
 void dbg_section(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (!bw::HasArguments(argc, 1, "dbg_section")) return;
-  const char* name = Arg_GetString(args, 0);
+  const char* name = bw::Value_ArgGetString(args, 0);
   const bool open = bw::DebugViewPresent(argc, args, 1) ? Arg_GetBool(args, 1) : true;
   bw::PointerResult(result, DebugView_AddSection(name, open));
 }
@@ -186,7 +186,7 @@ void dbg_same_line(RValue&, CInstance*, CInstance*, int, RValue*) { DebugView_Ad
 
 void dbg_button(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (!bw::HasArguments(argc, 2, "dbg_button")) return;
-  const char* label = Arg_GetString(args, 0);
+  const char* label = bw::Value_ArgGetString(args, 0);
   const int32_t width = bw::OptionalInt(argc, args, 2, 150);
   const int32_t height = bw::OptionalInt(argc, args, 3, 25);
   if (argc > 4) Arg_GetInt32(args, 4);  // read, not used
@@ -225,7 +225,7 @@ void dbg_text_input(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (!bw::HasArguments(argc, 1, "dbg_text_input")) return;
   const std::vector<int32_t> refs = bw::RefsOf(args, 0);
   const char* label = bw::OptionalText(argc, args, 1);
-  const char* type = bw::DebugViewPresent(argc, args, 2) ? Arg_GetString(args, 2) : "s";
+  const char* type = bw::DebugViewPresent(argc, args, 2) ? bw::Value_ArgGetString(args, 2) : "s";
   for (int32_t r : refs) DebugView_AddTextInput(label, r, type);
 }
 
@@ -283,7 +283,7 @@ void dbg_drop_down(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
       names.push_back(bw::Value_Text(v));
     }
   } else {
-    specifier = Arg_GetString(args, 1);
+    specifier = bw::Value_ArgGetString(args, 1);
   }
   const char* label = nullptr;
   std::string labelText;
@@ -297,9 +297,9 @@ void dbg_drop_down(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
     values.resize(n);  // as many items as both arrays have
     names.resize(n);
     for (size_t i = 0; i < n; ++i) names[i] = bw::Value_Text(labels->elements[i]);
-    if (bw::DebugViewPresent(argc, args, 3)) label = (labelText = Arg_GetString(args, 3)).c_str();
+    if (bw::DebugViewPresent(argc, args, 3)) label = (labelText = bw::Value_ArgGetString(args, 3)).c_str();
   } else if (bw::DebugViewPresent(argc, args, 2)) {
-    label = (labelText = Arg_GetString(args, 2)).c_str();
+    label = (labelText = bw::Value_ArgGetString(args, 2)).c_str();
   }
   std::vector<const char*> nameTexts;
   for (const std::string& n : names) nameTexts.push_back(n.c_str());
@@ -312,7 +312,7 @@ void dbg_drop_down(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
 
 void dbg_add_font_glyphs(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (!bw::HasArguments(argc, 1, "dbg_add_font_glyphs")) return;
-  const char* file = Arg_GetString(args, 0);
+  const char* file = bw::Value_ArgGetString(args, 0);
   const int32_t size = bw::OptionalInt(argc, args, 1, 8);
   const int32_t range = bw::OptionalInt(argc, args, 2, -1);
   int32_t length = 0;

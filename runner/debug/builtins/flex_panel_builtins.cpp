@@ -23,8 +23,8 @@ using namespace bw::flex;
 
 // A live node of argument i; a deleted one is reported with the argument's 0-based position.
 FlexNode* NodeArg(const RValue* args, int i) {
-  const int32_t h = Arg_GetHandleInRange(args, i, kHandleFlexPanel, Debug_FlexNodeTableCount(), Debug_FlexNodeTableSlots(),
-                                         false, false);
+  const int32_t h = Value_ArgGetHandleInRange(args, i, kHandleFlexPanel, Debug_FlexNodeTableCount(), Debug_FlexNodeTableSlots(),
+                                              false, false);
   FlexNode* node = Debug_FlexNodeTableGet(h);
   if (node == nullptr) Value_RuntimeReportError("invalid flexpanel node at argument %d", i);
   return node;
@@ -93,7 +93,7 @@ FLEX_BUILTIN(flexpanel_create_node) {
         ok = FlexNode_ApplyStruct(node, &args[0]);
       } else {
         RValue parsed;
-        if (!Json_ParseText(&parsed, Arg_GetString(args, 0))) {
+        if (!Json_ParseText(&parsed, Value_ArgGetString(args, 0))) {
           Value_RuntimeReportError("json parsing error - %s", Json_JSONLastParseError().c_str());
           Debug_FlexNodeDelete(node, true);
           return;
@@ -116,8 +116,8 @@ FLEX_BUILTIN(flexpanel_create_node) {
 }
 
 FLEX_BUILTIN(flexpanel_delete_node) {
-  const int32_t h = Arg_GetHandleInRange(args, 0, kHandleFlexPanel, Debug_FlexNodeTableCount(), Debug_FlexNodeTableSlots(),
-                                         true, false);
+  const int32_t h = Value_ArgGetHandleInRange(args, 0, kHandleFlexPanel, Debug_FlexNodeTableCount(), Debug_FlexNodeTableSlots(),
+                                              true, false);
   FlexNode* node = Debug_FlexNodeTableGet(h);
   if (node == nullptr) {
     if (h >= 0 && h < Debug_FlexNodeTableCount()) Value_RuntimeReportError("Flexpanel node has already been deleted");
@@ -191,7 +191,7 @@ FLEX_BUILTIN(flexpanel_node_get_name) {
 }
 
 FLEX_BUILTIN(flexpanel_node_set_name) {
-  if (FlexNode* node = NodeArg(args, 0)) Debug_FlexNodeSetName(node, Arg_GetString(args, 1));
+  if (FlexNode* node = NodeArg(args, 0)) Debug_FlexNodeSetName(node, Value_ArgGetString(args, 1));
 }
 
 FLEX_BUILTIN(flexpanel_node_get_data) {

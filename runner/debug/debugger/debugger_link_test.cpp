@@ -456,7 +456,7 @@ std::vector<std::vector<std::string>> AskInTurn(int port, const std::vector<std:
 // own try block) answers "Unable to evaluate", the next watch of the same request still reads its
 // value, the game's error machinery is left as it was and the link goes on answering.
 TEST_F(DebuggerLink, ARuntimeErrorInsideAWatchAnswersUnableToEvaluateAndTheGameRunsOn) {
-  InternalBuiltins_Register();
+  Value_InternalBuiltinsRegister();
   Value_FunctionAdd("watch_test_nothing", &Nothing, 0);
   Value_FunctionAdd("watch_test_number", &WantsNumber, 1);
   Value_FunctionAdd("watch_test_run_inner", &RunInner, 0);

@@ -54,7 +54,7 @@ bool Setup() {
   Value_VariableGetOrAddId("a");
   Value_VariableGetOrAddId("b");
   Value_FunctionAdd("fuzz_identity", &Identity, -1);
-  InternalBuiltins_Register();
+  Value_InternalBuiltinsRegister();
   Value_RuntimeHooks().interpreterPushTry = &Interp_VMPushTry;
   Value_RuntimeHooks().interpreterPopTry = &Interp_VMPopTry;
   Value_RuntimeHooks().interpreterCatchPending = &Interp_VMCatchPending;

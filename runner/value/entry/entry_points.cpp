@@ -84,8 +84,8 @@ RValue& bw::Value_BuiltinCallGeneral(CInstance* self, CInstance* other, RValue& 
   return result;
 }
 
-RValue& Method_Call(CInstance* self, CInstance* other, RValue& result, int argc,
-                    const RValue& callee, RValue** args) {
+RValue& bw::Value_MethodCall(CInstance* self, CInstance* other, RValue& result, int argc,
+                             const RValue& callee, RValue** args) {
   using bw::kInlineArgs;
   const uint32_t k = callee.kind & KIND_MASK;
   RValue temp;
@@ -154,7 +154,7 @@ RValue& Method_Call(CInstance* self, CInstance* other, RValue& result, int argc,
 
 
 
-void Constructor_Begin(VxObjectBase* newStruct, VxObjectBase* statics) {
+void bw::Value_ConstructorBegin(VxObjectBase* newStruct, VxObjectBase* statics) {
   const int32_t was = bw::g_pendingNewCount--;
   if (was == 0)
     bw::Value_RuntimeReportError(
@@ -167,7 +167,7 @@ void Constructor_Begin(VxObjectBase* newStruct, VxObjectBase* statics) {
 
 
 
-void ScriptArgs_Build(ScriptArgs* args, int given, int declared, RValue** values) {
+void bw::Value_ScriptArgsBuild(ScriptArgs* args, int given, int declared, RValue** values) {
   const int n = given > declared ? given : declared;
   args->count = n;
   if (n <= 0) {
@@ -192,7 +192,7 @@ void ScriptArgs_Build(ScriptArgs* args, int given, int declared, RValue** values
   args->storage = storage;
 }
 
-void ScriptArgs_Free(ScriptArgs* args) {
+void bw::Value_ScriptArgsFree(ScriptArgs* args) {
   if (args->storage != nullptr) {
     RValue** ptrs = static_cast<RValue**>(args->storage);
     RValue* vals = reinterpret_cast<RValue*>(ptrs + args->count);
@@ -269,7 +269,7 @@ std::string UnhandledReportText(const RValue& exception) {
 }  // namespace
 }  // namespace bw
 
-void Exception_ReportUnhandled(const RValue& exception) {
+void bw::Value_ExceptionReportUnhandled(const RValue& exception) {
   using bw::UnhandledReportText;
   int32_t code;
   if (bw::Value_JSIsCallable(&bw::g_unhandledExceptionHandler)) {
@@ -279,7 +279,7 @@ void Exception_ReportUnhandled(const RValue& exception) {
     RValue arg = exception;
     RValue* argp = &arg;
     CInstance* global = bw::AsInstance(bw::GlobalObject());
-    Method_Call(global, global, result, 1, bw::g_unhandledExceptionHandler, &argp);
+    Value_MethodCall(global, global, result, 1, bw::g_unhandledExceptionHandler, &argp);
     bw::Value_SetErrorReportingSuppressed(true);
     const uint32_t k = result.kind & KIND_MASK;
     code = (k == KIND_UNDEFINED || k == KIND_UNSET) ? 0 : RValue_ToInt32(&result);

@@ -24,7 +24,7 @@ bool g_exitingDeathChild = false;
 void ReportUnhandledInChild(const RValue& value) {
   g_exitingDeathChild = true;
   try {
-    Exception_ReportUnhandled(value);
+    Value_ExceptionReportUnhandled(value);
   } catch (const LaunchExit& exit) {
     std::exit(exit.Code());
   }
@@ -49,7 +49,7 @@ void Recorder(RValue& result, CInstance* self, CInstance* other, int argc, RValu
   g_entryPointsLog.argc = argc;
   g_entryPointsLog.args.clear();
   for (int i = 0; i < argc; ++i) g_entryPointsLog.args.push_back(args[i].real);
-  g_entryPointsLog.currentBuiltin = BuiltinFunction_Name(CurrentBuiltin());
+  g_entryPointsLog.currentBuiltin = Value_BuiltinFunctionName(CurrentBuiltin());
   RValue_InitReal(&result, 40 + N);
 }
 
@@ -208,7 +208,7 @@ TEST_F(EntryPoints, MethodCallWithNumbersCallsBuiltinsAndScripts) {
   RValue* args[] = {&x};
   RValue result = Undefined();
 
-  Method_Call(self, other, result, 1, Real(3), args);
+  Value_MethodCall(self, other, result, 1, Real(3), args);
   EXPECT_EQ(g_entryPointsLog.which, 3);
   EXPECT_EQ(g_entryPointsLog.self, self) << "unbound: the caller's self";
   EXPECT_EQ(g_entryPointsLog.other, other);
@@ -216,18 +216,18 @@ TEST_F(EntryPoints, MethodCallWithNumbersCallsBuiltinsAndScripts) {
 
   RValue id;
   InitInt32(&id, 100000);
-  Method_Call(self, other, result, 1, id, args);
+  Value_MethodCall(self, other, result, 1, id, args);
   EXPECT_EQ(g_entryPointsLog.which, 100);
   EXPECT_EQ(g_entryPointsLog.args, std::vector<double>{7});
   EXPECT_EQ(result.real, 99.0);
 
   g_entryPointsLog = CallLog{};
-  EXPECT_EQ(ReportedError([&] { Method_Call(self, other, result, 1, Real(-1), args); }),
+  EXPECT_EQ(ReportedError([&] { Value_MethodCall(self, other, result, 1, Real(-1), args); }),
             "attempting to call invalid function with script index -1");
   {
     ErrorSuppressionScope quiet;
     RValue untouched = Real(5);
-    Method_Call(self, other, untouched, 1, Real(100001), args);
+    Value_MethodCall(self, other, untouched, 1, Real(100001), args);
     EXPECT_EQ(untouched.real, 5.0) << "a failed call leaves the result as it was";
   }
   EXPECT_EQ(g_entryPointsLog.which, -1);
@@ -239,13 +239,13 @@ TEST_F(EntryPoints, MethodCallRejectsWhatIsNotAMethod) {
   RValue result = Undefined();
   RValue ref;
   InitRef(&ref, 0x1000001, 2);  // a sprite
-  EXPECT_EQ(ReportedError([&] { Method_Call(nullptr, nullptr, result, 0, ref, nullptr); }),
+  EXPECT_EQ(ReportedError([&] { Value_MethodCall(nullptr, nullptr, result, 0, ref, nullptr); }),
             "argument is not a method, unable to call");
   EXPECT_EQ(ReportedError([&] {
-              Method_Call(nullptr, nullptr, result, 0, Object(NewStruct()), nullptr);
+              Value_MethodCall(nullptr, nullptr, result, 0, Object(NewStruct()), nullptr);
             }),
             "argument is not a method, unable to call");
-  EXPECT_EQ(ReportedError([&] { Method_Call(nullptr, nullptr, result, 0, String("f"), nullptr); }),
+  EXPECT_EQ(ReportedError([&] { Value_MethodCall(nullptr, nullptr, result, 0, String("f"), nullptr); }),
             "argument is not a method, unable to call");
 }
 
@@ -256,11 +256,11 @@ TEST_F(EntryPoints, BoundMethodRunsOnItsSelfWithTheCallerAsOther) {
   CInstance* self = AsInstance(NewStruct());
   CInstance* other = AsInstance(NewStruct());
   RValue result = Undefined();
-  Method_Call(self, other, result, 0, m, nullptr);
+  Value_MethodCall(self, other, result, 0, m, nullptr);
   EXPECT_EQ(g_entryPointsLog.self, AsInstance(bound));
   EXPECT_EQ(g_entryPointsLog.other, self);
   g_methodOtherIsCallerSelf = false;
-  Method_Call(self, other, result, 0, m, nullptr);
+  Value_MethodCall(self, other, result, 0, m, nullptr);
   EXPECT_EQ(g_entryPointsLog.other, other);
   g_methodOtherIsCallerSelf = true;
 }
@@ -285,10 +285,10 @@ TEST_F(EntryPoints, LocalsAndNewStructs) {
 TEST_F(EntryPoints, ConstructorBodyOutsideNewIsReported) {
   VxObjectBase* created = NewStruct();
   VxObjectBase* statics = Value_PrototypeCreate();
-  EXPECT_EQ(ReportedError([&] { Constructor_Begin(created, statics); }),
+  EXPECT_EQ(ReportedError([&] { Value_ConstructorBegin(created, statics); }),
             "calling a constructor directly - constructors should only be called using new\n");
   g_pendingNewCount = 1;
-  Constructor_Begin(created, statics);
+  Value_ConstructorBegin(created, statics);
   EXPECT_EQ(g_pendingNewCount, 0);
   EXPECT_EQ(created->prototype, statics);
   EXPECT_STREQ(statics->className, "[[Method]]");
@@ -299,14 +299,14 @@ TEST_F(EntryPoints, ScriptArgsFillDeclaredArgumentsWithUndefined) {
   RValue s = String("kept");
   RValue* given[] = {&s};
   ScriptArgs args;
-  ScriptArgs_Build(&args, 1, 3, given);
+  Value_ScriptArgsBuild(&args, 1, 3, given);
   ASSERT_EQ(args.count, 3);
   RValue** ptrs = static_cast<RValue**>(args.storage);
   EXPECT_STREQ(StringText(ptrs[0]), "kept");
   EXPECT_EQ(s.str->refcount, 2) << "the copy holds its own reference";
   EXPECT_EQ(ptrs[1]->kind, KIND_UNDEFINED);
   EXPECT_EQ(ptrs[2]->kind, KIND_UNDEFINED);
-  ScriptArgs_Free(&args);
+  Value_ScriptArgsFree(&args);
   EXPECT_EQ(s.str->refcount, 1);
   EXPECT_EQ(args.count, 0);
   Value_Release(&s);

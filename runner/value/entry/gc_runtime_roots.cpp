@@ -8,7 +8,7 @@
 #include "runner/value/objects/script_calls.h"
 #include "runner/value/heap/vx_object.h"
 
-void GC_DropRuntimeRoots() {
+void bw::Value_GCDropRuntimeRoots() {
   bw::GCCollector& gc = bw::g_gc;
   if (bw::GC_NurseryUnderWay()) bw::Value_GCCollectNursery();
   bw::Value_GCReleaseNurseryDead(true);

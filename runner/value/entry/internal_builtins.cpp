@@ -369,11 +369,11 @@ void SetStatic(RValue&, CInstance* self, CInstance*, int, RValue*) {
 }
 
 void Print(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Value_ErrorConsolePrintf("%s", Arg_GetString(args, 0));
+  Value_ErrorConsolePrintf("%s", Value_ArgGetString(args, 0));
 }
 
 void Fail(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Value_RuntimeReportError("%s", Arg_GetString(args, 0));
+  Value_RuntimeReportError("%s", Value_ArgGetString(args, 0));
 }
 
 void UnhandledHandler(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -409,7 +409,7 @@ void UnhandledHandler(RValue& result, CInstance*, CInstance*, int argc, RValue* 
 }  // namespace
 }  // namespace bw
 
-void InternalBuiltins_Register() {
+void bw::Value_InternalBuiltinsRegister() {
   using bw::CopyStatic;
   using bw::Delete;
   using bw::Fail;

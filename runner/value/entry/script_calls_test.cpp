@@ -29,7 +29,7 @@ class ScriptCalls : public CodeTest {
   void SetUp() override {
     CodeTest::SetUp();
     g_scriptCallsSeen = ScriptCallsSeen{};
-    InternalBuiltins_Register();
+    Value_InternalBuiltinsRegister();
   }
   // Calls an internal built-in by name, as compiled code calls it by id.
   static RValue Call(const char* name, int argc, RValue* args, CInstance* self = nullptr,

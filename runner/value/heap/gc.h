@@ -140,14 +140,12 @@ void Value_GCRunCollection(int g, int frame, bool force);
 void Value_GCCollect(int generation);
 // A forced full collection, then the collector thread's pending work is finished.
 void Value_GCCollectAll();
-}  // namespace bw
 // At the end of a launch (shutdown, game change): finishes the collector thread's work, takes the
 // global object out of the remembered sets and forgets the runtime's roots (the global object,
 // the shared object and method prototypes, the cached id of "length"); the next launch makes them
 // again.
-void GC_DropRuntimeRoots();
+void Value_GCDropRuntimeRoots();
 
-namespace bw {
 // Objects that an owner above the runtime holds outside any object (the shared self of the layer
 // scripts, the camera scripts' self): each owner writes its own slot as it takes or lets go of
 // its object, and every collector pass marks the held ones as roots. Null: nothing held.

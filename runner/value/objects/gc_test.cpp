@@ -1059,7 +1059,7 @@ TEST_F(Collector, DroppingTheRuntimeRootsForgetsTheGlobalObjectAndTheSharedProto
   VxObjectBase* const objectPrototype = Value_ObjectPrototypeCreate();
   VxObjectBase* const methodPrototype = Value_MethodPrototypeGet();
 
-  GC_DropRuntimeRoots();
+  Value_GCDropRuntimeRoots();
   EXPECT_EQ(g_globalObject, nullptr);
   EXPECT_EQ(global->flags & VXOBJ_GC_REMEMBERED, 0);
   for (int k = 0; k < GC_GENERATION_COUNT; ++k) {

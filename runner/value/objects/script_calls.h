@@ -45,11 +45,8 @@ void Value_ExceptionRaise();
 CInstance* Value_InstanceIteratorFirstOf(CInstance* self, CInstance* other, int target);
 
 void Value_TakeReferenceAlt3(RValue* dst, const RValue* src);
-}  // namespace bw
 
-void InternalBuiltins_Register();
-
-namespace bw {
+void Value_InternalBuiltinsRegister();
 
 // Method calls keep the variable id of "length" once looked up; a launch's end forgets it, since
 // the next launch names its variables afresh.

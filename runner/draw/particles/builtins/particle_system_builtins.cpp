@@ -12,15 +12,15 @@
 
 RoomLayer* Layer_FromArgument(const RValue* args, int index) {
   CRoom* room = Layer_GetTargetRoom();
-  const char* builtin = BuiltinFunction_Name(bw::CurrentBuiltin());
+  const char* builtin = bw::Value_BuiltinFunctionName(bw::CurrentBuiltin());
   if (args[index].Kind() == KIND_STRING) {
-    const char* name = Arg_GetString(args, index);
+    const char* name = bw::Value_ArgGetString(args, index);
     RoomLayer* layer = RoomLayers_FindLayerByName(room, name);
     if (layer == nullptr)
       bw::Value_RuntimeReportError("%s invalid argument %d layer name (%s) does not exist", builtin, index + 1, name);
     return layer;
   }
-  const int32_t id = Arg_GetHandle(args, index, bw::kHandleLayer, false);
+  const int32_t id = Value_ArgGetHandle(args, index, bw::kHandleLayer, false);
   RoomLayer* layer = RoomLayers_FindLayerById(room, id);
   if (layer == nullptr)
     bw::Value_RuntimeReportError("%s invalid argument %d layer ID (%d) does not exist", builtin, index + 1, id);
@@ -31,23 +31,23 @@ namespace bw {
 namespace {
 
 int32_t PartSystemArg(const RValue* args, int index) {
-  return Arg_GetHandleInRange(args, index, kHandleParticleSystemInstance, PartSystem_TableSize(),
-                              Draw_PartSystemSlots(), false, false);
+  return Value_ArgGetHandleInRange(args, index, kHandleParticleSystemInstance, PartSystem_TableSize(),
+                                   Draw_PartSystemSlots(), false, false);
 }
 
 // The asset argument at index; -1 (reported) when no such asset exists.
 int32_t PartAssetArg(const RValue* args, int index) {
-  const int32_t asset = Arg_GetHandleChecked(args, index, kHandleParticleSystemResource,
-                                             &PartSystemAsset_Exists, false, false);
+  const int32_t asset = Value_ArgGetHandleChecked(args, index, kHandleParticleSystemResource,
+                                                  &PartSystemAsset_Exists, false, false);
   if (PartSystemAsset_Exists(asset)) return asset;
   Value_RuntimeReportError("%s particle system resource %d does not exist",
-                           BuiltinFunction_Name(CurrentBuiltin()), asset);
+                           Value_BuiltinFunctionName(CurrentBuiltin()), asset);
   return -1;
 }
 
 bool PartArgCountAtLeast(int argc, int least) {
   if (argc >= least) return true;
-  Value_RuntimeReportError("%s() - wrong number of arguments", BuiltinFunction_Name(CurrentBuiltin()));
+  Value_RuntimeReportError("%s() - wrong number of arguments", Value_BuiltinFunctionName(CurrentBuiltin()));
   return false;
 }
 
@@ -72,12 +72,12 @@ BW_PART_SYSTEM_BUILTIN(part_system_create) {
 BW_PART_SYSTEM_BUILTIN(part_system_destroy) {
   (void)result;
   (void)argc;
-  PartSystem_Destroy(Arg_GetHandle(args, 0, kHandleParticleSystemInstance, false));
+  PartSystem_Destroy(Value_ArgGetHandle(args, 0, kHandleParticleSystemInstance, false));
 }
 
 BW_PART_SYSTEM_BUILTIN(part_system_exists) {
   (void)argc;
-  const int32_t system = Arg_GetHandle(args, 0, kHandleParticleSystemInstance, true);
+  const int32_t system = Value_ArgGetHandle(args, 0, kHandleParticleSystemInstance, true);
   Result_SetReal(result, PartSystem_Exists(system) ? 1 : 0);
 }
 
@@ -184,15 +184,15 @@ BW_PART_SYSTEM_BUILTIN(particle_get_info) {
   const bool live =
       args[0].Kind() == KIND_REF && RefTypeCode(args[0].i64) == kHandleParticleSystemInstance;
   const int32_t index = live ? PartSystemArg(args, 0)
-                             : Arg_GetHandleChecked(args, 0, kHandleParticleSystemResource,
-                                                    &PartSystemAsset_Exists, false, false);
+                             : Value_ArgGetHandleChecked(args, 0, kHandleParticleSystemResource,
+                                                         &PartSystemAsset_Exists, false, false);
   PartSystem_GetInfo(result, index, live);
 }
 
 BW_PART_SYSTEM_BUILTIN(particle_exists) {
   (void)argc;
-  const int32_t asset = Arg_GetHandleChecked(args, 0, kHandleParticleSystemResource,
-                                             &PartSystemAsset_Exists, true, true);
+  const int32_t asset = Value_ArgGetHandleChecked(args, 0, kHandleParticleSystemResource,
+                                                  &PartSystemAsset_Exists, true, true);
   Result_SetBool(result, PartSystemAsset_Exists(asset));
 }
 
@@ -201,8 +201,8 @@ BW_PART_SYSTEM_BUILTIN(part_particles_burst) {
   (void)argc;
   const int32_t system = PartSystemArg(args, 0);
   const float x = Arg_GetFloat(args, 1), y = Arg_GetFloat(args, 2);
-  const int32_t asset = Arg_GetHandleChecked(args, 3, kHandleParticleSystemResource,
-                                             &PartSystemAsset_Exists, false, false);
+  const int32_t asset = Value_ArgGetHandleChecked(args, 3, kHandleParticleSystemResource,
+                                                  &PartSystemAsset_Exists, false, false);
   Particles_BurstAsset(system, x, y, asset);
 }
 
