@@ -35,7 +35,9 @@ void bw::Value_ArrayValueFromRealsOrStrings(RValue& result, int32_t count, const
   }
 }
 
-void bw::Value_ScriptArrayAppendValue(ScriptArray* array, const RValue* value) {
+namespace bw {
+namespace {
+void ScriptArrayAppendValue(ScriptArray* array, const RValue* value) {
   if (array == nullptr) return;
   // The value may live inside this very array: copy it out before the storage moves.
   RValue copy = *value;
@@ -49,10 +51,12 @@ void bw::Value_ScriptArrayAppendValue(ScriptArray* array, const RValue* value) {
   RValue_CopyInit(slot, &copy);
   GCRoots_PopOne();
 }
+}  // namespace
+}  // namespace bw
 
 void bw::Value_ArrayValueAppend(RValue* arrayValue, const RValue* value) {
   if (arrayValue->Kind() != KIND_ARRAY) return;
-  Value_ScriptArrayAppendValue(arrayValue->arr, value);
+  ScriptArrayAppendValue(arrayValue->arr, value);
 }
 
 int32_t bw::Value_ArrayValueLength(const RValue* value) {

@@ -19,7 +19,6 @@ void Value_ArrayValueFromRealsOrStrings(RValue& result, int32_t count, const dou
 // as the container of the write barrier). Nothing when `arrayValue` is not an array. The array
 // record itself grows: no copy-on-write copy is made.
 void Value_ArrayValueAppend(RValue* arrayValue, const RValue* value);
-void Value_ScriptArrayAppendValue(ScriptArray* array, const RValue* value);
 // The array's length; -1 when the value is not an array.
 int32_t Value_ArrayValueLength(const RValue* value);
 

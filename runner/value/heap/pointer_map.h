@@ -18,8 +18,6 @@ static_assert(sizeof(PointerMapEntry) == 24);
 using PointerMapReleaseFn = void (*)(void* key, PointerMapEntry* entry);
 
 namespace bw {
-int32_t Value_PointerMapHash(const void* key);
-
 // Frees an entry array of that capacity, or keeps it for the next array of its capacity made on
 // the main thread (pointer_map.cpp).
 void Value_FreePointerEntries(PointerMapEntry* entries, int32_t capacity);

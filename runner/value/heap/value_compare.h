@@ -137,11 +137,3 @@ inline bool RValue_LessEqualReal(const RValue* value, double d) {
   const int c = bw::CompareFast(value, &right, true);
   return c == -1 || c == 0;
 }
-
-namespace bw {
-// Parsers of the comparison: `failed` is set when the text is not the needed number; in strict
-// mode the failure is also reported ("unable to convert string \"%s\" to bool/float/int64").
-bool Value_VMStringToBool(const char* text, bool strict, bool* failed);
-double Value_VMStringToReal(const char* text, bool strict, bool* failed);
-int64_t Value_VMStringToInt64(const char* text, bool strict, bool* failed);
-}  // namespace bw

@@ -29,6 +29,8 @@ PublishedArgs g_publishedArgs = {nullptr, 0};
 namespace bw {
 namespace {
 
+void DeleteScript(CScript* s) { delete s; }
+
 constexpr const char kScriptPrefix[] = "bws_Script_";
 constexpr size_t kScriptPrefixLength = 11;
 
@@ -75,7 +77,7 @@ char* CopyText(const char* text) {
 
 void FreeTable() {
   for (int32_t i = 0; i < g_scriptsTable.count; ++i) {
-    Value_CScriptDelete(g_scriptsTable.records[i]);
+    DeleteScript(g_scriptsTable.records[i]);
     std::free(g_scriptsTable.names[i]);
   }
   std::free(g_scriptsTable.records);
@@ -110,8 +112,6 @@ CScript::~CScript() {
   std::free(text);
   text = nullptr;
 }
-
-void bw::Value_CScriptDelete(CScript* s) { delete s; }
 
 void CScript::LoadFromChunk(const char* entryName, uint32_t codeWord, const char* entryText) {
   name = entryName;
@@ -174,7 +174,7 @@ bool bw::Value_ScriptLoadChunk(const uint8_t* body, uint32_t bodySize, const uin
   const int32_t count = int32_t(n) + extraCount;
   // Slots beyond the new count go with the shrink.
   for (int32_t i = count; i < oldCount; ++i) {
-    Value_CScriptDelete(g_scriptsTable.records[i]);
+    DeleteScript(g_scriptsTable.records[i]);
     std::free(g_scriptsTable.names[i]);
   }
   g_scriptsTable.records =
@@ -189,7 +189,7 @@ bool bw::Value_ScriptLoadChunk(const uint8_t* body, uint32_t bodySize, const uin
 
   for (uint32_t i = 0; i < n; ++i) {
     const uint32_t off = ScriptsReadU32(body + 4 + 4 * i);
-    Value_CScriptDelete(g_scriptsTable.records[i]);
+    DeleteScript(g_scriptsTable.records[i]);
     g_scriptsTable.records[i] = nullptr;
     std::free(g_scriptsTable.names[i]);
     g_scriptsTable.names[i] = nullptr;
@@ -205,7 +205,7 @@ bool bw::Value_ScriptLoadChunk(const uint8_t* body, uint32_t bodySize, const uin
   }
   for (int j = 0; j < extraCount; ++j) {
     const int32_t slot = int32_t(n) + j;
-    Value_CScriptDelete(g_scriptsTable.records[slot]);
+    DeleteScript(g_scriptsTable.records[slot]);
     std::free(g_scriptsTable.names[slot]);
     char* copy = CopyText(extra[j].name);
     CScript* s = new CScript(copy);

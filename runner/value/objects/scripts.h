@@ -33,7 +33,6 @@ class CScript {
 };
 
 namespace bw {
-void Value_CScriptDelete(CScript* s);
 
 // One extra script function the loader provides beside the SCPT chunk.
 struct AdditionalScriptEntry {

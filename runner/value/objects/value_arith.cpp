@@ -65,10 +65,8 @@ bool IntDivisorUsable(int64_t divisor, const char* message) {
 constexpr const char* kDivideByZero = "divide by zero";
 constexpr const char* kModByZero = "unable to mod by 0";
 
-}  // namespace
-}  // namespace bw
-
-void bw::Value_ReportInvalidOperands(const char* symbol, const RValue* left, const RValue* right) {
+// Reports "invalid type for %s lhs=%s (type=%d), rhs=%s (type=%d)".
+void ReportInvalidOperands(const char* symbol, const RValue* left, const RValue* right) {
   // The rendered texts are copied out so the builders are freed before the report unwinds.
   char leftText[400];
   char rightText[400];
@@ -84,7 +82,9 @@ void bw::Value_ReportInvalidOperands(const char* symbol, const RValue* left, con
                                int(left->Kind()), rightText, int(right->Kind()));
 }
 
-void bw::Value_RepeatString(RValue* value, const RValue* string) {
+// The number-times-string case of *=: value becomes the string's text repeated
+// RValue_ToInt32(value) times (nothing for a count <= 0).
+void RepeatString(RValue* value, const RValue* string) {
   const int32_t count = RValue_ToInt32(value);
   const SharedString* record = string->str;
   const char* text = record != nullptr && record->text != nullptr ? record->text : "";
@@ -106,6 +106,9 @@ void bw::Value_RepeatString(RValue* value, const RValue* string) {
   bw::Value_AssignString(value, sb.text != nullptr ? sb.text : "");
   Value_StringBuilderFree(&sb);
 }
+
+}  // namespace
+}  // namespace bw
 
 namespace bw {
 
@@ -144,7 +147,7 @@ RValue* Value_AddAssignSlow(RValue* value, const RValue* right) {
       break;
     }
     default:
-      Value_ReportInvalidOperands("+=", value, right);
+      ReportInvalidOperands("+=", value, right);
       break;
   }
   return value;
@@ -184,7 +187,7 @@ RValue* Value_SubAssignSlow(RValue* value, const RValue* right) {
       break;
     }
     default:
-      Value_ReportInvalidOperands("-=", value, right);
+      ReportInvalidOperands("-=", value, right);
       break;
   }
   return value;
@@ -195,7 +198,7 @@ RValue* Value_MulAssignSlow(RValue* value, const RValue* right) {
   const uint32_t word = value->kind;
   if (rk == KIND_STRING &&
       (word == KIND_REAL || word == KIND_INT32 || word == KIND_INT64 || word == KIND_BOOL)) {
-    Value_RepeatString(value, right);
+    RepeatString(value, right);
     return value;
   }
   switch (value->Kind()) {
@@ -226,7 +229,7 @@ RValue* Value_MulAssignSlow(RValue* value, const RValue* right) {
       break;
     }
     default:
-      Value_ReportInvalidOperands("*=", value, right);
+      ReportInvalidOperands("*=", value, right);
       break;
   }
   return value;
@@ -253,7 +256,7 @@ RValue* Value_DivAssignSlow(RValue* value, const RValue* right) {
       break;
     case KIND_INT64:
       if (rk == KIND_PTR) {
-        Value_ReportInvalidOperands("/=", value, right);
+        ReportInvalidOperands("/=", value, right);
       } else if (rk == KIND_INT32) {
         if (IntDivisorUsable(right->i32, kDivideByZero)) StoreInt64(value, Div64(value->i64, right->i32));
       } else if (rk == KIND_INT64) {
@@ -266,14 +269,14 @@ RValue* Value_DivAssignSlow(RValue* value, const RValue* right) {
     case KIND_REAL:
     case KIND_BOOL:
       if (rk == KIND_PTR) {
-        Value_ReportInvalidOperands("/=", value, right);
+        ReportInvalidOperands("/=", value, right);
       } else {
         const double r = RealOf(right);
         StoreReal(value, value->real / r);
       }
       break;
     default:
-      Value_ReportInvalidOperands("/=", value, right);
+      ReportInvalidOperands("/=", value, right);
       break;
   }
   return value;
@@ -301,7 +304,7 @@ RValue* bw::Value_ModAssign(RValue* value, const RValue* right) {
     }
     case KIND_INT32:
       if (rk == KIND_PTR) {
-        Value_ReportInvalidOperands("%=", value, right);
+        ReportInvalidOperands("%=", value, right);
       } else if (rk == KIND_INT32) {
         if (IntDivisorUsable(right->i32, kModByZero)) StoreInt32(value, Rem32(value->i32, right->i32));
       } else if (rk == KIND_INT64) {
@@ -313,7 +316,7 @@ RValue* bw::Value_ModAssign(RValue* value, const RValue* right) {
       break;
     case KIND_INT64:
       if (rk == KIND_PTR) {
-        Value_ReportInvalidOperands("%=", value, right);
+        ReportInvalidOperands("%=", value, right);
       } else if (rk == KIND_INT32) {
         if (IntDivisorUsable(right->i32, kModByZero)) StoreInt64(value, Rem64(value->i64, right->i32));
       } else if (rk == KIND_INT64) {
@@ -326,14 +329,14 @@ RValue* bw::Value_ModAssign(RValue* value, const RValue* right) {
     case KIND_REAL:
     case KIND_BOOL:
       if (rk == KIND_PTR) {
-        Value_ReportInvalidOperands("%=", value, right);
+        ReportInvalidOperands("%=", value, right);
       } else {
         const double r = RealOf(right);
         StoreReal(value, RealRemainder(value->real, r));
       }
       break;
     default:
-      Value_ReportInvalidOperands("%=", value, right);
+      ReportInvalidOperands("%=", value, right);
       break;
   }
   return value;
@@ -358,7 +361,7 @@ RValue* bw::Value_AddAssignIntSlow(RValue* value, int32_t n) {
       RValue right;
       right.flags = 0;
       RValue_InitRealFromInt(&right, n);
-      Value_ReportInvalidOperands("+=", value, &right);
+      ReportInvalidOperands("+=", value, &right);
       break;
     }
   }
@@ -438,18 +441,24 @@ RValue* bw::Value_Mod(RValue* dest, const RValue* left, const RValue* right) {
 
 double bw::Value_ToRealSlow(const RValue* v) { return bw::RealOf(v); }
 
-RValue* bw::Value_Increment(RValue* value) {
+namespace bw {
+namespace {
+// value++ in place: numbers add one in their own kind (a bool turns real), a string becomes the
+// real one above its parsed number; other kinds report the "+=" invalid-type message.
+RValue* IncrementInPlace(RValue* value) {
   if (value->Kind() == KIND_STRING) {
     bw::Value_AssignReal(value, bw::Value_ToReal(value) + 1.0);
     return value;
   }
   return RValue_AddAssignInt(value, 1);
 }
+}  // namespace
+}  // namespace bw
 
 RValue* bw::Value_PostIncrementSlow(RValue* value, RValue* out) {
   RValue_CopyInit(out, value);
   try {
-    Value_Increment(value);
+    IncrementInPlace(value);
   } catch (...) {
     Value_ReleaseIfRefNoThrow(out);
     throw;

@@ -83,13 +83,6 @@ inline RValue* RValue_AddAssignInt(RValue* value, int32_t n) {
   return value;
 }
 
-namespace bw {
-// Reports "invalid type for %s lhs=%s (type=%d), rhs=%s (type=%d)".
-void Value_ReportInvalidOperands(const char* symbol, const RValue* left, const RValue* right);
-// The number-times-string case of *=: value becomes the string's text repeated
-// RValue_ToInt32(value) times (nothing for a count <= 0).
-void Value_RepeatString(RValue* value, const RValue* string);
-}  // namespace bw
 
 // Two-value forms: dest = left op right. Each returns dest. The common kind pairs (real with
 // real, int32 with int32, a real with a constant) are computed inline with exactly the result of
@@ -249,11 +242,6 @@ inline RValue* RValue_ModInt(RValue* dest, const RValue* left, int32_t right) {
   return dest;
 }
 
-namespace bw {
-// value++ in place: numbers add one in their own kind (a bool turns real), a string becomes the
-// real one above its parsed number; other kinds report the "+=" invalid-type message.
-RValue* Value_Increment(RValue* value);
-}  // namespace bw
 // out = a copy of value (with its own reference), then value++. Returns out; if the increment
 // raises, out is released before the error leaves. A real counter is handled inline.
 namespace bw {
