@@ -96,7 +96,7 @@ void RunGlobalScript(const char* name) {
   RValue result;
   InitUndefined(&result);
   Routine(name)(nullptr, nullptr, result, 0, nullptr);
-  RValue_Release(&result);
+  Value_Release(&result);
 }
 
 class World {
@@ -113,7 +113,7 @@ class World {
     file_ = test::RoutineTableFile({}, [](datawin::Writer& w) { WriteObjects(w); }, {}, &error);
     if (!error.empty() || !test::LoadRoutineTableFile(file_)) std::abort();
     while (!Sprite_Exists(kLastSprite)) Sprite_MakePlaceholder(Sprite_AddNew(), 0xFFFFFF);
-    Function_Replace("event_inherited", &NoInherited);
+    Value_FunctionReplace("event_inherited", &NoInherited);
     shaders_.Fill();
     if (!shaders_.compiled[0]) std::abort();
     RunGlobalScript("bws_GlobalScript___Arcade");

@@ -108,11 +108,11 @@ BENCHMARK(BM_LessEqualRealConstant);
 void BM_EqualsStringString(benchmark::State& state) {
   RValue a{};
   RValue b{};
-  RValue_InitString(&a, "player_state_idle");
-  RValue_InitString(&b, "player_state_walk");
+  bw::Value_InitString(&a, "player_state_idle");
+  bw::Value_InitString(&b, "player_state_walk");
   for (auto _ : state) benchmark::DoNotOptimize(RValue_Equals(&a, &b));
-  RValue_Release(&a);
-  RValue_Release(&b);
+  bw::Value_Release(&a);
+  bw::Value_Release(&b);
 }
 BENCHMARK(BM_EqualsStringString);
 
@@ -136,8 +136,8 @@ void BM_ArrayGetIndexed(benchmark::State& state) {
     i = (i + 1) & 255;
     benchmark::DoNotOptimize(dest);
   }
-  RValue_Release(&a);
-  GC_CollectAll();
+  bw::Value_Release(&a);
+  bw::Value_GCCollectAll();
 }
 BENCHMARK(BM_ArrayGetIndexed);
 
@@ -150,8 +150,8 @@ void BM_ArraySetIndexedInPlace(benchmark::State& state) {
     i = (i + 1) & 255;
   }
   benchmark::DoNotOptimize(a.arr->elements);
-  RValue_Release(&a);
-  GC_CollectAll();
+  bw::Value_Release(&a);
+  bw::Value_GCCollectAll();
 }
 BENCHMARK(BM_ArraySetIndexedInPlace);
 
@@ -170,15 +170,15 @@ void BM_ArrayCopyOnWrite(benchmark::State& state) {
     ArrayOwnerStamp = 2;
     RValue_SetIndexed(&copy, &v, nullptr, 0);
     benchmark::DoNotOptimize(copy.arr);
-    RValue_Release(&copy);
+    bw::Value_Release(&copy);
     if ((++iterations & 127) == 0) {
       ArrayOwnerStamp = 0;
-      GC_CollectAll();
+      bw::Value_GCCollectAll();
       original = MakeArray(n);
     }
   }
   ArrayOwnerStamp = 0;
-  GC_CollectAll();
+  bw::Value_GCCollectAll();
   state.SetItemsProcessed(iterations * n);
 }
 BENCHMARK(BM_ArrayCopyOnWrite)->Arg(16)->Arg(256);

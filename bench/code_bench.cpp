@@ -1,4 +1,4 @@
-// Calls by id: a built-in through Builtin_Call and a compiled method value through Method_Call.
+// Calls by id: a built-in through Builtin_Call and a compiled method value through Value_MethodCall.
 
 #include <benchmark/benchmark.h>
 
@@ -31,8 +31,8 @@ static void BM_BuiltinCallById(benchmark::State& state) {
   using bw::AddTwo;
   using bw::EnsureRuntime;
   EnsureRuntime();
-  Function_Clear();
-  Function_Add("add_two", AddTwo, 2);
+  bw::Value_FunctionClear();
+  bw::Value_FunctionAdd("add_two", AddTwo, 2);
   RValue a, b, result;
   RValue_InitReal(&a, 1);
   RValue_InitReal(&b, 2);
@@ -42,7 +42,7 @@ static void BM_BuiltinCallById(benchmark::State& state) {
     Builtin_Call(nullptr, nullptr, result, 2, 0, args);
     benchmark::DoNotOptimize(result.real);
   }
-  Function_Clear();
+  bw::Value_FunctionClear();
 }
 BENCHMARK(BM_BuiltinCallById);
 
@@ -51,14 +51,14 @@ static void BM_MethodCallCompiled(benchmark::State& state) {
   using bw::EnsureRuntime;
   EnsureRuntime();
   RValue method;
-  Method_CreateFromRoutine(&method, AddTwoCompiled, nullptr);
+  bw::Value_MethodCreateFromRoutine(&method, AddTwoCompiled, nullptr);
   RValue a, b, result;
   RValue_InitReal(&a, 1);
   RValue_InitReal(&b, 2);
   RValue_InitReal(&result, 0);
   RValue* args[] = {&a, &b};
   for (auto _ : state) {
-    Method_Call(nullptr, nullptr, result, 2, method, args);
+    bw::Value_MethodCall(nullptr, nullptr, result, 2, method, args);
     benchmark::DoNotOptimize(result.real);
   }
 }
@@ -69,7 +69,7 @@ static void BM_MethodCallNative(benchmark::State& state) {
   using bw::EnsureRuntime;
   EnsureRuntime();
   RValue method;
-  method.obj = FunctionObject_CreateNative(AddTwo, 2, false);
+  method.obj = bw::Value_FunctionObjectCreateNative(AddTwo, 2, false);
   method.flags = 0;
   method.kind = KIND_OBJECT;
   RValue a, b, result;
@@ -78,7 +78,7 @@ static void BM_MethodCallNative(benchmark::State& state) {
   RValue_InitReal(&result, 0);
   RValue* args[] = {&a, &b};
   for (auto _ : state) {
-    Method_Call(nullptr, nullptr, result, 2, method, args);
+    bw::Value_MethodCall(nullptr, nullptr, result, 2, method, args);
     benchmark::DoNotOptimize(result.real);
   }
 }

@@ -46,7 +46,7 @@ const std::vector<RValue>& Keys(bool text) {
     k.resize(kEntries);
     for (int i = 0; i < kEntries; ++i) {
       k[i].flags = 0;
-      if (text) RValue_InitString(&k[i], KeyText(i).c_str());
+      if (text) bw::Value_InitString(&k[i], KeyText(i).c_str());
       else RValue_InitReal(&k[i], KeyNumber(i));
     }
   }

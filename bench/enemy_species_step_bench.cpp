@@ -164,7 +164,7 @@ bool LoadGameData(std::vector<uint8_t>* image) {
   if (image->empty()) return false;
   // The built-in variables' names first, so that the file's code finds them as built-ins.
   Main_RunnerFillRuntimeHooks();
-  if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
+  if (VariableNameMap == nullptr) Value_VariableInitNameTables(0, 0);
   GameData_Free();
   Value_CodeTableClear();
   Main_RunnerRegisterVariables();

@@ -19,7 +19,7 @@ RValue Callback() {
   if (g_globalObjectContainer == nullptr) g_globalObjectContainer = new GCObjectContainer();
   RValue v;
   v.flags = 0;
-  RValue_InitMethod(&v, Noop, nullptr);
+  Value_InitMethod(&v, Noop, nullptr);
   return v;
 }
 

@@ -24,7 +24,7 @@ void BM_DsMapFind(benchmark::State& state) {
   for (int i = 0; i < 256; ++i) {
     keys[i].flags = 0;
     if (textKeys) {
-      RValue_InitString(&keys[i], ("key" + std::to_string(i)).c_str());
+      bw::Value_InitString(&keys[i], ("key" + std::to_string(i)).c_str());
     } else {
       RValue_InitReal(&keys[i], i);
     }
@@ -65,7 +65,7 @@ void BM_DeferredWorkTrim(benchmark::State& state) {
   std::vector<VxObjectBase*> objects(static_cast<size_t>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
-    for (auto& o : objects) o = VxObjectBase_AllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
+    for (auto& o : objects) o = bw::Value_VxObjectBaseAllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
     for (auto* o : objects) o->FreeImmediately(false);
     state.ResumeTiming();
     benchmark::DoNotOptimize(bw::Base_DeferredWorkRun(1000000));

@@ -96,7 +96,7 @@ class PadWorld {
     SDL_JoystickDetachVirtual(device_);
     Input_OnDeviceChange();
     Input_XInputSetWindowActiveProbe(nullptr);
-    Script_Free();
+    Value_ScriptFree();
     Value_CodeTableClear();
     GameData_Free();
     Main_CompiledBindingFree();

@@ -143,10 +143,10 @@ EventRoutine Event(const char* name) {
 
 Value Run(const char* name, std::vector<Value> args = {}) {
   int id = -1;
-  Function_Find(name, &id);
+  Value_FunctionFind(name, &id);
   RValue result;
   InitUndefined(&result);
-  Script_Run(id, nullptr, nullptr, int(args.size()), &result, args.empty() ? nullptr : args.front().Raw());
+  Value_ScriptRun(id, nullptr, nullptr, int(args.size()), &result, args.empty() ? nullptr : args.front().Raw());
   return Value::Adopt(result);
 }
 
@@ -238,7 +238,7 @@ class HeroFloor {
     test::TestReplacements().clear();
     Room_TableFree();
     Value_CodeTableClear();
-    Script_Free();
+    Value_ScriptFree();
     GameData_Free();
     Main_CompiledBindingFree();
   }
@@ -256,7 +256,7 @@ class HeroFloor {
     if (hero_->x == before) Hero(AutoMoveDirX) = Value(0) - Value(Hero(AutoMoveDirX));
     // The frame's collection step takes the hero's garbage (the light's position and colour
     // arrays) as the runner's frame does; every 64 frames keeps the heap as small as the game's.
-    if (++frames_ % 64 == 0) GC_Collect(-1);
+    if (++frames_ % 64 == 0) Value_GCCollect(-1);
     return true;
   }
   // The peer: a mover's wall test on both axes, nothing else.

@@ -93,7 +93,7 @@ class InputWorld {
     // The mouse is let go, so that the next world's press takes pointer device 0 again.
     Input_OnMouseButtonUp(1, 20, 20);
     Input_Update();
-    Script_Free();
+    Value_ScriptFree();
     Value_CodeTableClear();
     GameData_Free();
     Main_CompiledBindingFree();
@@ -123,7 +123,7 @@ class InputWorld {
     const Value idle = RoutineFrame::NewStruct();
     RValue method;
     InitUndefined(&method);
-    RValue_InitMethod(&method, &IdleTick, nullptr);
+    Value_InitMethod(&method, &IdleTick, nullptr);
     RoutineFrame::Member(idle, __tick) = Value::Adopt(method);
     RoutineFrame::Member(RoutineFrame::Member(global, __players)[0], __cursor) = idle;
     RoutineFrame::Member(global, __touch_player) = Value();

@@ -83,7 +83,7 @@ class World {
  public:
   World() {
     Main_RunnerFillRuntimeHooks();
-    if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
+    if (VariableNameMap == nullptr) Value_VariableInitNameTables(0, 0);
     Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
     Base_InstanceIdMapTakeAll();
     // The catalogue's routines take the game's place when it has them and join the table when not.

@@ -22,7 +22,7 @@ RValue BenchValue(int type) {
   RValue v;
   v.flags = 0;
   if (type == buffer_string || type == buffer_text) {
-    RValue_InitString(&v, "player_name");
+    Value_InitString(&v, "player_name");
   } else {
     v.kind = KIND_REAL;
     v.real = type == buffer_f16 || type == buffer_f32 || type == buffer_f64 ? 1.25 : 77;
@@ -39,7 +39,7 @@ void BM_BufferWrite(benchmark::State& state) {
     for (int i = 0; i < kIoBuffersValues; ++i) benchmark::DoNotOptimize(b.Write(type, v));
   }
   state.SetItemsProcessed(state.iterations() * kIoBuffersValues);
-  RValue_Release(&v);
+  Value_Release(&v);
 }
 
 void BM_BufferRead(benchmark::State& state) {
@@ -55,8 +55,8 @@ void BM_BufferRead(benchmark::State& state) {
     for (int i = 0; i < kIoBuffersValues; ++i) benchmark::DoNotOptimize(b.Read(type, out));
   }
   state.SetItemsProcessed(state.iterations() * kIoBuffersValues);
-  RValue_Release(&out);
-  RValue_Release(&v);
+  Value_Release(&out);
+  Value_Release(&v);
 }
 
 // Appending to a grow buffer from empty: doubling keeps it linear.
@@ -122,7 +122,7 @@ void BM_BufferDigest(benchmark::State& state) {
     else b.CRC32(out, 0, -1);
   }
   state.SetBytesProcessed(state.iterations() * (1 << 16));
-  RValue_Release(&out);
+  Value_Release(&out);
 }
 
 // The script path: buffer_write through the handle reader and the table lookup.

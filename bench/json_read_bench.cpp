@@ -35,7 +35,7 @@ void ReadTemplates(benchmark::State& state) {
     if (!ok) return state.SkipWithError("the templates do not parse");
     RValue_ReleaseIfRef(&v);
     state.PauseTiming();
-    GC_CollectAll();
+    Value_GCCollectAll();
     state.ResumeTiming();
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));

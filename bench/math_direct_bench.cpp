@@ -47,9 +47,9 @@ BENCHMARK(BM_PointDirectionDirect);
 
 void BM_PointDirectionBuiltinCall(benchmark::State& state) {
   int id = -1;
-  if (!Function_Find("point_direction", &id)) {
+  if (!bw::Value_FunctionFind("point_direction", &id)) {
     bw::Builtins_MathGroupRegister();
-    Function_Find("point_direction", &id);
+    bw::Value_FunctionFind("point_direction", &id);
   }
   RValue args[4];
   RValue* pointers[4] = {&args[0], &args[1], &args[2], &args[3]};

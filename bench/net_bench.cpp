@@ -36,10 +36,10 @@ std::map<int64_t, double> g_peerMessagesPerSecond;
 void NetSetup() {
   static bool done = [] {
     Main_RunnerFillRuntimeHooks();
-    if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
+    if (VariableNameMap == nullptr) Value_VariableInitNameTables(0, 0);
     Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
     int id = -1;
-    if (!Function_Find("network_create_socket", &id)) Net_RegisterBuiltins();
+    if (!Value_FunctionFind("network_create_socket", &id)) Net_RegisterBuiltins();
     return true;
   }();
   (void)done;
@@ -54,11 +54,11 @@ RValue Num(double v) {
 
 double NetCall(const char* name, std::vector<RValue> args) {
   int id = -1;
-  Function_Find(name, &id);
+  Value_FunctionFind(name, &id);
   const char* n = nullptr;
   BuiltinRoutine routine = nullptr;
   int argc = 0;
-  Function_GetInfo(id, &n, &routine, &argc);
+  Value_FunctionGetInfo(id, &n, &routine, &argc);
   RValue result;
   result.flags = 0;
   RValue_InitReal(&result, 0);
@@ -72,7 +72,7 @@ double NetCall(const char* name, std::vector<RValue> args) {
 RValue NetText(const std::string& s) {
   RValue r;
   r.flags = 0;
-  RValue_InitString(&r, s.c_str());
+  Value_InitString(&r, s.c_str());
   return r;
 }
 

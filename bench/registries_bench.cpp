@@ -20,7 +20,7 @@ struct RegistriesBenchWorld {
     // Instances take their object types through the hooks the runner fills at start-up.
     bw::Main_RunnerFillRuntimeHooks();
     bw::Main_RunnerRegisterVariables();
-    Variable_Global_Init();
+    bw::Value_VariableGlobalInit();
     object.index = 2;
     object.name = "oBench";
     bw::Instance_ObjectTablePut(&object);
@@ -28,7 +28,7 @@ struct RegistriesBenchWorld {
     bw::Base_InstanceIdMapAdd(100500, inst);
     global = new VxObjectBase(4, KIND_UNSET);
     bw::g_globalObject = global;
-    xId = BuiltinVariable_Find("x");
+    xId = bw::Value_BuiltinVariableFind("x");
   }
   ObjectAsset object;
   CInstance* inst = nullptr;
@@ -63,7 +63,7 @@ void BM_WriteBuiltinOfInstanceObject(benchmark::State& state) {
   RegistriesBenchWorld& w = World();
   RValue v = BenchReal(3);
   for (auto _ : state) {
-    Variable_SetOnObject(w.inst, w.xId, ARRAY_INDEX_NONE, &v);
+    bw::Value_VariableSetOnObject(w.inst, w.xId, ARRAY_INDEX_NONE, &v);
     v.real += 1;
   }
 }
@@ -72,7 +72,7 @@ BENCHMARK(BM_WriteBuiltinOfInstanceObject);
 void BM_ReadUserVariableOfInstanceValue(benchmark::State& state) {
   RegistriesBenchWorld& w = World();
   RValue v = BenchReal(7);
-  Variable_SetOnObject(w.inst, 100010, ARRAY_INDEX_NONE, &v);
+  bw::Value_VariableSetOnObject(w.inst, 100010, ARRAY_INDEX_NONE, &v);
   RValue target;
   target.obj = w.inst;
   target.flags = 0;
@@ -99,8 +99,8 @@ void BM_GlobalReadAndWrite(benchmark::State& state) {
   RValue v = BenchReal(2);
   RValue out;
   for (auto _ : state) {
-    GlobalVariable_Set(100001, ARRAY_INDEX_NONE, &v);
-    GlobalVariable_Get(100001, ARRAY_INDEX_NONE, &out, false, false);
+    bw::Value_GlobalVariableSet(100001, ARRAY_INDEX_NONE, &v);
+    bw::Value_GlobalVariableGet(100001, ARRAY_INDEX_NONE, &out, false, false);
     benchmark::DoNotOptimize(out.real);
   }
 }
@@ -108,7 +108,7 @@ BENCHMARK(BM_GlobalReadAndWrite);
 
 void BM_BuiltinNameLookup(benchmark::State& state) {
   World();
-  for (auto _ : state) benchmark::DoNotOptimize(BuiltinVariable_Find("image_xscale"));
+  for (auto _ : state) benchmark::DoNotOptimize(bw::Value_BuiltinVariableFind("image_xscale"));
 }
 BENCHMARK(BM_BuiltinNameLookup);
 

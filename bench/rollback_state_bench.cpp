@@ -32,8 +32,8 @@ struct ManagedRoom {
     // Instances take their object types through the hooks the runner fills at start-up.
     bw::Main_RunnerFillRuntimeHooks();
     bw::Main_RunnerRegisterVariables();
-    Variable_Global_Init();
-    Variable_InitNameTables(0, 0);
+    bw::Value_VariableGlobalInit();
+    bw::Value_VariableInitNameTables(0, 0);
     object.index = 0;
     object.name = "oUnit";
     object.flags = bw::OBJECT_MANAGED;

@@ -71,7 +71,7 @@ static void BM_RoomStartAndEnd(benchmark::State& state) {
     bw::Room_End(false);
     // The instances of the room that ended go to the collector, as a frame's step would.
     state.PauseTiming();
-    GC_CollectAll();
+    bw::Value_GCCollectAll();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -121,7 +121,7 @@ RValue RealArray(int32_t n) {
   RValue v;
   v.flags = 0;
   v.kind = KIND_ARRAY;
-  v.arr = ScriptArray_Create();
+  v.arr = Value_ScriptArrayCreate();
   Value_ScriptArrayResize(v.arr, n);
   for (int32_t i = 0; i < n; ++i) RValue_InitReal(&v.arr->elements[i], i * 0.5);
   return v;
@@ -154,7 +154,7 @@ void BM_UniformFArray_FreshVectorPeer(benchmark::State& state) {
   for (auto _ : state) {
     const ScriptArray* a = array.arr;
     std::vector<float> floats(static_cast<size_t>(a->length) + 4, 0.0f);
-    for (int32_t i = 0; i < a->length; ++i) floats[size_t(i)] = static_cast<float>(RValue_ToReal(&a->elements[i]));
+    for (int32_t i = 0; i < a->length; ++i) floats[size_t(i)] = static_cast<float>(Value_ToReal(&a->elements[i]));
     Graphics::Shader_SetUniformFArray(uniform, a->length, floats.data());
   }
   Graphics_ShaderCurrent() = nullptr;

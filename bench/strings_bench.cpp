@@ -26,9 +26,9 @@ std::vector<double> Reals() {
 
 int32_t BuiltinId(const char* name, BuiltinRoutine routine, int argc) {
   int id = -1;
-  if (!Function_Find(name, &id)) {
-    Function_Add(name, routine, argc);
-    Function_Find(name, &id);
+  if (!Value_FunctionFind(name, &id)) {
+    Value_FunctionAdd(name, routine, argc);
+    Value_FunctionFind(name, &id);
   }
   return id;
 }
@@ -48,7 +48,7 @@ void BM_StringOfRealsBuiltin(benchmark::State& state) {
       InitUndefined(&result);
       Builtin_Call(nullptr, nullptr, result, 1, id, args);
       bytes += StringLength(result.str);
-      RValue_Release(&result);
+      Value_Release(&result);
     }
   }
   benchmark::DoNotOptimize(bytes);
@@ -81,9 +81,9 @@ void BM_ReplaceAllBuiltin(benchmark::State& state) {
   const int32_t id = BuiltinId("string_replace_all", &string_replace_all, 3);
   RValue text, sub, replacement;
   text.flags = sub.flags = replacement.flags = 0;
-  RValue_InitString(&text, source.c_str());
-  RValue_InitString(&sub, "world");
-  RValue_InitString(&replacement, "there!");
+  Value_InitString(&text, source.c_str());
+  Value_InitString(&sub, "world");
+  Value_InitString(&replacement, "there!");
   RValue* args[] = {&text, &sub, &replacement};
   size_t bytes = 0;
   for (auto _ : state) {
@@ -92,12 +92,12 @@ void BM_ReplaceAllBuiltin(benchmark::State& state) {
     InitUndefined(&result);
     Builtin_Call(nullptr, nullptr, result, 3, id, args);
     bytes += StringLength(result.str);
-    RValue_Release(&result);
+    Value_Release(&result);
   }
   benchmark::DoNotOptimize(bytes);
-  RValue_Release(&text);
-  RValue_Release(&sub);
-  RValue_Release(&replacement);
+  Value_Release(&text);
+  Value_Release(&sub);
+  Value_Release(&replacement);
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(source.size()));
 }
 BENCHMARK(BM_ReplaceAllBuiltin)->Unit(benchmark::kMillisecond);

@@ -19,25 +19,25 @@ struct Fixture {
   RValue s;
   int32_t id = -1;
   Fixture() {
-    if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
+    if (VariableNameMap == nullptr) bw::Value_VariableInitNameTables(0, 0);
     s.flags = 0;
     bw::InitUndefined(&s);
-    RValue_InitNewObject(&s);
+    bw::Value_InitNewObject(&s);
     for (int i = 0; i < 16; ++i) {
       const std::string name = "bench_member_" + std::to_string(i);
       s.obj->SetReal(name.c_str(), i, 7);
     }
-    id = Variable_FindId("bench_member_9");
+    id = bw::Value_VariableFindId("bench_member_9");
   }
   ~Fixture() { RValue_ReleaseIfRef(&s); }
 };
 
 void BM_StructGetFromHash(benchmark::State& state) {
   Fixture f;
-  Function_Clear();
+  bw::Value_FunctionClear();
   MiscFunctions_Register();
   int function = -1;
-  Function_Find("struct_get_from_hash", &function);
+  bw::Value_FunctionFind("struct_get_from_hash", &function);
   RValue hash;
   RValue_InitReal(&hash, f.id);
   RValue* args[2] = {&f.s, &hash};
@@ -48,7 +48,7 @@ void BM_StructGetFromHash(benchmark::State& state) {
     Builtin_Call(nullptr, nullptr, result, 2, function, args);
     benchmark::DoNotOptimize(result.real);
   }
-  Function_Clear();
+  bw::Value_FunctionClear();
 }
 BENCHMARK(BM_StructGetFromHash);
 

@@ -61,9 +61,9 @@ void EmptyBuiltin(RValue&, CInstance*, CInstance*, int, RValue*) {}
 // The function id of a built-in, registered under that name on first use.
 int IdOf(const char* name, BuiltinRoutine routine, int argc) {
   int id = -1;
-  if (!Function_Find(name, &id)) {
-    Function_Add(name, routine, argc);
-    Function_Find(name, &id);
+  if (!Value_FunctionFind(name, &id)) {
+    Value_FunctionAdd(name, routine, argc);
+    Value_FunctionFind(name, &id);
   }
   return id;
 }
@@ -71,9 +71,9 @@ int IdOf(const char* name, BuiltinRoutine routine, int argc) {
 // The function id of a layer built-in, registered as the runner registers it.
 int RegisteredId(const char* name) {
   int id = -1;
-  if (!Function_Find(name, &id)) {
+  if (!Value_FunctionFind(name, &id)) {
     Room_LayersRegisterBuiltins();
-    Function_Find(name, &id);
+    Value_FunctionFind(name, &id);
   }
   return id;
 }

@@ -39,16 +39,16 @@ void BM_AssignString(benchmark::State& state) {
   MemoryManager::Init();
   RValue a;
   a.flags = 0;
-  RValue_InitString(&a, "left");
+  Value_InitString(&a, "left");
   RValue b;
   b.flags = 0;
-  RValue_InitString(&b, "right");
+  Value_InitString(&b, "right");
   for (auto _ : state) {
     RValue_Assign(&a, &b);
     benchmark::DoNotOptimize(a);
   }
-  RValue_Release(&a);
-  RValue_Release(&b);
+  Value_Release(&a);
+  Value_Release(&b);
 }
 BENCHMARK(BM_AssignString);
 
@@ -57,17 +57,17 @@ void BM_StringConcatenation(benchmark::State& state) {
   MemoryManager::Init();
   RValue piece;
   piece.flags = 0;
-  RValue_InitConstString(&piece, "piece");
+  Value_InitConstString(&piece, "piece");
   for (auto _ : state) {
     RValue s;
     s.flags = 0;
-    RValue_InitConstString(&s, "");
-    for (int i = 0; i < state.range(0); ++i) RValue_AppendString(&s, &piece);
+    Value_InitConstString(&s, "");
+    for (int i = 0; i < state.range(0); ++i) Value_AppendString(&s, &piece);
     benchmark::DoNotOptimize(s.str);
-    RValue_Release(&s);
+    Value_Release(&s);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
-  RValue_Release(&piece);
+  Value_Release(&piece);
 }
 BENCHMARK(BM_StringConcatenation)->Arg(8)->Arg(64);
 
@@ -76,9 +76,9 @@ void BM_StringBuilderAppend(benchmark::State& state) {
   RValue values[] = {MakeReal(3), MakeReal(2.5), MakeReal(-1e6)};
   for (auto _ : state) {
     StringBuilder sb{};
-    for (int i = 0; i < 64; ++i) StringBuilder_AppendValue(&sb, &values[i % 3]);
+    for (int i = 0; i < 64; ++i) Value_StringBuilderAppendValue(&sb, &values[i % 3]);
     benchmark::DoNotOptimize(sb.text);
-    StringBuilder_Free(&sb);
+    Value_StringBuilderFree(&sb);
   }
   state.SetItemsProcessed(state.iterations() * 64);
 }
@@ -95,7 +95,7 @@ BENCHMARK(BM_ConvertRealToInt32);
 
 void BM_ConvertRealToBool(benchmark::State& state) {
   RValue v = MakeReal(0.75);
-  for (auto _ : state) benchmark::DoNotOptimize(RValue_ToBool(&v));
+  for (auto _ : state) benchmark::DoNotOptimize(Value_ToBool(&v));
 }
 BENCHMARK(BM_ConvertRealToBool);
 
@@ -109,9 +109,9 @@ void BM_ConvertStringToReal(benchmark::State& state) {
   MemoryManager::Init();
   RValue v;
   v.flags = 0;
-  RValue_InitString(&v, "12345.678");
-  for (auto _ : state) benchmark::DoNotOptimize(RValue_ToReal(&v));
-  RValue_Release(&v);
+  Value_InitString(&v, "12345.678");
+  for (auto _ : state) benchmark::DoNotOptimize(Value_ToReal(&v));
+  Value_Release(&v);
 }
 BENCHMARK(BM_ConvertStringToReal);
 
@@ -123,7 +123,7 @@ void BM_RenderReal(benchmark::State& state) {
   for (auto _ : state) {
     char* cursor = start;
     *cursor = 0;
-    RValue_AppendText(&cursor, &start, &capacity, &v);
+    Value_AppendText(&cursor, &start, &capacity, &v);
     benchmark::DoNotOptimize(start);
   }
   MemoryManager::Free(start);

@@ -78,7 +78,7 @@ int32_t g_lastLength = 0;
 
 // The two built-ins the loop calls, with the results the real ones give.
 void FloorBuiltin(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  RValue_InitReal(&result, std::floor(RValue_ToReal(&args[0])));
+  RValue_InitReal(&result, std::floor(Value_ToReal(&args[0])));
 }
 void LengthBuiltin(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* t = StringText(&args[0]);
@@ -90,18 +90,18 @@ void LengthBuiltin(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 
 void Setup() {
   if (g_ids.x >= 0) return;
-  g_ids.x = Variable_GetOrAddId("x");
-  g_ids.y = Variable_GetOrAddId("y");
-  g_ids.hsp = Variable_GetOrAddId("hsp");
-  g_ids.vsp = Variable_GetOrAddId("vsp");
-  g_ids.hp = Variable_GetOrAddId("hp");
-  Function_Add("value_loop_floor", FloorBuiltin, 1);
-  Function_Add("value_loop_string_length", LengthBuiltin, 1);
-  Function_Find("value_loop_floor", &g_ids.floorFn);
-  Function_Find("value_loop_string_length", &g_ids.lengthFn);
+  g_ids.x = Value_VariableGetOrAddId("x");
+  g_ids.y = Value_VariableGetOrAddId("y");
+  g_ids.hsp = Value_VariableGetOrAddId("hsp");
+  g_ids.vsp = Value_VariableGetOrAddId("vsp");
+  g_ids.hp = Value_VariableGetOrAddId("hp");
+  Value_FunctionAdd("value_loop_floor", FloorBuiltin, 1);
+  Value_FunctionAdd("value_loop_string_length", LengthBuiltin, 1);
+  Value_FunctionFind("value_loop_floor", &g_ids.floorFn);
+  Value_FunctionFind("value_loop_string_length", &g_ids.lengthFn);
   g_litA.flags = g_litEmpty.flags = 0;
-  RValue_InitConstString(&g_litA, "a");
-  RValue_InitConstString(&g_litEmpty, "");
+  Value_InitConstString(&g_litA, "a");
+  Value_InitConstString(&g_litEmpty, "");
 }
 
 inline RValue Real(double d) {
@@ -448,7 +448,7 @@ double bench::RoutineNs(CompiledRoutine routine, int64_t n) {
   routine(nullptr, nullptr, result, 1, args);
   const double dt = CpuSeconds() - t0;
   g_lastAcc = RValue_AsReal(&result);
-  GC_CollectAll();
+  Value_GCCollectAll();
   return dt * 1e9 / double(n);
 }
 

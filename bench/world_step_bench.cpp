@@ -75,7 +75,7 @@ class Room {
  public:
   Room() {
     Main_RunnerFillRuntimeHooks();
-    if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
+    if (VariableNameMap == nullptr) Value_VariableInitNameTables(0, 0);
     Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
     Value_RuntimeHooks().mainConsoleWrite = [](const char*) {};
     Base_InstanceIdMapTakeAll();

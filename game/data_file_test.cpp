@@ -60,7 +60,7 @@ class GameDataFile : public ::testing::Test {
     Sequence_TableReset();
     Room_TableFree();
     Value_CodeTableClear();
-    Script_Free();
+    Value_ScriptFree();
     GameData_Free();
   }
   // Each layer of a room by name, with its depth, as the room's layer list in the file gives them.
@@ -123,7 +123,7 @@ TEST_F(GameDataFile, EveryCodeEntryNamesAGameRoutineAndIsBoundWhereItsNameSays) 
       ASSERT_NE(room->creationCode, nullptr);
       EXPECT_EQ(room->creationCode->index, i);
     } else if (name.starts_with("bws_Script_")) {
-      const CScript* s = Script_Get(Script_FindIndex(name.substr(11).c_str()));
+      const CScript* s = Value_ScriptGet(Value_ScriptFindIndex(name.substr(11).c_str()));
       ASSERT_NE(s, nullptr) << "a script is found by its own name";
       EXPECT_EQ(s->codeNumber & 0x7FFFFFFFu, static_cast<uint32_t>(i));
       EXPECT_FALSE(global[static_cast<size_t>(i)]);

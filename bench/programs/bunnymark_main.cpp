@@ -48,14 +48,14 @@ double Get(CInstance* self, int32_t id) {
 
 void Set(CInstance* self, int32_t id, double value) {
   RValue v = Real(value);
-  Variable_SetOnObject(AsObject(self), id, ARRAY_INDEX_NONE, &v);
+  Value_VariableSetOnObject(AsObject(self), id, ARRAY_INDEX_NONE, &v);
 }
 
 // vx = random_range(-2, 2); vy = random_range(-2, 2);
 void BunnyCreate(CInstance* self, CInstance* other) {
   if (g_ids.x < 0) {
-    g_ids.x = BuiltinVariable_Find("x");
-    g_ids.y = BuiltinVariable_Find("y");
+    g_ids.x = Value_BuiltinVariableFind("x");
+    g_ids.y = Value_BuiltinVariableFind("y");
   }
   RValue low = Real(-2), high = Real(2);
   Set(self, g_vx.id, AsReal(Call(self, other, g_randomRange, {&low, &high})));
@@ -84,7 +84,7 @@ void DrawAtRoomSize(CInstance* self, CInstance* other) {
   CallDropping(self, other, g_windowSetSize, {&width, &height});
   RValue surface;
   RValue_InitUnset(&surface);
-  BuiltinVariable_Get(self, BuiltinVariable_Find("application_surface"), ARRAY_INDEX_NONE, &surface);
+  Value_BuiltinVariableGet(self, Value_BuiltinVariableFind("application_surface"), ARRAY_INDEX_NONE, &surface);
   CallDropping(self, other, g_surfaceResize, {&surface, &width, &height});
 }
 

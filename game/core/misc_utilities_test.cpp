@@ -180,9 +180,9 @@ class PlatformCalls : public MiscScripts {
                  {"audio_play_sound", PlaySound}};
     for (const auto& s : stubs) {
       int id = -1;
-      ASSERT_TRUE(Function_Find(s.name, &id)) << s.name;
+      ASSERT_TRUE(Value_FunctionFind(s.name, &id)) << s.name;
       saved_.push_back({s.name, g_builtinFunctions.entries[id].routine});
-      Function_Replace(s.name, s.routine);
+      Value_FunctionReplace(s.name, s.routine);
     }
     platform::focus = false;
     platform::displayResets = 0;
@@ -190,7 +190,7 @@ class PlatformCalls : public MiscScripts {
     g_soundCalls.clear();
   }
   void TearDown() override {
-    for (const auto& s : saved_) Function_Replace(s.first, s.second);
+    for (const auto& s : saved_) Value_FunctionReplace(s.first, s.second);
     MiscScripts::TearDown();
   }
   std::vector<std::pair<const char*, BuiltinRoutine>> saved_;

@@ -237,10 +237,10 @@ void RecordStretched(RValue&, CInstance*, CInstance*, int, RValue* args) {
 double g_mask[4];
 std::vector<Rect> g_rectangles;
 void RecordSurfaceExt(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  for (int k = 0; k < 4; ++k) g_mask[k] = RValue_ToReal(&args[1 + k]);
+  for (int k = 0; k < 4; ++k) g_mask[k] = Value_ToReal(&args[1 + k]);
 }
 void RecordRectangles(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  g_rectangles.push_back({RValue_ToReal(&args[0]), RValue_ToReal(&args[1]), RValue_ToReal(&args[2]), RValue_ToReal(&args[3])});
+  g_rectangles.push_back({Value_ToReal(&args[0]), Value_ToReal(&args[1]), Value_ToReal(&args[2]), Value_ToReal(&args[3])});
 }
 // The screen's effect is no part of where it goes: its shader is left out.
 void NoShader(RValue&, CInstance*, CInstance*, int, RValue*) {}
@@ -253,16 +253,16 @@ class StoodIn {
   explicit StoodIn(const std::pair<const char*, BuiltinRoutine> (&records)[N]) {
     for (const auto& [name, routine] : records) {
       int id = -1;
-      if (!Function_Find(name, &id)) {
+      if (!Value_FunctionFind(name, &id)) {
         ADD_FAILURE() << "no built-in " << name;
         continue;
       }
       saved_.push_back({name, g_builtinFunctions.entries[id].routine});
-      Function_Replace(name, routine);
+      Value_FunctionReplace(name, routine);
     }
   }
   ~StoodIn() {
-    for (const auto& [name, routine] : saved_) Function_Replace(name, routine);
+    for (const auto& [name, routine] : saved_) Value_FunctionReplace(name, routine);
   }
   StoodIn(const StoodIn&) = delete;
   StoodIn& operator=(const StoodIn&) = delete;

@@ -31,7 +31,7 @@ Value RoutineFrame::CallSlow(FunctionName& f, int argc, Value* args) {
   RValue result;
   InitUndefined(&result);
   if (argc > kMaxCallArgs) {
-    Runtime_ReportError("too many arguments (%d) in a call of %s", argc, f.Name());
+    Value_RuntimeReportError("too many arguments (%d) in a call of %s", argc, f.Name());
     return Value();
   }
   if (id >= 0 && id < FUNCTION_ID_SCRIPT_BASE) {
@@ -45,12 +45,12 @@ Value RoutineFrame::CallSlow(FunctionName& f, int argc, Value* args) {
     if (Extensions_Call(self, other, id - FUNCTION_ID_EXTENSION_BASE, argc, reinterpret_cast<RValue*>(args), &result))
       return Value::Adopt(result);
     RValue_ReleaseIfRef(&result);
-    Runtime_ReportError("unknown function %s", f.Name());
+    Value_RuntimeReportError("unknown function %s", f.Name());
     return Value();
   }
-  if (id < 0 || !Script_Run(id, self, other, argc, &result, reinterpret_cast<RValue*>(args))) {
+  if (id < 0 || !Value_ScriptRun(id, self, other, argc, &result, reinterpret_cast<RValue*>(args))) {
     RValue_ReleaseIfRef(&result);
-    Runtime_ReportError("unknown function %s", f.Name());
+    Value_RuntimeReportError("unknown function %s", f.Name());
     return Value();
   }
   return Value::Adopt(result);
@@ -59,14 +59,14 @@ Value RoutineFrame::CallSlow(FunctionName& f, int argc, Value* args) {
 Value RoutineFrame::CallMethodWith(const Value& method, int argc, Value* args) {
   RValue result;
   InitUndefined(&result);
-  Method_Invoke(self, &result, method.Raw(), argc, reinterpret_cast<RValue*>(args));
+  Value_MethodInvoke(self, &result, method.Raw(), argc, reinterpret_cast<RValue*>(args));
   return Value::Adopt(result);
 }
 
 Value RoutineFrame::FunctionValue(FunctionName& f) {
   const int32_t id = f.Id();
-  if (id < 0 || (id >= FUNCTION_ID_SCRIPT_BASE && !Script_Exists(id))) {
-    Runtime_ReportError("unknown function %s", f.Name());
+  if (id < 0 || (id >= FUNCTION_ID_SCRIPT_BASE && !Value_ScriptExists(id))) {
+    Value_RuntimeReportError("unknown function %s", f.Name());
     return Value();
   }
   RValue v;
@@ -77,8 +77,8 @@ Value RoutineFrame::FunctionValue(FunctionName& f) {
 
 Value RoutineFrame::ScriptAsset(FunctionName& f) {
   const int32_t id = f.Id();
-  if (id < FUNCTION_ID_SCRIPT_BASE || !Script_Exists(id)) {
-    Runtime_ReportError("unknown function %s", f.Name());
+  if (id < FUNCTION_ID_SCRIPT_BASE || !Value_ScriptExists(id)) {
+    Value_RuntimeReportError("unknown function %s", f.Name());
     return Value();
   }
   return Value::Asset(ASSET_SCRIPT, id - FUNCTION_ID_SCRIPT_BASE);
@@ -86,9 +86,9 @@ Value RoutineFrame::ScriptAsset(FunctionName& f) {
 
 Value RoutineFrame::StaticsOf(FunctionName& f) {
   const int32_t id = f.Id();
-  VxObjectBase* statics = id >= FUNCTION_ID_SCRIPT_BASE && Script_Exists(id) ? Script_GetStatics(id) : nullptr;
+  VxObjectBase* statics = id >= FUNCTION_ID_SCRIPT_BASE && Value_ScriptExists(id) ? Value_ScriptGetStatics(id) : nullptr;
   if (statics == nullptr) {
-    Runtime_ReportError("unknown function %s", f.Name());
+    Value_RuntimeReportError("unknown function %s", f.Name());
     return Value();
   }
   RValue v;

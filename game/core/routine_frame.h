@@ -89,7 +89,7 @@ class RoutineFrame {
     if (id >= FUNCTION_ID_SCRIPT_BASE && id < FUNCTION_ID_EXTENSION_BASE && argc <= kBuiltinCallInlineArgs) {
       RValue result;
       InitUndefined(&result);
-      if (Script_Run(id, self, other, argc, &result, reinterpret_cast<RValue*>(args))) [[likely]]
+      if (Value_ScriptRun(id, self, other, argc, &result, reinterpret_cast<RValue*>(args))) [[likely]]
         return Value::Adopt(result);
       RValue_ReleaseIfRef(&result);
     }

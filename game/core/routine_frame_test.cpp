@@ -155,7 +155,7 @@ TEST_F(Facade, GlobalReadsAnswerAsTheRuntimesReadWould) {
         f.Global(FacadeTable) = stored;
       }
       Value runtime;
-      ASSERT_TRUE(GlobalVariable_Get(hp.Id(), ARRAY_INDEX_NONE, runtime.Raw(), false, false));
+      ASSERT_TRUE(Value_GlobalVariableGet(hp.Id(), ARRAY_INDEX_NONE, runtime.Raw(), false, false));
       const Value read = f.Global(hp).Get();
       EXPECT_EQ(read.Kind(), runtime.Kind());
       EXPECT_EQ(read.Raw()->flags, runtime.Raw()->flags);

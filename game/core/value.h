@@ -61,7 +61,7 @@ class Value {
     // Most values hold numbers or structs: only strings and arrays own a count that a release
     // drops (a struct is kept by the collector, and its release does nothing), so only they take
     // the call.
-    if (((kCountedKindBits >> (v_.kind & 31u)) & 1u) != 0) RValue_ReleaseIfRefNoThrow(&v_);
+    if (((kCountedKindBits >> (v_.kind & 31u)) & 1u) != 0) Value_ReleaseIfRefNoThrow(&v_);
   }
 
   // Takes over a raw value that already holds its own reference (a call's result).
@@ -112,7 +112,7 @@ class Value {
   }
 
  private:
-  // The kinds whose release drops a count (RValue_Release); a kind word whose low five bits name
+  // The kinds whose release drops a count (Value_Release); a kind word whose low five bits name
   // one of them answers too, and the release call tests the exact kind.
   static constexpr uint32_t kCountedKindBits = (1u << KIND_STRING) | (1u << KIND_ARRAY);
   bool TruthySlow() const;
@@ -134,7 +134,7 @@ BW_GAME_BINARY(+, RValue_Add)
 BW_GAME_BINARY(-, RValue_Sub)
 BW_GAME_BINARY(*, RValue_Mul)
 BW_GAME_BINARY(/, RValue_Div)
-BW_GAME_BINARY(%, RValue_Mod)
+BW_GAME_BINARY(%, Value_Mod)
 #undef BW_GAME_BINARY
 
 inline bool operator==(const Value& left, const Value& right) { return RValue_Equals(left.Raw(), right.Raw()); }

@@ -14,9 +14,9 @@
 
 namespace bw::game {
 
-void VariableRef::ReleaseTarget() { RValue_ReleaseIfRefNoThrow(&target_); }
+void VariableRef::ReleaseTarget() { Value_ReleaseIfRefNoThrow(&target_); }
 
-void VariableRef::ReportTooDeep() const { Runtime_ReportError("array nested more than 3 deep in %s", name_->Name()); }
+void VariableRef::ReportTooDeep() const { Value_RuntimeReportError("array nested more than 3 deep in %s", name_->Name()); }
 
 Value MemberAccess::ReadWhole(VxObjectBase* object, VariableName& name) {
   const int32_t id = name.Id();
@@ -60,7 +60,7 @@ Value VariableRef::GetWhole() const {
         RValue_InitUnset(&out);
         if (BuiltinVariableTable[id].getter(inst, ARRAY_INDEX_NONE, &out) && out.Kind() != KIND_UNSET)
           return Value::Adopt(out);
-        RValue_ReleaseIfRefNoThrow(&out);
+        Value_ReleaseIfRefNoThrow(&out);
       }
     }
   }
@@ -176,9 +176,9 @@ Value VariableRef::GetSlow() const {
   RValue_InitUnset(&out);
   switch (scope_) {
     case Scope::Global:
-      GlobalVariable_Get(id, wholeIndex, &out, false, false);
+      Value_GlobalVariableGet(id, wholeIndex, &out, false, false);
       if (out.Kind() == KIND_UNSET) {
-        Runtime_ReportError("global variable name '%s' index (%d) not set before reading it.", name_->Name(), id);
+        Value_RuntimeReportError("global variable name '%s' index (%d) not set before reading it.", name_->Name(), id);
       }
       break;
     case Scope::Object:
@@ -202,9 +202,9 @@ Value VariableRef::GetSlow() const {
 void VariableRef::ReportObjectNotSet(int32_t wholeIndex) const { MemberAccess::ReportNotSet(object_, *name_, wholeIndex); }
 
 void MemberAccess::ReportNotSet(VxObjectBase* object, VariableName& name, int32_t wholeIndex) {
-  Runtime_ReportError("Variable %s.%s(%d, %d) not set before reading it.",
-                      Variable_OwnerTypeName(AsInstance(object), nullptr, kTargetSelf), name.Name(), name.Id(),
-                      wholeIndex);
+  Value_RuntimeReportError("Variable %s.%s(%d, %d) not set before reading it.",
+                           Variable_OwnerTypeName(AsInstance(object), nullptr, kTargetSelf), name.Name(), name.Id(),
+                           wholeIndex);
 }
 
 RValue* VariableRef::SlotForWrite() const {
@@ -214,12 +214,12 @@ RValue* VariableRef::SlotForWrite() const {
     const int32_t target = Value_VariableTargetIdFromValue(target_);
     base = AsObject(Instance_FirstOfTarget(target));
     if (base == nullptr) {
-      Runtime_ReportError("Unable to find any instance for object index '%d'", target);
+      Value_RuntimeReportError("Unable to find any instance for object index '%d'", target);
       return nullptr;
     }
   }
   RValue* slot = Member_ForWrite(base, name_->Id(), name_->Site());
-  for (int k = 0; slot != nullptr && k < depth_ - 1; ++k) slot = RValue_ArrayElementForWrite(slot, index_[k]);
+  for (int k = 0; slot != nullptr && k < depth_ - 1; ++k) slot = Value_ArrayElementForWrite(slot, index_[k]);
   return slot;
 }
 
@@ -262,13 +262,13 @@ const VariableRef& VariableRef::AssignSlow(const Value& value) const {
   const int32_t index = depth_ > 0 ? index_[0] : ARRAY_INDEX_NONE;
   switch (scope_) {
     case Scope::Global:
-      GlobalVariable_Set(id, index, raw);
+      Value_GlobalVariableSet(id, index, raw);
       break;
     case Scope::Object:
       if (!name_->BoundToBuiltin() && depth_ == 0) {
         Member_Assign(object_, id, raw, name_->Site());
       } else {
-        Variable_SetOnObject(object_, id, index, raw);
+        Value_VariableSetOnObject(object_, id, index, raw);
       }
       break;
     case Scope::Target:

@@ -210,7 +210,7 @@ TEST_F(RoutineInstanceVariables, BuiltinsReadAndWriteAsTheRuntimeDoes) {
     SCOPED_TRACE(std::string(w.name->Name()) + " = kind " + std::to_string(w.value.Kind()));
     const std::string inline_ = code_test::ReportedError([&] { f.Self(*w.name) = w.value; });
     const std::string runtime = code_test::ReportedError([&] {
-      Variable_SetOnObject(AsObject(twin), w.name->Id(), ARRAY_INDEX_NONE, const_cast<RValue*>(w.value.Raw()));
+      Value_VariableSetOnObject(AsObject(twin), w.name->Id(), ARRAY_INDEX_NONE, const_cast<RValue*>(w.value.Raw()));
     });
     EXPECT_EQ(inline_, runtime);
     EXPECT_TRUE(SamePosition(inst->x, twin->x)) << inst->x << " " << twin->x;
@@ -237,7 +237,7 @@ TEST_F(RoutineInstanceVariables, FloatFieldBuiltinsReadInPlaceAsTheRuntimeDoes) 
     EXPECT_GE(BuiltinVariableTable[name->Id()].floatField, 0);
     value += 1.3;
     Value v(value);
-    Variable_SetOnObject(AsObject(inst), name->Id(), ARRAY_INDEX_NONE, v.Raw());
+    Value_VariableSetOnObject(AsObject(inst), name->Id(), ARRAY_INDEX_NONE, v.Raw());
   }
   for (VariableName* name : names) {
     SCOPED_TRACE(name->Name());
@@ -354,7 +354,7 @@ TEST_F(RoutineInstanceVariables, GlobalsOfEveryKindReadAsTheRuntimesRead) {
       Value runtime;
       RValue_InitUnset(runtime.Raw());
       ASSERT_EQ(code_test::ReportedError([&] {
-                  GlobalVariable_Get(RoutineProbeGlobal.Id(), ARRAY_INDEX_NONE, runtime.Raw(), false, false);
+                  Value_GlobalVariableGet(RoutineProbeGlobal.Id(), ARRAY_INDEX_NONE, runtime.Raw(), false, false);
                 }),
                 "<none>");
       ExpectSameValue(RoutineFrame::Global(RoutineProbeGlobal).Get(), runtime);
@@ -374,7 +374,7 @@ TEST_F(RoutineInstanceVariables, GlobalsAnswerAsTheRuntimesReadThroughTheSlotCac
     Value runtime;
     RValue_InitUnset(runtime.Raw());
     EXPECT_EQ(code_test::ReportedError([&] {
-                GlobalVariable_Get(RoutineProbeGlobal.Id(), ARRAY_INDEX_NONE, runtime.Raw(), false, false);
+                Value_GlobalVariableGet(RoutineProbeGlobal.Id(), ARRAY_INDEX_NONE, runtime.Raw(), false, false);
               }),
               "<none>");
     return runtime;
@@ -397,11 +397,11 @@ TEST_F(RoutineInstanceVariables, GlobalsAnswerAsTheRuntimesReadThroughTheSlotCac
       expectAsRuntime("stored");
       // The runtime's write of the other value, then globals enough to move the slots.
       Value other = before;
-      GlobalVariable_Set(RoutineProbeGlobal.Id(), ARRAY_INDEX_NONE, other.Raw());
+      Value_GlobalVariableSet(RoutineProbeGlobal.Id(), ARRAY_INDEX_NONE, other.Raw());
       expectAsRuntime("runtime write");
       for (int k = 0; k < 40; ++k, ++grown) {
         Value filler{double(grown)};
-        GlobalVariable_Set(190000 + grown, ARRAY_INDEX_NONE, filler.Raw());
+        Value_GlobalVariableSet(190000 + grown, ARRAY_INDEX_NONE, filler.Raw());
       }
       expectAsRuntime("grown");
       // `+= 1` leaves what the sum of the runtime's read and 1 written back leaves.
@@ -480,7 +480,7 @@ TEST_F(RoutineInstanceVariables, AnElementOfAMemberReadsAndWritesAsTheWholeReadA
     const std::string storeError = code_test::ReportedError([&] { RoutineFrame::Member(ours, hp)[c.index] = 9; });
     Value nine(9);
     const std::string runtimeError = code_test::ReportedError([&] {
-      Variable_SetOnObject(theirs.Raw()->obj, hp.Id(), c.index, const_cast<RValue*>(nine.Raw()));
+      Value_VariableSetOnObject(theirs.Raw()->obj, hp.Id(), c.index, const_cast<RValue*>(nine.Raw()));
     });
     EXPECT_EQ(storeError, runtimeError);
     const Value afterOurs = RoutineFrame::Member(ours, hp).Get(), afterTheirs = RoutineFrame::Member(theirs, hp).Get();

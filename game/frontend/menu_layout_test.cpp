@@ -131,7 +131,7 @@ void MeasureShippedFile() {
   Sequence_TableReset();
   Room_TableFree();
   Value_CodeTableClear();
-  Script_Free();
+  Value_ScriptFree();
   GameData_Free();
 }
 

@@ -31,7 +31,7 @@ TEST_F(TavinScriptAsset, EveryFunctionOfTheAssetsIsAGlobalFunctionOfItsName) {
   RValue result;
   InitUndefined(&result);
   Value argument = 13;
-  Method_Invoke(nullptr, &result, Global("GetStateName").Raw(), 1, argument.Raw());
+  Value_MethodInvoke(nullptr, &result, Global("GetStateName").Raw(), 1, argument.Raw());
   EXPECT_STREQ(Value::Adopt(result).Text(), "Sword Spin");
 }
 

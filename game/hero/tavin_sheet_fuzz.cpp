@@ -54,11 +54,11 @@ constexpr int kFrames[] = {2, 14, 5, 6, 3, 13, 13, 1};
 
 Value Run(const char* name, std::vector<Value> args) {
   int id = -1;
-  if (!Function_Find(name, &id)) std::abort();
+  if (!Value_FunctionFind(name, &id)) std::abort();
   RValue result;
   InitUndefined(&result);
   try {
-    Script_Run(id, nullptr, nullptr, int(args.size()), &result, args.empty() ? nullptr : args.front().Raw());
+    Value_ScriptRun(id, nullptr, nullptr, int(args.size()), &result, args.empty() ? nullptr : args.front().Raw());
   } catch (const VxBWSException& e) {
     std::fprintf(stderr, "%s: %s\n", name, testing_io::ThrownMessage(e.Value()).c_str());
     std::abort();
@@ -70,8 +70,8 @@ Value GlobalNamed(const char* name) {
   RValue out;
   out.flags = 0;
   RValue_InitUnset(&out);
-  const int32_t id = Variable_FindId(name);
-  if (id >= 0) GlobalVariable_Get(id, ARRAY_INDEX_NONE, &out, false, false);
+  const int32_t id = Value_VariableFindId(name);
+  if (id >= 0) Value_GlobalVariableGet(id, ARRAY_INDEX_NONE, &out, false, false);
   return Value::Adopt(out);
 }
 
@@ -100,7 +100,7 @@ using bw::game::Value;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   bw::Main_RunnerFillRuntimeHooks();
-  if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
+  if (VariableNameMap == nullptr) Value_VariableInitNameTables(0, 0);
   bw::Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
   std::string error;
   g_file = bw::game::test::RoutineTableFile({}, nullptr, {}, &error);
@@ -144,7 +144,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static unsigned runs = 0;
-  if (++runs % 64 == 0) GC_CollectAll();
+  if (++runs % 64 == 0) Value_GCCollectAll();
   const size_t split = size == 0 ? 0 : 1 + (size - 1) * data[0] / 256;
   WriteFile(g_characters + "sheet.png", data + (size == 0 ? 0 : 1), split - (size == 0 ? 0 : 1));
   WriteFile(g_characters + "Pal/palette.png", data + split, size - split);

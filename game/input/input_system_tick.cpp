@@ -282,7 +282,7 @@ void GamepadSlots(RoutineFrame& f, const Value& g, bool steamHandlesChanged) {
     if (padSlot != nullptr && padSlot->Kind() != KIND_OBJECT && !live.Truthy()) {
       // No record and nothing connected: nothing to do but keep the verdict.
       const RValue* known = input_records::ElementAt(internal, slot);
-      if (known != nullptr ? RValue_ToBool(known) : internal[slot].Truthy())
+      if (known != nullptr ? Value_ToBool(known) : internal[slot].Truthy())
         f.Member(g, __gamepad_connections_internal)[slot] = false;
       continue;
     }
@@ -372,7 +372,7 @@ void StatusTables(RoutineFrame& f, const Value& g) {
     // The library's verdict of this step, as input_gamepad_is_connected gives it for a slot in range.
     const RValue* verdict = input_records::ElementAt(internal, slot);
     const RValue* oldCode = input_records::ElementAt(codes, slot);
-    const bool connected = verdict != nullptr ? RValue_ToBool(verdict) : internal[slot].Truthy();
+    const bool connected = verdict != nullptr ? Value_ToBool(verdict) : internal[slot].Truthy();
     const int old = oldCode != nullptr ? RValue_ToInt32(oldCode) : codes[slot].Int();
     const int code = NextStatus(old, connected, &arrived, &left);
     if (code != old) f.Member(pads, __gamepads)[slot] = code;

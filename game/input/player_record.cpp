@@ -100,7 +100,7 @@ BW_SCRIPT(__input_class_player) {
   for (PlayerMethodRegistration* m = PlayerMethodRegistration::Head(); m != nullptr; m = m->Next()) {
     RValue method;
     InitUndefined(&method);
-    RValue_InitMethod(&method, m->Routine(), AsObject(self));
+    Value_InitMethod(&method, m->Routine(), AsObject(self));
     Self(m->Name()) = Value::Adopt(method);
   }
 

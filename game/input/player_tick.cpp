@@ -131,8 +131,8 @@ class VerbEntries {
     }
     // Strings never change: the record the id was checked against still names it.
     if (e.id < 0 || e.name.Raw()->Kind() != KIND_STRING || e.name.Raw()->str != element->str) {
-      const char* known = e.id >= 0 ? Variable_GetName(e.id) : nullptr;
-      if (known == nullptr || std::strcmp(known, text) != 0) e.id = Variable_FindId(text);
+      const char* known = e.id >= 0 ? Value_VariableGetName(e.id) : nullptr;
+      if (known == nullptr || std::strcmp(known, text) != 0) e.id = Value_VariableFindId(text);
       e.name = Value(*element);
     }
     e.checkedIn = step;

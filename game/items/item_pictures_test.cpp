@@ -79,7 +79,7 @@ bool ReadDataFile(DataFilePictures* out) {
   Sequence_TableReset();
   Room_TableFree();
   Value_CodeTableClear();
-  Script_Free();
+  Value_ScriptFree();
   GameData_Free();
   return loaded;
 }

@@ -65,12 +65,12 @@ RValue& LockedSlot(CInstance*, CInstance*, RValue& result, int, RValue**) {
 }
 RValue& ItemNameStub(CInstance*, CInstance*, RValue& result, int, RValue** args) {
   const std::string name = "Item" + std::to_string(Value(*args[0]).Int());
-  RValue_InitString(&result, name.c_str());
+  Value_InitString(&result, name.c_str());
   return result;
 }
 RValue& ItemInfoStub(CInstance*, CInstance*, RValue& result, int, RValue** args) {
   const std::string info = "About " + std::to_string(Value(*args[0]).Int()) + ".";
-  RValue_InitString(&result, info.c_str());
+  Value_InitString(&result, info.c_str());
   return result;
 }
 RValue& HoldUp(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {

@@ -91,7 +91,7 @@ RValue& AnswerCurseCheck(CInstance*, CInstance*, RValue& result, int argc, RValu
 RValue& PadScore(CInstance*, CInstance*, RValue& result, int, RValue** args) {
   std::string s = std::to_string(Value(*args[0]).Int());
   while (int(s.size()) < Value(*args[1]).Int()) s = "0" + s;
-  RValue_AssignString(&result, s.c_str());
+  Value_AssignString(&result, s.c_str());
   return result;
 }
 
@@ -110,14 +110,14 @@ class UserSession : public test::ControllerWorld {
     Input_Init();
     ASSERT_NO_FATAL_FAILURE(LoadGame({"__Input", "__Packlet", "__FileTree", "__Users", "__Time"}));
     int id = -1;
-    ASSERT_TRUE(Function_Find("get_timer", &id));
+    ASSERT_TRUE(Value_FunctionFind("get_timer", &id));
     const char* name = nullptr;
     int argc = 0;
-    Function_GetInfo(id, &name, &timer_, &argc);
-    Function_Replace("get_timer", FakeTimer);
-    ASSERT_TRUE(Function_Find("audio_group_set_gain", &id));
-    Function_GetInfo(id, &name, &gain_, &argc);
-    Function_Replace("audio_group_set_gain", RecordGain);
+    Value_FunctionGetInfo(id, &name, &timer_, &argc);
+    Value_FunctionReplace("get_timer", FakeTimer);
+    ASSERT_TRUE(Value_FunctionFind("audio_group_set_gain", &id));
+    Value_FunctionGetInfo(id, &name, &gain_, &argc);
+    Value_FunctionReplace("audio_group_set_gain", RecordGain);
     RoutineFrame f(nullptr, nullptr, "test");
     Value users = f.Call(array_create, 0);
     for (int i = 0; i < 5; ++i) users.Set(i, f.New(User_Create));
@@ -125,8 +125,8 @@ class UserSession : public test::ControllerWorld {
     Glob(UserIndex) = 1;
   }
   void TearDown() override {
-    Function_Replace("get_timer", timer_);
-    Function_Replace("audio_group_set_gain", gain_);
+    Value_FunctionReplace("get_timer", timer_);
+    Value_FunctionReplace("audio_group_set_gain", gain_);
     Input_Clear();
     ControllerWorld::TearDown();
     test::TestReplacements().clear();

@@ -114,9 +114,9 @@ class DialogueBox : public test::DungeonRoomWorld {
         {"audio_play_sound", PlaySound}, {"audio_is_playing", NotPlaying}};
     for (const auto& [name, routine] : stubs) {
       int id = -1;
-      ASSERT_TRUE(Function_Find(name, &id)) << name;
+      ASSERT_TRUE(Value_FunctionFind(name, &id)) << name;
       saved_.push_back({name, g_builtinFunctions.entries[id].routine});
-      Function_Replace(name, routine);
+      Value_FunctionReplace(name, routine);
     }
     Glob(Font_Blue) = -1;
     Glob(Paused) = false;
@@ -128,7 +128,7 @@ class DialogueBox : public test::DungeonRoomWorld {
     Var(camera_, test_Y()) = 256;
   }
   void TearDown() override {
-    for (const auto& s : saved_) Function_Replace(s.first, s.second);
+    for (const auto& s : saved_) Value_FunctionReplace(s.first, s.second);
     saved_.clear();
     Glob(Paused) = false;
     DungeonRoomWorld::TearDown();

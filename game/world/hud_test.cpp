@@ -210,9 +210,9 @@ class Hud : public test::DungeonRoomWorld {
         {"draw_rectangle", DrawRectangle}, {"draw_set_font", Ignore},          {"draw_set_halign", Ignore}};
     for (const auto& [name, routine] : stubs) {
       int id = -1;
-      ASSERT_TRUE(Function_Find(name, &id)) << name;
+      ASSERT_TRUE(Value_FunctionFind(name, &id)) << name;
       saved_.push_back({name, g_builtinFunctions.entries[id].routine});
-      Function_Replace(name, routine);
+      Value_FunctionReplace(name, routine);
     }
     // The inventory: every class with an amount, eight owned flags and a level; the catalogue.
     Value items = Array({}), catalogue = Array({});
@@ -274,7 +274,7 @@ class Hud : public test::DungeonRoomWorld {
     R().sounds.clear();
   }
   void TearDown() override {
-    for (const auto& s : saved_) Function_Replace(s.first, s.second);
+    for (const auto& s : saved_) Value_FunctionReplace(s.first, s.second);
     saved_.clear();
     DungeonRoomWorld::TearDown();
     test::TestReplacements().clear();

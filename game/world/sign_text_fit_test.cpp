@@ -117,7 +117,7 @@ TEST(SignTextFit, EveryLineOfATemplateSignFitsInsideTheDialogueBox) {
   Sequence_TableReset();
   Room_TableFree();
   Value_CodeTableClear();
-  Script_Free();
+  Value_ScriptFree();
   GameData_Free();
 }
 

@@ -53,17 +53,17 @@ bool IsAbsoluteName(const std::string& n) {
 
 void DropBufferUse(int32_t index) {
   if (index < 0 || index >= Io_BufferTableCapacity()) {
-    Console_DebugPrintf("Attempting to dec buffer ref count on buffer with invalid index %d\n",
-                        index);
+    Value_ConsoleDebugPrintf("Attempting to dec buffer ref count on buffer with invalid index %d\n",
+                             index);
     return;
   }
   IBuffer* b = Io_BufferGet(index);
   if (!b) {
-    Console_DebugPrintf(
+    Value_ConsoleDebugPrintf(
         "Attempting to dec buffer ref count on buffer that doesn't exist index: %d\n", index);
     return;
   }
-  if (--b->m_UserCount < 0) Console_DebugPrintf("Decrementing buffer ref count to less than zero\n");
+  if (--b->m_UserCount < 0) Value_ConsoleDebugPrintf("Decrementing buffer ref count to less than zero\n");
 }
 
 ASYNC_SAVE_LOAD_REQ_CONTEXT* AsyncBufferIoMakeRequest(AsyncFileEntry* files, const char* group, bool save,
@@ -88,17 +88,17 @@ int32_t SubmitLoads(AsyncFileEntry* files, const char* group, bool groupFlag,
   int32_t n = CountEntries(files);
   if (n > 1) {
     for (AsyncFileEntry* e = files; e; e = e->next) {
-      Console_DebugPrintf("LOAD: checking file %s\n", e->name.c_str());
+      Value_ConsoleDebugPrintf("LOAD: checking file %s\n", e->name.c_str());
       if (Io_LoadSaveBundleFileExists(e->name.c_str())) {
-        Console_DebugPrintf("LOAD: numFiles %d, numBundleFiles %d\n", n, 1);
+        Value_ConsoleDebugPrintf("LOAD: numFiles %d, numBundleFiles %d\n", n, 1);
         for (AsyncFileEntry* f = files; f; f = f->next) DropBufferUse(f->buffer);
         FreeEntries(files);
-        Runtime_ReportErrorText("Do not mix buffer loads from bundle and savedata in one group.");
+        Value_RuntimeReportErrorText("Do not mix buffer loads from bundle and savedata in one group.");
         return -1;
       }
     }
   }
-  Console_DebugPrintf("LOAD: numFiles %d, numBundleFiles %d\n", n, 0);
+  Value_ConsoleDebugPrintf("LOAD: numFiles %d, numBundleFiles %d\n", n, 0);
   return AsyncBufferIoMakeRequest(files, group, false, groupFlag, process, fileContext)->m_Id;
 }
 
@@ -114,11 +114,11 @@ uint8_t* ReadEitherArea(const std::string& name, int32_t* size) {
 // loads, or a buffer index that names no buffer.
 IBuffer* RequestBuffer(int32_t index, bool otherKindQueued) {
   if (otherKindQueued) {
-    Runtime_ReportErrorText("mixing async save and loads in the same group");
+    Value_RuntimeReportErrorText("mixing async save and loads in the same group");
     return nullptr;
   }
   IBuffer* buffer = Io_BufferGet(index);
-  if (!buffer) Runtime_ReportError("Illegal Buffer Index %d", index);
+  if (!buffer) Value_RuntimeReportError("Illegal Buffer Index %d", index);
   return buffer;
 }
 
@@ -248,7 +248,7 @@ void Async_GroupReset() {
 void Async_Builtin_buffer_save_async(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Value_AssignReal(&result, -1);
   int32_t index = Arg_GetInt32(args, 0);
-  std::string name = Arg_GetString(args, 1);
+  std::string name = Value_ArgGetString(args, 1);
   int32_t offset = Arg_GetInt32(args, 2);
   int32_t size = Arg_GetInt32(args, 3);
   Value_AssignReal(&result, Async_BufferSave(index, name.c_str(), offset, size, nullptr, nullptr,
@@ -258,7 +258,7 @@ void Async_Builtin_buffer_save_async(RValue& result, CInstance*, CInstance*, int
 void Async_Builtin_buffer_load_async(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Value_AssignReal(&result, -1);
   int32_t index = Arg_GetInt32(args, 0);
-  std::string name = Arg_GetString(args, 1);
+  std::string name = Value_ArgGetString(args, 1);
   int32_t offset = Arg_GetInt32(args, 2);
   int32_t size = Arg_GetInt32(args, 3);
   Value_AssignReal(&result, Async_BufferLoad(index, name.c_str(), offset, size, nullptr, nullptr,
@@ -268,12 +268,12 @@ void Async_Builtin_buffer_load_async(RValue& result, CInstance*, CInstance*, int
 void Async_Builtin_buffer_async_group_begin(RValue&, CInstance*, CInstance*, int, RValue* args) {
   GroupState& g = g_group;
   if (g.open) {
-    Runtime_ReportErrorText("only one buffer group at a time");
+    Value_RuntimeReportErrorText("only one buffer group at a time");
     return;
   }
-  std::string name = Arg_GetString(args, 0);
+  std::string name = Value_ArgGetString(args, 0);
   if (name.find_first_of(" \t\r\n\\/") != std::string::npos) {
-    Runtime_ReportErrorText("Group name should not contain whitespace or slash characters.");
+    Value_RuntimeReportErrorText("Group name should not contain whitespace or slash characters.");
     return;
   }
   g.open = name;
@@ -283,7 +283,7 @@ void Async_Builtin_buffer_async_group_end(RValue& result, CInstance*, CInstance*
   Value_AssignReal(&result, -1);
   GroupState& g = g_group;
   if (!g.open) {
-    Runtime_ReportErrorText("no matching buffer_group_begin");
+    Value_RuntimeReportErrorText("no matching buffer_group_begin");
     return;
   }
   std::string group = *g.open;
@@ -299,7 +299,7 @@ void Async_Builtin_buffer_async_group_end(RValue& result, CInstance*, CInstance*
     g.saves = nullptr;
     id = AsyncBufferIoMakeRequest(saves, group.c_str(), true, true, nullptr, nullptr)->m_Id;
   } else {
-    Runtime_ReportErrorText("no content in group to save");
+    Value_RuntimeReportErrorText("no content in group to save");
     return;
   }
   g.options.accountIndex = -1;
@@ -311,9 +311,9 @@ void Async_Builtin_buffer_async_group_option(RValue& result, CInstance*, CInstan
                                        RValue* args) {
   Value_AssignReal(&result, 0);
   if (argc < 1 || args[0].Kind() == KIND_UNDEFINED) return;
-  std::string option = Arg_GetString(args, 0);
+  std::string option = Value_ArgGetString(args, 0);
   AsyncGroupOptions& o = g_group.options;
-  auto text = [&]() { return std::string(argc > 1 ? Arg_GetString(args, 1) : ""); };
+  auto text = [&]() { return std::string(argc > 1 ? Value_ArgGetString(args, 1) : ""); };
   auto integer = [&]() { return argc > 1 ? Arg_GetInt32(args, 1) : 0; };
   std::string* kept = nullptr;
   if (option == "subtitle") kept = &o.subtitle;
@@ -345,8 +345,8 @@ void Async_Builtin_buffer_async_group_option(RValue& result, CInstance*, CInstan
   } else if (option == "ps5_retrysavewhennospace") {
     o.ps5RetrySaveWhenNoSpace = integer() != 0;
   } else {
-    Console_DebugPrintf("unknown option %s passed to F_BUFFER_Async_Group_Option\n",
-                        option.c_str());
+    Value_ConsoleDebugPrintf("unknown option %s passed to F_BUFFER_Async_Group_Option\n",
+                             option.c_str());
   }
 }
 

@@ -44,12 +44,12 @@ void CallDeferred(const RValue& function, RValue* argument) {
   auto* global = AsInstance(g_globalObject);
   struct Scratch {
     RValue value;
-    ~Scratch() { RValue_ReleaseIfRefNoThrow(&value); }
+    ~Scratch() { Value_ReleaseIfRefNoThrow(&value); }
   } result;
   bw::InitUndefined(&result.value);
   result.value.flags = 0;
   RValue* args[1] = {argument};
-  Method_Call(global, global, result.value, 1, function, args);
+  Value_MethodCall(global, global, result.value, 1, function, args);
 }
 
 void RunDeferredCalls() {
@@ -60,8 +60,8 @@ void RunDeferredCalls() {
     struct Release {
       DeferredScriptCall* n;
       ~Release() {
-        RValue_Release(&n->function);
-        RValue_Release(&n->argument);
+        Value_Release(&n->function);
+        Value_Release(&n->argument);
         delete n;
       }
     } release{node};

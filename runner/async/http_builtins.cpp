@@ -36,7 +36,7 @@ bool IsWebAddress(const char* url) {
 // Reports the error of a built-in used in a live wallpaper (the report throws when it can).
 void CheckWallpaper(const char* name) {
   Async_HttpMarkUsed();
-  if (g_liveWallpaper) Runtime_ReportError("Error :: %s invalid in a Live Wallpaper\n", name);
+  if (g_liveWallpaper) Value_RuntimeReportError("Error :: %s invalid in a Live Wallpaper\n", name);
 }
 
 void SetId(RValue& result, int32_t id) { RValue_InitReal(&result, double(id)); }
@@ -48,16 +48,16 @@ int32_t ResultMap(HTTP_REQ_CONTEXT* r, const RValue& resultValue, bool ok) {
       double(r->m_HttpStatus), nullptr, "status", ok ? 0.0 : -1.0, nullptr);
   RValue key;
   key.flags = 0;
-  RValue_InitString(&key, "result");
+  Value_InitString(&key, "result");
   bw::ds_access::MapAdd(map, &key, &resultValue);
-  RValue_Release(&key);
+  Value_Release(&key);
   // The headers map stays the record's: it goes with the record after the event.
-  RValue_InitString(&key, "response_headers");
+  Value_InitString(&key, "response_headers");
   RValue headers;
   headers.flags = 0;
   RValue_InitReal(&headers, double(r->m_ResponseHeaders));
   bw::ds_access::MapAdd(map, &key, &headers);
-  RValue_Release(&key);
+  Value_Release(&key);
   return map;
 }
 
@@ -84,7 +84,7 @@ int32_t bw::Async_HttpTextResult(HTTP_REQ_CONTEXT* r, void*, int32_t* asyncLoad)
   const int32_t length = nul ? int32_t(static_cast<const uint8_t*>(nul) - r->m_pData) : received;
   Value_RValueInitStringBytes(&text, reinterpret_cast<const char*>(r->m_pData), static_cast<uint32_t>(length));
   *asyncLoad = bw::ResultMap(r, text, r->m_Complete != 0);
-  RValue_Release(&text);
+  Value_Release(&text);
   return bw::kHttpSubtype;
 }
 
@@ -94,9 +94,9 @@ int32_t bw::Async_HttpFileResult(HTTP_REQ_CONTEXT* r, void* userData, int32_t* a
   bw::WriteFileOf(name ? name : "", r->m_pData, std::max(r->m_Received, 0), &ok);
   RValue text;
   text.flags = 0;
-  RValue_InitString(&text, Io_ResolveSavePath(name ? name : "").c_str());
+  Value_InitString(&text, Io_ResolveSavePath(name ? name : "").c_str());
   *asyncLoad = bw::ResultMap(r, text, ok);
-  RValue_Release(&text);
+  Value_Release(&text);
   std::free(name);
   r->m_pUserData = nullptr;
   return bw::kHttpSubtype;
@@ -109,7 +109,7 @@ int32_t bw::Async_HttpBufferResult(HTTP_REQ_CONTEXT* r, void* userData, int32_t*
     const int32_t moved = b->WriteBlock(r->m_pData, 1, std::max(r->m_Received, 0));
     if (moved <= 0) b->m_Position = 0;
     position = b->m_Position;
-    if (--b->m_UserCount < 0) Console_DebugPrintf("Decrementing buffer ref count to less than zero\n");
+    if (--b->m_UserCount < 0) Value_ConsoleDebugPrintf("Decrementing buffer ref count to less than zero\n");
   }
   RValue value;
   value.flags = 0;
@@ -118,10 +118,10 @@ int32_t bw::Async_HttpBufferResult(HTTP_REQ_CONTEXT* r, void* userData, int32_t*
   RValue key;
   key.flags = 0;
   for (const char* name : {"contentLength", "sizeDownloaded"}) {
-    RValue_InitString(&key, name);
+    Value_InitString(&key, name);
     RValue_InitReal(&value, double(r->m_Received));
     bw::ds_access::MapAdd(*asyncLoad, &key, &value);
-    RValue_Release(&key);
+    Value_Release(&key);
   }
   return bw::kHttpSubtype;
 }
@@ -144,18 +144,18 @@ std::string Async_HttpHeaderTextFromMap(int32_t map, int32_t* contentLength, boo
     const char* keyText = bw::StringText(key);
     if (!w->second) {
       if (keyText && strcasecmp(keyText, "Content-Length") == 0) {
-        const int32_t n = static_cast<int32_t>(std::strtol(bw::ValueText(*value).c_str(), nullptr, 10));
+        const int32_t n = static_cast<int32_t>(std::strtol(bw::Value_Text(*value).c_str(), nullptr, 10));
         if (*w->contentLength < 0 || *w->contentLength > n) *w->contentLength = n;
       }
       if (keyText && strcasecmp(keyText, "Cookie") == 0) *w->hasCookie = true;
       return;
     }
-    w->text += bw::ValueText(*key);
+    w->text += bw::Value_Text(*key);
     w->text += ": ";
     if (keyText && std::strcmp(keyText, "Content-Length") == 0)
       w->text += std::to_string(*w->contentLength);
     else
-      w->text += bw::ValueText(*value);
+      w->text += bw::Value_Text(*value);
     w->text += "\r\n";
   };
   bw::ds_access::Hold hold;
@@ -169,7 +169,7 @@ std::string Async_HttpHeaderTextFromMap(int32_t map, int32_t* contentLength, boo
 
 void http_get(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::CheckWallpaper("http_get");
-  const char* url = Arg_GetString(args, 0);
+  const char* url = bw::Value_ArgGetString(args, 0);
   if (!bw::IsWebAddress(url)) return bw::SetId(result, -1);
   const int32_t id = bw::Async_NextRequestId();
   bw::Async_HttpGet(url, bw::Async_HttpTextResult, nullptr, nullptr, bw::Async_HttpConnectTimeout());
@@ -178,8 +178,8 @@ void http_get(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 
 void http_get_file(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::CheckWallpaper("http_get_file");
-  const char* url = Arg_GetString(args, 0);
-  const char* file = Arg_GetString(args, 1);
+  const char* url = bw::Value_ArgGetString(args, 0);
+  const char* file = bw::Value_ArgGetString(args, 1);
   if (!bw::IsWebAddress(url)) return bw::SetId(result, -1);
   const std::string resolved = bw::Io_ResolveSavePath(file ? file : "");
   if (!resolved.empty()) bw::Io_FileCreateParentDirectory(resolved.c_str());
@@ -190,8 +190,8 @@ void http_get_file(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 
 void http_post_string(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::CheckWallpaper("http_post_string");
-  const char* url = Arg_GetString(args, 0);
-  const char* body = Arg_GetString(args, 1);
+  const char* url = bw::Value_ArgGetString(args, 0);
+  const char* body = bw::Value_ArgGetString(args, 1);
   if (!bw::IsWebAddress(url)) return bw::SetId(result, -1);
   const int32_t id = bw::Async_NextRequestId();
   bw::Async_HttpPost(url, body, bw::Async_HttpTextResult, nullptr, nullptr, bw::Async_HttpConnectTimeout());
@@ -200,8 +200,8 @@ void http_post_string(RValue& result, CInstance*, CInstance*, int, RValue* args)
 
 void http_request(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::CheckWallpaper("http_request");
-  const char* url = Arg_GetString(args, 0);
-  const char* method = Arg_GetString(args, 1);
+  const char* url = bw::Value_ArgGetString(args, 0);
+  const char* method = bw::Value_ArgGetString(args, 1);
   int32_t contentLength = -1;
   const char* bodyText = nullptr;
   IBuffer* buffer = nullptr;
@@ -241,7 +241,7 @@ void http_request(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 
 void http_get_request_crossorigin(RValue& result, CInstance*, CInstance*, int, RValue*) {
   bw::CheckWallpaper("http_get_request_crossorigin");
-  RValue_InitString(&result, "");
+  bw::Value_InitString(&result, "");
 }
 
 void http_set_request_crossorigin(RValue&, CInstance*, CInstance*, int, RValue*) {

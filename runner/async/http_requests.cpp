@@ -535,8 +535,8 @@ void bw::Async_HttpParseResponseHeaders(HTTP_REQ_CONTEXT* record, const char* ra
       bw::Value_RValueInitStringBytes(&key, text.data() + start, static_cast<uint32_t>(sep - start));
       bw::Value_RValueInitStringBytes(&value, text.data() + sep + 2, static_cast<uint32_t>(end - sep - 2));
       bw::ds_access::MapAdd(record->m_ResponseHeaders, &key, &value);
-      RValue_Release(&key);
-      RValue_Release(&value);
+      Value_Release(&key);
+      Value_Release(&value);
     }
     start = end + 2;
   }

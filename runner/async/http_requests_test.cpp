@@ -181,8 +181,8 @@ TEST_F(HttpRequests, CookiesGoWithLaterRequestsUnlessTheScriptSendsItsOwn) {
   const int32_t headers = ds_access::MapCreate();
   RValue k = Str("Cookie"), v = Str("mine=1");
   ds_access::MapAdd(headers, &k, &v);
-  RValue_Release(&k);
-  RValue_Release(&v);
+  Value_Release(&k);
+  Value_Release(&v);
   Called id = Invoke(http_request, {Str(server_->Url("/echo").c_str()), Str("GET"), Num(headers), Str("")});
   WaitForEvents(1);
   EXPECT_NE(g_events[0]["result"].find("cookie=mine=1"), std::string::npos);
@@ -203,8 +203,8 @@ TEST_F(HttpRequests, RequestSendsMethodHeadersAndBufferBody) {
   const int32_t headers = ds_access::MapCreate();
   RValue k = Str("X-Token"), v = Str("abc");
   ds_access::MapAdd(headers, &k, &v);
-  RValue_Release(&k);
-  RValue_Release(&v);
+  Value_Release(&k);
+  Value_Release(&v);
   const int32_t body = Io_BufferCreate(16, buffer_grow, 1);
   Io_BufferWriteBytes(body, "0123456789", 10);
   Called id = Invoke(http_request, {Str(server_->Url("/echo").c_str()), Str("PUT"),
@@ -373,8 +373,8 @@ TEST(HttpBuiltins, HeaderTextFromMap) {
     const int32_t map = ds_access::MapCreate();
     RValue k = Str(c.key), v = Str(c.value);
     ds_access::MapAdd(map, &k, &v);
-    RValue_Release(&k);
-    RValue_Release(&v);
+    Value_Release(&k);
+    Value_Release(&v);
     int32_t length = c.lengthIn;
     bool cookie = false;
     EXPECT_EQ(Async_HttpHeaderTextFromMap(map, &length, &cookie), c.text);

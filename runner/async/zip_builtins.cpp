@@ -33,7 +33,7 @@ void PostStatus(int32_t id, double status) {
 
 void DropUse(int32_t index) {
   if (IBuffer* b = Io_BufferGet(index))
-    if (--b->m_UserCount < 0) Console_DebugPrintf("Decrementing buffer ref count to less than zero\n");
+    if (--b->m_UserCount < 0) Value_ConsoleDebugPrintf("Decrementing buffer ref count to less than zero\n");
 }
 
 // ---- asynchronous extraction ----
@@ -64,14 +64,14 @@ int32_t OnUnzipEntrySaved(HTTP_REQ_CONTEXT* record, void* userData, int32_t*) {
   if (e) {
     IBuffer* b = Io_BufferGet(e->buffer);
     if (save->status == 0) {
-      Console_DebugPrintf("Couldn't write file: %s\n", e->name.c_str());
+      Value_ConsoleDebugPrintf("Couldn't write file: %s\n", e->name.c_str());
       if (!b)
-        Console_DebugPrintf("Couldn't write file: %s - buffer %d no longer exists\n",
-                            e->name.c_str(), e->buffer);
+        Value_ConsoleDebugPrintf("Couldn't write file: %s - buffer %d no longer exists\n",
+                                 e->name.c_str(), e->buffer);
       r->status = -1;
     } else if (!b) {
-      Console_DebugPrintf("File %s written, but buffer %d no longer exists\n", e->name.c_str(),
-                          e->buffer);
+      Value_ConsoleDebugPrintf("File %s written, but buffer %d no longer exists\n", e->name.c_str(),
+                               e->buffer);
       r->status = -1;
     }
     DropUse(e->buffer);
@@ -115,7 +115,7 @@ void ExtractJob(void* context) {
     zip_error_fini(&error);
     DropUse(r->archiveBuffer);
     Io_BufferFree(r->archiveBuffer);
-    Console_DebugPrintf("Unable to open %s for decompression\n", r->archive.c_str());
+    Value_ConsoleDebugPrintf("Unable to open %s for decompression\n", r->archive.c_str());
     PostStatus(r->id, -1);
     delete r;
     return;
@@ -127,7 +127,7 @@ void ExtractJob(void* context) {
     if (!name) continue;
     std::string path = r->folder + "/" + name;
     if (!Io_ZipIsPathInside(r->folder.c_str(), path.c_str())) {
-      Console_DebugPrintf("UNZIP: Suspicious zip entry file will be ignored: %s\n", path.c_str());
+      Value_ConsoleDebugPrintf("UNZIP: Suspicious zip entry file will be ignored: %s\n", path.c_str());
       continue;
     }
     zip_stat_t st;
@@ -148,8 +148,8 @@ void ExtractJob(void* context) {
     std::free(bytes);
     if (f) zip_fclose(f);
     if (buffer < 0)
-      Console_DebugPrintf("Couldn't allocate buffer for file %s in zip %s\n", name,
-                          r->archive.c_str());
+      Value_ConsoleDebugPrintf("Couldn't allocate buffer for file %s in zip %s\n", name,
+                               r->archive.c_str());
     r->files.push_back({path, buffer});
   }
   zip_close(z);
@@ -157,7 +157,7 @@ void ExtractJob(void* context) {
   Io_BufferFree(r->archiveBuffer);
   r->archiveBuffer = -1;
   if (!g_pJobManager || g_pJobManager->SubmitJob(WriteUnzippedFiles, 0, r, -1, nullptr, 0, true) < 0) {
-    Console_DebugPrintf("Unable to start job to write files from zip %s\n", r->archive.c_str());
+    Value_ConsoleDebugPrintf("Unable to start job to write files from zip %s\n", r->archive.c_str());
     r->status = -1;
     FinishUnzip(r);
   }
@@ -169,12 +169,12 @@ int32_t OnArchiveLoaded(HTTP_REQ_CONTEXT* record, void* userData, int32_t*) {
   IBuffer* b = Io_BufferGet(r->archiveBuffer);
   bool failed = false;
   if (load->status == 0) {
-    Console_DebugPrintf("Couldn't load zip file: %s\n", r->archive.c_str());
+    Value_ConsoleDebugPrintf("Couldn't load zip file: %s\n", r->archive.c_str());
     failed = true;
   }
   if (!b) {
-    Console_DebugPrintf("Couldn't load zip file: %s, as buffer %d no longer exists\n",
-                        r->archive.c_str(), r->archiveBuffer);
+    Value_ConsoleDebugPrintf("Couldn't load zip file: %s, as buffer %d no longer exists\n",
+                             r->archive.c_str(), r->archiveBuffer);
     failed = true;
   }
   // The load's own use of the buffer ends here; the extraction keeps one more until it is done.
@@ -200,7 +200,7 @@ void EndSave(VxZipFile* zip, bool postFailure) {
   DropUse(zip->workBuffer);
   DropUse(zip->outputBuffer);
   zip->saving = false;
-  GlobalObjectContainer_Remove(zip);
+  Value_GlobalObjectContainerRemove(zip);
 }
 
 int32_t OnZipWritten(HTTP_REQ_CONTEXT* record, void* userData, int32_t*) {
@@ -208,20 +208,20 @@ int32_t OnZipWritten(HTTP_REQ_CONTEXT* record, void* userData, int32_t*) {
   auto* zip = static_cast<VxZipFile*>(userData);
   bool present = Io_BufferGet(zip->outputBuffer) != nullptr;
   if (save->status == 0) {
-    Console_DebugPrintf("Couldn't write file: %s\n", zip->outputPath.c_str());
+    Value_ConsoleDebugPrintf("Couldn't write file: %s\n", zip->outputPath.c_str());
     if (!present)
-      Console_DebugPrintf("Couldn't write file: %s - buffer %d no longer exists\n",
-                          zip->outputPath.c_str(), zip->outputBuffer);
+      Value_ConsoleDebugPrintf("Couldn't write file: %s - buffer %d no longer exists\n",
+                               zip->outputPath.c_str(), zip->outputBuffer);
     zip->status = -1;
   } else if (!present) {
-    Console_DebugPrintf("File %s written, but buffer %d no longer exists\n",
-                        zip->outputPath.c_str(), zip->outputBuffer);
+    Value_ConsoleDebugPrintf("File %s written, but buffer %d no longer exists\n",
+                             zip->outputPath.c_str(), zip->outputBuffer);
     zip->status = -1;
   }
   DropUse(zip->outputBuffer);  // the save's own use
   PostStatus(zip->requestId, zip->status == 0 ? 0 : -1);
   zip->saving = false;
-  GlobalObjectContainer_Remove(zip);
+  Value_GlobalObjectContainerRemove(zip);
   return 0;
 }
 
@@ -241,7 +241,7 @@ void BuildJob(void* context) {
   auto* zip = static_cast<VxZipFile*>(context);
   IBuffer* out = Io_BufferGet(zip->outputBuffer);
   if (!Io_BufferGet(zip->workBuffer) || !out) {
-    Console_DebugPrintf("Couldn't save buffers for zip: %s\n", zip->outputPath.c_str());
+    Value_ConsoleDebugPrintf("Couldn't save buffers for zip: %s\n", zip->outputPath.c_str());
     zip->status = -1;
   }
   zip_error_t error;
@@ -253,7 +253,7 @@ void BuildJob(void* context) {
     if (target) zip_source_keep(target);
     z = target ? zip_open_from_source(target, ZIP_TRUNCATE, &error) : nullptr;
     if (!z) {
-      Console_DebugPrintf("Couldn't start creation of zip: %s\n", zip->outputPath.c_str());
+      Value_ConsoleDebugPrintf("Couldn't start creation of zip: %s\n", zip->outputPath.c_str());
       zip->status = -1;
     }
   }
@@ -273,7 +273,7 @@ void BuildJob(void* context) {
     }
     if (zip_close(z) != 0) {
       zip_discard(z);
-      Console_DebugPrintf("Couldn't finish creation of zip: %s\n", zip->outputPath.c_str());
+      Value_ConsoleDebugPrintf("Couldn't finish creation of zip: %s\n", zip->outputPath.c_str());
       zip->status = -1;
     } else if (zip_source_open(target) == 0) {
       zip_source_seek(target, 0, SEEK_END);
@@ -291,7 +291,7 @@ void BuildJob(void* context) {
   for (const VxZipFile::Entry& e : zip->entries) DropUse(e.buffer);
   if (zip->status == 0 &&
       (!g_pJobManager || g_pJobManager->SubmitJob(StartZipWrite, 0, zip, -1, nullptr, 0, true) < 0)) {
-    Console_DebugPrintf("Unable to start job to write zip file %s\n", zip->outputPath.c_str());
+    Value_ConsoleDebugPrintf("Unable to start job to write zip file %s\n", zip->outputPath.c_str());
     zip->status = -1;
   }
   if (zip->status != 0) EndSave(zip, true);
@@ -302,17 +302,17 @@ int32_t OnZipSourceLoaded(HTTP_REQ_CONTEXT* record, void* userData, int32_t*) {
   auto* zip = static_cast<VxZipFile*>(userData);
   AsyncFileEntry* e = load->files;
   if (!zip) {
-    Console_DebugPrintf("Couldn't load file <unknown> to add to zip\n");
+    Value_ConsoleDebugPrintf("Couldn't load file <unknown> to add to zip\n");
     return 0;
   }
   if (e) {
     if (load->status == 0) {
-      Console_DebugPrintf("Couldn't load file: %s to add to zip: %s\n", e->name.c_str(),
-                          zip->outputPath.c_str());
+      Value_ConsoleDebugPrintf("Couldn't load file: %s to add to zip: %s\n", e->name.c_str(),
+                               zip->outputPath.c_str());
       zip->status = -1;
     } else if (!Io_BufferGet(e->buffer)) {
-      Console_DebugPrintf("Couldn't load file: %s, as buffer %d no longer exists\n",
-                          e->name.c_str(), e->buffer);
+      Value_ConsoleDebugPrintf("Couldn't load file: %s, as buffer %d no longer exists\n",
+                               e->name.c_str(), e->buffer);
       zip->status = -1;
     }
   }
@@ -339,7 +339,7 @@ VxZipFile* ZipArgument(RValue* args, int index) {
 
 int32_t bw::Async_ZipExtractToFolder(const char* zipPath, const char* folder) {
   if (Async_BufferGroupIsOpen()) {
-    Runtime_ReportErrorText(
+    Value_RuntimeReportErrorText(
         "zip_unzip_async() not supported within buffer_async_group_begin()/"
         "buffer_async_group_end() block");
     return -1;
@@ -385,8 +385,8 @@ void VxZipFile::ReleaseDeferred(bool keepMap, GCDeferredRelease* list) {
 
 void zip_unzip(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::Value_AssignReal(&result, 0);
-  std::string name = Arg_GetString(args, 0);
-  std::string folder = Arg_GetString(args, 1);
+  std::string name = bw::Value_ArgGetString(args, 0);
+  std::string folder = bw::Value_ArgGetString(args, 1);
   std::string zipPath = bw::Io_ResolveExistingOrSavePath(name);
   std::string target = bw::Io_ResolveSavePath(folder);
   if (target.empty()) return;
@@ -395,8 +395,8 @@ void zip_unzip(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 
 void zip_unzip_async(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::Value_AssignReal(&result, -1);
-  std::string name = Arg_GetString(args, 0);
-  std::string folder = Arg_GetString(args, 1);
+  std::string name = bw::Value_ArgGetString(args, 0);
+  std::string folder = bw::Value_ArgGetString(args, 1);
   std::string zipPath = bw::Io_ResolveExistingOrSavePath(name);
   std::string target = bw::Io_ResolveSavePath(folder);
   if (target.empty()) return;
@@ -408,7 +408,7 @@ void zip_create(RValue& result, CInstance*, CInstance*, int argc, RValue* args) 
   if (argc > 0) {
     level = Arg_GetInt32(args, 0);
     if (level < 0 || level > 9) {
-      Console_DebugPrintf(
+      bw::Value_ConsoleDebugPrintf(
           "zip_create() - compression level must be between 0 and 9 but specified value was %d - "
           "reverting to default\n",
           level);
@@ -425,25 +425,25 @@ void zip_create(RValue& result, CInstance*, CInstance*, int argc, RValue* args) 
 void zip_add_file(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   bw::Value_AssignReal(&result, -1);
   if (argc < 3) {
-    Runtime_ReportErrorText("zip_add_file() - wrong number of arguments passed to function");
+    bw::Value_RuntimeReportErrorText("zip_add_file() - wrong number of arguments passed to function");
     return;
   }
   VxZipFile* zip = bw::ZipArgument(args, 0);
   if (!zip) {
-    Runtime_ReportErrorText("zip_add_file() - first argument should be zip file object");
+    bw::Value_RuntimeReportErrorText("zip_add_file() - first argument should be zip file object");
     return;
   }
   if (args[1].Kind() != KIND_STRING) {
-    Runtime_ReportErrorText(
+    bw::Value_RuntimeReportErrorText(
         "zip_add_file() - second argument should be path to destination location in zip file");
     return;
   }
   if (args[2].Kind() != KIND_STRING) {
-    Runtime_ReportErrorText("zip_add_file() - third argument should be path to source file");
+    bw::Value_RuntimeReportErrorText("zip_add_file() - third argument should be path to source file");
     return;
   }
   if (zip->saving) {
-    Runtime_ReportErrorText(
+    bw::Value_RuntimeReportErrorText(
         "zip_add_file() - can't add new file as specified zip file is currently being saved");
     return;
   }
@@ -458,33 +458,33 @@ void zip_add_file(RValue& result, CInstance*, CInstance*, int argc, RValue* args
 void zip_save(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   bw::Value_AssignReal(&result, -1);
   if (bw::Async_BufferGroupIsOpen()) {
-    Runtime_ReportErrorText(
+    bw::Value_RuntimeReportErrorText(
         "zip_save() not supported within buffer_async_group_begin()/buffer_async_group_end() "
         "block");
     return;
   }
   if (argc != 2) {
-    Runtime_ReportErrorText("zip_save() - wrong number of arguments passed to function");
+    bw::Value_RuntimeReportErrorText("zip_save() - wrong number of arguments passed to function");
     return;
   }
   VxZipFile* zip = bw::ZipArgument(args, 0);
   if (!zip) {
-    Runtime_ReportErrorText("zip_save() - first argument should be zip file object");
+    bw::Value_RuntimeReportErrorText("zip_save() - first argument should be zip file object");
     return;
   }
   if (args[1].Kind() != KIND_STRING) {
-    Runtime_ReportErrorText("zip_save() - second argument should be output path");
+    bw::Value_RuntimeReportErrorText("zip_save() - second argument should be output path");
     return;
   }
   bool idle = false;
   if (!zip->saving.compare_exchange_strong(idle, true)) {
-    Runtime_ReportErrorText(
+    bw::Value_RuntimeReportErrorText(
         "zip_save() - can't trigger save as a save of the specified zip file is currently in "
         "progress");
     return;
   }
   zip->status = 0;
-  GlobalObjectContainer_Add(zip);
+  bw::Value_GlobalObjectContainerAdd(zip);
   zip->outputPath = bw::StringText(&args[1]) ? bw::StringText(&args[1]) : "";
   if (zip->workBuffer >= 0) bw::Io_BufferDeleteUnlessInUse(zip->workBuffer);
   if (zip->outputBuffer >= 0) bw::Io_BufferDeleteUnlessInUse(zip->outputBuffer);
@@ -492,8 +492,8 @@ void zip_save(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   zip->outputBuffer = bw::Io_BufferCreate(0, buffer_grow, 1);
   if (!bw::Io_BufferGet(zip->workBuffer) || !bw::Io_BufferGet(zip->outputBuffer)) {
     zip->saving = false;
-    GlobalObjectContainer_Remove(zip);
-    Runtime_ReportErrorText("zip_save() - couldn't create buffer for output zip");
+    bw::Value_GlobalObjectContainerRemove(zip);
+    bw::Value_RuntimeReportErrorText("zip_save() - couldn't create buffer for output zip");
     return;
   }
   for (VxZipFile::Entry& e : zip->entries)
@@ -523,7 +523,7 @@ void zip_save(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
     zip->saving = false;
     bw::DropUse(zip->workBuffer);
     bw::DropUse(zip->outputBuffer);
-    GlobalObjectContainer_Remove(zip);
+    bw::Value_GlobalObjectContainerRemove(zip);
     return;
   }
   bw::Value_AssignReal(&result, zip->requestId);

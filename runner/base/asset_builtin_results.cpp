@@ -11,7 +11,7 @@ namespace bw {
 void Base_ResultSetString(RValue& result, const char* text) {
   RValue_ReleaseIfRef(&result);
   result.flags = 0;
-  RValue_InitString(&result, text);
+  Value_InitString(&result, text);
 }
 
 void Base_ResultSetRealArray(RValue& result, const std::vector<int32_t>& values) {

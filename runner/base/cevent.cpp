@@ -74,11 +74,11 @@ void CEvent::Execute(CInstance* self, CInstance* other) {
     RValue scratch;
     ~Restore() {
       RelativeArgumentFlag = relative;
-      RValue_ReleaseIfRefNoThrow(&scratch);
+      bw::Value_ReleaseIfRefNoThrow(&scratch);
     }
   } restore{RelativeArgumentFlag, {}};
   bw::InitUndefined(&restore.scratch);
   restore.scratch.flags = 0;
   RelativeArgumentFlag = false;
-  Code_ExecuteOrReport(self, other, code, &restore.scratch, 0);
+  bw::Value_CodeExecuteOrReport(self, other, code, &restore.scratch, 0);
 }

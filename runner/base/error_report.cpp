@@ -94,10 +94,10 @@ void bw::Base_ErrorShow(const char* text, bool fatal) {
   if (bw::Base_FrameHooks().inputClear != nullptr) bw::Base_FrameHooks().inputClear();
   RValue value;
   value.flags = 0;
-  RValue_InitString(&value, text);
+  bw::Value_InitString(&value, text);
   SharedString* old = bw::g_gameVars.errorLast;
   bw::g_gameVars.errorLast = value.str;
-  if (old != nullptr) SharedString_Release(old);
+  if (old != nullptr) bw::Value_SharedStringRelease(old);
   bw::Value_SetLastErrorText(text);
   if (!bw::Value_ErrorReportingSuppressed()) bw::Value_MainConsolePrintf("ERROR!!! :: %s\n", text);
   bw::g_gameVars.errorOccurred = true;

@@ -52,15 +52,15 @@ void RoomLayer::Reset() {
 Layer_GCProxy::Layer_GCProxy(RoomLayer* owner) : VxObjectBase(0, KIND_UNSET), layer(owner) {
   RegisterWithCollector();
   objectKind = OBJECT_KIND_CONTAINER;
-  GlobalObjectContainer_Add(this);
+  bw::Value_GlobalObjectContainerAdd(this);
 }
 
 bool Layer_GCProxy::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   if (!VxObjectBase::GCMarkTree(bits, bitCount)) return false;
   if (layer != nullptr) {
-    GC_MarkValue(&layer->beginScript, this);
-    GC_MarkValue(&layer->endScript, this);
-    GC_MarkValue(&layer->effect, this);
+    bw::Value_GCMarkValue(&layer->beginScript, this);
+    bw::Value_GCMarkValue(&layer->endScript, this);
+    bw::Value_GCMarkValue(&layer->effect, this);
   }
   return true;
 }
@@ -78,12 +78,12 @@ void Layer_GCProxy::ReleaseDeferred(bool keepMap, GCDeferredRelease* list) {
 void bw::Base_LayerProxyRelease(Layer_GCProxy* proxy) {
   if (proxy == nullptr) return;
   proxy->layer = nullptr;
-  GlobalObjectContainer_Remove(proxy);
+  bw::Value_GlobalObjectContainerRemove(proxy);
 }
 
 void RoomLayer::SetBeginScript(const RValue& value, const char* builtinName) {
   if (!bw::Value_IsScriptValue(value)) {
-    Runtime_ReportError("%s :: invalid script reference", builtinName);
+    bw::Value_RuntimeReportError("%s :: invalid script reference", builtinName);
     return;
   }
   bw::Store(this, &beginScript, value);
@@ -91,7 +91,7 @@ void RoomLayer::SetBeginScript(const RValue& value, const char* builtinName) {
 
 void RoomLayer::SetEndScript(const RValue& value, const char* builtinName) {
   if (!bw::Value_IsScriptValue(value)) {
-    Runtime_ReportError("%s :: invalid script reference", builtinName);
+    bw::Value_RuntimeReportError("%s :: invalid script reference", builtinName);
     return;
   }
   bw::Store(this, &endScript, value);

@@ -13,8 +13,8 @@ int32_t bw::Base_MethodGetFunctionIndex(const RValue* method) {
   if (!bw::IsMethodValue(method)) return -1;
   const auto* m = static_cast<const CScriptRef*>(method->obj);
   if (m->script != nullptr || m->compiled != nullptr) {
-    for (int i = Script_Count() - 1; i >= 0; --i) {
-      const CScript* s = Script_Get(i);
+    for (int i = bw::Value_ScriptCount() - 1; i >= 0; --i) {
+      const CScript* s = bw::Value_ScriptGet(i);
       if (s == nullptr) continue;
       if (m->script != nullptr ? s == m->script
                                : s->compiled != nullptr && bw::Value_CompiledEntryRoutine(s->compiled) == m->compiled)

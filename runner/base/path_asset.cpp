@@ -335,7 +335,7 @@ bool bw::Base_PathAssign(int32_t target, int32_t source) {
   const PathAsset* from = Base_PathAssetGet(source);
   if (to == nullptr || from == nullptr) return false;
   if (target == source) {
-    Runtime_ReportError("ERROR: Can not assign a path to itself!");
+    bw::Value_RuntimeReportError("ERROR: Can not assign a path to itself!");
     return false;
   }
   if (to->path == nullptr) {

@@ -42,7 +42,7 @@ RValue& SumScript(CInstance*, CInstance*, RValue& result, int argc, RValue** arg
 void ProbeBuiltin(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   g_seen.argc = argc;
   g_seen.sum = argc > 0 ? args[0].real : 0;
-  g_seen.current = BuiltinFunction_Name(CurrentBuiltin());
+  g_seen.current = Value_BuiltinFunctionName(CurrentBuiltin());
   RValue_InitReal(&result, 42);
 }
 
@@ -58,13 +58,13 @@ class ScriptBuiltins : public code_test::CodeTest {
     static const AdditionalScriptEntry extra[] = {
         {"bws_Script_Sum", 0, 0}, {"Other", 0, 0}, {"Third", 0, 0}};
     static const uint8_t image[8] = {};
-    ASSERT_TRUE(Script_LoadChunk(image + 4, 4, image, 8, extra, 3));
-    ASSERT_TRUE(Script_PrepareAll());
-    Function_Add("filler", ProbeBuiltin, 0);
-    Function_Add("probe", ProbeBuiltin, -1);
+    ASSERT_TRUE(Value_ScriptLoadChunk(image + 4, 4, image, 8, extra, 3));
+    ASSERT_TRUE(Value_ScriptPrepareAll());
+    Value_FunctionAdd("filler", ProbeBuiltin, 0);
+    Value_FunctionAdd("probe", ProbeBuiltin, -1);
   }
   void TearDown() override {
-    Script_Free();
+    Value_ScriptFree();
     Value_SetCompiledRoutineTable(nullptr, 0);
     CodeTest::TearDown();
   }
@@ -182,7 +182,7 @@ TEST_F(ScriptBuiltins, ExistsAndNames) {
 
   // A method without a name takes the name of the script whose routine it wraps, and keeps it.
   RValue m;
-  Method_CreateFromRoutine(&m, SumScript, nullptr);
+  Value_MethodCreateFromRoutine(&m, SumScript, nullptr);
   m.flags = 0;
   static_cast<CScriptRef*>(m.obj)->name = nullptr;
   EXPECT_EQ(Text(Call(F_script_get_name, {m})), "Sum");

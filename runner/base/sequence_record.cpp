@@ -18,7 +18,7 @@ bw::IdHashMap& TrackMap() {
 }
 
 void Mark(VxObjectBase* object, VxObjectBase* container) {
-  if (object != nullptr) GC_MarkObject(object, false, container);
+  if (object != nullptr) Value_GCMarkObject(object, false, container);
 }
 
 // Links a track in at the end, or at the front, of a list kept by its first and last track.

@@ -30,11 +30,11 @@ class TSCallback_GCProxy : public VxObjectBase {
     if ((method.kind & KIND_MASK) == KIND_OBJECT && method.obj != nullptr)
       GC_WriteBarrier(this, method.obj);
   }
-  ~TSCallback_GCProxy() override { RValue_ReleaseIfRefNoThrow(&method); }
+  ~TSCallback_GCProxy() override { bw::Value_ReleaseIfRefNoThrow(&method); }
 
   bool GCMarkTree(uint32_t* bits, int32_t bitCount) override {
     if (!VxObjectBase::GCMarkTree(bits, bitCount)) return false;
-    GC_MarkValue(&method, this);
+    bw::Value_GCMarkValue(&method, this);
     return true;
   }
   void ReleaseAndDelete(bool keepMap) override {
@@ -210,7 +210,7 @@ struct CallbackRunningScope {
   ~CallbackRunningScope() {
     source->callbackRunning = false;
     source->ReleaseRetired();
-    RValue_ReleaseIfRefNoThrow(&scratch);
+    bw::Value_ReleaseIfRefNoThrow(&scratch);
   }
   CallbackRunningScope(const CallbackRunningScope&) = delete;
   CallbackRunningScope& operator=(const CallbackRunningScope&) = delete;
@@ -233,11 +233,11 @@ CConfigurableTimeSource::~CConfigurableTimeSource() {
 
 void CConfigurableTimeSource::ReleaseRetired() {
   if (retiredProxy_ != nullptr) {
-    GlobalObjectContainer_Remove(retiredProxy_);
+    bw::Value_GlobalObjectContainerRemove(retiredProxy_);
     retiredProxy_ = nullptr;
   }
   if (retiredArguments_ != nullptr) {
-    GlobalObjectContainer_Remove(bw::Value_ScriptArrayOwnerOf(retiredArguments_));
+    bw::Value_GlobalObjectContainerRemove(bw::Value_ScriptArrayOwnerOf(retiredArguments_));
     retiredArguments_ = nullptr;
   }
   retiredPointers_.clear();
@@ -249,10 +249,10 @@ void CConfigurableTimeSource::DropCallback() {
     callbackProxy = nullptr;
   }
   if (callbackProxy != nullptr) {
-    GlobalObjectContainer_Remove(callbackProxy);
+    bw::Value_GlobalObjectContainerRemove(callbackProxy);
     callbackProxy = nullptr;
   }
-  RValue_ReleaseIfRefNoThrow(&callbackValue);
+  bw::Value_ReleaseIfRefNoThrow(&callbackValue);
   bw::InitUndefined(&callbackValue);
 }
 
@@ -264,7 +264,7 @@ void CConfigurableTimeSource::DropArguments() {
   }
   argumentPointers.clear();
   if (arguments != nullptr) {
-    GlobalObjectContainer_Remove(bw::Value_ScriptArrayOwnerOf(arguments));
+    bw::Value_GlobalObjectContainerRemove(bw::Value_ScriptArrayOwnerOf(arguments));
     arguments = nullptr;
   }
 }
@@ -314,8 +314,8 @@ void CConfigurableTimeSource::Fire() {
   RValue callee = callbackProxy != nullptr ? callbackProxy->method : callbackValue;
   CallbackRunningScope scope(this);
   auto* global = reinterpret_cast<CInstance*>(bw::g_globalObject);
-  Method_Call(global, global, scope.scratch, static_cast<int>(argumentPointers.size()), callee,
-              argumentPointers.empty() ? nullptr : argumentPointers.data());
+  bw::Value_MethodCall(global, global, scope.scratch, static_cast<int>(argumentPointers.size()), callee,
+                       argumentPointers.empty() ? nullptr : argumentPointers.data());
 }
 
 void CConfigurableTimeSource::SetCallback(const RValue* callback) {
@@ -323,7 +323,7 @@ void CConfigurableTimeSource::SetCallback(const RValue* callback) {
   if ((callback->kind & KIND_MASK) == KIND_OBJECT && callback->obj != nullptr &&
       callback->obj->objectKind == OBJECT_KIND_METHOD) {
     callbackProxy = new TSCallback_GCProxy(callback);
-    GlobalObjectContainer_Add(callbackProxy);
+    bw::Value_GlobalObjectContainerAdd(callbackProxy);
   } else {
     RValue_CopyInit(&callbackValue, callback);
   }
@@ -333,7 +333,7 @@ void CConfigurableTimeSource::Configure(double periodArg, int32_t unitsArg, cons
                                         const RValue* argumentsArg, int64_t repetitionsArg,
                                         int32_t expiryArg) {
   if (unitsArg != TS_UNITS_SECONDS && unitsArg != TS_UNITS_FRAMES)
-    Runtime_ReportError("Illegal time source unit type: %d", unitsArg);
+    bw::Value_RuntimeReportError("Illegal time source unit type: %d", unitsArg);
 
   if (unitsArg == TS_UNITS_FRAMES) {
     if (periodArg < 1.0)
@@ -345,26 +345,26 @@ void CConfigurableTimeSource::Configure(double periodArg, int32_t unitsArg, cons
       bw::Value_MainConsolePrintf("Warning: Second-based time source period was too low and will be clipped (min: 1e-6).\n");
   } else {
     bw::Value_MainConsolePrintf("Error: Time source units were invalid and so the period could not be validated.\n");
-    Runtime_ReportError("Illegal time source unit type: %d", unitsArg);
+    bw::Value_RuntimeReportError("Illegal time source unit type: %d", unitsArg);
   }
 
-  if (!RValue_IsCallableRef(callback))
-    Runtime_ReportError("Time source callback must be a method or function");
+  if (!bw::Value_IsCallableRef(callback))
+    bw::Value_RuntimeReportError("Time source callback must be a method or function");
 
   ScriptArray* source = nullptr;
   if (argumentsArg != nullptr) {
     if ((argumentsArg->kind & KIND_MASK) != KIND_ARRAY || argumentsArg->arr == nullptr ||
         (argumentsArg->arr->elements == nullptr && argumentsArg->arr->length > 0)) {
-      Runtime_ReportError("Time source callback arguments must be an array");
+      bw::Value_RuntimeReportError("Time source callback arguments must be an array");
     } else {
       source = argumentsArg->arr;
     }
   }
 
   if (repetitionsArg == 0 || repetitionsArg < -1)
-    Runtime_ReportError("Illegal time source repetition value: %d", static_cast<int>(repetitionsArg));
+    bw::Value_RuntimeReportError("Illegal time source repetition value: %d", static_cast<int>(repetitionsArg));
   if (expiryArg != 0 && expiryArg != 1)
-    Runtime_ReportError("Illegal time source expiry type: %d", expiryArg);
+    bw::Value_RuntimeReportError("Illegal time source expiry type: %d", expiryArg);
 
   // A NaN period takes the minimum rather than reaching the integer conversion.
   double stored;
@@ -383,8 +383,8 @@ void CConfigurableTimeSource::Configure(double periodArg, int32_t unitsArg, cons
   if (source != nullptr) {
     // CopyRange moves one count from the source to the copy; the caller's value keeps its own.
     if (bw::g_arrayCopyOnWrite) ++source->refcount;
-    arguments = ScriptArray_CopyRange(source, ArrayOwnerStamp, 0, 0x7FFFFFFF);
-    GlobalObjectContainer_Add(bw::Value_ScriptArrayOwnerOf(arguments));
+    arguments = bw::Value_ScriptArrayCopyRange(source, ArrayOwnerStamp, 0, 0x7FFFFFFF);
+    bw::Value_GlobalObjectContainerAdd(bw::Value_ScriptArrayOwnerOf(arguments));
     argumentPointers.reserve(static_cast<size_t>(arguments->length));
     for (int32_t i = 0; i < arguments->length; ++i) argumentPointers.push_back(&arguments->elements[i]);
   }

@@ -18,7 +18,7 @@ namespace {
 
 int32_t SourceArg(RValue* args, int index) {
   // Unregistered ids are answered by the back end's console message, not by the reader.
-  return Arg_GetHandleChecked(args, index, bw::kHandleTimeSource, nullptr, true, false);
+  return Value_ArgGetHandleChecked(args, index, bw::kHandleTimeSource, nullptr, true, false);
 }
 
 void SetRealOrUndefined(RValue& result, double value) {
@@ -51,7 +51,7 @@ void F_TimeSourceCreate(RValue& result, CInstance*, CInstance*, int argc, RValue
   if (argc < 4 || argc > 7) {
     RValue_ReleaseIfRef(&result);
     RValue_InitReal(&result, -1.0);
-    Runtime_ReportError("time_source_create: 4-7 arguments are required");
+    Value_RuntimeReportError("time_source_create: 4-7 arguments are required");
     return;
   }
   const int32_t parent = SourceArg(args, 0);
@@ -64,7 +64,7 @@ void F_TimeSourceCreate(RValue& result, CInstance*, CInstance*, int argc, RValue
 
 void F_TimeSourceReconfigure(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 4 || argc > 7) {
-    Runtime_ReportError("time_source_reconfigure: 4-7 arguments are required");
+    Value_RuntimeReportError("time_source_reconfigure: 4-7 arguments are required");
     return;
   }
   const int32_t id = SourceArg(args, 0);
@@ -93,7 +93,7 @@ void F_SourceQuery(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 void F_TimeSourceGetChildren(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const std::vector<CTimeSource*>* children = Base_TimeSourceGetChildren(SourceArg(args, 0));
   if (children == nullptr) return;
-  ScriptArray* array = ScriptArray_Create();
+  ScriptArray* array = Value_ScriptArrayCreate();
   Value_ScriptArrayResize(array, static_cast<int32_t>(children->size()));
   for (size_t i = 0; i < children->size(); ++i)
     RValue_InitReal(&array->elements[i], static_cast<double>((*children)[i]->id));
@@ -137,25 +137,25 @@ void F_CallCancel(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }  // namespace bw
 
 void bw::Base_TimeFunctionsRegister() {
-  Function_Add("time_source_create", bw::F_TimeSourceCreate, -1);
-  Function_Add("time_source_destroy", bw::F_TimeSourceDestroy, -1);
-  Function_Add("time_source_start", bw::F_SourceAction<Base_TimeSourceStart>, 1);
-  Function_Add("time_source_stop", bw::F_SourceAction<Base_TimeSourceStop>, 1);
-  Function_Add("time_source_pause", bw::F_SourceAction<Base_TimeSourcePause>, 1);
-  Function_Add("time_source_resume", bw::F_SourceAction<Base_TimeSourceResume>, 1);
-  Function_Add("time_source_reset", bw::F_SourceAction<Base_TimeSourceReset>, 1);
-  Function_Add("time_source_reconfigure", bw::F_TimeSourceReconfigure, -1);
-  Function_Add("time_source_get_period", bw::F_SourceQuery<Base_TimeSourceGetPeriod>, 1);
-  Function_Add("time_source_get_reps_completed", bw::F_SourceQuery<Base_TimeSourceGetRepsCompleted>, 1);
-  Function_Add("time_source_get_reps_remaining", bw::F_SourceQuery<Base_TimeSourceGetRepsRemaining>, 1);
-  Function_Add("time_source_get_units", bw::F_SourceQuery<Base_TimeSourceGetUnits>, 1);
-  Function_Add("time_source_get_time_remaining", bw::F_SourceQuery<Base_TimeSourceGetTimeRemaining>, 1);
-  Function_Add("time_source_get_state", bw::F_SourceQuery<Base_TimeSourceGetState>, 1);
-  Function_Add("time_source_get_parent", bw::F_SourceQuery<Base_TimeSourceGetParent>, 1);
-  Function_Add("time_source_get_children", bw::F_TimeSourceGetChildren, 1);
-  Function_Add("time_source_exists", bw::F_TimeSourceExists, 1);
-  Function_Add("time_seconds_to_bpm", bw::F_TimeConvert<Base_TimeSecondsToBpm>, 1);
-  Function_Add("time_bpm_to_seconds", bw::F_TimeConvert<Base_TimeBpmToSeconds>, 1);
-  Function_Add("call_later", bw::F_CallLater, -1);
-  Function_Add("call_cancel", bw::F_CallCancel, 1);
+  bw::Value_FunctionAdd("time_source_create", bw::F_TimeSourceCreate, -1);
+  bw::Value_FunctionAdd("time_source_destroy", bw::F_TimeSourceDestroy, -1);
+  bw::Value_FunctionAdd("time_source_start", bw::F_SourceAction<Base_TimeSourceStart>, 1);
+  bw::Value_FunctionAdd("time_source_stop", bw::F_SourceAction<Base_TimeSourceStop>, 1);
+  bw::Value_FunctionAdd("time_source_pause", bw::F_SourceAction<Base_TimeSourcePause>, 1);
+  bw::Value_FunctionAdd("time_source_resume", bw::F_SourceAction<Base_TimeSourceResume>, 1);
+  bw::Value_FunctionAdd("time_source_reset", bw::F_SourceAction<Base_TimeSourceReset>, 1);
+  bw::Value_FunctionAdd("time_source_reconfigure", bw::F_TimeSourceReconfigure, -1);
+  bw::Value_FunctionAdd("time_source_get_period", bw::F_SourceQuery<Base_TimeSourceGetPeriod>, 1);
+  bw::Value_FunctionAdd("time_source_get_reps_completed", bw::F_SourceQuery<Base_TimeSourceGetRepsCompleted>, 1);
+  bw::Value_FunctionAdd("time_source_get_reps_remaining", bw::F_SourceQuery<Base_TimeSourceGetRepsRemaining>, 1);
+  bw::Value_FunctionAdd("time_source_get_units", bw::F_SourceQuery<Base_TimeSourceGetUnits>, 1);
+  bw::Value_FunctionAdd("time_source_get_time_remaining", bw::F_SourceQuery<Base_TimeSourceGetTimeRemaining>, 1);
+  bw::Value_FunctionAdd("time_source_get_state", bw::F_SourceQuery<Base_TimeSourceGetState>, 1);
+  bw::Value_FunctionAdd("time_source_get_parent", bw::F_SourceQuery<Base_TimeSourceGetParent>, 1);
+  bw::Value_FunctionAdd("time_source_get_children", bw::F_TimeSourceGetChildren, 1);
+  bw::Value_FunctionAdd("time_source_exists", bw::F_TimeSourceExists, 1);
+  bw::Value_FunctionAdd("time_seconds_to_bpm", bw::F_TimeConvert<Base_TimeSecondsToBpm>, 1);
+  bw::Value_FunctionAdd("time_bpm_to_seconds", bw::F_TimeConvert<Base_TimeBpmToSeconds>, 1);
+  bw::Value_FunctionAdd("call_later", bw::F_CallLater, -1);
+  bw::Value_FunctionAdd("call_cancel", bw::F_CallCancel, 1);
 }

@@ -42,10 +42,10 @@ void SetElement(RValue& result, CInstance* self, int argc, RValue* args, const c
   if (argc == 3 && IsArrayWithRecord(target)) {
     const int32_t index = Arg_GetInt32(args, 1);
     ClearArrayIndexError();
-    ArrayValue_SetElement(target, &args[2], AsObject(self), index);
+    Value_ArrayValueSetElement(target, &args[2], AsObject(self), index);
     if (ArrayIndexError.raised) {
-      Runtime_ReportError("%s :: variable Index [%d] out of range [%d]", name, ArrayIndexError.index,
-                          ArrayIndexError.length);
+      Value_RuntimeReportError("%s :: variable Index [%d] out of range [%d]", name, ArrayIndexError.index,
+                               ArrayIndexError.length);
       return;
     }
     if (pre) RValue_Assign(&result, &args[2]);
@@ -54,26 +54,26 @@ void SetElement(RValue& result, CInstance* self, int argc, RValue* args, const c
   // array_set names the argument as given, array_set_pre the array a pointer leads to.
   const RValue* judged = pre ? target : (argc >= 1 ? &args[0] : nullptr);
   if (judged != nullptr && judged->Kind() == KIND_ARRAY) {
-    Runtime_ReportError("%s :: takes 3 arguments", name);
+    Value_RuntimeReportError("%s :: takes 3 arguments", name);
   } else {
-    Runtime_ReportError("%s :: argument 0 is not an array", name);
+    Value_RuntimeReportError("%s :: argument 0 is not an array", name);
   }
 }
 
 void Set2D(RValue& result, CInstance* self, int argc, RValue* args, const Set2DTexts& texts, Answer answer) {
   if (argc != 4) {
-    Runtime_ReportErrorText(texts.wrongCount);
+    Value_RuntimeReportErrorText(texts.wrongCount);
     return;
   }
   const int32_t j = Arg_GetInt32(args, 2);
   const int32_t i = Arg_GetInt32(args, 1);
   RValue* outer = ArrayArgument(&args[0]);
   if (outer->Kind() != KIND_ARRAY) {
-    Runtime_ReportErrorText(texts.notArray);
+    Value_RuntimeReportErrorText(texts.notArray);
     return;
   }
   if (outer->arr == nullptr) {
-    if (texts.recordlessReports) Runtime_ReportErrorText(texts.wrongCount);
+    if (texts.recordlessReports) Value_RuntimeReportErrorText(texts.wrongCount);
     return;
   }
   ClearArrayIndexError();
@@ -85,13 +85,13 @@ void Set2D(RValue& result, CInstance* self, int argc, RValue* args, const Set2DT
   RValue* row = rowRef.v.Kind() == KIND_PTR ? static_cast<RValue*>(rowRef.v.ptr) : nullptr;
   if (row != nullptr && IsArrayWithRecord(row)) {
     if (answer == Answer::kOld) RValue_GetIndexed(&result, row, AsObject(self), j, false, false);
-    ArrayValue_SetElement(row, &args[3], AsObject(self), j);
+    Value_ArrayValueSetElement(row, &args[3], AsObject(self), j);
   } else {
-    Runtime_ReportErrorText(texts.rowNotArray);
+    Value_RuntimeReportErrorText(texts.rowNotArray);
   }
   InitUndefined(&rowRef.v);  // a pointer value: nothing to release
   if (ArrayIndexError.raised) {
-    Runtime_ReportError(texts.outOfRange, ArrayIndexError.index, ArrayIndexError.length);
+    Value_RuntimeReportError(texts.outOfRange, ArrayIndexError.index, ArrayIndexError.length);
     return;
   }
   if (answer == Answer::kStored) RValue_Assign(&result, &args[3]);
@@ -112,7 +112,7 @@ void array_create(RValue& result, CInstance*, CInstance*, int argc, RValue* args
   // The last element first, so the storage grows once.
   for (int32_t i = size - 1; i >= 0; --i) {
     bw::ClearArrayIndexError();
-    ArrayValue_SetElement(&result, value, nullptr, i);
+    bw::Value_ArrayValueSetElement(&result, value, nullptr, i);
     if (array->length <= i) return;  // the storage could not grow (reported)
   }
 }
@@ -147,11 +147,11 @@ void array_get(RValue& result, CInstance* self, CInstance*, int argc, RValue* ar
   RValue* source = argc >= 1 ? bw::ArrayArgument(&args[0]) : nullptr;
   if (source == nullptr || source->Kind() != KIND_ARRAY) {
     const uint32_t kind = source != nullptr ? source->kind : KIND_UNDEFINED;
-    Runtime_ReportError("array_get :: argument 0 is not an array %d(%08x)", kind, kind);
+    bw::Value_RuntimeReportError("array_get :: argument 0 is not an array %d(%08x)", kind, kind);
     return;
   }
   if (source->arr == nullptr || argc < 2) {
-    Runtime_ReportError("array_get :: takes 2 arguments");
+    bw::Value_RuntimeReportError("array_get :: takes 2 arguments");
     return;
   }
   const int32_t index = Arg_GetInt32(args, 1);
@@ -159,7 +159,7 @@ void array_get(RValue& result, CInstance* self, CInstance*, int argc, RValue* ar
   bw::ClearArrayIndexError();
   RValue_GetIndexed(&result, source, bw::AsObject(self), index, byReference, false);
   if (ArrayIndexError.raised) {
-    Runtime_ReportError("array_get :: Index [%d] out of range [%d]", ArrayIndexError.index, ArrayIndexError.length);
+    bw::Value_RuntimeReportError("array_get :: Index [%d] out of range [%d]", ArrayIndexError.index, ArrayIndexError.length);
   }
 }
 
@@ -173,7 +173,7 @@ void array_set_pre(RValue& result, CInstance* self, CInstance*, int argc, RValue
 
 void array_set_post(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
   if (argc < 3) {
-    Runtime_ReportError("array_set_post :: takes 3 arguments");
+    bw::Value_RuntimeReportError("array_set_post :: takes 3 arguments");
     return;
   }
   RValue* target = bw::ArrayArgument(&args[0]);
@@ -181,18 +181,18 @@ void array_set_post(RValue& result, CInstance* self, CInstance*, int argc, RValu
   bw::ClearArrayIndexError();
   RValue_GetIndexed(&result, target, bw::AsObject(self), index, false, false);
   if (ArrayIndexError.raised) {
-    Runtime_ReportError("array_set_post :: variable Index [%d] out of range [%d]", ArrayIndexError.index,
-                        ArrayIndexError.length);
+    bw::Value_RuntimeReportError("array_set_post :: variable Index [%d] out of range [%d]", ArrayIndexError.index,
+                                 ArrayIndexError.length);
     return;
   }
-  if (bw::IsArrayWithRecord(target)) ArrayValue_SetElement(target, &args[2], bw::AsObject(self), index);
+  if (bw::IsArrayWithRecord(target)) bw::Value_ArrayValueSetElement(target, &args[2], bw::AsObject(self), index);
 }
 
 void array_get_2D(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
   RValue* outer = argc >= 1 ? bw::ArrayArgument(&args[0]) : nullptr;
   const bool isArray = outer != nullptr && outer->Kind() == KIND_ARRAY;
   if (argc != 3 || !isArray || outer->arr == nullptr) {
-    Runtime_ReportErrorText(isArray ? "array_get_2D :: takes 3 arguments" : "array_get_2D :: argument 0 is not an array");
+    bw::Value_RuntimeReportErrorText(isArray ? "array_get_2D :: takes 3 arguments" : "array_get_2D :: argument 0 is not an array");
     return;
   }
   const int32_t i = Arg_GetInt32(args, 1);
@@ -207,11 +207,11 @@ void array_get_2D(RValue& result, CInstance* self, CInstance*, int argc, RValue*
   if (bw::IsArrayWithRecord(inner)) {
     RValue_GetIndexed(&result, inner, bw::AsObject(self), j, false, false);
   } else {
-    Runtime_ReportErrorText("array_get_2D :: first referenced entry is not an array");
+    bw::Value_RuntimeReportErrorText("array_get_2D :: first referenced entry is not an array");
   }
   if (ArrayIndexError.raised) {
-    Runtime_ReportError("array_get_2d :: variable Index [%d] out of range [%d]", ArrayIndexError.index,
-                        ArrayIndexError.length);
+    bw::Value_RuntimeReportError("array_get_2d :: variable Index [%d] out of range [%d]", ArrayIndexError.index,
+                                 ArrayIndexError.length);
   }
 }
 
@@ -241,7 +241,7 @@ RValue* Direct_array_get(RValue* result, RValue* array, int32_t index, bool byRe
   bw::ClearArrayIndexError();
   RValue_GetIndexed(result, source, nullptr, index, byReference, false);
   if (ArrayIndexError.raised) {
-    Runtime_ReportError("array_get :: Index [%d] out of range [%d]", ArrayIndexError.index, ArrayIndexError.length);
+    bw::Value_RuntimeReportError("array_get :: Index [%d] out of range [%d]", ArrayIndexError.index, ArrayIndexError.length);
   }
   return result;
 }
@@ -249,17 +249,17 @@ RValue* Direct_array_get(RValue* result, RValue* array, int32_t index, bool byRe
 void Direct_array_set(RValue* array, int32_t index, const RValue* value) {
   RValue* target = bw::ArrayArgument(array);
   if (target->Kind() != KIND_ARRAY) {
-    Runtime_ReportError("array_set :: argument 0 is not an array");
+    bw::Value_RuntimeReportError("array_set :: argument 0 is not an array");
     return;
   }
   if (target->arr == nullptr) {
-    Runtime_ReportError("array_set :: takes 3 arguments");
+    bw::Value_RuntimeReportError("array_set :: takes 3 arguments");
     return;
   }
   bw::ClearArrayIndexError();
-  ArrayValue_SetElement(target, value, nullptr, index);
+  bw::Value_ArrayValueSetElement(target, value, nullptr, index);
   if (ArrayIndexError.raised) {
-    Runtime_ReportError("array_set :: variable Index [%d] out of range [%d]", ArrayIndexError.index,
-                        ArrayIndexError.length);
+    bw::Value_RuntimeReportError("array_set :: variable Index [%d] out of range [%d]", ArrayIndexError.index,
+                                 ArrayIndexError.length);
   }
 }

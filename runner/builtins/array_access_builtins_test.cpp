@@ -21,7 +21,7 @@ TEST_F(ArrayAccess, RegistersEveryNameInOrderWithItsCount) {
     const char* name = nullptr;
     BuiltinRoutine routine = nullptr;
     int argc = 99;
-    Function_GetInfo(p.index, &name, &routine, &argc);
+    Value_FunctionGetInfo(p.index, &name, &routine, &argc);
     ASSERT_NE(name, nullptr) << p.index;
     EXPECT_STREQ(name, p.name);
     EXPECT_EQ(argc, p.argc) << p.name;
@@ -29,10 +29,10 @@ TEST_F(ArrayAccess, RegistersEveryNameInOrderWithItsCount) {
   const char* name = nullptr;
   BuiltinRoutine length = nullptr, length1d = nullptr;
   int argc = 0;
-  Function_GetInfo(0, &name, &length, &argc);
-  Function_GetInfo(1, &name, &length1d, &argc);
+  Value_FunctionGetInfo(0, &name, &length, &argc);
+  Value_FunctionGetInfo(1, &name, &length1d, &argc);
   EXPECT_EQ(length, length1d) << "array_length_1d shares array_length's routine";
-  Function_GetInfo(48, &name, &length, &argc);
+  Value_FunctionGetInfo(48, &name, &length, &argc);
   EXPECT_STREQ(name, "method") << "48 array names in all";
 }
 

@@ -26,7 +26,7 @@ inline bool IsArrayWithRecord(const RValue* v) { return v->Kind() == KIND_ARRAY 
 // `value` (released first) becomes a new empty array with the current owner stamp.
 inline ScriptArray* NewArrayValue(RValue& value) {
   RValue_ReleaseIfRef(&value);
-  ScriptArray* array = ScriptArray_Create();
+  ScriptArray* array = Value_ScriptArrayCreate();
   array->stamp = ArrayOwnerStamp;
   value.arr = array;
   value.flags = 0;
@@ -55,7 +55,7 @@ class HeldValue {
     v.flags = 0;
     InitUndefined(&v);
   }
-  ~HeldValue() { RValue_ReleaseIfRefNoThrow(&v); }
+  ~HeldValue() { Value_ReleaseIfRefNoThrow(&v); }
   HeldValue(const HeldValue&) = delete;
   HeldValue& operator=(const HeldValue&) = delete;
   RValue v;

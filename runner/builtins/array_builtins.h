@@ -6,8 +6,8 @@
 //   XN(text, routine, argc)    a built-in registered under `text` with another routine: a name that
 //                              shares a routine, or an internal name that is no C++ identifier.
 // A registrar that lists everything the same way can pass one macro for both, e.g.
-//   #define REG(name, argc) Function_Add(#name, &name, argc);
-//   #define REG_NAMED(text, routine, argc) Function_Add(text, &routine, argc);
+//   #define REG(name, argc) Value_FunctionAdd(#name, &name, argc);
+//   #define REG_NAMED(text, routine, argc) Value_FunctionAdd(text, &routine, argc);
 //   ARRAY_BUILTINS(REG, REG_NAMED)
 
 #include <cstdint>

@@ -28,7 +28,7 @@ int Compare(const ScriptArray* a, const ScriptArray* b, std::vector<Pair>& path)
     if (x->Kind() == KIND_ARRAY && y->Kind() == KIND_ARRAY && x->arr != nullptr && y->arr != nullptr) {
       answer = Compare(x->arr, y->arr, path);
     } else {
-      answer = RValue_Compare(x, y, MathEpsilon, false);
+      answer = Value_Compare(x, y, MathEpsilon, false);
     }
   }
   path.pop_back();

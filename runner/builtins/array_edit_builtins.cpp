@@ -20,8 +20,8 @@ namespace {
 // An element count the 32-bit length cannot hold is reported as the allocation it would need.
 bool FitsLength(int64_t count) {
   if (count <= INT32_MAX) return true;
-  Runtime_ReportError("Memory allocation failed: Attempting to allocate %llu bytes\n",
-                      static_cast<unsigned long long>(count) * sizeof(RValue));
+  Value_RuntimeReportError("Memory allocation failed: Attempting to allocate %llu bytes\n",
+                           static_cast<unsigned long long>(count) * sizeof(RValue));
   return false;
 }
 
@@ -37,20 +37,20 @@ int32_t ElementIndex(double at) {
 
 void array_resize(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 2) {
-    Runtime_ReportError("array_resize :: takes 2 arguments");
+    bw::Value_RuntimeReportError("array_resize :: takes 2 arguments");
     return;
   }
-  ScriptArray* array = Arg_GetArray(args, 0, true);
+  ScriptArray* array = bw::Value_ArgGetArray(args, 0, true);
   if (array == nullptr) return;
   ScriptArray_SetLength(array, Arg_GetInt32(args, 1));
 }
 
 void array_push(RValue&, CInstance* self, CInstance*, int argc, RValue* args) {
   if (argc < 1) {
-    Runtime_ReportError("array_push :: argument 0 is not an array");
+    bw::Value_RuntimeReportError("array_push :: argument 0 is not an array");
     return;
   }
-  ScriptArray* array = Arg_GetArray(args, 0, true);
+  ScriptArray* array = bw::Value_ArgGetArray(args, 0, true);
   if (array == nullptr || argc < 2) return;
   const int64_t length = array->length;
   if (!bw::FitsLength(length + argc - 1)) return;
@@ -63,10 +63,10 @@ void array_push(RValue&, CInstance* self, CInstance*, int argc, RValue* args) {
 
 void array_pop(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
   if (argc < 1) {
-    Runtime_ReportError("array_pop :: argument 0 is not an array");
+    bw::Value_RuntimeReportError("array_pop :: argument 0 is not an array");
     return;
   }
-  ScriptArray* array = Arg_GetArray(args, 0, true);
+  ScriptArray* array = bw::Value_ArgGetArray(args, 0, true);
   if (array == nullptr || array->length == 0) return;
   RValue_GetIndexed(&result, &args[0], bw::AsObject(self), array->length - 1, false, false);
   ScriptArray_SetLength(array, array->length - 1);
@@ -74,10 +74,10 @@ void array_pop(RValue& result, CInstance* self, CInstance*, int argc, RValue* ar
 
 void array_shift(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
   if (argc < 1) {
-    Runtime_ReportError("array_shift :: argument 0 is not an array");
+    bw::Value_RuntimeReportError("array_shift :: argument 0 is not an array");
     return;
   }
-  ScriptArray* array = Arg_GetArray(args, 0, true);
+  ScriptArray* array = bw::Value_ArgGetArray(args, 0, true);
   if (array == nullptr || array->length == 0) return;
   RValue_GetIndexed(&result, &args[0], bw::AsObject(self), 0, false, false);
   RValue* elements = array->elements;
@@ -91,10 +91,10 @@ void array_shift(RValue& result, CInstance* self, CInstance*, int argc, RValue* 
 
 void array_insert(RValue&, CInstance* self, CInstance*, int argc, RValue* args) {
   if (argc < 3) {
-    Runtime_ReportError("array_insert :: takes at least 3 arguments.");
+    bw::Value_RuntimeReportError("array_insert :: takes at least 3 arguments.");
     return;
   }
-  ScriptArray* array = Arg_GetArray(args, 0, true);
+  ScriptArray* array = bw::Value_ArgGetArray(args, 0, true);
   if (array == nullptr) return;
   const int32_t length = array->length;
   int32_t index = Arg_GetInt32(args, 1);
@@ -118,10 +118,10 @@ void array_insert(RValue&, CInstance* self, CInstance*, int argc, RValue* args) 
 
 void array_delete(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc != 3) {
-    Runtime_ReportError("array_delete :: takes 3 arguments.");
+    bw::Value_RuntimeReportError("array_delete :: takes 3 arguments.");
     return;
   }
-  ScriptArray* array = Arg_GetArray(args, 0, true);
+  ScriptArray* array = bw::Value_ArgGetArray(args, 0, true);
   if (array == nullptr) return;
   const bw::ArrayRange range =
       bw::Builtins_ArrayRangeMake(array->length, Arg_GetReal(args, 1), Arg_GetReal(args, 2));
@@ -139,32 +139,32 @@ void array_delete(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
 
 void array_first(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
   if (argc < 1) {
-    Runtime_ReportError("array_first :: argument 0 is not an array");
+    bw::Value_RuntimeReportError("array_first :: argument 0 is not an array");
     return;
   }
-  ScriptArray* array = Arg_GetArray(args, 0, false);
+  ScriptArray* array = bw::Value_ArgGetArray(args, 0, false);
   if (array == nullptr || array->length == 0) return;
   RValue_GetIndexed(&result, &args[0], bw::AsObject(self), 0, false, false);
 }
 
 void array_last(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
   if (argc < 1) {
-    Runtime_ReportError("array_last :: argument 0 is not an array");
+    bw::Value_RuntimeReportError("array_last :: argument 0 is not an array");
     return;
   }
-  ScriptArray* array = Arg_GetArray(args, 0, false);
+  ScriptArray* array = bw::Value_ArgGetArray(args, 0, false);
   if (array == nullptr || array->length == 0) return;
   RValue_GetIndexed(&result, &args[0], bw::AsObject(self), array->length - 1, false, false);
 }
 
 void array_copy(RValue&, CInstance* self, CInstance*, int argc, RValue* args) {
   if (argc != 5) {
-    Runtime_ReportError("array_copy :: takes 5 arguments");
+    bw::Value_RuntimeReportError("array_copy :: takes 5 arguments");
     return;
   }
-  ScriptArray* destination = Arg_GetArray(args, 0, true);
+  ScriptArray* destination = bw::Value_ArgGetArray(args, 0, true);
   if (destination == nullptr) return;
-  ScriptArray* source = Arg_GetArray(args, 2, false);
+  ScriptArray* source = bw::Value_ArgGetArray(args, 2, false);
   if (source == nullptr) return;
   const double sourceIndex = Arg_GetReal(args, 3);
   const double count = Arg_GetReal(args, 4);
@@ -177,20 +177,20 @@ void array_copy(RValue&, CInstance* self, CInstance*, int argc, RValue* args) {
   for (int32_t k = range.count - 1; k >= 0; --k) {
     bw::ClearArrayIndexError();
     const RValue* element = &source->elements[range.IndexAt(k)];
-    ArrayValue_SetElement(&args[0], element, bw::AsObject(self), bw::ElementIndex(std::trunc(at) + k));
+    bw::Value_ArrayValueSetElement(&args[0], element, bw::AsObject(self), bw::ElementIndex(std::trunc(at) + k));
     if (ArrayIndexError.raised) return;
   }
 }
 
 void array_concat(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 2) {
-    Runtime_ReportError("array_concat :: needs at least 2 arguments to operate on");
+    bw::Value_RuntimeReportError("array_concat :: needs at least 2 arguments to operate on");
     return;
   }
   bw::NewArrayValue(result);
   int64_t total = 0;
   for (int i = 0; i < argc; ++i) {
-    ScriptArray* array = Arg_GetArray(args, i, false);
+    ScriptArray* array = bw::Value_ArgGetArray(args, i, false);
     if (array == nullptr && args[i].Kind() != KIND_ARRAY) return;  // reported
     if (array != nullptr) total += array->length;
   }
@@ -200,14 +200,14 @@ void array_concat(RValue& result, CInstance*, CInstance*, int argc, RValue* args
     const ScriptArray* array = args[i].arr;
     if (array == nullptr) continue;
     for (int32_t j = array->length - 1; j >= 0; --j) {
-      ArrayValue_SetElement(&result, &array->elements[j], nullptr, --at);
+      bw::Value_ArrayValueSetElement(&result, &array->elements[j], nullptr, --at);
     }
   }
 }
 
 void array_equals(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   RValue_InitBool(&result, false);
-  if (argc != 2) Runtime_ReportError("array_equals :: takes 2 arguments");
+  if (argc != 2) bw::Value_RuntimeReportError("array_equals :: takes 2 arguments");
   if (argc < 2) return;
   if (args[0].Kind() != KIND_ARRAY || args[1].Kind() != KIND_ARRAY) return;
   const ScriptArray* a = args[0].arr;

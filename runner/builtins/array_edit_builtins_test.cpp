@@ -177,9 +177,9 @@ TEST_F(ArrayEdit, EqualsComparesDeeplyWithTheEpsilon) {
   RValue& nested1 = Arr({Num(1), Reals({2})});
   RValue& nested2 = Arr({Num(1), Reals({2})});
   RValue& cycle = Reals({1});
-  ArrayValue_SetElement(&cycle, &cycle, nullptr, 1);  // cycle[1] = cycle
+  Value_ArrayValueSetElement(&cycle, &cycle, nullptr, 1);  // cycle[1] = cycle
   RValue& cycle2 = Reals({1});
-  ArrayValue_SetElement(&cycle2, &cycle2, nullptr, 1);
+  Value_ArrayValueSetElement(&cycle2, &cycle2, nullptr, 1);
   const struct {
     RValue a;
     RValue b;

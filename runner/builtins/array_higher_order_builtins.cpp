@@ -30,7 +30,7 @@ struct CallArguments {
   CallArguments(const CallArguments&) = delete;
   CallArguments& operator=(const CallArguments&) = delete;
   ~CallArguments() {
-    for (int i = 0; i < count; ++i) RValue_ReleaseIfRefNoThrow(&values[i]);
+    for (int i = 0; i < count; ++i) Value_ReleaseIfRefNoThrow(&values[i]);
   }
 };
 
@@ -65,9 +65,9 @@ struct Visit {
     call.Add(&position);
     RValue_ReleaseIfRef(&answer.v);
     InitUndefined(&answer.v);
-    return Method_InvokeWithOther(self, other, &answer.v, function, call.count, call.values) != 2;
+    return Value_MethodInvokeWithOther(self, other, &answer.v, function, call.count, call.values) != 2;
   }
-  bool Truth() const { return RValue_ToBool(&answer.v); }
+  bool Truth() const { return Value_ToBool(&answer.v); }
 };
 
 // Fetches the array (mutable when asked) and the function, then works out the range from the
@@ -76,14 +76,14 @@ struct Visit {
 bool Begin(Visit& visit, CInstance* self, CInstance* other, int argc, RValue* args, const char* name, bool mutableArray,
            int offsetAt, int countAt) {
   if (argc < 2) {
-    Runtime_ReportError("%s : requires at least 2 arguments", name);
+    Value_RuntimeReportError("%s : requires at least 2 arguments", name);
     return false;
   }
   visit.self = self;
   visit.other = other;
-  visit.array = Arg_GetArray(args, 0, mutableArray);
+  visit.array = Value_ArgGetArray(args, 0, mutableArray);
   if (visit.array == nullptr) return false;
-  visit.function = Arg_GetCallable(args, 1, self, other);
+  visit.function = Value_ArgGetCallable(args, 1, self, other);
   if (visit.function == nullptr) return false;
   visit.range = Builtins_ArrayRangeFromArgs(visit.array->length, argc, args, offsetAt, countAt);
   return visit.range.count > 0;
@@ -96,10 +96,10 @@ bool Begin(Visit& visit, CInstance* self, CInstance* other, int argc, RValue* ar
 void array_create_ext(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
   ScriptArray* created = bw::NewArrayValue(result);
   if (argc < 2) {
-    Runtime_ReportError("array_create_ext : requires at least 2 arguments");
+    bw::Value_RuntimeReportError("array_create_ext : requires at least 2 arguments");
     return;
   }
-  const RValue* function = Arg_GetCallable(args, 1, self, other);
+  const RValue* function = bw::Value_ArgGetCallable(args, 1, self, other);
   if (function == nullptr) return;
   const int32_t size = Arg_GetInt32(args, 0);
   if (size <= 0) return;
@@ -114,8 +114,8 @@ void array_create_ext(RValue& result, CInstance* self, CInstance* other, int arg
     call.Add(&index);
     RValue_ReleaseIfRef(&answer.v);
     bw::InitUndefined(&answer.v);
-    if (Method_InvokeWithOther(self, other, &answer.v, function, call.count, call.values) == 2) return;
-    ArrayValue_SetElement(&result, &answer.v, nullptr, i);
+    if (bw::Value_MethodInvokeWithOther(self, other, &answer.v, function, call.count, call.values) == 2) return;
+    bw::Value_ArrayValueSetElement(&result, &answer.v, nullptr, i);
   }
 }
 
@@ -127,7 +127,7 @@ void array_map(RValue& result, CInstance* self, CInstance* other, int argc, RVal
   if (mapped->length != visit.range.count) return;
   for (int32_t k = 0; k < visit.range.count; ++k) {
     if (!visit.Call(visit.range.IndexAt(k))) return;
-    ArrayValue_SetElement(&result, &visit.answer.v, nullptr, k);
+    bw::Value_ArrayValueSetElement(&result, &visit.answer.v, nullptr, k);
   }
 }
 
@@ -138,7 +138,7 @@ void array_map_ext(RValue& result, CInstance* self, CInstance* other, int argc, 
   for (int32_t k = 0; k < visit.range.count; ++k) {
     const int32_t index = visit.range.IndexAt(k);
     if (!visit.Call(index)) break;
-    ArrayValue_SetElement(&args[0], &visit.answer.v, bw::AsObject(self), index);
+    bw::Value_ArrayValueSetElement(&args[0], &visit.answer.v, bw::AsObject(self), index);
   }
   bw::Result_SetReal(result, visit.range.count);
 }
@@ -152,7 +152,7 @@ void array_filter(RValue& result, CInstance* self, CInstance* other, int argc, R
   int32_t count = 0;
   for (int32_t k = 0; k < visit.range.count; ++k) {
     if (!visit.Call(visit.range.IndexAt(k))) break;
-    if (visit.Truth()) ArrayValue_SetElement(&result, &visit.element.v, nullptr, count++);
+    if (visit.Truth()) bw::Value_ArrayValueSetElement(&result, &visit.element.v, nullptr, count++);
   }
   ScriptArray_SetLength(kept, count);
 }
@@ -166,7 +166,7 @@ void array_filter_ext(RValue& result, CInstance* self, CInstance* other, int arg
   for (int32_t k = 0; k < visit.range.count; ++k) {
     if (!visit.Call(visit.range.IndexAt(k))) break;
     if (!visit.Truth()) continue;
-    ArrayValue_SetElement(&args[0], &visit.element.v, bw::AsObject(self), write);
+    bw::Value_ArrayValueSetElement(&args[0], &visit.element.v, bw::AsObject(self), write);
     write += visit.range.step;
     ++count;
   }
@@ -182,7 +182,7 @@ void array_reduce(RValue& result, CInstance* self, CInstance* other, int argc, R
   if (argc >= 3) {
     RValue_Assign(&accumulator.v, &args[2]);
   } else if (!begun) {
-    Runtime_ReportError("array_reduce :: called with both empty array and no initial value");
+    bw::Value_RuntimeReportError("array_reduce :: called with both empty array and no initial value");
     return;
   } else {
     RValue_Assign(&accumulator.v, &visit.array->elements[rest.start]);
@@ -252,7 +252,7 @@ void array_copy_while(RValue& result, CInstance* self, CInstance* other, int arg
   int32_t count = 0;
   for (int32_t k = 0; k < visit.range.count; ++k) {
     if (!visit.Call(visit.range.IndexAt(k)) || !visit.Truth()) break;
-    ArrayValue_SetElement(&result, &visit.element.v, nullptr, count++);
+    bw::Value_ArrayValueSetElement(&result, &visit.element.v, nullptr, count++);
   }
   ScriptArray_SetLength(copied, count);
 }

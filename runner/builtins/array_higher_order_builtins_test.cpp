@@ -15,25 +15,25 @@ using testing_io::Undef;
 
 RValue& Tens(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
   g_calls.push_back(ArgsText(argc, args));
-  RValue_InitReal(&result, RValue_ToReal(args[0]) * 10);
+  RValue_InitReal(&result, Value_ToReal(args[0]) * 10);
   return result;
 }
 
 RValue& IsEven(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
   g_calls.push_back(ArgsText(argc, args));
-  RValue_InitBool(&result, int64_t(RValue_ToReal(args[0])) % 2 == 0);
+  RValue_InitBool(&result, int64_t(Value_ToReal(args[0])) % 2 == 0);
   return result;
 }
 
 RValue& BelowThree(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
   g_calls.push_back(ArgsText(argc, args));
-  RValue_InitBool(&result, RValue_ToReal(args[0]) < 3);
+  RValue_InitBool(&result, Value_ToReal(args[0]) < 3);
   return result;
 }
 
 RValue& Sum(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
   g_calls.push_back(ArgsText(argc, args));
-  RValue_InitReal(&result, RValue_ToReal(args[0]) + RValue_ToReal(args[1]));
+  RValue_InitReal(&result, Value_ToReal(args[0]) + Value_ToReal(args[1]));
   return result;
 }
 
@@ -57,14 +57,14 @@ RValue& Shrinks(CInstance*, CInstance*, RValue& result, int argc, RValue** args)
 
 RValue& FailsOnSecond(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
   g_calls.push_back(ArgsText(argc, args));
-  if (RValue_ToReal(args[1]) == 1) Runtime_ReportError("boom");
-  RValue_InitReal(&result, RValue_ToReal(args[0]) * 10);
+  if (Value_ToReal(args[1]) == 1) Value_RuntimeReportError("boom");
+  RValue_InitReal(&result, Value_ToReal(args[0]) * 10);
   return result;
 }
 
 // Overwrites its argument variables, as a script may.
 RValue& OverwritesArguments(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
-  for (int i = 0; i < argc; ++i) RValue_AssignString(args[i], "changed");
+  for (int i = 0; i < argc; ++i) Value_AssignString(args[i], "changed");
   RValue_InitBool(&result, true);
   return result;
 }

@@ -122,7 +122,7 @@ struct CountedCopies {
   explicit CountedCopies(int64_t n) : block(n), count(n) {}
   ~CountedCopies() {
     if (live == nullptr) return;
-    for (int64_t i = 0; i < count; ++i) RValue_ReleaseIfRefNoThrow(&live[i]);
+    for (int64_t i = 0; i < count; ++i) Value_ReleaseIfRefNoThrow(&live[i]);
   }
   Block block;
   int64_t count;
@@ -160,16 +160,16 @@ void SortByScript(RValue* arrayValue, ScriptArray* array, const RValue* function
 
 void array_sort(RValue&, CInstance* self, CInstance* other, int argc, RValue* args) {
   if (argc < 2) {
-    Runtime_ReportError("array_sort :: takes 2 arguments");
+    bw::Value_RuntimeReportError("array_sort :: takes 2 arguments");
     return;
   }
-  ScriptArray* array = Arg_GetArray(args, 0, true);
+  ScriptArray* array = bw::Value_ArgGetArray(args, 0, true);
   if (array == nullptr) return;
   if (args[1].Kind() == KIND_BOOL) {
     if (array->length > 1) bw::SortByOrder(array, args[1].real != 0.0);
     return;
   }
-  const RValue* function = Arg_GetCallable(args, 1, self, other);
+  const RValue* function = bw::Value_ArgGetCallable(args, 1, self, other);
   if (function == nullptr || array->length < 2) return;
   bw::SortByScript(&args[0], array, function, self, other);
 }
@@ -177,24 +177,24 @@ void array_sort(RValue&, CInstance* self, CInstance* other, int argc, RValue* ar
 void array_reverse(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   bw::NewArrayValue(result);
   if (argc < 1) {
-    Runtime_ReportError("array_reverse :: argument 0 is not an array");
+    bw::Value_RuntimeReportError("array_reverse :: argument 0 is not an array");
     return;
   }
-  ScriptArray* array = Arg_GetArray(args, 0, false);
+  ScriptArray* array = bw::Value_ArgGetArray(args, 0, false);
   if (array == nullptr) return;
   const bw::ArrayRange range = bw::Builtins_ArrayRangeFromArgs(array->length, argc, args, 1, 2);
   for (int32_t k = 0; k < range.count; ++k) {
-    ArrayValue_SetElement(&result, &array->elements[range.IndexAt(k)], nullptr, range.count - 1 - k);
+    bw::Value_ArrayValueSetElement(&result, &array->elements[range.IndexAt(k)], nullptr, range.count - 1 - k);
   }
 }
 
 void array_reverse_ext(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   RValue_InitReal(&result, 0);
   if (argc < 1) {
-    Runtime_ReportError("array_reverse_ext :: argument 0 is not an array");
+    bw::Value_RuntimeReportError("array_reverse_ext :: argument 0 is not an array");
     return;
   }
-  ScriptArray* array = Arg_GetArray(args, 0, true);
+  ScriptArray* array = bw::Value_ArgGetArray(args, 0, true);
   if (array == nullptr) return;
   const bw::ArrayRange range = bw::Builtins_ArrayRangeFromArgs(array->length, argc, args, 1, 2);
   bw::ScriptArray_NoteReorder(array);
@@ -223,16 +223,16 @@ void Shuffle(RValue* first, int32_t count) {
 void array_shuffle(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   ScriptArray* shuffled = bw::NewArrayValue(result);
   if (argc < 1) {
-    Runtime_ReportError("array_shuffle :: argument 0 is not an array");
+    bw::Value_RuntimeReportError("array_shuffle :: argument 0 is not an array");
     return;
   }
-  ScriptArray* array = Arg_GetArray(args, 0, false);
+  ScriptArray* array = bw::Value_ArgGetArray(args, 0, false);
   if (array == nullptr) return;
   const bw::ArrayRange range = bw::Builtins_ArrayRangeFromArgs(array->length, argc, args, 1, 2);
   if (range.count == 0) return;
   const int32_t lowest = range.Lowest();
   for (int32_t k = range.count - 1; k >= 0; --k) {
-    ArrayValue_SetElement(&result, &array->elements[lowest + k], nullptr, k);
+    bw::Value_ArrayValueSetElement(&result, &array->elements[lowest + k], nullptr, k);
   }
   if (shuffled->length == range.count) {
     bw::ScriptArray_NoteReorder(shuffled);
@@ -242,10 +242,10 @@ void array_shuffle(RValue& result, CInstance*, CInstance*, int argc, RValue* arg
 
 void array_shuffle_ext(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 1) {
-    Runtime_ReportError("array_shuffle_ext :: argument 0 is not an array");
+    bw::Value_RuntimeReportError("array_shuffle_ext :: argument 0 is not an array");
     return;
   }
-  ScriptArray* array = Arg_GetArray(args, 0, true);
+  ScriptArray* array = bw::Value_ArgGetArray(args, 0, true);
   if (array == nullptr) return;
   const bw::ArrayRange range = bw::Builtins_ArrayRangeFromArgs(array->length, argc, args, 1, 2);
   if (range.count == 0) return;

@@ -26,7 +26,7 @@ RValue& ByFirst(CInstance*, CInstance*, RValue& result, int, RValue** args) {
 }
 
 RValue& Descending(CInstance*, CInstance*, RValue& result, int, RValue** args) {
-  RValue_InitReal(&result, RValue_ToReal(args[1]) - RValue_ToReal(args[0]));
+  RValue_InitReal(&result, Value_ToReal(args[1]) - Value_ToReal(args[0]));
   return result;
 }
 
@@ -40,7 +40,7 @@ RValue* g_victim = nullptr;
 RValue& ShrinksAndOverwrites(CInstance*, CInstance*, RValue& result, int, RValue** args) {
   if (g_victim != nullptr && g_victim->arr->length > 1) {
     ScriptArray_SetLength(g_victim->arr, 1);
-    RValue_AssignString(&g_victim->arr->elements[0], "overwritten");
+    Value_AssignString(&g_victim->arr->elements[0], "overwritten");
   }
   const bool numbers = args[0]->Kind() == KIND_REAL && args[1]->Kind() == KIND_REAL;
   RValue_InitReal(&result, numbers ? args[0]->real - args[1]->real : 0.0);
@@ -48,7 +48,7 @@ RValue& ShrinksAndOverwrites(CInstance*, CInstance*, RValue& result, int, RValue
 }
 
 RValue& FailsAtOnce(CInstance*, CInstance*, RValue& result, int, RValue**) {
-  Runtime_ReportError("comparison failed");
+  Value_RuntimeReportError("comparison failed");
   return result;
 }
 
@@ -58,14 +58,14 @@ RValue* g_inner = nullptr;
 RValue* g_innerComparator = nullptr;
 RValue& SortsInside(CInstance* self, CInstance* other, RValue& result, int, RValue** args) {
   int id = -1;
-  Function_Find("array_sort", &id);
+  Value_FunctionFind("array_sort", &id);
   RValue inner[2] = {*g_inner, *g_innerComparator};
   RValue* pointers[2] = {&inner[0], &inner[1]};
   RValue scratch;
   scratch.flags = 0;
   InitUndefined(&scratch);
   Builtin_Call(self, other, scratch, 2, id, pointers);
-  RValue_InitReal(&result, RValue_ToReal(args[0]) - RValue_ToReal(args[1]));
+  RValue_InitReal(&result, Value_ToReal(args[0]) - Value_ToReal(args[1]));
   return result;
 }
 

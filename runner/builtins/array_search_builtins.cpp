@@ -12,7 +12,7 @@ namespace bw {
 namespace {
 
 inline bool SameValue(const RValue* element, const RValue* value) {
-  return RValue_Compare(element, value, MathEpsilon, false) == 0;
+  return Value_Compare(element, value, MathEpsilon, false) == 0;
 }
 
 // The index of the first element of the array's range (in range order) equal to the value, or -1.
@@ -30,10 +30,10 @@ int32_t FindInRange(const ScriptArray* array, const ArrayRange& range, const RVa
 void array_contains(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   RValue_InitBool(&result, false);
   if (argc < 2) {
-    Runtime_ReportError("array_contains : requires at least 2 arguments");
+    bw::Value_RuntimeReportError("array_contains : requires at least 2 arguments");
     return;
   }
-  const ScriptArray* array = Arg_GetArray(args, 0, false);
+  const ScriptArray* array = bw::Value_ArgGetArray(args, 0, false);
   if (array == nullptr) return;
   const bw::ArrayRange range = bw::Builtins_ArrayRangeFromArgs(array->length, argc, args, 2, 3);
   RValue_InitBool(&result, bw::FindInRange(array, range, &args[1]) >= 0);
@@ -42,10 +42,10 @@ void array_contains(RValue& result, CInstance*, CInstance*, int argc, RValue* ar
 void array_get_index(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   RValue_InitReal(&result, -1);
   if (argc < 2) {
-    Runtime_ReportError("array_get_index : requires at least 2 arguments");
+    bw::Value_RuntimeReportError("array_get_index : requires at least 2 arguments");
     return;
   }
-  const ScriptArray* array = Arg_GetArray(args, 0, false);
+  const ScriptArray* array = bw::Value_ArgGetArray(args, 0, false);
   if (array == nullptr) return;
   const bw::ArrayRange range = bw::Builtins_ArrayRangeFromArgs(array->length, argc, args, 2, 3);
   RValue_InitReal(&result, bw::FindInRange(array, range, &args[1]));
@@ -54,13 +54,13 @@ void array_get_index(RValue& result, CInstance*, CInstance*, int argc, RValue* a
 void array_contains_ext(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   RValue_InitBool(&result, false);
   if (argc < 2) {
-    Runtime_ReportError("array_contains_ext : requires at least 2 arguments");
+    bw::Value_RuntimeReportError("array_contains_ext : requires at least 2 arguments");
     return;
   }
   const bool all = argc > 2 ? Arg_GetBool(args, 2) : false;
-  const ScriptArray* array = Arg_GetArray(args, 0, false);
+  const ScriptArray* array = bw::Value_ArgGetArray(args, 0, false);
   if (array == nullptr) return;
-  const ScriptArray* values = Arg_GetArray(args, 1, false);
+  const ScriptArray* values = bw::Value_ArgGetArray(args, 1, false);
   if (values == nullptr) {
     // An array value without a record holds no values, which every array contains.
     if (args[1].Kind() == KIND_ARRAY) RValue_InitBool(&result, true);

@@ -89,7 +89,7 @@ void VariableClone_Value(RValue* result, const RValue& source, int32_t depth, Cl
 
 void CloneArray(RValue* result, const RValue& source, int32_t depth, CloneState& state) {
   ScriptArray* from = source.arr;
-  ScriptArray* made = ScriptArray_Create();
+  ScriptArray* made = Value_ScriptArrayCreate();
   RValue_ReleaseIfRef(result);
   SetArray(result, made);
   if (from == nullptr) return;
@@ -109,7 +109,7 @@ void CloneArray(RValue* result, const RValue& source, int32_t depth, CloneState&
 
 VxObjectBase* NewMethodLike(const CScriptRef* from) {
   RValue v;
-  RValue_InitNewMethod(&v);
+  Value_InitNewMethod(&v);
   auto* made = static_cast<CScriptRef*>(v.obj);
   made->script = from->script;
   made->builtin = from->builtin;
@@ -130,14 +130,14 @@ VxObjectBase* NewMethodLike(const CScriptRef* from) {
 void CloneObject(RValue* result, const RValue& source, int32_t depth, CloneState& state) {
   VxObjectBase* from = source.obj;
   if (from == nullptr) {
-    Runtime_ReportError("variable_clone(): Trying to clone variable of object type but object pointer is null");
+    Value_RuntimeReportError("variable_clone(): Trying to clone variable of object type but object pointer is null");
   } else if (from->objectKind == OBJECT_KIND_NATIVE_PROTOTYPE) {
-    Runtime_ReportError("variable_clone(): Unable to clone a static structure");
+    Value_RuntimeReportError("variable_clone(): Unable to clone a static structure");
     return;
   }
   if (from == nullptr ||
       (from->objectKind != OBJECT_KIND_STRUCT && from->objectKind != OBJECT_KIND_METHOD)) {
-    Console_DebugPrintf("variable_clone(): Trying to clone unsupported object type - object will only be shallow copied\n");
+    Value_ConsoleDebugPrintf("variable_clone(): Trying to clone unsupported object type - object will only be shallow copied\n");
     CopyInto(result, source);
     return;
   }
@@ -146,7 +146,7 @@ void CloneObject(RValue* result, const RValue& source, int32_t depth, CloneState
     RValue v;
     RValue_InitNewStruct(&v);
     made = v.obj;
-    Struct_InitPlain(made);
+    Value_StructInitPlain(made);
   } else {
     made = NewMethodLike(static_cast<const CScriptRef*>(from));
     state.madeHere.Insert(made, made);
@@ -168,7 +168,7 @@ void CloneObject(RValue* result, const RValue& source, int32_t depth, CloneState
     RValue placeholder;
     RValue_InitUnset(&placeholder);
     placeholder.flags = 0;
-    Variable_SetOnObject(made, e.key, ARRAY_INDEX_NONE, &placeholder);
+    Value_VariableSetOnObject(made, e.key, ARRAY_INDEX_NONE, &placeholder);
     // A member that an inherited accessor takes has no slot of its own: it is set when cloned.
     state.cloneTasks.push_back({made->FindMapSlot(e.key), e.slot, depth - 1, made, e.key});
   }
@@ -193,7 +193,7 @@ void VariableClone_Value(RValue* result, const RValue& source, int32_t depth, Cl
     }
   }
   if (kind == KIND_UNSET) {
-    Runtime_ReportError("variable_clone :: argument is unset");
+    Value_RuntimeReportError("variable_clone :: argument is unset");
     return;
   }
   if (depth <= 0) {
@@ -246,7 +246,7 @@ void RunCloneTasks(CloneState& state) {
     member.flags = 0;
     VariableClone_Value(&member, *task.source, task.depth, state);
     GCRoots_Push(task.owner);
-    Variable_SetOnObject(task.owner, task.key, ARRAY_INDEX_NONE, &member);
+    Value_VariableSetOnObject(task.owner, task.key, ARRAY_INDEX_NONE, &member);
     GCRoots_PopOne();
     RValue_ReleaseIfRef(&member);
   }
@@ -270,7 +270,7 @@ void FixupStep(const CloneState::FixupTask& task, CloneState& state) {
   if (value.Kind() == KIND_ARRAY) {
     ScriptArray* array = value.arr;
     if (array == nullptr) {
-      Runtime_ReportError("Fixup_Scriptrefs: NULL array pointer");
+      Value_RuntimeReportError("Fixup_Scriptrefs: NULL array pointer");
       return;
     }
     VxObjectBase* holder = Value_ScriptArrayOwnerOf(array);
@@ -283,7 +283,7 @@ void FixupStep(const CloneState::FixupTask& task, CloneState& state) {
   if (value.Kind() != KIND_OBJECT) return;
   VxObjectBase* object = value.obj;
   if (object == nullptr) {
-    Runtime_ReportError("Fixup_Scriptrefs: NULL object pointer");
+    Value_RuntimeReportError("Fixup_Scriptrefs: NULL object pointer");
     return;
   }
   if (state.visitedSet.Find(object) != nullptr) return;
@@ -315,7 +315,7 @@ void variable_clone(RValue& result, CInstance*, CInstance*, int argc, RValue* ar
   using bw::Fixup_Scriptrefs;
   using bw::RunCloneTasks;
   if (argc < 1) {
-    Runtime_ReportError("variable_clone :: argument is unset");
+    bw::Value_RuntimeReportError("variable_clone :: argument is unset");
     return;
   }
   int32_t depth = bw::kCloneDefaultDepth;

@@ -17,7 +17,7 @@ class Cloning : public MiscWorld {
     RValue v;
     v.flags = 0;
     v.kind = KIND_ARRAY;
-    v.arr = ScriptArray_Create();
+    v.arr = Value_ScriptArrayCreate();
     Value_ScriptArrayResize(v.arr, int32_t(elements.size()));
     int32_t i = 0;
     for (const RValue& e : elements) RValue_CopyInit(&v.arr->elements[i++], &e);
@@ -34,7 +34,7 @@ class Cloning : public MiscWorld {
   static RValue Incrementer(VxObjectBase* self) {
     RValue m;
     m.flags = 0;
-    Method_CreateFromRoutine(
+    Value_MethodCreateFromRoutine(
         &m,
         [](CInstance* self, CInstance*, RValue& result, int, RValue**) -> RValue& {
           RValue* n = VxObjectBase::GetSlotByName(AsObject(self), "n");
@@ -48,7 +48,7 @@ class Cloning : public MiscWorld {
     RValue result;
     result.flags = 0;
     InitUndefined(&result);
-    Method_Call(nullptr, nullptr, result, 0, *Member(s, name), nullptr);
+    Value_MethodCall(nullptr, nullptr, result, 0, *Member(s, name), nullptr);
     RValue_ReleaseIfRef(&result);
   }
 };
@@ -138,7 +138,7 @@ TEST_F(Cloning, NestingDeeperThanAnyStackIsClonedToTheBottom) {
     Value_ScriptArrayResize(at, 1);
     at->elements[0].flags = 0;
     at->elements[0].kind = KIND_ARRAY;
-    at->elements[0].arr = ScriptArray_Create();
+    at->elements[0].arr = Value_ScriptArrayCreate();
     at = at->elements[0].arr;
   }
   Held c(CallNamed("variable_clone", {head.Copy(), Num(1000000)}));

@@ -112,13 +112,13 @@ void CompareKeys(RValue& result, RValue* args, Key key) {
 void Format(RValue& result, RValue* args, const char* format) {
   std::tm tm{};
   if (!BreakDown(Arg0(args), &tm)) {
-    RValue_InitString(&result, "invalid time");
+    Value_InitString(&result, "invalid time");
     return;
   }
   char text[1024];
   const size_t n = strftime(text, sizeof text, format, &tm);
   text[n] = '\0';
-  RValue_InitString(&result, text);
+  Value_InitString(&result, text);
 }
 
 CInstance* InstanceSelf(CInstance* self) {
@@ -161,7 +161,7 @@ void date_create_datetime(RValue& result, CInstance*, CInstance*, int, RValue* a
   tm.tm_sec = Arg_GetInt32(args, 5);
   double date = 0;
   if (!bw::Normalise(tm, &date)) {
-    Runtime_ReportError("invalid date conversion - dates earlier than 1 Jan 1970 will be incorrect");
+    bw::Value_RuntimeReportError("invalid date conversion - dates earlier than 1 Jan 1970 will be incorrect");
     return;
   }
   bw::DateSetReal(result, date);

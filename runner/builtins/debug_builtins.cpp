@@ -59,7 +59,7 @@ namespace {
 
 void NewStruct(RValue& result) {
   RValue_ReleaseIfRef(&result);
-  RValue_InitNewObject(&result);
+  Value_InitNewObject(&result);
 }
 
 bool IsUndefined(const RValue& v) { return v.Kind() == KIND_UNDEFINED || v.Kind() == KIND_UNSET; }
@@ -68,14 +68,14 @@ bool IsUndefined(const RValue& v) { return v.Kind() == KIND_UNDEFINED || v.Kind(
 // the format with its placeholders filled. Empty when the built-in is not registered.
 std::string FormatThroughString(CInstance* self, CInstance* other, int argc, RValue* args) {
   int id = -1;
-  if (!Function_Find("string", &id) || id < 0 || id >= FUNCTION_ID_SCRIPT_BASE) {
+  if (!Value_FunctionFind("string", &id) || id < 0 || id >= FUNCTION_ID_SCRIPT_BASE) {
     const char* format = StringText(&args[0]);
     return format != nullptr ? format : "";
   }
   BuiltinRoutine routine = nullptr;
   const char* name = nullptr;
   int count = 0;
-  Function_GetInfo(id, &name, &routine, &count);
+  Value_FunctionGetInfo(id, &name, &routine, &count);
   RValue text;
   text.flags = 0;
   InitUndefined(&text);
@@ -157,14 +157,14 @@ int32_t CountLive(int32_t slots, bool (*exists)(int32_t)) {
 }
 
 void ResourceCounts(VxObjectBase* report, bool quiet) {
-  if (!quiet) Console_DebugPrintf("Resource Counts\n");
+  if (!quiet) Value_ConsoleDebugPrintf("Resource Counts\n");
   const auto row = [&](const char* prefix, const char* line, int32_t count, int32_t highest,
                        int32_t slots) {
     const std::string p(prefix);
     SetRealField(report, (p + "Count").c_str(), count);
     SetRealField(report, (p + "MaxIndex").c_str(), highest);
     SetRealField(report, (p + "ArrayAllocatedSize").c_str(), slots);
-    if (!quiet) Console_DebugPrintf(line, count, highest, slots);
+    if (!quiet) Value_ConsoleDebugPrintf(line, count, highest, slots);
   };
   const UsageRow tables[] = {
       {"list", "DS Lists: %d (Max Index %d Allocated Size %d)\n", &Ds_GetListUsage},
@@ -213,18 +213,18 @@ void ResourceCounts(VxObjectBase* report, bool quiet) {
   SetRealField(report, "roomCount", rooms);
   SetRealField(report, "timelineCount", timelines);
   if (!quiet) {
-    Console_DebugPrintf("Surfaces: %d\n", surfaces);
-    Console_DebugPrintf("Particle Emitters: %d\n", emitters);
-    Console_DebugPrintf("Time Sources: %d\n", timeSources);
-    Console_DebugPrintf("Sprites: %d\n", sprites);
-    Console_DebugPrintf("Paths: %d\n", paths);
-    Console_DebugPrintf("Fonts: %d\n", fonts);
-    Console_DebugPrintf("Rooms: %d\n", rooms);
-    Console_DebugPrintf("Timelines: %d\n", timelines);
+    Value_ConsoleDebugPrintf("Surfaces: %d\n", surfaces);
+    Value_ConsoleDebugPrintf("Particle Emitters: %d\n", emitters);
+    Value_ConsoleDebugPrintf("Time Sources: %d\n", timeSources);
+    Value_ConsoleDebugPrintf("Sprites: %d\n", sprites);
+    Value_ConsoleDebugPrintf("Paths: %d\n", paths);
+    Value_ConsoleDebugPrintf("Fonts: %d\n", fonts);
+    Value_ConsoleDebugPrintf("Rooms: %d\n", rooms);
+    Value_ConsoleDebugPrintf("Timelines: %d\n", timelines);
   }
   if (g_currentRoom != nullptr) {
     SetRealField(report, "instanceCount", g_currentRoom->instanceCount);
-    if (!quiet) Console_DebugPrintf("Instances: %d\n", g_currentRoom->instanceCount);
+    if (!quiet) Value_ConsoleDebugPrintf("Instances: %d\n", g_currentRoom->instanceCount);
   }
 }
 
@@ -233,9 +233,9 @@ void DumpInstances() {
   for (CInstance* inst = Room_FirstActive(); inst != nullptr; inst = inst->roomNext, ++n) {
     const ObjectAsset* object = ObjectTable_Find(inst->objectIndex);
     if (object != nullptr) {
-      Console_DebugPrintf("Instance %d of type %s\n", n, object->name != nullptr ? object->name : "");
+      Value_ConsoleDebugPrintf("Instance %d of type %s\n", n, object->name != nullptr ? object->name : "");
     } else {
-      Console_DebugPrintf("Instance %d of unknown type \n", n);
+      Value_ConsoleDebugPrintf("Instance %d of unknown type \n", n);
     }
   }
 }
@@ -295,7 +295,7 @@ void show_debug_message(RValue&, CInstance* self, CInstance* other, int argc, RV
     const std::string text = bw::FormatThroughString(self, other, argc, args);
     RValue v;
     v.flags = 0;
-    RValue_InitString(&v, text.c_str());
+    bw::Value_InitString(&v, text.c_str());
     Debug_PrintValue(&v);
     RValue_ReleaseIfRef(&v);
     return;
@@ -305,11 +305,11 @@ void show_debug_message(RValue&, CInstance* self, CInstance* other, int argc, RV
 
 void show_debug_message_ext(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
   if (args[0].Kind() != KIND_STRING) {
-    Runtime_ReportError("show_debug_message_ext :: argument 0 is not a string");
+    bw::Value_RuntimeReportError("show_debug_message_ext :: argument 0 is not a string");
     return;
   }
   if (args[1].Kind() != KIND_ARRAY) {
-    Runtime_ReportError("show_debug_message_ext :: argument 1 is not an array");
+    bw::Value_RuntimeReportError("show_debug_message_ext :: argument 1 is not an array");
     return;
   }
   std::vector<RValue> call;
@@ -322,7 +322,7 @@ void show_debug_message_ext(RValue&, CInstance* self, CInstance* other, int, RVa
                                : std::string(bw::StringText(&args[0]));
   RValue v;
   v.flags = 0;
-  RValue_InitString(&v, text.c_str());
+  bw::Value_InitString(&v, text.c_str());
   Debug_PrintValue(&v);
   RValue_ReleaseIfRef(&v);
 }
@@ -369,7 +369,7 @@ void show_debug_log(RValue&, CInstance*, CInstance*, int, RValue* args) {
 void debug_event(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   bw::NewStruct(result);
   VxObjectBase* report = result.obj;
-  const char* text = argc > 0 ? Arg_GetString(args, 0) : "";
+  const char* text = argc > 0 ? bw::Value_ArgGetString(args, 0) : "";
   if (text == nullptr) text = "";
   const bool quiet = argc == 2 && Arg_GetBool(args, 1);
   switch (bw::Match(text)) {
@@ -429,7 +429,7 @@ void gc_get_stats(RValue& result, CInstance*, CInstance*, int, RValue*) {
   RValue counts;
   counts.flags = 0;
   counts.kind = KIND_ARRAY;
-  counts.arr = ScriptArray_Create();
+  counts.arr = bw::Value_ScriptArrayCreate();
   bw::Value_ScriptArrayResize(counts.arr, GC_GENERATION_COUNT);
   for (int g = 0; g < GC_GENERATION_COUNT; ++g) RValue_InitReal(&counts.arr->elements[g], s.objectsInGeneration[g]);
   VxObjectBase::SetValue(stats, "num_objects_in_generation", &counts,
@@ -450,7 +450,7 @@ void game_set_speed(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const double speed = Arg_GetReal(args, 0);
   const int32_t type = Arg_GetInt32(args, 1);
   if (speed < 0) {
-    Runtime_ReportError("game_set_speed() - game time can't run backwards");
+    bw::Value_RuntimeReportError("game_set_speed() - game time can't run backwards");
     return;
   }
   if (speed == 0) {

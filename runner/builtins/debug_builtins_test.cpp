@@ -161,15 +161,15 @@ TEST_F(DebugCalls, ShowDebugMessageWritesLongTextsInPieces) {
 
 // A format with values is filled by the string built-in of the math group.
 TEST_F(DebugCalls, FormatsGoThroughTheStringBuiltin) {
-  Function_Add("string", [](RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  Value_FunctionAdd("string", [](RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
     std::string out = TextOf(args[0]) + "|" + std::to_string(argc);
-    RValue_InitString(&result, out.c_str());
+    Value_InitString(&result, out.c_str());
   }, -1);
   CallNamed("show_debug_message", {Str("{0}+{0}"), Num(1)});
   RValue values;
   values.flags = 0;
   values.kind = KIND_ARRAY;
-  values.arr = ScriptArray_Create();
+  values.arr = Value_ScriptArrayCreate();
   Value_ScriptArrayResize(values.arr, 2);
   CallNamed("show_debug_message_ext", {Str("{0}{1}"), values});
   ASSERT_EQ(MainLines().size(), 2u);

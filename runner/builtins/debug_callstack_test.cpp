@@ -17,10 +17,10 @@ namespace bw::debug_callstack_test {
 
 // The stack as the table call gives it: texts innermost first, then the real 0.
 std::vector<std::string> CallStack(std::vector<double> maximum) {
-  Function_Clear();
+  Value_FunctionClear();
   MiscFunctions_Register();
   int id = -1;
-  EXPECT_TRUE(Function_Find("debug_get_callstack", &id));
+  EXPECT_TRUE(Value_FunctionFind("debug_get_callstack", &id));
   std::vector<RValue> args;
   for (double m : maximum) {
     RValue v;
@@ -41,7 +41,7 @@ std::vector<std::string> CallStack(std::vector<double> maximum) {
     out.push_back(e.Kind() == KIND_STRING ? StringText(&e) : "real " + std::to_string(int(e.real)));
   }
   RValue_ReleaseIfRef(&result);
-  Function_Clear();
+  Value_FunctionClear();
   return out;
 }
 

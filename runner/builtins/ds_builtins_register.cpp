@@ -3,7 +3,7 @@
 #include "runner/value/objects/function_registry.h"
 
 void Ds_RegisterBuiltins() {
-#define DS_REGISTER_BUILTIN(name, argc) Function_Add(#name, &name, argc);
+#define DS_REGISTER_BUILTIN(name, argc) bw::Value_FunctionAdd(#name, &name, argc);
   DS_BUILTINS(DS_REGISTER_BUILTIN)
 #undef DS_REGISTER_BUILTIN
   bw::Value_FunctionSetDirectForm("ds_list_size", 1, &bw::Builtins_DsListSizeDirect);

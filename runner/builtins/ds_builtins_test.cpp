@@ -108,7 +108,7 @@ TEST_F(DsBuiltins, KeysToArrayAppendsOrReports) {
   RValue array;
   array.flags = 0;
   array.kind = KIND_ARRAY;
-  array.arr = ScriptArray_Create();
+  array.arr = Value_ScriptArrayCreate();
   Value_ScriptArrayResize(array.arr, 3);
   array.arr->elements[0] = Num(9);
   auto r = Invoke(ds_map_keys_to_array, {m, array});
@@ -152,7 +152,7 @@ TEST_F(DsBuiltins, FreeAllEmptiesEveryTable) {
 }
 
 TEST_F(DsBuiltins, RegistrationFollowsTheTable) {
-  Function_Clear();
+  Value_FunctionClear();
   Ds_RegisterBuiltins();
   const struct {
     int index;
@@ -165,39 +165,39 @@ TEST_F(DsBuiltins, RegistrationFollowsTheTable) {
     const char* name = nullptr;
     BuiltinRoutine routine = nullptr;
     int argc = 99;
-    Function_GetInfo(p.index, &name, &routine, &argc);
+    Value_FunctionGetInfo(p.index, &name, &routine, &argc);
     ASSERT_NE(name, nullptr) << p.index;
     EXPECT_STREQ(name, p.name);
     EXPECT_EQ(argc, p.argc) << p.name;
   }
   int id = -1;
-  EXPECT_FALSE(Function_Find("ds_grid_to_mp_grid_", &id));
+  EXPECT_FALSE(Value_FunctionFind("ds_grid_to_mp_grid_", &id));
   const char* name = nullptr;
   BuiltinRoutine routine = nullptr;
   int argc = 0;
-  Function_GetInfo(137, &name, &routine, &argc);
+  Value_FunctionGetInfo(137, &name, &routine, &argc);
   EXPECT_EQ(name, nullptr);  // 137 names in all
   DsGrid_SelectAccessors(false);
-  ASSERT_TRUE(Function_Find("ds_grid_get", &id));
-  Function_GetInfo(id, &name, &routine, &argc);
+  ASSERT_TRUE(Value_FunctionFind("ds_grid_get", &id));
+  Value_FunctionGetInfo(id, &name, &routine, &argc);
   EXPECT_EQ(routine, &DsGrid_GetFast);
   DsGrid_SelectAccessors(true);
-  Function_GetInfo(id, &name, &routine, &argc);
+  Value_FunctionGetInfo(id, &name, &routine, &argc);
   EXPECT_EQ(routine, &ds_grid_get);
-  Function_Clear();
+  Value_FunctionClear();
 }
 
 // Compiled code calls ds_list_size, ds_list_clear, ds_list_find_value and ds_list_delete by id,
 // where direct forms answer what they can: every case answers by id exactly as the routine does
 // (result, report and the lists' items afterwards), on the same lists made afresh.
 TEST_F(DsBuiltins, ListCallsByIdAnswerAsTheRoutinesDo) {
-  Function_Clear();
+  Value_FunctionClear();
   Ds_RegisterBuiltins();
   int sizeId = -1, clearId = -1, findId = -1, deleteId = -1;
-  ASSERT_TRUE(Function_Find("ds_list_size", &sizeId));
-  ASSERT_TRUE(Function_Find("ds_list_delete", &deleteId));
-  ASSERT_TRUE(Function_Find("ds_list_clear", &clearId));
-  ASSERT_TRUE(Function_Find("ds_list_find_value", &findId));
+  ASSERT_TRUE(Value_FunctionFind("ds_list_size", &sizeId));
+  ASSERT_TRUE(Value_FunctionFind("ds_list_delete", &deleteId));
+  ASSERT_TRUE(Value_FunctionFind("ds_list_clear", &clearId));
+  ASSERT_TRUE(Value_FunctionFind("ds_list_find_value", &findId));
   ASSERT_NE(g_builtinFunctions.directForms[1][sizeId], nullptr);
   ASSERT_NE(g_builtinFunctions.directForms[1][clearId], nullptr);
   ASSERT_NE(g_builtinFunctions.directForms[2][findId], nullptr);
@@ -270,7 +270,7 @@ TEST_F(DsBuiltins, ListCallsByIdAnswerAsTheRoutinesDo) {
           const char* name = nullptr;
           BuiltinRoutine routine = nullptr;
           int registered = 0;
-          Function_GetInfo(c.id, &name, &routine, &registered);
+          Value_FunctionGetInfo(c.id, &name, &routine, &registered);
           CurrentBuiltinScope current(&g_builtinFunctions.entries[c.id]);
           routine(result, nullptr, nullptr, argc, args.data());
         }
@@ -299,7 +299,7 @@ TEST_F(DsBuiltins, ListCallsByIdAnswerAsTheRoutinesDo) {
   }
   for (Case& c : cases)
     for (RValue& a : c.rest) RValue_ReleaseIfRef(&a);
-  Function_Clear();
+  Value_FunctionClear();
 }
 
 }  // namespace bw::ds_builtins_test

@@ -59,9 +59,9 @@ void SetCell(RValue& result, RValue* args, Write form, bool test) {
                          g->Height());
     return;  // without the test the write is outside the contract: it is ignored
   }
-  if (form == Write::kPost) RValue_CopyAssign(&result, g->Cell(x, y));
+  if (form == Write::kPost) Value_CopyAssign(&result, g->Cell(x, y));
   g->StoreAt(x, y, &args[3]);
-  if (form == Write::kPre) RValue_CopyAssign(&result, &args[3]);
+  if (form == Write::kPre) Value_CopyAssign(&result, &args[3]);
 }
 
 void GetCell(RValue& result, RValue* args, bool test) {
@@ -75,12 +75,12 @@ void GetCell(RValue& result, RValue* args, bool test) {
                          g->Height());
     return;
   }
-  RValue_CopyAssign(&result, g->Cell(x, y));
+  Value_CopyAssign(&result, g->Cell(x, y));
 }
 
 int32_t CreateGrid(int32_t w, int32_t h) {
   if (w < 0 || h < 0) {
-    Runtime_ReportError("ds_grid_create :: invalid ds_grid size (%d, %d)", w, h);
+    Value_RuntimeReportError("ds_grid_create :: invalid ds_grid size (%d, %d)", w, h);
     return -1;
   }
   const int32_t index = Ds_GridTable().AllocIndex();
@@ -90,7 +90,7 @@ int32_t CreateGrid(int32_t w, int32_t h) {
 
 CDS_Array2D* DirectGrid(int32_t index) {
   CDS_Array2D* g = Ds_GridTable().Get(index);
-  if (g == nullptr) Runtime_ReportError("Data structure with index does not exist.");
+  if (g == nullptr) Value_RuntimeReportError("Data structure with index does not exist.");
   return g;
 }
 
@@ -99,8 +99,8 @@ CDS_Array2D* DirectGrid(int32_t index) {
 
 void DsGrid_SelectAccessors(bool checks) {
   bw::DsGrid_SetChecksOn(checks);
-  Function_Replace("ds_grid_set", checks ? &ds_grid_set : &DsGrid_SetFast);
-  Function_Replace("ds_grid_get", checks ? &ds_grid_get : &DsGrid_GetFast);
+  bw::Value_FunctionReplace("ds_grid_set", checks ? &ds_grid_set : &DsGrid_SetFast);
+  bw::Value_FunctionReplace("ds_grid_get", checks ? &ds_grid_get : &DsGrid_GetFast);
 }
 
 void ds_grid_create(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -224,14 +224,14 @@ void ds_grid_write(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CDS_Array2D* g = bw::GridArg(args, 0);
   if (g == nullptr) return;
   char* text = g->WriteToText();
-  RValue_AssignString(&result, text);
+  bw::Value_AssignString(&result, text);
   std::free(text);
 }
 
 void ds_grid_read(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   CDS_Array2D* g = bw::GridArg(args, 0);
   if (g == nullptr) return;
-  const char* text = Arg_GetString(args, 1);
+  const char* text = bw::Value_ArgGetString(args, 1);
   g->ReadFromText(text, argc == 3 && Arg_GetInt32(args, 2) > 0);
 }
 
@@ -242,7 +242,7 @@ void ds_grid_sort(RValue&, CInstance*, CInstance*, int, RValue* args) {
 void ds_grid_to_mp_grid(RValue&, CInstance* self, CInstance* other, int argc, RValue* args) {
   const int32_t dsGrid = Arg_GetInt32(args, 0);
   const int32_t grid = Arg_GetInt32(args, 1);
-  const RValue* function = argc >= 3 ? Arg_GetCallable(args, 2, self, other) : nullptr;
+  const RValue* function = argc >= 3 ? bw::Value_ArgGetCallable(args, 2, self, other) : nullptr;
   MotionGrid_FromDsGrid(dsGrid, grid, function);
 }
 

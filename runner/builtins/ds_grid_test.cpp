@@ -166,7 +166,7 @@ TEST_F(DsGrid, BuiltinsCheckSizesCellsAndHandles) {
 std::string g_visits;
 RValue& AboveOne(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
   g_visits += std::to_string(RValue_ToInt32(args[1])) + std::to_string(RValue_ToInt32(args[2])) + " ";
-  RValue_InitReal(&result, argc == 3 && RValue_ToReal(args[0]) > 1 ? 1 : 0);
+  RValue_InitReal(&result, argc == 3 && Value_ToReal(args[0]) > 1 ? 1 : 0);
   return result;
 }
 
@@ -189,7 +189,7 @@ TEST_F(DsGrid, ToMotionGridBlocksNonZeroCellsOrWhereTheFunctionSays) {
 
   RValue fn;
   fn.flags = 0;
-  Method_CreateFromRoutine(&fn, AboveOne, nullptr);
+  Value_MethodCreateFromRoutine(&fn, AboveOne, nullptr);
   g_visits.clear();
   EXPECT_EQ(Invoke(ds_grid_to_mp_grid, {g, Num(mp), fn}).error, "");
   EXPECT_EQ(g_visits, "00 10 20 01 11 21 ");
@@ -225,7 +225,7 @@ TEST_F(DsGrid, ToMotionGridStopsWhenTheFunctionChangesTheSource) {
   MotionGrid_FreeAll();
   RValue fn;
   fn.flags = 0;
-  Method_CreateFromRoutine(&fn, ChangeSource, nullptr);
+  Value_MethodCreateFromRoutine(&fn, ChangeSource, nullptr);
   for (bool shrink : {false, true}) {
     g_shrink = shrink;
     g_victim = Invoke(ds_grid_create, {Num(4), Num(4)}).value;

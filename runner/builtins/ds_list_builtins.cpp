@@ -116,7 +116,7 @@ void ds_list_create(RValue& result, CInstance*, CInstance*, int, RValue*) {
 
 void ds_list_destroy(RValue&, CInstance*, CInstance*, int, RValue* args) {
   // Only the range is tested: a freed slot in range is ignored.
-  const int32_t h = Arg_GetHandleInRange(args, 0, DS_TYPE_LIST, bw::Ds_ListTable().count, nullptr, false, false);
+  const int32_t h = bw::Value_ArgGetHandleInRange(args, 0, DS_TYPE_LIST, bw::Ds_ListTable().count, nullptr, false, false);
   bw::Ds_ListDestroyIndex(h);
 }
 
@@ -196,14 +196,14 @@ void ds_list_write(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CDS_List* l = ListArg(args, 0);
   if (l == nullptr) return;
   char* text = l->WriteToText();
-  RValue_AssignString(&result, text);
+  bw::Value_AssignString(&result, text);
   std::free(text);
 }
 
 void ds_list_read(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   CDS_List* l = ListArg(args, 0);
   if (l == nullptr) return;
-  const char* text = Arg_GetString(args, 1);
+  const char* text = bw::Value_ArgGetString(args, 1);
   const bool legacy = argc == 3 && Arg_GetInt32(args, 2) > 0;
   l->ReadFromText(text, legacy);
 }
@@ -236,6 +236,6 @@ void ds_list_set_pre(RValue& result, CInstance*, CInstance*, int, RValue* args) 
   CDS_List* l = ListArg(args, 0);
   if (l == nullptr) return;
   const int32_t pos = Arg_GetInt32(args, 1);
-  RValue_CopyAssign(&result, &args[2]);
+  bw::Value_CopyAssign(&result, &args[2]);
   l->Set(pos, &args[2], nullptr);
 }

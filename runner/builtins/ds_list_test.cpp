@@ -176,7 +176,7 @@ TEST_F(DsList, ProxyFollowsManagedValues) {
   RValue array;
   array.flags = 0;
   array.kind = KIND_ARRAY;
-  array.arr = ScriptArray_Create();
+  array.arr = Value_ScriptArrayCreate();
   l.Add(&array);
   ASSERT_NE(l.Proxy(), nullptr);
   DS_GCProxy* proxy = l.Proxy();
@@ -212,7 +212,7 @@ TEST_F(DsList, AClearedListGrowsBackWithZerosAndDropsItsTracking) {
   RValue array;
   array.flags = 0;
   array.kind = KIND_ARRAY;
-  array.arr = ScriptArray_Create();
+  array.arr = Value_ScriptArrayCreate();
   tracked.Add(&array);
   tracked.Delete(0);
   ASSERT_EQ(tracked.Size(), 0);
@@ -234,7 +234,7 @@ TEST_F(DsList, APlainClearEmptiesOnlyListsWhoseItemsFreeNothing) {
   RValue array;
   array.flags = 0;
   array.kind = KIND_ARRAY;
-  array.arr = ScriptArray_Create();
+  array.arr = Value_ScriptArrayCreate();
   struct Case {
     const char* what;
     std::vector<RValue> items;

@@ -42,15 +42,15 @@ void ToArray(RValue& result, int argc, RValue* args, bool keys) {
   if (m == nullptr) return;
   if (argc >= 2) {
     if (args[1].Kind() != KIND_ARRAY) {
-      Runtime_ReportError("expected array got %s\n", RValue_KindName(&args[1]));
+      Value_RuntimeReportError("expected array got %s\n", Value_KindName(&args[1]));
       return;
     }
-    RValue_CopyAssign(&result, &args[1]);
+    Value_CopyAssign(&result, &args[1]);
   } else {
     RValue_ReleaseIfRef(&result);
     result.flags = 0;
     result.kind = KIND_ARRAY;
-    result.arr = ScriptArray_Create();
+    result.arr = Value_ScriptArrayCreate();
   }
   int32_t at = result.arr != nullptr ? result.arr->length : 0;
   m->ForEach([&](const DsMapEntry& e) { RValue_SetIndexed(&result, keys ? &e.key : &e.value, nullptr, at++); });
@@ -74,7 +74,7 @@ void ds_map_create(RValue& result, CInstance*, CInstance*, int argc, RValue* arg
 
 void ds_map_destroy(RValue&, CInstance*, CInstance*, int, RValue* args) {
   bw::DsLock hold;
-  const int32_t h = Arg_GetHandleInRange(args, 0, DS_TYPE_MAP, bw::Ds_MapTable().count, nullptr, false, false);
+  const int32_t h = bw::Value_ArgGetHandleInRange(args, 0, DS_TYPE_MAP, bw::Ds_MapTable().count, nullptr, false, false);
   bw::Ds_MapDestroyIndex(h);
 }
 
@@ -115,7 +115,7 @@ void ds_map_set_pre(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::DsLock hold;
   CDS_Dictionary* m = MapArg(args, 0);
   if (m == nullptr) return;
-  RValue_CopyAssign(&result, &args[2]);
+  bw::Value_CopyAssign(&result, &args[2]);
   m->Set(&args[1], &args[2], nullptr);
 }
 
@@ -146,7 +146,7 @@ void ds_map_replace_list(RValue& result, CInstance*, CInstance*, int, RValue* ar
   CDS_Dictionary* m = MapArg(args, 0);
   if (m == nullptr) return;
   if (bw::Ds_ListTable().Get(Arg_GetInt32(args, 2)) == nullptr) {
-    Runtime_ReportError("Invalid list index for value");
+    bw::Value_RuntimeReportError("Invalid list index for value");
     return;
   }
   const RValue v = bw::Marked(args[2], DS_MARK_LIST);
@@ -161,11 +161,11 @@ void ds_map_replace_map(RValue& result, CInstance*, CInstance*, int, RValue* arg
   if (m == nullptr) return;
   const int32_t other = Arg_GetInt32(args, 2);
   if (other == self) {
-    Runtime_ReportError("Unable to use same map for replace");
+    bw::Value_RuntimeReportError("Unable to use same map for replace");
     return;
   }
   if (bw::Ds_MapTable().Get(other) == nullptr) {
-    Runtime_ReportError("Invalid map index for value");
+    bw::Value_RuntimeReportError("Invalid map index for value");
     return;
   }
   const RValue v = bw::Marked(args[2], DS_MARK_MAP);
@@ -246,7 +246,7 @@ void ds_map_write(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CDS_Dictionary* m = MapArg(args, 0);
   if (m == nullptr) return;
   char* text = m->WriteToText();
-  RValue_AssignString(&result, text);
+  bw::Value_AssignString(&result, text);
   std::free(text);
 }
 
@@ -254,7 +254,7 @@ void ds_map_read(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   bw::DsLock hold;
   CDS_Dictionary* m = MapArg(args, 0);
   if (m == nullptr) return;
-  const char* text = Arg_GetString(args, 1);
+  const char* text = bw::Value_ArgGetString(args, 1);
   if (argc >= 3) Arg_GetInt32(args, 2);  // read for its type errors only
   m->ReadFromText(text);
 }

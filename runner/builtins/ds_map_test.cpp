@@ -89,7 +89,7 @@ TEST_F(DsMap, SetChecksKeyKindsAndHandsBackTheValue) {
   RValue array;
   array.flags = 0;
   array.kind = KIND_ARRAY;
-  array.arr = ScriptArray_Create();
+  array.arr = Value_ScriptArrayCreate();
   const RValue v = Num(5);
   m.Set(&array, &v, nullptr);
   EXPECT_NE(m.Proxy(), nullptr);

@@ -114,7 +114,7 @@ void ds_map_secure_save(RValue& result, CInstance*, CInstance*, int, RValue* arg
   bw::Value_AssignReal(&result, 0.0);
   int32_t map = -1;
   bw::DsArg(args, 0, bw::Ds_MapTable(), DS_TYPE_MAP, &map);  // a failed check still saves "{ }"
-  const std::string name = Arg_GetString(args, 1);
+  const std::string name = bw::Value_ArgGetString(args, 1);
   int32_t length = 0;
   char* text = bw::Builtins_DsMapSecureText(map, &length);
   bw::Io_LoadSaveWriteSaveFile(name.c_str(), text, length);
@@ -130,7 +130,7 @@ void ds_map_secure_save_buffer(RValue& result, CInstance*, CInstance*, int, RVal
   char* text = bw::Builtins_DsMapSecureText(map, &length);
   RValue v;
   v.flags = 0;
-  RValue_InitString(&v, text);
+  bw::Value_InitString(&v, text);
   std::free(text);
   bw::Value_AssignReal(&result, bw::Io_BufferWrite(buffer, 13, v));
   RValue_ReleaseIfRef(&v);
@@ -148,7 +148,7 @@ void LoadResult(RValue& result, int32_t map) {
 
 void ds_map_secure_load(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::Value_AssignReal(&result, -1.0);
-  LoadSaveFile* f = bw::Io_LoadSaveFopen(Arg_GetString(args, 0), "rb");
+  LoadSaveFile* f = bw::Io_LoadSaveFopen(bw::Value_ArgGetString(args, 0), "rb");
   if (f == nullptr) return;
   bw::Io_LoadSaveFseek(f, 0, SEEK_END);
   const int64_t length = bw::Io_LoadSaveFtell(f);

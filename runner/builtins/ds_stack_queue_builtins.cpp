@@ -48,7 +48,7 @@ void Copy(RValue* args, DsHandleTable<T>& table, uint32_t code) {
 }
 
 void TextResult(RValue& result, char* text) {
-  RValue_AssignString(&result, text);
+  Value_AssignString(&result, text);
   std::free(text);
 }
 
@@ -122,7 +122,7 @@ void ds_stack_pop(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 }
 void ds_stack_top(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CDS_Stack* s = bw::StackArg(args, 0);
-  if (s != nullptr && s->Top() != nullptr) RValue_CopyAssign(&result, s->Top());
+  if (s != nullptr && s->Top() != nullptr) bw::Value_CopyAssign(&result, s->Top());
 }
 void ds_stack_write(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   if (CDS_Stack* s = bw::StackArg(args, 0)) bw::TextResult(result, s->WriteToText());
@@ -130,7 +130,7 @@ void ds_stack_write(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 void ds_stack_read(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   CDS_Stack* s = bw::StackArg(args, 0);
   if (s == nullptr) return;
-  const char* text = Arg_GetString(args, 1);
+  const char* text = bw::Value_ArgGetString(args, 1);
   s->ReadFromText(text, argc == 3 && Arg_GetInt32(args, 2) > 0);
 }
 
@@ -166,11 +166,11 @@ void ds_queue_dequeue(RValue& result, CInstance*, CInstance*, int, RValue* args)
 }
 void ds_queue_head(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CDS_Queue* q = bw::QueueArg(args, 0);
-  if (q != nullptr && q->Head() != nullptr) RValue_CopyAssign(&result, q->Head());
+  if (q != nullptr && q->Head() != nullptr) bw::Value_CopyAssign(&result, q->Head());
 }
 void ds_queue_tail(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CDS_Queue* q = bw::QueueArg(args, 0);
-  if (q != nullptr && q->Tail() != nullptr) RValue_CopyAssign(&result, q->Tail());
+  if (q != nullptr && q->Tail() != nullptr) bw::Value_CopyAssign(&result, q->Tail());
 }
 void ds_queue_write(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   if (CDS_Queue* q = bw::QueueArg(args, 0)) bw::TextResult(result, q->WriteToText());
@@ -178,7 +178,7 @@ void ds_queue_write(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 void ds_queue_read(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   CDS_Queue* q = bw::QueueArg(args, 0);
   if (q == nullptr) return;
-  const char* text = Arg_GetString(args, 1);
+  const char* text = bw::Value_ArgGetString(args, 1);
   q->ReadFromText(text, argc == 3 && Arg_GetInt32(args, 2) > 0);
 }
 
@@ -211,7 +211,7 @@ void ds_priority_change_priority(RValue&, CInstance*, CInstance*, int, RValue* a
 void ds_priority_find_priority(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CDS_Priority* p = bw::PriorityArg(args, 0);
   if (p == nullptr) return;
-  if (const RValue* v = p->FindPriority(&args[1])) RValue_CopyAssign(&result, v);
+  if (const RValue* v = p->FindPriority(&args[1])) bw::Value_CopyAssign(&result, v);
 }
 void ds_priority_delete_value(RValue&, CInstance*, CInstance*, int, RValue* args) {
   if (CDS_Priority* p = bw::PriorityArg(args, 0)) p->DeleteValue(&args[1]);
@@ -221,14 +221,14 @@ void ds_priority_delete_min(RValue& result, CInstance*, CInstance*, int, RValue*
 }
 void ds_priority_find_min(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CDS_Priority* p = bw::PriorityArg(args, 0);
-  if (p != nullptr && p->FindMin() != nullptr) RValue_CopyAssign(&result, p->FindMin());
+  if (p != nullptr && p->FindMin() != nullptr) bw::Value_CopyAssign(&result, p->FindMin());
 }
 void ds_priority_delete_max(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   if (CDS_Priority* p = bw::PriorityArg(args, 0)) p->DeleteMax(&result);
 }
 void ds_priority_find_max(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CDS_Priority* p = bw::PriorityArg(args, 0);
-  if (p != nullptr && p->FindMax() != nullptr) RValue_CopyAssign(&result, p->FindMax());
+  if (p != nullptr && p->FindMax() != nullptr) bw::Value_CopyAssign(&result, p->FindMax());
 }
 void ds_priority_write(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   if (CDS_Priority* p = bw::PriorityArg(args, 0)) bw::TextResult(result, p->WriteToText());
@@ -236,6 +236,6 @@ void ds_priority_write(RValue& result, CInstance*, CInstance*, int, RValue* args
 void ds_priority_read(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   CDS_Priority* p = bw::PriorityArg(args, 0);
   if (p == nullptr) return;
-  const char* text = Arg_GetString(args, 1);
+  const char* text = bw::Value_ArgGetString(args, 1);
   p->ReadFromText(text, argc == 3 && Arg_GetBool(args, 2));
 }

@@ -17,11 +17,11 @@ class EventCalls : public EventWorld {
  protected:
   void SetUp() override {
     EventWorld::SetUp();
-    Function_Clear();
+    Value_FunctionClear();
     MiscFunctions_Register();
   }
   void TearDown() override {
-    Function_Clear();
+    Value_FunctionClear();
     EventWorld::TearDown();
   }
 };

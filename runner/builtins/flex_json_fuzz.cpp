@@ -20,7 +20,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {
-    Variable_InitNameTables(0, 0);
+    Value_VariableInitNameTables(0, 0);
     bw::Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
     bw::Value_SetErrorReportingSuppressed(true);
     return true;
@@ -40,6 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RValue_ReleaseIfRef(&out);
   bw::Debug_FlexNodeDelete(node, true);
   static int inputs = 0;
-  if (++inputs % 256 == 0) GC_CollectAll();
+  if (++inputs % 256 == 0) Value_GCCollectAll();
   return 0;
 }

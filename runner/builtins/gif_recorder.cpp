@@ -118,13 +118,13 @@ int32_t GifRecorderFinish(int32_t id) {
 void gif_open(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   RValue_InitReal(&result, -1);
   if (argc < 2) {
-    Runtime_ReportError("gif_open: must specify dimensions for gif");
+    bw::Value_RuntimeReportError("gif_open: must specify dimensions for gif");
     return;
   }
   const int32_t width = Arg_GetInt32(args, 0), height = Arg_GetInt32(args, 1);
   // A frame's raster is width x height bytes: sizes a GIF cannot hold are refused.
   if (width < 1 || height < 1 || width > bw::kLargestSide || height > bw::kLargestSide) return;
-  const int32_t background = argc >= 3 ? bw::FixedPaletteIndex(Arg_GetUInt32(args, 2)) : 0;
+  const int32_t background = argc >= 3 ? bw::FixedPaletteIndex(bw::Value_ArgGetUInt32(args, 2)) : 0;
   const int32_t id = bw::TakeSlot();
   const int32_t buffer = bw::Io_BufferCreate(16384, 1, 1);
   if (buffer < 0) return;
@@ -147,7 +147,7 @@ void gif_open(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
 
 void gif_add_surface(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   RValue_InitReal(&result, -1);
-  const int32_t surface = Arg_GetHandleChecked(args, 1, bw::kHandleSurface, nullptr, true, false);
+  const int32_t surface = Value_ArgGetHandleChecked(args, 1, bw::kHandleSurface, nullptr, true, false);
   const int32_t x = argc >= 5 ? Arg_GetInt32(args, 3) : 0;
   const int32_t y = argc >= 5 ? Arg_GetInt32(args, 4) : 0;
   const int32_t quality = bw::QualityLevel(argc >= 6 ? Arg_GetInt32(args, 5) : 2);
@@ -155,8 +155,8 @@ void gif_add_surface(RValue& result, CInstance*, CInstance*, int argc, RValue* a
   const SurfaceEntry* entry = bw::Graphics_SurfaceExists(surface) ? bw::Graphics_SurfaceGet(surface) : nullptr;
   if (gif == nullptr || entry == nullptr) return;
   if (entry->format != bw::kSurfaceFormatRgba8) {
-    Console_DebugPrintf("gif_add_surface - can't add surface with format %s, must be %s\n",
-                        bw::Graphics_SurfaceFormatName(entry->format), bw::Graphics_SurfaceFormatName(bw::kSurfaceFormatRgba8));
+    bw::Value_ConsoleDebugPrintf("gif_add_surface - can't add surface with format %s, must be %s\n",
+                                 bw::Graphics_SurfaceFormatName(entry->format), bw::Graphics_SurfaceFormatName(bw::kSurfaceFormatRgba8));
     return;
   }
   const int32_t delay = Arg_GetInt32(args, 2);
@@ -177,7 +177,7 @@ void gif_add_surface(RValue& result, CInstance*, CInstance*, int argc, RValue* a
   };
   if (quality != 0 && pixels < static_cast<size_t>(bw::kMinimumQuantisedPixels)) {
     // Reported, and when the report returns the frame is still quantised and added.
-    Runtime_ReportError("Gif too small");
+    bw::Value_RuntimeReportError("Gif too small");
   }
   auto* raster = static_cast<GifByteType*>(std::malloc(pixels));
   if (raster == nullptr) return;
@@ -237,7 +237,7 @@ void gif_save(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   RValue call[2];
   call[0].flags = call[1].flags = 0;
   bw::Io_BufferMakeReference(call[0], buffer);
-  RValue_InitString(&call[1], Arg_GetString(args, 1));
+  bw::Value_InitString(&call[1], bw::Value_ArgGetString(args, 1));
   RValue ignored;
   ignored.flags = 0;
   bw::InitUndefined(&ignored);

@@ -16,7 +16,7 @@ namespace {
 void F_HighscoreClear(RValue&, CInstance*, CInstance*, int, RValue*) { Highscore_Clear(); }
 
 void F_HighscoreAdd(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const char* name = Arg_GetString(args, 0);
+  const char* name = Value_ArgGetString(args, 0);
   Highscore_Add(name, Arg_GetInt32(args, 1));
 }
 
@@ -27,7 +27,7 @@ void F_HighscoreValue(RValue& result, CInstance*, CInstance*, int, RValue* args)
 void F_HighscoreName(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   // An entry without a name, and a place outside the table, read as the empty string.
   const char* name = Highscore_GetName(Arg_GetInt32(args, 0));
-  RValue_AssignString(&result, name != nullptr ? name : "");
+  Value_AssignString(&result, name != nullptr ? name : "");
 }
 
 void F_DrawHighscore(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -51,9 +51,9 @@ void F_DrawHighscore(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }  // namespace bw
 
 void bw::Builtins_HighscoreBuiltinsRegister() {
-  Function_Add("highscore_clear", F_HighscoreClear, 0);
-  Function_Add("highscore_add", F_HighscoreAdd, 2);
-  Function_Add("highscore_value", F_HighscoreValue, 1);
-  Function_Add("highscore_name", F_HighscoreName, 1);
-  Function_Add("draw_highscore", F_DrawHighscore, 4);
+  Value_FunctionAdd("highscore_clear", F_HighscoreClear, 0);
+  Value_FunctionAdd("highscore_add", F_HighscoreAdd, 2);
+  Value_FunctionAdd("highscore_value", F_HighscoreValue, 1);
+  Value_FunctionAdd("highscore_name", F_HighscoreName, 1);
+  Value_FunctionAdd("draw_highscore", F_DrawHighscore, 4);
 }

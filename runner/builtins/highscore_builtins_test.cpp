@@ -20,22 +20,22 @@ using testing_io::Str;
 class HighscoreBuiltins : public ::testing::Test {
  protected:
   void SetUp() override {
-    Function_Clear();
+    Value_FunctionClear();
     Builtins_HighscoreBuiltinsRegister();
     Highscore_Clear();
   }
   void TearDown() override {
     Highscore_Clear();
     Builtins_HighscoreSetChanged(false);
-    Function_Clear();
+    Value_FunctionClear();
   }
   static RValue Call(const char* name, std::vector<RValue> args) {
     int id = -1;
-    EXPECT_TRUE(Function_Find(name, &id)) << name;
+    EXPECT_TRUE(Value_FunctionFind(name, &id)) << name;
     BuiltinRoutine routine = nullptr;
     const char* found = nullptr;
     int argc = 0;
-    Function_GetInfo(id, &found, &routine, &argc);
+    Value_FunctionGetInfo(id, &found, &routine, &argc);
     RValue result;
     result.flags = 0;
     InitUndefined(&result);
@@ -80,7 +80,7 @@ TEST_F(HighscoreBuiltins, RegisteredInTheirFixedOrderWithTheirArgumentCounts) {
     const char* name = nullptr;
     BuiltinRoutine routine = nullptr;
     int argc = -2;
-    Function_GetInfo(i, &name, &routine, &argc);
+    Value_FunctionGetInfo(i, &name, &routine, &argc);
     EXPECT_STREQ(name, names[i]);
     EXPECT_EQ(argc, counts[i]) << names[i];
   }

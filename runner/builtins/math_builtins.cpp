@@ -33,7 +33,7 @@ double ClampUnit(double x) { return x < -1.0 ? -1.0 : (x > 1.0 ? 1.0 : x); }
 void ArcSin(RValue& result, double x, bool degrees) {
   MathSetReal(result, 0.0);
   if (!InAsinRange(x)) {
-    Runtime_ReportError("Error in function arcsin().");
+    Value_RuntimeReportError("Error in function arcsin().");
     return;
   }
   const double a = std::asin(ClampUnit(x));
@@ -43,7 +43,7 @@ void ArcSin(RValue& result, double x, bool degrees) {
 void ArcCos(RValue& result, double x, bool degrees) {
   MathSetReal(result, 0.0);
   if (!InAsinRange(x)) {
-    Runtime_ReportError("Error in function arccos().");
+    Value_RuntimeReportError("Error in function arccos().");
     return;
   }
   const double a = std::acos(ClampUnit(x));
@@ -172,7 +172,7 @@ void bw::F_sqrt(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const double x = Arg_GetReal(args, 0);
   bw::MathSetReal(result, 0.0);
   if (!(x >= -MathEpsilon)) {
-    Runtime_ReportError(std::isnan(x) ? "Cannot apply sqrt to NaN"
+    Value_RuntimeReportError(std::isnan(x) ? "Cannot apply sqrt to NaN"
                                       : "Cannot apply sqrt to negative number.");
     return;
   }

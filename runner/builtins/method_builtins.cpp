@@ -47,7 +47,7 @@ IdHashMap* CacheForCurrentContainer() {
 void Remember(int32_t index, VxObjectBase* method) {
   IdHashMap* cache = CacheForCurrentContainer();
   if (cache == nullptr) return;
-  GlobalObjectContainer_Add(method);
+  Value_GlobalObjectContainerAdd(method);
   cache->Insert(index, method);
 }
 
@@ -79,7 +79,7 @@ CScriptRef* MakeScriptMethod(CScript* s, VxObjectBase* self) {
   CCode* code = s->GetCode();
   RValue v;
   v.flags = 0;
-  RValue_InitNewMethod(&v);
+  Value_InitNewMethod(&v);
   auto* m = static_cast<CScriptRef*>(v.obj);
   GCRoots_Push(m);
   struct Pop {
@@ -88,7 +88,7 @@ CScriptRef* MakeScriptMethod(CScript* s, VxObjectBase* self) {
   m->className = "method";
   VxObjectBase* statics = s->statics != nullptr ? s->statics : (code != nullptr ? code->statics : nullptr);
   if (statics == nullptr) {
-    statics = Prototype_Create();
+    statics = Value_PrototypeCreate();
     statics->className = s->name;
   }
   s->statics = statics;
@@ -109,7 +109,7 @@ CScriptRef* MakeScriptMethod(CScript* s, VxObjectBase* self) {
 
 CScript* ScriptOfMethod(const CScriptRef* m) {
   if (m->script != nullptr) return m->script;
-  return m->compiled != nullptr ? Script_FindByRoutine(m->compiled) : nullptr;
+  return m->compiled != nullptr ? Value_ScriptFindByRoutine(m->compiled) : nullptr;
 }
 
 // The function a method value of `method` is made from, by index.
@@ -126,7 +126,7 @@ void MethodFromIndex(RValue& result, int32_t i, VxObjectBase* self) {
   const int32_t builtin = i & 0xFFFFFF;
   if (builtin < g_builtinFunctions.count) {
     const BuiltinFunctionEntry& entry = g_builtinFunctions.entries[builtin];
-    auto* fn = static_cast<CScriptRef*>(FunctionObject_CreateNative(entry.routine, entry.argc, false));
+    auto* fn = static_cast<CScriptRef*>(Value_FunctionObjectCreateNative(entry.routine, entry.argc, false));
     fn->name = entry.name;
     Bind(fn, self);
     if (self == nullptr) Remember(i, fn);
@@ -134,7 +134,7 @@ void MethodFromIndex(RValue& result, int32_t i, VxObjectBase* self) {
     return;
   }
   if ((i & 0x1000000) != 0) return;
-  CScript* s = i >= FUNCTION_ID_SCRIPT_BASE ? Script_Get(i - FUNCTION_ID_SCRIPT_BASE) : Script_FindByCodeIndex(i);
+  CScript* s = i >= FUNCTION_ID_SCRIPT_BASE ? Value_ScriptGet(i - FUNCTION_ID_SCRIPT_BASE) : Value_ScriptFindByCodeIndex(i);
   // An index that names no script gives undefined rather than a value without an object.
   if (s == nullptr) return;
   CScriptRef* m = MakeScriptMethod(s, self);
@@ -163,9 +163,9 @@ void method(RValue& result, CInstance* self, CInstance* other, int, RValue* args
     bound = context.obj;
   } else if (k != KIND_UNDEFINED) {
     const int32_t id = RValue_ToInt32(&context);
-    bound = bw::AsObject(InstanceIterator_FirstOf(self, other, id));
+    bound = bw::AsObject(bw::Value_InstanceIteratorFirstOf(self, other, id));
     if (bound == nullptr && id != -16) {
-      Runtime_ReportError("Unable to find instance for id %d", id);
+      bw::Value_RuntimeReportError("Unable to find instance for id %d", id);
       return;
     }
   }
@@ -206,13 +206,13 @@ void method_get_self(RValue& result, CInstance*, CInstance*, int, RValue* args) 
 
 void method_call(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
   if (argc <= 0) {
-    Runtime_ReportError("method_call : wrong number of arguments");
+    bw::Value_RuntimeReportError("method_call : wrong number of arguments");
     return;
   }
   const ScriptArray* array = nullptr;
   if (argc >= 2) {
     if ((args[1].kind & KIND_MASK) != KIND_ARRAY) {
-      Runtime_ReportError("method_call : argument 1 must be an array");
+      bw::Value_RuntimeReportError("method_call : argument 1 must be an array");
       return;
     }
     array = args[1].arr;
@@ -247,8 +247,8 @@ void method_call(RValue& result, CInstance* self, CInstance* other, int argc, RV
   struct Release {
     std::vector<RValue>& v;
     ~Release() {
-      for (RValue& x : v) RValue_ReleaseIfRefNoThrow(&x);
+      for (RValue& x : v) bw::Value_ReleaseIfRefNoThrow(&x);
     }
   } release{values};
-  Method_Call(self, other, result, static_cast<int>(values.size()), args[0], pointers.data());
+  bw::Value_MethodCall(self, other, result, static_cast<int>(values.size()), args[0], pointers.data());
 }

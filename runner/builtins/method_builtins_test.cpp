@@ -36,7 +36,7 @@ RValue Object(VxObjectBase* o) {
 RValue NewStructValue() {
   RValue v;
   v.flags = 0;
-  RValue_InitNewObject(&v);
+  Value_InitNewObject(&v);
   return v;
 }
 
@@ -126,7 +126,7 @@ TEST_F(MethodBuiltins, IndexesThatNameNothingGiveUndefined) {
 
 // A wrapped built-in is returned as it is; a script's method is made again with the new self.
 TEST_F(MethodBuiltins, RebindingAScriptMethod) {
-  RValue native = Object(FunctionObject_CreateNative(Record, 0, false));
+  RValue native = Object(Value_FunctionObjectCreateNative(Record, 0, false));
   Named same("method", {NewStructValue(), Copy(native)});
   EXPECT_EQ(same.value.obj, native.obj);
 
@@ -136,7 +136,7 @@ TEST_F(MethodBuiltins, RebindingAScriptMethod) {
   {
     RValue m;
     m.flags = 0;
-    RValue_InitNewMethod(&m);
+    Value_InitNewMethod(&m);
     static_cast<CScriptRef*>(m.obj)->script = &script;
     scriptMethod = m;
   }
@@ -169,7 +169,7 @@ TEST_F(MethodBuiltins, MethodCallTakesItsArgumentsFromAnArrayRange) {
       {{1, -5}, {2, 1}},       {{2, -2}, {3, 2}},      {{0, 0}, {}},
       {{-3, 1}, {1}},          {{-10, -1}, {}},
   };
-  RValue f = Object(FunctionObject_CreateNative(Record, 0, false));
+  RValue f = Object(Value_FunctionObjectCreateNative(Record, 0, false));
   for (const Case& c : cases) {
     std::vector<RValue> args{Copy(f), ArrayOf({Num(1), Num(2), Num(3)})};
     for (double r : c.range) args.push_back(Num(r));

@@ -21,5 +21,5 @@ void Misc_RegisterBuiltins() {
   bw::Graphics_VideoBuiltinsRegister();
   bw::Builtins_PlatformStubBuiltinsRegister();
   // Last, the value runtime's internal built-ins ("@@...@@", "$PRINT" and the rest).
-  InternalBuiltins_Register();
+  bw::Value_InternalBuiltinsRegister();
 }

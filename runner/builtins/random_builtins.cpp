@@ -26,7 +26,7 @@ inline int64_t SaturatingStep(int64_t n) {
 }
 
 void ReportIfSeedLocked() {
-  if (Rollback_InSimulation) Runtime_ReportError("The random number seed is set to be read-only");
+  if (Rollback_InSimulation) Value_RuntimeReportError("The random number seed is set to be read-only");
 }
 
 }  // namespace
@@ -96,7 +96,7 @@ void choose(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
 void random_set_seed(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::ReportIfSeedLocked();
   bw::RandomSetReal(result, 0.0);
-  bw::Io_RandomSetSeed(Arg_GetUInt32(args, 0));
+  bw::Io_RandomSetSeed(bw::Value_ArgGetUInt32(args, 0));
 }
 
 void random_get_seed(RValue& result, CInstance*, CInstance*, int, RValue*) {

@@ -127,8 +127,8 @@ TEST_F(RandomBuiltins, RandomizeSeedsFromTheClockUnderBothNames) {
   const char* name = nullptr;
   int argc = 0;
   BuiltinRoutine a = nullptr, b = nullptr;
-  Function_GetInfo(MathId("randomize"), &name, &a, &argc);
-  Function_GetInfo(MathId("randomise"), &name, &b, &argc);
+  Value_FunctionGetInfo(MathId("randomize"), &name, &a, &argc);
+  Value_FunctionGetInfo(MathId("randomise"), &name, &b, &argc);
   EXPECT_EQ(a, b);
 }
 

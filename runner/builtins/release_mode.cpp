@@ -20,6 +20,6 @@ void ReleaseMode_Set(bool release) {
   Graphics_VertexBuilderSetReleaseMode(release);
 }
 
-void Builtins_RegisterReleaseMode() { Function_Add("bws_release_mode", F_ReleaseMode, 1); }
+void Builtins_RegisterReleaseMode() { Value_FunctionAdd("bws_release_mode", F_ReleaseMode, 1); }
 
 }  // namespace bw

@@ -15,9 +15,9 @@ std::vector<SortComparatorEntry> g_stack;
 }  // namespace
 }  // namespace bw
 
-int Sort_CompareAscending(const RValue* a, const RValue* b) { return RValue_Compare(a, b, MathEpsilon, false); }
+int Sort_CompareAscending(const RValue* a, const RValue* b) { return bw::Value_Compare(a, b, MathEpsilon, false); }
 
-int Sort_CompareDescending(const RValue* a, const RValue* b) { return -RValue_Compare(a, b, MathEpsilon, false); }
+int Sort_CompareDescending(const RValue* a, const RValue* b) { return -bw::Value_Compare(a, b, MathEpsilon, false); }
 
 void bw::Builtins_SortComparatorPush(const RValue* callee, CInstance* self, CInstance* other) {
   SortComparatorEntry e;
@@ -48,9 +48,9 @@ struct ComparisonValues {
     RValue_InitUnset(&result);
   }
   ~ComparisonValues() {
-    RValue_ReleaseIfRefNoThrow(&args[0]);
-    RValue_ReleaseIfRefNoThrow(&args[1]);
-    RValue_ReleaseIfRefNoThrow(&result);
+    Value_ReleaseIfRefNoThrow(&args[0]);
+    Value_ReleaseIfRefNoThrow(&args[1]);
+    Value_ReleaseIfRefNoThrow(&result);
   }
   ComparisonValues(const ComparisonValues&) = delete;
   ComparisonValues& operator=(const ComparisonValues&) = delete;
@@ -64,7 +64,7 @@ int Sort_CompareByScript(const RValue* a, const RValue* b) {
   const SortComparatorEntry top = stack.back();
   bw::ComparisonValues values(a, b);
   RValue* argp[2] = {&values.args[0], &values.args[1]};
-  Method_Call(top.self, top.other, values.result, 2, top.callee, argp);
+  bw::Value_MethodCall(top.self, top.other, values.result, 2, top.callee, argp);
   return RValue_ToInt32(&values.result);
 }
 

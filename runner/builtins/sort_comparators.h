@@ -12,7 +12,7 @@ struct SortComparatorEntry {
   CInstance* other;
 };
 
-// RValue_Compare with the math epsilon, non-strict; and its negation.
+// Value_Compare with the math epsilon, non-strict; and its negation.
 int Sort_CompareAscending(const RValue* a, const RValue* b);
 int Sort_CompareDescending(const RValue* a, const RValue* b);
 // The script function on top of the comparator stack, called with copies of a and b.

@@ -9,7 +9,7 @@
 //
 // Conventions every one of them follows: texts are NUL-terminated UTF-8 whose characters take
 // their byte length from the first byte alone (string_text_walk.h), positions are 1-based
-// characters, text arguments go through Arg_GetString, and every result is a new string.
+// characters, text arguments go through Value_ArgGetString, and every result is a new string.
 
 #include <cstdint>
 

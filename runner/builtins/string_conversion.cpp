@@ -94,11 +94,11 @@ char* String_FormatPlaceholders(const char* format, const char* const* texts, in
   using bw::EnsurePlaceholders;
   using bw::Placeholder;
   using bw::g_placeholders;
-  if (format == nullptr) return String_Duplicate("");
-  if (count <= 0) return String_Duplicate(format);
+  if (format == nullptr) return bw::Value_StringDuplicate("");
+  if (count <= 0) return bw::Value_StringDuplicate(format);
   EnsurePlaceholders(count);
   StringBuilder out{nullptr, 0, 0};
-  StringBuilder_Reserve(&out, 128);
+  bw::Value_StringBuilderReserve(&out, 128);
   const char* copied = format;  // start of the text not yet copied
   const char* p = format;
   while (*p != 0) {
@@ -122,7 +122,7 @@ char* String_FormatPlaceholders(const char* format, const char* const* texts, in
     p = brace != nullptr ? brace : p + std::strlen(p);
   }
   bw::StringBuilder_AppendBytes(&out, copied, static_cast<size_t>(p - copied));
-  if (out.text == nullptr) return String_Duplicate("");
+  if (out.text == nullptr) return bw::Value_StringDuplicate("");
   return out.text;
 }
 
@@ -157,7 +157,7 @@ void bw::F_string(RValue& result, CInstance*, CInstance*, int argc, RValue* args
     }
     char* cursor = g_scratch;
     *cursor = 0;
-    RValue_AppendText(&cursor, &g_scratch, &g_scratchCapacity, first);
+    Value_AppendText(&cursor, &g_scratch, &g_scratchCapacity, first);
     Builtins_SetStringResult(result, g_scratch, static_cast<size_t>(cursor - g_scratch));
     return;
   }
@@ -168,11 +168,11 @@ void string_ext(RValue& result, CInstance*, CInstance*, int argc, RValue* args) 
   using bw::RenderedTexts;
   using bw::SetResultText;
   if (argc < 1 || args[0].Kind() != KIND_STRING) {
-    Runtime_ReportError("string_ext :: argument 0 is not a string");
+    bw::Value_RuntimeReportError("string_ext :: argument 0 is not a string");
     return;
   }
   if (argc < 2 || args[1].Kind() != KIND_ARRAY) {
-    Runtime_ReportError("string_ext :: argument 1 is not an array");
+    bw::Value_RuntimeReportError("string_ext :: argument 1 is not an array");
     return;
   }
   RenderedTexts texts;
@@ -184,7 +184,7 @@ void string_ext(RValue& result, CInstance*, CInstance*, int argc, RValue* args) 
     try {
       texts.Add(&element);
     } catch (...) {
-      RValue_ReleaseIfRefNoThrow(&element);
+      bw::Value_ReleaseIfRefNoThrow(&element);
       throw;
     }
     RValue_ReleaseIfRef(&element);

@@ -106,7 +106,7 @@ TEST_F(StringConversion, AnArrayHoldingItselfPrintsTheWarning) {
   std::vector<RValue> args(1);
   RValue_CopyInit(&args[0], &a);
   EXPECT_TRUE(Gives(CallByName("string", std::move(args)), "[ 1,\"Warning: recursive array found\" ]"));
-  RValue_Release(&a.arr->elements[1]);
+  Value_Release(&a.arr->elements[1]);
   InitUndefined(&a.arr->elements[1]);
   RValue_ReleaseIfRef(&a);
 }
@@ -196,17 +196,17 @@ TEST_F(StringConversion, StringFormat) {
 
 // A native routine answering the text "made by toString".
 void AnswerToString(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  RValue_InitString(&result, "made by toString");
+  Value_InitString(&result, "made by toString");
 }
 
 TEST_F(StringConversion, StructsRenderThroughTheirOwnToString) {
   RValue s;
   s.flags = 0;
-  RValue_InitNewObject(&s);
+  Value_InitNewObject(&s);
   RValue method;
   method.flags = 0;
   method.kind = KIND_OBJECT;
-  method.obj = FunctionObject_CreateNative(AnswerToString, 0, false);
+  method.obj = Value_FunctionObjectCreateNative(AnswerToString, 0, false);
   VxObjectBase::SetValue(s.obj, "toString", &method, 7);
   std::vector<RValue> args(1);
   RValue_CopyInit(&args[0], &s);

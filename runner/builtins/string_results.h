@@ -15,7 +15,7 @@ namespace bw {
 
 inline void StringBuilder_AppendBytes(StringBuilder* sb, const char* bytes, size_t n) {
   if (n == 0) return;
-  char* at = StringBuilder_Reserve(sb, static_cast<int32_t>(n));
+  char* at = Value_StringBuilderReserve(sb, static_cast<int32_t>(n));
   if (at == nullptr) return;
   std::memcpy(at, bytes, n);
   sb->length += static_cast<int32_t>(n);
@@ -37,12 +37,12 @@ struct ScopedBuilder {
   ScopedBuilder() = default;
   ScopedBuilder(const ScopedBuilder&) = delete;
   ScopedBuilder& operator=(const ScopedBuilder&) = delete;
-  ~ScopedBuilder() { StringBuilder_Free(&sb); }
+  ~ScopedBuilder() { Value_StringBuilderFree(&sb); }
   void Append(const char* bytes, size_t n) { StringBuilder_AppendBytes(&sb, bytes, n); }
   void Append(const char* text) { StringBuilder_AppendBytes(&sb, text, std::strlen(text)); }
   // Hands the text over (an empty text when nothing was appended); the builder is left empty.
   char* Release(int32_t* length) {
-    char* text = sb.text != nullptr ? sb.text : String_Duplicate("");
+    char* text = sb.text != nullptr ? sb.text : Value_StringDuplicate("");
     *length = sb.length;
     sb = StringBuilder{nullptr, 0, 0};
     return text;

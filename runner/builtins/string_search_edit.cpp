@@ -57,13 +57,13 @@ char* String_ReplaceOccurrences(const char* text, const char* sub, const char* r
   const size_t subLength = std::strlen(sub);
   bw::ScopedBuilder out;
   if (subLength == 0) {
-    char* copy = String_Duplicate(text);
+    char* copy = bw::Value_StringDuplicate(text);
     if (length != nullptr) *length = static_cast<int32_t>(textLength);
     return copy;
   }
   const size_t replacementLength = std::strlen(replacement);
   // Room for a result of the text's own size from the start: most replacements keep it close.
-  StringBuilder_Reserve(&out.sb, static_cast<int32_t>(textLength));
+  bw::Value_StringBuilderReserve(&out.sb, static_cast<int32_t>(textLength));
   const char* end = text + textLength;
   const char* copied = text;
   const char first = sub[0];
@@ -90,11 +90,11 @@ char* String_ReplaceOccurrences(const char* text, const char* sub, const char* r
 }
 
 void string_length(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::Result_SetReal(result, bw::Base_Utf8Length(Arg_GetString(args, 0)));
+  bw::Result_SetReal(result, bw::Base_Utf8Length(bw::Value_ArgGetString(args, 0)));
 }
 
 void string_byte_length(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::Result_SetReal(result, static_cast<double>(std::strlen(Arg_GetString(args, 0))));
+  bw::Result_SetReal(result, static_cast<double>(std::strlen(bw::Value_ArgGetString(args, 0))));
 }
 
 double Direct_string_byte_at(const char* text, int32_t position) {
@@ -107,22 +107,22 @@ double Direct_string_byte_at(const char* text, int32_t position) {
 }
 
 void string_byte_at(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* text = Arg_GetString(args, 0);
+  const char* text = bw::Value_ArgGetString(args, 0);
   const int32_t position = Arg_GetInt32(args, 1);
   bw::Result_SetReal(result, Direct_string_byte_at(text, position));
 }
 
 void string_set_byte_at(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* text = Arg_GetString(args, 0);
+  const char* text = bw::Value_ArgGetString(args, 0);
   const int64_t i = int64_t{Arg_GetInt32(args, 1)} - 1;
   const int32_t byte = Arg_GetInt32(args, 2);
   const int64_t length = static_cast<int64_t>(std::strlen(text));
   if (i < 0 || i >= length) {
-    Runtime_ReportError("string_set_byte_at : index beyond end of string");
+    bw::Value_RuntimeReportError("string_set_byte_at : index beyond end of string");
     bw::Builtins_SetStringResult(result, text, static_cast<size_t>(length));
     return;
   }
-  char* copy = String_Duplicate(text);
+  char* copy = bw::Value_StringDuplicate(text);
   if (copy == nullptr) return;
   copy[i] = static_cast<char>(byte & 0xff);
   // A zero byte ends the text there.
@@ -130,7 +130,7 @@ void string_set_byte_at(RValue& result, CInstance*, CInstance*, int, RValue* arg
 }
 
 void string_char_at(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* text = Arg_GetString(args, 0);
+  const char* text = bw::Value_ArgGetString(args, 0);
   const int64_t position = Arg_GetInt32(args, 1);
   bool reachedEnd = false;
   const char* p = bw::Utf8_Walk(text, std::max<int64_t>(position - 1, 0), &reachedEnd);
@@ -142,7 +142,7 @@ void string_char_at(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void string_ord_at(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* text = Arg_GetString(args, 0);
+  const char* text = bw::Value_ArgGetString(args, 0);
   const int64_t position = Arg_GetInt32(args, 1);
   bool reachedEnd = false;
   const char* p = bw::Utf8_Walk(text, std::max<int64_t>(position - 1, 0), &reachedEnd);
@@ -154,7 +154,7 @@ void string_ord_at(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void string_copy(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* text = Arg_GetString(args, 0);
+  const char* text = bw::Value_ArgGetString(args, 0);
   const int64_t position = Arg_GetInt32(args, 1);
   const int64_t count = Arg_GetInt32(args, 2);
   bool reachedEnd = false;
@@ -168,7 +168,7 @@ void string_copy(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void string_delete(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* text = Arg_GetString(args, 0);
+  const char* text = bw::Value_ArgGetString(args, 0);
   const int64_t position = Arg_GetInt32(args, 1);
   const int64_t count = Arg_GetInt32(args, 2);
   const int64_t n = bw::Base_Utf8Length(text);
@@ -196,8 +196,8 @@ void string_delete(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void string_insert(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* sub = Arg_GetString(args, 0);
-  const char* text = Arg_GetString(args, 1);
+  const char* sub = bw::Value_ArgGetString(args, 0);
+  const char* text = bw::Value_ArgGetString(args, 1);
   const int64_t position = Arg_GetInt32(args, 2);
   bool reachedEnd = false;
   const char* at = bw::Utf8_Walk(text, std::max<int64_t>(position - 1, 0), &reachedEnd);
@@ -209,7 +209,7 @@ void string_insert(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void string_repeat(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* text = Arg_GetString(args, 0);
+  const char* text = bw::Value_ArgGetString(args, 0);
   const int64_t count = Arg_GetInt32(args, 1);
   const int64_t length = static_cast<int64_t>(std::strlen(text));
   if (count <= 0 || length == 0) {
@@ -218,7 +218,7 @@ void string_repeat(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   }
   // A string holds at most 2^31 - 1 bytes.
   if (count > static_cast<int64_t>(SHARED_STRING_LENGTH_MASK) / length) {
-    Runtime_ReportError("string_repeat :: result would exceed the longest string");
+    bw::Value_RuntimeReportError("string_repeat :: result would exceed the longest string");
     return;
   }
   const size_t total = static_cast<size_t>(count * length);
@@ -230,8 +230,8 @@ void string_repeat(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void string_count(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* sub = Arg_GetString(args, 0);
-  const char* text = Arg_GetString(args, 1);
+  const char* sub = bw::Value_ArgGetString(args, 0);
+  const char* text = bw::Value_ArgGetString(args, 1);
   const size_t subLength = std::strlen(sub);
   const char* end = text + std::strlen(text);
   int64_t matches = 0;
@@ -242,8 +242,8 @@ void string_count(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 
 void string_pos(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   using bw::FirstMatchFrom;
-  const char* sub = Arg_GetString(args, 0);
-  const char* text = Arg_GetString(args, 1);
+  const char* sub = bw::Value_ArgGetString(args, 0);
+  const char* text = bw::Value_ArgGetString(args, 1);
   const size_t subLength = std::strlen(sub);
   const char* end = text + std::strlen(text);
   bw::Result_SetReal(result, static_cast<double>(FirstMatchFrom(text, end, 1, sub, subLength)));
@@ -251,8 +251,8 @@ void string_pos(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 
 void string_pos_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   using bw::FirstMatchFrom;
-  const char* sub = Arg_GetString(args, 0);
-  const char* text = Arg_GetString(args, 1);
+  const char* sub = bw::Value_ArgGetString(args, 0);
+  const char* text = bw::Value_ArgGetString(args, 1);
   const int64_t start = Arg_GetInt32(args, 2);
   const size_t subLength = std::strlen(sub);
   const size_t textLength = std::strlen(text);
@@ -269,8 +269,8 @@ void string_pos_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 void string_last_pos(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   using bw::LastMatchFrom;
   using bw::StepBack;
-  const char* sub = Arg_GetString(args, 0);
-  const char* text = Arg_GetString(args, 1);
+  const char* sub = bw::Value_ArgGetString(args, 0);
+  const char* text = bw::Value_ArgGetString(args, 1);
   const size_t subLength = std::strlen(sub);
   const size_t textLength = std::strlen(text);
   if (textLength < subLength || textLength == 0) {
@@ -284,8 +284,8 @@ void string_last_pos(RValue& result, CInstance*, CInstance*, int, RValue* args) 
 
 void string_last_pos_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   using bw::LastMatchFrom;
-  const char* sub = Arg_GetString(args, 0);
-  const char* text = Arg_GetString(args, 1);
+  const char* sub = bw::Value_ArgGetString(args, 0);
+  const char* text = bw::Value_ArgGetString(args, 1);
   const int64_t start = Arg_GetInt32(args, 2);
   const size_t subLength = std::strlen(sub);
   const size_t textLength = std::strlen(text);
@@ -308,9 +308,9 @@ namespace {
 
 // string_replace and string_replace_all: (text, sub, replacement), the first or every occurrence.
 void ReplaceResult(RValue& result, RValue* args, bool all) {
-  const char* text = Arg_GetString(args, 0);
-  const char* sub = Arg_GetString(args, 1);
-  const char* replacement = Arg_GetString(args, 2);
+  const char* text = Value_ArgGetString(args, 0);
+  const char* sub = Value_ArgGetString(args, 1);
+  const char* replacement = Value_ArgGetString(args, 2);
   int32_t length = 0;
   char* replaced = String_ReplaceOccurrences(text, sub, replacement, all, &length);
   bw::AdoptStringResult(result, replaced, static_cast<size_t>(length));
@@ -328,15 +328,15 @@ void string_replace_all(RValue& result, CInstance*, CInstance*, int, RValue* arg
 }
 
 void string_starts_with(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* text = Arg_GetString(args, 0);
-  const char* prefix = Arg_GetString(args, 1);
+  const char* text = bw::Value_ArgGetString(args, 0);
+  const char* prefix = bw::Value_ArgGetString(args, 1);
   const size_t n = std::strlen(prefix);
   bw::Result_SetBool(result, std::strlen(text) >= n && std::memcmp(text, prefix, n) == 0);
 }
 
 void string_ends_with(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* text = Arg_GetString(args, 0);
-  const char* suffix = Arg_GetString(args, 1);
+  const char* text = bw::Value_ArgGetString(args, 0);
+  const char* suffix = bw::Value_ArgGetString(args, 1);
   const size_t n = std::strlen(suffix);
   const size_t length = std::strlen(text);
   bw::Result_SetBool(result, length >= n && std::memcmp(text + length - n, suffix, n) == 0);

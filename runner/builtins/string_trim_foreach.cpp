@@ -42,10 +42,10 @@ enum class TrimEnds { Start, End, Both };
 void Trim(RValue& result, int argc, RValue* args, TrimEnds ends, const char* name,
           const char* countMessage) {
   if (argc != 1 && argc != 2) {
-    Runtime_ReportError("%s", countMessage);
+    Value_RuntimeReportError("%s", countMessage);
     return;
   }
-  const char* text = Arg_GetString(args, 0);
+  const char* text = Value_ArgGetString(args, 0);
   const int32_t length = static_cast<int32_t>(std::strlen(text));
   int32_t start = 0;
   int32_t stop = length;
@@ -64,12 +64,12 @@ void Trim(RValue& result, int argc, RValue* args, TrimEnds ends, const char* nam
       stop = static_cast<int32_t>(lastEnd - text);
     }
   } else {
-    const ScriptArray* strings = Arg_GetArray(args, 1, false);
+    const ScriptArray* strings = Value_ArgGetArray(args, 1, false);
     if (strings == nullptr) return;
     if (ends != TrimEnds::End) start = String_TrimStartByStrings(text, strings);
     if (start >= 0 && ends != TrimEnds::Start) stop = String_TrimEndByStrings(text, length, start, strings);
     if (start < 0 || stop < 0) {
-      Runtime_ReportError("%s :: argument1 should be an array of strings", name);
+      Value_RuntimeReportError("%s :: argument1 should be an array of strings", name);
       return;
     }
   }
@@ -144,8 +144,8 @@ void string_trim_end(RValue& result, CInstance*, CInstance*, int argc, RValue* a
 }
 
 void string_foreach(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
-  const char* text = Arg_GetString(args, 0);
-  const RValue* function = Arg_GetCallable(args, 1, self, other);
+  const char* text = bw::Value_ArgGetString(args, 0);
+  const RValue* function = bw::Value_ArgGetCallable(args, 1, self, other);
   if (function == nullptr) return;
   const int64_t n = bw::Base_Utf8Length(text);
   if (n == 0) return;
@@ -188,10 +188,10 @@ void string_foreach(RValue& result, CInstance* self, CInstance* other, int argc,
     answer.flags = 0;
     bw::InitUndefined(&answer);
     try {
-      Method_InvokeWithOther(self, other, &answer, function, 2, callArgs);
+      bw::Value_MethodInvokeWithOther(self, other, &answer, function, 2, callArgs);
     } catch (...) {
-      RValue_ReleaseIfRefNoThrow(&answer);
-      RValue_ReleaseIfRefNoThrow(&callArgs[0]);
+      bw::Value_ReleaseIfRefNoThrow(&answer);
+      bw::Value_ReleaseIfRefNoThrow(&callArgs[0]);
       throw;
     }
     RValue_ReleaseIfRef(&answer);

@@ -134,10 +134,10 @@ TEST_F(StringTrimForeach, ForeachCallsTheMethodForEachCharacterInOrder) {
       RValue method;
       method.flags = 0;
       if (compiled) {
-        RValue_InitMethod(&method, RecordCompiledCall, nullptr);
+        Value_InitMethod(&method, RecordCompiledCall, nullptr);
       } else {
         method.kind = KIND_OBJECT;
-        method.obj = FunctionObject_CreateNative(RecordCall, 2, false);
+        method.obj = Value_FunctionObjectCreateNative(RecordCall, 2, false);
       }
       std::vector<RValue> args = {Make(V(row.text)), method};
       for (const V& v : row.range) args.push_back(Make(v));

@@ -33,9 +33,9 @@ RValue OfKind(uint32_t kind) {
 RValue NewStruct(const char* prototypeClass) {
   RValue v;
   v.flags = 0;
-  RValue_InitNewObject(&v);
+  Value_InitNewObject(&v);
   if (prototypeClass != nullptr) {
-    VxObjectBase* proto = Prototype_Create();
+    VxObjectBase* proto = Value_PrototypeCreate();
     proto->className = prototypeClass;
     v.obj->prototype = proto;
   }
@@ -46,7 +46,7 @@ RValue MethodValue(BuiltinRoutine routine) {
   RValue v;
   v.flags = 0;
   v.kind = KIND_OBJECT;
-  v.obj = FunctionObject_CreateNative(routine, 0, false);
+  v.obj = Value_FunctionObjectCreateNative(routine, 0, false);
   return v;
 }
 
@@ -167,7 +167,7 @@ TEST(TypeBuiltins, IsInstanceofWalksThePrototypeChain) {
   static_cast<CScriptRef*>(b.obj)->script = &child;
 
   RValue made = NewStruct("bws_Script_B");
-  VxObjectBase* grand = Prototype_Create();
+  VxObjectBase* grand = Value_PrototypeCreate();
   grand->className = "bws_Script_A";
   made.obj->prototype->prototype = grand;
   RValue own = NewStruct(nullptr);

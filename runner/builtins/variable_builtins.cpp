@@ -51,8 +51,8 @@ bool IsLastingName(const RValue& arg) {
 
 // The id a name writes: a built-in variable's index, else the name's id, made when new.
 int32_t WriteId(const char* name) {
-  const int32_t builtin = BuiltinVariable_Find(name);
-  return builtin >= 0 ? builtin : Variable_GetOrAddId(name);
+  const int32_t builtin = Value_BuiltinVariableFind(name);
+  return builtin >= 0 ? builtin : Value_VariableGetOrAddId(name);
 }
 
 // The same for the name argument `arg` whose text is `name`. A name that reads an id writes that
@@ -96,7 +96,7 @@ void NamesOf(RValue& result, VxObjectBase* object) {
   RValue_ReleaseIfRef(&result);
   result.flags = 0;
   result.kind = KIND_ARRAY;
-  result.arr = ScriptArray_Create();
+  result.arr = Value_ScriptArrayCreate();
   const PropertyMap* map = object != nullptr ? object->map : nullptr;
   if (map == nullptr) return;
   ScriptArray* array = result.arr;
@@ -105,14 +105,14 @@ void NamesOf(RValue& result, VxObjectBase* object) {
   for (int32_t i = 0; i < map->capacity && written < map->count; ++i) {
     const PropertyMapEntry& e = map->entries[i];
     if (e.hash == 0) continue;
-    const char* name = Variable_GetName(e.key);
+    const char* name = Value_VariableGetName(e.key);
     if (name[0] == '<' && name[1] == 'u') continue;  // "<unknown variable>"
     // The name's kept record: a walk over many structs of the same members makes no record.
     RValue& element = array->elements[written++];
     if (SharedString* record = Value_VariableNameRecord(e.key)) {
-      RValue_AssignSharedString(&element, record);
+      Value_AssignSharedString(&element, record);
     } else {
-      RValue_InitString(&element, name);
+      Value_InitString(&element, name);
     }
   }
   Value_ScriptArrayResize(array, written);
@@ -135,15 +135,15 @@ void RemoveByName(VxObjectBase* object, const char* name) {
   const int32_t id = ReadId(name);
   if (id < 0) return;
   // A struct member named like a built-in variable lives under the name's own id.
-  if (!RemoveId(object, id)) RemoveId(object, Variable_FindId(name));
+  if (!RemoveId(object, id)) RemoveId(object, Value_VariableFindId(name));
 }
 
 // The name checks of the setters; false for an internal name.
 void CheckSetName(const char* name, const char* emptyMessage) {
   if (name[0] == '@' && name[1] == '@') {
-    Runtime_ReportError("illegal to use internal names (names that start with @@)");
+    Value_RuntimeReportError("illegal to use internal names (names that start with @@)");
   } else if (name[0] == '\0') {
-    Runtime_ReportError("%s", emptyMessage);
+    Value_RuntimeReportError("%s", emptyMessage);
   }
 }
 
@@ -151,12 +151,12 @@ void CheckSetName(const char* name, const char* emptyMessage) {
 void SetByName(VxObjectBase* object, const char* name, RValue* value, const RValue* nameArg = nullptr) {
   CheckSetName(name, "variable_struct_set: illegal to use empty names");
   if (object == nullptr) return;
-  Variable_SetOnObject(object, nameArg != nullptr ? WriteIdOf(*nameArg, name) : WriteId(name), ARRAY_INDEX_NONE, value);
+  Value_VariableSetOnObject(object, nameArg != nullptr ? WriteIdOf(*nameArg, name) : WriteId(name), ARRAY_INDEX_NONE, value);
 }
 
 // The set with a result of variable_struct_set_pre (valueFirst) and variable_struct_set_post.
 void SetWithResult(RValue& result, CInstance* self, CInstance* other, RValue* args, bool valueFirst) {
-  const char* name = Arg_GetString(args, 1);
+  const char* name = Value_ArgGetString(args, 1);
   if (name == nullptr) return;
   CheckSetName(name, valueFirst ? "illegal to use empty names"
                                 : "variable_struct_set: illegal to use empty names");
@@ -170,23 +170,23 @@ void SetWithResult(RValue& result, CInstance* self, CInstance* other, RValue* ar
     RValue* slot = object->GetOwnSlot(id);
     RValue_ReleaseIfRef(&result);
     if (valueFirst) {
-      RValue_AssignOrSetProperty(slot, value, object, ARRAY_INDEX_NONE);
+      Value_AssignOrSetProperty(slot, value, object, ARRAY_INDEX_NONE);
       RValue_CopyInit(&result, value);
     } else {
       RValue_CopyInit(&result, slot);
       if (result.Kind() == KIND_UNSET) InitUndefined(&result);
-      RValue_AssignOrSetProperty(slot, value, object, ARRAY_INDEX_NONE);
+      Value_AssignOrSetProperty(slot, value, object, ARRAY_INDEX_NONE);
     }
     GCRoots_PopOne();
     return;
   }
   if (valueFirst) {
-    Variable_SetOnObject(object, id, ARRAY_INDEX_NONE, value);
+    Value_VariableSetOnObject(object, id, ARRAY_INDEX_NONE, value);
     RValue_ReleaseIfRef(&result);
     RValue_CopyInit(&result, value);
   } else {
     ReadInto(result, object, id);
-    Variable_SetOnObject(object, id, ARRAY_INDEX_NONE, value);
+    Value_VariableSetOnObject(object, id, ARRAY_INDEX_NONE, value);
   }
 }
 
@@ -233,7 +233,7 @@ bool AnySelectedHas(int32_t target, CInstance* self, CInstance* other, int32_t i
 using bw::InitUndefined;
 
 void variable_global_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t id = bw::ReadId(Arg_GetString(args, 0));
+  const int32_t id = bw::ReadId(bw::Value_ArgGetString(args, 0));
   bool exists = false;
   if (id >= 0 && bw::GlobalObject() != nullptr) {
     RValue out;
@@ -247,40 +247,40 @@ void variable_global_exists(RValue& result, CInstance*, CInstance*, int, RValue*
 }
 
 void variable_global_get(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* name = Arg_GetString(args, 0);
+  const char* name = bw::Value_ArgGetString(args, 0);
   if (name == nullptr) return;
-  const int32_t builtin = BuiltinVariable_Find(name);
+  const int32_t builtin = bw::Value_BuiltinVariableFind(name);
   if (builtin >= 0) {
     // Instance built-ins have no global value.
     if (builtin < InstanceBuiltinCount) return;
-    BuiltinVariable_Get(nullptr, builtin, ARRAY_INDEX_NONE, &result);
+    bw::Value_BuiltinVariableGet(nullptr, builtin, ARRAY_INDEX_NONE, &result);
     if (result.Kind() == KIND_UNSET) InitUndefined(&result);
     return;
   }
-  const int32_t id = Variable_FindId(name);
+  const int32_t id = bw::Value_VariableFindId(name);
   if (id < 0 || bw::GlobalObject() == nullptr) return;
   bw::ReadInto(result, bw::GlobalObject(), id);
 }
 
 void variable_global_set(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const char* name = Arg_GetString(args, 0);
+  const char* name = bw::Value_ArgGetString(args, 0);
   if (name == nullptr) return;
-  const int32_t builtin = BuiltinVariable_Find(name);
+  const int32_t builtin = bw::Value_BuiltinVariableFind(name);
   if (builtin >= 0) {
     if (builtin < InstanceBuiltinCount) return;
     const BuiltinVariableEntry& e = BuiltinVariableTable[builtin];
     if (e.settable) {
       e.setter(nullptr, ARRAY_INDEX_NONE, &args[1]);
     } else {
-      Runtime_ReportError("unable to set built in variable %s\n", e.name);
+      bw::Value_RuntimeReportError("unable to set built in variable %s\n", e.name);
     }
     return;
   }
-  GlobalVariable_Set(Variable_GetOrAddId(name), ARRAY_INDEX_NONE, &args[1]);
+  bw::Value_GlobalVariableSet(bw::Value_VariableGetOrAddId(name), ARRAY_INDEX_NONE, &args[1]);
 }
 
 void variable_instance_exists(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
-  const char* name = Arg_GetString(args, 1);
+  const char* name = bw::Value_ArgGetString(args, 1);
   const int32_t id = bw::ReadIdOf(args[1], name);
   if (bw::IsObjectValue(args[0])) {
     bw::VariableSetBool(result, bw::HasVariableId(args[0].obj, id));
@@ -299,7 +299,7 @@ void struct_exists_from_hash(RValue& result, CInstance* self, CInstance* other, 
 }
 
 void variable_instance_get(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
-  const char* name = Arg_GetString(args, 1);
+  const char* name = bw::Value_ArgGetString(args, 1);
   VxObjectBase* object = bw::FirstTarget(args[0], self, other);
   const int32_t id = bw::ReadIdOf(args[1], name);
   if (object == nullptr || id < 0) return;
@@ -339,7 +339,7 @@ void struct_get_from_hash(RValue& result, CInstance* self, CInstance* other, int
 }
 
 void variable_instance_set(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
-  const char* name = Arg_GetString(args, 1);
+  const char* name = bw::Value_ArgGetString(args, 1);
   if (name == nullptr) return;
   bw::SetByName(bw::FirstTarget(args[0], self, other), name, &args[2], &args[1]);
 }
@@ -354,7 +354,7 @@ void struct_set_from_hash(RValue&, CInstance* self, CInstance* other, int, RValu
   const int32_t id = Arg_GetInt32(args, 1);
   VxObjectBase* object = bw::FirstTarget(args[0], self, other);
   if (object == nullptr || id < 0) return;
-  Variable_SetOnObject(object, id, ARRAY_INDEX_NONE, &args[2]);
+  bw::Value_VariableSetOnObject(object, id, ARRAY_INDEX_NONE, &args[2]);
 }
 
 void variable_struct_set_pre(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
@@ -377,7 +377,7 @@ void variable_instance_names_count(RValue& result, CInstance* self, CInstance* o
 }
 
 void variable_struct_remove(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
-  bw::RemoveByName(bw::FirstTarget(args[0], self, other), Arg_GetString(args, 1));
+  bw::RemoveByName(bw::FirstTarget(args[0], self, other), bw::Value_ArgGetString(args, 1));
 }
 
 void Direct_variable_struct_remove(CInstance* self, CInstance* other, const RValue* target,
@@ -392,17 +392,17 @@ void struct_remove_from_hash(RValue&, CInstance* self, CInstance* other, int, RV
 }
 
 void variable_get_hash(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* name = Arg_GetString(args, 0);
+  const char* name = bw::Value_ArgGetString(args, 0);
   if (name == nullptr) return;
-  RValue_InitReal(&result, std::strcmp(name, "@@Dispose@@") == 0 ? -1 : Variable_GetOrAddId(name));
+  RValue_InitReal(&result, std::strcmp(name, "@@Dispose@@") == 0 ? -1 : bw::Value_VariableGetOrAddId(name));
 }
 
 void struct_foreach(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
   if (!bw::IsObjectValue(args[0]) || args[0].obj == nullptr) {
-    Runtime_ReportError("struct_foreach :: argument 0 should be of type struct");
+    bw::Value_RuntimeReportError("struct_foreach :: argument 0 should be of type struct");
     return;
   }
-  RValue* function = Arg_GetCallable(args, 1, self, other);
+  RValue* function = bw::Value_ArgGetCallable(args, 1, self, other);
   if (function == nullptr) return;
   VxObjectBase* object = args[0].obj;
   GCRoots_Push(object);
@@ -424,9 +424,9 @@ void struct_foreach(RValue&, CInstance* self, CInstance* other, int, RValue* arg
       x.flags = 0;
       InitUndefined(&x);
     }
-    RValue_InitString(&held.v[0], Variable_GetName(e.key));
+    bw::Value_InitString(&held.v[0], bw::Value_VariableGetName(e.key));
     RValue_CopyInit(&held.v[1], e.slot);
-    Method_InvokeWithOther(self, other, &held.v[2], function, 2, held.v);
+    bw::Value_MethodInvokeWithOther(self, other, &held.v[2], function, 2, held.v);
   }
 }
 
@@ -437,7 +437,7 @@ void static_get(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     statics = v.obj->objectKind == OBJECT_KIND_METHOD ? static_cast<CScriptRef*>(v.obj)->statics
                                                        : v.obj->prototype;
   } else if (!bw::IsObjectValue(v)) {
-    statics = Script_GetStatics(Arg_GetInt32(args, 0));
+    statics = bw::Value_ScriptGetStatics(Arg_GetInt32(args, 0));
   }
   if (statics == nullptr) return;
   RValue_ReleaseIfRef(&result);
@@ -447,12 +447,12 @@ void static_get(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void static_set(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  VxObjectBase* target = Arg_GetStruct(args, 0);
-  VxObjectBase* statics = Arg_GetStruct(args, 1);
+  VxObjectBase* target = bw::Value_ArgGetStruct(args, 0);
+  VxObjectBase* statics = bw::Value_ArgGetStruct(args, 1);
   if (target == nullptr) return;
   for (VxObjectBase* p = statics; p != nullptr; p = p->prototype) {
     if (p == target) {
-      Runtime_ReportError("static_set :: infinite loop detected, unable to set");
+      bw::Value_RuntimeReportError("static_set :: infinite loop detected, unable to set");
       return;
     }
   }

@@ -40,7 +40,7 @@ TEST_F(Variables, TwinsByNameAndByHashBehaveIdentically) {
   Set(s.v, "hp", Num(7));
   Set(s.v, "maybe", Undef());
   const double hash = CallNamed("variable_get_hash", {Str("hp")}).real();
-  EXPECT_EQ(hash, Variable_FindId("hp"));
+  EXPECT_EQ(hash, Value_VariableFindId("hp"));
   for (const char* get : {"variable_instance_get", "variable_struct_get", "struct_get"}) {
     EXPECT_EQ(CallNamed(get, {s.Copy(), Str("hp")}).real(), 7) << get;
     EXPECT_EQ(CallNamed(get, {s.Copy(), Str("never")}).value.Kind(), KIND_UNDEFINED) << get;
@@ -73,7 +73,7 @@ TEST_F(Variables, TwinsByNameAndByHashBehaveIdentically) {
   EXPECT_EQ(CallNamed("variable_get_hash", {Str("@@Dispose@@")}).real(), -1);
   // Asking for a new name's hash gives it an id.
   const double fresh = CallNamed("variable_get_hash", {Str("brand_new_name")}).real();
-  EXPECT_EQ(fresh, Variable_FindId("brand_new_name"));
+  EXPECT_EQ(fresh, Value_VariableFindId("brand_new_name"));
 }
 
 TEST_F(Variables, SettersCheckNamesAndReportTheValueBeforeOrAfter) {
@@ -118,10 +118,10 @@ TEST_F(Variables, ListingRemovalAndRemovalFromCollidingEntries) {
   Held s(NewStruct());
   std::vector<std::string> members;
   for (int i = 0; i < 9; ++i) members.push_back("collide_" + std::to_string(i));
-  for (const std::string& m : members) Variable_GetOrAddId(m.c_str());
+  for (const std::string& m : members) Value_VariableGetOrAddId(m.c_str());
   Set(s.v, members[0].c_str(), Num(0));
   Set(s.v, members[8].c_str(), Num(8));
-  ASSERT_EQ(Variable_FindId(members[8].c_str()) - Variable_FindId(members[0].c_str()), 8);
+  ASSERT_EQ(Value_VariableFindId(members[8].c_str()) - Value_VariableFindId(members[0].c_str()), 8);
   CallNamed("variable_struct_remove", {s.Copy(), Str(members[0].c_str())});
   EXPECT_FALSE(CallNamed("struct_exists", {s.Copy(), Str(members[0].c_str())}).value.i64);
   EXPECT_EQ(CallNamed("struct_get", {s.Copy(), Str(members[8].c_str())}).real(), 8);
@@ -130,7 +130,7 @@ TEST_F(Variables, ListingRemovalAndRemovalFromCollidingEntries) {
   Set(s.v, members[0].c_str(), Num(10));
   EXPECT_EQ(CallNamed("struct_get", {s.Copy(), Str(members[0].c_str())}).real(), 10);
   EXPECT_EQ(CallNamed("struct_names_count", {s.Copy()}).real(), 2);
-  CallNamed("struct_remove_from_hash", {s.Copy(), Num(Variable_FindId(members[8].c_str()))});
+  CallNamed("struct_remove_from_hash", {s.Copy(), Num(Value_VariableFindId(members[8].c_str()))});
   CallNamed("struct_remove_from_hash", {s.Copy(), Num(-1)});
   CallNamed("struct_remove", {s.Copy(), Str("never_named_anything")});
   EXPECT_EQ(CallNamed("struct_names_count", {s.Copy()}).real(), 1);
@@ -148,7 +148,7 @@ TEST_F(Variables, GlobalsAndInstancesByTarget) {
   RValue room;
   room.flags = 0;
   InitUndefined(&room);
-  ASSERT_TRUE(BuiltinVariable_Get(nullptr, BuiltinVariable_Find("room"), ARRAY_INDEX_NONE, &room));
+  ASSERT_TRUE(Value_BuiltinVariableGet(nullptr, Value_BuiltinVariableFind("room"), ARRAY_INDEX_NONE, &room));
   CallResult viaName = CallNamed("variable_global_get", {Str("room")});
   EXPECT_EQ(viaName.value.Kind(), room.Kind());
   EXPECT_EQ(viaName.value.i64, room.i64);
@@ -203,7 +203,7 @@ TEST_F(Variables, ForeachVisitsEveryMemberWithNameAndValue) {
   seen.clear();
   RValue visitor;
   visitor.flags = 0;
-  Method_CreateFromRoutine(
+  Value_MethodCreateFromRoutine(
       &visitor,
       [](CInstance*, CInstance*, RValue& result, int argc, RValue** args) -> RValue& {
         if (argc == 2) {
@@ -284,7 +284,7 @@ TEST_F(Variables, ReadsByAConstantNameAnswerAsTheRoutineDoes) {
   RValue list;
   list.flags = 0;
   list.kind = KIND_ARRAY;
-  list.arr = ScriptArray_Create();
+  list.arr = Value_ScriptArrayCreate();
   Set(s.v, "list", list);
   Set(s.v, "x", Num(3));
   Set(s.v, "maybe", Undef());
@@ -310,7 +310,7 @@ TEST_F(Variables, ReadsByAConstantNameAnswerAsTheRoutineDoes) {
           const auto nameArg = [&] {
             RValue v;
             v.flags = 0;
-            if (constant) RValue_InitConstString(&v, name);
+            if (constant) Value_InitConstString(&v, name);
             else v = Str(name);
             return v;
           };

@@ -28,7 +28,7 @@ void weak_ref_alive(RValue& result, CInstance*, CInstance*, int argc, RValue* ar
   using bw::AsWeakRef;
   using bw::TargetAlive;
   if (argc != 1) {
-    Runtime_ReportError("incorrect number of arguments to weak_ref_alive");
+    bw::Value_RuntimeReportError("incorrect number of arguments to weak_ref_alive");
     return;
   }
   const CWeakRef* ref = AsWeakRef(args[0]);
@@ -41,16 +41,16 @@ void weak_ref_any_alive(RValue& result, CInstance*, CInstance*, int argc, RValue
   using bw::AsWeakRef;
   using bw::TargetAlive;
   if (argc < 1 || argc > 3) {
-    Runtime_ReportError("incorrect number of arguments to weak_ref_any_alive");
+    bw::Value_RuntimeReportError("incorrect number of arguments to weak_ref_any_alive");
     return;
   }
   if ((args[0].kind & KIND_MASK) != KIND_ARRAY) {
-    Runtime_ReportError("first argument to weak_ref_any_alive is not an array");
+    bw::Value_RuntimeReportError("first argument to weak_ref_any_alive is not an array");
     return;
   }
   const ScriptArray* array = args[0].arr;
   if (array == nullptr || array->elements == nullptr) {
-    Runtime_ReportError("array passed to weak_ref_any_alive is invalid");
+    bw::Value_RuntimeReportError("array passed to weak_ref_any_alive is invalid");
     return;
   }
   const int64_t length = array->length;

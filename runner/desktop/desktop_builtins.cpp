@@ -30,11 +30,11 @@ void ClipboardHasText(RValue& result, CInstance*, CInstance*, int, RValue*) {
 }
 
 void ClipboardGetText(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  RValue_InitString(&result, Clipboard_GetText().c_str());
+  Value_InitString(&result, Clipboard_GetText().c_str());
 }
 
 void ClipboardSetText(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const char* text = Arg_GetString(args, 0);
+  const char* text = Value_ArgGetString(args, 0);
   Clipboard_SetText(text != nullptr ? text : "");
 }
 
@@ -42,12 +42,12 @@ void ClipboardSetText(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }  // namespace bw
 
 void bw::Desktop_BuiltinsRegisterHandles() {
-  Function_Add("window_handle", bw::WindowHandle, 0);
-  Function_Add("window_device", bw::WindowDevice, 0);
+  Value_FunctionAdd("window_handle", bw::WindowHandle, 0);
+  Value_FunctionAdd("window_device", bw::WindowDevice, 0);
 }
 
 void bw::Desktop_BuiltinsRegisterClipboard() {
-  Function_Add("clipboard_has_text", bw::ClipboardHasText, 0);
-  Function_Add("clipboard_set_text", bw::ClipboardSetText, 1);
-  Function_Add("clipboard_get_text", bw::ClipboardGetText, 0);
+  Value_FunctionAdd("clipboard_has_text", bw::ClipboardHasText, 0);
+  Value_FunctionAdd("clipboard_set_text", bw::ClipboardSetText, 1);
+  Value_FunctionAdd("clipboard_get_text", bw::ClipboardGetText, 0);
 }

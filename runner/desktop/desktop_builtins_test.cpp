@@ -17,11 +17,11 @@ using testing_io::Str;
 
 BuiltinRoutine Routine(const char* name) {
   int id = -1;
-  if (!Function_Find(name, &id)) return nullptr;
+  if (!Value_FunctionFind(name, &id)) return nullptr;
   const char* n = nullptr;
   BuiltinRoutine r = nullptr;
   int argc = 0;
-  Function_GetInfo(id, &n, &r, &argc);
+  Value_FunctionGetInfo(id, &n, &r, &argc);
   return r;
 }
 

@@ -79,7 +79,7 @@ void show_question_async(RValue& result, CInstance*, CInstance*, int, RValue* ar
 }
 
 void show_error(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Runtime_ReportError("%s", Arg_GetString(args, 0));
+  bw::Value_RuntimeReportError("%s", bw::Value_ArgGetString(args, 0));
 }
 
 void show_info(RValue&, CInstance*, CInstance*, int, RValue*) {
@@ -92,7 +92,7 @@ void load_info(RValue& result, CInstance*, CInstance*, int, RValue*) {
 }
 
 void get_integer(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const std::string prompt = Arg_GetString(args, 0);
+  const std::string prompt = bw::Value_ArgGetString(args, 0);
   const std::string defaultText = bw::TextOf(&args[1]);
   std::string text;
   bw::DebuggerServedDuringDialog served(false);
@@ -101,16 +101,16 @@ void get_integer(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void get_string(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const std::string prompt = Arg_GetString(args, 0);
+  const std::string prompt = bw::Value_ArgGetString(args, 0);
   const std::string defaultText = bw::TextOf(&args[1]);
   std::string text;
   bw::DebuggerServedDuringDialog served(false);
   bw::Desktop_InputQueryModal(bw::g_caption.c_str(), prompt.c_str(), defaultText.c_str(), &text);
-  RValue_InitString(&result, text.c_str());
+  bw::Value_InitString(&result, text.c_str());
 }
 
 void get_integer_async(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  RValue_InitReal(&result, bw::Desktop_InputQueryAsync(bw::g_caption.c_str(), Arg_GetString(args, 0),
+  RValue_InitReal(&result, bw::Desktop_InputQueryAsync(bw::g_caption.c_str(), bw::Value_ArgGetString(args, 0),
                                                        bw::TextOf(&args[1]).c_str()));
 }
 
@@ -119,7 +119,7 @@ void get_string_async(RValue& result, CInstance* self, CInstance* other, int arg
 }
 
 void get_login_async(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  RValue_InitReal(&result, bw::Desktop_LoginDialogAsync(Arg_GetString(args, 0), Arg_GetString(args, 1)));
+  RValue_InitReal(&result, bw::Desktop_LoginDialogAsync(bw::Value_ArgGetString(args, 0), bw::Value_ArgGetString(args, 1)));
 }
 
 namespace bw {
@@ -127,12 +127,12 @@ namespace {
 // A chosen file is allowed to the sandbox as that exact path: read for open, write for save.
 void DialogFileName(RValue& result, bool save, RValue* args, bool ext) {
   std::string path;
-  const char* folder = ext ? Arg_GetString(args, 2) : nullptr;
-  const char* title = ext ? Arg_GetString(args, 3) : nullptr;
-  const bool chosen = save ? Desktop_GetSaveFileName(Arg_GetString(args, 0), Arg_GetString(args, 1), folder, title, &path)
-                           : Desktop_GetOpenFileName(Arg_GetString(args, 0), Arg_GetString(args, 1), folder, title, &path);
+  const char* folder = ext ? Value_ArgGetString(args, 2) : nullptr;
+  const char* title = ext ? Value_ArgGetString(args, 3) : nullptr;
+  const bool chosen = save ? Desktop_GetSaveFileName(Value_ArgGetString(args, 0), Value_ArgGetString(args, 1), folder, title, &path)
+                           : Desktop_GetOpenFileName(Value_ArgGetString(args, 0), Value_ArgGetString(args, 1), folder, title, &path);
   if (chosen && !path.empty()) Io_PathListAdd(save ? AllowedWritePaths : AllowedReadPaths, path.c_str(), 0);
-  RValue_InitString(&result, chosen ? path.c_str() : "");
+  Value_InitString(&result, chosen ? path.c_str() : "");
 }
 }  // namespace
 }  // namespace bw
@@ -144,25 +144,25 @@ void get_save_filename_ext(RValue& result, CInstance*, CInstance*, int, RValue* 
 
 void bw::Desktop_DialogMessageBuiltinsRegister() {
   bw::g_caption = bw::g_gameVars.displayName;
-  Function_Add("show_message", show_message, 1);
-  Function_Add("show_question", show_question, 1);
-  Function_Add("show_message_async", show_message_async, 1);
-  Function_Add("show_question_async", show_question_async, 1);
-  Function_Add("show_error", show_error, 2);
-  Function_Add("show_info", show_info, 0);
-  Function_Add("load_info", load_info, 1);
+  Value_FunctionAdd("show_message", show_message, 1);
+  Value_FunctionAdd("show_question", show_question, 1);
+  Value_FunctionAdd("show_message_async", show_message_async, 1);
+  Value_FunctionAdd("show_question_async", show_question_async, 1);
+  Value_FunctionAdd("show_error", show_error, 2);
+  Value_FunctionAdd("show_info", show_info, 0);
+  Value_FunctionAdd("load_info", load_info, 1);
 }
 
 void bw::Desktop_DialogInputBuiltinsRegister() {
-  Function_Add("get_integer", get_integer, 2);
-  Function_Add("get_integer_async", get_integer_async, 2);
-  Function_Add("get_string", get_string, 2);
-  Function_Add("get_string_async", get_string_async, 2);
-  Function_Add("get_login_async", get_login_async, 2);
-  Function_Add("get_open_filename", get_open_filename, 2);
-  Function_Add("get_save_filename", get_save_filename, 2);
-  Function_Add("get_open_filename_ext", get_open_filename_ext, 4);
-  Function_Add("get_save_filename_ext", get_save_filename_ext, 4);
+  Value_FunctionAdd("get_integer", get_integer, 2);
+  Value_FunctionAdd("get_integer_async", get_integer_async, 2);
+  Value_FunctionAdd("get_string", get_string, 2);
+  Value_FunctionAdd("get_string_async", get_string_async, 2);
+  Value_FunctionAdd("get_login_async", get_login_async, 2);
+  Value_FunctionAdd("get_open_filename", get_open_filename, 2);
+  Value_FunctionAdd("get_save_filename", get_save_filename, 2);
+  Value_FunctionAdd("get_open_filename_ext", get_open_filename_ext, 4);
+  Value_FunctionAdd("get_save_filename_ext", get_save_filename_ext, 4);
 }
 
 namespace bw {

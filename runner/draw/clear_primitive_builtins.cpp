@@ -65,7 +65,7 @@ double ReadPixel(const RValue* args) {
 
 void Begin(int32_t kind, const RValue* args, int index) {
   const RValue& arg = args[index];
-  const int64_t value = Arg_GetNumberOrPointer(args, index);
+  const int64_t value = Value_ArgGetNumberOrPointer(args, index);
   if (value >= 0 && value < Graphics_TextureTableCount() &&
       Graphics_TextureEnsureLoaded(static_cast<int32_t>(value), false, false, false, true)) {
     Draw_PrimitiveBegin(kind, static_cast<int32_t>(value), nullptr);
@@ -79,7 +79,7 @@ void Begin(int32_t kind, const RValue* args, int index) {
   // from a script is never an address to read.
   if (arg.Kind() != KIND_PTR || static_cast<uint64_t>(value) <= 0x4000u) {
     Draw_PrimitiveBegin(kind, -1, nullptr);
-    Runtime_ReportError("Illegal texture supplied.");
+    Value_RuntimeReportError("Illegal texture supplied.");
     return;
   }
   Draw_PrimitiveBegin(kind, -1, static_cast<const TexturePageEntry*>(arg.ptr));
@@ -95,14 +95,14 @@ void F_draw_clear_alpha(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }
 void F_draw_clear_depth(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc != 1) {
-    Runtime_ReportError("draw_clear_depth() - should be passed a single parameter");
+    Value_RuntimeReportError("draw_clear_depth() - should be passed a single parameter");
     return;
   }
   Draw_ClearDepth(Arg_GetFloat(args, 0));
 }
 void F_draw_clear_stencil(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc != 1) {
-    Runtime_ReportError("draw_clear_stencil() - should be passed a single parameter");
+    Value_RuntimeReportError("draw_clear_stencil() - should be passed a single parameter");
     return;
   }
   Draw_ClearStencil(Arg_GetInt32(args, 0));
@@ -111,11 +111,11 @@ void F_draw_clear_ext(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   const bool colour = Present(argc, args, 0), alpha = Present(argc, args, 1);
   const bool depth = Present(argc, args, 2), stencil = Present(argc, args, 3);
   if (colour && !alpha) {
-    Runtime_ReportError("draw_clear_ext() - argument alpha must be specified if argument col is not undefined");
+    Value_RuntimeReportError("draw_clear_ext() - argument alpha must be specified if argument col is not undefined");
     return;
   }
   if (alpha && !colour) {
-    Runtime_ReportError("draw_clear_ext() - argument col must be specified if argument alpha is not undefined");
+    Value_RuntimeReportError("draw_clear_ext() - argument col must be specified if argument alpha is not undefined");
     return;
   }
   const uint32_t word =
@@ -158,20 +158,20 @@ void F_draw_primitive_end(RValue&, CInstance*, CInstance*, int, RValue*) { Draw_
 
 void bw::Draw_ClearPrimitiveBuiltinsRegister() {
   using namespace bw;
-  Function_Add("draw_clear_ext", F_draw_clear_ext, -1);
-  Function_Add("draw_clear", F_draw_clear, 1);
-  Function_Add("draw_clear_depth", F_draw_clear_depth, 1);
-  Function_Add("draw_clear_stencil", F_draw_clear_stencil, 1);
-  Function_Add("draw_clear_alpha", F_draw_clear_alpha, 2);
-  Function_Add("draw_getpixel", F_draw_getpixel, 2);
-  Function_Add("draw_getpixel_ext", F_draw_getpixel_ext, 2);
-  Function_Add("draw_primitive_begin", F_draw_primitive_begin, 1);
-  Function_Add("draw_primitive_begin_texture", F_draw_primitive_begin_texture, 2);
-  Function_Add("draw_vertex", F_draw_vertex, 2);
-  Function_Add("draw_vertex_color", F_draw_vertex_colour, 4);
-  Function_Add("draw_vertex_colour", F_draw_vertex_colour, 4);
-  Function_Add("draw_vertex_texture", F_draw_vertex_texture, 4);
-  Function_Add("draw_vertex_texture_color", F_draw_vertex_texture_colour, 6);
-  Function_Add("draw_vertex_texture_colour", F_draw_vertex_texture_colour, 6);
-  Function_Add("draw_primitive_end", F_draw_primitive_end, 0);
+  Value_FunctionAdd("draw_clear_ext", F_draw_clear_ext, -1);
+  Value_FunctionAdd("draw_clear", F_draw_clear, 1);
+  Value_FunctionAdd("draw_clear_depth", F_draw_clear_depth, 1);
+  Value_FunctionAdd("draw_clear_stencil", F_draw_clear_stencil, 1);
+  Value_FunctionAdd("draw_clear_alpha", F_draw_clear_alpha, 2);
+  Value_FunctionAdd("draw_getpixel", F_draw_getpixel, 2);
+  Value_FunctionAdd("draw_getpixel_ext", F_draw_getpixel_ext, 2);
+  Value_FunctionAdd("draw_primitive_begin", F_draw_primitive_begin, 1);
+  Value_FunctionAdd("draw_primitive_begin_texture", F_draw_primitive_begin_texture, 2);
+  Value_FunctionAdd("draw_vertex", F_draw_vertex, 2);
+  Value_FunctionAdd("draw_vertex_color", F_draw_vertex_colour, 4);
+  Value_FunctionAdd("draw_vertex_colour", F_draw_vertex_colour, 4);
+  Value_FunctionAdd("draw_vertex_texture", F_draw_vertex_texture, 4);
+  Value_FunctionAdd("draw_vertex_texture_color", F_draw_vertex_texture_colour, 6);
+  Value_FunctionAdd("draw_vertex_texture_colour", F_draw_vertex_texture_colour, 6);
+  Value_FunctionAdd("draw_primitive_end", F_draw_primitive_end, 0);
 }

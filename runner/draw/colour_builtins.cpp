@@ -49,22 +49,22 @@ void F_merge_colour(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 
 void bw::Draw_ColourBuiltinsRegister() {
   using namespace bw;
-  Function_Add("make_color_rgb", F_make_colour_rgb, 3);
-  Function_Add("make_colour_rgb", F_make_colour_rgb, 3);
-  Function_Add("make_color_hsv", F_make_colour_hsv, 3);
-  Function_Add("make_colour_hsv", F_make_colour_hsv, 3);
-  Function_Add("merge_color", F_merge_colour, 3);
-  Function_Add("merge_colour", F_merge_colour, 3);
-  Function_Add("color_get_red", F_colour_get_red, 1);
-  Function_Add("colour_get_red", F_colour_get_red, 1);
-  Function_Add("color_get_green", F_colour_get_green, 1);
-  Function_Add("colour_get_green", F_colour_get_green, 1);
-  Function_Add("color_get_blue", F_colour_get_blue, 1);
-  Function_Add("colour_get_blue", F_colour_get_blue, 1);
-  Function_Add("color_get_hue", F_colour_get_hue, 1);
-  Function_Add("colour_get_hue", F_colour_get_hue, 1);
-  Function_Add("color_get_saturation", F_colour_get_saturation, 1);
-  Function_Add("colour_get_saturation", F_colour_get_saturation, 1);
-  Function_Add("color_get_value", F_colour_get_value, 1);
-  Function_Add("colour_get_value", F_colour_get_value, 1);
+  Value_FunctionAdd("make_color_rgb", F_make_colour_rgb, 3);
+  Value_FunctionAdd("make_colour_rgb", F_make_colour_rgb, 3);
+  Value_FunctionAdd("make_color_hsv", F_make_colour_hsv, 3);
+  Value_FunctionAdd("make_colour_hsv", F_make_colour_hsv, 3);
+  Value_FunctionAdd("merge_color", F_merge_colour, 3);
+  Value_FunctionAdd("merge_colour", F_merge_colour, 3);
+  Value_FunctionAdd("color_get_red", F_colour_get_red, 1);
+  Value_FunctionAdd("colour_get_red", F_colour_get_red, 1);
+  Value_FunctionAdd("color_get_green", F_colour_get_green, 1);
+  Value_FunctionAdd("colour_get_green", F_colour_get_green, 1);
+  Value_FunctionAdd("color_get_blue", F_colour_get_blue, 1);
+  Value_FunctionAdd("colour_get_blue", F_colour_get_blue, 1);
+  Value_FunctionAdd("color_get_hue", F_colour_get_hue, 1);
+  Value_FunctionAdd("colour_get_hue", F_colour_get_hue, 1);
+  Value_FunctionAdd("color_get_saturation", F_colour_get_saturation, 1);
+  Value_FunctionAdd("colour_get_saturation", F_colour_get_saturation, 1);
+  Value_FunctionAdd("color_get_value", F_colour_get_value, 1);
+  Value_FunctionAdd("colour_get_value", F_colour_get_value, 1);
 }

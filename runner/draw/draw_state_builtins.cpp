@@ -82,24 +82,24 @@ void F_is_mouse_over_debug_overlay(RValue& result, CInstance*, CInstance*, int, 
 
 void bw::Draw_StateBuiltinsRegister() {
   using namespace bw;
-  Function_Add("draw_set_color", F_draw_set_colour, 1);
-  Function_Add("draw_set_colour", F_draw_set_colour, 1);
-  Function_Add("draw_get_color", F_draw_get_colour, 0);
-  Function_Add("draw_get_colour", F_draw_get_colour, 0);
-  Function_Add("draw_set_alpha", F_draw_set_alpha, 1);
-  Function_Add("draw_get_alpha", F_draw_get_alpha, 0);
-  Function_Add("draw_set_circle_precision", F_draw_set_circle_precision, 1);
-  Function_Add("draw_get_circle_precision", F_draw_get_circle_precision, 0);
-  Function_Add("draw_enable_drawevent", F_draw_enable_drawevent, 1);
-  Function_Add("draw_enable_svg_aa", F_draw_enable_svg_aa, 1);
-  Function_Add("draw_set_svg_aa_level", F_draw_set_svg_aa_level, 1);
-  Function_Add("draw_get_svg_aa_level", F_draw_get_svg_aa_level, 0);
-  Function_Add("draw_enable_swf_aa", F_draw_enable_swf_aa, 1);
-  Function_Add("draw_set_swf_aa_level", F_draw_set_swf_aa_level, 1);
-  Function_Add("draw_get_swf_aa_level", F_draw_get_swf_aa_level, 0);
-  Function_Add("draw_enable_skeleton_blendmodes", F_draw_enable_skeleton_blendmodes, 1);
-  Function_Add("draw_get_enable_skeleton_blendmodes", F_draw_get_enable_skeleton_blendmodes, 0);
-  Function_Add("shader_enable_corner_id", F_shader_enable_corner_id, 1);
-  Function_Add("is_keyboard_used_debug_overlay", F_is_keyboard_used_debug_overlay, -1);
-  Function_Add("is_mouse_over_debug_overlay", F_is_mouse_over_debug_overlay, -1);
+  Value_FunctionAdd("draw_set_color", F_draw_set_colour, 1);
+  Value_FunctionAdd("draw_set_colour", F_draw_set_colour, 1);
+  Value_FunctionAdd("draw_get_color", F_draw_get_colour, 0);
+  Value_FunctionAdd("draw_get_colour", F_draw_get_colour, 0);
+  Value_FunctionAdd("draw_set_alpha", F_draw_set_alpha, 1);
+  Value_FunctionAdd("draw_get_alpha", F_draw_get_alpha, 0);
+  Value_FunctionAdd("draw_set_circle_precision", F_draw_set_circle_precision, 1);
+  Value_FunctionAdd("draw_get_circle_precision", F_draw_get_circle_precision, 0);
+  Value_FunctionAdd("draw_enable_drawevent", F_draw_enable_drawevent, 1);
+  Value_FunctionAdd("draw_enable_svg_aa", F_draw_enable_svg_aa, 1);
+  Value_FunctionAdd("draw_set_svg_aa_level", F_draw_set_svg_aa_level, 1);
+  Value_FunctionAdd("draw_get_svg_aa_level", F_draw_get_svg_aa_level, 0);
+  Value_FunctionAdd("draw_enable_swf_aa", F_draw_enable_swf_aa, 1);
+  Value_FunctionAdd("draw_set_swf_aa_level", F_draw_set_swf_aa_level, 1);
+  Value_FunctionAdd("draw_get_swf_aa_level", F_draw_get_swf_aa_level, 0);
+  Value_FunctionAdd("draw_enable_skeleton_blendmodes", F_draw_enable_skeleton_blendmodes, 1);
+  Value_FunctionAdd("draw_get_enable_skeleton_blendmodes", F_draw_get_enable_skeleton_blendmodes, 0);
+  Value_FunctionAdd("shader_enable_corner_id", F_shader_enable_corner_id, 1);
+  Value_FunctionAdd("is_keyboard_used_debug_overlay", F_is_keyboard_used_debug_overlay, -1);
+  Value_FunctionAdd("is_mouse_over_debug_overlay", F_is_mouse_over_debug_overlay, -1);
 }

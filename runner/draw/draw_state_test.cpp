@@ -122,13 +122,13 @@ TEST(DrawBuiltinRegistration, ColourNamesHaveColorTwinsWithTheSameRoutineAndCoun
   };
   for (const Case& c : cases) {
     int a = -1, b = -1;
-    ASSERT_TRUE(Function_Find(c.colour, &a)) << c.colour;
-    ASSERT_TRUE(Function_Find(c.color, &b)) << c.color;
+    ASSERT_TRUE(Value_FunctionFind(c.colour, &a)) << c.colour;
+    ASSERT_TRUE(Value_FunctionFind(c.color, &b)) << c.color;
     BuiltinRoutine ra = nullptr, rb = nullptr;
     int na = -2, nb = -2;
     const char* name = nullptr;
-    Function_GetInfo(a, &name, &ra, &na);
-    Function_GetInfo(b, &name, &rb, &nb);
+    Value_FunctionGetInfo(a, &name, &ra, &na);
+    Value_FunctionGetInfo(b, &name, &rb, &nb);
     EXPECT_EQ(ra, rb) << c.colour;
     EXPECT_EQ(na, c.argc) << c.colour;
     EXPECT_EQ(nb, c.argc) << c.color;

@@ -99,7 +99,7 @@ void EffectsManager::ReleaseTempSurface(int32_t surfaceId) {
       e->inUse = false;
       e->releaseFrame = s.frame;
     } else {
-      Console_DebugPrintf("Temporary effect surface %d released while not in use\n", surfaceId);
+      bw::Value_ConsoleDebugPrintf("Temporary effect surface %d released while not in use\n", surfaceId);
     }
   }
 }

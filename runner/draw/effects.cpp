@@ -34,7 +34,7 @@ void StoreValues(VxObjectBase* host, const char* name, EffectParameterInfo::Type
   RValue v;
   v.flags = 0;
   if (values.size() >= 2) {
-    v.arr = ScriptArray_Create();
+    v.arr = Value_ScriptArrayCreate();
     v.kind = KIND_ARRAY;
     Value_ScriptArrayResize(v.arr, static_cast<int32_t>(values.size()));
     for (size_t i = 0; i < values.size(); ++i) InitElement(&v.arr->elements[i], type, values[i]);
@@ -75,7 +75,7 @@ EffectInstance::EffectInstance(VxObjectBase* hostArg, const EffectDescription* d
 
 bool EffectInstance::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   if (!VxObjectBase::GCMarkTree(bits, bitCount)) return false;
-  if (host != nullptr) GC_MarkObject(host, false, this);
+  if (host != nullptr) bw::Value_GCMarkObject(host, false, this);
   return true;
 }
 
@@ -131,12 +131,12 @@ void bw::Draw_FXGetParameterNames(EffectInstance* instance, RValue* result) {
   VxObjectBase* host = instance->host;
   const EffectDescription* description = instance->description;
   if (host == nullptr || description == nullptr || description->parameters.empty()) return;
-  ScriptArray* array = ScriptArray_Create();
+  ScriptArray* array = bw::Value_ScriptArrayCreate();
   const auto n = static_cast<int32_t>(description->parameters.size());
   bw::Value_ScriptArrayResize(array, n);
   for (int32_t i = 0; i < n; ++i) {
     array->elements[i].flags = 0;
-    RValue_InitString(&array->elements[i], description->parameters[static_cast<size_t>(i)].name.c_str());
+    bw::Value_InitString(&array->elements[i], description->parameters[static_cast<size_t>(i)].name.c_str());
   }
   RValue_ReleaseIfRef(result);
   result->arr = array;
@@ -150,7 +150,7 @@ VxObjectBase* bw::Draw_FXGetParameters(EffectInstance* instance) {
   const EffectDescription* description = instance->description;
   if (host == nullptr || description == nullptr || description->parameters.empty()) return nullptr;
   RValue holder;
-  RValue_InitNewObject(&holder);
+  bw::Value_InitNewObject(&holder);
   VxObjectBase* values = holder.obj;
   values->className = "EffectParameterObject";
   RValue protoHolder;
@@ -161,8 +161,8 @@ VxObjectBase* bw::Draw_FXGetParameters(EffectInstance* instance) {
   proto->className = "[[EffectParameterObject]]";
   RValue toString;
   toString.flags = 0;
-  RValue_InitNewMethod(&toString);
-  static_cast<CScriptRef*>(toString.obj)->builtin = &Struct_ToString;
+  bw::Value_InitNewMethod(&toString);
+  static_cast<CScriptRef*>(toString.obj)->builtin = &bw::Value_StructToString;
   VxObjectBase::SetValue(proto, "toString", &toString, 0);
   proto->prototype = values->prototype;
   GC_WriteBarrier(proto, proto->prototype);

@@ -94,11 +94,11 @@ void DisposeScriptEffect(RValue& result, CInstance* self, CInstance*, int, RValu
 // A struct made by the type's constructor script, with its native dispose member.
 VxObjectBase* ConstructScriptEffect(int32_t scriptId) {
   int newId = -1;
-  if (!Function_Find("@@NewBWSObject@@", &newId)) return nullptr;
+  if (!Value_FunctionFind("@@NewBWSObject@@", &newId)) return nullptr;
   const char* name = nullptr;
   BuiltinRoutine construct = nullptr;
   int argc = 0;
-  Function_GetInfo(newId, &name, &construct, &argc);
+  Value_FunctionGetInfo(newId, &name, &construct, &argc);
   if (construct == nullptr) return nullptr;
   RValue made;
   made.flags = 0;
@@ -114,7 +114,7 @@ VxObjectBase* ConstructScriptEffect(int32_t scriptId) {
   VxObjectBase* host = made.obj;
   RValue dispose;
   dispose.flags = 0;
-  RValue_InitNewMethod(&dispose);
+  Value_InitNewMethod(&dispose);
   static_cast<CScriptRef*>(dispose.obj)->builtin = &DisposeScriptEffect;
   VxObjectBase::SetValue(host, "@@Dispose@@", &dispose, 0);
   return host;
@@ -128,10 +128,10 @@ const EffectDescription* EffectsManager::GetDescription(const char* typeName) {
   if (const EffectDescription* found = bw::Find(typeName)) return found;
   const std::string infoName = std::string(typeName) + "_info";
   VxObjectBase* global = bw::GlobalObject();
-  if (global != nullptr && Variable_FindId(infoName.c_str()) >= 0 &&
+  if (global != nullptr && bw::Value_VariableFindId(infoName.c_str()) >= 0 &&
       VxObjectBase::HasVariable(global, infoName.c_str())) {
-    const std::string text = bw::ValueText(*VxObjectBase::FindSlotByName(global, infoName.c_str()));
-    Console_DebugPrintf("Info string found for filter/effect \"%s\":\n%s\n", typeName, text.c_str());
+    const std::string text = bw::Value_Text(*VxObjectBase::FindSlotByName(global, infoName.c_str()));
+    bw::Value_ConsoleDebugPrintf("Info string found for filter/effect \"%s\":\n%s\n", typeName, text.c_str());
     EffectDescription parsed;
     bw::Draw_EffectDescriptionParseInfo(&parsed, text.c_str(), typeName);
     return bw::EffectsManagerAdd(typeName, std::move(parsed));
@@ -169,7 +169,7 @@ EffectInstance* EffectsManager::CreateInstance(const char* typeName) {
   const EffectDescription* description = GetDescription(typeName);
   VxObjectBase* host = nullptr;
   if (description->kind == EffectDescription::kEffect) {
-    const int32_t script = Script_FindByName(description->targetName.c_str());
+    const int32_t script = bw::Value_ScriptFindByName(description->targetName.c_str());
     if (script < 0) return nullptr;
     host = bw::ConstructScriptEffect(script);
   } else if (description->kind == EffectDescription::kFilter) {
@@ -221,11 +221,11 @@ void EffectsManager::SetupLayerEffect(CRoom* room, RoomLayer* layer) {
 void EffectsManager::Init(const std::vector<CRoom*>& rooms) {
   bw::Registry& s = bw::EffectsManagerState();
   if (s.initialised) return;
-  if (s.constructorSelf != nullptr) GlobalObjectContainer_Remove(bw::AsObject(s.constructorSelf));
+  if (s.constructorSelf != nullptr) bw::Value_GlobalObjectContainerRemove(bw::AsObject(s.constructorSelf));
   // The scratch instance the instances make (as for extension calls); none while they are absent.
   const bw::RuntimeHooks& hooks = bw::Value_RuntimeHooks();
   s.constructorSelf = hooks.scratchInstance != nullptr ? hooks.scratchInstance() : nullptr;
-  if (s.constructorSelf != nullptr) GlobalObjectContainer_Add(bw::AsObject(s.constructorSelf));
+  if (s.constructorSelf != nullptr) bw::Value_GlobalObjectContainerAdd(bw::AsObject(s.constructorSelf));
   for (CRoom* room : rooms) {
     if (room == nullptr) continue;
     for (RoomLayer* layer = room->firstLayer; layer != nullptr; layer = layer->next) {
@@ -251,7 +251,7 @@ void EffectsManager::Clear(const std::vector<CRoom*>& rooms) {
   };
   for (CRoom* room : rooms) clearRoom(room);
   if (s.constructorSelf != nullptr) {
-    GlobalObjectContainer_Remove(bw::AsObject(s.constructorSelf));
+    bw::Value_GlobalObjectContainerRemove(bw::AsObject(s.constructorSelf));
     s.constructorSelf = nullptr;
   }
   bw::Draw_EffectTempSurfacesFreeAll();

@@ -95,7 +95,7 @@ class Effects : public code_test::CodeTest {
     for (const char* name : {"step", "room_start", "room_end"}) {
       RValue method;
       method.flags = 0;
-      RValue_InitNewMethod(&method);
+      Value_InitNewMethod(&method);
       static_cast<CScriptRef*>(method.obj)->builtin = &Record;
       VxObjectBase::SetValue(host, name, &method, 0);
     }

@@ -29,7 +29,7 @@ FilterHost* Self(CInstance* self) {
                                                                   : nullptr;
 }
 int32_t LayerIdArg(int argc, RValue* args) {
-  return argc > 0 && args != nullptr ? static_cast<int32_t>(RValue_ToReal(&args[0])) : -1;
+  return argc > 0 && args != nullptr ? static_cast<int32_t>(Value_ToReal(&args[0])) : -1;
 }
 
 void Forget(RValue& result, CInstance* self, CInstance*, int, RValue*) {
@@ -64,7 +64,7 @@ void RoomEndMember(RValue& result, CInstance* self, CInstance*, int, RValue*) {
 void AddNativeMember(VxObjectBase* host, const char* name, BuiltinRoutine routine) {
   RValue method;
   method.flags = 0;
-  RValue_InitNewMethod(&method);
+  Value_InitNewMethod(&method);
   static_cast<CScriptRef*>(method.obj)->builtin = routine;
   VxObjectBase::SetValue(host, name, &method, 0);
 }

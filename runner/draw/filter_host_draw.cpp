@@ -55,7 +55,7 @@ bool InDrawEvent() {
 
 bool SingleLayerWanted(VxObjectBase* host) {
   const RValue* flag = Draw_StructGetMemberSlot(host, "bwAffectsSingleLayerOnly", nullptr);
-  return flag != nullptr && RValue_ToBool(flag);
+  return flag != nullptr && Value_ToBool(flag);
 }
 
 void SetMatrices(const Matrix4& world, const Matrix4& view, const Matrix4& projection) {
@@ -84,7 +84,7 @@ double Reciprocal(double v) { return v < 1.0 ? 0.0 : 1.0 / v; }
 void BindSampler(const EffectParameterInfo& p, const RValue* value, int32_t stage,
                  int32_t dimensions, int32_t texelSize) {
   if (stage < 0) return;
-  const int32_t index = static_cast<int32_t>(RValue_ToReal(value));
+  const int32_t index = static_cast<int32_t>(Value_ToReal(value));
   CSprite* sprite = Sprite_Exists(index) ? Sprite_Get(index) : nullptr;
   // Vector (1, 3) and skeleton (2) sprites have no bitmap frame to sample.
   if (sprite == nullptr || sprite->kind == 1 || sprite->kind == 2 || sprite->kind == 3) return;
@@ -118,7 +118,7 @@ void UploadParameters(const FilterHost& host, double seconds) {
         std::vector<float> floats(static_cast<size_t>(n));
         for (int32_t k = 0; k < n; ++k)
           floats[size_t(k)] = static_cast<float>(
-              Draw_EffectTimeModulate(RValue_ToReal(&value->arr->elements[k]), p.period, seconds));
+              Draw_EffectTimeModulate(Value_ToReal(&value->arr->elements[k]), p.period, seconds));
         Graphics::Shader_SetUniformFArray(handle, n, floats.data());
       } else if (p.type == EffectParameterInfo::kInt || p.type == EffectParameterInfo::kBool) {
         std::vector<int32_t> ints(static_cast<size_t>(n));
@@ -128,7 +128,7 @@ void UploadParameters(const FilterHost& host, double seconds) {
       continue;
     }
     if (p.type == EffectParameterInfo::kFloat) {
-      const double v = Draw_EffectTimeModulate(RValue_ToReal(value), p.period, seconds);
+      const double v = Draw_EffectTimeModulate(Value_ToReal(value), p.period, seconds);
       Graphics::Shader_SetUniformF(handle, 1, &v);
     } else if (p.type == EffectParameterInfo::kInt || p.type == EffectParameterInfo::kBool) {
       const double v = RValue_ToInt32(value);

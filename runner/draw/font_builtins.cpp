@@ -15,11 +15,11 @@ namespace {
 enum class Read { kStrict, kUnranged, kSilent };
 
 int32_t FontArg(const RValue* args, int index, Read form) {
-  return Arg_GetHandleInRange(args, index, bw::kHandleFont, Draw_FontCount(), Draw_FontTable(),
-                              form != Read::kStrict, form == Read::kSilent);
+  return Value_ArgGetHandleInRange(args, index, bw::kHandleFont, Draw_FontCount(), Draw_FontTable(),
+                                   form != Read::kStrict, form == Read::kSilent);
 }
 int32_t SpriteArg(const RValue* args, int index) {
-  return Arg_GetHandleInRange(args, index, bw::kHandleSprite, 0, nullptr, true, false);
+  return Value_ArgGetHandleInRange(args, index, bw::kHandleSprite, 0, nullptr, true, false);
 }
 void FontSetReal(RValue& result, double v) {
   RValue_ReleaseIfRef(&result);
@@ -33,18 +33,18 @@ void SetFontRef(RValue& result, int32_t index) {
 void SetText(RValue& result, const char* text) {
   RValue_ReleaseIfRef(&result);
   result.flags = 0;
-  RValue_InitString(&result, text != nullptr ? text : "");
+  Value_InitString(&result, text != nullptr ? text : "");
 }
 // The font and sprite of the replace built-ins; false after reporting the one that is missing.
 bool ReplaceTargets(const RValue* args, int32_t* font, int32_t* sprite) {
   *font = FontArg(args, 0, Read::kUnranged);
   if (!Draw_FontExists(*font)) {
-    Runtime_ReportError("Trying to replace non-existing font.");
+    Value_RuntimeReportError("Trying to replace non-existing font.");
     return false;
   }
   *sprite = SpriteArg(args, 1);
   if (Sprite_Get(*sprite) == nullptr) {
-    Runtime_ReportError("Trying to replace font from non-existing sprite.");
+    Value_RuntimeReportError("Trying to replace font from non-existing sprite.");
     return false;
   }
   return true;
@@ -52,7 +52,7 @@ bool ReplaceTargets(const RValue* args, int32_t* font, int32_t* sprite) {
 }  // namespace
 
 void F_font_add(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* name = Arg_GetString(args, 0);
+  const char* name = Value_ArgGetString(args, 0);
   const float size = Arg_GetFloat(args, 1);
   const bool bold = Arg_GetBool(args, 2);
   const bool italic = Arg_GetBool(args, 3);
@@ -72,7 +72,7 @@ void F_font_add_get_enable_aa(RValue& result, CInstance*, CInstance*, int, RValu
 void F_font_add_sprite(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t sprite = SpriteArg(args, 0);
   if (Sprite_Get(sprite) == nullptr) {
-    Runtime_ReportError("Trying to create font from non-existing sprite.");
+    Value_RuntimeReportError("Trying to create font from non-existing sprite.");
     return;
   }
   const int32_t first = Arg_GetInt32(args, 1);
@@ -84,10 +84,10 @@ void F_font_add_sprite(RValue& result, CInstance*, CInstance*, int, RValue* args
 void F_font_add_sprite_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t sprite = SpriteArg(args, 0);
   if (Sprite_Get(sprite) == nullptr) {
-    Runtime_ReportError("Trying to create font from non-existing sprite.");
+    Value_RuntimeReportError("Trying to create font from non-existing sprite.");
     return;
   }
-  const char* characters = Arg_GetString(args, 1);
+  const char* characters = Value_ArgGetString(args, 1);
   const bool proportional = Arg_GetBool(args, 2);
   const int32_t separation = Arg_GetInt32(args, 3);
   SetFontRef(result, Draw_FontAddSpriteExt(sprite, characters, proportional, separation));
@@ -108,7 +108,7 @@ void F_font_replace_sprite_ext(RValue& result, CInstance*, CInstance*, int, RVal
   FontSetReal(result, 0.0);
   int32_t font, sprite;
   if (!ReplaceTargets(args, &font, &sprite)) return;
-  const char* characters = Arg_GetString(args, 2);
+  const char* characters = Value_ArgGetString(args, 2);
   const bool proportional = Arg_GetBool(args, 3);
   const int32_t separation = Arg_GetInt32(args, 4);
   FontSetReal(result, Draw_FontReplaceSpriteExt(font, sprite, characters, proportional, separation)
@@ -120,7 +120,7 @@ void F_font_delete(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   FontSetReal(result, 0.0);
   const int32_t font = FontArg(args, 0, Read::kUnranged);
   if (!Draw_FontExists(font)) {
-    Runtime_ReportError("Trying to delete non-existing font.");
+    Value_RuntimeReportError("Trying to delete non-existing font.");
     return;
   }
   FontSetReal(result, Draw_FontDelete(font) ? 1.0 : 0.0);

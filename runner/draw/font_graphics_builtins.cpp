@@ -25,14 +25,14 @@ constexpr int32_t kMinSpread = 2, kMaxSpread = 32;
 // The font of a handle argument: outside the table the reader reports; an empty slot gives null
 // for the built-in's own message.
 CFontBw* FontGraphicsFontArg(const RValue* args) {
-  return Draw_FontGet(Arg_GetHandleInRange(args, 0, kHandleFont, Draw_FontCount(), nullptr, false, false));
+  return Draw_FontGet(Value_ArgGetHandleInRange(args, 0, kHandleFont, Draw_FontCount(), nullptr, false, false));
 }
 
 // A new plain struct in v, held as a collector root until PopStruct.
 VxObjectBase* PushStruct(RValue* v) {
   v->flags = 0;
   RValue_InitNewStruct(v);
-  Struct_InitPlain(v->obj);
+  Value_StructInitPlain(v->obj);
   GCRoots_Push(v->obj);
   return v->obj;
 }
@@ -70,7 +70,7 @@ void GlyphStruct(const CFontBw& font, const FontGlyph& g, RValue* out) {
       RValue kerning;
       kerning.flags = 0;
       kerning.kind = KIND_UNDEFINED;
-      ArrayValue_FromReals(kerning, static_cast<int32_t>(pairs.size()), pairs.data());
+      Value_ArrayValueFromReals(kerning, static_cast<int32_t>(pairs.size()), pairs.data());
       TakeMember(s, "kerning", &kerning);
     }
   }
@@ -81,7 +81,7 @@ void GlyphStruct(const CFontBw& font, const FontGlyph& g, RValue* out) {
 void F_font_cache_glyph(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CFontBw* font = FontGraphicsFontArg(args);
   if (font == nullptr) {
-    Runtime_ReportError("trying to get texture from non-existing font");
+    Value_RuntimeReportError("trying to get texture from non-existing font");
     return;
   }
   const FontGlyph* g = font->GetGlyph(static_cast<uint32_t>(Arg_GetInt32(args, 1)), true);
@@ -98,7 +98,7 @@ void F_font_cache_glyph(RValue& result, CInstance*, CInstance*, int, RValue* arg
 void F_font_enable_effects(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   CFontBw* font = Draw_FontGet(Arg_GetInt32(args, 0));
   if (font == nullptr) {
-    Runtime_ReportError("font_enable_effects() - font not found");
+    Value_RuntimeReportError("font_enable_effects() - font not found");
     return;
   }
   font->effects.effectsEnabled = Arg_GetBool(args, 1);
@@ -108,11 +108,11 @@ void F_font_enable_effects(RValue&, CInstance*, CInstance*, int argc, RValue* ar
 void F_font_enable_sdf(RValue&, CInstance*, CInstance*, int, RValue* args) {
   CFontBw* font = FontGraphicsFontArg(args);
   if (font == nullptr) {
-    Runtime_ReportError("font_enable_sdf() - font not found");
+    Value_RuntimeReportError("font_enable_sdf() - font not found");
     return;
   }
   if (!font->HasGlyphCache()) {
-    Runtime_ReportError(
+    Value_RuntimeReportError(
         "font_enable_sdf() - SDF rendering mode can only be dynamically enabled\\disabled for "
         "freetype fonts added using font_add()");
     return;
@@ -123,11 +123,11 @@ void F_font_enable_sdf(RValue&, CInstance*, CInstance*, int, RValue* args) {
 void F_font_sdf_spread(RValue&, CInstance*, CInstance*, int, RValue* args) {
   CFontBw* font = FontGraphicsFontArg(args);
   if (font == nullptr) {
-    Runtime_ReportError("font_sdf_spread() - font not found");
+    Value_RuntimeReportError("font_sdf_spread() - font not found");
     return;
   }
   if (!font->HasGlyphCache()) {
-    Runtime_ReportError(
+    Value_RuntimeReportError(
         "font_sdf_spread() - SDF spread value can only be changed for freetype fonts added using "
         "font_add()");
     return;
@@ -145,7 +145,7 @@ void F_font_sdf_spread(RValue&, CInstance*, CInstance*, int, RValue* args) {
 void F_font_get_sdf_enabled(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const CFontBw* font = FontGraphicsFontArg(args);
   if (font == nullptr) {
-    Runtime_ReportError("font_get_sdf_enabled() - font not found");
+    Value_RuntimeReportError("font_get_sdf_enabled() - font not found");
     return;
   }
   Result_SetReal(result, font->IsSDFEnabled() ? 1.0 : 0.0);
@@ -154,7 +154,7 @@ void F_font_get_sdf_enabled(RValue& result, CInstance*, CInstance*, int, RValue*
 void F_font_get_sdf_spread(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const CFontBw* font = FontGraphicsFontArg(args);
   if (font == nullptr) {
-    Runtime_ReportError("font_get_sdf_spread() - font not found");
+    Value_RuntimeReportError("font_get_sdf_spread() - font not found");
     return;
   }
   Result_SetReal(result, font->GetSDFSpread());
@@ -163,7 +163,7 @@ void F_font_get_sdf_spread(RValue& result, CInstance*, CInstance*, int, RValue* 
 void F_font_get_texture(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const CFontBw* font = FontGraphicsFontArg(args);
   if (font == nullptr) {
-    Runtime_ReportError("trying to get texture from non-existing font");
+    Value_RuntimeReportError("trying to get texture from non-existing font");
     return;
   }
   RValue_ReleaseIfRef(&result);
@@ -178,7 +178,7 @@ void F_font_get_texture(RValue& result, CInstance*, CInstance*, int, RValue* arg
 void F_font_get_uvs(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const CFontBw* font = FontGraphicsFontArg(args);
   if (font == nullptr) {
-    Runtime_ReportError("trying to get texture from non-existing font");
+    Value_RuntimeReportError("trying to get texture from non-existing font");
     return;
   }
   double uvs[4] = {0, 0, 1, 1};
@@ -191,7 +191,7 @@ void F_font_get_uvs(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     uvs[2] = (e->x + e->width) / w;
     uvs[3] = (e->y + e->height) / h;
   }
-  ArrayValue_FromReals(result, 4, uvs);
+  Value_ArrayValueFromReals(result, 4, uvs);
 }
 
 void F_font_get_info(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -233,13 +233,13 @@ void F_font_get_info(RValue& result, CInstance*, CInstance*, int, RValue* args) 
 }  // namespace bw
 
 void bw::Draw_FontGraphicsBuiltinsRegister() {
-  Function_Add("font_cache_glyph", bw::F_font_cache_glyph, 2);
-  Function_Add("font_enable_effects", bw::F_font_enable_effects, 2);
-  Function_Add("font_enable_sdf", bw::F_font_enable_sdf, 2);
-  Function_Add("font_get_uvs", bw::F_font_get_uvs, 2);
-  Function_Add("font_get_info", bw::F_font_get_info, 1);
-  Function_Add("font_get_sdf_enabled", bw::F_font_get_sdf_enabled, 1);
-  Function_Add("font_get_sdf_spread", bw::F_font_get_sdf_spread, 1);
-  Function_Add("font_get_texture", bw::F_font_get_texture, 1);
-  Function_Add("font_sdf_spread", bw::F_font_sdf_spread, 2);
+  Value_FunctionAdd("font_cache_glyph", bw::F_font_cache_glyph, 2);
+  Value_FunctionAdd("font_enable_effects", bw::F_font_enable_effects, 2);
+  Value_FunctionAdd("font_enable_sdf", bw::F_font_enable_sdf, 2);
+  Value_FunctionAdd("font_get_uvs", bw::F_font_get_uvs, 2);
+  Value_FunctionAdd("font_get_info", bw::F_font_get_info, 1);
+  Value_FunctionAdd("font_get_sdf_enabled", bw::F_font_get_sdf_enabled, 1);
+  Value_FunctionAdd("font_get_sdf_spread", bw::F_font_get_sdf_spread, 1);
+  Value_FunctionAdd("font_get_texture", bw::F_font_get_texture, 1);
+  Value_FunctionAdd("font_sdf_spread", bw::F_font_sdf_spread, 2);
 }

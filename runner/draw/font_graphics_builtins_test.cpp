@@ -43,7 +43,7 @@ RValue Bool(bool b) {
 double Member(const RValue& s, const char* name) {
   if (s.Kind() != KIND_OBJECT) return std::nan("");
   const RValue* m = VxObjectBase::FindSlotByName(s.obj, name);
-  return m != nullptr ? RValue_ToReal(m) : std::nan("");
+  return m != nullptr ? Value_ToReal(m) : std::nan("");
 }
 const RValue* MemberValue(const RValue& s, const char* name) {
   return s.Kind() == KIND_OBJECT ? VxObjectBase::FindSlotByName(s.obj, name) : nullptr;
@@ -82,7 +82,7 @@ class FontGraphicsBuiltins : public code_test::CodeTest {
     RValue v;
     v.flags = 0;
     RValue_InitNewStruct(&v);
-    Struct_InitPlain(v.obj);
+    Value_StructInitPlain(v.obj);
     for (const auto& [name, value] : members) v.obj->SetReal(name, value, 0);
     return v;
   }

@@ -173,7 +173,7 @@ void ReadFloat(VxObjectBase* params, const char* name, float* field) {
   if (const RValue* v = FontSdfMember(params, name)) *field = Arg_GetFloat(v, 0);
 }
 void ReadColour(VxObjectBase* params, const char* name, const char* alternative, uint32_t* field) {
-  if (const RValue* v = FontSdfMember(params, name, alternative)) *field = Arg_GetUInt32(v, 0);
+  if (const RValue* v = FontSdfMember(params, name, alternative)) *field = Value_ArgGetUInt32(v, 0);
 }
 void ReadBool(VxObjectBase* params, const char* name, bool* field) {
   if (const RValue* v = FontSdfMember(params, name)) *field = Arg_GetBool(v, 0);
@@ -208,7 +208,7 @@ void CFontBw::GetEffectParams(RValue* out) const {
   out->flags = 0;
   RValue_InitNewStruct(out);
   VxObjectBase* s = out->obj;
-  bw::Struct_InitPlain(s);
+  bw::Value_StructInitPlain(s);
   const FontEffectSettings& e = effects;
   s->SetReal("thickness", e.thickness, 0);
   s->SetReal("coreColour", e.coreColour, 0);

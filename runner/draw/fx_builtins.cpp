@@ -28,11 +28,11 @@ EffectInstance* Effect(const RValue& v) { return static_cast<EffectInstance*>(v.
 EffectInstance* EffectArg(RValue* args, bool countOk, const char* countError,
                           const char* notEffectError) {
   if (!countOk) {
-    Runtime_ReportError("%s", countError);
+    Value_RuntimeReportError("%s", countError);
     return nullptr;
   }
   if (!Draw_FXIsEffectInstance(&args[0])) {
-    Runtime_ReportError("%s", notEffectError);
+    Value_RuntimeReportError("%s", notEffectError);
     return nullptr;
   }
   return Effect(args[0]);
@@ -43,7 +43,7 @@ RoomLayer* LayerArg(RValue* args, CRoom** roomOut) {
   CRoom* room = Base_LayerGetTargetRoom();
   *roomOut = room;
   if (args[0].Kind() == KIND_STRING) return Base_RoomLayersFindLayerByName(room, StringText(&args[0]));
-  const int32_t id = Arg_GetHandleInRange(args, 0, bw::kHandleLayer, INT32_MAX, nullptr, true, false);
+  const int32_t id = Value_ArgGetHandleInRange(args, 0, bw::kHandleLayer, INT32_MAX, nullptr, true, false);
   return Base_RoomLayersFindLayerById(room, id);
 }
 }  // namespace
@@ -51,10 +51,10 @@ RoomLayer* LayerArg(RValue* args, CRoom** roomOut) {
 void F_fx_create(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   FxSetReal(result, -1.0);
   if (argc != 1) {
-    Runtime_ReportError("fx_create() - wrong number of arguments");
+    Value_RuntimeReportError("fx_create() - wrong number of arguments");
     return;
   }
-  EffectInstance* effect = EffectsManager::CreateInstance(Arg_GetString(args, 0));
+  EffectInstance* effect = EffectsManager::CreateInstance(Value_ArgGetString(args, 0));
   if (effect == nullptr) return;
   RValue_ReleaseIfRef(&result);
   result.obj = effect;
@@ -69,7 +69,7 @@ void F_fx_get_name(RValue& result, CInstance*, CInstance*, int argc, RValue* arg
   if (e == nullptr || e->description == nullptr) return;
   RValue_ReleaseIfRef(&result);
   result.flags = 0;
-  RValue_InitString(&result, e->description->name.c_str());
+  Value_InitString(&result, e->description->name.c_str());
 }
 
 void F_fx_get_parameter(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -78,7 +78,7 @@ void F_fx_get_parameter(RValue& result, CInstance*, CInstance*, int argc, RValue
       EffectArg(args, argc == 2, "fx_get_parameter() - wrong number of arguments",
                      "fx_get_parameter() - first parameter should be an FX object");
   if (e == nullptr) return;
-  if (const RValue* value = Draw_FXGetParameter(e, Arg_GetString(args, 1))) RValue_CopyShared(&result, value);
+  if (const RValue* value = Draw_FXGetParameter(e, Value_ArgGetString(args, 1))) Value_CopyShared(&result, value);
 }
 
 void F_fx_get_parameter_names(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -119,7 +119,7 @@ void F_fx_set_parameter(RValue& result, CInstance*, CInstance*, int argc, RValue
       EffectArg(args, argc >= 3, "fx_set_parameter() - wrong number of arguments",
                      "fx_set_parameter() - first parameter should be an FX object");
   if (e == nullptr) return;
-  const char* name = Arg_GetString(args, 1);
+  const char* name = Value_ArgGetString(args, 1);
   if (argc == 3) {
     Draw_FXSetParameter(e, name, &args[2]);
     return;
@@ -127,7 +127,7 @@ void F_fx_set_parameter(RValue& result, CInstance*, CInstance*, int argc, RValue
   // Several values make one array parameter.
   RValue values;
   values.flags = 0;
-  values.arr = ScriptArray_Create();
+  values.arr = Value_ScriptArrayCreate();
   values.kind = KIND_ARRAY;
   Value_ScriptArrayResize(values.arr, argc - 2);
   for (int i = 2; i < argc; ++i) RValue_CopyInit(&values.arr->elements[i - 2], &args[i]);
@@ -142,7 +142,7 @@ void F_fx_set_parameters(RValue& result, CInstance*, CInstance*, int argc, RValu
                      "fx_set_parameters() - first parameter should be an FX object");
   if (e == nullptr) return;
   if (args[1].Kind() != KIND_OBJECT || args[1].obj == nullptr) {
-    Runtime_ReportError("fx_set_parameters() - second parameter should be a parameter struct");
+    Value_RuntimeReportError("fx_set_parameters() - second parameter should be a parameter struct");
     return;
   }
   Draw_FXSetParameters(e, args[1].obj);
@@ -161,11 +161,11 @@ void F_fx_set_single_layer(RValue& result, CInstance*, CInstance*, int argc, RVa
 void F_layer_set_fx(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   FxSetReal(result, -1.0);
   if (argc != 2) {
-    Runtime_ReportError("layer_set_fx() - wrong number of arguments");
+    Value_RuntimeReportError("layer_set_fx() - wrong number of arguments");
     return;
   }
   if (!Draw_FXIsEffectInstance(&args[1])) {
-    Runtime_ReportError("layer_set_fx() - second parameter should be an FX object");
+    Value_RuntimeReportError("layer_set_fx() - second parameter should be an FX object");
     return;
   }
   CRoom* room = nullptr;
@@ -178,19 +178,19 @@ void F_layer_set_fx(RValue& result, CInstance*, CInstance*, int argc, RValue* ar
 void F_layer_get_fx(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   FxSetReal(result, -1.0);
   if (argc != 1) {
-    Runtime_ReportError("layer_get_fx() - wrong number of arguments");
+    Value_RuntimeReportError("layer_get_fx() - wrong number of arguments");
     return;
   }
   CRoom* room = nullptr;
   RoomLayer* layer = LayerArg(args, &room);
   if (layer != nullptr && Draw_FXIsEffectInstance(&layer->effect))
-    RValue_CopyShared(&result, &layer->effect);
+    Value_CopyShared(&result, &layer->effect);
 }
 
 void F_layer_clear_fx(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   FxSetReal(result, -1.0);
   if (argc != 1) {
-    Runtime_ReportError("layer_clear_fx() - wrong number of arguments");
+    Value_RuntimeReportError("layer_clear_fx() - wrong number of arguments");
     return;
   }
   CRoom* room = nullptr;
@@ -206,7 +206,7 @@ void F_layer_clear_fx(RValue& result, CInstance*, CInstance*, int argc, RValue* 
 void F_layer_enable_fx(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   FxSetReal(result, -1.0);
   if (argc != 2) {
-    Runtime_ReportError("layer_enable_fx() - wrong number of arguments");
+    Value_RuntimeReportError("layer_enable_fx() - wrong number of arguments");
     return;
   }
   CRoom* room = nullptr;
@@ -217,7 +217,7 @@ void F_layer_enable_fx(RValue& result, CInstance*, CInstance*, int argc, RValue*
 void F_layer_fx_is_enabled(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   FxSetReal(result, -1.0);
   if (argc != 1) {
-    Runtime_ReportError("layer_fx_is_enabled() - wrong number of arguments");
+    Value_RuntimeReportError("layer_fx_is_enabled() - wrong number of arguments");
     return;
   }
   CRoom* room = nullptr;

@@ -18,7 +18,7 @@ void bw::Draw_FXCallHostMethod(VxObjectBase* host, const char* name, int argc, R
   RValue result;
   result.flags = 0;
   bw::InitUndefined(&result);
-  Method_Invoke(host, &result, &method, argc, args);
+  bw::Value_MethodInvoke(host, &result, &method, argc, args);
   RValue_ReleaseIfRef(&result);
   RValue_ReleaseIfRef(&method);
 }

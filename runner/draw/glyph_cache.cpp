@@ -69,7 +69,7 @@ GlyphCache::GlyphCache(void* face, int32_t side, int32_t glyphCount, int32_t spr
   GPUTexture* t = bw::GlyphCacheTexture(index);
   if (t == nullptr || t->pixelBlock == nullptr) {
     if (index >= 0) bw::Graphics_TextureFree(index);
-    Runtime_ReportError("Couldn't initialise glyph cache due to missing texture");
+    bw::Value_RuntimeReportError("Couldn't initialise glyph cache due to missing texture");
     return;
   }
   textureIndex_ = index;

@@ -30,9 +30,9 @@ class GraphicsRegistration : public CodeTest {
   };
   static bool Find(const char* name, Entry* out) {
     int id = -1;
-    if (!Function_Find(name, &id)) return false;
+    if (!Value_FunctionFind(name, &id)) return false;
     const char* n = nullptr;
-    Function_GetInfo(id, &n, &out->routine, &out->argc);
+    Value_FunctionGetInfo(id, &n, &out->routine, &out->argc);
     out->name = n;
     return true;
   }
@@ -41,7 +41,7 @@ class GraphicsRegistration : public CodeTest {
     for (int i = 0;; ++i) {
       Entry e;
       const char* n = nullptr;
-      Function_GetInfo(i, &n, &e.routine, &e.argc);
+      Value_FunctionGetInfo(i, &n, &e.routine, &e.argc);
       if (n == nullptr) break;
       e.name = n;
       out.push_back(e);
@@ -65,7 +65,7 @@ TEST_F(GraphicsRegistration, SpriteAndTextureFamiliesInTheirOrder) {
   int previousEnd = -1;
   for (const auto& run : runs) {
     int first = -1;
-    ASSERT_TRUE(Function_Find(run[0].first, &first)) << run[0].first;
+    ASSERT_TRUE(Value_FunctionFind(run[0].first, &first)) << run[0].first;
     EXPECT_GT(first, previousEnd) << "families keep the registrar's order";
     for (size_t k = 0; k < run.size(); ++k) {
       const Entry& e = all.at(size_t(first) + k);
@@ -205,7 +205,7 @@ TEST_F(GraphicsRegistration, SmallerCountsStillReadEveryArgument) {
     pointers[i] = &args[i];
   }
   int id = -1;
-  ASSERT_TRUE(Function_Find("draw_roundrect_ext", &id));
+  ASSERT_TRUE(Value_FunctionFind("draw_roundrect_ext", &id));
   RValue result;
   result.flags = 0;
   InitUndefined(&result);

@@ -43,7 +43,7 @@ bool InTable(int32_t i) { return i >= 0 && static_cast<size_t>(i) < Draw_ShaderA
 bool ShaderAt(const RValue* args, int index, ShaderAsset** out) {
   const int32_t i = Arg_GetInt32(args, index);
   if (!InTable(i)) {
-    Runtime_ReportError("Illegal shader handle");
+    Value_RuntimeReportError("Illegal shader handle");
     return false;
   }
   *out = Draw_ShaderGet(i);
@@ -55,7 +55,7 @@ void Select(int32_t i) {
   if (i == -1) {
     Draw_ShaderSetPending(nullptr);
   } else if (!InTable(i)) {
-    Runtime_ReportError("Illegal shader handle");
+    Value_RuntimeReportError("Illegal shader handle");
     return;
   } else {
     Draw_ShaderSetPending(Draw_ShaderGet(i));
@@ -96,7 +96,7 @@ void SetVectorDirect(int argc, RValue** args, bool integer) {
   for (int k = 1; k < argc && n < 4; ++k) {
     const RValue* v = args[k];
     if (integer) values[n++] = RValue_ToInt32(v);
-    else values[n++] = (v->kind & KIND_MASK) == KIND_REAL ? v->real : RValue_ToReal(v);
+    else values[n++] = (v->kind & KIND_MASK) == KIND_REAL ? v->real : Value_ToReal(v);
   }
   UploadVector(handle, values, n, integer);
 }
@@ -105,7 +105,7 @@ void SetVectorDirect(int argc, RValue** args, bool integer) {
 // commit.
 const ScriptArray* ArrayArgument(RValue* args) {
   if (args[1].Kind() != KIND_ARRAY || args[1].arr == nullptr) {
-    Runtime_ReportError("Illegal argument type");
+    Value_RuntimeReportError("Illegal argument type");
     return nullptr;
   }
   CommitIfChanged();
@@ -201,7 +201,7 @@ void F_shader_set(RValue&, CInstance*, CInstance*, int, RValue* args) { Select(A
 void F_shader_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t i = Arg_GetInt32(args, 0);
   if (!InTable(i)) {
-    Runtime_ReportError("Illegal shader index %d", i);
+    Value_RuntimeReportError("Illegal shader index %d", i);
     return;
   }
   if (const ShaderAsset* s = Draw_ShaderGet(i)) Base_ResultSetString(result, s->name.c_str());
@@ -225,14 +225,14 @@ void F_shader_get_uniform(RValue& result, CInstance*, CInstance*, int, RValue* a
   bw::Result_SetReal(result, -1);
   ShaderAsset* s = nullptr;
   if (!ShaderAt(args, 0, &s) || s == nullptr) return;
-  bw::Result_SetReal(result, Graphics::Shader_GetUniformIndex(s, Arg_GetString(args, 1)));
+  bw::Result_SetReal(result, Graphics::Shader_GetUniformIndex(s, Value_ArgGetString(args, 1)));
 }
 
 void F_shader_get_sampler_index(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::Result_SetReal(result, -1);
   ShaderAsset* s = nullptr;
   if (!ShaderAt(args, 0, &s) || s == nullptr) return;
-  bw::Result_SetReal(result, Graphics::Shader_GetSamplerIndex(s, Arg_GetString(args, 1)));
+  bw::Result_SetReal(result, Graphics::Shader_GetSamplerIndex(s, Value_ArgGetString(args, 1)));
 }
 
 void F_shader_set_uniform_i(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
@@ -247,7 +247,7 @@ void F_shader_set_uniform_i_array(RValue&, CInstance*, CInstance*, int, RValue* 
   const ScriptArray* a = ArrayArgument(args);
   if (a == nullptr) return;
   if (a->length <= 0) {
-    Runtime_ReportError("Illegal array count");
+    Value_RuntimeReportError("Illegal array count");
     return;
   }
   std::vector<int32_t> ints(static_cast<size_t>(a->length));
@@ -259,7 +259,7 @@ void F_shader_set_uniform_f_array(RValue&, CInstance*, CInstance*, int, RValue* 
   const ScriptArray* a = ArrayArgument(args);
   if (a == nullptr) return;
   if (a->length <= 0) {
-    Runtime_ReportError("Illegal array count");
+    Value_RuntimeReportError("Illegal array count");
     return;
   }
   // Games set arrays of many lights before every draw: the floats are kept between calls and the
@@ -269,7 +269,7 @@ void F_shader_set_uniform_f_array(RValue&, CInstance*, CInstance*, int, RValue* 
   float* out = floats.data();
   for (int32_t i = 0; i < a->length; ++i) {
     const RValue& e = a->elements[i];
-    out[i] = static_cast<float>((e.kind & KIND_MASK) == KIND_REAL ? e.real : RValue_ToReal(&e));
+    out[i] = static_cast<float>((e.kind & KIND_MASK) == KIND_REAL ? e.real : Value_ToReal(&e));
   }
   // The four after the last are read as zeros by a setter that rounds up to whole vectors.
   std::fill(out + a->length, out + a->length + 4, 0.0f);
@@ -280,17 +280,17 @@ void F_shader_set_uniform_f_buffer(RValue&, CInstance*, CInstance*, int, RValue*
   const int32_t index = Arg_GetInt32(args, 1);
   IBuffer* buffer = Io_BufferGet(index);
   if (buffer == nullptr) {
-    Runtime_ReportError("Illegal Buffer Index %d", index);
+    Value_RuntimeReportError("Illegal Buffer Index %d", index);
     return;
   }
   const int32_t offset = Arg_GetInt32(args, 2);
   if (offset < 0) {
-    Runtime_ReportError("Illegal Buffer Offset %d", offset);
+    Value_RuntimeReportError("Illegal Buffer Offset %d", offset);
     return;
   }
   const int32_t count = Arg_GetInt32(args, 3);
   if (count <= 0 || static_cast<int64_t>(offset) + static_cast<int64_t>(count) * 4 > buffer->m_Size) {
-    Runtime_ReportError("Illegal Buffer Count %d. Trying to read outside of the buffer.", count);
+    Value_RuntimeReportError("Illegal Buffer Count %d. Trying to read outside of the buffer.", count);
     return;
   }
   Graphics::FlushBatch();
@@ -301,7 +301,7 @@ void F_shader_set_uniform_f_buffer(RValue&, CInstance*, CInstance*, int, RValue*
   bw::InitUndefined(&v);
   for (int32_t i = 0; i < count; ++i) {
     buffer->Peek(offset + 4 * i, 8, v);
-    floats[static_cast<size_t>(i)] = static_cast<float>(RValue_ToReal(&v));
+    floats[static_cast<size_t>(i)] = static_cast<float>(Value_ToReal(&v));
     RValue_ReleaseIfRef(&v);
   }
   Graphics::Shader_SetUniformFArray(Arg_GetInt32(args, 0), count, floats.data());
@@ -319,12 +319,12 @@ void F_shader_set_uniform_matrix_array(RValue&, CInstance*, CInstance*, int, RVa
   const ScriptArray* a = ArrayArgument(args);
   if (a == nullptr) return;
   if (a->length < 16) {
-    Runtime_ReportError("Illegal array count");
+    Value_RuntimeReportError("Illegal array count");
     return;
   }
   const int32_t matrices = a->length / 16;
   std::vector<float> floats(static_cast<size_t>(matrices) * 16);
-  for (size_t i = 0; i < floats.size(); ++i) floats[i] = static_cast<float>(RValue_ToReal(&a->elements[i]));
+  for (size_t i = 0; i < floats.size(); ++i) floats[i] = static_cast<float>(Value_ToReal(&a->elements[i]));
   Graphics::Shader_SetUniformMatrix(Arg_GetInt32(args, 0), matrices, floats.data());
 }
 
@@ -378,22 +378,22 @@ void bw::Draw_Direct_shader_set_uniform_f(int argc, RValue** args) { bw::SetVect
 void bw::Draw_Direct_shader_set_uniform_i(int argc, RValue** args) { bw::SetVectorDirect(argc, args, true); }
 
 void bw::Draw_ShaderRegisterBuiltins() {
-  Function_Add("shader_set", bw::F_shader_set, 1);
-  Function_Add("shader_get_name", bw::F_shader_get_name, 1);
-  Function_Add("shader_reset", bw::F_shader_reset, 1);
-  Function_Add("shader_current", bw::F_shader_current, 0);
-  Function_Add("shader_get_uniform", bw::F_shader_get_uniform, 2);
-  Function_Add("shader_get_sampler_index", bw::F_shader_get_sampler_index, 2);
-  Function_Add("shader_set_uniform_i", bw::F_shader_set_uniform_i, -1);
-  Function_Add("shader_set_uniform_i_array", bw::F_shader_set_uniform_i_array, 2);
-  Function_Add("shader_set_uniform_f", bw::F_shader_set_uniform_f, -1);
-  Function_Add("shader_set_uniform_f_array", bw::F_shader_set_uniform_f_array, 2);
-  Function_Add("shader_set_uniform_f_buffer", bw::F_shader_set_uniform_f_buffer, 4);
-  Function_Add("shader_set_uniform_matrix", bw::F_shader_set_uniform_matrix, 1);
-  Function_Add("shader_set_uniform_matrix_array", bw::F_shader_set_uniform_matrix_array, 2);
-  Function_Add("shader_is_compiled", bw::F_shader_is_compiled, 1);
-  Function_Add("shaders_are_supported", bw::F_shaders_are_supported, 0);
-  Function_Add("texture_set_stage", bw::F_texture_set_stage, 2);
-  Function_Add("texture_get_texel_width", bw::F_texture_get_texel_width, 1);
-  Function_Add("texture_get_texel_height", bw::F_texture_get_texel_height, 1);
+  bw::Value_FunctionAdd("shader_set", bw::F_shader_set, 1);
+  bw::Value_FunctionAdd("shader_get_name", bw::F_shader_get_name, 1);
+  bw::Value_FunctionAdd("shader_reset", bw::F_shader_reset, 1);
+  bw::Value_FunctionAdd("shader_current", bw::F_shader_current, 0);
+  bw::Value_FunctionAdd("shader_get_uniform", bw::F_shader_get_uniform, 2);
+  bw::Value_FunctionAdd("shader_get_sampler_index", bw::F_shader_get_sampler_index, 2);
+  bw::Value_FunctionAdd("shader_set_uniform_i", bw::F_shader_set_uniform_i, -1);
+  bw::Value_FunctionAdd("shader_set_uniform_i_array", bw::F_shader_set_uniform_i_array, 2);
+  bw::Value_FunctionAdd("shader_set_uniform_f", bw::F_shader_set_uniform_f, -1);
+  bw::Value_FunctionAdd("shader_set_uniform_f_array", bw::F_shader_set_uniform_f_array, 2);
+  bw::Value_FunctionAdd("shader_set_uniform_f_buffer", bw::F_shader_set_uniform_f_buffer, 4);
+  bw::Value_FunctionAdd("shader_set_uniform_matrix", bw::F_shader_set_uniform_matrix, 1);
+  bw::Value_FunctionAdd("shader_set_uniform_matrix_array", bw::F_shader_set_uniform_matrix_array, 2);
+  bw::Value_FunctionAdd("shader_is_compiled", bw::F_shader_is_compiled, 1);
+  bw::Value_FunctionAdd("shaders_are_supported", bw::F_shaders_are_supported, 0);
+  bw::Value_FunctionAdd("texture_set_stage", bw::F_texture_set_stage, 2);
+  bw::Value_FunctionAdd("texture_get_texel_width", bw::F_texture_get_texel_width, 1);
+  bw::Value_FunctionAdd("texture_get_texel_height", bw::F_texture_get_texel_height, 1);
 }

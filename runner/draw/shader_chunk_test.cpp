@@ -71,7 +71,7 @@ RValue RealArray(const std::vector<double>& values) {
   RValue v;
   v.flags = 0;
   v.kind = KIND_ARRAY;
-  v.arr = ScriptArray_Create();
+  v.arr = Value_ScriptArrayCreate();
   Value_ScriptArrayResize(v.arr, static_cast<int32_t>(values.size()));
   for (size_t i = 0; i < values.size(); ++i) RValue_InitReal(&v.arr->elements[i], values[i]);
   return v;

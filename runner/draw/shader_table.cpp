@@ -22,8 +22,8 @@ void Compile(ShaderAsset& s) {
   s.compileOnFirstUse = false;
   Graphics_ShaderInitBuiltinUniforms(&s);
   if (s.compiledIndex < 0 && s.errorText.empty()) {
-    Console_DebugPrintf("Invalid shader (is it marked as incompatible type for this target?) \"%s\":\n",
-                        s.name.c_str());
+    Value_ConsoleDebugPrintf("Invalid shader (is it marked as incompatible type for this target?) \"%s\":\n",
+                             s.name.c_str());
     s.errorText = "Invalid shader";
   }
 }

@@ -91,7 +91,7 @@ void F_draw_healthbar(RValue&, CInstance*, CInstance*, int, RValue* a) {
 void F_draw_path(RValue&, CInstance*, CInstance*, int, RValue* a) {
   const PathAsset* path = Base_PathAssetGet(Arg_GetInt32(a, 0));
   if (path == nullptr) {
-    Runtime_ReportError("Trying to drawn non-existing path.");
+    Value_RuntimeReportError("Trying to drawn non-existing path.");
     return;
   }
   const bool absolute = B(a, 3);
@@ -104,36 +104,36 @@ void F_draw_path(RValue&, CInstance*, CInstance*, int, RValue* a) {
 
 void bw::Draw_ShapeBuiltinsRegister() {
   using namespace bw;
-  Function_Add("draw_point", F_draw_point, 2);
-  Function_Add("draw_point_color", F_draw_point_colour, 3);
-  Function_Add("draw_point_colour", F_draw_point_colour, 3);
-  Function_Add("draw_line", F_draw_line, 4);
-  Function_Add("draw_line_color", F_draw_line_colour, 6);
-  Function_Add("draw_line_colour", F_draw_line_colour, 6);
-  Function_Add("draw_line_width", F_draw_line_width, 5);
-  Function_Add("draw_line_width_color", F_draw_line_width_colour, 7);
-  Function_Add("draw_line_width_colour", F_draw_line_width_colour, 7);
-  Function_Add("draw_rectangle", F_draw_rectangle, 5);
-  Function_Add("draw_rectangle_color", F_draw_rectangle_colour, 9);
-  Function_Add("draw_rectangle_colour", F_draw_rectangle_colour, 9);
-  Function_Add("draw_roundrect", F_draw_roundrect, 5);
+  Value_FunctionAdd("draw_point", F_draw_point, 2);
+  Value_FunctionAdd("draw_point_color", F_draw_point_colour, 3);
+  Value_FunctionAdd("draw_point_colour", F_draw_point_colour, 3);
+  Value_FunctionAdd("draw_line", F_draw_line, 4);
+  Value_FunctionAdd("draw_line_color", F_draw_line_colour, 6);
+  Value_FunctionAdd("draw_line_colour", F_draw_line_colour, 6);
+  Value_FunctionAdd("draw_line_width", F_draw_line_width, 5);
+  Value_FunctionAdd("draw_line_width_color", F_draw_line_width_colour, 7);
+  Value_FunctionAdd("draw_line_width_colour", F_draw_line_width_colour, 7);
+  Value_FunctionAdd("draw_rectangle", F_draw_rectangle, 5);
+  Value_FunctionAdd("draw_rectangle_color", F_draw_rectangle_colour, 9);
+  Value_FunctionAdd("draw_rectangle_colour", F_draw_rectangle_colour, 9);
+  Value_FunctionAdd("draw_roundrect", F_draw_roundrect, 5);
   // Registered with fewer arguments than the routine reads; calls pass them all.
-  Function_Add("draw_roundrect_ext", F_draw_roundrect_ext, 5);
-  Function_Add("draw_roundrect_color", F_draw_roundrect_colour, 7);
-  Function_Add("draw_roundrect_colour", F_draw_roundrect_colour, 7);
-  Function_Add("draw_roundrect_color_ext", F_draw_roundrect_colour_ext, 7);
-  Function_Add("draw_roundrect_colour_ext", F_draw_roundrect_colour_ext, 7);
-  Function_Add("draw_ellipse", F_draw_ellipse, 5);
-  Function_Add("draw_ellipse_color", F_draw_ellipse_colour, 7);
-  Function_Add("draw_ellipse_colour", F_draw_ellipse_colour, 7);
-  Function_Add("draw_circle", F_draw_circle, 4);
-  Function_Add("draw_circle_color", F_draw_circle_colour, 6);
-  Function_Add("draw_circle_colour", F_draw_circle_colour, 6);
-  Function_Add("draw_triangle", F_draw_triangle, 7);
-  Function_Add("draw_triangle_color", F_draw_triangle_colour, 10);
-  Function_Add("draw_triangle_colour", F_draw_triangle_colour, 10);
-  Function_Add("draw_arrow", F_draw_arrow, 5);
-  Function_Add("draw_button", F_draw_button, 5);
-  Function_Add("draw_healthbar", F_draw_healthbar, 11);
-  Function_Add("draw_path", F_draw_path, 4);
+  Value_FunctionAdd("draw_roundrect_ext", F_draw_roundrect_ext, 5);
+  Value_FunctionAdd("draw_roundrect_color", F_draw_roundrect_colour, 7);
+  Value_FunctionAdd("draw_roundrect_colour", F_draw_roundrect_colour, 7);
+  Value_FunctionAdd("draw_roundrect_color_ext", F_draw_roundrect_colour_ext, 7);
+  Value_FunctionAdd("draw_roundrect_colour_ext", F_draw_roundrect_colour_ext, 7);
+  Value_FunctionAdd("draw_ellipse", F_draw_ellipse, 5);
+  Value_FunctionAdd("draw_ellipse_color", F_draw_ellipse_colour, 7);
+  Value_FunctionAdd("draw_ellipse_colour", F_draw_ellipse_colour, 7);
+  Value_FunctionAdd("draw_circle", F_draw_circle, 4);
+  Value_FunctionAdd("draw_circle_color", F_draw_circle_colour, 6);
+  Value_FunctionAdd("draw_circle_colour", F_draw_circle_colour, 6);
+  Value_FunctionAdd("draw_triangle", F_draw_triangle, 7);
+  Value_FunctionAdd("draw_triangle_color", F_draw_triangle_colour, 10);
+  Value_FunctionAdd("draw_triangle_colour", F_draw_triangle_colour, 10);
+  Value_FunctionAdd("draw_arrow", F_draw_arrow, 5);
+  Value_FunctionAdd("draw_button", F_draw_button, 5);
+  Value_FunctionAdd("draw_healthbar", F_draw_healthbar, 11);
+  Value_FunctionAdd("draw_path", F_draw_path, 4);
 }

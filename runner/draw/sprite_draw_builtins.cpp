@@ -32,14 +32,14 @@ float DirectFrame(CInstance* instance, float subimg) {
 }
 
 // Colours are 32-bit words; reals past the int32 range wrap rather than saturate.
-int32_t SpriteDrawColour(const RValue* args, int index) { return static_cast<int32_t>(Arg_GetUInt32(args, index)); }
+int32_t SpriteDrawColour(const RValue* args, int index) { return static_cast<int32_t>(Value_ArgGetUInt32(args, index)); }
 
 // The sprite of the handle argument (the handle reader reports bad indexes); null after
 // `message` (with the index, when it takes one) when the report returns and no sprite is there.
 CSprite* SpriteOrReport(const RValue* args, int index, const char* message) {
   const int32_t id = Sprite_ArgStrict(args, index);
   CSprite* s = Sprite_Get(id);
-  if (s == nullptr && message != nullptr) Runtime_ReportError(message, id);
+  if (s == nullptr && message != nullptr) Value_RuntimeReportError(message, id);
   return s;
 }
 constexpr const char* kUnableToRender = "Unable to render sprite %d\n";
@@ -47,11 +47,11 @@ constexpr const char* kUnableToRender = "Unable to render sprite %d\n";
 // Refuses vector and skeleton sprites with the built-in's own texts; true when refused.
 bool Refused(const CSprite* s, const char* builtin) {
   if (Sprite_IsVector(s)) {
-    Runtime_ReportError("%s: not supported for vector sprites", builtin);
+    Value_RuntimeReportError("%s: not supported for vector sprites", builtin);
     return true;
   }
   if (s->kind == SpriteKind::Skeleton) {
-    Runtime_ReportError("%s: not supported for skeleton based sprites", builtin);
+    Value_RuntimeReportError("%s: not supported for skeleton based sprites", builtin);
     return true;
   }
   return false;
@@ -59,7 +59,7 @@ bool Refused(const CSprite* s, const char* builtin) {
 // Skeleton sprites are reported but drawn when the report returns.
 void WarnSkeleton(const CSprite* s, const char* builtin) {
   if (s->kind == SpriteKind::Skeleton)
-    Runtime_ReportError("%s: not supported for skeleton based sprites", builtin);
+    Value_RuntimeReportError("%s: not supported for skeleton based sprites", builtin);
 }
 
 // The instance whose skeleton a transformed draw shows: the drawing instance when it draws its
@@ -152,7 +152,7 @@ void F_draw_sprite_pos(RValue&, CInstance* self, CInstance*, int, RValue* args) 
   const float frame = SpriteDrawFrame(self, args, 1);
   CSprite* s = SpriteOrReport(args, 0, nullptr);
   if (s == nullptr) {
-    Runtime_ReportError("Trying to draw non-existing sprite.");
+    Value_RuntimeReportError("Trying to draw non-existing sprite.");
     return;
   }
   if (Refused(s, "draw_sprite_pos")) return;
@@ -210,7 +210,7 @@ void bw::Draw_Direct_draw_sprite(CInstance* instance, int32_t sprite, float subi
   subimg = bw::DirectFrame(instance, subimg);
   CSprite* s = Sprite_Get(sprite);
   if (s == nullptr) {
-    Runtime_ReportError(bw::kUnableToRender, sprite);
+    bw::Value_RuntimeReportError(bw::kUnableToRender, sprite);
     return;
   }
   s->Render(subimg, x, y);
@@ -221,7 +221,7 @@ void bw::Draw_Direct_draw_sprite_ext(CInstance* instance, int32_t sprite, float 
   subimg = bw::DirectFrame(instance, subimg);
   CSprite* s = Sprite_Get(sprite);
   if (s == nullptr) {
-    Runtime_ReportError(bw::kUnableToRender, sprite);
+    bw::Value_RuntimeReportError(bw::kUnableToRender, sprite);
     return;
   }
   bw::RenderExt(s, bw::OwnSpriteInstance(instance, sprite), subimg, x, y, xscale, yscale, rot,
@@ -239,17 +239,17 @@ void bw::Draw_Direct_draw_sprite_part(CInstance* instance, int32_t sprite, float
 namespace bw {
 
 void Draw_SpriteDrawBuiltinsRegister() {
-  Function_Add("draw_self", F_draw_self, 0);
-  Function_Add("draw_sprite", F_draw_sprite, 4);
-  Function_Add("draw_sprite_tiled", F_draw_sprite_tiled, 4);
-  Function_Add("draw_sprite_stretched", F_draw_sprite_stretched, 6);
-  Function_Add("draw_sprite_stretched_ext", F_draw_sprite_stretched_ext, 8);
-  Function_Add("draw_sprite_part", F_draw_sprite_part, 8);
-  Function_Add("draw_sprite_tiled_ext", F_draw_sprite_tiled_ext, 8);
-  Function_Add("draw_sprite_ext", F_draw_sprite_ext, 9);
-  Function_Add("draw_sprite_pos", F_draw_sprite_pos, 11);
-  Function_Add("draw_sprite_part_ext", F_draw_sprite_part_ext, 12);
-  Function_Add("draw_sprite_general", F_draw_sprite_general, 16);
+  Value_FunctionAdd("draw_self", F_draw_self, 0);
+  Value_FunctionAdd("draw_sprite", F_draw_sprite, 4);
+  Value_FunctionAdd("draw_sprite_tiled", F_draw_sprite_tiled, 4);
+  Value_FunctionAdd("draw_sprite_stretched", F_draw_sprite_stretched, 6);
+  Value_FunctionAdd("draw_sprite_stretched_ext", F_draw_sprite_stretched_ext, 8);
+  Value_FunctionAdd("draw_sprite_part", F_draw_sprite_part, 8);
+  Value_FunctionAdd("draw_sprite_tiled_ext", F_draw_sprite_tiled_ext, 8);
+  Value_FunctionAdd("draw_sprite_ext", F_draw_sprite_ext, 9);
+  Value_FunctionAdd("draw_sprite_pos", F_draw_sprite_pos, 11);
+  Value_FunctionAdd("draw_sprite_part_ext", F_draw_sprite_part_ext, 12);
+  Value_FunctionAdd("draw_sprite_general", F_draw_sprite_general, 16);
 }
 
 }  // namespace bw

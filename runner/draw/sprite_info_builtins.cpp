@@ -58,12 +58,12 @@ class ListValue {
     v_.flags = 0;
     RValue_InitReal(&v_, 0);
   }
-  ~ListValue() { RValue_ReleaseIfRefNoThrow(&v_); }
+  ~ListValue() { Value_ReleaseIfRefNoThrow(&v_); }
   ListValue(const ListValue&) = delete;
   ListValue& operator=(const ListValue&) = delete;
   void Add(RValue* element) {
     if (v_.Kind() != KIND_ARRAY) Value_ResultSetNewArray(v_, 0);
-    ArrayValue_Append(&v_, element);
+    Value_ArrayValueAppend(&v_, element);
     RValue_ReleaseIfRef(element);
   }
   void AddReal(double value) {
@@ -75,7 +75,7 @@ class ListValue {
   void AddString(const char* text) {
     RValue e;
     e.flags = 0;
-    RValue_InitString(&e, text);
+    Value_InitString(&e, text);
     Add(&e);
   }
   // A new struct appended to the list, to be filled by the caller.
@@ -164,8 +164,8 @@ void PutSlots(VxObjectBase* info, const SkeletonSpriteData& skeleton) {
     for (const std::string& n : skeleton.GetSlotAttachmentNames(sd->name.c_str())) {
       RValue text;
       text.flags = 0;
-      RValue_InitString(&text, n.c_str());
-      ArrayValue_Append(&names, &text);
+      Value_InitString(&text, n.c_str());
+      Value_ArrayValueAppend(&names, &text);
       RValue_ReleaseIfRef(&text);
     }
     SpriteInfoPut(slot, "attachments", &names);
@@ -287,12 +287,12 @@ void SetPointer(RValue& result, void* p) {
 bool TexturelessKind(RValue& result, const CSprite* s) {
   if (Sprite_IsVector(s)) {
     Result_SetReal(result, -1);
-    Runtime_ReportError("sprite_get_texture: not supported for vector sprites");
+    Value_RuntimeReportError("sprite_get_texture: not supported for vector sprites");
     return true;
   }
   if (s->kind == SpriteKind::Skeleton) {
     Result_SetReal(result, -1);
-    Runtime_ReportError("sprite_get_texture: not supported for skeleton based sprites");
+    Value_RuntimeReportError("sprite_get_texture: not supported for skeleton based sprites");
     return true;
   }
   return false;
@@ -313,11 +313,11 @@ void F_sprite_get_uvs(RValue& result, CInstance* self, CInstance*, int, RValue* 
     frame = static_cast<int32_t>(std::floor(Sprite_InstanceGetImageIndex(self)));
   const CSprite* s = Sprite_Get(Sprite_ArgStrict(args, 0));
   if (s == nullptr) {
-    Runtime_ReportError("%s", kNoSprite);
+    Value_RuntimeReportError("%s", kNoSprite);
     return;
   }
   if (s->kind != SpriteKind::Bitmap) {
-    Runtime_ReportError("sprite_get_uvs: not supported for vector sprites");
+    Value_RuntimeReportError("sprite_get_uvs: not supported for vector sprites");
     return;
   }
   double uvs[8];
@@ -329,14 +329,14 @@ void F_sprite_get_uvs(RValue& result, CInstance* self, CInstance*, int, RValue* 
         Draw_PageEntryUVs(e, *page, uvs);
     }
   }
-  ArrayValue_FromReals(result, 8, uvs);
+  Value_ArrayValueFromReals(result, 8, uvs);
 }
 
 void F_sprite_get_texture(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t frame = Arg_GetInt32(args, 1);
   const CSprite* s = Sprite_Get(Sprite_ArgStrict(args, 0));
   if (s == nullptr) {
-    Runtime_ReportError("%s", kNoSprite);
+    Value_RuntimeReportError("%s", kNoSprite);
     return;
   }
   if (TexturelessKind(result, s)) return;
@@ -348,7 +348,7 @@ void F_sprite_get_texture(RValue& result, CInstance*, CInstance*, int, RValue* a
 void bw::Draw_Direct_sprite_get_texture(RValue& result, int32_t sprite, int32_t frame) {
   const CSprite* s = Sprite_Get(sprite);
   if (s == nullptr) {
-    Runtime_ReportError("%s", bw::kNoSprite);
+    bw::Value_RuntimeReportError("%s", bw::kNoSprite);
     return;
   }
   bw::TexturelessKind(result, s);
@@ -358,9 +358,9 @@ void bw::Draw_Direct_sprite_get_texture(RValue& result, int32_t sprite, int32_t 
 namespace bw {
 
 void Draw_SpriteInfoBuiltinsRegister() {
-  Function_Add("sprite_get_info", F_sprite_get_info, 1);
-  Function_Add("sprite_get_uvs", F_sprite_get_uvs, 2);
-  Function_Add("sprite_get_texture", F_sprite_get_texture, 2);
+  Value_FunctionAdd("sprite_get_info", F_sprite_get_info, 1);
+  Value_FunctionAdd("sprite_get_uvs", F_sprite_get_uvs, 2);
+  Value_FunctionAdd("sprite_get_texture", F_sprite_get_texture, 2);
 }
 
 }  // namespace bw

@@ -17,7 +17,7 @@ constexpr int32_t kGraphicsResources = 4;  // the debugger's message category
 constexpr int32_t kMaxResizeSide = 8192;
 
 int32_t SurfaceArg(const RValue* args, int index) {
-  return Arg_GetHandleChecked(args, index, kHandleSurface, nullptr, true, false);
+  return Value_ArgGetHandleChecked(args, index, kHandleSurface, nullptr, true, false);
 }
 
 }  // namespace
@@ -35,18 +35,18 @@ namespace bw {
 void F_SurfaceCreate(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   const int32_t width = Arg_GetInt32(args, 0), height = Arg_GetInt32(args, 1);
   if (width <= 0 || height <= 0) {
-    Runtime_ReportError(
+    Value_RuntimeReportError(
         "Can't create a surface with either a width or height with a value less than or equal to "
         "zero");
     return;
   }
   const int32_t format = argc >= 3 ? Arg_GetInt32(args, 2) : 6;
   if (!Graphics_SurfaceIsKnownFormat(format)) {
-    Runtime_ReportError("Surface can't be created with format %d\n", format);
+    Value_RuntimeReportError("Surface can't be created with format %d\n", format);
     return;
   }
   if (!Graphics_SurfaceFormatSupported(format)) {
-    Runtime_ReportError("Platform doesn't support surface created with format %d\n", format);
+    Value_RuntimeReportError("Platform doesn't support surface created with format %d\n", format);
     return;
   }
   const int32_t id = Graphics_SurfaceCreate(width, height, -1, format);
@@ -58,14 +58,14 @@ void F_SurfaceCreate(RValue& result, CInstance*, CInstance*, int argc, RValue* a
 
 void F_SurfaceCreateExt(RValue& result, CInstance*, CInstance*, int, RValue*) {
   Result_SetReal(result, -1);
-  Runtime_ReportError("surface_create_ext() not supported");
+  Value_RuntimeReportError("surface_create_ext() not supported");
 }
 
 void F_SurfaceFree(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t id = SurfaceArg(args, 0);
   if (id < 0) return;
   if (Graphics_SurfaceIsInUse(id)) {
-    Runtime_ReportError(
+    Value_RuntimeReportError(
         "Surface in use via surface_set_target(). It can not be freed until it has been removed "
         "from the surface stack.");
     return;
@@ -79,7 +79,7 @@ void F_SurfaceExists(RValue& result, CInstance*, CInstance*, int, RValue* args) 
   // Any value may be asked about: what is not a number or a surface is no surface.
   const uint32_t kind = args[0].Kind();
   const bool handle = kind == KIND_REF || bw::KindIsNumberLike(kind);
-  const int32_t id = handle ? Arg_GetHandle(args, 0, bw::kHandleSurface, true) : -1;
+  const int32_t id = handle ? Value_ArgGetHandle(args, 0, bw::kHandleSurface, true) : -1;
   Result_SetReal(result, handle && Graphics_SurfaceExists(id) ? 1.0 : 0.0);
 }
 
@@ -87,7 +87,7 @@ void F_SurfaceResize(RValue& result, CInstance*, CInstance*, int, RValue* args) 
   const int32_t id = SurfaceArg(args, 0);
   const int32_t width = Arg_GetInt32(args, 1), height = Arg_GetInt32(args, 2);
   if (width < 1 || height < 1 || width > kMaxResizeSide || height > kMaxResizeSide) {
-    Runtime_ReportError("Invalid surface dimensions");
+    Value_RuntimeReportError("Invalid surface dimensions");
     return;
   }
   bw::ApplicationSurfaceState& app = Graphics_SurfaceApplication();
@@ -100,7 +100,7 @@ void F_SurfaceResize(RValue& result, CInstance*, CInstance*, int, RValue* args) 
     return;
   }
   if (!Graphics_SurfaceExists(id)) {
-    Runtime_ReportError("Surface does not exist");
+    Value_RuntimeReportError("Surface does not exist");
     return;
   }
   if (!Graphics_SurfaceResize(id, width, height)) return;
@@ -154,7 +154,7 @@ void F_SurfaceHasDepth(RValue& result, CInstance*, CInstance*, int, RValue* args
   const int32_t id = SurfaceArg(args, 0);
   Result_SetBool(result, false);
   if (!Graphics_SurfaceExists(id)) {
-    Runtime_ReportError("surface_has_depth() - surface does not exist!");
+    Value_RuntimeReportError("surface_has_depth() - surface does not exist!");
     return;
   }
   Result_SetBool(result, Graphics_SurfaceHasDepth(id));
@@ -189,26 +189,26 @@ void F_SurfaceGetTargetExt(RValue& result, CInstance*, CInstance*, int, RValue* 
 }
 
 void Draw_SurfaceBuiltinsRegister() {
-  Function_Add("surface_create", F_SurfaceCreate, -1);
-  Function_Add("surface_create_ext", F_SurfaceCreateExt, 3);
-  Function_Add("surface_free", F_SurfaceFree, 1);
-  Function_Add("surface_exists", F_SurfaceExists, 1);
-  Function_Add("surface_resize", F_SurfaceResize, 3);
-  Function_Add("surface_get_width", F_SurfaceGetWidth, 1);
-  Function_Add("surface_get_height", F_SurfaceGetHeight, 1);
-  Function_Add("surface_get_format", F_SurfaceGetFormat, 1);
-  Function_Add("surface_get_texture", F_SurfaceGetTexture, 1);
-  Function_Add("surface_get_texture_depth", F_SurfaceGetTextureDepth, 1);
-  Function_Add("surface_format_is_supported", F_SurfaceFormatIsSupported, 1);
-  Function_Add("surface_depth_disable", F_SurfaceDepthDisable, 1);
-  Function_Add("surface_get_depth_disable", F_SurfaceGetDepthDisable, 0);
-  Function_Add("surface_has_depth", F_SurfaceHasDepth, 1);
-  Function_Add("surface_set_target", F_SurfaceSetTarget, -1);
-  Function_Add("surface_set_target_ext", F_SurfaceSetTargetExt, 2);
-  Function_Add("surface_reset_target", F_SurfaceResetTarget, 0);
-  Function_Add("surface_get_target", F_SurfaceGetTarget, 0);
-  Function_Add("surface_get_target_depth", F_SurfaceGetTargetDepth, 0);
-  Function_Add("surface_get_target_ext", F_SurfaceGetTargetExt, 1);
+  Value_FunctionAdd("surface_create", F_SurfaceCreate, -1);
+  Value_FunctionAdd("surface_create_ext", F_SurfaceCreateExt, 3);
+  Value_FunctionAdd("surface_free", F_SurfaceFree, 1);
+  Value_FunctionAdd("surface_exists", F_SurfaceExists, 1);
+  Value_FunctionAdd("surface_resize", F_SurfaceResize, 3);
+  Value_FunctionAdd("surface_get_width", F_SurfaceGetWidth, 1);
+  Value_FunctionAdd("surface_get_height", F_SurfaceGetHeight, 1);
+  Value_FunctionAdd("surface_get_format", F_SurfaceGetFormat, 1);
+  Value_FunctionAdd("surface_get_texture", F_SurfaceGetTexture, 1);
+  Value_FunctionAdd("surface_get_texture_depth", F_SurfaceGetTextureDepth, 1);
+  Value_FunctionAdd("surface_format_is_supported", F_SurfaceFormatIsSupported, 1);
+  Value_FunctionAdd("surface_depth_disable", F_SurfaceDepthDisable, 1);
+  Value_FunctionAdd("surface_get_depth_disable", F_SurfaceGetDepthDisable, 0);
+  Value_FunctionAdd("surface_has_depth", F_SurfaceHasDepth, 1);
+  Value_FunctionAdd("surface_set_target", F_SurfaceSetTarget, -1);
+  Value_FunctionAdd("surface_set_target_ext", F_SurfaceSetTargetExt, 2);
+  Value_FunctionAdd("surface_reset_target", F_SurfaceResetTarget, 0);
+  Value_FunctionAdd("surface_get_target", F_SurfaceGetTarget, 0);
+  Value_FunctionAdd("surface_get_target_depth", F_SurfaceGetTargetDepth, 0);
+  Value_FunctionAdd("surface_get_target_ext", F_SurfaceGetTargetExt, 1);
 }
 
 }  // namespace bw

@@ -332,11 +332,11 @@ TEST_F(SurfaceBuiltinsHeadless, FamiliesRegisterTheirNamesAndCounts) {
   };
   for (const auto& [name, count] : names) {
     int id = -1;
-    ASSERT_TRUE(Function_Find(name, &id)) << name;
+    ASSERT_TRUE(Value_FunctionFind(name, &id)) << name;
     const char* registered = nullptr;
     BuiltinRoutine routine = nullptr;
     int argc = -99;
-    Function_GetInfo(id, &registered, &routine, &argc);
+    Value_FunctionGetInfo(id, &registered, &routine, &argc);
     EXPECT_EQ(argc, count) << name;
     EXPECT_NE(routine, nullptr) << name;
   }

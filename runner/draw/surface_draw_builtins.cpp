@@ -17,9 +17,9 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 
 // The surface of the first argument; -1 after the report when it does not exist.
 int32_t DrawnSurface(const RValue* args) {
-  const int32_t id = Arg_GetHandleChecked(args, 0, kHandleSurface, nullptr, true, false);
+  const int32_t id = Value_ArgGetHandleChecked(args, 0, kHandleSurface, nullptr, true, false);
   if (Graphics_SurfaceExists(id)) return id;
-  Runtime_ReportError("Trying to use non-existing surface.");
+  Value_RuntimeReportError("Trying to use non-existing surface.");
   return -1;
 }
 
@@ -107,21 +107,21 @@ void F_DrawSurfaceTiledExt(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }  // namespace bw
 
 void bw::Draw_SurfaceDrawBuiltinsRegister() {
-  Function_Add("draw_surface", F_DrawSurface, 3);
-  Function_Add("draw_surface_ext", F_DrawSurfaceExt, 8);
-  Function_Add("draw_surface_general", F_DrawSurfaceGeneral, 15);
-  Function_Add("draw_surface_part", F_DrawSurfacePart, 7);
-  Function_Add("draw_surface_part_ext", F_DrawSurfacePartExt, 11);
-  Function_Add("draw_surface_stretched", F_DrawSurfaceStretched, 5);
-  Function_Add("draw_surface_stretched_ext", F_DrawSurfaceStretchedExt, 7);
-  Function_Add("draw_surface_tiled", F_DrawSurfaceTiled, 3);
-  Function_Add("draw_surface_tiled_ext", F_DrawSurfaceTiledExt, 7);
-  Function_Add("surface_copy", F_SurfaceCopy, 4);
-  Function_Add("surface_copy_part", F_SurfaceCopyPart, 8);
-  Function_Add("surface_getpixel", F_SurfaceGetPixel, 3);
-  Function_Add("surface_getpixel_ext", F_SurfaceGetPixelExt, 3);
-  Function_Add("surface_save", F_SurfaceSave, 2);
-  Function_Add("surface_save_part", F_SurfaceSavePart, 6);
-  Function_Add("screen_save", F_ScreenSave, 1);
-  Function_Add("screen_save_part", F_ScreenSavePart, 5);
+  Value_FunctionAdd("draw_surface", F_DrawSurface, 3);
+  Value_FunctionAdd("draw_surface_ext", F_DrawSurfaceExt, 8);
+  Value_FunctionAdd("draw_surface_general", F_DrawSurfaceGeneral, 15);
+  Value_FunctionAdd("draw_surface_part", F_DrawSurfacePart, 7);
+  Value_FunctionAdd("draw_surface_part_ext", F_DrawSurfacePartExt, 11);
+  Value_FunctionAdd("draw_surface_stretched", F_DrawSurfaceStretched, 5);
+  Value_FunctionAdd("draw_surface_stretched_ext", F_DrawSurfaceStretchedExt, 7);
+  Value_FunctionAdd("draw_surface_tiled", F_DrawSurfaceTiled, 3);
+  Value_FunctionAdd("draw_surface_tiled_ext", F_DrawSurfaceTiledExt, 7);
+  Value_FunctionAdd("surface_copy", F_SurfaceCopy, 4);
+  Value_FunctionAdd("surface_copy_part", F_SurfaceCopyPart, 8);
+  Value_FunctionAdd("surface_getpixel", F_SurfaceGetPixel, 3);
+  Value_FunctionAdd("surface_getpixel_ext", F_SurfaceGetPixelExt, 3);
+  Value_FunctionAdd("surface_save", F_SurfaceSave, 2);
+  Value_FunctionAdd("surface_save_part", F_SurfaceSavePart, 6);
+  Value_FunctionAdd("screen_save", F_ScreenSave, 1);
+  Value_FunctionAdd("screen_save_part", F_ScreenSavePart, 5);
 }

@@ -49,7 +49,7 @@ void bw::Draw_SurfaceDrawPart(int32_t id, float left, float top, float width, fl
                               float y, float xScale, float yScale, uint32_t colour, float alpha) {
   const SurfaceEntry* e = Graphics_SurfaceGet(id);
   if (e == nullptr) {
-    Runtime_ReportError("Trying to use non-existing surface.");
+    bw::Value_RuntimeReportError("Trying to use non-existing surface.");
     return;
   }
   Graphics_TextureDrawPart(e->texture, left, top, width, height, x, y, xScale, yScale, 0, colour, alpha);

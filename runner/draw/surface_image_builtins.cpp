@@ -28,10 +28,10 @@ namespace {
 constexpr int32_t kRgba8 = 6;
 
 int32_t SurfaceAt(const RValue* args, int index) {
-  return Arg_GetHandleChecked(args, index, kHandleSurface, nullptr, true, false);
+  return Value_ArgGetHandleChecked(args, index, kHandleSurface, nullptr, true, false);
 }
 
-void ReportMissingSurface() { Runtime_ReportError("Trying to use non-existing surface."); }
+void ReportMissingSurface() { Value_RuntimeReportError("Trying to use non-existing surface."); }
 
 // The source's region drawn at (x, y) of the destination, opaque, with no blending or depth
 // test, the destination set as the target for the while.
@@ -67,7 +67,7 @@ bool ReadPixelValue(RValue& result, const RValue* args) {
   const std::vector<uint8_t> pixel =
       Graphics::ReadTextureRegion(t, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), 1, 1);
   if (Draw_SurfacePixelToValue(result, pixel.empty() ? nullptr : pixel.data(), t->format) < 0)
-    Runtime_ReportError(
+    Value_RuntimeReportError(
         "F_SurfaceGetPixelExt trying to get pixel from surface with unsupported format %s",
         Graphics_SurfaceFormatName(t->format));
   return true;
@@ -82,8 +82,8 @@ void SaveRegion(int32_t id, const char* name, int32_t x, int32_t y, int32_t widt
     return;
   }
   if (t->format != kRgba8) {
-    Runtime_ReportError("%s: surface format is %s but must be %s", routine,
-                        Graphics_SurfaceFormatName(t->format), "surface_rgba8unorm");
+    Value_RuntimeReportError("%s: surface format is %s but must be %s", routine,
+                             Graphics_SurfaceFormatName(t->format), "surface_rgba8unorm");
     return;
   }
   const std::vector<uint8_t> pixels = Graphics::ReadTextureRegion(t, x, y, width, height);
@@ -102,8 +102,8 @@ void SaveScreenRect(const char* name, int32_t x, int32_t y, int32_t width, int32
     for (size_t i = 0; i < count; ++i) pixels[i] |= 0xFF000000u;
     Graphics_WritePNGFile(name, reinterpret_cast<const uint8_t*>(pixels), width, height);
   } else {
-    Runtime_ReportError("%s() trying to save screen from surface with unsupported format %s",
-                        builtin, Graphics_SurfaceFormatName(format));
+    Value_RuntimeReportError("%s() trying to save screen from surface with unsupported format %s",
+                             builtin, Graphics_SurfaceFormatName(format));
   }
   std::free(pixels);
 }
@@ -140,27 +140,27 @@ void F_SurfaceGetPixel(RValue& result, CInstance*, CInstance*, int, RValue* args
 
 void F_SurfaceSave(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t id = SurfaceAt(args, 0);
-  const char* name = Arg_GetString(args, 1);
+  const char* name = Value_ArgGetString(args, 1);
   SaveRegion(id, name, 0, 0, Graphics_SurfaceGetWidth(id), Graphics_SurfaceGetHeight(id), "F_SurfaceSave");
 }
 
 void F_SurfaceSavePart(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t id = SurfaceAt(args, 0);
-  const char* name = Arg_GetString(args, 1);
+  const char* name = Value_ArgGetString(args, 1);
   const int32_t x = Arg_GetInt32(args, 2), y = Arg_GetInt32(args, 3);
   const int32_t width = Arg_GetInt32(args, 4), height = Arg_GetInt32(args, 5);
   SaveRegion(id, name, x, y, width, height, "F_SurfaceSavePart");
 }
 
 void F_ScreenSave(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const char* name = Arg_GetString(args, 0);
+  const char* name = Value_ArgGetString(args, 0);
   int32_t left = 0, top = 0, right = 0, bottom = 0;
   Graphics_WindowGetAppSurfaceRect(&left, &top, &right, &bottom);
   SaveScreenRect(name, left, top, right - left, bottom - top, "screen_save");
 }
 
 void F_ScreenSavePart(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const char* name = Arg_GetString(args, 0);
+  const char* name = Value_ArgGetString(args, 0);
   int32_t x = Arg_GetInt32(args, 1), y = Arg_GetInt32(args, 2);
   int32_t width = Arg_GetInt32(args, 3), height = Arg_GetInt32(args, 4);
   if (x < 0) {

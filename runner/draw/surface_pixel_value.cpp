@@ -19,7 +19,7 @@ float HalfToFloat(uint16_t half) {
 
 void SetFourReals(RValue& result, const float channels[4]) {
   const double reals[4] = {channels[0], channels[1], channels[2], channels[3]};
-  ArrayValue_FromReals(result, 4, reals);
+  Value_ArrayValueFromReals(result, 4, reals);
 }
 
 // A 4-bit channel widened to 8 bits.

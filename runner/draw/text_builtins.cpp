@@ -30,7 +30,7 @@ uint32_t TextColourArg(const RValue* args, int index) {
 }
 // Measured from a copy: the argument's text may live in scratch memory that measuring reuses.
 std::string TextArg(const RValue* args, int index) {
-  const char* text = Arg_GetString(args, index);
+  const char* text = Value_ArgGetString(args, index);
   return text != nullptr ? std::string(text) : std::string();
 }
 
@@ -95,7 +95,7 @@ void F_string_height_ext(RValue& result, CInstance*, CInstance*, int, RValue* ar
 }
 
 void F_draw_set_font(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Draw_TextSetFont(Arg_GetHandleInRange(args, 0, kHandleFont, Draw_FontCount(), Draw_FontTable(), true, false));
+  Draw_TextSetFont(Value_ArgGetHandleInRange(args, 0, kHandleFont, Draw_FontCount(), Draw_FontTable(), true, false));
 }
 void F_draw_get_font(RValue& result, CInstance*, CInstance*, int, RValue*) {
   Result_SetRef(result, kHandleFont, Draw_TextGetFont());
@@ -116,28 +116,28 @@ void F_draw_get_valign(RValue& result, CInstance*, CInstance*, int, RValue*) {
 }  // namespace
 
 void Draw_TextBuiltinsRegister() {
-  Function_Add("draw_set_font", F_draw_set_font, 1);
-  Function_Add("draw_get_font", F_draw_get_font, 0);
-  Function_Add("draw_set_halign", F_draw_set_halign, 1);
-  Function_Add("draw_get_halign", F_draw_get_halign, 0);
-  Function_Add("draw_set_valign", F_draw_set_valign, 1);
-  Function_Add("draw_get_valign", F_draw_get_valign, 0);
-  Function_Add("draw_text", F_draw_text, 3);
-  Function_Add("draw_text_ext", F_draw_text_ext, 5);
-  Function_Add("draw_text_colour", F_draw_text_colour, 8);
-  Function_Add("draw_text_color", F_draw_text_colour, 8);
-  Function_Add("draw_text_ext_colour", F_draw_text_ext_colour, 10);
-  Function_Add("draw_text_ext_color", F_draw_text_ext_colour, 10);
-  Function_Add("draw_text_transformed", F_draw_text_transformed, 6);
-  Function_Add("draw_text_ext_transformed", F_draw_text_ext_transformed, 8);
-  Function_Add("draw_text_transformed_colour", F_draw_text_transformed_colour, 11);
-  Function_Add("draw_text_transformed_color", F_draw_text_transformed_colour, 11);
-  Function_Add("draw_text_ext_transformed_colour", F_draw_text_ext_transformed_colour, 13);
-  Function_Add("draw_text_ext_transformed_color", F_draw_text_ext_transformed_colour, 13);
-  Function_Add("string_width", F_string_width, 1);
-  Function_Add("string_height", F_string_height, 1);
-  Function_Add("string_width_ext", F_string_width_ext, 3);
-  Function_Add("string_height_ext", F_string_height_ext, 3);
+  Value_FunctionAdd("draw_set_font", F_draw_set_font, 1);
+  Value_FunctionAdd("draw_get_font", F_draw_get_font, 0);
+  Value_FunctionAdd("draw_set_halign", F_draw_set_halign, 1);
+  Value_FunctionAdd("draw_get_halign", F_draw_get_halign, 0);
+  Value_FunctionAdd("draw_set_valign", F_draw_set_valign, 1);
+  Value_FunctionAdd("draw_get_valign", F_draw_get_valign, 0);
+  Value_FunctionAdd("draw_text", F_draw_text, 3);
+  Value_FunctionAdd("draw_text_ext", F_draw_text_ext, 5);
+  Value_FunctionAdd("draw_text_colour", F_draw_text_colour, 8);
+  Value_FunctionAdd("draw_text_color", F_draw_text_colour, 8);
+  Value_FunctionAdd("draw_text_ext_colour", F_draw_text_ext_colour, 10);
+  Value_FunctionAdd("draw_text_ext_color", F_draw_text_ext_colour, 10);
+  Value_FunctionAdd("draw_text_transformed", F_draw_text_transformed, 6);
+  Value_FunctionAdd("draw_text_ext_transformed", F_draw_text_ext_transformed, 8);
+  Value_FunctionAdd("draw_text_transformed_colour", F_draw_text_transformed_colour, 11);
+  Value_FunctionAdd("draw_text_transformed_color", F_draw_text_transformed_colour, 11);
+  Value_FunctionAdd("draw_text_ext_transformed_colour", F_draw_text_ext_transformed_colour, 13);
+  Value_FunctionAdd("draw_text_ext_transformed_color", F_draw_text_ext_transformed_colour, 13);
+  Value_FunctionAdd("string_width", F_string_width, 1);
+  Value_FunctionAdd("string_height", F_string_height, 1);
+  Value_FunctionAdd("string_width_ext", F_string_width_ext, 3);
+  Value_FunctionAdd("string_height_ext", F_string_height_ext, 3);
 }
 
 }  // namespace bw

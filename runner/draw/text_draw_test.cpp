@@ -59,11 +59,11 @@ class TextDraw : public sprite_draw_test::SpriteDrawTest {
   }
   static void Call(const char* name, std::vector<RValue> args) {
     int id = -1;
-    ASSERT_TRUE(Function_Find(name, &id)) << name;
+    ASSERT_TRUE(Value_FunctionFind(name, &id)) << name;
     const char* n = nullptr;
     BuiltinRoutine routine = nullptr;
     int argc = 0;
-    Function_GetInfo(id, &n, &routine, &argc);
+    Value_FunctionGetInfo(id, &n, &routine, &argc);
     testing_io::Invoke(routine, std::move(args));
   }
   // Channels of a pixel, 0xBBGGRR.

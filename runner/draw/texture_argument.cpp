@@ -21,11 +21,11 @@ const TexturePageEntry* EntryOf(const RValue& arg, int64_t value) {
 }  // namespace
 
 const TexturePageEntry* Draw_TextureArgumentPageEntry(const RValue* args, int index) {
-  return EntryOf(args[index], Arg_GetNumberOrPointer(args, index));
+  return EntryOf(args[index], Value_ArgGetNumberOrPointer(args, index));
 }
 
 ResolvedTexture Draw_TextureArgumentResolve(const RValue* args, int index) {
-  const int64_t value = Arg_GetNumberOrPointer(args, index);
+  const int64_t value = Value_ArgGetNumberOrPointer(args, index);
   ResolvedTexture r;
   if (value >= -1 && value < Graphics_TextureTableCount()) {
     if (value >= 0 && Graphics_TextureEnsureLoaded(static_cast<int32_t>(value), false, false, false, true))

@@ -29,7 +29,7 @@ void F_texture_preload(RValue&, CInstance*, CInstance*, int, RValue* args) {
 void F_texture_global_scale(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t scale = Arg_GetInt32(args, 0);
   if (scale <= 0 || (scale & (scale - 1)) != 0) {
-    Runtime_ReportError("texture global scale needs to be a positive power of 2 integer (i.e. 1, 2, 4, 8....)");
+    Value_RuntimeReportError("texture global scale needs to be a positive power of 2 integer (i.e. 1, 2, 4, 8....)");
     return;
   }
   Graphics_TextureSetGlobalScale(scale);
@@ -44,7 +44,7 @@ void F_texture_get_uvs(RValue& result, CInstance*, CInstance*, int, RValue* args
     const TexturePageEntry e = Draw_PageEntryRead(entry);
     if (const TextureEntry* page = Graphics_TextureGetEntry(e.textureIndex)) Draw_PageEntryUVs(e, *page, uvs);
   }
-  ArrayValue_FromReals(result, 8, uvs);
+  Value_ArrayValueFromReals(result, 8, uvs);
 }
 
 // The priority has no effect: the texture is only made ready.
@@ -55,10 +55,10 @@ void F_texture_set_priority(RValue&, CInstance*, CInstance*, int, RValue* args) 
 }  // namespace bw
 
 void bw::Draw_TextureBuiltinsRegister() {
-  Function_Add("texture_get_width", F_texture_get_width, 1);
-  Function_Add("texture_get_height", F_texture_get_height, 1);
-  Function_Add("texture_preload", F_texture_preload, 1);
-  Function_Add("texture_global_scale", F_texture_global_scale, 1);
-  Function_Add("texture_get_uvs", F_texture_get_uvs, 1);
-  Function_Add("texture_set_priority", F_texture_set_priority, 2);
+  Value_FunctionAdd("texture_get_width", F_texture_get_width, 1);
+  Value_FunctionAdd("texture_get_height", F_texture_get_height, 1);
+  Value_FunctionAdd("texture_preload", F_texture_preload, 1);
+  Value_FunctionAdd("texture_global_scale", F_texture_global_scale, 1);
+  Value_FunctionAdd("texture_get_uvs", F_texture_get_uvs, 1);
+  Value_FunctionAdd("texture_set_priority", F_texture_set_priority, 2);
 }

@@ -35,7 +35,7 @@ BW_FILE_BUILTIN(load_csv) {
   (void)self, (void)other;
   bw::Value_AssignReal(&result, -1);
   if (argc < 1 || args[0].Kind() != KIND_STRING) {
-    Runtime_ReportErrorText("load_csv - parameter should be a filename");
+    bw::Value_RuntimeReportErrorText("load_csv - parameter should be a filename");
     return;
   }
   bw::Value_AssignReal(&result, bw::Ds_CsvLoadToGrid(bw::StringText(&args[0])));

@@ -56,7 +56,7 @@ void ListAdd(int32_t list, const RValue* value) {
 bool MapFind(int32_t map, const char* key, RValue* out) {
   RValue k;
   k.flags = 0;
-  RValue_InitString(&k, key != nullptr ? key : "");
+  Value_InitString(&k, key != nullptr ? key : "");
   bool found = false;
   {
     DsLock hold;
@@ -104,7 +104,7 @@ void GridSetString(int32_t grid, int32_t x, int32_t y, const char* text) {
   if (g == nullptr || !g->Contains(x, y)) return;
   RValue v;
   v.flags = 0;
-  RValue_InitString(&v, text != nullptr ? text : "");
+  Value_InitString(&v, text != nullptr ? text : "");
   g->StoreAt(x, y, &v);
   RValue_ReleaseIfRef(&v);
 }

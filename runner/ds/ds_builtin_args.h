@@ -14,8 +14,8 @@ namespace bw {
 template <class T>
 T* DsArg(const RValue* args, int index, DsHandleTable<T>& table, uint32_t typeCode,
          int32_t* handle = nullptr) {
-  const int32_t h = Arg_GetHandleInRange(args, index, typeCode, table.count,
-                                         reinterpret_cast<void* const*>(table.slots), false, false);
+  const int32_t h = Value_ArgGetHandleInRange(args, index, typeCode, table.count,
+                                              reinterpret_cast<void* const*>(table.slots), false, false);
   if (handle != nullptr) *handle = h;
   return table.Get(h);
 }
@@ -23,7 +23,7 @@ T* DsArg(const RValue* args, int index, DsHandleTable<T>& table, uint32_t typeCo
 // A copy of a stored value into the result with the nested-container marks stripped (the whole
 // top byte of the kind word cleared).
 inline void DsResultCopyPlain(RValue& result, const RValue* stored) {
-  RValue_CopyAssign(&result, stored);
+  Value_CopyAssign(&result, stored);
   result.kind &= KIND_MASK;
 }
 

@@ -22,7 +22,7 @@
 namespace bw {
 namespace {
 
-double AsReal(const RValue* v) { return (v->kind & KIND_MASK) == KIND_REAL ? v->real : RValue_ToReal(v); }
+double AsReal(const RValue* v) { return (v->kind & KIND_MASK) == KIND_REAL ? v->real : Value_ToReal(v); }
 
 }  // namespace
 }  // namespace bw
@@ -43,7 +43,7 @@ void bw::Ds_GridApplyOp(int op, RValue* cell, const RValue* value) {
         const char* a = bw::StringText(cell);
         const char* b = bw::StringText(value);
         std::snprintf(buffer, sizeof buffer, "%s%s", a != nullptr ? a : "", b != nullptr ? b : "");
-        RValue_AssignString(cell, buffer);
+        Value_AssignString(cell, buffer);
       } else if ((cell->kind & KIND_MASK) != KIND_OBJECT && (value->kind & KIND_MASK) != KIND_OBJECT &&
                  cell->kind != KIND_STRING && value->kind != KIND_STRING) {
         const double sum = AsReal(cell) + AsReal(value);
@@ -121,7 +121,7 @@ void CDS_Array2D::Copy(const CDS_Array2D* source) {
   if (proxy_ == nullptr && source->proxy_ != nullptr) bw::Ds_ProxyEnsure(proxy_, DS_KIND_GRID, this);
   if (cells_ == nullptr || source->cells_ == nullptr) return;
   bw::DsProxyRoot root(proxy_);
-  for (int64_t i = 0, n = int64_t(width_) * height_; i < n; ++i) RValue_CopyOver(&cells_[i], &source->cells_[i]);
+  for (int64_t i = 0, n = int64_t(width_) * height_; i < n; ++i) bw::Value_CopyOver(&cells_[i], &source->cells_[i]);
 }
 
 void CDS_Array2D::StoreAt(int32_t x, int32_t y, const RValue* value) {
@@ -379,7 +379,7 @@ void CDS_Array2D::SortByColumn(int32_t column, int sign) {
   for (int32_t i = 0; i < height_; ++i) rows[static_cast<size_t>(i)] = i;
   const double eps = bw::Ds_Precision();
   bw::DsSort(rows.data(), height_, [&](int32_t a, int32_t b) {
-    return RValue_Compare(Cell(column, a), Cell(column, b), eps, false) * sign < 0;
+    return bw::Value_Compare(Cell(column, a), Cell(column, b), eps, false) * sign < 0;
   });
   const size_t rowBytes = sizeof(RValue) * static_cast<size_t>(width_);
   std::vector<RValue> copy(cells_, cells_ + int64_t(width_) * height_);
@@ -404,5 +404,5 @@ void CDS_Array2D::Shuffle() {
 void CDS_Array2D::GCMarkValues(VxObjectBase* by) const {
   if (cells_ == nullptr) return;
   for (int32_t y = 0; y < height_; ++y)
-    for (int32_t x = 0; x < width_; ++x) GC_MarkValue(Cell(x, y), by);
+    for (int32_t x = 0; x < width_; ++x) bw::Value_GCMarkValue(Cell(x, y), by);
 }

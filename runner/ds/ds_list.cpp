@@ -24,7 +24,7 @@ RValue* Ds_Regrow(RValue* items, int32_t from, int32_t to) {
   }
   auto* grown = static_cast<RValue*>(std::realloc(items, sizeof(RValue) * static_cast<size_t>(to)));
   if (grown == nullptr) {
-    Runtime_ReportError("Out of memory growing a data structure to %d items", to);
+    Value_RuntimeReportError("Out of memory growing a data structure to %d items", to);
     return items;
   }
   if (to > from) std::memset(grown + from, 0, sizeof(RValue) * static_cast<size_t>(to - from));
@@ -76,7 +76,7 @@ void CDS_List::Delete(int32_t index) {
 
 RValue* CDS_List::Set(int32_t index, const RValue* value, RValue* out) {
   if (index < 0) {
-    Runtime_ReportError("DS_LIST index is negative (%d)\n", index);
+    bw::Value_RuntimeReportError("DS_LIST index is negative (%d)\n", index);
     return nullptr;
   }
   if (index >= count_) count_ = index + 1;
@@ -91,7 +91,7 @@ RValue* CDS_List::Set(int32_t index, const RValue* value, RValue* out) {
 
 void CDS_List::Replace(int32_t index, const RValue* value) {
   if (index < 0 || index >= count_) {
-    Runtime_ReportError("ds_list_replace :: Trying to access an out-of-bounds index [| %d]", index);
+    bw::Value_RuntimeReportError("ds_list_replace :: Trying to access an out-of-bounds index [| %d]", index);
     return;
   }
   RValue_ReleaseIfRef(&items_[index]);
@@ -120,7 +120,7 @@ void CDS_List::Sort(bool ascending) {
   const double eps = bw::Ds_Precision();
   auto compare = [eps](const RValue& a, const RValue& b) {
     if (a.kind == KIND_REAL && b.kind == KIND_REAL) return bw::CompareReals(a.real, b.real, eps);
-    return RValue_Compare(&a, &b, eps, false);
+    return bw::Value_Compare(&a, &b, eps, false);
   };
   if (ascending) {
     bw::DsSort(items_, count_, [&](const RValue& a, const RValue& b) { return compare(a, b) < 0; });
@@ -155,7 +155,7 @@ void CDS_List::Copy(const CDS_List* source) {
   BW_ASSERT(count_ <= capacity_, "a copied list's items fit the capacity it took");
   if (proxy_ == nullptr && source->proxy_ != nullptr) bw::Ds_ProxyEnsure(proxy_, DS_KIND_LIST, this);
   bw::DsProxyRoot root(proxy_);
-  for (int32_t i = 0; i < capacity_; ++i) RValue_CopyOver(&items_[i], &source->items_[i]);
+  for (int32_t i = 0; i < capacity_; ++i) bw::Value_CopyOver(&items_[i], &source->items_[i]);
 }
 
 bool CDS_List::ClearPlain() {
@@ -195,5 +195,5 @@ void CDS_List::Clear() {
 }
 
 void CDS_List::GCMarkValues(VxObjectBase* by) const {
-  for (int32_t i = 0; i < count_; ++i) GC_MarkValue(&items_[i], by);
+  for (int32_t i = 0; i < count_; ++i) bw::Value_GCMarkValue(&items_[i], by);
 }

@@ -58,7 +58,7 @@ uint32_t bw::Ds_MapKeyHash(const RValue* key) {
     case KIND_UNDEFINED:
     case KIND_UNSET: return 0;
     default: {
-      const double d = RValue_ToReal(key);
+      const double d = Value_ToReal(key);
       return Crc(reinterpret_cast<const uint8_t*>(&d), 8);
     }
   }
@@ -315,7 +315,7 @@ DsMapEntry* CDS_Dictionary::Find(const RValue* key) const {
 DsMapEntry* CDS_Dictionary::FindText(const char* key) const {
   RValue k;
   k.flags = 0;
-  RValue_InitString(&k, key != nullptr ? key : "");
+  bw::Value_InitString(&k, key != nullptr ? key : "");
   DsMapEntry* e = Find(&k);
   RValue_ReleaseIfRef(&k);
   return e;
@@ -343,8 +343,8 @@ bool CDS_Dictionary::Add(const RValue* key, const RValue* value) {
 bool CDS_Dictionary::AddKeyValue(const char* key, double real, const char* text) {
   RValue k, v;
   k.flags = v.flags = 0;
-  RValue_InitString(&k, key != nullptr ? key : "");
-  if (text != nullptr) RValue_InitString(&v, text); else RValue_InitReal(&v, real);
+  bw::Value_InitString(&k, key != nullptr ? key : "");
+  if (text != nullptr) bw::Value_InitString(&v, text); else RValue_InitReal(&v, real);
   const bool added = Add(&k, &v);
   RValue_ReleaseIfRef(&k);
   RValue_ReleaseIfRef(&v);
@@ -355,7 +355,7 @@ void CDS_Dictionary::Set(const RValue* key, const RValue* value, RValue* out) {
   const uint32_t k = key->kind & KIND_MASK;
   if (k > 15 || k == KIND_VEC3 || k == KIND_VEC4 || k == KIND_VEC44 || k == KIND_ACCESSOR ||
       k == KIND_NULL || k == KIND_ITERATOR)
-    Runtime_ReportError("Illegal key type for ds_map");
+    bw::Value_RuntimeReportError("Illegal key type for ds_map");
   const bool managed = bw::DsIsManaged(key) || bw::DsIsManaged(value);
   if (managed) bw::Ds_ProxyEnsure(proxy_, DS_KIND_MAP, this);
   const uint32_t hash = bw::Ds_MapKeyHash(key);
@@ -462,7 +462,7 @@ void CDS_Dictionary::Clear() {
 
 void CDS_Dictionary::GCMarkValues(VxObjectBase* by) const {
   for (ChainedHashNode* n = hash_.First(); n != nullptr; n = hash_.After(n)) {
-    GC_MarkValue(&n->entry.key, by);
-    GC_MarkValue(&n->entry.value, by);
+    bw::Value_GCMarkValue(&n->entry.key, by);
+    bw::Value_GCMarkValue(&n->entry.value, by);
   }
 }

@@ -62,7 +62,7 @@ void CDS_Priority::DeleteBest(RValue* result, bool max) {
   bw::Value_AssignReal(result, 0.0);
   const int32_t best = Best(max);
   if (best < 0) return;
-  RValue_CopyAssign(result, &values_[best]);
+  bw::Value_CopyAssign(result, &values_[best]);
   RemoveAt(best);
 }
 
@@ -126,6 +126,6 @@ void CDS_Priority::Clear() {
 }
 
 void CDS_Priority::GCMarkValues(VxObjectBase* by) const {
-  for (int32_t i = 0; i < count_; ++i) GC_MarkValue(&values_[i], by);
-  for (int32_t i = 0; i < count_; ++i) GC_MarkValue(&priorities_[i], by);
+  for (int32_t i = 0; i < count_; ++i) bw::Value_GCMarkValue(&values_[i], by);
+  for (int32_t i = 0; i < count_; ++i) bw::Value_GCMarkValue(&priorities_[i], by);
 }

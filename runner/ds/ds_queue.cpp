@@ -74,5 +74,5 @@ void CDS_Queue::Clear() {
 }
 
 void CDS_Queue::GCMarkValues(VxObjectBase* by) const {
-  for (int32_t i = head_; i < tail_; ++i) GC_MarkValue(&items_[i], by);
+  for (int32_t i = head_; i < tail_; ++i) bw::Value_GCMarkValue(&items_[i], by);
 }

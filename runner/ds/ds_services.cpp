@@ -23,7 +23,7 @@ bool AddKeyed(int32_t map, const char* key, const RValue* value) {
   if (m == nullptr) return false;
   RValue k;
   k.flags = 0;
-  RValue_InitString(&k, key != nullptr ? key : "");
+  Value_InitString(&k, key != nullptr ? key : "");
   const bool added = m->Add(&k, value);
   RValue_ReleaseIfRef(&k);
   return added;
@@ -42,7 +42,7 @@ bool AddSafe(int32_t map, const char* key, const RValue* value) {
 
 CDS_List* bw::Ds_ListGet(int32_t index) {
   CDS_List* l = bw::Ds_ListTable().Get(index);
-  if (l == nullptr) Runtime_ReportError("Data structure with index does not exist.");
+  if (l == nullptr) Value_RuntimeReportError("Data structure with index does not exist.");
   return l;
 }
 
@@ -121,7 +121,7 @@ void bw::Ds_MapDestroy(int32_t map) { bw::Ds_MapDestroyIndex(map); }
 bool bw::Ds_MapAddString(int32_t map, const char* key, const char* value) {
   RValue v;
   v.flags = 0;
-  RValue_InitString(&v, value != nullptr ? value : "");
+  Value_InitString(&v, value != nullptr ? value : "");
   const bool added = bw::AddKeyed(map, key, &v);
   RValue_ReleaseIfRef(&v);
   return added;
@@ -176,7 +176,7 @@ void bw::Ds_MapAddList(int32_t map, const char* key, int32_t list) {
   RValue args[3];
   args[0] = bw::RealOperand(map);
   args[1].flags = 0;
-  RValue_InitString(&args[1], key != nullptr ? key : "");
+  Value_InitString(&args[1], key != nullptr ? key : "");
   args[2] = bw::RealOperand(list);
   {
     bw::DsLock hold;

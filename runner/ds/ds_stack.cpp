@@ -59,5 +59,5 @@ void CDS_Stack::Clear() {
 }
 
 void CDS_Stack::GCMarkValues(VxObjectBase* by) const {
-  for (int32_t i = 0; i < count_; ++i) GC_MarkValue(&items_[i], by);
+  for (int32_t i = 0; i < count_; ++i) bw::Value_GCMarkValue(&items_[i], by);
 }

@@ -30,7 +30,7 @@ DS_GCProxy::DS_GCProxy(int32_t kind, void* containerArg)
     : VxObjectBase(0, KIND_UNSET), containerKind(kind), container(containerArg) {
   RegisterWithCollector();
   objectKind = OBJECT_KIND_CONTAINER;
-  GlobalObjectContainer_Add(this);
+  bw::Value_GlobalObjectContainerAdd(this);
 }
 
 bool DS_GCProxy::GCMarkTree(uint32_t* bits, int32_t bitCount) {
@@ -69,7 +69,7 @@ int Ds_Compare(const RValue* a, const RValue* b) {
     const char* tb = bw::StringText(b);
     if (ta != nullptr && tb != nullptr && ta == tb) return 0;
   }
-  return RValue_Compare(a, b, Ds_Precision(), false);
+  return Value_Compare(a, b, Ds_Precision(), false);
 }
 
 DS_GCProxy* Ds_ProxyEnsure(DS_GCProxy*& proxy, int32_t kind, void* container) {
@@ -81,7 +81,7 @@ void Ds_ProxyDetach(DS_GCProxy*& proxy) {
   if (proxy == nullptr) return;
   proxy->containerKind = DS_KIND_DETACHED;
   proxy->container = nullptr;
-  GlobalObjectContainer_Remove(proxy);
+  Value_GlobalObjectContainerRemove(proxy);
   proxy = nullptr;
 }
 
@@ -95,7 +95,7 @@ void Ds_Store(DS_GCProxy*& proxy, int32_t kind, void* container, RValue* slot, c
   if (DsIsManaged(v)) Ds_ProxyEnsure(proxy, kind, container);
   GCRoots_Push(proxy);
   if (!slotEmpty) RValue_ReleaseIfRef(slot);
-  RValue_CopyOver(slot, v);
+  Value_CopyOver(slot, v);
   GCRoots_PopOne();
 }
 

@@ -16,19 +16,19 @@ class DsCollector : public testing_support::HeapTest {
     saved_ = g_globalObjectContainer;
     Value_GCSetAllocGeneration(4);
     g_globalObjectContainer = new GCObjectContainer();
-    GCGeneration_Remember(Value_GCGetGeneration(4), g_globalObjectContainer);
+    Value_GCGenerationRemember(Value_GCGetGeneration(4), g_globalObjectContainer);
     Value_GCSetAllocGeneration(0);
   }
   void TearDown() override {
-    GC_ForgetObject(g_globalObjectContainer);
+    Value_GCForgetObject(g_globalObjectContainer);
     g_globalObjectContainer->flags &= ~VXOBJ_GC_REMEMBERED;
     g_globalObjectContainer = saved_;
     HeapTest::TearDown();
   }
   static void CollectAll() {
-    GC_Collect(4);
+    Value_GCCollect(4);
     Value_GCWaitForThread();
-    GC_ProcessDecrefList();
+    Value_GCProcessDecrefList();
   }
   GCObjectContainer* saved_ = nullptr;
 };

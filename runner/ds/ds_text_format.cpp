@@ -51,10 +51,10 @@ struct Reader {
 void InitString(RValue* v, char* text) {
   v->flags = 0;
   if (text == nullptr) {
-    RValue_InitString(v, "");
+    Value_InitString(v, "");
     return;
   }
-  RValue_InitString(v, text);
+  Value_InitString(v, text);
   std::free(text);
 }
 
@@ -64,7 +64,7 @@ bool ReadOne(RValue* value, Reader& r);
 // that many values).
 bool ReadArray(RValue* value, Reader& r, int64_t n, bool rows) {
   if (!r.CountOk(n) || ++r.depth > kMaxDepth) return false;
-  ScriptArray* array = ScriptArray_Create();
+  ScriptArray* array = Value_ScriptArrayCreate();
   value->flags = 0;
   value->kind = KIND_ARRAY;
   value->arr = array;
@@ -80,7 +80,7 @@ bool ReadArray(RValue* value, Reader& r, int64_t n, bool rows) {
     } else {
       ok = ReadOne(&element, r);
     }
-    RValue_CopyOver(&array->elements[i], &element);
+    Value_CopyOver(&array->elements[i], &element);
     RValue_ReleaseIfRef(&element);
   }
   GCRoots_PopOne();
@@ -138,7 +138,7 @@ bool ReadOne(RValue* value, Reader& r) {
     case KIND_UNDEFINED: return true;
     case KIND_INT32: bw::InitInt32(value, r.stream->ReadInt32()); return true;
     default:
-      Console_DebugPrintf("Attempting to ReadValue for unsupported type %d\n", kind);
+      Value_ConsoleDebugPrintf("Attempting to ReadValue for unsupported type %d\n", kind);
       return true;
   }
 }
@@ -169,7 +169,7 @@ void Write(ByteStream* s, const RValue* v, int depth) {
     case KIND_REF: s->WriteInt64(v->i64); return;
     case KIND_UNDEFINED: return;
     case KIND_INT32: s->WriteInt32(v->i32); return;
-    default: Console_DebugPrintf("Attempting to WriteValue for unsupported type %d\n", v->kind); return;
+    default: Value_ConsoleDebugPrintf("Attempting to WriteValue for unsupported type %d\n", v->kind); return;
   }
 }
 

@@ -20,15 +20,15 @@ namespace {
 bool PackageArg(const char* builtin, const char* needs, int argc, int wanted, RValue* args,
                 int32_t* package) {
   if (argc != wanted) {
-    Runtime_ReportError("%s() - requires %s to be passed in", builtin, needs);
+    Value_RuntimeReportError("%s() - requires %s to be passed in", builtin, needs);
     return false;
   }
-  *package = Extensions_FindByName(Arg_GetString(args, 0));
+  *package = Extensions_FindByName(Value_ArgGetString(args, 0));
   return true;
 }
 
 void CheckWallpaper(const char* name) {
-  if (Extensions_NativeLiveWallpaper()) Runtime_ReportError("Error :: %s invalid in a Live Wallpaper\n", name);
+  if (Extensions_NativeLiveWallpaper()) Value_RuntimeReportError("Error :: %s invalid in a Live Wallpaper\n", name);
 }
 
 }  // namespace
@@ -67,19 +67,19 @@ void extension_get_option_names(RValue& result, CInstance*, CInstance*, int argc
 void extension_get_option_value(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   int32_t p;
   if (bw::PackageArg("extension_get_option_value", "two arguments", argc, 2, args, &p))
-    bw::Extensions_GetOptionValue(p, Arg_GetString(args, 1), &result);
+    bw::Extensions_GetOptionValue(p, bw::Value_ArgGetString(args, 1), &result);
 }
 
 void external_define(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   RValue_InitReal(&result, -1.0);
   bw::CheckWallpaper("external_define");
   if (argc <= 4 || argc != RValue_ToInt32(&args[4]) + 5) {
-    Runtime_ReportError("Wrong number of arguments to external_define()");
+    bw::Value_RuntimeReportError("Wrong number of arguments to external_define()");
     return;
   }
   const int32_t count = RValue_ToInt32(&args[4]);
   if (count > 16) {
-    Runtime_ReportError("DLL functions can have at most 16 arguments");
+    bw::Value_RuntimeReportError("DLL functions can have at most 16 arguments");
     return;
   }
   int32_t flags[16] = {};
@@ -87,15 +87,15 @@ void external_define(RValue& result, CInstance*, CInstance*, int argc, RValue* a
   if (count > 4) {
     for (int32_t i = 0; i < count; ++i) {
       if (RValue_ToInt32(&args[5 + i]) != 0) {
-        Runtime_ReportError("DLL functions with more than 4 arguments cannot have string arguments");
+        bw::Value_RuntimeReportError("DLL functions with more than 4 arguments cannot have string arguments");
         return;
       }
     }
   }
-  const int32_t id = bw::Extensions_DllDefine(Arg_GetString(args, 0), Arg_GetString(args, 1),
+  const int32_t id = bw::Extensions_DllDefine(bw::Value_ArgGetString(args, 0), bw::Value_ArgGetString(args, 1),
                                               RValue_ToInt32(&args[2]), count, flags, RValue_ToInt32(&args[3]) == 1);
   if (id < 0) {
-    Runtime_ReportError("Error defining an external function.");
+    bw::Value_RuntimeReportError("Error defining an external function.");
     return;
   }
   RValue_InitReal(&result, double(id));
@@ -113,29 +113,29 @@ void external_call(RValue& result, CInstance* self, CInstance* other, int argc, 
 
 void external_free(RValue&, CInstance*, CInstance*, int, RValue* args) {
   bw::CheckWallpaper("external_free");
-  bw::Extensions_DllFree(Arg_GetString(args, 0));
+  bw::Extensions_DllFree(bw::Value_ArgGetString(args, 0));
 }
 
 void bw::Extensions_ExtensionBuiltinsRegisterNativeCalls() {
-  Function_Add("external_define", external_define, -1);
-  Function_Add("external_call", external_call, -1);
-  Function_Add("external_free", external_free, 1);
+  Value_FunctionAdd("external_define", external_define, -1);
+  Value_FunctionAdd("external_call", external_call, -1);
+  Value_FunctionAdd("external_free", external_free, 1);
 }
 
 void bw::Extensions_ExtensionBuiltinsRegisterQueries() {
-  Function_Add("extension_exists", extension_exists, 1);
-  Function_Add("extension_get_version", extension_get_version, 1);
-  Function_Add("extension_get_options", extension_get_options, 1);
-  Function_Add("extension_get_option_count", extension_get_option_count, 1);
-  Function_Add("extension_get_option_names", extension_get_option_names, 1);
-  Function_Add("extension_get_option_value", extension_get_option_value, 2);
+  Value_FunctionAdd("extension_exists", extension_exists, 1);
+  Value_FunctionAdd("extension_get_version", extension_get_version, 1);
+  Value_FunctionAdd("extension_get_options", extension_get_options, 1);
+  Value_FunctionAdd("extension_get_option_count", extension_get_option_count, 1);
+  Value_FunctionAdd("extension_get_option_names", extension_get_option_names, 1);
+  Value_FunctionAdd("extension_get_option_value", extension_get_option_value, 2);
 }
 
 std::string bw::Extensions_GetVersionText(const char* extension) {
   RValue v;
   v.flags = 0;
   Extensions_GetVersion(Extensions_FindByName(extension), &v);
-  std::string text = bw::ValueText(v);
+  std::string text = bw::Value_Text(v);
   RValue_ReleaseIfRef(&v);
   return text;
 }
@@ -157,7 +157,7 @@ std::string bw::Extensions_GetOptionText(const char* extension, const char* opti
   RValue v;
   v.flags = 0;
   Extensions_GetOptionValue(Extensions_FindByName(extension), option, &v);
-  std::string text = v.Kind() == KIND_BOOL ? (v.real != 0 ? "1" : "0") : bw::ValueText(v);
+  std::string text = v.Kind() == KIND_BOOL ? (v.real != 0 ? "1" : "0") : bw::Value_Text(v);
   RValue_ReleaseIfRef(&v);
   return text;
 }

@@ -163,19 +163,19 @@ bool RunEntries(bool initialise) {
       // Self and other of the file's function: a throw-away instance of its own.
       CInstance* scratch = Value_RuntimeHooks().scratchInstance ? Value_RuntimeHooks().scratchInstance() : nullptr;
       // A script of that name runs in place of a native function of the same name.
-      const int script = Script_FindByName(("bws_Script_" + name).c_str());
+      const int script = Value_ScriptFindByName(("bws_Script_" + name).c_str());
       if (script >= 0) {
-        const bool ran = Script_Run(script, scratch, scratch, 0, &result, nullptr);
+        const bool ran = Value_ScriptRun(script, scratch, scratch, 0, &result, nullptr);
         RValue_ReleaseIfRef(&result);
         if (!ran) {
-          Runtime_ReportError("%s", Value_LastErrorText() ? Value_LastErrorText() : "");
+          Value_RuntimeReportError("%s", Value_LastErrorText() ? Value_LastErrorText() : "");
           return false;
         }
         continue;
       }
       CExtensionFunction* fn = package->FindFunction(name.c_str());
       if (fn == nullptr) {
-        Runtime_ReportError(initialise ? "Could not locate initialization function %s"
+        Value_RuntimeReportError(initialise ? "Could not locate initialization function %s"
                                        : "Could not locate finalization function %s",
                             name.c_str());
         return false;
@@ -280,7 +280,7 @@ int32_t bw::Extensions_FindByName(const char* name) {
 void bw::Extensions_GetVersion(int32_t index, RValue* out) {
   CExtensionPackage* p = bw::PackageAt(index);
   if (p == nullptr) return bw::InitUndefined(out);
-  RValue_InitString(out, p->version.c_str());
+  Value_InitString(out, p->version.c_str());
 }
 
 void bw::Extensions_GetOptionCount(int32_t index, RValue* out) {
@@ -296,12 +296,12 @@ void bw::Extensions_GetOptionNames(int32_t index, RValue* out) {
   for (size_t i = p->options.size(); i-- > 0;) {
     RValue name;
     name.flags = 0;
-    RValue_InitString(&name, p->options[i]->name.c_str());
+    Value_InitString(&name, p->options[i]->name.c_str());
     RValue_SetIndexed(out, &name, nullptr, static_cast<int32_t>(i));
-    RValue_Release(&name);
+    Value_Release(&name);
   }
   if (p->options.empty()) {
-    out->arr = ScriptArray_Create();
+    out->arr = Value_ScriptArrayCreate();
     out->kind = KIND_ARRAY;
   }
 }
@@ -351,7 +351,7 @@ void Extensions_ExtensionOptionDecode(const CExtensionOption& option, RValue* ou
       RValue_InitReal(out, std::strtod(text, nullptr));
       break;
     case 2:
-      RValue_InitString(out, text);
+      Value_InitString(out, text);
       break;
     default:
       break;

@@ -114,20 +114,20 @@ int32_t CallbackMapCreate(int32_t count, ...) {
 bool CallbackMapAddReal(int32_t map, const char* key, double value) {
   RValue k, v;
   k.flags = v.flags = 0;
-  RValue_InitString(&k, key);
+  Value_InitString(&k, key);
   RValue_InitReal(&v, value);
   const bool added = ds_access::MapAdd(map, &k, &v);
-  RValue_Release(&k);
+  Value_Release(&k);
   return added;
 }
 bool CallbackMapAddString(int32_t map, const char* key, const char* value) {
   RValue k, v;
   k.flags = v.flags = 0;
-  RValue_InitString(&k, key);
-  RValue_InitString(&v, value ? value : "");
+  Value_InitString(&k, key);
+  Value_InitString(&v, value ? value : "");
   const bool added = ds_access::MapAdd(map, &k, &v);
-  RValue_Release(&k);
-  RValue_Release(&v);
+  Value_Release(&k);
+  Value_Release(&v);
   return added;
 }
 
@@ -366,7 +366,7 @@ DLL_RFunction* bw::Extensions_DllGetFunction(int32_t index) {
 
 void bw::Extensions_DllCall(CInstance* self, CInstance* other, int32_t index, int32_t argc, RValue* args,
                             RValue* result) {
-  RValue_Release(result);
+  Value_Release(result);
   RValue_InitReal(result, 0.0);
   DLL_RFunction* f = Extensions_DllGetFunction(index);
   if (f == nullptr || f->module == nullptr) return;
@@ -386,7 +386,7 @@ void bw::Extensions_DllCall(CInstance* self, CInstance* other, int32_t index, in
   if (bw::g_callsDisabled) return;
   if (f->returnsText) {
     const char* text = bw::CallShape<const char*>(*f, d, p);
-    RValue_InitString(result, text ? text : "");
+    Value_InitString(result, text ? text : "");
   } else {
     RValue_InitReal(result, bw::CallShape<double>(*f, d, p));
   }
@@ -465,7 +465,7 @@ void bw::Extensions_RunPreGraphicsInit(const char* files, const char* functionNa
     start = bar + 1;
   }
   if (chosen.empty()) {
-    Console_DebugPrintf("Failed to initialized extension, tried files: %s.\n", list.c_str());
+    Value_ConsoleDebugPrintf("Failed to initialized extension, tried files: %s.\n", list.c_str());
     return;
   }
   char path[1024];
@@ -485,9 +485,9 @@ void bw::Extensions_RunPreGraphicsInit(const char* files, const char* functionNa
     RValue result, arg;
     result.flags = arg.flags = 0;
     bw::InitUndefined(&result);
-    RValue_InitString(&arg, text);
+    Value_InitString(&arg, text);
     reinterpret_cast<bw::BuiltinShape>(address)(result, nullptr, nullptr, 1, &arg);
-    RValue_Release(&arg);
+    Value_Release(&arg);
     RValue_ReleaseIfRef(&result);
     return;
   }

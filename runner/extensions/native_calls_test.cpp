@@ -240,7 +240,7 @@ TEST_F(NativeCalls, PackageFunctionsBindAndInitialise) {
   EXPECT_EQ(r.real, before + 1);
   EXPECT_EQ(Extensions_FindFunctionId("plus"), 2);
   int id = 0;
-  ASSERT_TRUE(Function_Find("plus", &id)) << "the function table finds what the packages handed down";
+  ASSERT_TRUE(Value_FunctionFind("plus", &id)) << "the function table finds what the packages handed down";
   EXPECT_EQ(id, FUNCTION_ID_EXTENSION_BASE + 2);
 
   // The library's initialise entry got the runner interface record while it was bound.
@@ -334,7 +334,7 @@ TEST_F(PreGraphicsInit, FirstExistingLibraryIsCalled) {
   RValue result = Num(0);
   Extensions_DllCall(nullptr, nullptr, read, 0, nullptr, &result);
   EXPECT_STREQ(StringText(&result), "the argument");
-  RValue_Release(&result);
+  Value_Release(&result);
 
   g_console.clear();
   Extensions_RunPreGraphicsInit("gone.so|other.so", "PreGraphicsInitialisation", "");
@@ -378,8 +378,8 @@ TEST_F(ScriptInitialisation, ScriptOfTheNameRuns) {
   const size_t body = scpt.size();
   put(1);
   put(entryAt);
-  ASSERT_TRUE(Script_LoadChunk(scpt.data() + body, uint32_t(scpt.size() - body), scpt.data(), uint32_t(scpt.size())));
-  ASSERT_TRUE(Script_PrepareAll());
+  ASSERT_TRUE(Value_ScriptLoadChunk(scpt.data() + body, uint32_t(scpt.size() - body), scpt.data(), uint32_t(scpt.size())));
+  ASSERT_TRUE(Value_ScriptPrepareAll());
 
   datawin::ExtensionChunk chunk;
   datawin::ExtensionPackage p;
@@ -410,7 +410,7 @@ TEST_F(ScriptInitialisation, ScriptOfTheNameRuns) {
   }
   EXPECT_EQ(error, "Could not locate finalization function Missing");
   Extensions_ExtensionClear();
-  Script_Free();
+  Value_ScriptFree();
   Value_SetCompiledRoutineTable(nullptr, 0);
 }
 

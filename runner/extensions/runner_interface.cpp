@@ -54,7 +54,7 @@ void OutputPrintf(const char* format, ...) {
 RValue RunnerInterfaceText(const char* text) {
   RValue v;
   v.flags = 0;
-  RValue_InitString(&v, text ? text : "");
+  Value_InitString(&v, text ? text : "");
   return v;
 }
 
@@ -63,7 +63,7 @@ bool MapAddValue(int32_t map, const char* key, RValue* value) {
   RValue k = RunnerInterfaceText(key);
   ds_access::Hold hold;
   const bool added = ds_access::MapAdd(map, &k, value);
-  RValue_Release(&k);
+  Value_Release(&k);
   RValue_ReleaseIfRef(value);
   return added;
 }
@@ -71,11 +71,11 @@ bool MapAddValue(int32_t map, const char* key, RValue* value) {
 // Runs a container built-in by name (the containers live above this layer).
 void RunBuiltin(const char* name, int32_t index) {
   int id = -1;
-  if (!Function_Find(name, &id)) return;
+  if (!Value_FunctionFind(name, &id)) return;
   const char* found = nullptr;
   BuiltinRoutine routine = nullptr;
   int argc = 0;
-  Function_GetInfo(id, &found, &routine, &argc);
+  Value_FunctionGetInfo(id, &found, &routine, &argc);
   if (routine == nullptr) return;
   RValue result, arg;
   result.flags = arg.flags = 0;
@@ -126,29 +126,29 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
   using bw::Entry;
   void** e = record->entries;
   std::memset(record, 0, sizeof *record);
-  e[0] = reinterpret_cast<void*>(&Console_DebugPrintf);
+  e[0] = reinterpret_cast<void*>(&Value_ConsoleDebugPrintf);
   e[1] = reinterpret_cast<void*>(&bw::OutputPrintf);
   e[2] = Entry([](const char* text) -> int { return Desktop_ShowMessageBox(text); });
-  e[3] = reinterpret_cast<void*>(&Runtime_ReportError);
+  e[3] = reinterpret_cast<void*>(&Value_RuntimeReportError);
   e[4] = Entry([](size_t size) -> void* { return MemoryManager::Alloc(size, __FILE__, __LINE__, false); });
   e[5] = Entry([](void* block, size_t size) -> void* { return MemoryManager::Realloc(block, size, __FILE__, __LINE__); });
   e[6] = Entry([](void* block) { MemoryManager::Free(block); });
-  e[7] = Entry([](const char* text) -> char* { return text ? String_Duplicate(text) : nullptr; });
+  e[7] = Entry([](const char* text) -> char* { return text ? Value_StringDuplicate(text) : nullptr; });
   e[8] = reinterpret_cast<void*>(&Arg_GetBool);
   e[9] = reinterpret_cast<void*>(&Arg_GetFloat);
   e[10] = reinterpret_cast<void*>(&Arg_GetReal);
   e[11] = reinterpret_cast<void*>(&Arg_GetInt32);
-  e[12] = reinterpret_cast<void*>(&Arg_GetUInt32);
+  e[12] = reinterpret_cast<void*>(&Value_ArgGetUInt32);
   e[13] = reinterpret_cast<void*>(&Arg_GetInt64);
-  e[14] = reinterpret_cast<void*>(&Arg_GetPointer);
-  e[15] = reinterpret_cast<void*>(&Arg_GetNumberOrPointer);
-  e[16] = reinterpret_cast<void*>(&Arg_GetString);
-  e[17] = Entry([](const RValue* v) -> bool { return RValue_ToBool(v); });
-  e[18] = Entry([](const RValue* v) -> double { return v->Kind() == KIND_REAL ? v->real : RValue_ToReal(v); });
-  e[19] = reinterpret_cast<void*>(&RValue_ToPointer);
-  e[20] = Entry([](const RValue* v) -> int64_t { return RValue_ToInt64(v); });
+  e[14] = reinterpret_cast<void*>(&Value_ArgGetPointer);
+  e[15] = reinterpret_cast<void*>(&Value_ArgGetNumberOrPointer);
+  e[16] = reinterpret_cast<void*>(&Value_ArgGetString);
+  e[17] = Entry([](const RValue* v) -> bool { return Value_ToBool(v); });
+  e[18] = Entry([](const RValue* v) -> double { return v->Kind() == KIND_REAL ? v->real : Value_ToReal(v); });
+  e[19] = reinterpret_cast<void*>(&Value_ToPointer);
+  e[20] = Entry([](const RValue* v) -> int64_t { return Value_ToInt64(v); });
   e[21] = Entry([](const RValue* v) -> int32_t { return RValue_ToInt32(v); });
-  e[22] = reinterpret_cast<void*>(&RValue_Hash32);
+  e[22] = reinterpret_cast<void*>(&Value_Hash32);
   e[23] = Entry([](RValue* target, const RValue* source, VxObjectBase* self, int32_t index) {
     RValue_SetIndexed(target, source, self, index);
   });
@@ -161,7 +161,7 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
     RValue_ReleaseIfRef(v);
     InitUndefined(v);
   });
-  e[28] = Entry([](RValue* v, const char* text) { RValue_AssignString(v, text ? text : ""); });
+  e[28] = Entry([](RValue* v, const char* text) { Value_AssignString(v, text ? text : ""); });
   e[29] = Entry([](RValue* v, int32_t count, const double* values) {
     RValue_ReleaseIfRef(v);
     v->flags = 0;
@@ -173,11 +173,11 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
       RValue_SetIndexed(v, &element, nullptr, i);
     }
   });
-  e[30] = Entry([](const char* name) -> int { return Script_FindByName(name); });
+  e[30] = Entry([](const char* name) -> int { return Value_ScriptFindByName(name); });
   e[31] = Entry([](int id, CInstance* self, CInstance* other, int argc, RValue* result, RValue* args) -> bool {
-    return Script_Run(id, self, other, argc, result, args);
+    return Value_ScriptRun(id, self, other, argc, result, args);
   });
-  e[32] = Entry([](const char* name, int* id) -> bool { return Function_Find(name, id); });
+  e[32] = Entry([](const char* name, int* id) -> bool { return Value_FunctionFind(name, id); });
   e[33] = Entry([](const char* url, AsyncProcessCallback process, AsyncCleanupCallback cleanup, void* user) {
     Async_HttpGet(url, process, cleanup, user, Async_HttpConnectTimeout());
   });
@@ -289,7 +289,7 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
   e[68] = Entry([](const char* path) -> bool { return bw::AddPath(AllowedReadPaths, path, 0); });
   e[69] = Entry([](const char* path) -> bool { return bw::AddPath(AllowedWritePaths, path, 1); });
   e[70] = Entry([](const char* path) -> bool { return bw::AddPath(AllowedWritePaths, path, 0); });
-  e[71] = reinterpret_cast<void*>(&RValue_KindName);
+  e[71] = reinterpret_cast<void*>(&Value_KindName);
   e[72] = Entry([](int32_t map, const char* key, bool value) -> bool {
     if (key == nullptr || !bw::ds_access::MapExists(map)) return false;
     RValue v;
@@ -355,7 +355,7 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
       for (int32_t i = 0; i < o->map->capacity; ++i) {
         const PropertyMapEntry& entry = o->map->entries[i];
         if (entry.hash == 0) continue;
-        if (written < room) names[written++] = Variable_GetName(entry.key);
+        if (written < room) names[written++] = Value_VariableGetName(entry.key);
         ++members;
       }
     }
@@ -366,8 +366,8 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
     RValue* v = &args[index];
     if (v->Kind() == KIND_OBJECT) return v;
     const BuiltinFunctionEntry* current = CurrentBuiltin();
-    Runtime_ReportError("%s argument %d incorrect type (%s) expecting a struct (object)",
-                        current && current->name ? current->name : "", index + 1, RValue_KindName(v));
+    Value_RuntimeReportError("%s argument %d incorrect type (%s) expecting a struct (object)",
+                             current && current->name ? current->name : "", index + 1, Value_KindName(v));
     return nullptr;
   });
   e[94] = reinterpret_cast<void*>(&Extensions_GetOptionValueByName);

@@ -63,5 +63,5 @@ void bw::Graphics_BufferRegisterBuiltins() {
       {"buffer_compress", bw::Io_Builtin_buffer_compress, 3},
       {"buffer_decompress", bw::Io_Builtin_buffer_decompress, 1},
   };
-  for (const Entry& e : kTable) Function_Add(e.name, e.routine, e.argc);
+  for (const Entry& e : kTable) bw::Value_FunctionAdd(e.name, e.routine, e.argc);
 }

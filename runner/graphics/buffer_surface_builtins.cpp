@@ -25,7 +25,7 @@ namespace {
 void BufferSurfaceReal(RValue& r, double d) { buffer_internal::SetReal(r, d); }
 
 void Bool(RValue& r, bool b) {
-  RValue_Release(&r);
+  Value_Release(&r);
   r.real = b ? 1.0 : 0.0;
   r.flags = 0;
   r.kind = KIND_BOOL;
@@ -84,10 +84,10 @@ namespace {
 bool SurfaceArgs(RValue* args, IBuffer** b, int32_t* surface) {
   *b = Io_BufferBuiltinArg(args, 0);
   if (*b == nullptr) return false;
-  *surface = Arg_GetHandle(args, 1, bw::kHandleSurface, false);
+  *surface = Value_ArgGetHandle(args, 1, bw::kHandleSurface, false);
   // A surface whose texture is not ready exists; the transfer itself then does nothing.
   if (!Graphics_SurfaceExists(*surface)) {
-    Runtime_ReportError("surface does not exist %d", *surface);
+    Value_RuntimeReportError("surface does not exist %d", *surface);
     return false;
   }
   return true;
@@ -131,22 +131,22 @@ namespace {
 
 // The checks shared by the vertex-buffer creators; false after a report.
 bool CheckVertexSource(RValue* args, const char* prefix, VertexBufferView& vb, bool ext) {
-  const int32_t index = Arg_GetHandle(args, 0, bw::kHandleVertexBuffer, false);
+  const int32_t index = Value_ArgGetHandle(args, 0, bw::kHandleVertexBuffer, false);
   if (!Graphics_VertexBufferDescribe(index, vb)) {
-    Runtime_ReportError("%sSpecified vertex buffer doesn't exist.", prefix);
+    Value_RuntimeReportError("%sSpecified vertex buffer doesn't exist.", prefix);
     return false;
   }
   if (vb.frozen) {
-    Runtime_ReportError("%sCan't create buffer from frozen vertex buffer.", prefix);
+    Value_RuntimeReportError("%sCan't create buffer from frozen vertex buffer.", prefix);
     return false;
   }
   if (vb.bytes == nullptr || vb.vertexCount <= 0 || (!ext && vb.stride <= 0)) {
-    Runtime_ReportError("%sCan't create buffer from empty vertex buffer.", prefix);
+    Value_RuntimeReportError("%sCan't create buffer from empty vertex buffer.", prefix);
     return false;
   }
   const int32_t alignment = Arg_GetInt32(args, 2);
   if (alignment < 1 || alignment > 1024) {
-    Runtime_ReportError("%sIllegal alignment size", prefix);
+    Value_RuntimeReportError("%sIllegal alignment size", prefix);
     return false;
   }
   return true;
@@ -157,15 +157,15 @@ bool CheckVertexSource(RValue* args, const char* prefix, VertexBufferView& vb, b
 bool CheckVertexRange(const char* prefix, const VertexBufferView& vb, int32_t start,
                       int32_t* count) {
   if (*count <= 0) {
-    Runtime_ReportError("%sSpecified number of verts invalid.", prefix);
+    Value_RuntimeReportError("%sSpecified number of verts invalid.", prefix);
     return false;
   }
   if (start < 0 || start >= vb.vertexCount) {
-    Runtime_ReportError("%sSpecified start vertex out of range.", prefix);
+    Value_RuntimeReportError("%sSpecified start vertex out of range.", prefix);
     return false;
   }
   if (vb.stride <= 0) {
-    Runtime_ReportError("%svertex format is invalid.", prefix);
+    Value_RuntimeReportError("%svertex format is invalid.", prefix);
     return false;
   }
   *count = std::min(*count, vb.vertexCount - start);
@@ -181,7 +181,7 @@ void MakeFromVertices(RValue& result, const VertexBufferView& vb, int32_t kind, 
   Io_BufferMakeReference(result, index);
   IBuffer* b = Io_BufferGet(index);
   if (b == nullptr) {
-    Runtime_ReportError("buffer_create_from_vertex_buffer: Error occurred created buffer");
+    Value_RuntimeReportError("buffer_create_from_vertex_buffer: Error occurred created buffer");
     return;
   }
   const int64_t total = int64_t(vb.stride) * vb.vertexCount;
@@ -215,17 +215,17 @@ void Graphics_Builtin_buffer_create_from_vertex_buffer_ext(RValue& result, CInst
 void Graphics_Builtin_buffer_copy_from_vertex_buffer(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const char* prefix = "buffer_copy_from_vertex_buffer: ";
   VertexBufferView vb;
-  const int32_t vbIndex = Arg_GetHandle(args, 0, bw::kHandleVertexBuffer, false);
+  const int32_t vbIndex = Value_ArgGetHandle(args, 0, bw::kHandleVertexBuffer, false);
   if (!Graphics_VertexBufferDescribe(vbIndex, vb)) {
-    Runtime_ReportError("%sIllegal Vertex Buffer Index", prefix);
+    Value_RuntimeReportError("%sIllegal Vertex Buffer Index", prefix);
     return;
   }
   if (vb.frozen) {
-    Runtime_ReportError("%sCan't copy from frozen vertex buffer.", prefix);
+    Value_RuntimeReportError("%sCan't copy from frozen vertex buffer.", prefix);
     return;
   }
   if (vb.bytes == nullptr || vb.vertexCount <= 0) {
-    Runtime_ReportError("%sCan't copy from empty vertex buffer.", prefix);
+    Value_RuntimeReportError("%sCan't copy from empty vertex buffer.", prefix);
     return;
   }
   const int32_t start = Arg_GetInt32(args, 1);
@@ -233,7 +233,7 @@ void Graphics_Builtin_buffer_copy_from_vertex_buffer(RValue&, CInstance*, CInsta
   if (!CheckVertexRange(prefix, vb, start, &count)) return;
   IBuffer* dst = Io_BufferBuiltinArg(args, 3, nullptr, false);
   if (dst == nullptr) {
-    Runtime_ReportError("%sIllegal Destination Buffer Index", prefix);
+    Value_RuntimeReportError("%sIllegal Destination Buffer Index", prefix);
     return;
   }
   const int64_t total = int64_t(vb.stride) * vb.vertexCount;

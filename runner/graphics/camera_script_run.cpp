@@ -24,7 +24,7 @@ bool ViewCamera::CallScript(const RValue& value) {
     method.flags = 0;
     RValue_InitReal(&method, 0);
     RValue_Assign(&method, &value);
-    Method_Invoke(CameraRegistry::ScriptInstance(), &result, &method, 0, nullptr);
+    Value_MethodInvoke(CameraRegistry::ScriptInstance(), &result, &method, 0, nullptr);
     RValue_ReleaseIfRef(&method);
   } else {
     int32_t script = RValue_ToInt32(&value);
@@ -34,7 +34,7 @@ bool ViewCamera::CallScript(const RValue& value) {
     }
     if (script < 100000) script += 100000;
     if (CInstance* self = CameraRegistry::ScriptInstance())
-      Script_Run(script, self, self, 0, &result, nullptr);
+      Value_ScriptRun(script, self, self, 0, &result, nullptr);
   }
   RValue_ReleaseIfRef(&result);
   g_gameVars.eventObject = savedEventObject;

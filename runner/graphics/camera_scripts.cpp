@@ -13,7 +13,7 @@ namespace bw {
 namespace {
 
 void Camera_ValidateScriptRef(const RValue& value, const char* builtinName) {
-  if (!Value_IsScriptValue(value)) Runtime_ReportError("%s :: invalid script reference", builtinName);
+  if (!Value_IsScriptValue(value)) Value_RuntimeReportError("%s :: invalid script reference", builtinName);
 }
 
 // An invalid value is reported and still stored, as scripts expect. Any value the collector

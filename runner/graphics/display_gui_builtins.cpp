@@ -53,7 +53,7 @@ void F_AppSurfaceDrawEnable(RValue&, CInstance*, CInstance*, int, RValue* a) {
 void F_AppGetPosition(RValue& r, CInstance*, CInstance*, int, RValue*) {
   int32_t v[4] = {};
   Graphics_WindowGetAppSurfaceRect(&v[0], &v[1], &v[2], &v[3]);
-  ScriptArray* array = ScriptArray_Create();
+  ScriptArray* array = Value_ScriptArrayCreate();
   Value_ScriptArrayResize(array, 4);
   for (int i = 0; i < 4; ++i) RValue_InitReal(&array->elements[i], v[i]);
   RValue_ReleaseIfRef(&r);
@@ -126,15 +126,15 @@ double bw::Graphics_OSGetDpiY() {
 }
 
 void bw::Graphics_DisplayGuiBuiltinsRegister() {
-  Function_Add("application_surface_enable", F_AppSurfaceEnable, 1);
-  Function_Add("application_surface_is_enabled", F_AppSurfaceIsEnabled, 0);
-  Function_Add("application_surface_draw_enable", F_AppSurfaceDrawEnable, 1);
-  Function_Add("application_get_position", F_AppGetPosition, 0);
-  Function_Add("display_get_gui_width", F_GuiWidth, 0);
-  Function_Add("display_get_gui_height", F_GuiHeight, 0);
-  Function_Add("display_set_gui_size", F_SetGuiSize, 2);
-  Function_Add("display_set_gui_maximise", F_SetGuiMaximise, 2);
-  Function_Add("display_set_gui_maximize", F_SetGuiMaximise, 2);
-  Function_Add("display_get_dpi_x", F_DpiX, 0);
-  Function_Add("display_get_dpi_y", F_DpiY, 0);
+  Value_FunctionAdd("application_surface_enable", F_AppSurfaceEnable, 1);
+  Value_FunctionAdd("application_surface_is_enabled", F_AppSurfaceIsEnabled, 0);
+  Value_FunctionAdd("application_surface_draw_enable", F_AppSurfaceDrawEnable, 1);
+  Value_FunctionAdd("application_get_position", F_AppGetPosition, 0);
+  Value_FunctionAdd("display_get_gui_width", F_GuiWidth, 0);
+  Value_FunctionAdd("display_get_gui_height", F_GuiHeight, 0);
+  Value_FunctionAdd("display_set_gui_size", F_SetGuiSize, 2);
+  Value_FunctionAdd("display_set_gui_maximise", F_SetGuiMaximise, 2);
+  Value_FunctionAdd("display_set_gui_maximize", F_SetGuiMaximise, 2);
+  Value_FunctionAdd("display_get_dpi_x", F_DpiX, 0);
+  Value_FunctionAdd("display_get_dpi_y", F_DpiY, 0);
 }

@@ -17,7 +17,7 @@ class GuiSize : public ::testing::Test {
   void SetUp() override {
     block_ = *Graphics_WindowBlock();
     display_ = Graphics_DisplayGetState();
-    Function_Clear();
+    Value_FunctionClear();
     Graphics_DisplayGuiBuiltinsRegister();
     Graphics_GuiResetSettings();
     Graphics_WindowBlock()->clientWidth = 1280;
@@ -28,7 +28,7 @@ class GuiSize : public ::testing::Test {
   }
   void TearDown() override {
     Graphics_GuiResetSettings();
-    Function_Clear();
+    Value_FunctionClear();
     *Graphics_WindowBlock() = block_;
     Graphics_DisplayGetState() = display_;
   }

@@ -61,16 +61,16 @@ template <const RsSetter& S>
 void SetRs(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
   GpuReal(r, -1);
   if (argc != 1) {
-    Runtime_ReportError("%s", S.message);
+    Value_RuntimeReportError("%s", S.message);
     return;
   }
   int32_t v = S.kind == 1 ? (Arg_GetBool(args, 0) ? 1 : 0) : Arg_GetInt32(args, 0);
   if (S.kind == 2 && static_cast<uint32_t>(v - 1) > 7) {
-    Runtime_ReportError("Invalid argument cmp_func - should be one of the cmpfunc_* constants");
+    Value_RuntimeReportError("Invalid argument cmp_func - should be one of the cmpfunc_* constants");
     return;
   }
   if (S.kind == 3 && static_cast<uint32_t>(v - 1) > 7) {
-    Runtime_ReportError("Invalid argument stencil_op - should be one of the stencilop_* constants");
+    Value_RuntimeReportError("Invalid argument stencil_op - should be one of the stencilop_* constants");
     return;
   }
   Rs().SetRenderState(S.index, v);
@@ -102,7 +102,7 @@ template <const RsGetter& G>
 void GetRs(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
   GpuReal(r, 0);
   if (argc != 0) {
-    Runtime_ReportError("%s", G.message);
+    Value_RuntimeReportError("%s", G.message);
     return;
   }
   const int32_t v = Rs().GetRenderState(G.index);
@@ -155,7 +155,7 @@ template <const SsSetter& S>
 void SetSs(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
   GpuReal(r, -1);
   if (argc != (S.ext ? 2 : 1)) {
-    Runtime_ReportError("%s", S.message);
+    Value_RuntimeReportError("%s", S.message);
     return;
   }
   int32_t v;
@@ -202,7 +202,7 @@ template <const SsGetter& G>
 void GetSs(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
   GpuReal(r, G.onError);
   if (argc != (G.ext ? 1 : 0)) {
-    Runtime_ReportError("%s", G.message);
+    Value_RuntimeReportError("%s", G.message);
     return;
   }
   const int32_t stage = G.ext ? Arg_GetInt32(args, 0) : 0;
@@ -245,7 +245,7 @@ void SetBlendPair(int32_t src, int32_t dst) {
 void F_SetBlendmode(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
   GpuReal(r, -1);
   if (argc != 1) {
-    Runtime_ReportError("gpu_set_blendmode() - should be passed a single parameter");
+    Value_RuntimeReportError("gpu_set_blendmode() - should be passed a single parameter");
     return;
   }
   int32_t src = 5, dst = 6, op = 0;
@@ -271,14 +271,14 @@ bool ArrayForm(int argc, const RValue* args, int n, bool atLeast, const char* co
     const ScriptArray* a = args[0].arr;
     const bool ok = a->elements != nullptr && (atLeast ? a->length >= n : a->length == n);
     if (!ok) {
-      Runtime_ReportError("%s", arrayMessage);
+      Value_RuntimeReportError("%s", arrayMessage);
       return false;
     }
     for (int i = 0; i < n; ++i) out[i] = a->elements[i];
     return true;
   }
   if (argc != n) {
-    Runtime_ReportError("%s", countMessage);
+    Value_RuntimeReportError("%s", countMessage);
     return false;
   }
   for (int i = 0; i < n; ++i) out[i] = args[i];
@@ -332,7 +332,7 @@ int32_t EquationOfOp(int32_t op) {
 void F_SetBlendequation(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
   GpuReal(r, -1);
   if (argc != 1) {
-    Runtime_ReportError("gpu_set_blendequation() - should be passed a single parameter");
+    Value_RuntimeReportError("gpu_set_blendequation() - should be passed a single parameter");
     return;
   }
   const int32_t op = OpOfEquation(Arg_GetInt32(args, 0));
@@ -344,7 +344,7 @@ void F_SetBlendequation(RValue& r, CInstance*, CInstance*, int argc, GpuArgs arg
 void F_SetBlendequationSepalpha(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
   GpuReal(r, -1);
   if (argc != 2) {
-    Runtime_ReportError("gpu_set_blendequation() - should be passed two parameters");
+    Value_RuntimeReportError("gpu_set_blendequation() - should be passed two parameters");
     return;
   }
   Rs().SetRenderState(kRsBlendEquation, OpOfEquation(Arg_GetInt32(args, 0)));
@@ -382,7 +382,7 @@ void F_SetFog(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
 void F_GetBlendmodeExt(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
   GpuReal(r, -1);
   if (argc != 0) {
-    Runtime_ReportError("gpu_get_blendmode_ext() - shouldn't take any arguments");
+    Value_RuntimeReportError("gpu_get_blendmode_ext() - shouldn't take any arguments");
     return;
   }
   const double v[2] = {double(Rs().GetRenderState(6)), double(Rs().GetRenderState(7))};
@@ -392,7 +392,7 @@ void F_GetBlendmodeExt(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
 void F_GetBlendmodeExtSepalpha(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
   GpuReal(r, -1);
   if (argc != 0) {
-    Runtime_ReportError("gpu_get_blendmode_ext_sepalpha() - shouldn't take any arguments");
+    Value_RuntimeReportError("gpu_get_blendmode_ext_sepalpha() - shouldn't take any arguments");
     return;
   }
   const double v[4] = {double(Rs().GetRenderState(6)), double(Rs().GetRenderState(7)),
@@ -403,7 +403,7 @@ void F_GetBlendmodeExtSepalpha(RValue& r, CInstance*, CInstance*, int argc, GpuA
 void F_GetBlendmode(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
   GpuReal(r, -1);
   if (argc != 0) {
-    Runtime_ReportError("gpu_get_blendmode() - shouldn't take any arguments");
+    Value_RuntimeReportError("gpu_get_blendmode() - shouldn't take any arguments");
     return;
   }
   const int32_t src = Rs().GetRenderState(6), dst = Rs().GetRenderState(7);
@@ -415,7 +415,7 @@ void F_GetBlendmode(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
 void F_GetBlendequation(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
   GpuReal(r, 0);
   if (argc != 0) {
-    Runtime_ReportError("gpu_get_blendequation() - shouldn't take any arguments");
+    Value_RuntimeReportError("gpu_get_blendequation() - shouldn't take any arguments");
     return;
   }
   GpuReal(r, EquationOfOp(Rs().GetRenderState(kRsBlendEquation)));
@@ -424,7 +424,7 @@ void F_GetBlendequation(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
 void F_GetBlendequationSepalpha(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
   GpuReal(r, -1);
   if (argc != 0) {
-    Runtime_ReportError("gpu_get_blendequation_sepalpha() - shouldn't take any arguments");
+    Value_RuntimeReportError("gpu_get_blendequation_sepalpha() - shouldn't take any arguments");
     return;
   }
   const double v[2] = {double(EquationOfOp(Rs().GetRenderState(kRsBlendEquation))),
@@ -435,7 +435,7 @@ void F_GetBlendequationSepalpha(RValue& r, CInstance*, CInstance*, int argc, Gpu
 void F_GetColourwriteenable(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
   GpuReal(r, 0);
   if (argc != 0) {
-    Runtime_ReportError("gpu_get_colorwriteenable_r() - shouldn't take any arguments");
+    Value_RuntimeReportError("gpu_get_colorwriteenable_r() - shouldn't take any arguments");
     return;
   }
   const int32_t m = Rs().GetRenderState(kRsColorWriteEnable);
@@ -473,7 +473,7 @@ void F_GetScissor(RValue& r, CInstance*, CInstance*, int, GpuArgs) {
   const bw::DeviceRect s = bw::Graphics_LastScissor();
   RValue_ReleaseIfRef(&r);
   RValue_InitNewStruct(&r);
-  bw::Struct_InitPlain(r.obj);
+  bw::Value_StructInitPlain(r.obj);
   VxObjectBase::SetInt(r.obj, "x", s.x, 0);
   VxObjectBase::SetInt(r.obj, "y", s.y, 0);
   VxObjectBase::SetInt(r.obj, "w", s.w, 0);
@@ -483,7 +483,7 @@ void F_GetScissor(RValue& r, CInstance*, CInstance*, int, GpuArgs) {
 void F_SetDepth(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
   GpuReal(r, -1);
   if (argc != 1) {
-    Runtime_ReportError("gpu_set_depth() - wrong number of parameters (takes a single numeric parameter)");
+    Value_RuntimeReportError("gpu_set_depth() - wrong number of parameters (takes a single numeric parameter)");
     return;
   }
   Base_DrawSetDepth(static_cast<float>(Arg_GetReal(args, 0)));
@@ -491,7 +491,7 @@ void F_SetDepth(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
 void F_GetDepth(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
   GpuReal(r, 0);
   if (argc != 0) {
-    Runtime_ReportError("gpu_get_depth() - shouldn't take any arguments");
+    Value_RuntimeReportError("gpu_get_depth() - shouldn't take any arguments");
     return;
   }
   GpuReal(r, Base_DrawGetDepth());
@@ -499,7 +499,7 @@ void F_GetDepth(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
 void F_SetSpriteCull(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
   GpuReal(r, -1);
   if (argc != 1) {
-    Runtime_ReportError("gpu_set_sprite_cull() - should be given a single parameter");
+    Value_RuntimeReportError("gpu_set_sprite_cull() - should be given a single parameter");
     return;
   }
   g_spriteCullingOff = !Arg_GetBool(args, 0);
@@ -507,7 +507,7 @@ void F_SetSpriteCull(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) 
 void F_GetSpriteCull(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
   GpuReal(r, 0);
   if (argc != 0) {
-    Runtime_ReportError("gpu_get_sprite_cull() - shouldn't take any arguments");
+    Value_RuntimeReportError("gpu_get_sprite_cull() - shouldn't take any arguments");
     return;
   }
   GpuReal(r, g_spriteCullingOff ? 0 : 1);
@@ -533,7 +533,7 @@ bool IsFloatSampler(int32_t state) { return state == 5 || state == 6 || state ==
 void AddEntry(int32_t map, const char* key, double value) {
   RValue k, v;
   k.flags = v.flags = 0;
-  RValue_InitString(&k, key);
+  Value_InitString(&k, key);
   RValue_InitReal(&v, value);
   ds_access::MapAdd(map, &k, &v);
   RValue_ReleaseIfRef(&k);
@@ -564,7 +564,7 @@ void ApplyEntry(void*, const RValue* key, const RValue* value) {
   for (int i = 0; i < 26; ++i) {
     if (std::strcmp(k, kStateKeys[i]) != 0) continue;
     const int32_t index = kStateIndexes[i];
-    Rs().SetRenderState(index, IsFloatState(index) ? GpuFloatBits(static_cast<float>(RValue_ToReal(value)))
+    Rs().SetRenderState(index, IsFloatState(index) ? GpuFloatBits(static_cast<float>(Value_ToReal(value)))
                                                    : RValue_ToInt32(value));
     return;
   }
@@ -573,7 +573,7 @@ void ApplyEntry(void*, const RValue* key, const RValue* value) {
     if (std::strncmp(k, kSamplerStems[s], n) != 0) continue;
     const int32_t stage = static_cast<int32_t>(std::strtol(k + n, nullptr, 10));
     const int32_t state = kSamplerStates[s];
-    Rs().SetSamplerState(stage, state, IsFloatSampler(state) ? GpuFloatBits(static_cast<float>(RValue_ToReal(value)))
+    Rs().SetSamplerState(stage, state, IsFloatSampler(state) ? GpuFloatBits(static_cast<float>(Value_ToReal(value)))
                                                              : RValue_ToInt32(value));
     return;
   }
@@ -581,7 +581,7 @@ void ApplyEntry(void*, const RValue* key, const RValue* value) {
 
 void F_SetState(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
   if (argc != 1) {
-    Runtime_ReportError("gpu_set_state() - wrong number of arguments - should take ds_map");
+    Value_RuntimeReportError("gpu_set_state() - wrong number of arguments - should take ds_map");
     return;
   }
   GpuReal(r, -1);
@@ -593,7 +593,7 @@ void F_SetState(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
       return;
     }
   }
-  Runtime_ReportError("gpu_set_state() - ds_map index is invalid");
+  Value_RuntimeReportError("gpu_set_state() - ds_map index is invalid");
 }
 
 }  // namespace
@@ -604,109 +604,109 @@ bool Graphics_SpriteCullingOff() { return g_spriteCullingOff; }
 
 void bw::Graphics_GpuFunctionsRegister() {
   using namespace bw;
-  Function_Add("gpu_set_blendenable", &SetRs<kBlendEnable>, 1);
-  Function_Add("gpu_set_ztestenable", &SetRs<kZTest>, 1);
-  Function_Add("gpu_set_zfunc", &SetRs<kZFunc>, 1);
-  Function_Add("gpu_set_zwriteenable", &SetRs<kZWrite>, 1);
-  Function_Add("gpu_set_cullmode", &SetRs<kCull>, 1);
-  Function_Add("gpu_set_alphatestenable", &SetRs<kAlphaTest>, 1);
-  Function_Add("gpu_set_alphatestref", &SetRs<kAlphaRef>, 1);
-  Function_Add("gpu_set_stencil_enable", &SetRs<kStencilEnable>, 1);
-  Function_Add("gpu_set_stencil_func", &SetRs<kStencilFunc>, 1);
-  Function_Add("gpu_set_stencil_ref", &SetRs<kStencilRef>, 1);
-  Function_Add("gpu_set_stencil_read_mask", &SetRs<kStencilRead>, 1);
-  Function_Add("gpu_set_stencil_write_mask", &SetRs<kStencilWrite>, 1);
-  Function_Add("gpu_set_stencil_fail", &SetRs<kStencilFail>, 1);
-  Function_Add("gpu_set_stencil_depth_fail", &SetRs<kStencilZFail>, 1);
-  Function_Add("gpu_set_stencil_pass", &SetRs<kStencilPass>, 1);
-  Function_Add("gpu_set_blendmode", &F_SetBlendmode, 1);
-  Function_Add("gpu_set_blendmode_ext", &F_SetBlendmodeExt, -1);
-  Function_Add("gpu_set_blendmode_ext_sepalpha", &F_SetBlendmodeExtSepalpha, -1);
-  Function_Add("gpu_set_blendequation", &F_SetBlendequation, 1);
-  Function_Add("gpu_set_blendequation_sepalpha", &F_SetBlendequationSepalpha, 2);
-  Function_Add("gpu_set_colorwriteenable", &F_SetColourwriteenable, -1);
-  Function_Add("gpu_set_colourwriteenable", &F_SetColourwriteenable, -1);
-  Function_Add("gpu_set_fog", &F_SetFog, -1);
-  Function_Add("gpu_set_tex_filter", &SetSs<kTexFilter>, 1);
-  Function_Add("gpu_set_texfilter", &SetSs<kTexFilter>, 1);
-  Function_Add("gpu_set_tex_filter_ext", &SetSs<kTexFilterExt>, 2);
-  Function_Add("gpu_set_texfilter_ext", &SetSs<kTexFilterExt>, 2);
-  Function_Add("gpu_set_tex_repeat", &SetSs<kTexRepeat>, 1);
-  Function_Add("gpu_set_texrepeat", &SetSs<kTexRepeat>, 1);
-  Function_Add("gpu_set_tex_repeat_ext", &SetSs<kTexRepeatExt>, 2);
-  Function_Add("gpu_set_texrepeat_ext", &SetSs<kTexRepeatExt>, 2);
-  Function_Add("gpu_set_tex_mip_filter", &SetSs<kMipFilter>, 1);
-  Function_Add("gpu_set_tex_mip_filter_ext", &SetSs<kMipFilterExt>, 2);
-  Function_Add("gpu_set_tex_mip_bias", &SetSs<kMipBias>, 1);
-  Function_Add("gpu_set_tex_mip_bias_ext", &SetSs<kMipBiasExt>, 2);
-  Function_Add("gpu_set_tex_min_mip", &SetSs<kMinMip>, 1);
-  Function_Add("gpu_set_tex_min_mip_ext", &SetSs<kMinMipExt>, 2);
-  Function_Add("gpu_set_tex_max_mip", &SetSs<kMaxMip>, 1);
-  Function_Add("gpu_set_tex_max_mip_ext", &SetSs<kMaxMipExt>, 2);
-  Function_Add("gpu_set_tex_max_aniso", &SetSs<kAniso>, 1);
-  Function_Add("gpu_set_tex_max_aniso_ext", &SetSs<kAnisoExt>, 2);
-  Function_Add("gpu_set_tex_mip_enable", &SetSs<kMipEnable>, 1);
-  Function_Add("gpu_set_tex_mip_enable_ext", &SetSs<kMipEnableExt>, 2);
-  Function_Add("gpu_get_blendenable", &GetRs<kGBlendEnable>, 0);
-  Function_Add("gpu_get_ztestenable", &GetRs<kGZTest>, 0);
-  Function_Add("gpu_get_zfunc", &GetRs<kGZFunc>, 0);
-  Function_Add("gpu_get_zwriteenable", &GetRs<kGZWrite>, 0);
-  Function_Add("gpu_get_cullmode", &GetRs<kGCull>, 0);
-  Function_Add("gpu_get_alphatestenable", &GetRs<kGAlphaTest>, 0);
-  Function_Add("gpu_get_alphatestref", &GetRs<kGAlphaRef>, 0);
-  Function_Add("gpu_get_stencil_enable", &GetRs<kGStencilEnable>, 0);
-  Function_Add("gpu_get_stencil_func", &GetRs<kGStencilFunc>, 0);
-  Function_Add("gpu_get_stencil_ref", &GetRs<kGStencilRef>, 0);
-  Function_Add("gpu_get_stencil_read_mask", &GetRs<kGStencilRead>, 0);
-  Function_Add("gpu_get_stencil_write_mask", &GetRs<kGStencilWrite>, 0);
-  Function_Add("gpu_get_stencil_fail", &GetRs<kGStencilFail>, 0);
-  Function_Add("gpu_get_stencil_depth_fail", &GetRs<kGStencilZFail>, 0);
-  Function_Add("gpu_get_stencil_pass", &GetRs<kGStencilPass>, 0);
-  Function_Add("gpu_get_blendmode_src", &GetRs<kGSrc>, 0);
-  Function_Add("gpu_get_blendmode_dest", &GetRs<kGDest>, 0);
-  Function_Add("gpu_get_blendmode_srcalpha", &GetRs<kGSrcAlpha>, 0);
-  Function_Add("gpu_get_blendmode_destalpha", &GetRs<kGDestAlpha>, 0);
-  Function_Add("gpu_get_blendmode_ext", &F_GetBlendmodeExt, 0);
-  Function_Add("gpu_get_blendmode_ext_sepalpha", &F_GetBlendmodeExtSepalpha, 0);
-  Function_Add("gpu_get_blendmode", &F_GetBlendmode, 0);
-  Function_Add("gpu_get_blendequation", &F_GetBlendequation, 0);
-  Function_Add("gpu_get_blendequation_sepalpha", &F_GetBlendequationSepalpha, 0);
-  Function_Add("gpu_get_colorwriteenable", &F_GetColourwriteenable, 0);
-  Function_Add("gpu_get_colourwriteenable", &F_GetColourwriteenable, 0);
-  Function_Add("gpu_get_fog", &F_GetFog, 0);
-  Function_Add("gpu_get_depth", &F_GetDepth, 0);
-  Function_Add("gpu_get_sprite_cull", &F_GetSpriteCull, 0);
-  Function_Add("gpu_get_scissor", &F_GetScissor, 0);
-  Function_Add("gpu_get_state", &F_GetState, 0);
-  Function_Add("gpu_get_tex_filter", &GetSs<kGTexFilter>, 0);
-  Function_Add("gpu_get_texfilter", &GetSs<kGTexFilter>, 0);
-  Function_Add("gpu_get_tex_filter_ext", &GetSs<kGTexFilterExt>, 1);
-  Function_Add("gpu_get_texfilter_ext", &GetSs<kGTexFilterExt>, 1);
-  Function_Add("gpu_get_tex_repeat", &GetSs<kGTexRepeat>, 0);
-  Function_Add("gpu_get_texrepeat", &GetSs<kGTexRepeat>, 0);
-  Function_Add("gpu_get_tex_repeat_ext", &GetSs<kGTexRepeatExt>, 1);
-  Function_Add("gpu_get_texrepeat_ext", &GetSs<kGTexRepeatExt>, 1);
-  Function_Add("gpu_get_tex_mip_filter", &GetSs<kGMipFilter>, 0);
-  Function_Add("gpu_get_tex_mip_filter_ext", &GetSs<kGMipFilterExt>, 1);
-  Function_Add("gpu_get_tex_mip_bias", &GetSs<kGMipBias>, 0);
-  Function_Add("gpu_get_tex_mip_bias_ext", &GetSs<kGMipBiasExt>, 1);
-  Function_Add("gpu_get_tex_min_mip", &GetSs<kGMinMip>, 0);
-  Function_Add("gpu_get_tex_min_mip_ext", &GetSs<kGMinMipExt>, 1);
-  Function_Add("gpu_get_tex_max_mip", &GetSs<kGMaxMip>, 0);
-  Function_Add("gpu_get_tex_max_mip_ext", &GetSs<kGMaxMipExt>, 1);
-  Function_Add("gpu_get_tex_max_aniso", &GetSs<kGAniso>, 0);
-  Function_Add("gpu_get_tex_max_aniso_ext", &GetSs<kGAnisoExt>, 1);
-  Function_Add("gpu_get_tex_mip_enable", &GetSs<kGMipEnable>, 0);
-  Function_Add("gpu_get_tex_mip_enable_ext", &GetSs<kGMipEnableExt>, 1);
-  Function_Add("gpu_push_state", &F_PushState, 0);
-  Function_Add("gpu_pop_state", &F_PopState, 0);
-  Function_Add("gpu_set_state", &F_SetState, 1);
-  Function_Add("gpu_set_scissor", &F_SetScissor, -1);
-  Function_Add("gpu_set_depth", &F_SetDepth, 1);
-  Function_Add("gpu_set_sprite_cull", &F_SetSpriteCull, 1);
-  Function_Add("draw_flush", &F_DrawFlush, 0);
+  Value_FunctionAdd("gpu_set_blendenable", &SetRs<kBlendEnable>, 1);
+  Value_FunctionAdd("gpu_set_ztestenable", &SetRs<kZTest>, 1);
+  Value_FunctionAdd("gpu_set_zfunc", &SetRs<kZFunc>, 1);
+  Value_FunctionAdd("gpu_set_zwriteenable", &SetRs<kZWrite>, 1);
+  Value_FunctionAdd("gpu_set_cullmode", &SetRs<kCull>, 1);
+  Value_FunctionAdd("gpu_set_alphatestenable", &SetRs<kAlphaTest>, 1);
+  Value_FunctionAdd("gpu_set_alphatestref", &SetRs<kAlphaRef>, 1);
+  Value_FunctionAdd("gpu_set_stencil_enable", &SetRs<kStencilEnable>, 1);
+  Value_FunctionAdd("gpu_set_stencil_func", &SetRs<kStencilFunc>, 1);
+  Value_FunctionAdd("gpu_set_stencil_ref", &SetRs<kStencilRef>, 1);
+  Value_FunctionAdd("gpu_set_stencil_read_mask", &SetRs<kStencilRead>, 1);
+  Value_FunctionAdd("gpu_set_stencil_write_mask", &SetRs<kStencilWrite>, 1);
+  Value_FunctionAdd("gpu_set_stencil_fail", &SetRs<kStencilFail>, 1);
+  Value_FunctionAdd("gpu_set_stencil_depth_fail", &SetRs<kStencilZFail>, 1);
+  Value_FunctionAdd("gpu_set_stencil_pass", &SetRs<kStencilPass>, 1);
+  Value_FunctionAdd("gpu_set_blendmode", &F_SetBlendmode, 1);
+  Value_FunctionAdd("gpu_set_blendmode_ext", &F_SetBlendmodeExt, -1);
+  Value_FunctionAdd("gpu_set_blendmode_ext_sepalpha", &F_SetBlendmodeExtSepalpha, -1);
+  Value_FunctionAdd("gpu_set_blendequation", &F_SetBlendequation, 1);
+  Value_FunctionAdd("gpu_set_blendequation_sepalpha", &F_SetBlendequationSepalpha, 2);
+  Value_FunctionAdd("gpu_set_colorwriteenable", &F_SetColourwriteenable, -1);
+  Value_FunctionAdd("gpu_set_colourwriteenable", &F_SetColourwriteenable, -1);
+  Value_FunctionAdd("gpu_set_fog", &F_SetFog, -1);
+  Value_FunctionAdd("gpu_set_tex_filter", &SetSs<kTexFilter>, 1);
+  Value_FunctionAdd("gpu_set_texfilter", &SetSs<kTexFilter>, 1);
+  Value_FunctionAdd("gpu_set_tex_filter_ext", &SetSs<kTexFilterExt>, 2);
+  Value_FunctionAdd("gpu_set_texfilter_ext", &SetSs<kTexFilterExt>, 2);
+  Value_FunctionAdd("gpu_set_tex_repeat", &SetSs<kTexRepeat>, 1);
+  Value_FunctionAdd("gpu_set_texrepeat", &SetSs<kTexRepeat>, 1);
+  Value_FunctionAdd("gpu_set_tex_repeat_ext", &SetSs<kTexRepeatExt>, 2);
+  Value_FunctionAdd("gpu_set_texrepeat_ext", &SetSs<kTexRepeatExt>, 2);
+  Value_FunctionAdd("gpu_set_tex_mip_filter", &SetSs<kMipFilter>, 1);
+  Value_FunctionAdd("gpu_set_tex_mip_filter_ext", &SetSs<kMipFilterExt>, 2);
+  Value_FunctionAdd("gpu_set_tex_mip_bias", &SetSs<kMipBias>, 1);
+  Value_FunctionAdd("gpu_set_tex_mip_bias_ext", &SetSs<kMipBiasExt>, 2);
+  Value_FunctionAdd("gpu_set_tex_min_mip", &SetSs<kMinMip>, 1);
+  Value_FunctionAdd("gpu_set_tex_min_mip_ext", &SetSs<kMinMipExt>, 2);
+  Value_FunctionAdd("gpu_set_tex_max_mip", &SetSs<kMaxMip>, 1);
+  Value_FunctionAdd("gpu_set_tex_max_mip_ext", &SetSs<kMaxMipExt>, 2);
+  Value_FunctionAdd("gpu_set_tex_max_aniso", &SetSs<kAniso>, 1);
+  Value_FunctionAdd("gpu_set_tex_max_aniso_ext", &SetSs<kAnisoExt>, 2);
+  Value_FunctionAdd("gpu_set_tex_mip_enable", &SetSs<kMipEnable>, 1);
+  Value_FunctionAdd("gpu_set_tex_mip_enable_ext", &SetSs<kMipEnableExt>, 2);
+  Value_FunctionAdd("gpu_get_blendenable", &GetRs<kGBlendEnable>, 0);
+  Value_FunctionAdd("gpu_get_ztestenable", &GetRs<kGZTest>, 0);
+  Value_FunctionAdd("gpu_get_zfunc", &GetRs<kGZFunc>, 0);
+  Value_FunctionAdd("gpu_get_zwriteenable", &GetRs<kGZWrite>, 0);
+  Value_FunctionAdd("gpu_get_cullmode", &GetRs<kGCull>, 0);
+  Value_FunctionAdd("gpu_get_alphatestenable", &GetRs<kGAlphaTest>, 0);
+  Value_FunctionAdd("gpu_get_alphatestref", &GetRs<kGAlphaRef>, 0);
+  Value_FunctionAdd("gpu_get_stencil_enable", &GetRs<kGStencilEnable>, 0);
+  Value_FunctionAdd("gpu_get_stencil_func", &GetRs<kGStencilFunc>, 0);
+  Value_FunctionAdd("gpu_get_stencil_ref", &GetRs<kGStencilRef>, 0);
+  Value_FunctionAdd("gpu_get_stencil_read_mask", &GetRs<kGStencilRead>, 0);
+  Value_FunctionAdd("gpu_get_stencil_write_mask", &GetRs<kGStencilWrite>, 0);
+  Value_FunctionAdd("gpu_get_stencil_fail", &GetRs<kGStencilFail>, 0);
+  Value_FunctionAdd("gpu_get_stencil_depth_fail", &GetRs<kGStencilZFail>, 0);
+  Value_FunctionAdd("gpu_get_stencil_pass", &GetRs<kGStencilPass>, 0);
+  Value_FunctionAdd("gpu_get_blendmode_src", &GetRs<kGSrc>, 0);
+  Value_FunctionAdd("gpu_get_blendmode_dest", &GetRs<kGDest>, 0);
+  Value_FunctionAdd("gpu_get_blendmode_srcalpha", &GetRs<kGSrcAlpha>, 0);
+  Value_FunctionAdd("gpu_get_blendmode_destalpha", &GetRs<kGDestAlpha>, 0);
+  Value_FunctionAdd("gpu_get_blendmode_ext", &F_GetBlendmodeExt, 0);
+  Value_FunctionAdd("gpu_get_blendmode_ext_sepalpha", &F_GetBlendmodeExtSepalpha, 0);
+  Value_FunctionAdd("gpu_get_blendmode", &F_GetBlendmode, 0);
+  Value_FunctionAdd("gpu_get_blendequation", &F_GetBlendequation, 0);
+  Value_FunctionAdd("gpu_get_blendequation_sepalpha", &F_GetBlendequationSepalpha, 0);
+  Value_FunctionAdd("gpu_get_colorwriteenable", &F_GetColourwriteenable, 0);
+  Value_FunctionAdd("gpu_get_colourwriteenable", &F_GetColourwriteenable, 0);
+  Value_FunctionAdd("gpu_get_fog", &F_GetFog, 0);
+  Value_FunctionAdd("gpu_get_depth", &F_GetDepth, 0);
+  Value_FunctionAdd("gpu_get_sprite_cull", &F_GetSpriteCull, 0);
+  Value_FunctionAdd("gpu_get_scissor", &F_GetScissor, 0);
+  Value_FunctionAdd("gpu_get_state", &F_GetState, 0);
+  Value_FunctionAdd("gpu_get_tex_filter", &GetSs<kGTexFilter>, 0);
+  Value_FunctionAdd("gpu_get_texfilter", &GetSs<kGTexFilter>, 0);
+  Value_FunctionAdd("gpu_get_tex_filter_ext", &GetSs<kGTexFilterExt>, 1);
+  Value_FunctionAdd("gpu_get_texfilter_ext", &GetSs<kGTexFilterExt>, 1);
+  Value_FunctionAdd("gpu_get_tex_repeat", &GetSs<kGTexRepeat>, 0);
+  Value_FunctionAdd("gpu_get_texrepeat", &GetSs<kGTexRepeat>, 0);
+  Value_FunctionAdd("gpu_get_tex_repeat_ext", &GetSs<kGTexRepeatExt>, 1);
+  Value_FunctionAdd("gpu_get_texrepeat_ext", &GetSs<kGTexRepeatExt>, 1);
+  Value_FunctionAdd("gpu_get_tex_mip_filter", &GetSs<kGMipFilter>, 0);
+  Value_FunctionAdd("gpu_get_tex_mip_filter_ext", &GetSs<kGMipFilterExt>, 1);
+  Value_FunctionAdd("gpu_get_tex_mip_bias", &GetSs<kGMipBias>, 0);
+  Value_FunctionAdd("gpu_get_tex_mip_bias_ext", &GetSs<kGMipBiasExt>, 1);
+  Value_FunctionAdd("gpu_get_tex_min_mip", &GetSs<kGMinMip>, 0);
+  Value_FunctionAdd("gpu_get_tex_min_mip_ext", &GetSs<kGMinMipExt>, 1);
+  Value_FunctionAdd("gpu_get_tex_max_mip", &GetSs<kGMaxMip>, 0);
+  Value_FunctionAdd("gpu_get_tex_max_mip_ext", &GetSs<kGMaxMipExt>, 1);
+  Value_FunctionAdd("gpu_get_tex_max_aniso", &GetSs<kGAniso>, 0);
+  Value_FunctionAdd("gpu_get_tex_max_aniso_ext", &GetSs<kGAnisoExt>, 1);
+  Value_FunctionAdd("gpu_get_tex_mip_enable", &GetSs<kGMipEnable>, 0);
+  Value_FunctionAdd("gpu_get_tex_mip_enable_ext", &GetSs<kGMipEnableExt>, 1);
+  Value_FunctionAdd("gpu_push_state", &F_PushState, 0);
+  Value_FunctionAdd("gpu_pop_state", &F_PopState, 0);
+  Value_FunctionAdd("gpu_set_state", &F_SetState, 1);
+  Value_FunctionAdd("gpu_set_scissor", &F_SetScissor, -1);
+  Value_FunctionAdd("gpu_set_depth", &F_SetDepth, 1);
+  Value_FunctionAdd("gpu_set_sprite_cull", &F_SetSpriteCull, 1);
+  Value_FunctionAdd("draw_flush", &F_DrawFlush, 0);
   // Releasing the textures' device resources joins this with the texture table.
-  Function_Add("draw_texture_flush", &F_DrawFlush, 0);
+  Value_FunctionAdd("draw_texture_flush", &F_DrawFlush, 0);
   bw::Graphics_MatrixBuiltinsRegister();
   bw::Graphics_LightBuiltinsRegister();
 }

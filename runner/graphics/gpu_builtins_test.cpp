@@ -24,10 +24,10 @@ std::string g_gpuConsole;
 class GpuBuiltins : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    Function_Clear();
+    Value_FunctionClear();
     Graphics_GpuFunctionsRegister();
   }
-  static void TearDownTestSuite() { Function_Clear(); }
+  static void TearDownTestSuite() { Value_FunctionClear(); }
   void SetUp() override {
     Graphics_RenderStates().Reset();
     saved_ = Value_RuntimeHooks().mainConsoleWrite;
@@ -45,11 +45,11 @@ class GpuBuiltins : public ::testing::Test {
   }
   static CallResult Run(const char* name, std::vector<RValue> args) {
     int id = -1;
-    EXPECT_TRUE(Function_Find(name, &id)) << name;
+    EXPECT_TRUE(Value_FunctionFind(name, &id)) << name;
     BuiltinRoutine routine = nullptr;
     const char* n = nullptr;
     int argc = 0;
-    Function_GetInfo(id, &n, &routine, &argc);
+    Value_FunctionGetInfo(id, &n, &routine, &argc);
     return Call(routine, std::move(args));
   }
   static std::vector<double> Values(const RValue& v) {

@@ -621,7 +621,7 @@ void FreeTexture(GPUTexture* t) {
   for (int32_t l = 0; l <= s.level && t != s.frameTarget; ++l)
     for (GPUTexture* c : s.levels[l].colour)
       if (c == t) {
-        Runtime_ReportError(
+        bw::Value_RuntimeReportError(
             "Cannot free this surface - call surface_reset_target before calling surface_free\n");
         return;
       }

@@ -27,7 +27,7 @@ void DeviceColour(uint32_t colour, float out[4]) {
 }
 bool IndexOk(int32_t index) {
   if (static_cast<uint32_t>(index) <= 7) return true;
-  Runtime_ReportError("Light index out of range - must be between 0 and 7 (inclusive)");
+  Value_RuntimeReportError("Light index out of range - must be between 0 and 7 (inclusive)");
   return false;
 }
 
@@ -133,12 +133,12 @@ void F_DrawLightGetAmbient(RValue& result, CInstance*, CInstance*, int, RValue*)
 
 void F_DrawLightGet(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc != 1) {
-    Runtime_ReportError("draw_light_get() - wrong number of arguments - should take light index");
+    Value_RuntimeReportError("draw_light_get() - wrong number of arguments - should take light index");
     return;
   }
   const int32_t index = Arg_GetInt32(args, 0);
   if (static_cast<uint32_t>(index) > 7) {
-    Runtime_ReportError("draw_light_get() - light index out of range");
+    Value_RuntimeReportError("draw_light_get() - light index out of range");
     return;
   }
   const EngineLight& e = g_lights[index];
@@ -170,14 +170,14 @@ void F_DrawGetLighting(RValue& result, CInstance*, CInstance*, int, RValue*) {
 }
 
 void Graphics_LightBuiltinsRegister() {
-  Function_Add("draw_light_define_direction", &F_DrawLightDefineDirection, 5);
-  Function_Add("draw_light_define_point", &F_DrawLightDefinePoint, 6);
-  Function_Add("draw_light_enable", &F_DrawLightEnable, 2);
-  Function_Add("draw_light_define_ambient", &F_DrawLightDefineAmbient, 1);
-  Function_Add("draw_light_get_ambient", &F_DrawLightGetAmbient, 0);
-  Function_Add("draw_light_get", &F_DrawLightGet, 1);
-  Function_Add("draw_set_lighting", &F_DrawSetLighting, 1);
-  Function_Add("draw_get_lighting", &F_DrawGetLighting, 0);
+  Value_FunctionAdd("draw_light_define_direction", &F_DrawLightDefineDirection, 5);
+  Value_FunctionAdd("draw_light_define_point", &F_DrawLightDefinePoint, 6);
+  Value_FunctionAdd("draw_light_enable", &F_DrawLightEnable, 2);
+  Value_FunctionAdd("draw_light_define_ambient", &F_DrawLightDefineAmbient, 1);
+  Value_FunctionAdd("draw_light_get_ambient", &F_DrawLightGetAmbient, 0);
+  Value_FunctionAdd("draw_light_get", &F_DrawLightGet, 1);
+  Value_FunctionAdd("draw_set_lighting", &F_DrawSetLighting, 1);
+  Value_FunctionAdd("draw_get_lighting", &F_DrawGetLighting, 0);
 }
 
 }  // namespace bw

@@ -26,7 +26,7 @@ const ScriptArray* ArrayOf(const RValue& v) {
 bool Is16(const ScriptArray* a) { return a != nullptr && a->elements != nullptr && a->length == 16; }
 
 void MatrixRead(const ScriptArray* a, Matrix4* out) {
-  for (int i = 0; i < 16; ++i) out->m[i] = static_cast<float>(RValue_ToReal(&a->elements[i]));
+  for (int i = 0; i < 16; ++i) out->m[i] = static_cast<float>(Value_ToReal(&a->elements[i]));
 }
 
 void Return(RValue& result, const float* values, int32_t n) {
@@ -51,16 +51,16 @@ namespace {
 // Sets the graphics layer's matrix of a kind (0-2) from a script matrix (matrix_set's work).
 void SetMatrixFromArray(int32_t kind, const RValue& value) {
   if (static_cast<uint32_t>(kind) > 2) {
-    Runtime_ReportError("Illegal matrix type");
+    bw::Value_RuntimeReportError("Illegal matrix type");
     return;
   }
   const ScriptArray* a = bw::ArrayOf(value);
   if (a == nullptr) {
-    Runtime_ReportError("Illegal argument type, expecting matrix");
+    bw::Value_RuntimeReportError("Illegal argument type, expecting matrix");
     return;
   }
   if (!bw::Is16(a)) {
-    Runtime_ReportError("Illegal matrix");
+    bw::Value_RuntimeReportError("Illegal matrix");
     return;
   }
   Matrix4 m;
@@ -89,7 +89,7 @@ void SetMatrixFromArray(int32_t kind, const RValue& value) {
 void F_MatrixGet(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t kind = Arg_GetInt32(args, 0);
   if (static_cast<uint32_t>(kind) > 2) {
-    Runtime_ReportError("Illegal matrix type");
+    Value_RuntimeReportError("Illegal matrix type");
     return;
   }
   Matrix4 m;
@@ -110,7 +110,7 @@ void F_MatrixBuildIdentity(RValue& result, CInstance*, CInstance*, int, RValue*)
 
 void F_MatrixBuild(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc != 9) {
-    Runtime_ReportError("Illegal argument count or type");
+    Value_RuntimeReportError("Illegal argument count or type");
     return;
   }
   float v[9];
@@ -146,7 +146,7 @@ void F_MatrixBuildProjectionPerspective(RValue& result, CInstance*, CInstance*, 
   if (argc < 4) return;
   const float w = Arg_GetFloat(args, 0), h = Arg_GetFloat(args, 1);
   if (w == 0.0f || h == 0.0f) {
-    Runtime_ReportError("matrix_build_projection_perspective() - can't have width or height of zero");
+    Value_RuntimeReportError("matrix_build_projection_perspective() - can't have width or height of zero");
     return;
   }
   Matrix4 m;
@@ -158,7 +158,7 @@ void F_MatrixBuildProjectionPerspectiveFov(RValue& result, CInstance*, CInstance
   if (argc < 4) return;
   const float fov = Arg_GetFloat(args, 0), aspect = Arg_GetFloat(args, 1);
   if (fov == 0.0f || aspect == 0.0f) {
-    Runtime_ReportError("matrix_build_projection_perspective_fov() - can't have fov or aspect of zero");
+    Value_RuntimeReportError("matrix_build_projection_perspective_fov() - can't have fov or aspect of zero");
     return;
   }
   Matrix4 m;
@@ -168,17 +168,17 @@ void F_MatrixBuildProjectionPerspectiveFov(RValue& result, CInstance*, CInstance
 
 void F_MatrixMultiply(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc != 2) {
-    Runtime_ReportError("Illegal argument count expected 2 got %d", argc);
+    Value_RuntimeReportError("Illegal argument count expected 2 got %d", argc);
     return;
   }
   const ScriptArray* a = ArrayOf(args[0]);
   const ScriptArray* b = ArrayOf(args[1]);
   if (a == nullptr || b == nullptr) {
-    Runtime_ReportError("Illegal argument type expected array");
+    Value_RuntimeReportError("Illegal argument type expected array");
     return;
   }
   if (!Is16(a) || !Is16(b)) {
-    Runtime_ReportError("Illegal matrix expected array with 16 elements");
+    Value_RuntimeReportError("Illegal matrix expected array with 16 elements");
     return;
   }
   Matrix4 x, y, out;
@@ -192,13 +192,13 @@ void F_MatrixTransformVertex(RValue& result, CInstance*, CInstance*, int argc, R
   if (argc < 4) return;
   const ScriptArray* a = ArrayOf(args[0]);
   if (a == nullptr) {
-    Runtime_ReportError("Illegal argument type");
+    Value_RuntimeReportError("Illegal argument type");
     return;
   }
   // Elements the array lacks count as 0, so a short array is never read past its end.
   float m[16] = {};
   for (int i = 0; i < 16 && a->elements != nullptr && i < a->length; ++i) {
-    m[i] = static_cast<float>(RValue_ToReal(&a->elements[i]));
+    m[i] = static_cast<float>(Value_ToReal(&a->elements[i]));
   }
   const float x = Arg_GetFloat(args, 1), y = Arg_GetFloat(args, 2), z = Arg_GetFloat(args, 3);
   const float w = argc >= 5 ? Arg_GetFloat(args, 4) : 1.0f;
@@ -209,16 +209,16 @@ void F_MatrixTransformVertex(RValue& result, CInstance*, CInstance*, int argc, R
 
 void F_MatrixInverse(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc != 1) {
-    Runtime_ReportError("matrix_inverse: Illegal argument count expected 1 got %d", argc);
+    Value_RuntimeReportError("matrix_inverse: Illegal argument count expected 1 got %d", argc);
     return;
   }
   const ScriptArray* a = ArrayOf(args[0]);
   if (a == nullptr) {
-    Runtime_ReportError("matrix_inverse: Illegal argument type expected array");
+    Value_RuntimeReportError("matrix_inverse: Illegal argument type expected array");
     return;
   }
   if (!Is16(a)) {
-    Runtime_ReportError("matrix_inverse: Illegal matrix expected array with 16 elements");
+    Value_RuntimeReportError("matrix_inverse: Illegal matrix expected array with 16 elements");
     return;
   }
   Matrix4 m;
@@ -232,7 +232,7 @@ void F_MatrixInverse(RValue& result, CInstance*, CInstance*, int argc, RValue* a
 
 void F_MatrixStackPush(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (g_depth == 50) {
-    Runtime_ReportError("matrix_stack_push() - stack is full");
+    Value_RuntimeReportError("matrix_stack_push() - stack is full");
     return;
   }
   if (argc == 0) {
@@ -243,11 +243,11 @@ void F_MatrixStackPush(RValue&, CInstance*, CInstance*, int argc, RValue* args) 
   // The argument is checked before the depth moves, so a refused push changes nothing.
   const ScriptArray* a = ArrayOf(args[0]);
   if (a == nullptr) {
-    Runtime_ReportError("matrix_stack_push() - argument must be matrix");
+    Value_RuntimeReportError("matrix_stack_push() - argument must be matrix");
     return;
   }
   if (!Is16(a)) {
-    Runtime_ReportError("matrix_stack_push() - matrix not valid");
+    Value_RuntimeReportError("matrix_stack_push() - matrix not valid");
     return;
   }
   Matrix4 m;
@@ -263,11 +263,11 @@ void F_MatrixStackPop(RValue&, CInstance*, CInstance*, int, RValue*) {
 void F_MatrixStackSet(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   const ScriptArray* a = argc == 1 ? ArrayOf(args[0]) : nullptr;
   if (a == nullptr) {
-    Runtime_ReportError("matrix_stack_set() - expects matrix");
+    Value_RuntimeReportError("matrix_stack_set() - expects matrix");
     return;
   }
   if (!Is16(a)) {
-    Runtime_ReportError("matrix_stack_set() - Illegal matrix");
+    Value_RuntimeReportError("matrix_stack_set() - Illegal matrix");
     return;
   }
   MatrixRead(a, &g_stack[g_depth]);
@@ -285,23 +285,23 @@ void F_MatrixStackIsEmpty(RValue& result, CInstance*, CInstance*, int, RValue*) 
 }
 
 void Graphics_MatrixBuiltinsRegister() {
-  Function_Add("matrix_get", &F_MatrixGet, 1);
-  Function_Add("matrix_set", &F_MatrixSet, 2);
-  Function_Add("matrix_build_identity", &F_MatrixBuildIdentity, 0);
-  Function_Add("matrix_build", &F_MatrixBuild, 9);
-  Function_Add("matrix_build_lookat", &F_MatrixBuildLookat, 9);
-  Function_Add("matrix_build_projection_ortho", &F_MatrixBuildProjectionOrtho, 4);
-  Function_Add("matrix_build_projection_perspective", &F_MatrixBuildProjectionPerspective, 4);
-  Function_Add("matrix_build_projection_perspective_fov", &F_MatrixBuildProjectionPerspectiveFov, 4);
-  Function_Add("matrix_multiply", &F_MatrixMultiply, 2);
-  Function_Add("matrix_transform_vertex", &F_MatrixTransformVertex, 4);
-  Function_Add("matrix_inverse", &F_MatrixInverse, 1);
-  Function_Add("matrix_stack_push", &F_MatrixStackPush, 0);
-  Function_Add("matrix_stack_pop", &F_MatrixStackPop, 0);
-  Function_Add("matrix_stack_set", &F_MatrixStackSet, 1);
-  Function_Add("matrix_stack_clear", &F_MatrixStackClear, 0);
-  Function_Add("matrix_stack_top", &F_MatrixStackTop, 0);
-  Function_Add("matrix_stack_is_empty", &F_MatrixStackIsEmpty, 0);
+  Value_FunctionAdd("matrix_get", &F_MatrixGet, 1);
+  Value_FunctionAdd("matrix_set", &F_MatrixSet, 2);
+  Value_FunctionAdd("matrix_build_identity", &F_MatrixBuildIdentity, 0);
+  Value_FunctionAdd("matrix_build", &F_MatrixBuild, 9);
+  Value_FunctionAdd("matrix_build_lookat", &F_MatrixBuildLookat, 9);
+  Value_FunctionAdd("matrix_build_projection_ortho", &F_MatrixBuildProjectionOrtho, 4);
+  Value_FunctionAdd("matrix_build_projection_perspective", &F_MatrixBuildProjectionPerspective, 4);
+  Value_FunctionAdd("matrix_build_projection_perspective_fov", &F_MatrixBuildProjectionPerspectiveFov, 4);
+  Value_FunctionAdd("matrix_multiply", &F_MatrixMultiply, 2);
+  Value_FunctionAdd("matrix_transform_vertex", &F_MatrixTransformVertex, 4);
+  Value_FunctionAdd("matrix_inverse", &F_MatrixInverse, 1);
+  Value_FunctionAdd("matrix_stack_push", &F_MatrixStackPush, 0);
+  Value_FunctionAdd("matrix_stack_pop", &F_MatrixStackPop, 0);
+  Value_FunctionAdd("matrix_stack_set", &F_MatrixStackSet, 1);
+  Value_FunctionAdd("matrix_stack_clear", &F_MatrixStackClear, 0);
+  Value_FunctionAdd("matrix_stack_top", &F_MatrixStackTop, 0);
+  Value_FunctionAdd("matrix_stack_is_empty", &F_MatrixStackIsEmpty, 0);
   Graphics_MatrixStackReset();
 }
 

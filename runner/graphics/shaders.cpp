@@ -253,7 +253,7 @@ bool SetArray(int32_t uniform, int32_t count, const T* values, const char* tooLa
   CompiledShader* s = CurrentWith(uniform);
   if (s == nullptr) return false;
   const ShaderUniform& u = s->uniforms[static_cast<size_t>(uniform)];
-  if (count > u.rows * u.columns * std::max(u.elements, 1)) Runtime_ReportErrorText(tooLarge);
+  if (count > u.rows * u.columns * std::max(u.elements, 1)) Value_RuntimeReportErrorText(tooLarge);
   s->SetUniformData(uniform, values, std::max(count, 0) * 4, &FlushBatchFirst);
   return true;
 }
@@ -713,7 +713,7 @@ void bw::Graphics_ShaderReportCompileError(const ShaderAsset* a) {
     bw::ShaderCompileContext saved;
     ~Restore() { context = saved; }
   } restore{context, saved};
-  Runtime_ReportError("%s", a->errorText.c_str());
+  bw::Value_RuntimeReportError("%s", a->errorText.c_str());
 }
 
 namespace bw {

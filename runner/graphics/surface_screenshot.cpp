@@ -22,13 +22,13 @@ std::unique_ptr<TBitmap> bw::Graphics_SurfaceScreenshotPart(int32_t id, int32_t 
     return nullptr;
   Graphics::FlushBatch();
   if (t->format != 6) {
-    Console_DebugPrintf(
+    bw::Value_ConsoleDebugPrintf(
         "GR_Surface_Screenshot_Part - can't add surface with format %s, must be %s\n",
         Graphics_SurfaceFormatName(t->format), "surface_rgba8unorm");
     return nullptr;
   }
   if (x < 0 || y < 0 || int64_t{x} + width > t->width || int64_t{y} + height > t->height)
-    Console_DebugPrintf(
+    bw::Value_ConsoleDebugPrintf(
         "Trying to grab data from outside surface bounds: x = %d, y = %d, w = %d, h = %d\n", x, y,
         width, height);
   // The read-back leaves what lies outside the texture zero: the same rows either way.

@@ -124,34 +124,34 @@ bool bw::Graphics_SurfacePushTarget(int32_t stage, int32_t id, int32_t depthId) 
   const int32_t depth = static_cast<int32_t>(s.stack.size());
   if (stage == 0 && depthId == -1) depthId = id;
   if (stage < 0 || stage >= bw::kStages) {
-    Console_DebugPrintf("surface_set_target failing as stage not valid %d %d\n", stage, depth);
+    bw::Value_ConsoleDebugPrintf("surface_set_target failing as stage not valid %d %d\n", stage, depth);
     return false;
   }
   const bool changed = id != s.stageTargets[stage] || (stage == 0 && depthId != s.depthTarget);
   if (changed) {
     if (!bw::Graphics_DeviceExists()) {
-      Console_DebugPrintf("surface_set_target failing as graphics are not valid %d\n", depth);
+      bw::Value_ConsoleDebugPrintf("surface_set_target failing as graphics are not valid %d\n", depth);
       return false;
     }
     Graphics::FlushBatch();
   }
   const SurfaceEntry* surface = Graphics_SurfaceGet(id);
   if (surface == nullptr) {
-    Runtime_ReportError("Trying to set a surface target that does not exist.");
+    bw::Value_RuntimeReportError("Trying to set a surface target that does not exist.");
     return false;
   }
   if (depthId != -1 && !Graphics_SurfaceExists(depthId)) {
-    Runtime_ReportError("Trying to use a depth buffer of a surface target that does not exist.");
+    bw::Value_RuntimeReportError("Trying to use a depth buffer of a surface target that does not exist.");
     return false;
   }
   GPUTexture* colour = Graphics_TextureGetGPUTexture(surface->texture);
   GPUTexture* depthTexture = depthId != -1 ? bw::Graphics_SurfaceDeviceDepth(depthId) : nullptr;
   if (colour == nullptr) {
-    Console_DebugPrintf("surface_set_target failing as texture is NULL\n");
+    bw::Value_ConsoleDebugPrintf("surface_set_target failing as texture is NULL\n");
     return false;
   }
   if (depth >= bw::kSurfaceStackLimit) {
-    Runtime_ReportError(
+    bw::Value_RuntimeReportError(
         "Surface stack is full - ensure surface_reset_target() is called for each "
         "surface_set_target().");
     return false;
@@ -164,13 +164,13 @@ bool bw::Graphics_SurfacePushTarget(int32_t stage, int32_t id, int32_t depthId) 
   s.stack.push_back(bw::CurrentView(s));
   if (!changed) return true;
   if (!Graphics::PushRenderTarget()) {
-    Runtime_ReportError(
+    bw::Value_RuntimeReportError(
         "surface stack is full - ensure surface_reset_target() is called for each "
         "surface_set_target().");
     return false;
   }
   if (!Graphics::SetRenderTarget(0, colour, depthTexture)) {
-    Console_DebugPrintf("surface_set_target failing as SetRenderTarget failed %d\n", depth);
+    bw::Value_ConsoleDebugPrintf("surface_set_target failing as SetRenderTarget failed %d\n", depth);
     return false;
   }
   const int32_t width = surface->width, height = surface->height;
@@ -189,19 +189,19 @@ bool bw::Graphics_SurfacePopTarget() {
   bw::SurfaceStackState& s = bw::StackState();
   const int32_t depth = static_cast<int32_t>(s.stack.size());
   if (s.stack.empty()) {
-    Runtime_ReportError(
+    bw::Value_RuntimeReportError(
         "Unbalanced surface stack. you are trying to pop a surface that has not been set.");
     return false;
   }
   const bool changed = bw::TargetsDiffer(s, s.stack.back());
   if (changed) {
     if (!bw::Graphics_DeviceExists()) {
-      Console_DebugPrintf("surface_reset_target failing as graphics not valid %d\n", depth);
+      bw::Value_ConsoleDebugPrintf("surface_reset_target failing as graphics not valid %d\n", depth);
       return false;
     }
     Graphics::FlushBatch();
     if (!Graphics::PopRenderTarget()) {
-      Console_DebugPrintf("surface_reset_target failing as RestoreRenderTarget fails %d\n", depth);
+      bw::Value_ConsoleDebugPrintf("surface_reset_target failing as RestoreRenderTarget fails %d\n", depth);
       return false;
     }
   }

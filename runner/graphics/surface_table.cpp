@@ -109,7 +109,7 @@ void bw::Graphics_SurfaceFreeAll() {
 
 bool bw::Graphics_SurfaceResize(int32_t id, int32_t width, int32_t height) {
   if (bw::Graphics_SurfaceTableHooks().inUse != nullptr && bw::Graphics_SurfaceTableHooks().inUse(id)) {
-    Runtime_ReportError(
+    bw::Value_RuntimeReportError(
         "Surface in use via surface_set_target(). It can not be resized until it has been "
         "removed from the surface stack.");
     return false;

@@ -13,11 +13,11 @@ int32_t g_level = 0;
 void Report(const GPUTexture* t, const char* what) {
   if (t == nullptr || t->textureIndex == -1) return;
   if (const TextureGroup* g = Graphics_TextureGroupFindByTexture(t->textureIndex)) {
-    Console_DebugPrintf("Texture %s - Group: \"%s\", Texture ID: %d, Width: %d, Height %d\n", what,
-                        g->name, t->textureIndex, t->width, t->height);
+    Value_ConsoleDebugPrintf("Texture %s - Group: \"%s\", Texture ID: %d, Width: %d, Height %d\n", what,
+                             g->name, t->textureIndex, t->width, t->height);
   } else if (g_level > 1) {
-    Console_DebugPrintf("Texture %s - Group: None, Texture ID: %d, Width: %d, Height %d\n", what,
-                        t->textureIndex, t->width, t->height);
+    Value_ConsoleDebugPrintf("Texture %s - Group: None, Texture ID: %d, Width: %d, Height %d\n", what,
+                             t->textureIndex, t->width, t->height);
   }
 }
 }  // namespace

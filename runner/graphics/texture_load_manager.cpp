@@ -181,8 +181,8 @@ bool TextureLoadManager::ProcessTextureRequest(TextureRequest* r, bool asynchron
         }
         if (r->bytes == nullptr) { e->loadFailed = -1; r->state = 12; break; }
         if (bw::Graphics_TextureDebugLevel() > 0)
-          Console_DebugPrintf("Loaded texture - %s - %d(%08x)\n", r->fileName.c_str(), r->size,
-                              static_cast<unsigned>(reinterpret_cast<uintptr_t>(r->bytes)));
+          bw::Value_ConsoleDebugPrintf("Loaded texture - %s - %d(%08x)\n", r->fileName.c_str(), r->size,
+                                       static_cast<unsigned>(reinterpret_cast<uintptr_t>(r->bytes)));
         TextureInfo info;
         GPUTexture* t = bw::Graphics::CreateTextureFromFileData(r->bytes, static_cast<uint32_t>(r->size), &info, false);
         if (t == nullptr) {

@@ -35,7 +35,7 @@ bool SubmitTexture(const RValue& arg, GPUTexture** out) {
                               ? Graphics_TextureGetEntry(id)
                               : nullptr;
   if (e == nullptr || e->texture == nullptr) {
-    Runtime_ReportError("vertex_submit: trying to use a texture that does not exist");
+    Value_RuntimeReportError("vertex_submit: trying to use a texture that does not exist");
     return false;
   }
   *out = e->texture;
@@ -113,7 +113,7 @@ void bw::Graphics_VertexBufferSubmit(int32_t index, int32_t type, const RValue& 
                                      int32_t count) {
   VertexBuffer* vb = Graphics_VertexBufferGet(index);
   if (vb == nullptr) {
-    Runtime_ReportError("Vertex Submit being passed an invalid buffer index");
+    bw::Value_RuntimeReportError("Vertex Submit being passed an invalid buffer index");
     return;
   }
   const int32_t wanted = count >= 0 ? count : vb->vertexCount;
@@ -124,7 +124,7 @@ void bw::Graphics_VertexBufferSubmit(int32_t index, int32_t type, const RValue& 
   const VertexFormat* f = Graphics_VertexFormatGet(static_cast<uint32_t>(vb->format));
   if (vb->frozen && type != 6) {
     if (f == nullptr) {
-      Runtime_ReportError("vertex_submit: vertex format invalid");
+      bw::Value_RuntimeReportError("vertex_submit: vertex format invalid");
       return;
     }
     Graphics::FlushBatch();
@@ -132,12 +132,12 @@ void bw::Graphics_VertexBufferSubmit(int32_t index, int32_t type, const RValue& 
     return;
   }
   if (f == nullptr || vb->data == nullptr) {
-    Runtime_ReportError("vertex_submit: vertex format invalid");
+    bw::Value_RuntimeReportError("vertex_submit: vertex format invalid");
     return;
   }
   if (f->stride <= 0) return;  // a format without elements has nothing to draw
   if ((f->usageMask & 6) != 6) {
-    Runtime_ReportError(
+    bw::Value_RuntimeReportError(
         "vertex_submit: vertex format not supported by fixed function emulation (at a minimum you need position and colour)");
     return;
   }

@@ -21,9 +21,9 @@ namespace {
 
 using VertexBufferArgs = RValue*;
 
-int32_t BufferArg(const RValue* args, int i) { return Arg_GetHandle(args, i, kHandleVertexBuffer, true); }
+int32_t BufferArg(const RValue* args, int i) { return Value_ArgGetHandle(args, i, kHandleVertexBuffer, true); }
 uint32_t FormatArg(const RValue* args, int i) {
-  return static_cast<uint32_t>(Arg_GetHandle(args, i, kHandleVertexFormat, true));
+  return static_cast<uint32_t>(Value_ArgGetHandle(args, i, kHandleVertexFormat, true));
 }
 void Result(RValue& r, double v) {
   RValue_ReleaseIfRef(&r);
@@ -40,16 +40,16 @@ void EnsureVertexRoom(VertexBuffer* vb, int32_t stride) {
 // The checked prologue: the buffer being built, or null with the report made.
 VertexBuffer* CheckedTarget(int argc, int expected, const RValue* args) {
   if (argc != expected) {
-    Runtime_ReportError("VERTEX BUILDER: Illegal argument count");
+    Value_RuntimeReportError("VERTEX BUILDER: Illegal argument count");
     return nullptr;
   }
   VertexBuffer* vb = Graphics_VertexBufferGet(BufferArg(args, 0));
   if (vb == nullptr || vb->frozen) {
-    Runtime_ReportError("VERTEX BUILDER: Illegal vertex buffer specified.");
+    Value_RuntimeReportError("VERTEX BUILDER: Illegal vertex buffer specified.");
     return nullptr;
   }
   if (vb->buildingFormat == -1) {
-    Runtime_ReportError("VERTEX BUILDER: Must use vertex_begin() before writing to buffer");
+    Value_RuntimeReportError("VERTEX BUILDER: Must use vertex_begin() before writing to buffer");
     return nullptr;
   }
   if (vb->writtenMask == 0 && vb->buildingRecord != nullptr) EnsureVertexRoom(vb, vb->buildingRecord->stride);
@@ -61,7 +61,7 @@ VertexBuffer* CheckedTarget(int argc, int expected, const RValue* args) {
 uint8_t* CheckedElement(VertexBuffer* vb, int32_t type, int32_t usage, const char* name) {
   const VertexFormat* f = Graphics_VertexFormatGet(static_cast<uint32_t>(vb->buildingFormat));
   if (f == nullptr) {
-    Runtime_ReportError("VERTEX BUILDER: vertex format invalid\n\n");
+    Value_RuntimeReportError("VERTEX BUILDER: vertex format invalid\n\n");
     return nullptr;
   }
   bool exists = false;
@@ -74,14 +74,14 @@ uint8_t* CheckedElement(VertexBuffer* vb, int32_t type, int32_t usage, const cha
     if (usage != 0) {
       for (uint32_t lower = 1; lower < e.bit; lower <<= 1) {
         if (!(vb->writtenMask & lower)) {
-          Console_DebugPrintf("warning - %s - vertex buffer is being filled out of order, should be filled in same order as format declaration\n", name);
+          Value_ConsoleDebugPrintf("warning - %s - vertex buffer is being filled out of order, should be filled in same order as format declaration\n", name);
           break;
         }
       }
     }
     return vb->data + vb->writePosition + e.offset;
   }
-  Runtime_ReportError(exists ? "VERTEX BUILDER: element already written, must write the whole vertex first\n\n"
+  Value_RuntimeReportError(exists ? "VERTEX BUILDER: element already written, must write the whole vertex first\n\n"
                              : "VERTEX BUILDER: Vertex format does not contain selected type.\n\n");
   return nullptr;
 }
@@ -136,7 +136,7 @@ void Checked(RValue& r, CInstance*, CInstance*, int argc, VertexBufferArgs args)
   uint8_t bytes[16];
   int32_t size = 0;
   if (W.type == 5) {
-    const uint32_t word = W.argc == 3 ? ColourWord(args) : Arg_GetUInt32(args, 1);
+    const uint32_t word = W.argc == 3 ? ColourWord(args) : Value_ArgGetUInt32(args, 1);
     std::memcpy(bytes, &word, 4);
     size = 4;
   } else if (W.type == 6) {
@@ -160,7 +160,7 @@ void Fast(RValue& r, CInstance*, CInstance*, int, VertexBufferArgs args) {
   uint8_t bytes[16];
   int32_t size;
   if (W.type == 5) {
-    const uint32_t word = W.argc == 3 ? ColourWord(args) : Arg_GetUInt32(args, 1);
+    const uint32_t word = W.argc == 3 ? ColourWord(args) : Value_ArgGetUInt32(args, 1);
     std::memcpy(bytes, &word, 4);
     size = 4;
   } else if (W.type == 6) {
@@ -212,22 +212,22 @@ void SubmitChecked(RValue& r, int argc, VertexBufferArgs args, bool ext) {
   Result(r, -1);
   const char* name = ext ? "vertex_submit_ext" : "vertex_submit";
   if (argc != (ext ? 5 : 3)) {
-    Runtime_ReportError("%s: Illegal argument count", name);
+    Value_RuntimeReportError("%s: Illegal argument count", name);
     return;
   }
   const int32_t index = BufferArg(args, 0);
   const VertexBuffer* vb = Graphics_VertexBufferGet(index);
   if (vb == nullptr) {
-    Runtime_ReportError("%s: Illegal vertex buffer specified.", name);
+    Value_RuntimeReportError("%s: Illegal vertex buffer specified.", name);
     return;
   }
   if (vb->format == -1) {
-    Runtime_ReportError("%s: Must finish with vertex_end() before submitting.", name);
+    Value_RuntimeReportError("%s: Must finish with vertex_end() before submitting.", name);
     return;
   }
   const int32_t type = Arg_GetInt32(args, 1);
   if (type < 1 || type > (vb->frozen ? 5 : 6)) {
-    Runtime_ReportError("%s: Primitive type error.", name);
+    Value_RuntimeReportError("%s: Primitive type error.", name);
     return;
   }
   int32_t first = 0, count = -1;
@@ -235,7 +235,7 @@ void SubmitChecked(RValue& r, int argc, VertexBufferArgs args, bool ext) {
     first = Arg_GetInt32(args, 3);
     count = Arg_GetInt32(args, 4);
     if (first < 0) {
-      Runtime_ReportError("vertex_submit_ext: offset cannot be a negative number!");
+      Value_RuntimeReportError("vertex_submit_ext: offset cannot be a negative number!");
       return;
     }
   }
@@ -252,7 +252,7 @@ void F_SubmitExtFast(RValue& r, CInstance*, CInstance*, int, VertexBufferArgs ar
   Result(r, -1);
   const int32_t first = Arg_GetInt32(args, 3);
   if (first < 0) {
-    Runtime_ReportError("vertex_submit_ext: offset cannot be a negative number!");
+    Value_RuntimeReportError("vertex_submit_ext: offset cannot be a negative number!");
     return;
   }
   Graphics_VertexBufferSubmit(BufferArg(args, 0), Arg_GetInt32(args, 1), args[2], first, Arg_GetInt32(args, 4));
@@ -261,16 +261,16 @@ void F_SubmitExtFast(RValue& r, CInstance*, CInstance*, int, VertexBufferArgs ar
 void F_FreezeChecked(RValue& r, CInstance*, CInstance*, int argc, VertexBufferArgs args) {
   Result(r, -1);
   if (argc != 1) {
-    Runtime_ReportError("vertex_freeze: Illegal argument count");
+    Value_RuntimeReportError("vertex_freeze: Illegal argument count");
     return;
   }
   VertexBuffer* vb = Graphics_VertexBufferGet(BufferArg(args, 0));
   if (vb == nullptr || vb->frozen) {
-    Runtime_ReportError("vertex_freeze: Illegal vertex buffer specified.");
+    Value_RuntimeReportError("vertex_freeze: Illegal vertex buffer specified.");
     return;
   }
   if (vb->buildingFormat != -1) {
-    Runtime_ReportError("vertex_freeze: must end the vertex builder first");
+    Value_RuntimeReportError("vertex_freeze: must end the vertex builder first");
     return;
   }
   Result(r, Graphics_VertexBufferFreeze(vb));
@@ -285,7 +285,7 @@ void F_FreezeFast(RValue& r, CInstance*, CInstance*, int, VertexBufferArgs args)
 void F_CreateBuffer(RValue& r, CInstance*, CInstance*, int argc, VertexBufferArgs) {
   Result(r, -1);
   if (argc != 0) {
-    Runtime_ReportError("vertex_create_buffer: Illegal argument count");
+    Value_RuntimeReportError("vertex_create_buffer: Illegal argument count");
     return;
   }
   InitRef(&r, kHandleVertexBuffer, Graphics_VertexBufferCreate(32768));
@@ -333,17 +333,17 @@ void CreateFromBuffer(RValue& r, int argc, VertexBufferArgs args, bool ext) {
   Result(r, -1);
   const char* name = ext ? "vertex_create_buffer_from_buffer_ext" : "vertex_create_buffer_from_buffer";
   if (argc != (ext ? 4 : 2)) {
-    Runtime_ReportError("%s: Illegal argument count", name);
+    Value_RuntimeReportError("%s: Illegal argument count", name);
     return;
   }
-  const IBuffer* src = Io_BufferGet(Arg_GetHandle(args, 0, kHandleBuffer, true));
+  const IBuffer* src = Io_BufferGet(Value_ArgGetHandle(args, 0, kHandleBuffer, true));
   if (src == nullptr) {
-    Runtime_ReportError("%s: specified buffer doesn't exists", name);
+    Value_RuntimeReportError("%s: specified buffer doesn't exists", name);
     return;
   }
   const VertexFormat* f = Graphics_VertexFormatGet(FormatArg(args, 1));
   if (f == nullptr) {
-    Runtime_ReportError("%s: specified vertex format doesn't exist", name);
+    Value_RuntimeReportError("%s: specified vertex format doesn't exist", name);
     return;
   }
   const int32_t offset = ext ? Arg_GetInt32(args, 2) : 0;
@@ -352,7 +352,7 @@ void CreateFromBuffer(RValue& r, int argc, VertexBufferArgs args, bool ext) {
   const int32_t index = Graphics_VertexBufferCreate(capacity);
   VertexBuffer* vb = Graphics_VertexBufferGet(index);
   if (vb == nullptr) {
-    Runtime_ReportError("%s: could not create vertex buffer", name);
+    Value_RuntimeReportError("%s: could not create vertex buffer", name);
     return;
   }
   InitFromBuffer(vb, src, f, offset, count);
@@ -364,12 +364,12 @@ void F_CreateFromBufferExt(RValue& r, CInstance*, CInstance*, int argc, VertexBu
 void F_DeleteBuffer(RValue& r, CInstance*, CInstance*, int argc, VertexBufferArgs args) {
   Result(r, -1);
   if (argc != 1) {
-    Runtime_ReportError("vertex_delete_buffer: Illegal argument count");
+    Value_RuntimeReportError("vertex_delete_buffer: Illegal argument count");
     return;
   }
   const int32_t index = BufferArg(args, 0);
   if (Graphics_VertexBufferGet(index) == nullptr) {
-    Runtime_ReportError("vertex_delete_buffer: Invalid vertex buffer specified");
+    Value_RuntimeReportError("vertex_delete_buffer: Invalid vertex buffer specified");
     return;
   }
   Graphics_VertexBufferDelete(index);
@@ -378,12 +378,12 @@ void F_DeleteBuffer(RValue& r, CInstance*, CInstance*, int argc, VertexBufferArg
 void F_Begin(RValue&, CInstance*, CInstance*, int, VertexBufferArgs args) {
   VertexBuffer* vb = Graphics_VertexBufferGet(BufferArg(args, 0));
   if (vb == nullptr || vb->frozen) {
-    Runtime_ReportError("Illegal vertex buffer specified");
+    Value_RuntimeReportError("Illegal vertex buffer specified");
     return;
   }
   VertexFormat* f = Graphics_VertexFormatGet(FormatArg(args, 1));
   if (f == nullptr) {
-    Runtime_ReportError("Illegal vertex format specified");
+    Value_RuntimeReportError("Illegal vertex format specified");
     return;
   }
   vb->writtenMask = 0;
@@ -398,11 +398,11 @@ void F_Begin(RValue&, CInstance*, CInstance*, int, VertexBufferArgs args) {
 void F_End(RValue&, CInstance*, CInstance*, int, VertexBufferArgs args) {
   VertexBuffer* vb = Graphics_VertexBufferGet(BufferArg(args, 0));
   if (vb == nullptr || vb->frozen) {
-    Runtime_ReportError("Illegal vertex buffer specified.");
+    Value_RuntimeReportError("Illegal vertex buffer specified.");
     return;
   }
   if (vb->writtenMask != 0) {
-    Runtime_ReportError("Must finish writing vertex before end.");
+    Value_RuntimeReportError("Must finish writing vertex before end.");
     return;
   }
   vb->buildingRecord = nullptr;
@@ -413,12 +413,12 @@ void F_End(RValue&, CInstance*, CInstance*, int, VertexBufferArgs args) {
 void F_GetNumber(RValue& r, CInstance*, CInstance*, int argc, VertexBufferArgs args) {
   Result(r, 0);
   if (argc != 1) {
-    Runtime_ReportError("vertex_get_number: Illegal argument count");
+    Value_RuntimeReportError("vertex_get_number: Illegal argument count");
     return;
   }
   const VertexBuffer* vb = Graphics_VertexBufferGet(BufferArg(args, 0));
   if (vb == nullptr) {
-    Runtime_ReportError("vertex_get_number: specified vertex buffer doesn't exists");
+    Value_RuntimeReportError("vertex_get_number: specified vertex buffer doesn't exists");
     return;
   }
   Result(r, vb->vertexCount);
@@ -428,7 +428,7 @@ void F_GetBufferSize(RValue& r, CInstance*, CInstance*, int, VertexBufferArgs ar
   const VertexBuffer* vb = Graphics_VertexBufferGet(BufferArg(args, 0));
   if (vb == nullptr) {
     Result(r, -1);
-    Runtime_ReportError("Vertex Buffer index is out of range");
+    Value_RuntimeReportError("Vertex Buffer index is out of range");
     return;
   }
   Result(r, vb->capacity);
@@ -457,36 +457,36 @@ void AfterUpdate(VertexBuffer* vb, const VertexFormat& f, int32_t end) {
 void F_UpdateFromBuffer(RValue&, CInstance*, CInstance*, int argc, VertexBufferArgs args) {
   const char* p = "vertex_update_buffer_from_buffer: ";
   if (argc < 3 || argc > 5) {
-    Runtime_ReportError("%sIllegal argument count", p);
+    Value_RuntimeReportError("%sIllegal argument count", p);
     return;
   }
   VertexBuffer* vb = Graphics_VertexBufferGet(BufferArg(args, 0));
   if (vb == nullptr) {
-    Runtime_ReportError("%sVertex Buffer index is out of range", p);
+    Value_RuntimeReportError("%sVertex Buffer index is out of range", p);
     return;
   }
   const int32_t dst = Arg_GetInt32(args, 1);
   if (dst < 0) {
-    Runtime_ReportError("%sdestination offset must be a positive number", p);
+    Value_RuntimeReportError("%sdestination offset must be a positive number", p);
     return;
   }
-  const IBuffer* src = Io_BufferGet(Arg_GetHandle(args, 2, kHandleBuffer, true));
+  const IBuffer* src = Io_BufferGet(Value_ArgGetHandle(args, 2, kHandleBuffer, true));
   if (src == nullptr) {
-    Runtime_ReportError("%sspecified buffer doesn't exists", p);
+    Value_RuntimeReportError("%sspecified buffer doesn't exists", p);
     return;
   }
   const int32_t srcOffset = argc >= 4 ? Arg_GetInt32(args, 3) : 0;
   if (srcOffset < 0) {
-    Runtime_ReportError("%ssource offset must be a positive number", p);
+    Value_RuntimeReportError("%ssource offset must be a positive number", p);
     return;
   }
   if (vb->frozen) {
-    Runtime_ReportError("%scannot update a frozen vertex buffer", p);
+    Value_RuntimeReportError("%scannot update a frozen vertex buffer", p);
     return;
   }
   const VertexFormat* f = Graphics_VertexFormatGet(static_cast<uint32_t>(vb->format));
   if (f == nullptr || f->stride <= 0) {
-    Runtime_ReportError("%sunknown vertex buffer format", p);
+    Value_RuntimeReportError("%sunknown vertex buffer format", p);
     return;
   }
   int32_t bytes = argc >= 5 ? Arg_GetInt32(args, 4) : -1;
@@ -494,12 +494,12 @@ void F_UpdateFromBuffer(RValue&, CInstance*, CInstance*, int argc, VertexBufferA
   bytes = std::min(bytes, src->m_UsedSize - srcOffset);
   if (bytes <= 0) return;  // nothing to copy, also for a source offset past the used size
   if (!AlignedToElement(*f, dst % f->stride)) {
-    Runtime_ReportError("%sdestination offset must be aligned to a vertex element", p);
+    Value_RuntimeReportError("%sdestination offset must be aligned to a vertex element", p);
     return;
   }
   const int32_t end = dst + bytes;
   if (!AlignedToElement(*f, end % f->stride)) {
-    Runtime_ReportError("%sdestination size must be aligned to a vertex element", p);
+    Value_RuntimeReportError("%sdestination size must be aligned to a vertex element", p);
     return;
   }
   if (vb->capacity < end) Graphics_VertexBufferResize(vb, end);
@@ -510,52 +510,52 @@ void F_UpdateFromBuffer(RValue&, CInstance*, CInstance*, int argc, VertexBufferA
 void F_UpdateFromVertex(RValue&, CInstance*, CInstance*, int argc, VertexBufferArgs args) {
   const char* p = "vertex_update_buffer_from_vertex: ";
   if (argc < 3 || argc > 5) {
-    Runtime_ReportError("%sIllegal argument count", p);
+    Value_RuntimeReportError("%sIllegal argument count", p);
     return;
   }
   const int32_t dstIndex = BufferArg(args, 0);
   VertexBuffer* dst = Graphics_VertexBufferGet(dstIndex);
   if (dst == nullptr) {
-    Runtime_ReportError("%sdestination vertex buffer index is out of range", p);
+    Value_RuntimeReportError("%sdestination vertex buffer index is out of range", p);
     return;
   }
   const int32_t dstVertex = Arg_GetInt32(args, 1);
   if (dstVertex < 0) {
-    Runtime_ReportError("vertex_update_buffer_from_buffer: destination vertex must be a positive number");
+    Value_RuntimeReportError("vertex_update_buffer_from_buffer: destination vertex must be a positive number");
     return;
   }
   const int32_t srcIndex = BufferArg(args, 2);
   const VertexBuffer* src = Graphics_VertexBufferGet(srcIndex);
   if (src == nullptr) {
-    Runtime_ReportError("%ssource vertex buffer index is out of range", p);
+    Value_RuntimeReportError("%ssource vertex buffer index is out of range", p);
     return;
   }
   if (srcIndex == dstIndex) {
-    Runtime_ReportError("%ssource and destination cannot be the same vertex buffer", p);
+    Value_RuntimeReportError("%ssource and destination cannot be the same vertex buffer", p);
     return;
   }
   if (dst->frozen) {
-    Runtime_ReportError("%sdestination vertex buffer cannot be frozen", p);
+    Value_RuntimeReportError("%sdestination vertex buffer cannot be frozen", p);
     return;
   }
   if (src->frozen) {
-    Runtime_ReportError("%ssource vertex buffer cannot be frozen", p);
+    Value_RuntimeReportError("%ssource vertex buffer cannot be frozen", p);
     return;
   }
   const VertexFormat* f = Graphics_VertexFormatGet(static_cast<uint32_t>(src->format));
   if (f == nullptr || f->stride <= 0) {
-    Runtime_ReportError("%sunknown source vertex buffer format", p);
+    Value_RuntimeReportError("%sunknown source vertex buffer format", p);
     return;
   }
   const VertexFormat* df = Graphics_VertexFormatGet(static_cast<uint32_t>(dst->format));
   if (df != nullptr && !Graphics_VertexFormatEqual(*df, *f)) {
-    Runtime_ReportError("%ssource and destination vertex buffers must use the same vertex format", p);
+    Value_RuntimeReportError("%ssource and destination vertex buffers must use the same vertex format", p);
     return;
   }
   if (df == nullptr) dst->format = src->format;
   const int32_t srcVertex = argc >= 4 ? Arg_GetInt32(args, 3) : 0;
   if (srcVertex < 0) {
-    Runtime_ReportError("vertex_update_buffer_from_buffer: source vertex must be a positive number");
+    Value_RuntimeReportError("vertex_update_buffer_from_buffer: source vertex must be a positive number");
     return;
   }
   int32_t count = argc >= 5 ? Arg_GetInt32(args, 4) : -1;
@@ -573,30 +573,30 @@ void F_UpdateFromVertex(RValue&, CInstance*, CInstance*, int argc, VertexBufferA
 }  // namespace bw
 
 void bw::Graphics_VertexSelectWriters(bool checksOn) {
-  for (const bw::WriterEntry& w : bw::kWriters) Function_Replace(w.name, checksOn ? w.checked : w.fast);
-  Function_Replace("vertex_submit", checksOn ? &bw::F_SubmitChecked : &bw::F_SubmitFast);
-  Function_Replace("vertex_submit_ext", checksOn ? &bw::F_SubmitExtChecked : &bw::F_SubmitExtFast);
-  Function_Replace("vertex_freeze", checksOn ? &bw::F_FreezeChecked : &bw::F_FreezeFast);
+  for (const bw::WriterEntry& w : bw::kWriters) bw::Value_FunctionReplace(w.name, checksOn ? w.checked : w.fast);
+  bw::Value_FunctionReplace("vertex_submit", checksOn ? &bw::F_SubmitChecked : &bw::F_SubmitFast);
+  bw::Value_FunctionReplace("vertex_submit_ext", checksOn ? &bw::F_SubmitExtChecked : &bw::F_SubmitExtFast);
+  bw::Value_FunctionReplace("vertex_freeze", checksOn ? &bw::F_FreezeChecked : &bw::F_FreezeFast);
 }
 
 namespace bw {
 
 void Graphics_VertexBufferBuiltinsRegister() {
-  Function_Add("vertex_create_buffer", &F_CreateBuffer, 0);
-  Function_Add("vertex_create_buffer_ext", &F_CreateBufferExt, 1);
-  Function_Add("vertex_create_buffer_from_buffer", &F_CreateFromBuffer, 2);
-  Function_Add("vertex_create_buffer_from_buffer_ext", &F_CreateFromBufferExt, 4);
-  Function_Add("vertex_delete_buffer", &F_DeleteBuffer, 1);
-  Function_Add("vertex_begin", &F_Begin, 2);
-  Function_Add("vertex_end", &F_End, 1);
-  for (const WriterEntry& w : kWriters) Function_Add(w.name, w.checked, w.argc);
-  Function_Add("vertex_freeze", &F_FreezeChecked, 1);
-  Function_Add("vertex_submit", &F_SubmitChecked, 3);
-  Function_Add("vertex_submit_ext", &F_SubmitExtChecked, 5);
-  Function_Add("vertex_get_number", &F_GetNumber, 1);
-  Function_Add("vertex_get_buffer_size", &F_GetBufferSize, 1);
-  Function_Add("vertex_update_buffer_from_buffer", &F_UpdateFromBuffer, -1);
-  Function_Add("vertex_update_buffer_from_vertex", &F_UpdateFromVertex, -1);
+  Value_FunctionAdd("vertex_create_buffer", &F_CreateBuffer, 0);
+  Value_FunctionAdd("vertex_create_buffer_ext", &F_CreateBufferExt, 1);
+  Value_FunctionAdd("vertex_create_buffer_from_buffer", &F_CreateFromBuffer, 2);
+  Value_FunctionAdd("vertex_create_buffer_from_buffer_ext", &F_CreateFromBufferExt, 4);
+  Value_FunctionAdd("vertex_delete_buffer", &F_DeleteBuffer, 1);
+  Value_FunctionAdd("vertex_begin", &F_Begin, 2);
+  Value_FunctionAdd("vertex_end", &F_End, 1);
+  for (const WriterEntry& w : kWriters) Value_FunctionAdd(w.name, w.checked, w.argc);
+  Value_FunctionAdd("vertex_freeze", &F_FreezeChecked, 1);
+  Value_FunctionAdd("vertex_submit", &F_SubmitChecked, 3);
+  Value_FunctionAdd("vertex_submit_ext", &F_SubmitExtChecked, 5);
+  Value_FunctionAdd("vertex_get_number", &F_GetNumber, 1);
+  Value_FunctionAdd("vertex_get_buffer_size", &F_GetBufferSize, 1);
+  Value_FunctionAdd("vertex_update_buffer_from_buffer", &F_UpdateFromBuffer, -1);
+  Value_FunctionAdd("vertex_update_buffer_from_vertex", &F_UpdateFromVertex, -1);
 }
 
 }  // namespace bw

@@ -43,14 +43,14 @@ class ScriptVertexBuffers : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(64, 64));
-    Function_Clear();
+    Value_FunctionClear();
     Graphics_VertexFormatBuiltinsRegister();
     Graphics_VertexBufferBuiltinsRegister();
   }
   static void TearDownTestSuite() {
     Graphics_VertexBuffersFree();
     Graphics_VertexFormatsFree();
-    Function_Clear();
+    Value_FunctionClear();
     Graphics_Shutdown();
     Window_Destroy();
   }
@@ -72,11 +72,11 @@ class ScriptVertexBuffers : public ::testing::Test {
   }
   static CallResult Run(const char* name, std::vector<RValue> args) {
     int id = -1;
-    Function_Find(name, &id);
+    Value_FunctionFind(name, &id);
     BuiltinRoutine routine = nullptr;
     const char* n = nullptr;
     int argc = 0;
-    Function_GetInfo(id, &n, &routine, &argc);
+    Value_FunctionGetInfo(id, &n, &routine, &argc);
     return Call(routine, std::move(args));
   }
   // A format of 2D position then colour.

@@ -59,11 +59,11 @@ uint32_t VertexFormatEnd() {
 // A fixed add with its two messages.
 void FixedAdd(const char* name, int32_t type, int32_t usage) {
   if (!g_building) {
-    Runtime_ReportError("%s(): haven't started a new format.", name);
+    Value_RuntimeReportError("%s(): haven't started a new format.", name);
     return;
   }
   if (g_nextBit == 0) {
-    Runtime_ReportError("%s(): Too many elements", name);
+    Value_RuntimeReportError("%s(): Too many elements", name);
     return;
   }
   Add(type, usage);
@@ -84,11 +84,11 @@ uint32_t Graphics_VertexFormatMake(const int32_t* types, const int32_t* usages, 
 void F_VertexFormatBegin(RValue& result, CInstance*, CInstance*, int argc, RValue*) {
   RValue_InitReal(&result, -1);
   if (argc != 0) {
-    Runtime_ReportError("vertex_format_begin(): Illegal argument count");
+    Value_RuntimeReportError("vertex_format_begin(): Illegal argument count");
     return;
   }
   if (g_building) {
-    Runtime_ReportError("vertex_format_begin(): Can't start a new format, still creating another one.");
+    Value_RuntimeReportError("vertex_format_begin(): Can't start a new format, still creating another one.");
     return;
   }
   Begin();
@@ -114,11 +114,11 @@ void F_VertexFormatAddCustom(RValue&, CInstance*, CInstance*, int, RValue* args)
   const int32_t type = Arg_GetInt32(args, 0);
   int32_t usage = Arg_GetInt32(args, 1);
   if (type < 1 || type > 6) {
-    Runtime_ReportError("vertex_format_add_custom(): illegal types");
+    Value_RuntimeReportError("vertex_format_add_custom(): illegal types");
     return;
   }
   if (usage < 1 || usage > 14) {
-    Runtime_ReportError("vertex_format_add_custom(): illegal usage");
+    Value_RuntimeReportError("vertex_format_add_custom(): illegal usage");
     return;
   }
   if (usage == 5 || usage == 6) usage = 4;
@@ -128,7 +128,7 @@ void F_VertexFormatAddCustom(RValue&, CInstance*, CInstance*, int, RValue* args)
 
 void F_VertexFormatEnd(RValue& result, CInstance*, CInstance*, int, RValue*) {
   if (!g_building) {
-    Runtime_ReportError("vertex_format_end(): Can't end format, you haven't started one yet.");
+    Value_RuntimeReportError("vertex_format_end(): Can't end format, you haven't started one yet.");
     return;
   }
   const uint32_t id = VertexFormatEnd();
@@ -136,19 +136,19 @@ void F_VertexFormatEnd(RValue& result, CInstance*, CInstance*, int, RValue*) {
 }
 
 void F_VertexFormatDelete(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const uint32_t id = static_cast<uint32_t>(Arg_GetHandle(args, 0, bw::kHandleVertexFormat, true));
+  const uint32_t id = static_cast<uint32_t>(Value_ArgGetHandle(args, 0, bw::kHandleVertexFormat, true));
   Graphics::FlushBatch();
   Graphics_VertexFormatRemove(id);
 }
 
 void F_VertexFormatGetInfo(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const uint32_t id = static_cast<uint32_t>(Arg_GetHandle(args, 0, bw::kHandleVertexFormat, true));
+  const uint32_t id = static_cast<uint32_t>(Value_ArgGetHandle(args, 0, bw::kHandleVertexFormat, true));
   const VertexFormat* f = Graphics_VertexFormatGet(id);
   if (f == nullptr) return;
   RValue info;
   info.flags = 0;
   RValue_InitNewStruct(&info);
-  bw::Struct_InitPlain(info.obj);
+  bw::Value_StructInitPlain(info.obj);
   GCRoots_Push(info.obj);
   info.obj->SetReal("stride", f->stride, 0);
   info.obj->SetReal("num_elements", f->elementCount, 0);
@@ -161,7 +161,7 @@ void F_VertexFormatGetInfo(RValue& result, CInstance*, CInstance*, int, RValue* 
   for (int32_t i = 0; i < f->elementCount; ++i) {
     RValue& e = a->elements[i];
     RValue_InitNewStruct(&e);
-    bw::Struct_InitPlain(e.obj);
+    bw::Value_StructInitPlain(e.obj);
     e.obj->SetReal("usage", f->elements[i].usage, 0);
     e.obj->SetReal("type", f->elements[i].type, 0);
     e.obj->SetReal("size", Graphics_VertexFormatElementSize(f->elements[i].type), 0);
@@ -172,18 +172,18 @@ void F_VertexFormatGetInfo(RValue& result, CInstance*, CInstance*, int, RValue* 
 }
 
 void Graphics_VertexFormatBuiltinsRegister() {
-  Function_Add("vertex_format_begin", &F_VertexFormatBegin, 0);
-  Function_Add("vertex_format_add_position", &F_VertexFormatAddPosition, 0);
-  Function_Add("vertex_format_add_position_3d", &F_VertexFormatAddPosition3D, 0);
-  Function_Add("vertex_format_add_colour", &F_VertexFormatAddColour, 0);
-  Function_Add("vertex_format_add_color", &F_VertexFormatAddColour, 0);
-  Function_Add("vertex_format_add_normal", &F_VertexFormatAddNormal, 0);
-  Function_Add("vertex_format_add_textcoord", &F_VertexFormatAddTexcoord, 0);
-  Function_Add("vertex_format_add_texcoord", &F_VertexFormatAddTexcoord, 0);
-  Function_Add("vertex_format_add_custom", &F_VertexFormatAddCustom, 2);
-  Function_Add("vertex_format_end", &F_VertexFormatEnd, 0);
-  Function_Add("vertex_format_delete", &F_VertexFormatDelete, 1);
-  Function_Add("vertex_format_get_info", &F_VertexFormatGetInfo, 1);
+  Value_FunctionAdd("vertex_format_begin", &F_VertexFormatBegin, 0);
+  Value_FunctionAdd("vertex_format_add_position", &F_VertexFormatAddPosition, 0);
+  Value_FunctionAdd("vertex_format_add_position_3d", &F_VertexFormatAddPosition3D, 0);
+  Value_FunctionAdd("vertex_format_add_colour", &F_VertexFormatAddColour, 0);
+  Value_FunctionAdd("vertex_format_add_color", &F_VertexFormatAddColour, 0);
+  Value_FunctionAdd("vertex_format_add_normal", &F_VertexFormatAddNormal, 0);
+  Value_FunctionAdd("vertex_format_add_textcoord", &F_VertexFormatAddTexcoord, 0);
+  Value_FunctionAdd("vertex_format_add_texcoord", &F_VertexFormatAddTexcoord, 0);
+  Value_FunctionAdd("vertex_format_add_custom", &F_VertexFormatAddCustom, 2);
+  Value_FunctionAdd("vertex_format_end", &F_VertexFormatEnd, 0);
+  Value_FunctionAdd("vertex_format_delete", &F_VertexFormatDelete, 1);
+  Value_FunctionAdd("vertex_format_get_info", &F_VertexFormatGetInfo, 1);
 }
 
 }  // namespace bw

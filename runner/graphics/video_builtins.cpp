@@ -43,7 +43,7 @@ void MoveState(int32_t from, int32_t to) {
 
 void F_Open(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   Value_AssignReal(&r, 0);
-  const char* name = Arg_GetString(a, 0);
+  const char* name = Value_ArgGetString(a, 0);
   char path[1024] = {};
   if (Io_LoadSaveBundleFileExists(name) && Io_LoadSaveResolveBundlePath(path, sizeof path, name) > 0) name = path;
   Graphics_VideoPlayerOpen(name);
@@ -83,7 +83,7 @@ void F_Format(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignRea
 // [status, the surface with the frame, no surface]: status 0 while a frame is shown, -1 without
 // a player, once it closed, or before its first frame.
 void VideoDrawn(RValue& r, double status, int32_t surface) {
-  ScriptArray* array = ScriptArray_Create();
+  ScriptArray* array = Value_ScriptArrayCreate();
   Value_ScriptArrayResize(array, 3);
   RValue_InitReal(&array->elements[0], status);
   InitRef(&array->elements[1], kHandleSurface, surface);
@@ -138,18 +138,18 @@ void Graphics_VideoBuiltinsReset() { ForgetSurface(); }
 }  // namespace bw
 
 void bw::Graphics_VideoBuiltinsRegister() {
-  Function_Add("video_open", F_Open, 1);
-  Function_Add("video_close", F_Close, 0);
-  Function_Add("video_draw", F_Draw, 0);
-  Function_Add("video_set_volume", F_SetVolume, 1);
-  Function_Add("video_pause", F_Pause, 0);
-  Function_Add("video_resume", F_Resume, 0);
-  Function_Add("video_enable_loop", F_EnableLoop, 1);
-  Function_Add("video_seek_to", F_SeekTo, 1);
-  Function_Add("video_get_duration", F_Duration, 0);
-  Function_Add("video_get_position", F_Position, 0);
-  Function_Add("video_get_status", F_Status, 0);
-  Function_Add("video_get_format", F_Format, 0);
-  Function_Add("video_is_looping", F_IsLooping, 0);
-  Function_Add("video_get_volume", F_GetVolume, 0);
+  Value_FunctionAdd("video_open", F_Open, 1);
+  Value_FunctionAdd("video_close", F_Close, 0);
+  Value_FunctionAdd("video_draw", F_Draw, 0);
+  Value_FunctionAdd("video_set_volume", F_SetVolume, 1);
+  Value_FunctionAdd("video_pause", F_Pause, 0);
+  Value_FunctionAdd("video_resume", F_Resume, 0);
+  Value_FunctionAdd("video_enable_loop", F_EnableLoop, 1);
+  Value_FunctionAdd("video_seek_to", F_SeekTo, 1);
+  Value_FunctionAdd("video_get_duration", F_Duration, 0);
+  Value_FunctionAdd("video_get_position", F_Position, 0);
+  Value_FunctionAdd("video_get_status", F_Status, 0);
+  Value_FunctionAdd("video_get_format", F_Format, 0);
+  Value_FunctionAdd("video_is_looping", F_IsLooping, 0);
+  Value_FunctionAdd("video_get_volume", F_GetVolume, 0);
 }

@@ -19,7 +19,7 @@ namespace bw::video_builtins_test {
 class VideoBuiltins : public ::testing::Test {
  protected:
   void SetUp() override {
-    Function_Clear();
+    Value_FunctionClear();
     Graphics_VideoBuiltinsRegister();
     Base_FrameSetSpeed(10);
     Base_FrameTiming().fps = 10;
@@ -27,7 +27,7 @@ class VideoBuiltins : public ::testing::Test {
   void TearDown() override {
     Graphics_VideoBuiltinsReset();
     Graphics_VideoDestroy();
-    Function_Clear();
+    Value_FunctionClear();
     Base_FrameSetSpeed(60);
     if (!clip_.empty()) std::remove(clip_.c_str());
   }
@@ -36,7 +36,7 @@ class VideoBuiltins : public ::testing::Test {
   }
   static RValue Text(const std::string& s) {
     RValue v;
-    RValue_InitString(&v, s.c_str());
+    Value_InitString(&v, s.c_str());
     return v;
   }
   static RValue Num(double d) {

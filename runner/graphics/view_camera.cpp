@@ -34,7 +34,7 @@ void ViewCamera::Release() {
   Graphics_CameraProxyRelease(proxy);
   proxy = nullptr;
   for (RValue* v : {&beginScript, &endScript, &updateScript}) {
-    RValue_Release(v);
+    Value_Release(v);
     InitUndefined(v);
   }
 }

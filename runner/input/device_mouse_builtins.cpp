@@ -64,7 +64,7 @@ void F_VirtualKeyAdd(RValue& r, CInstance*, CInstance*, int, RValue* args) {
 VirtualKey* KeyOfHandle(RValue* args) {
   const int32_t index = Arg_GetInt32(args, 0) - 1;
   if (index < 0 || index >= Input_VirtualKeyCount() || Input_VirtualKeyTable() == nullptr) {
-    Runtime_ReportError("Illegal virtual key handle");
+    Value_RuntimeReportError("Illegal virtual key handle");
     return nullptr;
   }
   return &Input_VirtualKeyTable()[index];
@@ -81,34 +81,34 @@ void F_VirtualKeyHide(RValue&, CInstance*, CInstance*, int, RValue* args) {
 
 void F_InputPlayback(RValue&, CInstance*, CInstance*, int, RValue* args) {
   InputRecorder& rec = Input_RecorderGet();
-  rec.LoadPlayback(Arg_GetString(args, 0));
+  rec.LoadPlayback(Value_ArgGetString(args, 0));
   rec.StartPlayback();
 }
 void F_RecordInputPlayback(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Input_RecorderGet().StartRecording(Arg_GetInt32(args, 0));
 }
 void F_SaveInputPlayback(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Input_RecorderGet().Save(Arg_GetString(args, 0));
+  Input_RecorderGet().Save(Value_ArgGetString(args, 0));
 }
 
 }  // namespace
 }  // namespace bw
 
 void bw::Input_DeviceMouseBuiltinsRegister() {
-  Function_Add("device_mouse_check_button", F_CheckButton, 2);
-  Function_Add("device_mouse_check_button_pressed", F_CheckButtonPressed, 2);
-  Function_Add("device_mouse_check_button_released", F_CheckButtonReleased, 2);
-  Function_Add("device_mouse_x", F_X, 1);
-  Function_Add("device_mouse_y", F_Y, 1);
-  Function_Add("device_mouse_raw_x", F_RawX, 1);
-  Function_Add("device_mouse_raw_y", F_RawY, 1);
-  Function_Add("device_mouse_x_to_gui", F_XToGui, 1);
-  Function_Add("device_mouse_y_to_gui", F_YToGui, 1);
-  Function_Add("virtual_key_add", F_VirtualKeyAdd, 5);
-  Function_Add("virtual_key_delete", F_VirtualKeyDelete, 1);
-  Function_Add("virtual_key_show", F_VirtualKeyShow, 1);
-  Function_Add("virtual_key_hide", F_VirtualKeyHide, 1);
-  Function_Add("qlx_input_playback", F_InputPlayback, 1);
-  Function_Add("qlx_record_input_playback", F_RecordInputPlayback, 1);
-  Function_Add("qlx_save_input_playback", F_SaveInputPlayback, 1);
+  Value_FunctionAdd("device_mouse_check_button", F_CheckButton, 2);
+  Value_FunctionAdd("device_mouse_check_button_pressed", F_CheckButtonPressed, 2);
+  Value_FunctionAdd("device_mouse_check_button_released", F_CheckButtonReleased, 2);
+  Value_FunctionAdd("device_mouse_x", F_X, 1);
+  Value_FunctionAdd("device_mouse_y", F_Y, 1);
+  Value_FunctionAdd("device_mouse_raw_x", F_RawX, 1);
+  Value_FunctionAdd("device_mouse_raw_y", F_RawY, 1);
+  Value_FunctionAdd("device_mouse_x_to_gui", F_XToGui, 1);
+  Value_FunctionAdd("device_mouse_y_to_gui", F_YToGui, 1);
+  Value_FunctionAdd("virtual_key_add", F_VirtualKeyAdd, 5);
+  Value_FunctionAdd("virtual_key_delete", F_VirtualKeyDelete, 1);
+  Value_FunctionAdd("virtual_key_show", F_VirtualKeyShow, 1);
+  Value_FunctionAdd("virtual_key_hide", F_VirtualKeyHide, 1);
+  Value_FunctionAdd("qlx_input_playback", F_InputPlayback, 1);
+  Value_FunctionAdd("qlx_record_input_playback", F_RecordInputPlayback, 1);
+  Value_FunctionAdd("qlx_save_input_playback", F_SaveInputPlayback, 1);
 }

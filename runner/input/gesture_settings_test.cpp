@@ -13,11 +13,11 @@ class GestureBuiltins : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = Input_GestureSettings();
-    Function_Clear();
+    Value_FunctionClear();
     Input_GestureRegisterBuiltins();
   }
   void TearDown() override {
-    Function_Clear();
+    Value_FunctionClear();
     Input_GestureSettings() = saved_;
   }
   static double Call(const char* name, std::vector<RValue> args = {}) {

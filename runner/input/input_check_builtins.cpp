@@ -116,27 +116,27 @@ void bw::Input_MouseButtonCheckReleased(RValue& result, CInstance*, CInstance*, 
 }
 
 void bw::Input_CheckBuiltinsRegisterKeyboard() {
-  Function_Add("keyboard_set_map", bw::F_KeyboardSetMap, 2);
-  Function_Add("keyboard_get_map", bw::F_KeyboardGetMap, 1);
-  Function_Add("keyboard_unset_map", bw::F_KeyboardUnsetMap, 0);
-  Function_Add("keyboard_check", bw::F_KeyboardCheck, 1);
-  Function_Add("keyboard_check_pressed", bw::F_KeyboardCheckPressed, 1);
-  Function_Add("keyboard_check_released", bw::F_KeyboardCheckReleased, 1);
+  Value_FunctionAdd("keyboard_set_map", bw::F_KeyboardSetMap, 2);
+  Value_FunctionAdd("keyboard_get_map", bw::F_KeyboardGetMap, 1);
+  Value_FunctionAdd("keyboard_unset_map", bw::F_KeyboardUnsetMap, 0);
+  Value_FunctionAdd("keyboard_check", bw::F_KeyboardCheck, 1);
+  Value_FunctionAdd("keyboard_check_pressed", bw::F_KeyboardCheckPressed, 1);
+  Value_FunctionAdd("keyboard_check_released", bw::F_KeyboardCheckReleased, 1);
 }
 
 void bw::Input_CheckBuiltinsRegisterMouse() {
-  Function_Add("mouse_check_button", bw::F_MouseCheckButton, 1);
-  Function_Add("mouse_check_button_pressed", bw::F_MouseCheckButtonPressed, 1);
-  Function_Add("mouse_check_button_released", bw::F_MouseCheckButtonReleased, 1);
-  Function_Add("mouse_wheel_up", bw::F_MouseWheelUp, 0);
-  Function_Add("mouse_wheel_down", bw::F_MouseWheelDown, 0);
+  Value_FunctionAdd("mouse_check_button", bw::F_MouseCheckButton, 1);
+  Value_FunctionAdd("mouse_check_button_pressed", bw::F_MouseCheckButtonPressed, 1);
+  Value_FunctionAdd("mouse_check_button_released", bw::F_MouseCheckButtonReleased, 1);
+  Value_FunctionAdd("mouse_wheel_up", bw::F_MouseWheelUp, 0);
+  Value_FunctionAdd("mouse_wheel_down", bw::F_MouseWheelDown, 0);
 }
 
 void bw::Input_CheckBuiltinsRegisterClearing() {
-  Function_Add("keyboard_clear", bw::F_KeyboardClear, 1);
-  Function_Add("mouse_clear", bw::F_MouseClear, 1);
-  Function_Add("io_clear", bw::F_IoClear, 0);
+  Value_FunctionAdd("keyboard_clear", bw::F_KeyboardClear, 1);
+  Value_FunctionAdd("mouse_clear", bw::F_MouseClear, 1);
+  Value_FunctionAdd("io_clear", bw::F_IoClear, 0);
   // Registered with no arguments; the routine still reads the one it is given.
-  Function_Add("device_mouse_dbclick_enable", bw::F_DeviceMouseDbclickEnable, 0);
-  Function_Add("browser_input_capture", bw::F_BrowserInputCapture, 1);
+  Value_FunctionAdd("device_mouse_dbclick_enable", bw::F_DeviceMouseDbclickEnable, 0);
+  Value_FunctionAdd("browser_input_capture", bw::F_BrowserInputCapture, 1);
 }

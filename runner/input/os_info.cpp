@@ -142,12 +142,12 @@ int32_t bw::Input_OSFillDeviceInfoMap() {
 }
 
 void bw::Input_OSRegisterVariables() {
-  Variable_Add("os_type", bw::GetOsType, nullptr);
-  Variable_Add("os_device", bw::GetOsDevice, nullptr);
-  Variable_Add("os_version", bw::GetOsVersion, nullptr);
-  Variable_Add("os_browser", bw::GetOsBrowser, nullptr);
-  Variable_Add("browser_width", bw::GetBrowserWidth, nullptr);
-  Variable_Add("browser_height", bw::GetBrowserHeight, nullptr);
+  Value_VariableAdd("os_type", bw::GetOsType, nullptr);
+  Value_VariableAdd("os_device", bw::GetOsDevice, nullptr);
+  Value_VariableAdd("os_version", bw::GetOsVersion, nullptr);
+  Value_VariableAdd("os_browser", bw::GetOsBrowser, nullptr);
+  Value_VariableAdd("browser_width", bw::GetBrowserWidth, nullptr);
+  Value_VariableAdd("browser_height", bw::GetBrowserHeight, nullptr);
 }
 
 void bw::Input_OSInit() {}

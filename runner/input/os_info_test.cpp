@@ -35,14 +35,14 @@ TEST(OsInfo, MachineIdsAndLocalesInTheFormsScriptsExpect) {
 }
 
 TEST(OsInfo, APauseIsSeenForExactlyOneStep) {
-  Function_Clear();
+  Value_FunctionClear();
   Input_SystemBuiltinsRegister();
   int id = -1;
-  ASSERT_TRUE(Function_Find("os_is_paused", &id));
+  ASSERT_TRUE(Value_FunctionFind("os_is_paused", &id));
   const char* name = nullptr;
   BuiltinRoutine paused = nullptr;
   int argc = 0;
-  Function_GetInfo(id, &name, &paused, &argc);
+  Value_FunctionGetInfo(id, &name, &paused, &argc);
   Input_OSRequestPauseEvent();
   Input_OSRequestPauseEvent();  // two between the same steps: still one step
   EXPECT_EQ(testing_io::Call(paused, {}).real(), 0);
@@ -50,12 +50,12 @@ TEST(OsInfo, APauseIsSeenForExactlyOneStep) {
   EXPECT_EQ(testing_io::Call(paused, {}).real(), 1);
   Input_OSUpdatePausedState();
   EXPECT_EQ(testing_io::Call(paused, {}).real(), 0);
-  ASSERT_TRUE(Function_Find("os_is_network_connected", &id));
+  ASSERT_TRUE(Value_FunctionFind("os_is_network_connected", &id));
   BuiltinRoutine connected = nullptr;
-  Function_GetInfo(id, &name, &connected, &argc);
+  Value_FunctionGetInfo(id, &name, &connected, &argc);
   EXPECT_EQ(testing_io::Call(connected, {testing_io::Num(7)}).error,
             "os_is_network_connected called with unsupported attempt_connection parameter (7)\n");
-  Function_Clear();
+  Value_FunctionClear();
 }
 
 TEST(OsInfo, TheDeviceInfoMapHoldsThirteenKeysWithTheContextsAdapter) {
@@ -66,14 +66,14 @@ TEST(OsInfo, TheDeviceInfoMapHoldsThirteenKeysWithTheContextsAdapter) {
 
   std::string error;
   ASSERT_TRUE(Window_Create(64, 48, "info", &error)) << error;
-  Function_Clear();
+  Value_FunctionClear();
   Input_SystemBuiltinsRegister();
   int id = -1;
-  ASSERT_TRUE(Function_Find("os_get_info", &id));
+  ASSERT_TRUE(Value_FunctionFind("os_get_info", &id));
   const char* name = nullptr;
   BuiltinRoutine info = nullptr;
   int argc = 0;
-  Function_GetInfo(id, &name, &info, &argc);
+  Value_FunctionGetInfo(id, &name, &info, &argc);
   EXPECT_EQ(argc, 0);
   const RValue r = testing_io::Call(info, {}).value;
   ASSERT_EQ(r.Kind(), KIND_REF);
@@ -97,7 +97,7 @@ TEST(OsInfo, TheDeviceInfoMapHoldsThirteenKeysWithTheContextsAdapter) {
   EXPECT_EQ(map->FindText("video_d3d11_swapchain")->value.ptr, Window_NativeHandle());
   Ds_MapDestroy(RefIndex(r.i64));
   Window_Destroy();
-  Function_Clear();
+  Value_FunctionClear();
 }
 
 }  // namespace bw::os_info_test

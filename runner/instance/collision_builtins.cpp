@@ -108,7 +108,7 @@ int32_t NumberTarget(const RValue& v, const char* badHandleText) {
   if (v.Kind() == KIND_REF) {
     const uint32_t type = RefType(v);
     if (type != kHandleObject && type != kHandleInstance)
-      Runtime_ReportError(badHandleText, static_cast<int>(type));
+      Value_RuntimeReportError(badHandleText, static_cast<int>(type));
     return CollisionRefIndex(v);
   }
   return Arg_GetInt32(&v, 0);
@@ -520,26 +520,26 @@ void CollisionList_Transfer(CDS_List* found, CDS_List* dest, float refX, float r
 namespace bw {
 
 void Instance_CollisionBuiltinsRegister() {
-  Function_Add("collision_point", F_collision_point, 5);
-  Function_Add("collision_point_list", F_collision_point_list, 7);
-  Function_Add("collision_rectangle", F_collision_rectangle, 7);
-  Function_Add("collision_rectangle_list", F_collision_rectangle_list, 9);
-  Function_Add("collision_circle", F_collision_circle, 6);
-  Function_Add("collision_circle_list", F_collision_circle_list, 8);
-  Function_Add("collision_ellipse", F_collision_ellipse, 7);
-  Function_Add("collision_ellipse_list", F_collision_ellipse_list, 9);
-  Function_Add("collision_line", F_collision_line, 7);
-  Function_Add("collision_line_list", F_collision_line_list, 9);
-  Function_Add("instance_place", F_instance_place, 3);
-  Function_Add("instance_place_list", F_instance_place_list, 5);
-  Function_Add("instance_position", F_instance_position, 3);
-  Function_Add("instance_position_list", F_instance_position_list, 5);
-  Function_Add("place_meeting", F_place_meeting, 3);
-  Function_Add("place_free", F_place_free, 2);
-  Function_Add("place_empty", F_place_empty, 2);
-  Function_Add("place_snapped", F_place_snapped, 2);
-  Function_Add("position_meeting", F_position_meeting, 3);
-  Function_Add("position_empty", F_position_empty, 2);
+  Value_FunctionAdd("collision_point", F_collision_point, 5);
+  Value_FunctionAdd("collision_point_list", F_collision_point_list, 7);
+  Value_FunctionAdd("collision_rectangle", F_collision_rectangle, 7);
+  Value_FunctionAdd("collision_rectangle_list", F_collision_rectangle_list, 9);
+  Value_FunctionAdd("collision_circle", F_collision_circle, 6);
+  Value_FunctionAdd("collision_circle_list", F_collision_circle_list, 8);
+  Value_FunctionAdd("collision_ellipse", F_collision_ellipse, 7);
+  Value_FunctionAdd("collision_ellipse_list", F_collision_ellipse_list, 9);
+  Value_FunctionAdd("collision_line", F_collision_line, 7);
+  Value_FunctionAdd("collision_line_list", F_collision_line_list, 9);
+  Value_FunctionAdd("instance_place", F_instance_place, 3);
+  Value_FunctionAdd("instance_place_list", F_instance_place_list, 5);
+  Value_FunctionAdd("instance_position", F_instance_position, 3);
+  Value_FunctionAdd("instance_position_list", F_instance_position_list, 5);
+  Value_FunctionAdd("place_meeting", F_place_meeting, 3);
+  Value_FunctionAdd("place_free", F_place_free, 2);
+  Value_FunctionAdd("place_empty", F_place_empty, 2);
+  Value_FunctionAdd("place_snapped", F_place_snapped, 2);
+  Value_FunctionAdd("position_meeting", F_position_meeting, 3);
+  Value_FunctionAdd("position_empty", F_position_empty, 2);
 }
 
 }  // namespace bw

@@ -48,7 +48,7 @@ class GameBuiltins : public CollisionWorld {
   void SetUp() override {
     CollisionWorld::SetUp();
     int id;
-    if (!Function_Find("collision_point", &id)) {
+    if (!Value_FunctionFind("collision_point", &id)) {
       Instance_CollisionBuiltinsRegister();
       Instance_MotionBuiltinsRegister();
     }
@@ -61,11 +61,11 @@ class GameBuiltins : public CollisionWorld {
   testing_io::CallResult Call(const char* name, CInstance* self, std::vector<RValue> args,
                               CInstance* other = nullptr) {
     int id = -1;
-    EXPECT_TRUE(Function_Find(name, &id)) << name;
+    EXPECT_TRUE(Value_FunctionFind(name, &id)) << name;
     const char* n;
     BuiltinRoutine routine = nullptr;
     int argc;
-    Function_GetInfo(id, &n, &routine, &argc);
+    Value_FunctionGetInfo(id, &n, &routine, &argc);
     testing_io::CallResult out;
     out.value.flags = 0;
     InitUndefined(&out.value);

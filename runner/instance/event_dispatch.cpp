@@ -43,7 +43,7 @@ bool PassesRoomChangeGate(const CInstance* self, int32_t type) {
 // and nothing runs with no room or while a room change holds the event back.
 bool MayDispatch(CInstance* self, int32_t type) {
   if (self == nullptr || self->objectKind != OBJECT_KIND_INSTANCE) {
-    Runtime_ReportError("Attempt to dispatch event on non-instance object");
+    Value_RuntimeReportError("Attempt to dispatch event on non-instance object");
     // The report returns only while reporting is suppressed. Going on would read instance
     // fields (flags, object) from a record that has none: stop here.
     return false;
@@ -60,7 +60,7 @@ void Dispatch(CInstance* self, CInstance* other, int32_t objectIndex, int32_t ty
   if (event == nullptr) return;
   DepthScope depth;
   if (g_depth > kEventNestingLimit) {
-    Runtime_ReportError(
+    Value_RuntimeReportError(
         "PerformEvent recursion depth failure - check for infinite loops, check objects for "
         "parenting");
     return;
@@ -90,7 +90,7 @@ void bw::Instance_PerformInheritedEvent(CInstance* self, CInstance* other) {
   const bw::EventContext context = bw::EventContext_Get();
   const ObjectAsset* owner = ObjectTable_Find(context.object);
   if (owner == nullptr) {
-    Runtime_ReportError("Attempt to dispatch event on non-instance object");
+    Value_RuntimeReportError("Attempt to dispatch event on non-instance object");
     return;
   }
   if (owner->parentIndex < 0) return;
@@ -104,7 +104,7 @@ void PerformEventCatching(CInstance* self, CInstance* other, int type, int subty
   try {
     PerformEvent(self, other, self->objectIndex, type, subtype);
   } catch (const VxBWSException& e) {
-    Exception_ReportUnhandled(e.Value());
+    bw::Value_ExceptionReportUnhandled(e.Value());
   }
 }
 
@@ -144,9 +144,9 @@ void PerformTimelineMoment(CInstance* self, CInstance* other, int32_t timelineIn
     scratch.flags = 0;
     struct Release {
       RValue* v;
-      ~Release() { RValue_ReleaseIfRefNoThrow(v); }
+      ~Release() { bw::Value_ReleaseIfRefNoThrow(v); }
     } release{&scratch};
-    Script_Run(script, self, other, 0, &scratch, nullptr);
+    bw::Value_ScriptRun(script, self, other, 0, &scratch, nullptr);
   } else {
     reinterpret_cast<CEvent*>(action)->Execute(self, other);
   }

@@ -162,10 +162,10 @@ void Instance_ActivateTarget(CInstance* self, CInstance* other, int32_t target) 
 }
 
 void bw::Instance_ActivationBuiltinsRegister() {
-  Function_Add("instance_deactivate_all", bw::F_instance_deactivate_all, 1);
-  Function_Add("instance_deactivate_object", bw::F_instance_deactivate_object, 1);
-  Function_Add("instance_deactivate_region", bw::F_instance_deactivate_region, 6);
-  Function_Add("instance_activate_all", bw::F_instance_activate_all, 0);
-  Function_Add("instance_activate_object", bw::F_instance_activate_object, 1);
-  Function_Add("instance_activate_region", bw::F_instance_activate_region, 5);
+  Value_FunctionAdd("instance_deactivate_all", bw::F_instance_deactivate_all, 1);
+  Value_FunctionAdd("instance_deactivate_object", bw::F_instance_deactivate_object, 1);
+  Value_FunctionAdd("instance_deactivate_region", bw::F_instance_deactivate_region, 6);
+  Value_FunctionAdd("instance_activate_all", bw::F_instance_activate_all, 0);
+  Value_FunctionAdd("instance_activate_object", bw::F_instance_activate_object, 1);
+  Value_FunctionAdd("instance_activate_region", bw::F_instance_activate_region, 5);
 }

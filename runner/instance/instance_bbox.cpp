@@ -310,7 +310,7 @@ bool bw::Instance_ComputeBoundingBox(CInstance* inst, bool updateTree) {
                "bottom %f left %f right %f\n",
                inst->id, inst->objectIndex, inst->bboxTop, inst->bboxBottom, inst->bboxLeft,
                inst->bboxRight);
-    Runtime_ReportErrorText(text);
+    Value_RuntimeReportErrorText(text);
     return false;
   }
   if (!moveTree) return false;

@@ -41,7 +41,7 @@ void SetInstanceOrNoone(RValue& result, const CInstance* inst) {
 VxObjectBase* OptionalStruct(int argc, const RValue* args) {
   if (argc < 5) return nullptr;
   if ((args[4].kind & KIND_MASK) != KIND_OBJECT || args[4].obj == nullptr) {
-    Runtime_ReportError("argument 5 needs to be a struct");
+    Value_RuntimeReportError("argument 5 needs to be a struct");
     return nullptr;
   }
   return args[4].obj;
@@ -63,12 +63,12 @@ void Instance_DestroyTarget(CInstance* self, CInstance* other, int32_t target,
   it.Begin(target, self, other, false);
   for (CInstance* inst = it.Current(); inst != nullptr; it.Next(), inst = it.Current()) {
     if (!bw::IsInstanceObject(inst)) {
-      Runtime_ReportError("not an instance");
+      bw::Value_RuntimeReportError("not an instance");
       continue;
     }
     if (inst->id > lastIdAtStart) continue;
     if (bw::ManagedLocked(inst)) {
-      Runtime_ReportError(
+      bw::Value_RuntimeReportError(
           "Unable to destroy managed object during draw or destroy event and before the "
           "rollback start event.");
     }
@@ -94,7 +94,7 @@ void Instance_DestroyTarget(CInstance* self, CInstance* other, int32_t target,
 
 void Direct_instance_destroy(CInstance* self, CInstance* other, int argc, RValue** args) {
   const int32_t target = argc >= 1 ? RValue_ToInt32(args[0]) : -1;
-  const bool events = argc >= 2 ? RValue_ToBool(args[1]) : true;
+  const bool events = argc >= 2 ? bw::Value_ToBool(args[1]) : true;
   Instance_DestroyTarget(self, other, target, events, false);
 }
 
@@ -122,7 +122,7 @@ void F_instance_create_layer(RValue& result, CInstance*, CInstance*, int argc, R
   const float x = Arg_GetFloat(args, 0);
   const float y = Arg_GetFloat(args, 1);
   const bool byName = (args[2].kind & KIND_MASK) == KIND_STRING;
-  const char* name = byName ? Arg_GetString(args, 2) : nullptr;
+  const char* name = byName ? Value_ArgGetString(args, 2) : nullptr;
   const int32_t layerId = byName ? -1 : Arg_GetInt32(args, 2);
   const int32_t object = Arg_GetInt32(args, 3);
   VxObjectBase* from = OptionalStruct(argc, args);
@@ -136,7 +136,7 @@ void F_instance_copy(RValue& result, CInstance* self, CInstance*, int, RValue* a
   const bool events = Arg_GetBool(args, 0);
   if (g_currentRoom == nullptr) return;
   if (!bw::IsInstanceObject(self)) {
-    Runtime_ReportError("instance_copy : source is not an instance");
+    Value_RuntimeReportError("instance_copy : source is not an instance");
     return;
   }
   const int32_t id = ++Instance_LastId;
@@ -159,8 +159,8 @@ void F_instance_change(RValue&, CInstance* self, CInstance*, int, RValue* args) 
   const int32_t object = Arg_GetInt32(args, 0);
   const bool events = Arg_GetBool(args, 1);
   if (bw::IsInstanceObject(self) && ManagedLocked(self))
-    Runtime_ReportError("Unable to change managed object: %s",
-                        RollbackReasonText != nullptr ? RollbackReasonText : "No error");
+    Value_RuntimeReportError("Unable to change managed object: %s",
+                             RollbackReasonText != nullptr ? RollbackReasonText : "No error");
   Instance_Change(self, object, events);
 }
 
@@ -280,18 +280,18 @@ void F_position_destroy(RValue&, CInstance*, CInstance*, int, RValue* args) {
 
 void bw::Instance_BuiltinsRegister() {
   using namespace bw;
-  Function_Add("instance_create_depth", F_instance_create_depth, 4);
-  Function_Add("instance_create_layer", F_instance_create_layer, 4);
-  Function_Add("instance_copy", F_instance_copy, 1);
-  Function_Add("instance_change", F_instance_change, 2);
-  Function_Add("instance_destroy", F_instance_destroy, -1);
-  Function_Add("instance_exists", F_instance_exists, 1);
+  Value_FunctionAdd("instance_create_depth", F_instance_create_depth, 4);
+  Value_FunctionAdd("instance_create_layer", F_instance_create_layer, 4);
+  Value_FunctionAdd("instance_copy", F_instance_copy, 1);
+  Value_FunctionAdd("instance_change", F_instance_change, 2);
+  Value_FunctionAdd("instance_destroy", F_instance_destroy, -1);
+  Value_FunctionAdd("instance_exists", F_instance_exists, 1);
   Value_FunctionSetDirectForm("instance_exists", 1, &Instance_ExistsDirect);
-  Function_Add("instance_number", F_instance_number, 1);
-  Function_Add("instance_find", F_instance_find, 2);
-  Function_Add("instance_nearest", F_instance_nearest, 3);
-  Function_Add("instance_furthest", F_instance_furthest, 3);
-  Function_Add("instance_id_get", F_instance_id_get, 1);
-  Function_Add("position_change", F_position_change, 4);
-  Function_Add("position_destroy", F_position_destroy, 2);
+  Value_FunctionAdd("instance_number", F_instance_number, 1);
+  Value_FunctionAdd("instance_find", F_instance_find, 2);
+  Value_FunctionAdd("instance_nearest", F_instance_nearest, 3);
+  Value_FunctionAdd("instance_furthest", F_instance_furthest, 3);
+  Value_FunctionAdd("instance_id_get", F_instance_id_get, 1);
+  Value_FunctionAdd("position_change", F_position_change, 4);
+  Value_FunctionAdd("position_destroy", F_position_destroy, 2);
 }

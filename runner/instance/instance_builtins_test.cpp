@@ -43,7 +43,7 @@ class InstanceBuiltins : public Lifecycle {
 };
 
 TEST(InstanceBuiltinsRegistration, TheFamilyIsRegisteredInItsOrderWithItsCounts) {
-  Function_Clear();
+  Value_FunctionClear();
   Instance_BuiltinsRegister();
   struct Entry {
     const char* name;
@@ -60,12 +60,12 @@ TEST(InstanceBuiltinsRegistration, TheFamilyIsRegisteredInItsOrderWithItsCounts)
     const char* name = nullptr;
     BuiltinRoutine routine = nullptr;
     int argc = 99;
-    Function_GetInfo(i, &name, &routine, &argc);
+    Value_FunctionGetInfo(i, &name, &routine, &argc);
     ASSERT_NE(name, nullptr) << i;
     EXPECT_STREQ(name, table[i].name);
     EXPECT_EQ(argc, table[i].argc) << name;
   }
-  Function_Clear();
+  Value_FunctionClear();
 }
 
 TEST_F(InstanceBuiltins, DestroyReadsItsOptionalArguments) {

@@ -31,7 +31,7 @@ constexpr int32_t kCreate = 0, kDestroy = 1, kCleanUp = 12, kPreCreate = 14;
 // Reports the error when the object is not an instance.
 bool CheckIsInstance(const CInstance* inst) {
   if (bw::IsInstanceObject(inst)) return true;
-  Runtime_ReportError("not an instance");
+  Value_RuntimeReportError("not an instance");
   return false;
 }
 
@@ -67,7 +67,7 @@ void ForEachAtPoint(float x, float y, Act act) {
 void RebindMethod(RValue* slot, VxObjectBase* self) {
   auto* from = static_cast<CScriptRef*>(slot->obj);
   RValue copy;
-  RValue_InitNewMethod(&copy);
+  Value_InitNewMethod(&copy);
   auto* to = static_cast<CScriptRef*>(copy.obj);
   to->script = from->script;
   to->builtin = from->builtin;
@@ -93,7 +93,7 @@ CInstance* Instance_CreateAtDepth(int32_t objectIndex, float x, float y, int32_t
                                   VxObjectBase* sequenceInstance, VxObjectBase* fromStruct) {
   if (bw::g_currentRoom == nullptr) return nullptr;
   if (!ObjectTable_Exists(objectIndex)) {
-    Runtime_ReportError("Creating instance for non-existing object: %d", objectIndex);
+    bw::Value_RuntimeReportError("Creating instance for non-existing object: %d", objectIndex);
     return nullptr;
   }
   CInstance* inst = bw::Instance_RoomCreateInstanceAtDepth(bw::g_currentRoom, x, y, depth, objectIndex);
@@ -103,7 +103,7 @@ CInstance* Instance_CreateAtDepth(int32_t objectIndex, float x, float y, int32_t
 CInstance* Instance_CreateOnLayerId(int32_t objectIndex, float x, float y, int32_t layerId,
                                     VxObjectBase* sequenceInstance, VxObjectBase* fromStruct) {
   if (!ObjectTable_Exists(objectIndex)) {
-    Runtime_ReportError("Creating instance for non-existing object: %d", objectIndex);
+    bw::Value_RuntimeReportError("Creating instance for non-existing object: %d", objectIndex);
     return nullptr;
   }
   RoomLayer* layer = bw::g_currentRoom != nullptr
@@ -120,15 +120,15 @@ CInstance* Instance_CreateOnLayerId(int32_t objectIndex, float x, float y, int32
 CInstance* Instance_CreateOnLayerName(int32_t objectIndex, float x, float y, const char* layerName,
                                       VxObjectBase* sequenceInstance, VxObjectBase* fromStruct) {
   if (!ObjectTable_Exists(objectIndex)) {
-    Runtime_ReportError("Creating instance for non-existing object: %d", objectIndex);
+    bw::Value_RuntimeReportError("Creating instance for non-existing object: %d", objectIndex);
     return nullptr;
   }
   RoomLayer* layer = bw::g_currentRoom != nullptr && layerName != nullptr
                          ? bw::Base_RoomLayersFindLayerByName(bw::g_currentRoom, layerName)
                          : nullptr;
   if (layer == nullptr) {
-    Runtime_ReportError("instance_create_layer :: specified layer \"%s\" does not exist",
-                        layerName != nullptr ? layerName : "");
+    bw::Value_RuntimeReportError("instance_create_layer :: specified layer \"%s\" does not exist",
+                                 layerName != nullptr ? layerName : "");
     return nullptr;
   }
   CInstance* inst = bw::Instance_RoomCreateInstanceOnLayer(bw::g_currentRoom, x, y, layer, objectIndex);
@@ -142,7 +142,7 @@ void Instance_CopyStructVariables(CInstance* inst, VxObjectBase* fromStruct) {
     const PropertyMapEntry& e = map->entries[i];
     if (e.hash <= 0) continue;
     RValue value = *e.slot;
-    if (!Variable_SetOnObject(inst, e.key, ARRAY_INDEX_NONE, &value)) continue;
+    if (!bw::Value_VariableSetOnObject(inst, e.key, ARRAY_INDEX_NONE, &value)) continue;
     // A method of the struct bound to it becomes a method of the instance, in both places.
     RValue* slot = inst->map != nullptr ? inst->GetOwnSlot(e.key) : nullptr;
     if (slot == nullptr || !bw::IsMethodValue(slot)) continue;
@@ -157,7 +157,7 @@ void Instance_CopyStructVariables(CInstance* inst, VxObjectBase* fromStruct) {
 
 void Instance_Change(CInstance* inst, int32_t objectIndex, bool performEvents) {
   if (!ObjectTable_Exists(objectIndex)) {
-    Runtime_ReportError("Asking to change into non-existing object: %d", objectIndex);
+    bw::Value_RuntimeReportError("Asking to change into non-existing object: %d", objectIndex);
     return;
   }
   if (inst != nullptr && inst->objectKind == OBJECT_KIND_INSTANCE &&
@@ -177,7 +177,7 @@ void Instance_Change(CInstance* inst, int32_t objectIndex, bool performEvents) {
 
 void Instance_ChangeAtPosition(float x, float y, int32_t objectIndex, bool performEvents) {
   if (!ObjectTable_Exists(objectIndex)) {
-    Runtime_ReportError("Asking to change into non-existing object: %d", objectIndex);
+    bw::Value_RuntimeReportError("Asking to change into non-existing object: %d", objectIndex);
     return;
   }
   bw::ForEachAtPoint(x, y, [&](CInstance* inst) { Instance_Change(inst, objectIndex, performEvents); });

@@ -76,15 +76,15 @@ TEST_F(InstanceLifecycle, LayerCreationNeedsTheLayer) {
 // The struct's variables are copied between the pre-create and the create event, and a method
 // the struct holds bound to itself is bound to the new instance.
 TEST_F(InstanceLifecycle, CreationCopiesAStructsVariablesBeforeTheCreateEvent) {
-  const int32_t a = Variable_GetOrAddId("a");
-  const int32_t f = Variable_GetOrAddId("f");
+  const int32_t a = Value_VariableGetOrAddId("a");
+  const int32_t f = Value_VariableGetOrAddId("f");
   RValue from;
   RValue_InitNewStruct(&from);
   RValue one = Real(1);
-  Variable_SetOnObject(from.obj, a, ARRAY_INDEX_NONE, &one);
+  Value_VariableSetOnObject(from.obj, a, ARRAY_INDEX_NONE, &one);
   RValue method;
-  Method_CreateFromRoutine(&method, nullptr, from.obj);
-  Variable_SetOnObject(from.obj, f, ARRAY_INDEX_NONE, &method);
+  Value_MethodCreateFromRoutine(&method, nullptr, from.obj);
+  Value_VariableSetOnObject(from.obj, f, ARRAY_INDEX_NONE, &method);
   std::vector<bool> seenA;
   event_test::OnEvent() = [&](CInstance* self, CInstance*) {
     seenA.push_back(self->map != nullptr && self->GetOwnSlot(a) != nullptr &&
@@ -100,8 +100,8 @@ TEST_F(InstanceLifecycle, CreationCopiesAStructsVariablesBeforeTheCreateEvent) {
   EXPECT_EQ(static_cast<CScriptRef*>(structs->obj)->boundSelf.obj, inst);
   // The instance is deleted by the fixture, not collected: nothing may keep pointing at it.
   for (RValue* m : {own, structs}) static_cast<CScriptRef*>(m->obj)->boundSelf.kind = KIND_UNDEFINED;
-  RValue_Release(&method);
-  RValue_Release(&from);
+  Value_Release(&method);
+  Value_Release(&from);
 }
 
 TEST_F(InstanceLifecycle, ChangeRunsItsEventsOnlyWhenAsked) {

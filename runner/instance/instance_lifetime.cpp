@@ -23,7 +23,7 @@ namespace {
 VxObjectBase* InstancePrototype() {
   VxObjectBase*& prototype = instance::g_instancePrototype;
   if (!prototype) {
-    prototype = Prototype_Create();
+    prototype = Value_PrototypeCreate();
     prototype->className = "[[Instance]]";
   }
   return prototype;
@@ -85,7 +85,7 @@ CInstance::~CInstance() {
 
 bool CInstance::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   bool marked = VxObjectBase::GCMarkTree(bits, bitCount);
-  if (marked && sequenceInstance) GC_MarkObject(sequenceInstance, false, this);
+  if (marked && sequenceInstance) bw::Value_GCMarkObject(sequenceInstance, false, this);
   return marked;
 }
 

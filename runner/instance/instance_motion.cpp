@@ -106,7 +106,7 @@ void bw::Instance_SetPosition(CInstance* inst, float nx, float ny) {
 
 void bw::Instance_SetImageAngle(CInstance* inst, float a) {
   if (a == inst->angle) return;
-  if (std::isnan(a)) Runtime_ReportError("Attempting to set image angle to NaN");
+  if (std::isnan(a)) Value_RuntimeReportError("Attempting to set image angle to NaN");
   bw::ChangeDrawTransform(inst, &CInstance::angle, a);
 }
 

@@ -273,7 +273,7 @@ CInstance* bw::Instance_PlaceQuery(CInstance* self, float px, float py, int32_t 
                                CDS_List* list) {
   if (bw::g_currentRoom == nullptr) return nullptr;
   if (!bw::IsInstanceObject(self)) {
-    Runtime_ReportError("%s", bw::kNotInstance);
+    Value_RuntimeReportError("%s", bw::kNotInstance);
     return nullptr;
   }
   const int how = CollisionTrees_PrepareTarget(target, nullptr);
@@ -353,7 +353,7 @@ CInstance* bw::Instance_PlaceQuery(CInstance* self, float px, float py, int32_t 
 
 bool bw::Instance_PlaceMeeting(CInstance* self, int32_t target, float px, float py) {
   if (!bw::IsInstanceObject(self)) {
-    Runtime_ReportError("%s", bw::kNotInstance);
+    Value_RuntimeReportError("%s", bw::kNotInstance);
     return false;
   }
   return bw::Instance_PlaceQuery(self, px, py, target, nullptr) != nullptr;
@@ -362,7 +362,7 @@ bool bw::Instance_PlaceMeeting(CInstance* self, int32_t target, float px, float 
 bool bw::Instance_PlaceEmpty(CInstance* self, float px, float py, int32_t target) {
   if (bw::g_currentRoom == nullptr) return true;
   if (!bw::IsInstanceObject(self)) {
-    Runtime_ReportError("%s", bw::kNotInstance);
+    Value_RuntimeReportError("%s", bw::kNotInstance);
     return true;
   }
   const int how = CollisionTrees_PrepareTarget(target, nullptr);
@@ -398,7 +398,7 @@ bool bw::Instance_PlaceEmpty(CInstance* self, float px, float py, int32_t target
 
 bool bw::Instance_PlaceFree(CInstance* self, float px, float py) {
   if (!bw::IsInstanceObject(self)) {
-    Runtime_ReportError("%s", bw::kNotInstance);
+    Value_RuntimeReportError("%s", bw::kNotInstance);
     return true;
   }
   if (bw::g_currentRoom == nullptr) return true;

@@ -13,9 +13,9 @@ void Instance_ReleaseToCollector(CInstance* inst) {
   inst->roomNext = inst->roomPrev = nullptr;
   inst->SetFlag(INSTANCE_DESTROYED, true);
   Instance_UnlinkFromRoom(inst);
-  GlobalObjectContainer_Remove(inst);
+  Value_GlobalObjectContainerRemove(inst);
   if (!Value_GCIsEnabled()) {
-    GC_ForgetObject(inst);
+    Value_GCForgetObject(inst);
     delete inst;
   }
 }

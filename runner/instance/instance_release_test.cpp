@@ -62,11 +62,11 @@ TEST_F(RoomClearing, ClearedInstancesStillReferencedSurviveUntilTheCollectorFree
     EXPECT_TRUE(IsRegistered(inst)) << "left to the collector";
   }
 
-  GC_Collect(4);  // marks both through the global object: they must still be there
+  Value_GCCollect(4);  // marks both through the global object: they must still be there
   EXPECT_EQ(Live(), live);
   StoreObject(global, 1, nullptr);
   StoreObject(global, 2, nullptr);
-  GC_Collect(4);
+  Value_GCCollect(4);
   EXPECT_EQ(Live(), 1) << "only the test's global object";
 }
 

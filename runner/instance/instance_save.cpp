@@ -167,7 +167,7 @@ void bw::Instance_LoadState(CInstance* inst, IBuffer* buffer, bool addToObjectLi
       char text[128];
       snprintf(text, sizeof text, "Saved instance %d ends before its %d variables\n", inst->id,
                count);
-      ErrorConsole_Printf("%s", text);
+      Value_ErrorConsolePrintf("%s", text);
       break;
     }
     int32_t varId = GetS32(buffer);
@@ -177,16 +177,16 @@ void bw::Instance_LoadState(CInstance* inst, IBuffer* buffer, bool addToObjectLi
       RValue dropped{};
       dropped.kind = KIND_UNSET;
       Io_RValueReadFromBuffer(&dropped, buffer);
-      RValue_Release(&dropped);
+      Value_Release(&dropped);
       char text[128];
       snprintf(text, sizeof text, "Saved instance %d holds an invalid variable id %d\n", inst->id,
                varId);
-      ErrorConsole_Printf("%s", text);
+      Value_ErrorConsolePrintf("%s", text);
       continue;
     }
     RValue* slot = inst->GetOwnSlot(varId);
     // Release what the slot held so a repeated id cannot leak the earlier value's reference.
-    RValue_Release(slot);
+    Value_Release(slot);
     Io_RValueReadFromBuffer(slot, buffer);
   }
 }

@@ -197,7 +197,7 @@ TEST_F(InstanceRecord, CopyFromClampsPathPositionAndKeepsPathStart) {
   dst->SetPathXStart(5);
   RValue* stale = dst->GetOwnSlot(100009);  // released by the copy, not leaked
   stale->flags = 0;
-  RValue_InitString(stale, "stale");
+  Value_InitString(stale, "stale");
   Instance_CopyFrom(dst, src, true);
   EXPECT_EQ(dst->id, 100010);
   EXPECT_EQ(dst->x, 10.0f);

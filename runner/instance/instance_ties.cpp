@@ -202,7 +202,7 @@ void bw::Instance_CopyFrom(CInstance* inst, const CInstance* src, bool addToObje
       if (e.hash <= 0) continue;
       RValue* slot = inst->GetOwnSlot(e.key);
       slot->kind = KIND_UNSET;
-      RValue_CopyOver(slot, e.slot);
+      Value_CopyOver(slot, e.slot);
     }
     GCRoots_PopOne();
   }
@@ -336,7 +336,7 @@ void bw::Instance_CreatePhysicsBody(CInstance* inst, CRoom* room) {
   const bw::ObjectPhysicsData& data = object->physics;
   size_t points = data.points.size() / 2;
   if (points == 0) {
-    ErrorConsole_Printf("%s", "Physics data with no vertices found, ignoring\n");
+    Value_ErrorConsolePrintf("%s", "Physics data with no vertices found, ignoring\n");
     return;
   }
   // Checked before the fixture is made: the report raises, and the fixture would be lost.
@@ -344,7 +344,7 @@ void bw::Instance_CreatePhysicsBody(CInstance* inst, CRoom* room) {
   if (data.shape == 0) {
     if (points < 2) {
       snprintf(text, sizeof text, "Corrupt shape data for %s\n", object->name);
-      Runtime_ReportErrorText(text);
+      Value_RuntimeReportErrorText(text);
       return;
     }
     if (std::fabs(xscale - yscale) >= 0.0001f) {
@@ -352,7 +352,7 @@ void bw::Instance_CreatePhysicsBody(CInstance* inst, CRoom* room) {
                "Image scale for physics object using circle collision should not vary across "
                "axes: %s\n",
                object->name);
-      Runtime_ReportErrorText(text);
+      Value_RuntimeReportErrorText(text);
       return;
     }
   }

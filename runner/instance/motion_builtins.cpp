@@ -27,7 +27,7 @@ namespace {
 
 bool MotionRequireInstance(const CInstance* self) {
   if (self != nullptr && self->objectKind == OBJECT_KIND_INSTANCE) return true;
-  Runtime_ReportError("current self is not an instance");
+  Value_RuntimeReportError("current self is not an instance");
   return false;
 }
 
@@ -140,7 +140,7 @@ bool Given(const RValue* args, int argc, int i) {
 
 BW_MOTION_BUILTIN(move_and_collide) {
   if (!(self != nullptr && self->objectKind == OBJECT_KIND_INSTANCE)) {
-    Runtime_ReportError("Error:: move_and_collide::current self is not an instance");
+    Value_RuntimeReportError("Error:: move_and_collide::current self is not an instance");
     return;
   }
   std::vector<int64_t> met;
@@ -256,19 +256,19 @@ BW_MOTION_BUILTIN(move_and_collide) {
 }  // namespace
 
 void Instance_MotionBuiltinsRegister() {
-  Function_Add("motion_set", F_motion_set, 2);
-  Function_Add("motion_add", F_motion_add, 2);
-  Function_Add("move_towards_point", F_move_towards_point, 3);
-  Function_Add("move_snap", F_move_snap, 2);
-  Function_Add("move_contact_solid", F_move_contact_solid, 2);
-  Function_Add("move_contact_all", F_move_contact_all, 2);
-  Function_Add("move_outside_solid", F_move_outside_solid, 2);
-  Function_Add("move_outside_all", F_move_outside_all, 2);
-  Function_Add("move_bounce_solid", F_move_bounce_solid, 1);
-  Function_Add("move_bounce_all", F_move_bounce_all, 1);
-  Function_Add("move_wrap", F_move_wrap, 3);
-  Function_Add("move_random", F_move_random, 2);
-  Function_Add("move_and_collide", F_move_and_collide, 5);
+  Value_FunctionAdd("motion_set", F_motion_set, 2);
+  Value_FunctionAdd("motion_add", F_motion_add, 2);
+  Value_FunctionAdd("move_towards_point", F_move_towards_point, 3);
+  Value_FunctionAdd("move_snap", F_move_snap, 2);
+  Value_FunctionAdd("move_contact_solid", F_move_contact_solid, 2);
+  Value_FunctionAdd("move_contact_all", F_move_contact_all, 2);
+  Value_FunctionAdd("move_outside_solid", F_move_outside_solid, 2);
+  Value_FunctionAdd("move_outside_all", F_move_outside_all, 2);
+  Value_FunctionAdd("move_bounce_solid", F_move_bounce_solid, 1);
+  Value_FunctionAdd("move_bounce_all", F_move_bounce_all, 1);
+  Value_FunctionAdd("move_wrap", F_move_wrap, 3);
+  Value_FunctionAdd("move_random", F_move_random, 2);
+  Value_FunctionAdd("move_and_collide", F_move_and_collide, 5);
 }
 
 }  // namespace bw

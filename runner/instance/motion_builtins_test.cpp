@@ -22,7 +22,7 @@ class MotionBuiltins : public CollisionWorld {
   void SetUp() override {
     CollisionWorld::SetUp();
     int id;
-    if (!Function_Find("motion_set", &id)) {
+    if (!Value_FunctionFind("motion_set", &id)) {
       Instance_CollisionBuiltinsRegister();
       Instance_MotionBuiltinsRegister();
     }
@@ -36,11 +36,11 @@ class MotionBuiltins : public CollisionWorld {
   // Calls the built-in; its result stays in last_ until the next call.
   const RValue& Call(const char* name, CInstance* self, std::vector<RValue> args) {
     int id = -1;
-    EXPECT_TRUE(Function_Find(name, &id)) << name;
+    EXPECT_TRUE(Value_FunctionFind(name, &id)) << name;
     const char* n;
     BuiltinRoutine routine = nullptr;
     int argc;
-    Function_GetInfo(id, &n, &routine, &argc);
+    Value_FunctionGetInfo(id, &n, &routine, &argc);
     RValue_ReleaseIfRef(&last_);
     InitUndefined(&last_);
     routine(last_, self, nullptr, static_cast<int>(args.size()), args.data());

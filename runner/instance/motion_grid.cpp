@@ -301,11 +301,11 @@ void MotionGrid_FromDsGrid(int32_t dsGrid, int32_t grid, const RValue* function)
   const CDS_Array2D* source = bw::Ds_GridTable().Get(dsGrid);
   CGrid* target = bw::Instance_MotionGridGet(grid);
   if (source == nullptr || target == nullptr) {
-    Runtime_ReportError("ds_grid_to_mp_grid :: Invalid source or destination grid");
+    bw::Value_RuntimeReportError("ds_grid_to_mp_grid :: Invalid source or destination grid");
     return;
   }
   if (source->Width() != target->columns || source->Height() != target->rows) {
-    Runtime_ReportError("ds_grid_to_mp_grid :: Error, grid sizes do not match");
+    bw::Value_RuntimeReportError("ds_grid_to_mp_grid :: Error, grid sizes do not match");
     return;
   }
   for (int32_t y = 0; y < target->rows; ++y) {
@@ -322,9 +322,9 @@ void MotionGrid_FromDsGrid(int32_t dsGrid, int32_t grid, const RValue* function)
         RValue result;
         result.flags = 0;
         RValue_InitUnset(&result);
-        Method_Call(nullptr, nullptr, result, 3, *function, argp);
+        bw::Value_MethodCall(nullptr, nullptr, result, 3, *function, argp);
         RValue_ReleaseIfRef(&args[0]);
-        blocked = RValue_ToBool(&result);
+        blocked = bw::Value_ToBool(&result);
         RValue_ReleaseIfRef(&result);
         // The function may have destroyed or resized either grid; the fill ends there rather
         // than touch cells that are gone.
@@ -336,7 +336,7 @@ void MotionGrid_FromDsGrid(int32_t dsGrid, int32_t grid, const RValue* function)
         }
       } else {
         // A NaN is not 0, so it blocks.
-        const double d = value->Kind() == KIND_REAL ? value->real : RValue_ToReal(value);
+        const double d = value->Kind() == KIND_REAL ? value->real : bw::Value_ToReal(value);
         blocked = d != 0;
       }
       target->Set(x, y, blocked ? -1 : 0);

@@ -92,7 +92,7 @@ BW_MP_GRID_BUILTIN(mp_grid_path) {
   }
   PathAsset* path = Base_PathAssetGet(pathIndex);
   if (path == nullptr) {
-    Runtime_ReportError("Trying to assign to a non-existing path.");
+    Value_RuntimeReportError("Trying to assign to a non-existing path.");
     return;
   }
   const int32_t xs = Arg_GetInt32(args, 2), ys = Arg_GetInt32(args, 3);
@@ -135,11 +135,11 @@ BW_MP_GRID_BUILTIN(mp_grid_to_ds_grid) {
   const CGrid* g = GridArg(args);
   CDS_Array2D* ds = Ds_GridTable().Get(Arg_GetInt32(args, 1));
   if (g == nullptr || ds == nullptr) {
-    Runtime_ReportError("Invalid source or destination grid");
+    Value_RuntimeReportError("Invalid source or destination grid");
     return;
   }
   if (ds->Width() != g->columns || ds->Height() != g->rows) {
-    Runtime_ReportError("Error, grid sizes do not match (mp_grid_to_ds_grid) ");
+    Value_RuntimeReportError("Error, grid sizes do not match (mp_grid_to_ds_grid) ");
     return;
   }
   for (int32_t x = 0; x < g->columns; ++x) {
@@ -156,16 +156,16 @@ BW_MP_GRID_BUILTIN(mp_grid_to_ds_grid) {
 }  // namespace bw
 
 void bw::Instance_MotionGridBuiltinsRegister() {
-  Function_Add("mp_grid_create", bw::F_mp_grid_create, 6);
-  Function_Add("mp_grid_destroy", bw::F_mp_grid_destroy, 1);
-  Function_Add("mp_grid_clear_all", bw::F_mp_grid_clear_all, 1);
-  Function_Add("mp_grid_clear_cell", bw::F_mp_grid_clear_cell, 3);
-  Function_Add("mp_grid_clear_rectangle", bw::F_mp_grid_clear_rectangle, 5);
-  Function_Add("mp_grid_add_cell", bw::F_mp_grid_add_cell, 3);
-  Function_Add("mp_grid_add_rectangle", bw::F_mp_grid_add_rectangle, 5);
-  Function_Add("mp_grid_add_instances", bw::F_mp_grid_add_instances, 3);
-  Function_Add("mp_grid_get_cell", bw::F_mp_grid_get_cell, 3);
-  Function_Add("mp_grid_path", bw::F_mp_grid_path, 7);
-  Function_Add("mp_grid_draw", bw::F_mp_grid_draw, 1);
-  Function_Add("mp_grid_to_ds_grid", bw::F_mp_grid_to_ds_grid, 2);
+  Value_FunctionAdd("mp_grid_create", bw::F_mp_grid_create, 6);
+  Value_FunctionAdd("mp_grid_destroy", bw::F_mp_grid_destroy, 1);
+  Value_FunctionAdd("mp_grid_clear_all", bw::F_mp_grid_clear_all, 1);
+  Value_FunctionAdd("mp_grid_clear_cell", bw::F_mp_grid_clear_cell, 3);
+  Value_FunctionAdd("mp_grid_clear_rectangle", bw::F_mp_grid_clear_rectangle, 5);
+  Value_FunctionAdd("mp_grid_add_cell", bw::F_mp_grid_add_cell, 3);
+  Value_FunctionAdd("mp_grid_add_rectangle", bw::F_mp_grid_add_rectangle, 5);
+  Value_FunctionAdd("mp_grid_add_instances", bw::F_mp_grid_add_instances, 3);
+  Value_FunctionAdd("mp_grid_get_cell", bw::F_mp_grid_get_cell, 3);
+  Value_FunctionAdd("mp_grid_path", bw::F_mp_grid_path, 7);
+  Value_FunctionAdd("mp_grid_draw", bw::F_mp_grid_draw, 1);
+  Value_FunctionAdd("mp_grid_to_ds_grid", bw::F_mp_grid_to_ds_grid, 2);
 }

@@ -83,14 +83,14 @@ struct Recorder {
 // The planners move self, so they need it to be an instance.
 bool MotionPlanningRequireInstance(const CInstance* self) {
   if (bw::IsInstanceObject(self)) return true;
-  Runtime_ReportError("current self is not an instance");
+  Value_RuntimeReportError("current self is not an instance");
   return false;
 }
 
 // The path argument comes first; one that names no path is reported and nothing else is read.
 PathAsset* MotionPlanningPathArg(const RValue* args) {
   PathAsset* path = Base_PathAssetGet(Arg_GetInt32(args, 0));
-  if (path == nullptr) Runtime_ReportError("Trying to assign to a non-existing path.");
+  if (path == nullptr) Value_RuntimeReportError("Trying to assign to a non-existing path.");
   return path;
 }
 
@@ -305,13 +305,13 @@ bool bw::Instance_PlanPotentialPath(CInstance* inst, PathAsset* path, float gx, 
 }
 
 void bw::Instance_MotionPlanningBuiltinsRegister() {
-  Function_Add("mp_linear_step", bw::F_mp_linear_step, 4);
-  Function_Add("mp_linear_step_object", bw::F_mp_linear_step_object, 4);
-  Function_Add("mp_linear_path", bw::F_mp_linear_path, 5);
-  Function_Add("mp_linear_path_object", bw::F_mp_linear_path_object, 5);
-  Function_Add("mp_potential_step", bw::F_mp_potential_step, 4);
-  Function_Add("mp_potential_step_object", bw::F_mp_potential_step_object, 4);
-  Function_Add("mp_potential_path", bw::F_mp_potential_path, 6);
-  Function_Add("mp_potential_path_object", bw::F_mp_potential_path_object, 6);
-  Function_Add("mp_potential_settings", bw::F_mp_potential_settings, 4);
+  Value_FunctionAdd("mp_linear_step", bw::F_mp_linear_step, 4);
+  Value_FunctionAdd("mp_linear_step_object", bw::F_mp_linear_step_object, 4);
+  Value_FunctionAdd("mp_linear_path", bw::F_mp_linear_path, 5);
+  Value_FunctionAdd("mp_linear_path_object", bw::F_mp_linear_path_object, 5);
+  Value_FunctionAdd("mp_potential_step", bw::F_mp_potential_step, 4);
+  Value_FunctionAdd("mp_potential_step_object", bw::F_mp_potential_step_object, 4);
+  Value_FunctionAdd("mp_potential_path", bw::F_mp_potential_path, 6);
+  Value_FunctionAdd("mp_potential_path_object", bw::F_mp_potential_path_object, 6);
+  Value_FunctionAdd("mp_potential_settings", bw::F_mp_potential_settings, 4);
 }

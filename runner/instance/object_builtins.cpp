@@ -12,8 +12,8 @@ namespace bw {
 namespace {
 
 int32_t ObjectArg(const RValue* args, int i, bool allowInvalid, bool lenient) {
-  return Arg_GetHandleInRange(args, i, bw::kHandleObject, Instance_ObjectTableSlotCount(), nullptr,
-                              allowInvalid, lenient);
+  return Value_ArgGetHandleInRange(args, i, bw::kHandleObject, Instance_ObjectTableSlotCount(), nullptr,
+                                   allowInvalid, lenient);
 }
 ObjectAsset* ObjectOf(const RValue* args, int i) {
   return ObjectTable_Find(ObjectArg(args, i, false, false));

@@ -137,8 +137,8 @@ bool Instance_ObjectsConnectAndComplete(int32_t* loopingObject) {
   std::vector<ObjectEventCompletionFanOut> work;
   work.reserve(256);
   for (ObjectAsset* o : all) FanOutCollisions(o, work);
-  Console_DebugPrintf("Collision Event time(microsecs)=%ld\n",
-                      static_cast<long>(Platform_TimeMicroseconds() - start));
+  Value_ConsoleDebugPrintf("Collision Event time(microsecs)=%ld\n",
+                           static_cast<long>(Platform_TimeMicroseconds() - start));
   return true;
 }
 

@@ -121,7 +121,7 @@ void ObjectTable_ListIds(std::vector<int32_t>& out) {
 }
 
 void ObjectTable_LogCount() {
-  Console_DebugPrintf("Preparing %d objects:\n", bw::g_objectTableObjectCount);
+  bw::Value_ConsoleDebugPrintf("Preparing %d objects:\n", bw::g_objectTableObjectCount);
 }
 
 void ObjectTable_ClearInstanceLists() {

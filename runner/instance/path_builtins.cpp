@@ -13,13 +13,13 @@ namespace {
 // A path argument: strict reports an index outside the table, unranged does not, silent reports
 // nothing at all.
 int32_t PathArg(const RValue* args, int i) {
-  return Arg_GetHandleInRange(args, i, bw::kHandlePath, Base_PathAssetCount(), nullptr, false, false);
+  return Value_ArgGetHandleInRange(args, i, bw::kHandlePath, Base_PathAssetCount(), nullptr, false, false);
 }
 int32_t PathArgUnranged(const RValue* args, int i) {
-  return Arg_GetHandleInRange(args, i, bw::kHandlePath, Base_PathAssetCount(), nullptr, true, false);
+  return Value_ArgGetHandleInRange(args, i, bw::kHandlePath, Base_PathAssetCount(), nullptr, true, false);
 }
 int32_t PathArgSilent(const RValue* args, int i) {
-  return Arg_GetHandleInRange(args, i, bw::kHandlePath, Base_PathAssetCount(), nullptr, true, true);
+  return Value_ArgGetHandleInRange(args, i, bw::kHandlePath, Base_PathAssetCount(), nullptr, true, true);
 }
 PathAsset* PathOf(const RValue* args, int i) { return Base_PathAssetGet(PathArg(args, i)); }
 
@@ -125,7 +125,7 @@ void F_path_duplicate(RValue& result, CInstance*, CInstance*, int, RValue* args)
   const int32_t source = PathArg(args, 0);
   if (!Base_PathExists(source)) {
     Result_SetReal(result, 0);
-    Runtime_ReportError("Trying to duplicate non-existing path.");
+    Value_RuntimeReportError("Trying to duplicate non-existing path.");
     return;
   }
   Result_SetReal(result, Base_PathDuplicate(source));
@@ -134,15 +134,15 @@ void F_path_duplicate(RValue& result, CInstance*, CInstance*, int, RValue* args)
 void F_path_assign(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t destination = PathArg(args, 0);
   const int32_t source = PathArg(args, 1);
-  if (!Base_PathAssign(destination, source)) Runtime_ReportError("Error assigning a path.");
+  if (!Base_PathAssign(destination, source)) Value_RuntimeReportError("Error assigning a path.");
 }
 
 void F_path_append(RValue&, CInstance*, CInstance*, int, RValue* args) {
   PathAsset* p = PathOf(args, 0);
   const PathAsset* source = PathOf(args, 1);
   if (p == nullptr) {
-    Runtime_ReportError("Appending to non-existing path.");
-    Runtime_ReportError("Appending a non-existing path.");
+    Value_RuntimeReportError("Appending to non-existing path.");
+    Value_RuntimeReportError("Appending a non-existing path.");
     return;
   }
   if (source != nullptr) p->Append(*source);
@@ -152,7 +152,7 @@ void F_path_delete(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t index = PathArg(args, 0);
   if (!Base_PathExists(index)) {
     Result_SetReal(result, 0);
-    Runtime_ReportError("Trying to delete non-existing path.");
+    Value_RuntimeReportError("Trying to delete non-existing path.");
     return;
   }
   Result_SetReal(result, Base_PathDelete(index) ? 1 : 0);

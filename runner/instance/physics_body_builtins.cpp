@@ -14,12 +14,12 @@ namespace {
 int32_t Bind(CInstance* self, CInstance* other, const RValue* args, float ox, float oy) {
   PhysicsFixture* f = PhysicsFixture_Find(Arg_GetInt32(args, 0));
   if (f == nullptr) {
-    Runtime_ReportError("The physics fixture does not exist");
+    Value_RuntimeReportError("The physics fixture does not exist");
     return -1;
   }
   PhysicsWorld* w = Instance_PhysicsWorldCurrent();
   if (w == nullptr) {
-    Runtime_ReportError("Cannot bind a fixture if no physics world exists for the current room");
+    Value_RuntimeReportError("Cannot bind a fixture if no physics world exists for the current room");
     return -1;
   }
   int32_t last = -1;
@@ -157,7 +157,7 @@ BW_PHYSICS_BUILTIN(physics_remove_fixture) {
   BW_PHYSICS_UNUSED;
   Result_SetReal(result, -1);
   if (Instance_PhysicsWorldCurrent() == nullptr) {
-    Runtime_ReportError("Cannot bind a fixture if no physics world exists for the current room");
+    Value_RuntimeReportError("Cannot bind a fixture if no physics world exists for the current room");
     return;
   }
   const int32_t id = Arg_GetInt32(args, 1);

@@ -29,7 +29,7 @@ void AppendHit(RValue& result, CInstance* self, const PhysicsDebugHit& hit, doub
   RValue record;
   record.flags = 0;
   RValue_InitNewStruct(&record);
-  Struct_InitPlain(record.obj);
+  Value_StructInitPlain(record.obj);
   GCRoots_Push(record.obj);
   record.obj->SetReal("normalX", hit.normal.x, 0);
   record.obj->SetReal("normalY", hit.normal.y, 0);
@@ -54,11 +54,11 @@ BW_PHYSICS_BUILTIN(physics_draw_debug) {
 BW_PHYSICS_BUILTIN(physics_raycast) {
   BW_PHYSICS_UNUSED;
   if (Instance_PhysicsWorldCurrent() == nullptr) {
-    Runtime_ReportError("physics_raycast() %s", kNoWorld);
+    Value_RuntimeReportError("physics_raycast() %s", kNoWorld);
     return;
   }
   if (argc < 5) {
-    Runtime_ReportError("physics_raycast() :: must have at least 5 parameters");
+    Value_RuntimeReportError("physics_raycast() :: must have at least 5 parameters");
     return;
   }
   const double x1 = Arg_GetReal(args, 0), y1 = Arg_GetReal(args, 1);

@@ -90,7 +90,7 @@ void PhysicsFixture::SetChain(bool loop) {
 
 bool PhysicsFixture::AddPoint(float x, float y) {
   if (shape == nullptr) {
-    Runtime_ReportError("physics_fixture_add_point called without shape having been set");
+    bw::Value_RuntimeReportError("physics_fixture_add_point called without shape having been set");
     return false;
   }
   if (pointKind == PointKind::Chain) {
@@ -107,8 +107,8 @@ bool PhysicsFixture::AddPoint(float x, float y) {
       if (j == i || j == (i + 1) % n) continue;
       const b2Vec2 r = points[j] - points[i];
       if (e.x * r.y - e.y * r.x <= -0.00001f) {
-        Runtime_ReportError("ERROR: The polygon shape for fixture %d is concave or ordered anti-clockwise",
-                            static_cast<int>(id));
+        bw::Value_RuntimeReportError("ERROR: The polygon shape for fixture %d is concave or ordered anti-clockwise",
+                                     static_cast<int>(id));
         return false;
       }
     }
@@ -120,7 +120,7 @@ bool PhysicsFixture::Finalise(const CInstance* inst) {
   using bw::ObjectName;
   if (pointKind == PointKind::Polygon) {
     if (points.size() < 3) {
-      Runtime_ReportError("Too few vertices in polygon shape fixture for %s", ObjectName(inst));
+      bw::Value_RuntimeReportError("Too few vertices in polygon shape fixture for %s", ObjectName(inst));
       return false;
     }
     static_cast<b2PolygonShape*>(shape.get())->Set(points.data(), static_cast<int32>(points.size()));

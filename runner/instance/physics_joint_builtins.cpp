@@ -32,21 +32,21 @@ bool Bodies(CInstance* self, CInstance* other, const RValue* args, const char* b
             b2Body** a, b2Body** b, PhysicsWorld** world) {
   CInstance* i1 = Resolve(Arg_GetInt32(args, 0), self, other);
   if (i1 == nullptr) {
-    Runtime_ReportError("Unable to find instance: %d", static_cast<int>(Arg_GetInt32(args, 0)));
+    Value_RuntimeReportError("Unable to find instance: %d", static_cast<int>(Arg_GetInt32(args, 0)));
     return false;
   }
   CInstance* i2 = Resolve(Arg_GetInt32(args, 1), self, other);
   if (i2 == nullptr) {
-    Runtime_ReportError("Unable to find instance: %d", static_cast<int>(Arg_GetInt32(args, 1)));
+    Value_RuntimeReportError("Unable to find instance: %d", static_cast<int>(Arg_GetInt32(args, 1)));
     return false;
   }
   PhysicsWorld* w = Instance_PhysicsWorldCurrent();
   if (i1->physicsBody == nullptr || i2->physicsBody == nullptr) {
-    Runtime_ReportError("%s", w != nullptr ? bodyError : kNoWorld);
+    Value_RuntimeReportError("%s", w != nullptr ? bodyError : kNoWorld);
     return false;
   }
   if (w == nullptr) {
-    Runtime_ReportError("%s", kNoWorld);
+    Value_RuntimeReportError("%s", kNoWorld);
     return false;
   }
   *a = i1->physicsBody->body;
@@ -180,7 +180,7 @@ BW_PHYSICS_BUILTIN(physics_joint_gear_create) {
   PhysicsJoint* j1 = PhysicsJoint_Find(Arg_GetInt32(args, 2));
   PhysicsJoint* j2 = PhysicsJoint_Find(Arg_GetInt32(args, 3));
   if (j1 == nullptr || j2 == nullptr) {
-    Runtime_ReportError("A joint does not exist");
+    Value_RuntimeReportError("A joint does not exist");
     return;
   }
   auto gearable = [](const b2Joint* j) {
@@ -202,7 +202,7 @@ BW_PHYSICS_BUILTIN(physics_joint_enable_motor) {
   BW_PHYSICS_UNUSED;
   PhysicsJoint* j = PhysicsJoint_Find(Arg_GetInt32(args, 0));
   if (j == nullptr) {
-    Runtime_ReportError("A joint does not exist");
+    Value_RuntimeReportError("A joint does not exist");
     return;
   }
   j->EnableMotor(Arg_GetBool(args, 1));
@@ -211,7 +211,7 @@ BW_PHYSICS_BUILTIN(physics_joint_get_value) {
   BW_PHYSICS_UNUSED;
   PhysicsJoint* j = PhysicsJoint_Find(Arg_GetInt32(args, 0));
   if (j == nullptr) {
-    Runtime_ReportError("A joint does not exist");
+    Value_RuntimeReportError("A joint does not exist");
     return;
   }
   Result_SetReal(result, j->GetValue(Arg_GetInt32(args, 1)));
@@ -220,7 +220,7 @@ BW_PHYSICS_BUILTIN(physics_joint_set_value) {
   BW_PHYSICS_UNUSED;
   PhysicsJoint* j = PhysicsJoint_Find(Arg_GetInt32(args, 0));
   if (j == nullptr) {
-    Runtime_ReportError("A joint does not exist");
+    Value_RuntimeReportError("A joint does not exist");
     return;
   }
   j->SetValue(Arg_GetInt32(args, 1), Arg_GetFloat(args, 2));

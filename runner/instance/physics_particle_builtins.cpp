@@ -25,7 +25,7 @@ namespace {
 // The current world, or null after "<name>() The current room does not have ...".
 PhysicsWorld* PhysicsParticleWorld(const char* name) {
   PhysicsWorld* w = Instance_PhysicsWorldCurrent();
-  if (w == nullptr) Runtime_ReportError("%s() %s", name, kNoWorld);
+  if (w == nullptr) Value_RuntimeReportError("%s() %s", name, kNoWorld);
   return w;
 }
 
@@ -113,7 +113,7 @@ void ExportRange(PhysicsWorld* w, IBuffer* buffer, int32_t first, int32_t last, 
 
 IBuffer* BufferOrReport(const RValue* args, int i) {
   IBuffer* b = Io_BufferGet(Arg_GetInt32(args, i));
-  if (b == nullptr) Runtime_ReportError("Illegal Buffer Index");
+  if (b == nullptr) Value_RuntimeReportError("Illegal Buffer Index");
   return b;
 }
 
@@ -124,7 +124,7 @@ bool Selected(const PhysicsParticle& p, uint32_t flags, int32_t category) {
 
 // Each selected particle as the sprite frame's rectangle (two triangles) in its colour.
 void Draw(PhysicsWorld* w, const RValue* args, bool ext) {
-  const uint32_t flags = Arg_GetUInt32(args, 0);
+  const uint32_t flags = Value_ArgGetUInt32(args, 0);
   const int32_t category = Arg_GetInt32(args, 1);
   CSprite* sprite = Sprite_Get(Arg_GetInt32(args, 2));
   if (sprite == nullptr || sprite->frameCount <= 0) return;
@@ -164,7 +164,7 @@ BW_PHYSICS_BUILTIN(physics_particle_create) {
   BW_PHYSICS_UNUSED;
   BW_PARTICLE_WORLD("physics_particle_create")
   PhysicsParticle p;
-  p.flags = Arg_GetUInt32(args, 0);
+  p.flags = Value_ArgGetUInt32(args, 0);
   p.position.Set(Arg_GetFloat(args, 1) * w->scale, Arg_GetFloat(args, 2) * w->scale);
   p.velocity.Set(Arg_GetFloat(args, 3) * w->scale, Arg_GetFloat(args, 4) * w->scale);
   const uint32_t colour = static_cast<uint32_t>(Arg_GetInt32(args, 5));
@@ -205,8 +205,8 @@ BW_PHYSICS_BUILTIN(physics_particle_delete_region_poly) {
   if (list == nullptr || list->Size() <= 0) return;
   std::vector<b2Vec2> points;
   for (int32_t i = 0; i + 1 < list->Size() && points.size() < 8; i += 2)
-    points.emplace_back(static_cast<float>(RValue_ToReal(list->GetItem(i))) * w->scale,
-                        static_cast<float>(RValue_ToReal(list->GetItem(i + 1))) * w->scale);
+    points.emplace_back(static_cast<float>(Value_ToReal(list->GetItem(i))) * w->scale,
+                        static_cast<float>(Value_ToReal(list->GetItem(i + 1))) * w->scale);
   const b2PolygonShape poly = PolygonOf(points);
   DeleteInside(w, poly, b2Transform(b2Vec2(0, 0), b2Rot(0)));
 }
@@ -215,13 +215,13 @@ BW_PHYSICS_BUILTIN(physics_particle_set_flags) {
   BW_PARTICLE_WORLD("physics_particle_set_flags")
   const int32_t i = Arg_GetInt32(args, 0);
   if (i >= 0 && i < static_cast<int32_t>(ps.particles.size()))
-    ps.particles[static_cast<size_t>(i)].flags = Arg_GetUInt32(args, 1);
+    ps.particles[static_cast<size_t>(i)].flags = Value_ArgGetUInt32(args, 1);
 }
 BW_PHYSICS_BUILTIN(physics_particle_set_category_flags) {
   BW_PHYSICS_UNUSED;
   BW_PARTICLE_WORLD("physics_particle_set_category_flags")
   const int32_t category = Arg_GetInt32(args, 0);
-  const uint32_t flags = Arg_GetUInt32(args, 1);
+  const uint32_t flags = Value_ArgGetUInt32(args, 1);
   for (PhysicsParticle& p : ps.particles)
     if (category == 0 || static_cast<int32_t>(p.userData) == category) p.flags = flags;
 }
@@ -246,7 +246,7 @@ BW_PHYSICS_BUILTIN(physics_particle_get_data) {
   Result_SetReal(result, -1);
   BW_PARTICLE_WORLD("physics_particle_data")
   if (IBuffer* b = BufferOrReport(args, 0))
-    ExportRange(w, b, 0, static_cast<int32_t>(ps.particles.size()), Arg_GetUInt32(args, 1));
+    ExportRange(w, b, 0, static_cast<int32_t>(ps.particles.size()), Value_ArgGetUInt32(args, 1));
 }
 BW_PHYSICS_BUILTIN(physics_particle_get_data_particle) {
   BW_PHYSICS_UNUSED;
@@ -255,7 +255,7 @@ BW_PHYSICS_BUILTIN(physics_particle_get_data_particle) {
   const int32_t i = Arg_GetInt32(args, 0);
   IBuffer* b = BufferOrReport(args, 1);
   if (b != nullptr && i >= 0 && i < static_cast<int32_t>(ps.particles.size()))
-    ExportRange(w, b, i, i + 1, argc > 2 ? Arg_GetUInt32(args, 2) : 0);
+    ExportRange(w, b, i, i + 1, argc > 2 ? Value_ArgGetUInt32(args, 2) : 0);
 }
 
 BW_PHYSICS_BUILTIN(physics_particle_group_begin) {
@@ -263,8 +263,8 @@ BW_PHYSICS_BUILTIN(physics_particle_group_begin) {
   BW_PARTICLE_WORLD("physics_particle_group_begin")
   PhysicsWorld::GroupDefinition& d = w->groupDef;
   const float s = w->scale;
-  d.particleFlags = Arg_GetUInt32(args, 0);
-  d.groupFlags = Arg_GetUInt32(args, 1);
+  d.particleFlags = Value_ArgGetUInt32(args, 0);
+  d.groupFlags = Value_ArgGetUInt32(args, 1);
   d.position.Set(Arg_GetFloat(args, 2) * s, Arg_GetFloat(args, 3) * s);
   d.angle = -Arg_GetFloat(args, 4) * kPhysicsPi / 180;
   d.linearVelocity.Set(Arg_GetFloat(args, 5) * s, Arg_GetFloat(args, 6) * s);
@@ -345,7 +345,7 @@ BW_PHYSICS_BUILTIN(physics_particle_group_get_data) {
   BW_PARTICLE_WORLD("physics_particle_group_get_data")
   const PhysicsParticleGroup* g = Group(w, Arg_GetInt32(args, 0));
   IBuffer* b = BufferOrReport(args, 1);
-  if (b != nullptr && g != nullptr && g->last > g->first) ExportRange(w, b, g->first, g->last, Arg_GetUInt32(args, 2));
+  if (b != nullptr && g != nullptr && g->last > g->first) ExportRange(w, b, g->first, g->last, Value_ArgGetUInt32(args, 2));
 }
 
 #define BW_GROUP_STAT(name, expr)                                   \
@@ -375,7 +375,7 @@ BW_GROUP_STAT(physics_particle_get_group_flags, static_cast<double>(g->groupFlag
 BW_PHYSICS_BUILTIN(physics_particle_set_group_flags) {
   BW_PHYSICS_UNUSED;
   BW_PARTICLE_WORLD("physics_particle_set_group_flags")
-  if (PhysicsParticleGroup* g = Group(w, Arg_GetInt32(args, 0))) g->groupFlags = Arg_GetUInt32(args, 1);
+  if (PhysicsParticleGroup* g = Group(w, Arg_GetInt32(args, 0))) g->groupFlags = Value_ArgGetUInt32(args, 1);
 }
 
 #define BW_SYSTEM_GET(fn, name, expr)  \

@@ -241,7 +241,7 @@ int32_t PhysicsWorld::AssignCategory(int32_t objectIndex) {
     for (int j = 0; j < kCategorySlots && slot < 0; ++j)
       if (categories[j].objectIndex == -1) slot = j;
     if (slot < 0) {
-      Runtime_ReportError(
+      bw::Value_RuntimeReportError(
           "Unable to assign a collision category for object %s.\nConsider using parenting to "
           "reduce collision overheads where possible.",
           ObjectTable_GetName(a));
@@ -476,8 +476,8 @@ int32_t PhysicsWorld::BindFixture(PhysicsFixture* fixture, CInstance* inst, floa
                                   bool originMode) {
   const bool shaped = fixture->Finalise(inst);
   if (!shaped || fixture->shape == nullptr) {
-    Runtime_ReportError("No fixture shape data present for %s\n",
-                        inst->object != nullptr ? inst->object->name : "<undefined>");
+    bw::Value_RuntimeReportError("No fixture shape data present for %s\n",
+                                 inst->object != nullptr ? inst->object->name : "<undefined>");
     return -1;
   }
   const int32_t slot = AssignCategory(inst->objectIndex);

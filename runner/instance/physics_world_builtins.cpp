@@ -18,14 +18,14 @@ constexpr const char* kNoRoom = "No room is available to create a physics world 
 // The current room's world after the two standard reports.
 PhysicsWorld* RoomWorld() {
   if (g_currentRoom == nullptr) {
-    Runtime_ReportError("%s", kNoRoom);
+    Value_RuntimeReportError("%s", kNoRoom);
     return nullptr;
   }
   return WorldOrReport();
 }
 PhysicsFixture* FixtureOrReport(const RValue* args) {
   PhysicsFixture* f = PhysicsFixture_Find(Arg_GetInt32(args, 0));
-  if (f == nullptr) Runtime_ReportError("The physics fixture does not exist");
+  if (f == nullptr) Value_RuntimeReportError("The physics fixture does not exist");
   return f;
 }
 }  // namespace
@@ -34,7 +34,7 @@ BW_PHYSICS_BUILTIN(physics_world_create) {
   BW_PHYSICS_UNUSED;
   const float scale = Arg_GetFloat(args, 0);
   if (g_currentRoom == nullptr) {
-    Runtime_ReportError("%s", kNoRoom);
+    Value_RuntimeReportError("%s", kNoRoom);
     return;
   }
   const auto speed = static_cast<int32_t>(bw::Frame_Time().rate);
@@ -63,14 +63,14 @@ BW_PHYSICS_BUILTIN(physics_pause_enable) {
   BW_PHYSICS_UNUSED;
   PhysicsWorld* w = Instance_PhysicsWorldCurrent();
   if (w == nullptr) {
-    Runtime_ReportError("physics_pause_enable() %s", kNoWorld);
+    Value_RuntimeReportError("physics_pause_enable() %s", kNoWorld);
     return;
   }
   w->paused = Arg_GetBool(args, 0);
 }
 BW_PHYSICS_BUILTIN(physics_world_draw_debug) {
   BW_PHYSICS_UNUSED;
-  if (PhysicsWorld* w = WorldOrReport()) Instance_PhysicsWorldDrawDebug(w, Arg_GetUInt32(args, 0));
+  if (PhysicsWorld* w = WorldOrReport()) Instance_PhysicsWorldDrawDebug(w, Value_ArgGetUInt32(args, 0));
 }
 
 BW_PHYSICS_BUILTIN(physics_fixture_create) {
@@ -156,7 +156,7 @@ BW_PHYSICS_BUILTIN(physics_fixture_add_point) {
   PhysicsWorld* w = WorldOrReport();
   if (w == nullptr) return;
   if (!f->AddPoint(Arg_GetFloat(args, 1) * w->scale, Arg_GetFloat(args, 2) * w->scale))
-    Runtime_ReportError(
+    Value_RuntimeReportError(
         "The fixture must be a polygon shape, convex, ordered clockwise and have no more than 8 points");
 }
 

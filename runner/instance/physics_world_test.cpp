@@ -39,7 +39,7 @@ class Physics : public EventWorld {
   void SetUp() override {
     EventWorld::SetUp();
     int id;
-    if (!Function_Find("physics_world_create", &id)) Instance_PhysicsBuiltinsRegister();
+    if (!Value_FunctionFind("physics_world_create", &id)) Instance_PhysicsBuiltinsRegister();
     caller_ = AddInstance(AddObject(0), 0, 0);
     Call("physics_world_create", {Num(0.1)});
     world_ = room_->physicsWorld;
@@ -52,11 +52,11 @@ class Physics : public EventWorld {
   // Calls the built-in as caller_ (or self); the result stays in last_.
   const RValue& Call(const char* name, std::vector<RValue> args, CInstance* self = nullptr) {
     int id = -1;
-    EXPECT_TRUE(Function_Find(name, &id)) << name;
+    EXPECT_TRUE(Value_FunctionFind(name, &id)) << name;
     const char* n;
     BuiltinRoutine routine = nullptr;
     int argc;
-    Function_GetInfo(id, &n, &routine, &argc);
+    Value_FunctionGetInfo(id, &n, &routine, &argc);
     RValue_ReleaseIfRef(&last_);
     InitUndefined(&last_);
     routine(last_, self != nullptr ? self : caller_, nullptr, static_cast<int>(args.size()), args.data());
@@ -491,11 +491,11 @@ TEST_F(Physics, EveryBuiltinIsRegisteredInOrderWithItsCount) {
   int previous = -1;
   for (const Entry& e : entries) {
     int id = -1;
-    ASSERT_TRUE(Function_Find(e.name, &id)) << e.name;
+    ASSERT_TRUE(Value_FunctionFind(e.name, &id)) << e.name;
     const char* n;
     BuiltinRoutine routine;
     int argc;
-    Function_GetInfo(id, &n, &routine, &argc);
+    Value_FunctionGetInfo(id, &n, &routine, &argc);
     EXPECT_EQ(argc, e.argc) << e.name;
     EXPECT_GT(id, previous) << e.name;
     previous = id;

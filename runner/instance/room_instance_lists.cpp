@@ -102,7 +102,7 @@ void InheritCollisionFlag(ObjectAsset* object) {
 
 // Steps shared by the creation family once the instance exists.
 CInstance* File(CRoom* room, CInstance* inst, RoomLayer* layer) {
-  GlobalObjectContainer_Add(inst);
+  Value_GlobalObjectContainerAdd(inst);
   Append(room, inst, false);
   InstanceIdMap::Insert(inst);
   if (layer != nullptr)
@@ -116,7 +116,7 @@ CInstance* File(CRoom* room, CInstance* inst, RoomLayer* layer) {
 
 void ReportManagedLocked(const CInstance* inst) {
   if ((inst->instanceFlags & INSTANCE_MANAGED) == 0 || RollbackReadOnlyCount <= 0) return;
-  Runtime_ReportError(
+  Value_RuntimeReportError(
       "Unable to create managed object during draw or destroy event and before the rollback "
       "start event. %s",
       RollbackReasonText != nullptr ? RollbackReasonText : "No error");
@@ -173,7 +173,7 @@ void bw::Instance_RoomDetachInstance(CRoom* room, CInstance* inst, bool takeOffL
 
 void bw::Instance_RoomTakeOutInstance(CRoom* room, CInstance* inst) {
   if (!bw::room_lists::Unlink(room, inst, false)) bw::room_lists::Unlink(room, inst, true);
-  GlobalObjectContainer_Remove(inst);
+  Value_GlobalObjectContainerRemove(inst);
 }
 
 void bw::Instance_RoomRemoveAllActiveInstances(CRoom* room) {

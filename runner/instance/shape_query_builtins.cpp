@@ -150,7 +150,7 @@ BW_SHAPE_BUILTIN(rectangle_in_triangle) {
 // The distances measure from the caller's bounding box, so they need self to be an instance.
 bool ShapeQueryRequireInstance(const CInstance* self) {
   if (self != nullptr && self->objectKind == OBJECT_KIND_INSTANCE) return true;
-  Runtime_ReportError("current self is not an instance");
+  Value_RuntimeReportError("current self is not an instance");
   return false;
 }
 
@@ -193,12 +193,12 @@ BW_SHAPE_BUILTIN(distance_to_object) {
 }  // namespace bw
 
 void bw::Instance_ShapeBuiltinsRegister() {
-  Function_Add("point_in_rectangle", bw::F_point_in_rectangle, 6);
-  Function_Add("point_in_circle", bw::F_point_in_circle, 5);
-  Function_Add("point_in_triangle", bw::F_point_in_triangle, 8);
-  Function_Add("rectangle_in_rectangle", bw::F_rectangle_in_rectangle, 8);
-  Function_Add("rectangle_in_circle", bw::F_rectangle_in_circle, 7);
-  Function_Add("rectangle_in_triangle", bw::F_rectangle_in_triangle, 10);
-  Function_Add("distance_to_point", bw::F_distance_to_point, 2);
-  Function_Add("distance_to_object", bw::F_distance_to_object, 1);
+  Value_FunctionAdd("point_in_rectangle", bw::F_point_in_rectangle, 6);
+  Value_FunctionAdd("point_in_circle", bw::F_point_in_circle, 5);
+  Value_FunctionAdd("point_in_triangle", bw::F_point_in_triangle, 8);
+  Value_FunctionAdd("rectangle_in_rectangle", bw::F_rectangle_in_rectangle, 8);
+  Value_FunctionAdd("rectangle_in_circle", bw::F_rectangle_in_circle, 7);
+  Value_FunctionAdd("rectangle_in_triangle", bw::F_rectangle_in_triangle, 10);
+  Value_FunctionAdd("distance_to_point", bw::F_distance_to_point, 2);
+  Value_FunctionAdd("distance_to_object", bw::F_distance_to_object, 1);
 }

@@ -51,7 +51,7 @@ RValue Real(double v) {
 RValue Str(const char* t) {
   RValue r;
   r.flags = 0;
-  RValue_InitString(&r, t);
+  Value_InitString(&r, t);
   return r;
 }
 
@@ -199,9 +199,9 @@ TEST_F(SkeletonBuiltins, SkinCreateChecksItsArrayAndSkinSetTakesObjects) {
             "skeleton_skin_create argument 2 incorrect type (number) expecting an Array");
   // An array holding "alt" and a number; each call takes (and releases) an array of its own.
   auto list = [] {
-    ScriptArray* array = ScriptArray_Create();
+    ScriptArray* array = Value_ScriptArrayCreate();
     Value_ScriptArrayResize(array, 2);
-    RValue_InitString(&array->elements[0], "alt");
+    Value_InitString(&array->elements[0], "alt");
     RValue_InitReal(&array->elements[1], 4);
     RValue v;
     v.flags = 0;
@@ -221,9 +221,9 @@ TEST_F(SkeletonBuiltins, SkinCreateChecksItsArrayAndSkinSetTakesObjects) {
   RValue again;
   again.flags = 0;
   again.kind = KIND_ARRAY;
-  ScriptArray* names = ScriptArray_Create();
+  ScriptArray* names = Value_ScriptArrayCreate();
   Value_ScriptArrayResize(names, 1);
-  RValue_InitString(&names->elements[0], "alt");
+  Value_InitString(&names->elements[0], "alt");
   again.arr = names;
   sprite_test::Outcome made = Call("skeleton_skin_create", {Str("mine"), again});
   ASSERT_EQ(made.value.Kind(), static_cast<uint32_t>(KIND_OBJECT));

@@ -63,17 +63,17 @@ CInstance* FirstLiveOfRoom() {
 // The report of a failed by-id read, shared by the checked and the self/other forms.
 void ReportFailedTargetIdRead(int32_t target, int32_t id, int32_t arrayIndex) {
   if (ArrayIndexError.raised) {
-    Runtime_ReportError("Variable Index [%d] out of range [%d] - %d.%d(%d,%d)", ArrayIndexError.index,
-                        ArrayIndexError.length, target, id, id, arrayIndex);
+    Value_RuntimeReportError("Variable Index [%d] out of range [%d] - %d.%d(%d,%d)", ArrayIndexError.index,
+                             ArrayIndexError.length, target, id, id, arrayIndex);
   } else if (VariableTargetNotFound) {
-    Runtime_ReportError("Unable to find any instance for object index '%d' name '%s'", target,
-                        ObjectTable_GetName(target));
+    Value_RuntimeReportError("Unable to find any instance for object index '%d' name '%s'", target,
+                             ObjectTable_GetName(target));
   } else {
     int32_t shown = target;
     if (target == kTargetSelf) {
       if (CInstance* running = bw::CurrentCodeSelf()) shown = running->id;
     }
-    Runtime_ReportError("Variable Get %d (%d, %d)", shown, id, arrayIndex);
+    Value_RuntimeReportError("Variable Get %d (%d, %d)", shown, id, arrayIndex);
   }
 }
 
@@ -84,16 +84,16 @@ bool ManagedWriteRefused(CInstance* inst, int32_t id, const RValue* value) {
       (inst->object->flags & bw::OBJECT_MANAGED) == 0)
     return false;
   if (RollbackReadOnlyCount > 0) {
-    Runtime_ReportError("Writing to variable '%s' in managed object '%s' which is read-only. %s",
-                        Variable_GetName(id), inst->object->name, RollbackReasonText);
+    Value_RuntimeReportError("Writing to variable '%s' in managed object '%s' which is read-only. %s",
+                             Value_VariableGetName(id), inst->object->name, RollbackReasonText);
     return true;
   }
   if (value->Kind() == KIND_REF) {
     CInstance* target = Base_InstanceIdMapFind(int32_t(value->i64 & 0xffffffff));
     if (target != nullptr && (target->instanceFlags & bw::INSTANCE_MANAGED) == 0) {
-      Runtime_ReportError(
+      Value_RuntimeReportError(
           "Writing reference to unmanaged object '%s' to variable '%s' in managed object '%s'.",
-          target->object != nullptr ? target->object->name : "<undefined>", Variable_GetName(id),
+          target->object != nullptr ? target->object->name : "<undefined>", Value_VariableGetName(id),
           inst->object->name);
       return true;
     }
@@ -132,15 +132,15 @@ namespace {
   if (Value_ObjectGetVariable(obj, id, arrayIndex, out, byReference, grow)) return true;
   const int32_t objectIndex = ObjectIndexOf(obj);
   if (ArrayIndexError.raised) {
-    Runtime_ReportError("Variable Index [%d] out of range [%d] - %d.%d(%d,%d)",
-                        ArrayIndexError.index, ArrayIndexError.length, objectIndex, id, id,
-                        arrayIndex);
+    Value_RuntimeReportError("Variable Index [%d] out of range [%d] - %d.%d(%d,%d)",
+                             ArrayIndexError.index, ArrayIndexError.length, objectIndex, id, id,
+                             arrayIndex);
   } else if (VariableTargetNotFound) {
-    Runtime_ReportError("Unable to find any instance for object index '%d' name '%s'",
-                        objectIndex, ObjectTable_GetName(objectIndex));
+    Value_RuntimeReportError("Unable to find any instance for object index '%d' name '%s'",
+                             objectIndex, ObjectTable_GetName(objectIndex));
   } else {
-    Runtime_ReportError("Unable to get variable %s from object %p\n", Variable_GetName(id),
-                        static_cast<void*>(obj));
+    Value_RuntimeReportError("Unable to get variable %s from object %p\n", Value_VariableGetName(id),
+                             static_cast<void*>(obj));
   }
   return false;
 }
@@ -275,8 +275,8 @@ CInstance* Instance_FindFirstOfObject(int32_t n) {
   } else if (CInstance* inst = bw::Base_InstanceIdMapFind(n)) {
     return inst;
   }
-  Runtime_ReportError("Unable to find any instance for object index '%d' name '%s'", n,
-                      bw::ObjectNameOrNull(n));
+  bw::Value_RuntimeReportError("Unable to find any instance for object index '%d' name '%s'", n,
+                               bw::ObjectNameOrNull(n));
   return nullptr;
 }
 
@@ -308,7 +308,7 @@ const char* Variable_OwnerTypeName(CInstance* self, CInstance* other, int32_t ta
 bool bw::Instance_SetOnObjectTarget(VxObjectBase* obj, int32_t id, int32_t arrayIndex, RValue* value) {
   // A struct's plain member first, inline, as the checked read does.
   if (bw::Object_SetPlainMemberAtHome(obj, id, arrayIndex, value)) return true;
-  return Variable_SetOnObject(obj, id, arrayIndex, value);
+  return Value_VariableSetOnObject(obj, id, arrayIndex, value);
 }
 
 bool Variable_SetOnTargetId(int32_t target, int32_t id, int32_t arrayIndex, RValue* value) {
@@ -319,19 +319,19 @@ bool Variable_SetOnTargetId(int32_t target, int32_t id, int32_t arrayIndex, RVal
     for (CInstance* inst = bw::g_currentRoom->firstActive; inst != nullptr; inst = inst->roomNext) {
       if (!bw::IsLive(inst)) continue;
       any = true;
-      result = Variable_SetOnObject(inst, id, arrayIndex, value);
+      result = bw::Value_VariableSetOnObject(inst, id, arrayIndex, value);
     }
-    if (!any) Runtime_ReportError("Unable to find any instance for object index '%d'", target);
+    if (!any) bw::Value_RuntimeReportError("Unable to find any instance for object index '%d'", target);
     return result;
   }
   if (target >= bw::kFirstInstanceId) {
     CInstance* inst = bw::Base_InstanceIdMapFind(target);
     if (inst == nullptr) {
-      Runtime_ReportError("Unable to find any instance for object index '%d'", target);
+      bw::Value_RuntimeReportError("Unable to find any instance for object index '%d'", target);
       return false;
     }
     if (!bw::IsUsableById(inst)) return false;
-    return Variable_SetOnObject(inst, id, arrayIndex, value);
+    return bw::Value_VariableSetOnObject(inst, id, arrayIndex, value);
   }
   if (target >= 0) {
     bool result = false;
@@ -340,19 +340,19 @@ bool Variable_SetOnTargetId(int32_t target, int32_t id, int32_t arrayIndex, RVal
       for (CInstance* inst : o->instancesWithChildren) {
         if (!bw::IsLive(inst)) continue;
         any = true;
-        result = Variable_SetOnObject(inst, id, arrayIndex, value);
+        result = bw::Value_VariableSetOnObject(inst, id, arrayIndex, value);
       }
     }
     for (auto* list : {&bw::g_pendingLists.changed, &bw::g_pendingLists.activation}) {
       for (CInstance* inst : *list) {
         if (!bw::IsLive(inst) || !bw::Instance_IsOfObject(inst, target)) continue;
         any = true;
-        result = Variable_SetOnObject(inst, id, arrayIndex, value);
+        result = bw::Value_VariableSetOnObject(inst, id, arrayIndex, value);
       }
     }
     if (!any)
-      Runtime_ReportError("Unable to find any instance for object index '%d' name '%s'", target,
-                          bw::ObjectNameOrNull(target));
+      bw::Value_RuntimeReportError("Unable to find any instance for object index '%d' name '%s'", target,
+                                   bw::ObjectNameOrNull(target));
     return result;
   }
   return false;
@@ -360,7 +360,7 @@ bool Variable_SetOnTargetId(int32_t target, int32_t id, int32_t arrayIndex, RVal
 
 bool Variable_SetOnTargetDirect(const RValue& target, int32_t id, int32_t arrayIndex,
                                 RValue* value) {
-  if (target.Kind() == KIND_OBJECT) return Variable_SetOnObject(target.obj, id, arrayIndex, value);
+  if (target.Kind() == KIND_OBJECT) return bw::Value_VariableSetOnObject(target.obj, id, arrayIndex, value);
   return Variable_SetOnTargetIdDirect(RValue_ToInt32(&target), id, arrayIndex, value);
 }
 
@@ -401,16 +401,16 @@ void Variable_GetOrReport(int targetId, int variableId, int arrayIndex, RValue* 
   if (Variable_GetFromTargetId(targetId, variableId, arrayIndex, result, false, false)) return;
   if (!ArrayIndexError.raised) {
     if (VariableTargetNotFound) {
-      Runtime_ReportError("Unable to find any instance for object index '%d' name '%s'",
-                          targetId, ObjectTable_GetName(targetId));
+      bw::Value_RuntimeReportError("Unable to find any instance for object index '%d' name '%s'",
+                                   targetId, ObjectTable_GetName(targetId));
     } else {
       int shown = targetId;
       if (shown == -1) shown = bw::Instance_CurrentInstanceObjectIndex();
-      Runtime_ReportError("Variable Get %d (%d, %d)", shown, variableId, arrayIndex);
+      bw::Value_RuntimeReportError("Variable Get %d (%d, %d)", shown, variableId, arrayIndex);
     }
     return;
   }
-  Runtime_ReportError("Variable Index [%d] out of range [%d] - %d.%d(%d,%d)",
-                      ArrayIndexError.index, ArrayIndexError.length, targetId, variableId,
-                      variableId, arrayIndex);
+  bw::Value_RuntimeReportError("Variable Index [%d] out of range [%d] - %d.%d(%d,%d)",
+                               ArrayIndexError.index, ArrayIndexError.length, targetId, variableId,
+                               variableId, arrayIndex);
 }

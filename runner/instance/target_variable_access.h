@@ -4,7 +4,7 @@
 // object index with its descendants, an instance id, the global object); see
 // runner/value/objects/variable_access.h for the ids.
 //
-// Error texts are the runtime's own; reports go through Runtime_ReportError, so a failed read or
+// Error texts are the runtime's own; reports go through Value_RuntimeReportError, so a failed read or
 // write returns only while reporting is suppressed.
 
 #include <cstdint>

@@ -33,7 +33,7 @@ class VariableAccess : public bw::registries_test::World {
     lonely_ = AddObject(9, "oLonely");
     a_ = AddInstance(parent_, 100001);
     b_ = AddInstance(child_, 100002);
-    score_ = Variable_GetOrAddId("score_member");
+    score_ = bw::Value_VariableGetOrAddId("score_member");
   }
   void TearDown() override {
     World::TearDown();
@@ -104,7 +104,7 @@ TEST_F(VariableAccess, ReadingXOfAStructReadsItsOwnMemberNotTheBuiltin) {
   EXPECT_FALSE(bw::Value_ObjectGetVariable(&s, Id("x"), ARRAY_INDEX_NONE, &out, false, false));
   EXPECT_EQ(out.Kind(), KIND_UNSET);
   RValue v = Real(3);
-  EXPECT_TRUE(Variable_SetOnObject(&s, Id("x"), ARRAY_INDEX_NONE, &v));
+  EXPECT_TRUE(bw::Value_VariableSetOnObject(&s, Id("x"), ARRAY_INDEX_NONE, &v));
   EXPECT_TRUE(Variable_GetFromTargetChecked(target, Id("x"), ARRAY_INDEX_NONE, &out, false, false));
   EXPECT_EQ(out.real, 3);
 }
@@ -120,7 +120,7 @@ TEST_F(VariableAccess, WholeValueMembersCopyAsTheIndexedAccessOfTheSlot) {
   RValue array;
   array.flags = 0;
   array.kind = KIND_ARRAY;
-  array.arr = ScriptArray_Create();
+  array.arr = bw::Value_ScriptArrayCreate();
   const int32_t arrayCount = array.arr->refcount;
   RValue flagged = vt::Real(2.5);
   flagged.flags = 4;
@@ -141,8 +141,8 @@ TEST_F(VariableAccess, WholeValueMembersCopyAsTheIndexedAccessOfTheSlot) {
       VxObjectBase viaVariable(0, KIND_UNSET);
       VxObjectBase viaSlot(0, KIND_UNSET);
       RValue init = held.value;
-      ASSERT_TRUE(Variable_SetOnObject(&viaVariable, score_, ARRAY_INDEX_NONE, &init));
-      ASSERT_TRUE(Variable_SetOnObject(&viaSlot, score_, ARRAY_INDEX_NONE, &init));
+      ASSERT_TRUE(bw::Value_VariableSetOnObject(&viaVariable, score_, ARRAY_INDEX_NONE, &init));
+      ASSERT_TRUE(bw::Value_VariableSetOnObject(&viaSlot, score_, ARRAY_INDEX_NONE, &init));
       RValue* variableSlot = viaVariable.FindMapSlot(score_);
       RValue* slot = viaSlot.FindMapSlot(score_);
       ASSERT_NE(variableSlot, nullptr);
@@ -167,7 +167,7 @@ TEST_F(VariableAccess, WholeValueMembersCopyAsTheIndexedAccessOfTheSlot) {
       // A write of the other kind over the member.
       RValue written = other.value;
       before = references();
-      EXPECT_TRUE(Variable_SetOnObject(&viaVariable, score_, ARRAY_INDEX_NONE, &written));
+      EXPECT_TRUE(bw::Value_VariableSetOnObject(&viaVariable, score_, ARRAY_INDEX_NONE, &written));
       const auto wroteVariable = references();
       GCRoots_Push(&viaSlot);
       RValue_SetIndexed(slot, &written, &viaSlot, ARRAY_INDEX_NONE);
@@ -197,7 +197,7 @@ TEST_F(VariableAccess, WholeValueAccessFindsMembersPastTheirHomeEntry) {
   target.kind = KIND_OBJECT;
   const int32_t home = score_, past = score_ + 8, missing = score_ + 16;  // one home entry of 8
   RValue v = Real(1);
-  ASSERT_TRUE(Variable_SetOnObject(&s, home, ARRAY_INDEX_NONE, &v));
+  ASSERT_TRUE(bw::Value_VariableSetOnObject(&s, home, ARRAY_INDEX_NONE, &v));
   v = Real(2);
   ASSERT_TRUE(Variable_SetOnTarget(target, past, ARRAY_INDEX_NONE, &v));
   ASSERT_EQ(s.map->capacity, 8);
@@ -224,7 +224,7 @@ TEST_F(VariableAccess, WholeValueAccessFindsMembersPastTheirHomeEntry) {
   v = Real(3);
   ASSERT_TRUE(Variable_SetOnTarget(target, home, ARRAY_INDEX_NONE, &v));
   v = Real(4);
-  ASSERT_TRUE(Variable_SetOnObject(&s, past, ARRAY_INDEX_NONE, &v));
+  ASSERT_TRUE(bw::Value_VariableSetOnObject(&s, past, ARRAY_INDEX_NONE, &v));
   v = Real(5);
   ASSERT_TRUE(Variable_SetOnTarget(target, missing, ARRAY_INDEX_NONE, &v));
   for (const auto& [id, want] : {std::pair(home, 3.0), std::pair(past, 4.0), std::pair(missing, 5.0)}) {
@@ -249,7 +249,7 @@ TEST_F(VariableAccess, PrototypeChainAndCodeStaticsAreSearchedForReads) {
   VxObjectBase proto(0, KIND_UNSET);
   VxObjectBase s(0, KIND_UNSET);
   RValue v = Real(9);
-  Variable_SetOnObject(&proto, score_, ARRAY_INDEX_NONE, &v);
+  bw::Value_VariableSetOnObject(&proto, score_, ARRAY_INDEX_NONE, &v);
   s.prototype = &proto;
   RValue out = Unset();
   EXPECT_TRUE(bw::Value_ObjectGetVariable(&s, score_, ARRAY_INDEX_NONE, &out, false, false));
@@ -325,7 +325,7 @@ TEST_F(VariableAccess, FailedReadsReportTheirTexts) {
 TEST_F(VariableAccess, OutOfRangeElementReportsTheIndexMessage) {
   VxObjectBase s(0, KIND_UNSET);
   RValue v = Real(1);
-  Variable_SetOnObject(&s, score_, 1, &v);  // array of length 2
+  bw::Value_VariableSetOnObject(&s, score_, 1, &v);  // array of length 2
   RValue target;
   target.obj = &s;
   target.flags = 0;
@@ -410,7 +410,7 @@ TEST_F(VariableAccess, ManagedObjectsRefuseWritesWhileReadOnly) {
   RollbackGameRunning = true;
   RollbackReadOnlyCount = 1;
   RValue v = Real(1);
-  EXPECT_EQ(RaisedError([&] { Variable_SetOnObject(a_, score_, ARRAY_INDEX_NONE, &v); }),
+  EXPECT_EQ(RaisedError([&] { bw::Value_VariableSetOnObject(a_, score_, ARRAY_INDEX_NONE, &v); }),
             "Writing to variable 'score_member' in managed object 'oParent' which is read-only. "
             "No error");
   RollbackReadOnlyCount = 0;
@@ -418,12 +418,12 @@ TEST_F(VariableAccess, ManagedObjectsRefuseWritesWhileReadOnly) {
   ref.i64 = (int64_t(0x4000001) << 32) | 100002;  // b is not managed
   ref.flags = 0;
   ref.kind = KIND_REF;
-  EXPECT_EQ(RaisedError([&] { Variable_SetOnObject(a_, score_, ARRAY_INDEX_NONE, &ref); }),
+  EXPECT_EQ(RaisedError([&] { bw::Value_VariableSetOnObject(a_, score_, ARRAY_INDEX_NONE, &ref); }),
             "Writing reference to unmanaged object 'oChild' to variable 'score_member' in managed "
             "object 'oParent'.");
   {
     bw::ErrorSuppressionScope quiet;
-    EXPECT_TRUE(Variable_SetOnObject(a_, score_, ARRAY_INDEX_NONE, &ref));
+    EXPECT_TRUE(bw::Value_VariableSetOnObject(a_, score_, ARRAY_INDEX_NONE, &ref));
   }
   EXPECT_EQ(a_->FindMapSlot(score_), nullptr);
   RollbackGameRunning = false;

@@ -80,7 +80,7 @@ bool Start(int32_t id, const char* missingTileset, Map& m) {
   if (m.t == nullptr || m.t->cells == nullptr) return false;
   m.ts = Tiles_TilesetGet(m.t->tileset);
   if (m.ts == nullptr) {
-    Runtime_ReportError("%s", missingTileset);
+    Value_RuntimeReportError("%s", missingTileset);
     return false;
   }
   m.spr = Sprite_Get(m.ts->maskSprite);

@@ -121,7 +121,7 @@ int WithIterator_Begin(WithIterator* it, CInstance** selfVar, CInstance** otherV
     return OneSlot(it, selfVar, otherVar, bw::AsInstance(target->obj));
   }
   if (!(bw::KindIsNumberLike(k) || k == KIND_STRING || k == KIND_REF)) {
-    Runtime_ReportError("invalid with reference");
+    bw::Value_RuntimeReportError("invalid with reference");
     // Suppressed reporting: nothing runs for a target of an unsupported kind.
     return 0;
   }

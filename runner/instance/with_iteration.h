@@ -39,7 +39,7 @@ bool Instance_CountsForWith(const CInstance* inst);
 
 // The first instance that takes part in `with` of all (-3), of an object index (its instances
 // and its descendants'), or with an instance id (100000 and up); null when none. The value
-// runtime's InstanceIterator_FirstOf asks it through its hook table for these targets.
+// runtime's Value_InstanceIteratorFirstOf asks it through its hook table for these targets.
 CInstance* Instance_FirstOfTarget(int32_t target);
 
 }  // namespace bw

@@ -115,17 +115,17 @@ TEST_F(With, FollowsTheRoomsListAsItChanges) {
   c_->object->RemoveInstance(c_);  // as an instance leaving its room leaves its object's lists
   int n;
   EXPECT_EQ((Run(Real(-3), &n), n), 2);
-  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, 4), b_);
+  EXPECT_EQ(Value_InstanceIteratorFirstOf(self_, other_, 4), b_);
   b_->roomNext = late;
   late->roomPrev = b_;
   auto p = Run(Real(3), &n);
   ASSERT_EQ(n, 3);
   EXPECT_EQ(p[0].first, late);
   room_.firstActive = b_;
-  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, -3), b_);
+  EXPECT_EQ(Value_InstanceIteratorFirstOf(self_, other_, -3), b_);
   g_currentRoom = nullptr;  // no current room: nothing to select
   EXPECT_EQ((Run(Real(-3), &n), n), 0);
-  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, -3), nullptr);
+  EXPECT_EQ(Value_InstanceIteratorFirstOf(self_, other_, -3), nullptr);
 }
 
 TEST_F(With, ObjectIndexIncludesDescendantsAndPendingChanges) {
@@ -167,14 +167,14 @@ TEST_F(With, InstanceIdStructAndBadKinds) {
 }
 
 TEST_F(With, FirstInstanceATargetSelects) {
-  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, -1), self_);
-  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, -2), other_);
-  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, -3), a_);
-  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, -4), nullptr);
-  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, 4), b_);
-  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, 100003), c_);
+  EXPECT_EQ(Value_InstanceIteratorFirstOf(self_, other_, -1), self_);
+  EXPECT_EQ(Value_InstanceIteratorFirstOf(self_, other_, -2), other_);
+  EXPECT_EQ(Value_InstanceIteratorFirstOf(self_, other_, -3), a_);
+  EXPECT_EQ(Value_InstanceIteratorFirstOf(self_, other_, -4), nullptr);
+  EXPECT_EQ(Value_InstanceIteratorFirstOf(self_, other_, 4), b_);
+  EXPECT_EQ(Value_InstanceIteratorFirstOf(self_, other_, 100003), c_);
   c_->instanceFlags |= 0x1;  // destroyed
-  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, 100003), nullptr);
+  EXPECT_EQ(Value_InstanceIteratorFirstOf(self_, other_, 100003), nullptr);
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ int32_t Interp_DisasmInstruction(const uint8_t* code, int32_t offset, std::strin
       case 5: {
         uint32_t v;
         std::memcpy(&v, operand, 4);
-        if ((v & (1u << 29)) != 0) Interp_TextBuilderPrintf(&line, "$%s$", Variable_GetName(int32_t(v & 0x07FFFFFFu)));
+        if ((v & (1u << 29)) != 0) Interp_TextBuilderPrintf(&line, "$%s$", Value_VariableGetName(int32_t(v & 0x07FFFFFFu)));
         else line.append("$unknown$");
         break;
       }

@@ -51,7 +51,7 @@ RValue* Interp_FramePop(RValue* /*returnValue*/, VM_Frame* frame) {
   frame->ip = record->callerIp;
   frame->word = record->callerWord;
   if (frame->locals != nullptr && !frame->keepLocals) {
-    GC_ForgetObject(frame->locals);
+    bw::Value_GCForgetObject(frame->locals);
     frame->locals->FreeImmediately(false);
   }
   frame->locals = record->callerLocals;

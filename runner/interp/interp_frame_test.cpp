@@ -108,7 +108,7 @@ TEST(FramePop, RestoresTheCallerAndReleasesTheCallsArguments) {
   caller.size = 12;
   RValue stack[4];
   for (RValue& v : stack) v = bw::registries_test::Real(1);
-  RValue_AssignString(&stack[2], "argument text");
+  bw::Value_AssignString(&stack[2], "argument text");
   RValue callerResult = bw::registries_test::Real(0);
 
   VMCallRecord record;

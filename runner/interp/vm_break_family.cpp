@@ -70,12 +70,12 @@ RValue* ResolvePointer(const VM_Frame* frame, RValue* v) {
   auto it = FindElementRef(frame, v->ptr);
   if (it == g_elementRefs.end()) return static_cast<RValue*>(v->ptr);
   if (it->passes != Value_GCPassCount()) {
-    Runtime_ReportError("Array setup incorrect");
+    Value_RuntimeReportError("Array setup incorrect");
     return nullptr;  // reached only while error reports are suppressed
   }
   ScriptArray* array = it->array;
   if (array == nullptr || it->index >= array->length || array->elements == nullptr) {
-    Runtime_ReportError("Variable Index [%d] out of range [%d]", it->index, array != nullptr ? array->length : 0);
+    Value_RuntimeReportError("Variable Index [%d] out of range [%d]", it->index, array != nullptr ? array->length : 0);
     return nullptr;  // reached only while error reports are suppressed
   }
   return &array->elements[it->index];
@@ -91,12 +91,12 @@ RValue* ArrayHolder(const VM_Frame* frame, RValue* v) {
 void ReportRangeError() {
   if (!ArrayIndexError.raised) return;
   ArrayIndexError.raised = false;
-  Runtime_ReportError("Variable Index [%d] out of range [%d]", ArrayIndexError.index, ArrayIndexError.length);
+  Value_RuntimeReportError("Variable Index [%d] out of range [%d]", ArrayIndexError.index, ArrayIndexError.length);
 }
 
 // The member that marks a static struct as initialised.
 int32_t MarkerId() {
-  static const int32_t id = Variable_GetOrAddId("[[static initialised]]");
+  static const int32_t id = Value_VariableGetOrAddId("[[static initialised]]");
   return id;
 }
 
@@ -104,7 +104,7 @@ int32_t MarkerId() {
 VxObjectBase* UnitStatics(CCode* unit) {
   if (unit == nullptr) return nullptr;
   if (unit->statics == nullptr) {
-    unit->statics = Prototype_Create();
+    unit->statics = Value_PrototypeCreate();
     unit->statics->className = unit->name;
   }
   return unit->statics;
@@ -153,7 +153,7 @@ uint8_t* Interp_DoBreak(bw::VMRun& run, uint32_t word, const uint8_t* operand, u
       RValue* target = EntryAt(sp + 4);
       RValue* value = EntryAt(sp + 20);
       if ((target->kind & KIND_MASK) != KIND_PTR || target->ptr == nullptr) {
-        Runtime_ReportError("Array setup incorrect");
+        Value_RuntimeReportError("Array setup incorrect");
       } else if (RValue* slot = ResolvePointer(&f, target)) {
         VxObjectBase* owner = ArrayRef_CurrentOwner;
         GCRoots_Push(owner);
@@ -178,10 +178,10 @@ uint8_t* Interp_DoBreak(bw::VMRun& run, uint32_t word, const uint8_t* operand, u
       if (holder == nullptr) {
         // the element the pointer stood for is gone (errors suppressed): nothing to point at
       } else if ((holder->kind & KIND_MASK) != KIND_ARRAY) {
-        Runtime_ReportError("variable is not an array");
+        Value_RuntimeReportError("variable is not an array");
       } else if (index < 0) {
-        Runtime_ReportError("Variable Index [%d] out of range [%d]", index,
-                            holder->arr != nullptr ? holder->arr->length : 0);
+        Value_RuntimeReportError("Variable Index [%d] out of range [%d]", index,
+                                 holder->arr != nullptr ? holder->arr->length : 0);
       } else {
         ArrayIndexError.raised = false;
         if (!RValue_GetIndexed(&out, holder, self, index, true, true)) {
@@ -214,7 +214,7 @@ uint8_t* Interp_DoBreak(bw::VMRun& run, uint32_t word, const uint8_t* operand, u
         one.flags = 0;
         one.kind = KIND_REAL;
         one.real = 1.0;
-        Variable_SetOnObject(statics, MarkerId(), kNoIndex, &one);
+        Value_VariableSetOnObject(statics, MarkerId(), kNoIndex, &one);
       }
       return sp;
     }

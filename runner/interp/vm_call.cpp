@@ -111,7 +111,7 @@ CInstance* SelfFromThis(const RValue& thisValue, CInstance* current, bool* found
 // Runs script `index` (its function id less 100000) with the arguments on the stack.
 void RunScript(VMRun& run, int32_t index, CInstance* self, CInstance* other, int32_t argc,
                const uint8_t* argsAt, RValue* result) {
-  CScript* script = index >= 0 ? Script_Get(index) : nullptr;
+  CScript* script = index >= 0 ? Value_ScriptGet(index) : nullptr;
   CCode* unit = script != nullptr ? script->GetCode() : nullptr;
   Arguments args(argsAt, argc, unit != nullptr ? unit->argumentCount : 0);
   if (!Interp_CallScript(script, index, self, other, args.count, args.values, &run.frame, result)) run.stopped = true;
@@ -154,11 +154,11 @@ uint8_t* CallValue(VMRun& run, int32_t argc, uint8_t* sp) {
       Arguments args(argsAt, argc, 0);
       if (!found) self = f.self;
       RunBuiltin(index, self, f.self, args, &result);
-    } else if (index > 99999 && Script_Get(index - int32_t(kFirstScript)) != nullptr) {
+    } else if (index > 99999 && Value_ScriptGet(index - int32_t(kFirstScript)) != nullptr) {
       RunScript(run, index - int32_t(kFirstScript), self, f.other, argc, argsAt, &result);
     } else {
       Arguments release(argsAt, argc, 0);
-      Runtime_ReportError("attempting to call invalid function with script index %d", index);
+      Value_RuntimeReportError("attempting to call invalid function with script index %d", index);
     }
   } else if (IsMethodValue(&fn)) {
     CScriptRef* method = static_cast<CScriptRef*>(fn.obj);
@@ -167,17 +167,17 @@ uint8_t* CallValue(VMRun& run, int32_t argc, uint8_t* sp) {
     CInstance* chosen = SelfFromThis(thisValue, f.self, &found);
     Arguments args(argsAt, argc, 0);
     if (method->script == nullptr && method->builtin == nullptr && method->compiled == nullptr) {
-      Runtime_ReportError("Invalid callv target #1");
+      Value_RuntimeReportError("Invalid callv target #1");
     } else if (bound) {
-      Method_CallObject(AsInstance(method->boundSelf.obj), f.other, &result, method, args.count, args.values);
+      Value_MethodCallObject(AsInstance(method->boundSelf.obj), f.other, &result, method, args.count, args.values);
     } else if (method->script != nullptr) {
-      Method_CallObject(found ? chosen : nullptr, f.other, &result, method, args.count, args.values);
+      Value_MethodCallObject(found ? chosen : nullptr, f.other, &result, method, args.count, args.values);
     } else if ((thisValue.kind & KIND_MASK) == KIND_REF && chosen == f.self &&
                Base_InstanceFindById(int32_t(uint32_t(uint64_t(thisValue.i64)))) == nullptr) {
-      Runtime_ReportError("Unable to get object for index %d\n", int32_t(uint32_t(uint64_t(thisValue.i64))));
+      Value_RuntimeReportError("Unable to get object for index %d\n", int32_t(uint32_t(uint64_t(thisValue.i64))));
     } else {
-      Method_CallObject(found ? chosen : f.self, found ? f.self : f.other, &result, method, args.count,
-                        args.values);
+      Value_MethodCallObject(found ? chosen : f.self, found ? f.self : f.other, &result, method, args.count,
+                             args.values);
     }
   } else {
     Arguments release(argsAt, argc, 0);
@@ -187,10 +187,10 @@ uint8_t* CallValue(VMRun& run, int32_t argc, uint8_t* sp) {
     thisValue = UndefinedValue();
     if (k == KIND_UNSET) {
       uint8_t* at = PlaceResult(sp, consumed, result);
-      Exception_ThrowReferenceError("Invalid callv target");
+      Value_ExceptionThrowReferenceError("Invalid callv target");
       return at;
     }
-    Runtime_ReportError("Invalid callv target #2");
+    Value_RuntimeReportError("Invalid callv target #2");
   }
   heldResult.Placed();
   return PlaceResult(sp, consumed, result);
@@ -261,13 +261,13 @@ bool Interp_CallScript(CScript* script, int32_t index, CInstance* self, CInstanc
     return false;
   }
   CCode* unit = script->GetCode();
-  if (Base_Switches().trace) Console_DebugPrintf("script call = %s\n", script->name != nullptr ? script->name : "");
+  if (Base_Switches().trace) Value_ConsoleDebugPrintf("script call = %s\n", script->name != nullptr ? script->name : "");
   if (unit != nullptr && int32_t(unit->codeFlags) < 0) {
     if (--g_pendingNewCount < 0)
-      Runtime_ReportError("calling a constructor directly - constructors should only be called using new");
+      Value_RuntimeReportError("calling a constructor directly - constructors should only be called using new");
     ++g_pendingNewCount;
   }
-  Script_Run(index + 100000, self, other, argc, result, args);
+  Value_ScriptRun(index + 100000, self, other, argc, result, args);
   return true;
 }
 }  // namespace bw

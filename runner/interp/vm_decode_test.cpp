@@ -46,14 +46,14 @@ class Decoded : public globals_test::GlobalsWorld {
  public:
   void SetUp() override {
     GlobalsWorld::SetUp();
-    Function_Add("vm_decode_struct", [](RValue& result, CInstance*, CInstance*, int, RValue*) {
+    Value_FunctionAdd("vm_decode_struct", [](RValue& result, CInstance*, CInstance*, int, RValue*) {
       RValue_InitNewStruct(&result);
     }, 0);
-    Function_Add("vm_decode_int", [](RValue& result, CInstance*, CInstance*, int, RValue*) {
+    Value_FunctionAdd("vm_decode_int", [](RValue& result, CInstance*, CInstance*, int, RValue*) {
       InitInt32(&result, 7);
     }, 0);
     // Records where the running frame stands when a built-in is called.
-    Function_Add("vm_decode_where", [](RValue& result, CInstance*, CInstance*, int, RValue*) {
+    Value_FunctionAdd("vm_decode_where", [](RValue& result, CInstance*, CInstance*, int, RValue*) {
       g_seenIp = VM_CurrentFrame != nullptr ? VM_CurrentFrame->ip : -1;
       RValue_InitReal(&result, 0);
     }, 0);
@@ -66,7 +66,7 @@ class Decoded : public globals_test::GlobalsWorld {
     Interp_VMBreakpointsClear();
     g_vmErrorsSuppressed = false;
     g_vmErrorHappened = false;
-    Function_Clear();
+    Value_FunctionClear();
     GlobalsWorld::TearDown();
   }
 

@@ -29,25 +29,25 @@ TEST_F(ErrorValues, TheValueCarriesTheReportAndTakesTheLineTexts) {
   ASSERT_EQ(result.kind & KIND_MASK, KIND_OBJECT);
   EXPECT_STREQ(result.obj->className, "VxBWSException");
   RValue m;
-  JS_Get(result.obj, &m, "message");
+  Value_JSGet(result.obj, &m, "message");
   EXPECT_EQ(Text(m), "boom");
-  JS_Get(result.obj, &m, "longMessage");
+  Value_JSGet(result.obj, &m, "longMessage");
   EXPECT_EQ(Text(m), "ERROR boom\nat inner");
-  JS_Get(result.obj, &m, "script");
+  Value_JSGet(result.obj, &m, "script");
   EXPECT_EQ(Text(m), "inner");
-  JS_Get(result.obj, &m, "line");
+  Value_JSGet(result.obj, &m, "line");
   EXPECT_EQ(m.real, 3);
   RValue stack;
-  JS_Get(result.obj, &stack, "stacktrace");
+  Value_JSGet(result.obj, &stack, "stacktrace");
   ASSERT_EQ(stack.kind & KIND_MASK, KIND_ARRAY);
   ASSERT_EQ(stack.arr->length, 2);
   EXPECT_EQ(Text(stack.arr->elements[0]), "inner (line 3)");
   EXPECT_EQ(Text(stack.arr->elements[1]), "outer");
   // Null texts give empty strings, and no lines an empty array.
   Interp_ExceptionMakeErrorValue(&result, nullptr, nullptr, nullptr, 0, nullptr, 0);
-  JS_Get(result.obj, &m, "message");
+  Value_JSGet(result.obj, &m, "message");
   EXPECT_EQ(Text(m), "");
-  JS_Get(result.obj, &stack, "stacktrace");
+  Value_JSGet(result.obj, &stack, "stacktrace");
   ASSERT_EQ(stack.kind & KIND_MASK, KIND_ARRAY);
   EXPECT_EQ(stack.arr->length, 0);
 }

@@ -159,7 +159,7 @@ VMVerifyLimits LimitsOf(const BufferState* state) {
   limits.stringCount = g_gameStringCount;
   limits.codeStringCount = int32_t(state->codeStrings.size());
   int tryHook = -1;
-  if (Function_Find("@@try_hook@@", &tryHook)) limits.tryHookId = tryHook;
+  if (Value_FunctionFind("@@try_hook@@", &tryHook)) limits.tryHookId = tryHook;
   return limits;
 }
 
@@ -226,7 +226,7 @@ SharedString* NewString(const char* text) {
   return NewString(text, text != nullptr ? uint32_t(std::strlen(text)) : 0);
 }
 inline void ReleaseString(SharedString* s) {
-  if (s != nullptr) SharedString_Release(s);
+  if (s != nullptr) Value_SharedStringRelease(s);
 }
 inline const char* TextOf(const SharedString* s) { return s != nullptr && s->text != nullptr ? s->text : ""; }
 
@@ -240,7 +240,7 @@ struct Eff {
 };
 
 void ReportParse(const char* text, const char* what) {
-  Runtime_ReportError("unable to convert string \"%s\" to %s", text, what);
+  Value_RuntimeReportError("unable to convert string \"%s\" to %s", text, what);
 }
 
 // One run over one block.
@@ -269,8 +269,8 @@ struct Run : VMRun {
   bool Read(int32_t scope, uint32_t ref, int32_t index, RValue* target, RValue* out) {
     const int32_t id = int32_t(ref & kRefIdMask);
     const bool byRef = (ref & kRefByReference) != 0;
-    if (scope == -5 || (scope == kScopeBuiltinOrSelf && GlobalVariable_GetFlag(id) != 0))
-      return GlobalVariable_Get(id, index, out, byRef, false);
+    if (scope == -5 || (scope == kScopeBuiltinOrSelf && Value_GlobalVariableGetFlag(id) != 0))
+      return Value_GlobalVariableGet(id, index, out, byRef, false);
     VxObjectBase* object = nullptr;
     if (scope == kScopeStackTarget) {
       if ((target->kind & KIND_MASK) == KIND_OBJECT) object = target->obj;
@@ -294,8 +294,8 @@ struct Run : VMRun {
 
   bool Write(int32_t scope, uint32_t ref, int32_t index, RValue* target, RValue* value) {
     const int32_t id = int32_t(ref & kRefIdMask);
-    if (scope == -5 || (scope == kScopeBuiltinOrSelf && GlobalVariable_GetFlag(id) != 0)) {
-      GlobalVariable_Set(id, index, value);
+    if (scope == -5 || (scope == kScopeBuiltinOrSelf && Value_GlobalVariableGetFlag(id) != 0)) {
+      Value_GlobalVariableSet(id, index, value);
       return true;
     }
     VxObjectBase* object = nullptr;
@@ -318,7 +318,7 @@ struct Run : VMRun {
         }
       }
     }
-    return Variable_SetOnObject(object, id, index, value);
+    return Value_VariableSetOnObject(object, id, index, value);
   }
 
   // An instruction of a family that runs out of line (vm_family.h). `pc` is the offset after it.
@@ -377,7 +377,7 @@ struct Run : VMRun {
     // The other operations parse a string as a double. The operand holds no reference when the
     // parse error is raised: the entry on the stack still owns the string.
     double d = 0;
-    const bool ok = String_ToReal(TextOf(e.s), &d);
+    const bool ok = Value_StringToReal(TextOf(e.s), &d);
     ReleaseString(e.s);
     e.s = nullptr;
     if (!ok) ReportParse(TextOf(Load<SharedString*>(p)), "float");  // the entry's own text
@@ -413,11 +413,11 @@ struct Run : VMRun {
         const char* unparsed = nullptr;
         if (a.tag == kD) {
           double d = 0;
-          if (!String_ToReal(TextOf(b.s), &d)) unparsed = "float";
+          if (!Value_StringToReal(TextOf(b.s), &d)) unparsed = "float";
           r.d = a.d + double(TruncToInt32(d));
         } else {
           int64_t n = 0;
-          if (!String_ToInt64(TextOf(b.s), &n)) unparsed = "int64";
+          if (!Value_StringToInt64(TextOf(b.s), &n)) unparsed = "int64";
           r.tag = a.tag;
           r.l = a.tag == kI ? int32_t(uint32_t(a.l) + uint32_t(n)) : int64_t(uint64_t(a.l) + uint64_t(n));
         }
@@ -610,7 +610,7 @@ struct Run : VMRun {
         r.flags = 0;
         if (op == kAdd) RValue_Add(&r, &a, &b);
         else if (op == kSub) RValue_Sub(&r, &a, &b);
-        else if (op == kMul) MulSlow(&r, &a, &b);
+        else if (op == kMul) Value_MulSlow(&r, &a, &b);
         else RValue_Div(&r, &a, &b);
         RValue_ReleaseIfRef(&a);
         RValue_ReleaseIfRef(&b);
@@ -652,7 +652,7 @@ struct Run : VMRun {
       case kString: {
         SharedString* s = Load<SharedString*>(sp);
         double d = 0;
-        if (!String_ToReal(TextOf(s), &d)) {
+        if (!Value_StringToReal(TextOf(s), &d)) {
           ReportParse(TextOf(s), "float");
           Error(neg ? "DoNeg :: Execution Engine - Cannot operate on string type"
                     : "DoNot :: Execution Engine - Cannot operate on string type");
@@ -670,7 +670,7 @@ struct Run : VMRun {
           case KIND_INT64: v.i64 = neg ? int64_t(0ull - uint64_t(v.i64)) : ~v.i64; break;
           case KIND_STRING: {
             double d = 0;
-            if (!String_ToReal(TextOf(v.str), &d)) ReportParse(TextOf(v.str), "float");
+            if (!Value_StringToReal(TextOf(v.str), &d)) ReportParse(TextOf(v.str), "float");
             RValue_ReleaseIfRef(&v);
             v = MakeReal(neg ? -d : double(~TruncToInt64(d)));
             break;
@@ -849,7 +849,7 @@ struct Run : VMRun {
     switch (to) {
       case kDouble: {
         double d;
-        if (e.tag == kS) { if (!String_ToReal(TextOf(e.s), &d)) ReportParse(TextOf(e.s), "float"); }
+        if (e.tag == kS) { if (!Value_StringToReal(TextOf(e.s), &d)) ReportParse(TextOf(e.s), "float"); }
         else if (e.tag == kD) d = isFloat ? double(TruncToInt32(e.d)) : e.d;
         else if (e.tag == kB) d = e.l != 0 ? 1.0 : 0.0;
         else d = double(e.l);
@@ -859,7 +859,7 @@ struct Run : VMRun {
       }
       case kFloat: {
         double d;
-        if (e.tag == kS) { if (!String_ToReal(TextOf(e.s), &d)) ReportParse(TextOf(e.s), "float"); }
+        if (e.tag == kS) { if (!Value_StringToReal(TextOf(e.s), &d)) ReportParse(TextOf(e.s), "float"); }
         else if (e.tag == kD) d = e.d;
         else if (e.tag == kB) d = e.l != 0 ? 1.0 : 0.0;
         else d = double(e.l);
@@ -869,7 +869,7 @@ struct Run : VMRun {
       }
       case kInt: case kLong: {
         int64_t n;
-        if (e.tag == kS) { if (!String_ToInt64(TextOf(e.s), &n)) ReportParse(TextOf(e.s), "int64"); }
+        if (e.tag == kS) { if (!Value_StringToInt64(TextOf(e.s), &n)) ReportParse(TextOf(e.s), "int64"); }
         else if (e.tag == kD) n = TruncToInt64(e.d);
         else if (e.tag == kB) n = e.l != 0;
         else n = e.l;
@@ -913,9 +913,9 @@ struct Run : VMRun {
 
   static bool StringToBool(const char* text) {
     double d = 0;
-    if (String_ToReal(text, &d)) return d > 0.5;
+    if (Value_StringToReal(text, &d)) return d > 0.5;
     if (strcasecmp(text, "true") == 0) return true;
-    if (strcasecmp(text, "false") != 0) Runtime_ReportError("unable to convert string \"%s\" to bool", text);
+    if (strcasecmp(text, "false") != 0) Value_RuntimeReportError("unable to convert string \"%s\" to bool", text);
     return false;
   }
 
@@ -940,7 +940,7 @@ struct Run : VMRun {
       const int32_t id = int32_t(ref & kRefIdMask);
       char text[512];
       std::snprintf(text, sizeof text, "Variable %s.%s(%d, %d) not set before reading it.", OwnerText(scope),
-                    Variable_GetName(id), id, index);
+                    Value_VariableGetName(id), id, index);
       Store(sp, MakeUndefined());
       Error("%s", text);
       return sp;
@@ -961,7 +961,7 @@ struct Run : VMRun {
     out.flags = 0;
     RValue_InitUnset(&out);
     bool ok;
-    if (op == kPushGlobal) ok = GlobalVariable_Get(id, kNoIndex, &out, false, false);
+    if (op == kPushGlobal) ok = Value_GlobalVariableGet(id, kNoIndex, &out, false, false);
     else ok = frame.locals != nullptr && Read(kScopeLocal, ref, kNoIndex, nullptr, &out);
     sp -= 16;
     if (!ok || (out.kind & KIND_MASK) == KIND_UNSET) {
@@ -969,9 +969,9 @@ struct Run : VMRun {
       char text[512];
       if (op == kPushGlobal)
         std::snprintf(text, sizeof text, "global variable name '%s' index (%d) not set before reading it.",
-                      Variable_GetName(id), id);
+                      Value_VariableGetName(id), id);
       else
-        std::snprintf(text, sizeof text, "local variable %s(%d) not set before reading it.", Variable_GetName(id), id);
+        std::snprintf(text, sizeof text, "local variable %s(%d) not set before reading it.", Value_VariableGetName(id), id);
       Error("%s", text);
       return sp;
     }
@@ -990,7 +990,7 @@ struct Run : VMRun {
       char text[160];
       std::snprintf(text, sizeof text,
                     "DoPushBuiltin :: variable index %d is an instance's variable (%s), read without an instance",
-                    index, BuiltinVariable_GetName(index));
+                    index, Value_BuiltinVariableGetName(index));
       Error("%s", text);
     } else if (index < BuiltinVariableCount) {
       if (BuiltinVariableTable[index].getter != nullptr)
@@ -1035,7 +1035,7 @@ struct Run : VMRun {
     if (!ok) {
       char text[512];
       std::snprintf(text, sizeof text, "Pop :: Execution Error - Variable set failed %s - read only variable?",
-                    Variable_GetName(int32_t(ref & kRefIdMask)));
+                    Value_VariableGetName(int32_t(ref & kRefIdMask)));
       Error("%s", text);
     }
     return sp;
@@ -1651,7 +1651,7 @@ void Interp_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* resu
   if (code == nullptr || code->bytecode == nullptr) return;
   VMBuffer* buffer = code->bytecode;
   BufferState* state = StateOf(buffer);
-  if (bw::Base_Switches().trace) Console_DebugPrintf("script = %s\n", code->name != nullptr ? code->name : "<unnamed>");
+  if (bw::Base_Switches().trace) bw::Value_ConsoleDebugPrintf("script = %s\n", code->name != nullptr ? code->name : "<unnamed>");
   Run run;
   run.buffer = buffer;
   run.unit = code;
@@ -1675,7 +1675,7 @@ void Interp_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* resu
     run.frame.locals = locals;
     run.frame.keepLocals = true;
   } else if (code->localsCount >= 1 || buffer->localsCount >= 1) {
-    run.frame.locals = Locals_Create(code->localsCount >= 1 ? code->localsCount : buffer->localsCount);
+    run.frame.locals = bw::Value_LocalsCreate(code->localsCount >= 1 ? code->localsCount : buffer->localsCount);
     ownLocals = true;
   }
   StackBlock block(&run.frame);
@@ -1689,7 +1689,7 @@ void Interp_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* resu
     ~Restore() {
       VM_CurrentFrame = saved;
       if (locals != nullptr) {
-        GC_ForgetObject(locals);
+        bw::Value_GCForgetObject(locals);
         locals->FreeImmediately(true);
       }
     }
@@ -1834,7 +1834,7 @@ void Interp_VMForgetBuffer(VMBuffer* buffer) {
 void Interp_VMMarkRoots() {
   std::vector<uint8_t> types;
   for (VM_Frame* f = VM_CurrentFrame; f != nullptr; f = f->outer) {
-    if (f->locals != nullptr) GC_MarkObject(f->locals, true, nullptr);
+    if (f->locals != nullptr) Value_GCMarkObject(f->locals, true, nullptr);
     const auto* run = static_cast<const Run*>(f->liveRun);
     if (run == nullptr || run->at < 0 || run->at + 4 > run->length) continue;
     // An instruction under way has taken nothing off the stack that it still holds: the entries
@@ -1845,7 +1845,7 @@ void Interp_VMMarkRoots() {
     for (const uint8_t t : types) {
       p -= EntryWidth(t);
       // An element-pointer entry may hold a value in place of a pointer (a pointer marks nothing).
-      if (t == kVar || t == kVMElementPointerType) GC_MarkValue(reinterpret_cast<const RValue*>(p), nullptr);
+      if (t == kVar || t == kVMElementPointerType) Value_GCMarkValue(reinterpret_cast<const RValue*>(p), nullptr);
     }
   }
 }

@@ -32,7 +32,7 @@ namespace bw::vm_exec_test {
 
 // (a, b) -> a * 10 + b: tells the order the arguments arrive in.
 void PairBuiltin(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  RValue_InitReal(&result, argc == 2 ? RValue_ToReal(&args[0]) * 10 + RValue_ToReal(&args[1]) : -1);
+  RValue_InitReal(&result, argc == 2 ? Value_ToReal(&args[0]) * 10 + Value_ToReal(&args[1]) : -1);
 }
 
 const char* const kStrings[] = {"foo", "bar", "12", "true", "x1"};
@@ -41,7 +41,7 @@ class Interpreter : public globals_test::GlobalsWorld {
  public:
   void SetUp() override {
     GlobalsWorld::SetUp();
-    Function_Add("vm_test_pair", &PairBuiltin, 2);
+    Value_FunctionAdd("vm_test_pair", &PairBuiltin, 2);
     Interp_VMSetGameStrings(kStrings, 5);
     g_vmErrorHappened = false;
     g_vmErrorsSuppressed = true;
@@ -50,7 +50,7 @@ class Interpreter : public globals_test::GlobalsWorld {
     g_vmErrorsSuppressed = false;
     g_vmErrorHappened = false;
     Interp_VMSetGameStrings(nullptr, 0);
-    Function_Clear();
+    Value_FunctionClear();
     GlobalsWorld::TearDown();
   }
 
@@ -124,24 +124,24 @@ TEST_F(Interpreter, ValueArithmeticMatchesTheCompiledRoutines) {
   const char* ops[] = {"add", "sub", "mul", "div"};
   RValue s3;
   s3.flags = 0;
-  RValue_InitString(&s3, "3");
+  Value_InitString(&s3, "3");
   const std::vector<Pair> pairs = {
       {registries_test::Real(7), registries_test::Real(2)},
       {value_test::Int32(7), value_test::Int32(-2)},
       {value_test::Int64(1) , value_test::Int32(5)},
       {registries_test::Real(1.5), value_test::Int32(4)},
   };
-  const int32_t a = Variable_GetOrAddId("a"), b = Variable_GetOrAddId("b");
+  const int32_t a = Value_VariableGetOrAddId("a"), b = Value_VariableGetOrAddId("b");
   for (const Pair& p : pairs) {
     for (int op = 0; op < 4; ++op) {
       RValue x = p.a, y = p.b;
-      GlobalVariable_Set(a, vm::kNoIndex, &x);
-      GlobalVariable_Set(b, vm::kNoIndex, &y);
+      Value_GlobalVariableSet(a, vm::kNoIndex, &x);
+      Value_GlobalVariableSet(b, vm::kNoIndex, &y);
       RValue expected;
       expected.flags = 0;
       if (op == 0) RValue_Add(&expected, &p.a, &p.b);
       if (op == 1) RValue_Sub(&expected, &p.a, &p.b);
-      if (op == 2) MulSlow(&expected, &p.a, &p.b);
+      if (op == 2) Value_MulSlow(&expected, &p.a, &p.b);
       if (op == 3) RValue_Div(&expected, &p.a, &p.b);
       const std::string program =
           std::string("push.v global.a\npush.v global.b\n") + ops[op] + ".v.v\nret.v";
@@ -204,7 +204,7 @@ TEST_F(Interpreter, VariablesStackShufflesBranchesAndCalls) {
 // Reals on value entries and struct members held in locals take the interpreter's short paths;
 // each case gives what the general handlers give (the int32 and missing-member cases take those).
 TEST_F(Interpreter, RealsAndLocalStructMembers) {
-  Function_Add("vm_test_struct", [](RValue& result, CInstance*, CInstance*, int, RValue*) {
+  Value_FunctionAdd("vm_test_struct", [](RValue& result, CInstance*, CInstance*, int, RValue*) {
     RValue_InitNewStruct(&result);
   }, 0);
   const std::string newStruct = "call vm_test_struct 0\npop.v.v local.s\n";
@@ -247,9 +247,9 @@ TEST_F(Interpreter, RealsAndLocalStructMembers) {
 
 // A built-in that reports an interpreter error on the running frame ends the run after the call.
 TEST_F(Interpreter, AnErrorReportedByABuiltinEndsTheRun) {
-  Function_Add("vm_test_fail", [](RValue& result, CInstance*, CInstance*, int, RValue*) {
+  Value_FunctionAdd("vm_test_fail", [](RValue& result, CInstance*, CInstance*, int, RValue*) {
     Interp_Error(VM_CurrentFrame, "%s", "failed inside");
-    RValue_InitString(&result, "left behind");
+    Value_InitString(&result, "left behind");
   }, 0);
   RValue r = Run("call vm_test_fail 0\npopz.v\npush.d 1\nret.d");
   EXPECT_TRUE(g_vmErrorHappened);
@@ -259,7 +259,7 @@ TEST_F(Interpreter, AnErrorReportedByABuiltinEndsTheRun) {
 // A built-in called with fewer arguments than it is registered with reads the missing ones as
 // undefined, never as stale stack contents.
 TEST_F(Interpreter, MissingBuiltinArgumentsReadAsUndefined) {
-  Function_Add("vm_test_kinds", [](RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  Value_FunctionAdd("vm_test_kinds", [](RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
     RValue_InitReal(&result, argc * 10 + (args[0].Kind() == KIND_UNDEFINED) + (args[1].Kind() == KIND_UNDEFINED));
   }, 2);
   EXPECT_EQ(Text(Run("call vm_test_kinds 0\nret.v")), "real 2");
@@ -270,7 +270,7 @@ TEST_F(Interpreter, StructMembersThroughAStackTarget) {
   RValue s;
   s.flags = 0;
   RValue_InitNewStruct(&s);
-  GlobalVariable_Set(Variable_GetOrAddId("st"), vm::kNoIndex, &s);
+  Value_GlobalVariableSet(Value_VariableGetOrAddId("st"), vm::kNoIndex, &s);
   RValue_ReleaseIfRef(&s);
   RValue r = Run("push.d 4\npush.v global.st\npop.v.d stack.x\npush.v global.st\npush.v stack.x\nret.v");
   EXPECT_EQ(Text(r), "real 4");
@@ -345,8 +345,8 @@ TEST(VMString, RecordsOwnACopyOrZeroedRoom) {
   SharedString* b = Interp_StringCreateSized(4);
   EXPECT_EQ(StringLength(b), 4u);
   EXPECT_EQ(std::memcmp(b->text, "\0\0\0\0\0", 5), 0);
-  SharedString_Release(a);
-  SharedString_Release(b);
+  Value_SharedStringRelease(a);
+  Value_SharedStringRelease(b);
 }
 
 // Damaged blocks never run: each is refused with the verifier's reason.
@@ -402,7 +402,7 @@ TEST_F(Interpreter, AStoppedRunReleasesWhatItsStackHolds) {
   SharedString* record = vm_test_support::HoldGlobalText("held", "kept");
   RValue undefined = globals_test::Unset();
   undefined.kind = KIND_UNDEFINED;
-  GlobalVariable_Set(Variable_GetOrAddId("undef"), vm::kNoIndex, &undefined);
+  Value_GlobalVariableSet(Value_VariableGetOrAddId("undef"), vm::kNoIndex, &undefined);
   ASSERT_EQ(record->refcount, 1);
   for (const char* program : {
            "push.v global.held\npush.v global.never_set\nret.v",                    // a read fails
@@ -425,8 +425,8 @@ bool FortyTwo(CInstance* self, int32_t index, RValue* out) {
 }
 
 TEST_F(Interpreter, BuiltinVariablesByTableIndex) {
-  Variable_Add("vm_test_forty_two", &FortyTwo, nullptr);
-  const int32_t index = BuiltinVariable_Find("vm_test_forty_two");
+  Value_VariableAdd("vm_test_forty_two", &FortyTwo, nullptr);
+  const int32_t index = Value_BuiltinVariableFind("vm_test_forty_two");
   ASSERT_GE(index, 0);
   RValue r = Run("pushbltn " + std::to_string(index) + "\nret.v");
   EXPECT_EQ(Text(r), "real 42");
@@ -441,8 +441,8 @@ TEST_F(Interpreter, BuiltinVariablesByTableIndex) {
   for (int32_t i = 0; i < InstanceBuiltinCount; ++i) {
     g_vmErrorHappened = false;
     r = Run("pushbltn " + std::to_string(i) + "\nret.v");
-    EXPECT_TRUE(g_vmErrorHappened) << BuiltinVariable_GetName(i);
-    EXPECT_EQ(Text(r), "real -999") << BuiltinVariable_GetName(i);
+    EXPECT_TRUE(g_vmErrorHappened) << Value_BuiltinVariableGetName(i);
+    EXPECT_EQ(Text(r), "real -999") << Value_BuiltinVariableGetName(i);
   }
 }
 

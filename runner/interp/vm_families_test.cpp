@@ -76,9 +76,9 @@ class VMFamilies : public RoomInstancesTest {
   void SetUp() override {
     RoomInstancesTest::SetUp();
     // Globals live in the global object's slots.
-    g_globalObject = VxObjectBase_AllocPooled(3, KIND_UNSET, OBJECT_KIND_STRUCT);
-    GlobalObjectContainer_Add(g_globalObject);
-    Function_Add("vm_test_visit", &Visit, 0);
+    g_globalObject = Value_VxObjectBaseAllocPooled(3, KIND_UNSET, OBJECT_KIND_STRUCT);
+    Value_GlobalObjectContainerAdd(g_globalObject);
+    Value_FunctionAdd("vm_test_visit", &Visit, 0);
     g_visits.clear();
     g_script = ScriptLog{};
     g_vmErrorHappened = false;
@@ -116,9 +116,9 @@ class VMFamilies : public RoomInstancesTest {
     return passes;
   }
   int32_t Global(const char* name, const RValue& value) {
-    const int32_t id = Variable_GetOrAddId(name);
+    const int32_t id = Value_VariableGetOrAddId(name);
     RValue v = value;
-    GlobalVariable_Set(id, vm::kNoIndex, &v);
+    Value_GlobalVariableSet(id, vm::kNoIndex, &v);
     return id;
   }
   // Sets the global to a new string and returns it with a reference of the caller's own: its
@@ -128,7 +128,7 @@ class VMFamilies : public RoomInstancesTest {
     Global(global, value);
     RValue_ReleaseIfRef(&value);
     RValue held = Undefined();
-    GlobalVariable_Get(Variable_GetOrAddId(global), vm::kNoIndex, &held, false, false);
+    Value_GlobalVariableGet(Value_VariableGetOrAddId(global), vm::kNoIndex, &held, false, false);
     return held;
   }
   // Global vm_text a string that is not a number (returned held, as above), vm_undef undefined.
@@ -267,7 +267,7 @@ TEST_F(VMFamilies, ArrayAndReferenceInstructions) {
   // arr[1][2][0] = 7 through pointer values: pushac makes the inner arrays, popaf writes.
   Run("push.d 7\nconv.d.v\npushi 1\npush.v global.arr[&]\npushi 2\npushac\npushi 0\npopaf\nexit\n");
   RValue whole = Undefined();
-  GlobalVariable_Get(Variable_GetOrAddId("arr"), vm::kNoIndex, &whole, false, false);
+  Value_GlobalVariableGet(Value_VariableGetOrAddId("arr"), vm::kNoIndex, &whole, false, false);
   RValue inner = Undefined(), innermost = Undefined(), seven = Undefined();
   ASSERT_TRUE(RValue_GetIndexed(&inner, &whole, nullptr, 1));
   ASSERT_TRUE(RValue_GetIndexed(&innermost, &inner, nullptr, 2));
@@ -345,8 +345,8 @@ TEST_F(VMFamilies, CallsOfScriptsAndFunctionValues) {
   AdditionalScriptEntry extra[] = {{"bws_Script_vm_test", 0, 0}};
   const uint8_t body[4] = {0, 0, 0, 0};
   const uint8_t image[1] = {0};
-  ASSERT_TRUE(Script_LoadChunk(body, 4, image, 1, extra, 1));
-  ASSERT_TRUE(Script_PrepareAll());
+  ASSERT_TRUE(Value_ScriptLoadChunk(body, 4, image, 1, extra, 1));
+  ASSERT_TRUE(Value_ScriptPrepareAll());
 
   struct Case {
     const char* program;
@@ -386,8 +386,8 @@ TEST_F(VMFamilies, CallsOfScriptsAndFunctionValues) {
   VxObjectBase* bound = NewStruct();
   VxObjectBase* chosen = NewStruct();
   RValue boundMethod, freeMethod;
-  Method_CreateFromRoutine(&boundMethod, RecordingScript, bound);
-  Method_CreateFromRoutine(&freeMethod, RecordingScript, nullptr);
+  Value_MethodCreateFromRoutine(&boundMethod, RecordingScript, bound);
+  Value_MethodCreateFromRoutine(&freeMethod, RecordingScript, nullptr);
   Global("vm_bound", boundMethod);
   Global("vm_free", freeMethod);
   Global("vm_chosen", Object(chosen));
@@ -418,7 +418,7 @@ TEST_F(VMFamilies, CallsOfScriptsAndFunctionValues) {
   g_vmErrorsSuppressed = false;
   EXPECT_EQ(ReportedError([&] { Run("push.d 0\nconv.d.v\npush.d 77\nconv.d.v\ncallv 0\nret.v"); }),
             "attempting to call invalid function with script index 77");
-  Script_Free();
+  Value_ScriptFree();
 }
 
 // With the trace switch each run and each script call names its code on the debug console.
@@ -430,8 +430,8 @@ TEST_F(VMFamilies, TheTraceSwitchNamesRunsAndScriptCalls) {
   AdditionalScriptEntry extra[] = {{"bws_Script_vm_traced", 0, 0}};
   const uint8_t body[4] = {0, 0, 0, 0};
   const uint8_t image[1] = {0};
-  ASSERT_TRUE(Script_LoadChunk(body, 4, image, 1, extra, 1));
-  ASSERT_TRUE(Script_PrepareAll());
+  ASSERT_TRUE(Value_ScriptLoadChunk(body, 4, image, 1, extra, 1));
+  ASSERT_TRUE(Value_ScriptPrepareAll());
   auto saved = Value_RuntimeHooks().debugConsoleWrite;
   Value_RuntimeHooks().debugConsoleWrite = [](const char* text) { g_debugText += text; };
   g_debugText.clear();
@@ -442,10 +442,10 @@ TEST_F(VMFamilies, TheTraceSwitchNamesRunsAndScriptCalls) {
   Base_Switches().trace = false;
   Value_RuntimeHooks().debugConsoleWrite = saved;
   EXPECT_EQ(g_debugText, "script = vm_test_unit\nscript call = bws_Script_vm_traced\n");
-  Script_Free();
+  Value_ScriptFree();
 }
 
-void Failing(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("the built-in failed"); }
+void Failing(RValue&, CInstance*, CInstance*, int, RValue*) { Value_RuntimeReportError("the built-in failed"); }
 
 // An inner run, started by a built-in, whose code throws.
 CCode* g_innerUnit = nullptr;
@@ -462,9 +462,9 @@ std::string TryCatch(const char* body) {
 }
 
 TEST_F(VMFamilies, TryBlocksTakeThrowsAndErrorsFromCalls) {
-  InternalBuiltins_Register();
-  Function_Add("vm_test_failing", &Failing, 0);
-  Function_Add("vm_test_run_inner", &RunInner, 0);
+  Value_InternalBuiltinsRegister();
+  Value_FunctionAdd("vm_test_failing", &Failing, 0);
+  Value_FunctionAdd("vm_test_run_inner", &RunInner, 0);
   // A thrown value reaches the catch; the block's own entries under it are kept.
   RValue r = Run(TryCatch("push.d 7\nconv.d.v\ncall @@throw@@ 1\npopz.v\n"));
   EXPECT_EQ(Text(r), "7");
@@ -477,7 +477,7 @@ TEST_F(VMFamilies, TryBlocksTakeThrowsAndErrorsFromCalls) {
   ASSERT_EQ(r.kind & KIND_MASK, KIND_OBJECT);
   EXPECT_STREQ(r.obj->className, "VxBWSException");
   RValue message;
-  JS_Get(r.obj, &message, "message");
+  Value_JSGet(r.obj, &message, "message");
   EXPECT_EQ(Text(message), "the built-in failed");
   // A throw in an inner run ends it and resumes the outer run at its catch.
   auto inner = Unit("push.d 9\nconv.d.v\ncall @@throw@@ 1\npopz.v\npush.d 1\nret.d");
@@ -496,7 +496,7 @@ TEST_F(VMFamilies, TryBlocksTakeThrowsAndErrorsFromCalls) {
       "fin:\npush.d 1\nconv.d.v\npop.v.v global.vm_finally_ran\ncall @@finish_finally@@ 0\npopz.v\nexit\n";
   EXPECT_NE(ReportedError([&] { Run(finallyOnly); }).find("Unable to find a handler"), std::string::npos);
   RValue ran = Undefined();
-  GlobalVariable_Get(Variable_GetOrAddId("vm_finally_ran"), vm::kNoIndex, &ran, false, false);
+  Value_GlobalVariableGet(Value_VariableGetOrAddId("vm_finally_ran"), vm::kNoIndex, &ran, false, false);
   EXPECT_EQ(ran.real, 1);
   // Handlers must be constant offsets of the block.
   Global("vm_x", Real(0));
@@ -510,8 +510,8 @@ TEST_F(VMFamilies, TryBlocksTakeThrowsAndErrorsFromCalls) {
 
 // A caught exception releases what the block had pushed and what the failed call was given.
 TEST_F(VMFamilies, ACaughtExceptionReleasesTheEntriesAboveTheBlock) {
-  InternalBuiltins_Register();
-  Function_Add("vm_test_failing", &Failing, 0);
+  Value_InternalBuiltinsRegister();
+  Value_FunctionAdd("vm_test_failing", &Failing, 0);
   RValue held = HeldString("vm_held", "held by the block");
   ASSERT_EQ(held.kind & KIND_MASK, KIND_STRING);
   const int32_t before = held.str->refcount;
@@ -538,10 +538,10 @@ namespace {
 // A function value call that raises releases the function value and the value choosing self,
 // which it took off the stack, as well as its arguments.
 TEST_F(VMFamilies, ARaisingFunctionValueCallReleasesWhatItTook) {
-  InternalBuiltins_Register();
-  Function_Add("vm_test_failing", &Failing, 0);
+  Value_InternalBuiltinsRegister();
+  Value_FunctionAdd("vm_test_failing", &Failing, 0);
   int failing = -1;
-  ASSERT_TRUE(Function_Find("vm_test_failing", &failing));
+  ASSERT_TRUE(Value_FunctionFind("vm_test_failing", &failing));
   RValue held = HeldString("vm_this", "the value choosing self");
   ASSERT_EQ(held.kind & KIND_MASK, KIND_STRING);
   const int32_t before = held.str->refcount;
@@ -573,16 +573,16 @@ std::string ErrorMessage(const RValue& r) {
     return "";
   RValue message;
   message.flags = 0;
-  JS_Get(r.obj, &message, "message");  // a borrowed copy: nothing to release
-  return ValueText(message);
+  Value_JSGet(r.obj, &message, "message");  // a borrowed copy: nothing to release
+  return Value_Text(message);
 }
 
 // Runtime errors raised inside an instruction (not out of a call) reach the try block's catch as
 // the runtime error value, in the decoded loop and in the debugger-aware loop, also from a script
 // the block called; every entry the unwinding passes is released once.
 TEST_F(VMFamilies, TryBlocksTakeErrorsRaisedInsideInstructions) {
-  InternalBuiltins_Register();
-  Function_Add("vm_test_run_inner", &RunInner, 0);
+  Value_InternalBuiltinsRegister();
+  Value_FunctionAdd("vm_test_run_inner", &RunInner, 0);
   RValue held = HeldText();
   ASSERT_EQ(held.kind & KIND_MASK, KIND_STRING);
   const int32_t before = held.str->refcount;
@@ -643,18 +643,18 @@ namespace {
 enum class GridChange { kGrow, kEmpty };
 GridChange g_gridChange = GridChange::kGrow;
 void ChangeGrid(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  const int32_t id = Variable_GetOrAddId("vm_grid");
+  const int32_t id = Value_VariableGetOrAddId("vm_grid");
   if (g_gridChange == GridChange::kGrow) {
     RValue one;
     one.flags = 0;
     RValue_InitReal(&one, 1);
-    GlobalVariable_Set(id, 5000, &one);
+    Value_GlobalVariableSet(id, 5000, &one);
   } else if (g_gridChange == GridChange::kEmpty) {
     RValue grid;
     grid.flags = 0;
     grid.kind = KIND_UNDEFINED;
     grid.i64 = 0;
-    GlobalVariable_Get(id, vm::kNoIndex, &grid, false, false);
+    Value_GlobalVariableGet(id, vm::kNoIndex, &grid, false, false);
     if ((grid.kind & KIND_MASK) == KIND_ARRAY) Value_ScriptArrayResize(grid.arr, 0);
     RValue_ReleaseIfRef(&grid);
   }
@@ -666,9 +666,9 @@ const char* const kWriteThroughCall =
     "push.d 7\nconv.d.v\npush.v global.vm_grid\npushi 0\npushac\ncall vm_test_change_grid 0\nconv.v.i\npopaf\n";
 
 TEST_F(VMFamilies, AnElementPointerOutlivesAChangeOfItsArray) {
-  InternalBuiltins_Register();
-  Function_Add("vm_test_change_grid", &ChangeGrid, 0);
-  const int32_t id = Variable_GetOrAddId("vm_grid");
+  Value_InternalBuiltinsRegister();
+  Value_FunctionAdd("vm_test_change_grid", &ChangeGrid, 0);
+  const int32_t id = Value_VariableGetOrAddId("vm_grid");
   auto freshGrid = [&] {
     RValue grid = Undefined();
     RValue row = Undefined();
@@ -686,7 +686,7 @@ TEST_F(VMFamilies, AnElementPointerOutlivesAChangeOfItsArray) {
     g_gridChange = GridChange::kGrow;
     Run(std::string(kWriteThroughCall) + "exit\n");
     RValue row = Undefined(), written = Undefined();
-    ASSERT_TRUE(GlobalVariable_Get(id, 0, &row, false, false)) << debugLoop;
+    ASSERT_TRUE(Value_GlobalVariableGet(id, 0, &row, false, false)) << debugLoop;
     ASSERT_EQ(row.kind & KIND_MASK, KIND_ARRAY) << debugLoop;
     ASSERT_TRUE(RValue_GetIndexed(&written, &row, nullptr, 1)) << debugLoop;
     EXPECT_EQ(written.real, 7) << debugLoop;
@@ -713,15 +713,15 @@ namespace {
 VxObjectBase* g_made = nullptr;
 bool g_survived = false;
 void MakeStruct(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  RValue_InitNewObject(&result);
+  Value_InitNewObject(&result);
   g_made = result.obj;
   RValue five;
   five.flags = 0;
   RValue_InitReal(&five, 5);
-  Variable_SetOnObject(g_made, Variable_GetOrAddId("x"), vm::kNoIndex, &five);
+  Value_VariableSetOnObject(g_made, Value_VariableGetOrAddId("x"), vm::kNoIndex, &five);
 }
 void CollectAll(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  GC_CollectAll();
+  Value_GCCollectAll();
   const GCSlotTable& t = g_gc.table;
   g_survived = g_made != nullptr && g_made->gcSlot >= 0 && g_made->gcSlot < t.size && t.slots[g_made->gcSlot] == g_made;
   RValue_InitReal(&result, 0);
@@ -731,7 +731,7 @@ void DropAndCollect(RValue& result, CInstance* self, CInstance* other, int argc,
   RValue zero;
   zero.flags = 0;
   RValue_InitReal(&zero, 0);
-  GlobalVariable_Set(Variable_GetOrAddId("vm_kept"), vm::kNoIndex, &zero);
+  Value_GlobalVariableSet(Value_VariableGetOrAddId("vm_kept"), vm::kNoIndex, &zero);
   CollectAll(result, self, other, argc, args);
 }
 
@@ -740,17 +740,17 @@ void DropAndCollect(RValue& result, CInstance* self, CInstance* other, int argc,
 TEST_F(VMFamilies, ValuesHeldOnlyByARunSurviveACollection) {
   const bool wasEnabled = Value_GCIsEnabled();
   const bool wasMultithreaded = Value_GCIsMultithreadedRelease();
-  const int allocGeneration = GC_GetAllocGeneration();
+  const int allocGeneration = Value_GCGetAllocGeneration();
   auto savedHook = Value_RuntimeHooks().interpreterMarkRoots;
   Value_RuntimeHooks().interpreterMarkRoots = &Interp_VMMarkRoots;
   Value_GCSetEnabled(true);
   Value_GCSetMultithreadedRelease(false);
   Value_GCWaitForThread();
-  GC_ProcessDecrefList();
-  Function_Add("vm_test_make", &MakeStruct, 0);
-  Function_Add("vm_test_collect", &CollectAll, 0);
-  Function_Add("vm_test_drop_collect", &DropAndCollect, 0);
-  Function_Add("vm_test_run_inner", &RunInner, 0);
+  Value_GCProcessDecrefList();
+  Value_FunctionAdd("vm_test_make", &MakeStruct, 0);
+  Value_FunctionAdd("vm_test_collect", &CollectAll, 0);
+  Value_FunctionAdd("vm_test_drop_collect", &DropAndCollect, 0);
+  Value_FunctionAdd("vm_test_run_inner", &RunInner, 0);
   auto inner = Unit("call vm_test_collect 0\npopz.v\nexit");
   g_innerUnit = inner.get();
   // What exists now (the fixture's objects) is pinned the way load-time objects are, so the
@@ -760,8 +760,8 @@ TEST_F(VMFamilies, ValuesHeldOnlyByARunSurviveACollection) {
     VxObjectBase* o = t.slots[i];
     if (o == nullptr) continue;
     o->generation = 4;
-    GCGeneration_WidenSlotRange(Value_GCGetGeneration(4), i);
-    GCGeneration_Remember(Value_GCGetGeneration(4), o);
+    Value_GCGenerationWidenSlotRange(Value_GCGetGeneration(4), i);
+    Value_GCGenerationRemember(Value_GCGetGeneration(4), o);
   }
   Value_GCSetAllocGeneration(0);
   const char* const programs[] = {
@@ -815,17 +815,17 @@ namespace {
 
 // Sets its result to the string of global vm_held, then raises.
 void SetsResultThenFails(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  GlobalVariable_Get(Variable_GetOrAddId("vm_held"), vm::kNoIndex, &result, false, false);
-  Runtime_ReportError("the built-in failed after its result");
+  Value_GlobalVariableGet(Value_VariableGetOrAddId("vm_held"), vm::kNoIndex, &result, false, false);
+  Value_RuntimeReportError("the built-in failed after its result");
 }
 
 // A built-in that set its result before it raised has that result released once, whichever way
 // it was called, in both loops.
 TEST_F(VMFamilies, ARaisingBuiltInReleasesTheResultItSet) {
-  InternalBuiltins_Register();
-  Function_Add("vm_test_result_then_fail", &SetsResultThenFails, 0);
+  Value_InternalBuiltinsRegister();
+  Value_FunctionAdd("vm_test_result_then_fail", &SetsResultThenFails, 0);
   int id = -1;
-  ASSERT_TRUE(Function_Find("vm_test_result_then_fail", &id));
+  ASSERT_TRUE(Value_FunctionFind("vm_test_result_then_fail", &id));
   RValue held = HeldString("vm_held", "the result");
   ASSERT_EQ(held.kind & KIND_MASK, KIND_STRING);
   const int32_t before = held.str->refcount;
@@ -861,7 +861,7 @@ void AddGlobals(RValue& result, CInstance*, CInstance*, int, RValue*) {
     v.flags = 0;
     RValue_InitReal(&v, i);
     const std::string name = "vm_added_" + std::to_string(round) + "_" + std::to_string(i);
-    GlobalVariable_Set(Variable_GetOrAddId(name.c_str()), vm::kNoIndex, &v);
+    Value_GlobalVariableSet(Value_VariableGetOrAddId(name.c_str()), vm::kNoIndex, &v);
   }
   RValue_InitReal(&result, 1);
 }
@@ -869,10 +869,10 @@ void AddGlobals(RValue& result, CInstance*, CInstance*, int, RValue*) {
 // A pointer made by a read by reference (vm_grid[0]) outlives a call that grows the array, adds
 // members to the variable's object, or empties the array, before `popaf` writes through it.
 TEST_F(VMFamilies, AReadByReferenceOutlivesAChangeOfItsArray) {
-  InternalBuiltins_Register();
-  Function_Add("vm_test_change_grid", &ChangeGrid, 0);
-  Function_Add("vm_test_add_globals", &AddGlobals, 0);
-  const int32_t id = Variable_GetOrAddId("vm_grid");
+  Value_InternalBuiltinsRegister();
+  Value_FunctionAdd("vm_test_change_grid", &ChangeGrid, 0);
+  Value_FunctionAdd("vm_test_add_globals", &AddGlobals, 0);
+  const int32_t id = Value_VariableGetOrAddId("vm_grid");
   auto freshGrid = [&] {
     RValue grid = Undefined();
     RValue row = Undefined();
@@ -898,7 +898,7 @@ TEST_F(VMFamilies, AReadByReferenceOutlivesAChangeOfItsArray) {
       g_vmDebuggerActive = false;
       EXPECT_FALSE(g_vmErrorHappened) << call << " debug loop " << debugLoop;
       RValue row = Undefined(), written = Undefined();
-      ASSERT_TRUE(GlobalVariable_Get(id, 0, &row, false, false)) << call;
+      ASSERT_TRUE(Value_GlobalVariableGet(id, 0, &row, false, false)) << call;
       ASSERT_EQ(row.kind & KIND_MASK, KIND_ARRAY) << call;
       ASSERT_TRUE(RValue_GetIndexed(&written, &row, nullptr, 1)) << call;
       EXPECT_EQ(written.real, 7) << call << " debug loop " << debugLoop;
@@ -925,8 +925,8 @@ namespace {
 // loop and the general handlers take the pair as one step): the error reaches the try block from
 // the failing instruction, with every entry held under it released once, in both loops.
 TEST_F(VMFamilies, ErrorsAfterALocalStructMemberAccessUnwindFromTheFailingInstruction) {
-  InternalBuiltins_Register();
-  Function_Add("vm_test_make", &MakeStruct, 0);
+  Value_InternalBuiltinsRegister();
+  Value_FunctionAdd("vm_test_make", &MakeStruct, 0);
   RValue held = HeldText();
   ASSERT_EQ(held.kind & KIND_MASK, KIND_STRING);
   const int32_t before = held.str->refcount;
@@ -966,7 +966,7 @@ namespace {
 // working: an error raised inside an instruction reaches the catch, with the entries held under
 // it released once, in both loops.
 TEST_F(VMFamilies, TryBlocksWorkWithABreakpointArmedInTheBlock) {
-  InternalBuiltins_Register();
+  Value_InternalBuiltinsRegister();
   RValue held = HeldString("vm_text", "held");
   ASSERT_EQ(held.kind & KIND_MASK, KIND_STRING);
   const int32_t before = held.str->refcount;
@@ -1013,10 +1013,10 @@ namespace {
 // A read by reference without an index gives the value itself, in an element-pointer entry:
 // dropping the entry, or unwinding past it, releases that value once, in both loops.
 TEST_F(VMFamilies, AReadByReferenceWithoutAnIndexReleasesItsValue) {
-  InternalBuiltins_Register();
+  Value_InternalBuiltinsRegister();
   RValue text = String("member text");
-  const int32_t id = Variable_GetOrAddId("vm_member_text");
-  Variable_SetOnObject(AsObject(self_), id, vm::kNoIndex, &text);
+  const int32_t id = Value_VariableGetOrAddId("vm_member_text");
+  Value_VariableSetOnObject(AsObject(self_), id, vm::kNoIndex, &text);
   RValue_ReleaseIfRef(&text);
   RValue* slot = AsObject(self_)->FindMapSlot(id);
   ASSERT_NE(slot, nullptr);

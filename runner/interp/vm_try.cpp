@@ -162,7 +162,7 @@ void Interp_VMPassException(VM_Frame* frame) {
     struct Reset {
       ~Reset() { g_raisingUncaught = false; }
     } reset;
-    Exception_Raise();
+    Value_ExceptionRaise();
   }
 }
 

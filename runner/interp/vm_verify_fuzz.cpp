@@ -51,18 +51,18 @@ bool Text(CInstance*, int32_t, RValue* out) {
 
 bool Setup() {
   bw::Main_RunnerRegisterVariables();
-  Variable_Global_Init();
-  Variable_InitNameTables(0, 0);
+  Value_VariableGlobalInit();
+  Value_VariableInitNameTables(0, 0);
   bw::g_globalObject = new VxObjectBase(3, KIND_UNSET);
-  Variable_GetOrAddId("a");
-  Variable_GetOrAddId("b");
-  Function_Add("fuzz_identity", &Identity, -1);
+  Value_VariableGetOrAddId("a");
+  Value_VariableGetOrAddId("b");
+  Value_FunctionAdd("fuzz_identity", &Identity, -1);
   // The try, throw and catch built-ins, with the interpreter's try blocks behind them.
-  InternalBuiltins_Register();
+  Value_InternalBuiltinsRegister();
   bw::Value_RuntimeHooks().interpreterPushTry = &bw::Interp_VMPushTry;
   bw::Value_RuntimeHooks().interpreterPopTry = &bw::Interp_VMPopTry;
   bw::Value_RuntimeHooks().interpreterCatchPending = &bw::Interp_VMCatchPending;
-  Variable_Add("fuzz_text", &Text, nullptr);  // read by push.b
+  Value_VariableAdd("fuzz_text", &Text, nullptr);  // read by push.b
   bw::Interp_VMSetGameStrings(kStrings, 4);
   // As the runner does: a buffer's end frees what the interpreter keeps for it.
   bw::Value_RuntimeHooks().freeInstructionIndex = &bw::Interp_VMForgetBuffer;
@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   limits.functionCount = bw::g_builtinFunctions.count;
   limits.stringCount = 4;
   int tryHook = -1;
-  if (Function_Find("@@try_hook@@", &tryHook)) limits.tryHookId = tryHook;
+  if (Value_FunctionFind("@@try_hook@@", &tryHook)) limits.tryHookId = tryHook;
   bw::VMVerifiedCode verified;
   if (!bw::Interp_VMVerify(data, length, 0, limits, verified)) return 0;
   bool throws = false;  // the block calls the throw built-in, or the one that ends a finally

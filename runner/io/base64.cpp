@@ -24,7 +24,7 @@ int Base64Value(char c) {
 void bw::Io_Base64Encode(const uint8_t* bytes, int32_t length, char* out, int32_t outSize) {
   const int32_t encoded = (length + 2) / 3 * 4;
   if (encoded + 1 > outSize) {
-    Runtime_ReportError(
+    Value_RuntimeReportError(
         "base64_encode:: error too small a buffer passed in to base64_encode, encoded size %d, "
         "buffer size %d\n",
         encoded, outSize);

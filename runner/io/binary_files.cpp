@@ -27,7 +27,7 @@ bool g_open[kMaxBinaryFiles];
 // The open entry of an id, or null after reporting "File is not opened.".
 BinaryFile* OpenEntry(int32_t id, const char* error) {
   if (id >= 1 && id < kMaxBinaryFiles && g_open[id]) return &g_files[id];
-  Runtime_ReportErrorText(error);
+  Value_RuntimeReportErrorText(error);
   return nullptr;
 }
 
@@ -54,10 +54,10 @@ BW_FILE_BUILTIN(file_bin_open) {
   int32_t id = 1;
   while (id < bw::kMaxBinaryFiles && bw::g_open[id]) ++id;
   if (id == bw::kMaxBinaryFiles) {
-    Runtime_ReportErrorText("Cannot open another file (maximum exceeded).");
+    bw::Value_RuntimeReportErrorText("Cannot open another file (maximum exceeded).");
     return;
   }
-  const char* name = Arg_GetString(args, 0);
+  const char* name = bw::Value_ArgGetString(args, 0);
   int32_t mode = Arg_GetInt32(args, 1);
   std::string path = bw::Io_ResolveExistingOrSavePath(name ? name : "");
   if (mode != 0) bw::Io_FileCreateParentDirectory(path.c_str());
@@ -67,7 +67,7 @@ BW_FILE_BUILTIN(file_bin_open) {
     handle = bw::Io_LoadSaveFopen("", bw::ModeText(mode));
   }
   if (!handle) {
-    Console_DebugPrintf("Error opening binary file %s\n", name ? name : "");
+    bw::Value_ConsoleDebugPrintf("Error opening binary file %s\n", name ? name : "");
     return;
   }
   bw::g_files[id].name = path;
@@ -127,7 +127,7 @@ BW_FILE_BUILTIN(file_bin_read_byte) {
   uint8_t byte = 0;
   if (!f->handle || (f->mode != 0 && f->mode != 2) || bw::Io_LoadSaveFread(&byte, 1, 1, f->handle) != 1) {
     bw::Value_AssignReal(&result, 0);
-    Runtime_ReportErrorText("Error reading byte.");
+    bw::Value_RuntimeReportErrorText("Error reading byte.");
     return;
   }
   bw::Value_AssignReal(&result, byte);

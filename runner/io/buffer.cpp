@@ -17,14 +17,14 @@
 namespace bw::buffer_internal {
 
 void SetReal(RValue& out, double d) {
-  RValue_Release(&out);
+  Value_Release(&out);
   out.real = d;
   out.flags = 0;
   out.kind = KIND_REAL;
 }
 
 void SetInt32(RValue& out, int32_t v) {
-  RValue_Release(&out);
+  Value_Release(&out);
   out.i64 = 0;
   out.i32 = v;
   out.flags = 0;
@@ -32,7 +32,7 @@ void SetInt32(RValue& out, int32_t v) {
 }
 
 void SetInt64(RValue& out, int64_t v) {
-  RValue_Release(&out);
+  Value_Release(&out);
   out.i64 = v;
   out.flags = 0;
   out.kind = KIND_INT64;
@@ -42,10 +42,10 @@ void SetText(RValue& out, const char* text, int32_t length, bool terminated) {
   // Texts read from a buffer usually end in their NUL; only the unterminated tail of a buffer
   // needs a terminated copy (the byte after the buffer's end is never looked at).
   if (terminated) {
-    RValue_AssignString(&out, text);
+    Value_AssignString(&out, text);
     return;
   }
-  RValue_Release(&out);
+  Value_Release(&out);
   Value_RValueInitStringBytes(&out, text, static_cast<uint32_t>(length));
 }
 
@@ -70,7 +70,7 @@ bool EncodeValue(int32_t type, const RValue& value, bool fillConversions, Encode
       return true;
     case buffer_u16:
     case buffer_s16: {
-      uint32_t v = (type == buffer_u16 && !fillConversions) ? Arg_GetUInt32(arg, 0)
+      uint32_t v = (type == buffer_u16 && !fillConversions) ? Value_ArgGetUInt32(arg, 0)
                                                             : static_cast<uint32_t>(Arg_GetInt32(arg, 0));
       StoreLE(out.small, v, 2);
       out.width = 2;
@@ -78,7 +78,7 @@ bool EncodeValue(int32_t type, const RValue& value, bool fillConversions, Encode
     }
     case buffer_u32:
     case buffer_s32: {
-      uint32_t v = (type == buffer_u32 && !fillConversions) ? Arg_GetUInt32(arg, 0)
+      uint32_t v = (type == buffer_u32 && !fillConversions) ? Value_ArgGetUInt32(arg, 0)
                                                             : static_cast<uint32_t>(Arg_GetInt32(arg, 0));
       StoreLE(out.small, v, 4);
       out.width = 4;
@@ -109,12 +109,12 @@ bool EncodeValue(int32_t type, const RValue& value, bool fillConversions, Encode
       out.width = 1;
       return true;
     case buffer_u64:
-      StoreLE(out.small, static_cast<uint64_t>(RValue_ToInt64(&value)), 8);
+      StoreLE(out.small, static_cast<uint64_t>(Value_ToInt64(&value)), 8);
       out.width = 8;
       return true;
     case buffer_string:
     case buffer_text: {
-      const char* text = Arg_GetString(arg, 0);
+      const char* text = Value_ArgGetString(arg, 0);
       if (text == nullptr) return false;
       size_t len = std::strlen(text);
       if (len > static_cast<size_t>(INT32_MAX - 1)) return false;
@@ -247,7 +247,7 @@ IBuffer::~IBuffer() {
   m_pData = nullptr;
   m_Size = 0;
   m_UsedSize = 0;
-  RValue_Release(&m_Scratch);
+  bw::Value_Release(&m_Scratch);
 }
 
 Buffer_Standard::~Buffer_Standard() = default;
@@ -471,7 +471,7 @@ void IBuffer::Peek(int32_t position, int32_t type, RValue& out) {
   if (type == buffer_string || type == buffer_text) {
     const int32_t len = bw::TextLength(*this, position);
     if (position >= m_Size) {
-      RValue_AssignString(&out, "");
+      bw::Value_AssignString(&out, "");
     } else {
       bi::SetText(out, reinterpret_cast<const char*>(m_pData + position), len,
                   position + len < m_Size);

@@ -28,7 +28,7 @@ namespace {
 void Real(RValue& r, double d) { bi::SetReal(r, d); }
 
 void Bool(RValue& r, bool b) {
-  RValue_Release(&r);
+  Value_Release(&r);
   r.real = b ? 1.0 : 0.0;
   r.flags = 0;
   r.kind = KIND_BOOL;
@@ -37,8 +37,8 @@ void Bool(RValue& r, bool b) {
 // The handle reader checks only that the index lies in the table: an empty entry (a deleted
 // buffer) is each built-in's own case, with its own message or none at all.
 int32_t BufferIndexArg(RValue* args, int i) {
-  return Arg_GetHandleInRange(args, i, bw::kHandleBuffer, Io_BufferTableCapacity(), nullptr, false,
-                              false);
+  return Value_ArgGetHandleInRange(args, i, bw::kHandleBuffer, Io_BufferTableCapacity(), nullptr, false,
+                                   false);
 }
 
 // Reads a buffer argument through the handle reader; null (after "Illegal Buffer Index %d")
@@ -47,7 +47,7 @@ IBuffer* BufferArg(RValue* args, int i, int32_t* indexOut = nullptr, bool report
   const int32_t index = BufferIndexArg(args, i);
   if (indexOut) *indexOut = index;
   IBuffer* b = Io_BufferGet(index);
-  if (b == nullptr && report) Runtime_ReportError("Illegal Buffer Index %d", index);
+  if (b == nullptr && report) Value_RuntimeReportError("Illegal Buffer Index %d", index);
   return b;
 }
 
@@ -63,8 +63,8 @@ bool QuietIndexKind(const RValue& v) {
 
 IBuffer* QuietBufferArg(RValue* args) {
   if (!QuietIndexKind(args[0])) return nullptr;
-  const int32_t index = Arg_GetHandleInRange(args, 0, bw::kHandleBuffer, Io_BufferTableCapacity(),
-                                             nullptr, true, true);
+  const int32_t index = Value_ArgGetHandleInRange(args, 0, bw::kHandleBuffer, Io_BufferTableCapacity(),
+                                                  nullptr, true, true);
   return Io_BufferGet(index);
 }
 
@@ -85,11 +85,11 @@ void Io_Builtin_buffer_create(RValue& result, CInstance*, CInstance*, int, RValu
   const int32_t alignment = Arg_GetInt32(args, 2);
   Real(result, -1);
   if (size < 0) {
-    Runtime_ReportError("buffer_create: Illegal size %d", size);
+    Value_RuntimeReportError("buffer_create: Illegal size %d", size);
     return;
   }
   if (alignment < 1 || alignment > 1024) {
-    Runtime_ReportError("buffer_create: Illegal alignment size %d", alignment);
+    Value_RuntimeReportError("buffer_create: Illegal alignment size %d", alignment);
     return;
   }
   const int32_t index = Io_BufferCreate(size, kind, alignment);
@@ -98,7 +98,7 @@ void Io_Builtin_buffer_create(RValue& result, CInstance*, CInstance*, int, RValu
 
 void Io_Builtin_buffer_delete(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t users = Io_BufferDeleteUnlessInUse(BufferIndexArg(args, 0));
-  if (users > 0) Runtime_ReportError("Cannot delete buffer, it's in use by %d others", users);
+  if (users > 0) Value_RuntimeReportError("Cannot delete buffer, it's in use by %d others", users);
 }
 
 void Io_Builtin_buffer_write(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -108,8 +108,8 @@ void Io_Builtin_buffer_write(RValue& result, CInstance*, CInstance*, int, RValue
   if (b == nullptr) return;
   const int32_t type = Arg_GetInt32(args, 1);
   if (args[2].Kind() == KIND_UNDEFINED)
-    Runtime_ReportError("%s: argument 3 incorrect type (%s) expecting a Number (ZaDA)",
-                        "buffer_write", "undefined");
+    Value_RuntimeReportError("%s: argument 3 incorrect type (%s) expecting a Number (ZaDA)",
+                             "buffer_write", "undefined");
   Real(result, b->Write(type, args[2]));
 }
 
@@ -120,7 +120,7 @@ void Io_Builtin_buffer_read(RValue& result, CInstance*, CInstance*, int, RValue*
   const int32_t type = Arg_GetInt32(args, 1);
   if (b->Read(type, result) != 0 && result.Kind() == KIND_REAL && result.real == -3.0) {
     Real(result, 0);
-    Runtime_ReportError("Attempting to read from outside the buffer, returning 0");
+    Value_RuntimeReportError("Attempting to read from outside the buffer, returning 0");
   }
 }
 
@@ -147,22 +147,22 @@ void Io_Builtin_buffer_save(RValue& result, CInstance*, CInstance*, int, RValue*
   Real(result, 0);
   IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
-  b->SaveRegion(Arg_GetString(args, 1), 0, -1);
+  b->SaveRegion(Value_ArgGetString(args, 1), 0, -1);
 }
 
 void Io_Builtin_buffer_save_ext(RValue&, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
-  b->SaveRegion(Arg_GetString(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3));
+  b->SaveRegion(Value_ArgGetString(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3));
 }
 
 void Io_Builtin_buffer_load(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* name = Arg_GetString(args, 0);
+  const char* name = Value_ArgGetString(args, 0);
   Real(result, -1);
   auto* b = new Buffer_Standard();
   if (!b->LoadRegion(name, 0, -1, 0)) {
     delete b;
-    Console_DebugPrintf("ERROR!!! :: Failed to open file: %s for buffer_load()\n", name);
+    Value_ConsoleDebugPrintf("ERROR!!! :: Failed to open file: %s for buffer_load()\n", name);
     return;
   }
   b->m_Position = 0;
@@ -173,13 +173,13 @@ void Io_Builtin_buffer_load(RValue& result, CInstance*, CInstance*, int, RValue*
 void Io_Builtin_buffer_load_ext(RValue&, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
-  b->LoadRegion(Arg_GetString(args, 1), 0, -1, Arg_GetInt32(args, 2));
+  b->LoadRegion(Value_ArgGetString(args, 1), 0, -1, Arg_GetInt32(args, 2));
 }
 
 void Io_Builtin_buffer_load_partial(RValue&, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
-  b->LoadRegion(Arg_GetString(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3),
+  b->LoadRegion(Value_ArgGetString(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3),
                 Arg_GetInt32(args, 4));
 }
 
@@ -189,15 +189,15 @@ void Io_Builtin_buffer_copy(RValue& result, CInstance*, CInstance*, int, RValue*
   IBuffer* src = BufferArg(args, 0, &srcIndex, false);
   IBuffer* dst = BufferArg(args, 3, &dstIndex, false);
   if (src == nullptr) {
-    Runtime_ReportError("Illegal Source Buffer Index %d", srcIndex);
+    Value_RuntimeReportError("Illegal Source Buffer Index %d", srcIndex);
     return;
   }
   if (dst == nullptr) {
-    Runtime_ReportError("Illegal Destination Buffer Index %d", dstIndex);
+    Value_RuntimeReportError("Illegal Destination Buffer Index %d", dstIndex);
     return;
   }
   if (src == dst) {
-    Runtime_ReportError("Source and Destination buffers can't be the same");
+    Value_RuntimeReportError("Source and Destination buffers can't be the same");
     return;
   }
   src->CopyTo(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), dst, Arg_GetInt32(args, 4));
@@ -216,24 +216,24 @@ void Io_Builtin_buffer_copy_stride(RValue& result, CInstance*, CInstance*, int, 
   IBuffer* src = Io_BufferGet(srcIndex);
   IBuffer* dst = Io_BufferGet(dstIndex);
   if (src == nullptr) {
-    Runtime_ReportError("Illegal Source Buffer Index %d", srcIndex);
+    Value_RuntimeReportError("Illegal Source Buffer Index %d", srcIndex);
     return;
   }
   if (dst == nullptr) {
-    Runtime_ReportError("Illegal Destination Buffer Index %d", dstIndex);
+    Value_RuntimeReportError("Illegal Destination Buffer Index %d", dstIndex);
     return;
   }
   if (src == dst) {
-    Runtime_ReportError("Source and Destination buffers can't be the same");
+    Value_RuntimeReportError("Source and Destination buffers can't be the same");
     return;
   }
   if (srcOffset < 0 && src->m_Size > 0) srcOffset = bi::Mod(srcOffset, src->m_Size);
   if (size < 0) {
-    Runtime_ReportError("Size cannot be a negative number");
+    Value_RuntimeReportError("Size cannot be a negative number");
     return;
   }
   if (count < 0) {
-    Runtime_ReportError("Count cannot be a negative number");
+    Value_RuntimeReportError("Count cannot be a negative number");
     return;
   }
   if (size == 0 || count == 0) return;
@@ -317,7 +317,7 @@ void Io_Builtin_buffer_base64_encode(RValue& r, CInstance* a, CInstance* b, int 
 }
 
 void Io_Builtin_buffer_base64_decode(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* text = Arg_GetString(args, 0);
+  const char* text = Value_ArgGetString(args, 0);
   Real(result, -1);
   auto* b = new Buffer_Standard(0, buffer_grow, 1);
   if (!b->Base64DecodeInto(text, 0, -1)) {
@@ -331,7 +331,7 @@ void Io_Builtin_buffer_base64_decode(RValue& result, CInstance*, CInstance*, int
 void Io_Builtin_buffer_base64_decode_ext(RValue&, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
-  b->Base64DecodeInto(Arg_GetString(args, 1), Arg_GetInt32(args, 2), -1);
+  b->Base64DecodeInto(Value_ArgGetString(args, 1), Arg_GetInt32(args, 2), -1);
 }
 
 IBuffer* Io_BufferBuiltinArg(RValue* args, int i, int32_t* indexOut, bool report) {
@@ -344,7 +344,7 @@ void Io_Builtin_buffer_sizeof(RValue& result, CInstance*, CInstance*, int, RValu
 
 void Io_Builtin_buffer_get_address(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
-  RValue_Release(&result);
+  Value_Release(&result);
   result.ptr = b ? b->m_pData : nullptr;
   result.flags = 0;
   result.kind = KIND_PTR;
@@ -355,7 +355,7 @@ void Io_Builtin_buffer_set_used_size(RValue&, CInstance*, CInstance*, int, RValu
   if (b == nullptr) return;
   const int32_t size = Arg_GetInt32(args, 1);
   if (size < 0) {
-    Runtime_ReportError("Illegal size passed to buffer_set_used_size %d", size);
+    Value_RuntimeReportError("Illegal size passed to buffer_set_used_size %d", size);
     return;
   }
   b->m_UsedSize = std::min(std::max(b->m_UsedSize, size), b->m_Size);
@@ -381,7 +381,7 @@ void Io_Builtin_buffer_compress(RValue& result, CInstance*, CInstance*, int, RVa
   Real(result, -1);
   IBuffer* b = BufferArg(args, 0, nullptr, false);
   if (b == nullptr) {
-    Runtime_ReportError("Error in buffer_compress(): Illegal Buffer Index");
+    Value_RuntimeReportError("Error in buffer_compress(): Illegal Buffer Index");
     return;
   }
   int32_t size = 0;
@@ -393,7 +393,7 @@ void Io_Builtin_buffer_decompress(RValue& result, CInstance*, CInstance*, int, R
   Real(result, -1);
   IBuffer* b = BufferArg(args, 0, nullptr, false);
   if (b == nullptr) {
-    Runtime_ReportError("Error in buffer_decompress(): Illegal Buffer Index");
+    Value_RuntimeReportError("Error in buffer_decompress(): Illegal Buffer Index");
     return;
   }
   int32_t size = 0;

@@ -52,9 +52,9 @@ struct BufferStr {
   RValue v;
   explicit BufferStr(const char* s) {
     v.flags = 0;
-    RValue_InitString(&v, s);
+    Value_InitString(&v, s);
   }
-  ~BufferStr() { RValue_Release(&v); }
+  ~BufferStr() { Value_Release(&v); }
 };
 
 // Calls a built-in; returns its result (the caller releases strings) and the text of the first
@@ -72,7 +72,7 @@ struct BufferCall {
       error = bw::testing_io::ThrownMessage(e.Value());
     }
   }
-  ~BufferCall() { RValue_Release(&result); }
+  ~BufferCall() { Value_Release(&result); }
   double Real() const {
     EXPECT_EQ(result.Kind(), KIND_REAL);
     return result.real;
@@ -246,7 +246,7 @@ TEST_F(BufferBuiltins, DeletedBufferGivesEachBuiltinsOwnMessage) {
     } catch (const VxBWSException& e) {
       error = bw::testing_io::ThrownMessage(e.Value());
     }
-    RValue_Release(&result);
+    Value_Release(&result);
     EXPECT_EQ(error, c.error) << c.what;
   }
   {

@@ -123,7 +123,7 @@ void IBuffer::MD5(RValue& out, int32_t offset, int32_t count) {
   bw::Io_Md5Final(&ctx);
   char hex[33];
   bw::Io_Md5ToHex(ctx, hex);
-  RValue_AssignString(&out, hex);
+  bw::Value_AssignString(&out, hex);
 }
 
 void IBuffer::SHA1(RValue& out, int32_t offset, int32_t count) {
@@ -135,7 +135,7 @@ void IBuffer::SHA1(RValue& out, int32_t offset, int32_t count) {
   bw::Io_Sha1Result(&ctx);
   char hex[41];
   bw::Io_Sha1ToHex(ctx, hex);
-  RValue_AssignString(&out, hex);
+  bw::Value_AssignString(&out, hex);
 }
 
 void IBuffer::CRC32(RValue& out, int32_t offset, int32_t count) {
@@ -158,17 +158,17 @@ void IBuffer::CRC32(RValue& out, int32_t offset, int32_t count) {
 
 void IBuffer::Base64Encode(RValue& out, int32_t offset, int32_t count) {
   if (!bi::UsedRegion(*this, offset, count)) {
-    RValue_AssignString(&out, "");
+    bw::Value_AssignString(&out, "");
     return;
   }
   const size_t size = (static_cast<size_t>(count) + 2) / 3 * 4 + 1;
   if (size > INT32_MAX) {
-    RValue_AssignString(&out, "");
+    bw::Value_AssignString(&out, "");
     return;
   }
   char* text = static_cast<char*>(std::malloc(size));
   bw::Io_Base64Encode(m_pData + offset, count, text, static_cast<int32_t>(size));
-  RValue_AssignString(&out, text);
+  bw::Value_AssignString(&out, text);
   std::free(text);
 }
 
@@ -227,7 +227,7 @@ uint8_t* IBuffer::DecompressSoundPart(int32_t& outSize, bool& whole) {
   z_stream zs{};
   int rc = inflateInit(&zs);
   if (rc != Z_OK) {
-    Console_DebugPrintf("inflateInit failed with error:%d\n", rc);
+    bw::Value_ConsoleDebugPrintf("inflateInit failed with error:%d\n", rc);
     return nullptr;
   }
   // Grows in steps of the first size rather than per chunk.
@@ -261,7 +261,7 @@ uint8_t* IBuffer::DecompressSoundPart(int32_t& outSize, bool& whole) {
     break;
   }
   whole = rc == Z_STREAM_END;
-  if (!whole) Console_DebugPrintf("inflate failed with error:%d %s\n", rc, zs.msg ? zs.msg : "");
+  if (!whole) bw::Value_ConsoleDebugPrintf("inflate failed with error:%d %s\n", rc, zs.msg ? zs.msg : "");
   outSize = static_cast<int32_t>(zs.total_out);
   inflateEnd(&zs);
   if (outSize == 0) {

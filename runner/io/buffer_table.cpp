@@ -68,7 +68,7 @@ int32_t bw::Io_BufferCreate(int32_t size, int32_t kind, int32_t alignment) {
     buffer = new Buffer_Standard(size, kind, alignment);
   bw::Place(index, buffer);
   if (buffer == nullptr)
-    Runtime_ReportError(
+    Value_RuntimeReportError(
         "Unknown buffer type, should be one of buffer_fixed, buffer_grow, buffer_wrap, "
         "buffer_fast, buffer_vbuffer");
   return index;
@@ -104,7 +104,7 @@ void bw::Io_BufferFree(int32_t index) {
 int32_t bw::Io_BufferWrite(int32_t index, int32_t type, const RValue& value) {
   IBuffer* b = Io_BufferGet(index);
   if (b == nullptr) {
-    Runtime_ReportError("Illegal Buffer Index %d", index);
+    Value_RuntimeReportError("Illegal Buffer Index %d", index);
     return -1;
   }
   return b->Write(type, value);
@@ -113,7 +113,7 @@ int32_t bw::Io_BufferWrite(int32_t index, int32_t type, const RValue& value) {
 int32_t bw::Io_BufferWriteBytes(int32_t index, const void* bytes, int32_t count) {
   IBuffer* b = Io_BufferGet(index);
   if (b == nullptr) {
-    Runtime_ReportError("Illegal Buffer Index %d", index);
+    Value_RuntimeReportError("Illegal Buffer Index %d", index);
     return -1;
   }
   return b->WriteBytes(buffer_u8, bytes, count);

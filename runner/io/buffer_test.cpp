@@ -36,18 +36,18 @@ RValue BufferUndefined() {
 // Owns a string value for the test's duration.
 struct BufferText {
   RValue v = BufferUndefined();
-  explicit BufferText(const char* s) { RValue_AssignString(&v, s); }
-  ~BufferText() { RValue_Release(&v); }
+  explicit BufferText(const char* s) { Value_AssignString(&v, s); }
+  ~BufferText() { Value_Release(&v); }
 };
 
 std::string TextOf(RValue& v) {
   EXPECT_EQ(v.Kind(), KIND_STRING);
-  return Arg_GetString(&v, 0);
+  return Value_ArgGetString(&v, 0);
 }
 
 struct Out {
   RValue v = BufferUndefined();
-  ~Out() { RValue_Release(&v); }
+  ~Out() { Value_Release(&v); }
 };
 
 TEST(BufferConstruction, AlignmentRoundsToPowerOfTwoOfLowNineBits) {
@@ -275,7 +275,7 @@ TEST(BufferDigests, Md5Sha1Crc32OfRegions) {
   b.SHA1(out.v, 0, 3);
   EXPECT_EQ(TextOf(out.v), "a9993e364706816aba3e25717850c26c9cd0d89d");
   Buffer_Standard empty(0, buffer_fixed, 1);
-  RValue_Release(&out.v);
+  Value_Release(&out.v);
   out.v = BufferUndefined();
   empty.MD5(out.v, 0, -1);
   EXPECT_EQ(out.v.Kind(), KIND_UNDEFINED);

@@ -12,20 +12,20 @@ class DigestBuiltins : public testing_io::GameFolders {
  protected:
   void SetUp() override {
     GameFolders::SetUp();
-    Function_Clear();
+    Value_FunctionClear();
     Io_DigestBuiltinsRegister();
   }
   void TearDown() override {
-    Function_Clear();
+    Value_FunctionClear();
     GameFolders::TearDown();
   }
   static std::string Text(const char* name, const std::string& arg) {
     int id = -1;
-    EXPECT_TRUE(Function_Find(name, &id));
+    EXPECT_TRUE(Value_FunctionFind(name, &id));
     const char* n = nullptr;
     BuiltinRoutine routine = nullptr;
     int argc = 0;
-    Function_GetInfo(id, &n, &routine, &argc);
+    Value_FunctionGetInfo(id, &n, &routine, &argc);
     testing_io::Called c = testing_io::Invoke(routine, {testing_io::Str(arg.c_str())});
     return c.text();
   }

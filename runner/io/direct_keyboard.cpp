@@ -81,19 +81,19 @@ void VirtualHeight(RValue& result, CInstance*, CInstance*, int, RValue*) { RValu
 }  // namespace bw
 
 void bw::Io_DirectKeyboardBuiltinsRegisterKeys() {
-  Function_Add("keyboard_get_numlock", bw::GetNumLock, 0);
-  Function_Add("keyboard_set_numlock", bw::SetNumLock, 1);
-  Function_Add("keyboard_key_press", bw::KeyPress, 1);
-  Function_Add("keyboard_key_release", bw::KeyRelease, 1);
+  Value_FunctionAdd("keyboard_get_numlock", bw::GetNumLock, 0);
+  Value_FunctionAdd("keyboard_set_numlock", bw::SetNumLock, 1);
+  Value_FunctionAdd("keyboard_key_press", bw::KeyPress, 1);
+  Value_FunctionAdd("keyboard_key_release", bw::KeyRelease, 1);
 }
 
-void bw::Io_DirectKeyboardBuiltinsRegisterCheck() { Function_Add("keyboard_check_direct", bw::CheckDirect, 1); }
+void bw::Io_DirectKeyboardBuiltinsRegisterCheck() { Value_FunctionAdd("keyboard_check_direct", bw::CheckDirect, 1); }
 
 void bw::Io_DirectKeyboardBuiltinsRegisterVirtual() {
-  Function_Add("keyboard_virtual_show", bw::VirtualShow, 4);
-  Function_Add("keyboard_virtual_hide", bw::VirtualHide, 0);
-  Function_Add("keyboard_virtual_status", bw::VirtualStatus, 0);
-  Function_Add("keyboard_virtual_height", bw::VirtualHeight, 0);
+  Value_FunctionAdd("keyboard_virtual_show", bw::VirtualShow, 4);
+  Value_FunctionAdd("keyboard_virtual_hide", bw::VirtualHide, 0);
+  Value_FunctionAdd("keyboard_virtual_status", bw::VirtualStatus, 0);
+  Value_FunctionAdd("keyboard_virtual_height", bw::VirtualHeight, 0);
 }
 
 void bw::Io_KeyboardReleaseSyntheticKeys() {

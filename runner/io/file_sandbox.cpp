@@ -142,7 +142,7 @@ void Io_FileSandboxSetGame(std::string_view gameName, std::string_view dataFileP
     if (!base.empty()) {
       f.save = Io_AbsolutePathForm(base + "/" + Io_SaveFolderName(gameName) + "/", cwd);
       if (f.save.back() != '/') f.save += '/';
-      Console_DebugPrintf("SavePrePend = %s\n", f.save.c_str());
+      Value_ConsoleDebugPrintf("SavePrePend = %s\n", f.save.c_str());
     }
   }
 }
@@ -223,17 +223,17 @@ std::string Io_ResolveSavePath(std::string_view name) {
     }
     if (!result.empty()) {
       if (!StaysInside(result, f.save)) {
-        Console_DebugPrintf("Error! not allowing file operation with filename '%s'.\n",
-                            abs.c_str());
+        Value_ConsoleDebugPrintf("Error! not allowing file operation with filename '%s'.\n",
+                                 abs.c_str());
         return {};
       }
       if (listed)
-        Console_DebugPrintf("Warning! Save location - redirected to: '%s'\n", result.c_str());
+        Value_ConsoleDebugPrintf("Warning! Save location - redirected to: '%s'\n", result.c_str());
       return result;
     }
   }
   if (!f.sandboxOn || listed) return abs;
-  Console_DebugPrintf("Error! not allowing file operation with filename '%s'.\n", abs.c_str());
+  Value_ConsoleDebugPrintf("Error! not allowing file operation with filename '%s'.\n", abs.c_str());
   return {};
 }
 
@@ -315,7 +315,7 @@ uint8_t* bw::Io_FileReadWhole(const char* path, int32_t* size) {
   constexpr int kFolder = 16, kRegular = 32;
   const int attributes = data == nullptr ? bw::host::FileAttributes(path) : -1;
   if (attributes >= 0 && (attributes & (kFolder | kRegular)) == 0)
-    Console_DebugPrintf("File '%s' is not a regular file (a FIFO, device or socket); it is not read.\n", path);
+    Value_ConsoleDebugPrintf("File '%s' is not a regular file (a FIFO, device or socket); it is not read.\n", path);
   return data;
 }
 

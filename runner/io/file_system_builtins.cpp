@@ -82,7 +82,7 @@ std::string FolderOf(const std::string& path) {
 }
 
 void AssignOwnedText(RValue& result, char* text) {
-  RValue_AssignString(&result, text ? text : "");
+  Value_AssignString(&result, text ? text : "");
   std::free(text);
 }
 
@@ -110,14 +110,14 @@ int32_t bw::Io_FileGetAttributes(const char* name) {
 
 BW_FILE_BUILTIN(file_exists) {
   (void)self, (void)other, (void)argc;
-  const char* name = Arg_GetString(args, 0);
+  const char* name = bw::Value_ArgGetString(args, 0);
   bool found = name && (bw::Io_LoadSaveBundleFileExists(name) || bw::Io_LoadSaveSaveFileExists(name));
   bw::Value_AssignReal(&result, found ? 1 : 0);
 }
 
 BW_FILE_BUILTIN(file_delete) {
   (void)self, (void)other, (void)argc;
-  const char* name = Arg_GetString(args, 0);
+  const char* name = bw::Value_ArgGetString(args, 0);
   bool done = name && bw::Io_LoadSaveSaveFileExists(name) && bw::Io_LoadSaveDeleteSaveFile(name);
   bw::Value_AssignReal(&result, done ? 1 : 0);
 }
@@ -125,8 +125,8 @@ BW_FILE_BUILTIN(file_delete) {
 BW_FILE_BUILTIN(file_rename) {
   (void)self, (void)other, (void)argc;
   bw::Value_AssignReal(&result, 0);
-  std::string from = Arg_GetString(args, 0);
-  std::string to = Arg_GetString(args, 1);
+  std::string from = bw::Value_ArgGetString(args, 0);
+  std::string to = bw::Value_ArgGetString(args, 1);
   std::string a = bw::Io_ResolveSavePath(from), b = bw::Io_ResolveSavePath(to);
   // A file the player may not read is still there: it can be moved aside, so that what cannot be
   // read is kept rather than written over.
@@ -137,15 +137,15 @@ BW_FILE_BUILTIN(file_rename) {
 BW_FILE_BUILTIN(file_copy) {
   (void)self, (void)other, (void)argc;
   bw::Value_AssignReal(&result, -1);
-  std::string source = Arg_GetString(args, 0);
-  std::string destination = Arg_GetString(args, 1);
+  std::string source = bw::Value_ArgGetString(args, 0);
+  std::string destination = bw::Value_ArgGetString(args, 1);
   std::string from = bw::Io_ResolveExistingPath(source);
   std::string to = bw::Io_ResolveSavePath(destination);
   int32_t size = 0;
   uint8_t* data = from.empty() ? nullptr : bw::Io_FileReadWhole(from.c_str(), &size);
   if (!data) data = bw::Io_LoadSaveReadBundleFile(source.c_str(), &size);
   if (!data) {
-    Console_DebugPrintf("Unable to open source file %s\n", source.c_str());
+    bw::Value_ConsoleDebugPrintf("Unable to open source file %s\n", source.c_str());
     return;
   }
   bool ok = false;
@@ -155,7 +155,7 @@ BW_FILE_BUILTIN(file_copy) {
   }
   std::free(data);
   if (!ok) {
-    Console_DebugPrintf("Unable to open destination file %s\n", destination.c_str());
+    bw::Value_ConsoleDebugPrintf("Unable to open destination file %s\n", destination.c_str());
     return;
   }
   bw::Value_AssignReal(&result, 0);
@@ -163,7 +163,7 @@ BW_FILE_BUILTIN(file_copy) {
 
 BW_FILE_BUILTIN(directory_exists) {
   (void)self, (void)other, (void)argc;
-  const char* name = Arg_GetString(args, 0);
+  const char* name = bw::Value_ArgGetString(args, 0);
   bool found = false;
   if (name) {
     std::string save = bw::Io_ResolveSavePath(name);
@@ -178,14 +178,14 @@ BW_FILE_BUILTIN(directory_exists) {
 
 BW_FILE_BUILTIN(directory_create) {
   (void)self, (void)other, (void)argc;
-  const char* name = Arg_GetString(args, 0);
+  const char* name = bw::Value_ArgGetString(args, 0);
   std::string path = bw::Io_ResolveSavePath(name ? name : "");
   bw::Value_AssignReal(&result, !path.empty() && bw::Io_DirectoryCreatePath(path.c_str()) ? 1 : 0);
 }
 
 BW_FILE_BUILTIN(directory_destroy) {
   (void)self, (void)other, (void)argc, (void)result;
-  const char* name = Arg_GetString(args, 0);
+  const char* name = bw::Value_ArgGetString(args, 0);
   std::string path = bw::Io_ResolveSavePath(name ? name : "");
   if (path.empty()) return;
   bw::Io_DirectoryDeleteRecursive(path.c_str());
@@ -194,11 +194,11 @@ BW_FILE_BUILTIN(directory_destroy) {
 BW_FILE_BUILTIN(file_find_first) {
   (void)self, (void)other, (void)argc;
   bw::g_search = bw::FileSearch();
-  const char* mask = Arg_GetString(args, 0);
+  const char* mask = bw::Value_ArgGetString(args, 0);
   int32_t attributes = static_cast<int32_t>(Arg_GetReal(args, 1));
   if (mask) bw::Io_FileFindCollect(bw::g_search.names, mask, mask, attributes);
   bw::g_search.active = !bw::g_search.names.empty();
-  RValue_AssignString(&result, bw::g_search.active ? bw::g_search.names[0].c_str() : "");
+  bw::Value_AssignString(&result, bw::g_search.active ? bw::g_search.names[0].c_str() : "");
 }
 
 BW_FILE_BUILTIN(file_find_next) {
@@ -209,7 +209,7 @@ BW_FILE_BUILTIN(file_find_next) {
     if (bw::g_search.index < static_cast<int32_t>(bw::g_search.names.size()))
       text = bw::g_search.names[static_cast<size_t>(bw::g_search.index)].c_str();
   }
-  RValue_AssignString(&result, text);
+  bw::Value_AssignString(&result, text);
 }
 
 BW_FILE_BUILTIN(file_find_close) {
@@ -219,26 +219,26 @@ BW_FILE_BUILTIN(file_find_close) {
 
 BW_FILE_BUILTIN(file_attributes) {
   (void)self, (void)other, (void)argc;
-  const char* name = Arg_GetString(args, 0);
+  const char* name = bw::Value_ArgGetString(args, 0);
   const int32_t mask = Arg_GetInt32(args, 1);
   bw::Value_AssignReal(&result, bw::Io_FileGetAttributes(name) & mask);
 }
 
 BW_FILE_BUILTIN(filename_name) {
   (void)self, (void)other;
-  bw::AssignOwnedText(result, argc > 0 ? bw::Io_PathGetFileName(Arg_GetString(args, 0)) : nullptr);
+  bw::AssignOwnedText(result, argc > 0 ? bw::Io_PathGetFileName(bw::Value_ArgGetString(args, 0)) : nullptr);
 }
 
 BW_FILE_BUILTIN(filename_path) {
   (void)self, (void)other;
   if (argc < 1 || args[0].Kind() == KIND_UNDEFINED) {
-    RValue_AssignString(&result, "");
-    Runtime_ReportErrorText("null string passed to filename_path");
+    bw::Value_AssignString(&result, "");
+    bw::Value_RuntimeReportErrorText("null string passed to filename_path");
     return;
   }
-  std::string path = Arg_GetString(args, 0);
+  std::string path = bw::Value_ArgGetString(args, 0);
   if (path.empty()) {
-    RValue_AssignString(&result, "");
+    bw::Value_AssignString(&result, "");
     return;
   }
   if (path.find_first_of("/\\") != std::string::npos) {
@@ -247,22 +247,22 @@ BW_FILE_BUILTIN(filename_path) {
   }
   std::string resolved = bw::Io_ResolveExistingPath(path);
   if (resolved.empty()) {
-    RValue_AssignString(&result, "");
+    bw::Value_AssignString(&result, "");
     return;
   }
   std::string folder = bw::FolderOf(resolved);
   if (folder.empty() || (folder.back() != '/' && folder.back() != '\\')) folder += '/';
-  RValue_AssignString(&result, folder.c_str());
+  bw::Value_AssignString(&result, folder.c_str());
 }
 
 BW_FILE_BUILTIN(filename_dir) {
   (void)self, (void)other;
   if (argc < 1 || args[0].Kind() == KIND_UNDEFINED) {
-    RValue_AssignString(&result, "");
-    Runtime_ReportErrorText("null string passed to filename_dir");
+    bw::Value_AssignString(&result, "");
+    bw::Value_RuntimeReportErrorText("null string passed to filename_dir");
     return;
   }
-  std::string path = Arg_GetString(args, 0);
+  std::string path = bw::Value_ArgGetString(args, 0);
   std::string dir;
   if (path.find_first_of("/\\") != std::string::npos) {
     char* d = bw::Io_PathGetDirectory(path.c_str(), false);
@@ -273,27 +273,27 @@ BW_FILE_BUILTIN(filename_dir) {
     if (!resolved.empty()) dir = bw::FolderOf(resolved);
   }
   if (dir.size() >= 2 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
-  RValue_AssignString(&result, dir.c_str());
+  bw::Value_AssignString(&result, dir.c_str());
 }
 
 BW_FILE_BUILTIN(filename_drive) {
   (void)self, (void)other;
-  bw::AssignOwnedText(result, argc > 0 ? bw::Io_PathGetDrive(Arg_GetString(args, 0)) : nullptr);
+  bw::AssignOwnedText(result, argc > 0 ? bw::Io_PathGetDrive(bw::Value_ArgGetString(args, 0)) : nullptr);
 }
 
 BW_FILE_BUILTIN(filename_ext) {
   (void)self, (void)other;
-  bw::AssignOwnedText(result, argc > 0 ? bw::Io_PathGetExtension(Arg_GetString(args, 0)) : nullptr);
+  bw::AssignOwnedText(result, argc > 0 ? bw::Io_PathGetExtension(bw::Value_ArgGetString(args, 0)) : nullptr);
 }
 
 BW_FILE_BUILTIN(filename_change_ext) {
   (void)self, (void)other;
   if (argc < 2) {
-    RValue_AssignString(&result, "");
+    bw::Value_AssignString(&result, "");
     return;
   }
-  std::string path = Arg_GetString(args, 0);
-  std::string ext = Arg_GetString(args, 1);
+  std::string path = bw::Value_ArgGetString(args, 0);
+  std::string ext = bw::Value_ArgGetString(args, 1);
   size_t dot = path.rfind('.');
   std::string out;
   if (dot != std::string::npos)
@@ -302,7 +302,7 @@ BW_FILE_BUILTIN(filename_change_ext) {
     out = path + ext;
   else
     out = path + "." + ext;
-  RValue_AssignString(&result, out.c_str());
+  bw::Value_AssignString(&result, out.c_str());
 }
 
 BW_FILE_BUILTIN(parameter_count) {
@@ -317,5 +317,5 @@ BW_FILE_BUILTIN(parameter_string) {
 
 BW_FILE_BUILTIN(environment_get_variable) {
   (void)self, (void)other, (void)argc;
-  bw::AssignOwnedText(result, bw::Io_PlatformGetEnv(Arg_GetString(args, 0)));
+  bw::AssignOwnedText(result, bw::Io_PlatformGetEnv(bw::Value_ArgGetString(args, 0)));
 }

@@ -30,8 +30,8 @@ bool bw::Io_DirectoryCreatePath(const char* path) {
   int error = 0;
   if (bw::host::MakeDirectory(text, &error)) return true;
   if (bw::host::IsDirectory(text)) return true;  // made meanwhile by another thread
-  Console_DebugPrintf("Error creating directory %s (error code %u)\n", path,
-                      static_cast<unsigned>(error));
+  Value_ConsoleDebugPrintf("Error creating directory %s (error code %u)\n", path,
+                           static_cast<unsigned>(error));
   return false;
 }
 

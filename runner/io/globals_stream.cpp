@@ -130,7 +130,7 @@ struct SectionReader {
         const char* t = Text();
         if (out != nullptr) {
           out->kind = KIND_UNDEFINED;
-          if (t != nullptr) RValue_AssignString(out, t);
+          if (t != nullptr) Value_AssignString(out, t);
         }
         break;
       }
@@ -144,7 +144,7 @@ struct SectionReader {
         }
         ScriptArray* a = nullptr;
         if (out != nullptr) {
-          a = ScriptArray_Create();
+          a = Value_ScriptArrayCreate();
           out->arr = a;
           if (n > 0) Value_ScriptArrayResize(a, n);
           GCRoots_Push(a->owner);
@@ -251,7 +251,7 @@ bool bw::Io_GlobalVariablesLoad(IBuffer* buffer) {
   const int32_t savedSlots = probe.S32();
   buffer->m_Position = startPos;
   if (probe.failed || savedSlots != slots || !bw::SectionIsWellFormed(buffer)) {
-    Runtime_ReportError("Save game format has changed");
+    Value_RuntimeReportError("Save game format has changed");
     return false;
   }
   bw::SectionReader r{buffer};
@@ -277,7 +277,7 @@ bool bw::Io_GlobalVariablesLoad(IBuffer* buffer) {
     }
   }
   const int32_t e = r.S32();
-  if (e != bw::UsedMapEntries(g)) Runtime_ReportError("Save game format has changed");
+  if (e != bw::UsedMapEntries(g)) Value_RuntimeReportError("Save game format has changed");
   for (int32_t i = 0; i < e; ++i) {
     const int32_t id = r.S32();
     RValue v;

@@ -60,6 +60,6 @@ constexpr Inert kUwp[] = {
 }  // namespace bw
 
 void bw::Io_Win8StubsRegister() {
-  for (const auto& e : bw::kWin8) Function_Add(e.name, Io_Win8Stub, e.argc);
-  for (const auto& e : bw::kUwp) Function_Add(e.name, Io_UwpStub, e.argc);
+  for (const auto& e : bw::kWin8) Value_FunctionAdd(e.name, Io_Win8Stub, e.argc);
+  for (const auto& e : bw::kUwp) Value_FunctionAdd(e.name, Io_UwpStub, e.argc);
 }

@@ -19,7 +19,7 @@ namespace {
 
 IniFile* Current(const char* error) {
   IniFile* ini = Io_IniCurrent();
-  if (!ini) Runtime_ReportErrorText(error);
+  if (!ini) Value_RuntimeReportErrorText(error);
   return ini;
 }
 
@@ -28,7 +28,7 @@ std::string RenderText(const RValue* value) {
   char* start = nullptr;
   char* cursor = nullptr;
   int32_t capacity = 0;
-  RValue_AppendText(&cursor, &start, &capacity, value);
+  Value_AppendText(&cursor, &start, &capacity, value);
   std::string out = start ? start : "";
   MemoryManager::Free(start);
   return out;
@@ -56,35 +56,35 @@ double bw::Io_DirectIniReadReal(const char* section, const char* key, double def
 
 BW_FILE_BUILTIN(ini_open) {
   (void)self, (void)other, (void)argc, (void)result;
-  bw::Io_DirectIniOpen(Arg_GetString(args, 0));
+  bw::Io_DirectIniOpen(bw::Value_ArgGetString(args, 0));
 }
 
 BW_FILE_BUILTIN(ini_open_from_string) {
   (void)self, (void)other, (void)argc, (void)result;
-  std::string text = Arg_GetString(args, 0);
+  std::string text = bw::Value_ArgGetString(args, 0);
   bw::Io_IniCloseCurrent();
   bw::Io_IniReplace(IniFile::FromText(text.c_str()));
 }
 
 BW_FILE_BUILTIN(ini_close) {
   (void)self, (void)other, (void)argc, (void)args;
-  RValue_AssignString(&result, bw::Io_IniCloseCurrent().c_str());
+  bw::Value_AssignString(&result, bw::Io_IniCloseCurrent().c_str());
 }
 
 BW_FILE_BUILTIN(ini_read_string) {
   (void)self, (void)other, (void)argc;
   IniFile* ini = bw::Current("Trying to read from undefined INI file");
   if (!ini) return;
-  std::string section = Arg_GetString(args, 0);
-  std::string key = Arg_GetString(args, 1);
+  std::string section = bw::Value_ArgGetString(args, 0);
+  std::string key = bw::Value_ArgGetString(args, 1);
   IniKey* k = ini->FindKey(section.c_str(), key.c_str());
-  RValue_AssignString(&result, k ? k->value.c_str() : bw::RenderText(&args[2]).c_str());
+  bw::Value_AssignString(&result, k ? k->value.c_str() : bw::RenderText(&args[2]).c_str());
 }
 
 BW_FILE_BUILTIN(ini_read_real) {
   (void)self, (void)other, (void)argc;
-  std::string section = Arg_GetString(args, 0);
-  std::string key = Arg_GetString(args, 1);
+  std::string section = bw::Value_ArgGetString(args, 0);
+  std::string key = bw::Value_ArgGetString(args, 1);
   double fallback = Arg_GetReal(args, 2);
   bw::Value_AssignReal(&result, fallback);
   bw::Value_AssignReal(&result, bw::Io_DirectIniReadReal(section.c_str(), key.c_str(), fallback));
@@ -94,9 +94,9 @@ BW_FILE_BUILTIN(ini_write_string) {
   (void)self, (void)other, (void)argc, (void)result;
   IniFile* ini = bw::Current("Trying to write to undefined INI file");
   if (!ini) return;
-  std::string section = Arg_GetString(args, 0);
-  std::string key = Arg_GetString(args, 1);
-  std::string value = Arg_GetString(args, 2);
+  std::string section = bw::Value_ArgGetString(args, 0);
+  std::string key = bw::Value_ArgGetString(args, 1);
+  std::string value = bw::Value_ArgGetString(args, 2);
   ini->SetValue(section.c_str(), key.c_str(), value.c_str());
 }
 
@@ -104,8 +104,8 @@ BW_FILE_BUILTIN(ini_write_real) {
   (void)self, (void)other, (void)argc, (void)result;
   IniFile* ini = bw::Current("Trying to write to undefined INI file");
   if (!ini) return;
-  std::string section = Arg_GetString(args, 0);
-  std::string key = Arg_GetString(args, 1);
+  std::string section = bw::Value_ArgGetString(args, 0);
+  std::string key = bw::Value_ArgGetString(args, 1);
   char text[512];
   std::snprintf(text, sizeof text, "%f", Arg_GetReal(args, 2));
   ini->SetValue(section.c_str(), key.c_str(), text);
@@ -115,8 +115,8 @@ BW_FILE_BUILTIN(ini_key_exists) {
   (void)self, (void)other, (void)argc;
   IniFile* ini = bw::Current("Trying to read from undefined INI file");
   if (!ini) return;
-  std::string section = Arg_GetString(args, 0);
-  std::string key = Arg_GetString(args, 1);
+  std::string section = bw::Value_ArgGetString(args, 0);
+  std::string key = bw::Value_ArgGetString(args, 1);
   bw::Value_AssignReal(&result, ini->FindKey(section.c_str(), key.c_str()) ? 1 : 0);
 }
 
@@ -124,15 +124,15 @@ BW_FILE_BUILTIN(ini_section_exists) {
   (void)self, (void)other, (void)argc;
   IniFile* ini = bw::Current("Trying to read from undefined INI file");
   if (!ini) return;
-  bw::Value_AssignReal(&result, ini->FindSection(Arg_GetString(args, 0)) ? 1 : 0);
+  bw::Value_AssignReal(&result, ini->FindSection(bw::Value_ArgGetString(args, 0)) ? 1 : 0);
 }
 
 BW_FILE_BUILTIN(ini_key_delete) {
   (void)self, (void)other, (void)argc, (void)result;
   IniFile* ini = bw::Current("Trying to change undefined INI file");
   if (!ini) return;
-  std::string section = Arg_GetString(args, 0);
-  std::string key = Arg_GetString(args, 1);
+  std::string section = bw::Value_ArgGetString(args, 0);
+  std::string key = bw::Value_ArgGetString(args, 1);
   ini->DeleteKey(section.c_str(), key.c_str());
 }
 
@@ -140,5 +140,5 @@ BW_FILE_BUILTIN(ini_section_delete) {
   (void)self, (void)other, (void)argc, (void)result;
   IniFile* ini = bw::Current("Trying to change undefined INI file");
   if (!ini) return;
-  ini->DeleteSection(Arg_GetString(args, 0));
+  ini->DeleteSection(bw::Value_ArgGetString(args, 0));
 }

@@ -37,9 +37,9 @@ void ReportTokenError(const char* format, ...) {
   std::vsnprintf(text, sizeof text, format, ap);
   va_end(ap);
   if (t_onJobWorkerThread)
-    ErrorConsole_Printf("%s", text);
+    Value_ErrorConsolePrintf("%s", text);
   else
-    Runtime_ReportErrorText(text);
+    Value_RuntimeReportErrorText(text);
 }
 
 void DestroyThread(Thread* t) {
@@ -127,7 +127,7 @@ int64_t JobWorker::AddJob(JobFunction function, uint64_t userData, void* context
   if (m_State.load() == JOB_WORKER_WAITING && m_pThread) m_pThread->Wake();
   if (m_State.load() == JOB_WORKER_NOT_STARTED && m_HasThread) {
     if (m_pThread) {
-      Console_DebugPrintf("Job worker thread %d being restarted incorrectly\n", m_Index);
+      bw::Value_ConsoleDebugPrintf("Job worker thread %d being restarted incorrectly\n", m_Index);
       if (held == m_pThread) {
         held->Unlock();
         held = nullptr;

@@ -36,12 +36,12 @@ TEST(PlatformSupport, PathDirectoryPowersAndHash) {
   const uint32_t pow2[][2] = {{0, 0}, {1, 1}, {5, 8}, {64, 64}, {65, 128}};
   for (auto [in, out] : pow2) EXPECT_EQ(Io_NextPowerOfTwo(in), out) << in;
   // Published MurmurHash3 x86_32 values.
-  EXPECT_EQ(Murmur3_Hash("", 0, 0), 0u);
-  EXPECT_EQ(Murmur3_Hash("", 0, 1), 0x514E28B7u);
-  EXPECT_EQ(Murmur3_Hash("\xff\xff\xff\xff", 4, 0), 0x76293B50u);
-  EXPECT_EQ(Murmur3_Hash("!Ce\x87", 4, 0), 0xF55B516Bu);
-  EXPECT_EQ(Murmur3_Hash("Hello, world!", 13, 1234), 0xFAF6CDB3u);
-  EXPECT_EQ(Murmur3_Hash("\x21\x43\x65", 3, 0), 0x7E4A8634u);
+  EXPECT_EQ(Value_Murmur3Hash("", 0, 0), 0u);
+  EXPECT_EQ(Value_Murmur3Hash("", 0, 1), 0x514E28B7u);
+  EXPECT_EQ(Value_Murmur3Hash("\xff\xff\xff\xff", 4, 0), 0x76293B50u);
+  EXPECT_EQ(Value_Murmur3Hash("!Ce\x87", 4, 0), 0xF55B516Bu);
+  EXPECT_EQ(Value_Murmur3Hash("Hello, world!", 13, 1234), 0xFAF6CDB3u);
+  EXPECT_EQ(Value_Murmur3Hash("\x21\x43\x65", 3, 0), 0x7E4A8634u);
 }
 
 TEST(PlatformSupport, EnvironmentIgnoresCaseAndFillsWindowsNames) {

@@ -69,14 +69,14 @@ void RvalueStreamWriteValue(const RValue* v, IBuffer* buffer) {
 
 double ReadReal(IBuffer* buffer, int32_t type) {
   buffer->Read(type, buffer->m_Scratch);
-  return RValue_ToReal(&buffer->m_Scratch);
+  return Value_ToReal(&buffer->m_Scratch);
 }
 
 int64_t ReadU64(IBuffer* buffer) {
   buffer->Read(buffer_u64, buffer->m_Scratch);
   const RValue& s = buffer->m_Scratch;
   if ((s.kind & KIND_MASK) == KIND_INT64) return s.i64;
-  return RValue_ToInt64(&s);
+  return Value_ToInt64(&s);
 }
 
 // `budget` is the number of elements the rest of the value may still hold: every element takes at
@@ -93,7 +93,7 @@ void ReadValue(RValue* v, IBuffer* buffer, int depth, int64_t& budget) {
     case KIND_STRING: {
       buffer->Read(buffer_string, buffer->m_Scratch);
       const char* text = bw::StringText(&buffer->m_Scratch);
-      RValue_InitString(v, text != nullptr ? text : "");
+      Value_InitString(v, text != nullptr ? text : "");
       break;
     }
     case KIND_ARRAY: {
@@ -102,7 +102,7 @@ void ReadValue(RValue* v, IBuffer* buffer, int depth, int64_t& budget) {
       // as an empty array.
       if (length < 0 || length > budget || depth >= kMaxArrayNesting) length = 0;
       budget -= length;
-      ScriptArray* a = ScriptArray_Create();
+      ScriptArray* a = Value_ScriptArrayCreate();
       v->arr = a;
       if (a == nullptr || length == 0) break;
       Value_ScriptArrayResize(a, length);

@@ -19,10 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool b;
   for (bool strict : {true, false}) {
     bw::Value_SetStrictNumberParsing(strict);
-    String_ToReal(text.c_str(), &real);
-    String_ToInt64(text.c_str(), &i64);
-    String_ToInt32(text.c_str(), &i32);
-    String_ToBool(text.c_str(), &b);
+    Value_StringToReal(text.c_str(), &real);
+    Value_StringToInt64(text.c_str(), &i64);
+    Value_StringToInt32(text.c_str(), &i32);
+    Value_StringToBool(text.c_str(), &b);
   }
 
   if (size == 0 || size > 1 << 20) return 0;
@@ -35,11 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RValue_InitUnset(&v);
     Io_RValueReadFromBuffer(&v, &buffer);
     // Arrays are the collector's; only strings hold a count to give back.
-    if ((v.kind & KIND_MASK) == KIND_STRING) RValue_Release(&v);
+    if ((v.kind & KIND_MASK) == KIND_STRING) Value_Release(&v);
   }
   // Nothing holds the arrays read: the collector frees them every 256 inputs, or they pile up
   // until the fuzzer's memory limit.
   static int inputs = 0;
-  if (++inputs % 256 == 0) GC_CollectAll();
+  if (++inputs % 256 == 0) Value_GCCollectAll();
   return 0;
 }

@@ -31,9 +31,9 @@ TEST(RValueStream, ScalarKindsComeBackWithKindAndPayload) {
                           Undefined(),         OfKind(KIND_NULL)};
   for (const RValue& v : cases) {
     const RValue out = RoundTrip(v, buffer);
-    EXPECT_EQ(out.kind, v.kind) << KindName(v.kind);
+    EXPECT_EQ(out.kind, v.kind) << Value_KindNameOfKind(v.kind);
     EXPECT_EQ(out.i64, v.kind == KIND_INT32 ? static_cast<int64_t>(static_cast<uint32_t>(v.i32)) : v.i64)
-        << KindName(v.kind);
+        << Value_KindNameOfKind(v.kind);
   }
 }
 
@@ -43,20 +43,20 @@ TEST(RValueStream, StringsArraysAndStructs) {
   RValue out = RoundTrip(s.value(), buffer);
   EXPECT_NE(out.str, s.value().str);  // a new copied string
   EXPECT_STREQ(StringText(&out), "saved text");
-  RValue_Release(&out);
+  Value_Release(&out);
 
   RValue nullString = OfKind(KIND_STRING);
   out = RoundTrip(nullString, buffer);
   EXPECT_STREQ(StringText(&out), "\x04");  // the buffer's placeholder for a null text
-  RValue_Release(&out);
+  Value_Release(&out);
 
   RValue inner = OfKind(KIND_ARRAY);
-  inner.arr = ScriptArray_Create();
+  inner.arr = Value_ScriptArrayCreate();
   Value_ScriptArrayResize(inner.arr, 2);
-  RValue_InitString(&inner.arr->elements[0], "deep");
+  Value_InitString(&inner.arr->elements[0], "deep");
   inner.arr->elements[1] = Int32(9);
   RValue outer = OfKind(KIND_ARRAY);
-  outer.arr = ScriptArray_Create();
+  outer.arr = Value_ScriptArrayCreate();
   Value_ScriptArrayResize(outer.arr, 4);
   outer.arr->elements[0] = Real(1.5);
   outer.arr->elements[1] = inner;
@@ -77,8 +77,8 @@ TEST(RValueStream, StringsArraysAndStructs) {
   ASSERT_NE(out.arr->elements[2].arr, nullptr);
   EXPECT_EQ(out.arr->elements[2].arr->length, 0);
   EXPECT_EQ(out.arr->elements[3].i64, 77);  // and what follows it is read in step
-  RValue_Release(&deep.arr->elements[0]);
-  RValue_Release(&inner.arr->elements[0]);
+  Value_Release(&deep.arr->elements[0]);
+  Value_Release(&inner.arr->elements[0]);
 
   RValue structValue = OfKind(KIND_OBJECT);
   structValue.ptr = &buffer;

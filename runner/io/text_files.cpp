@@ -31,21 +31,21 @@ int32_t g_state[kMaxTextFiles];
 int32_t FreeId() {
   for (int32_t id = 1; id < kMaxTextFiles; ++id)
     if (g_state[id] == kClosed) return id;
-  Runtime_ReportErrorText("Cannot open another file (maximum exceeded).");
+  Value_RuntimeReportErrorText("Cannot open another file (maximum exceeded).");
   return -1;
 }
 
 LoadSaveFile* Reading(const RValue* args) {
   int32_t id = Arg_GetInt32(args, 0);
   if (id >= 1 && id < kMaxTextFiles && g_state[id] == kReading) return g_files[id].handle;
-  Runtime_ReportErrorText("File is not opened for reading.");
+  Value_RuntimeReportErrorText("File is not opened for reading.");
   return nullptr;
 }
 
 LoadSaveFile* Writing(const RValue* args) {
   int32_t id = Arg_GetInt32(args, 0);
   if (id >= 1 && id < kMaxTextFiles && g_state[id] == kWriting) return g_files[id].handle;
-  Runtime_ReportErrorText("File not opened for writing.");
+  Value_RuntimeReportErrorText("File not opened for writing.");
   return nullptr;
 }
 
@@ -63,7 +63,7 @@ void OpenAndTake(int32_t id, const std::string& path, const char* mode, State st
                  RValue& result) {
   LoadSaveFile* handle = Io_LoadSaveFopen(path.c_str(), mode);
   if (!handle) {
-    Console_DebugPrintf("ERROR!!! :: Failed to open file: %s\n", path.c_str());
+    Value_ConsoleDebugPrintf("ERROR!!! :: Failed to open file: %s\n", path.c_str());
     return;
   }
   Take(id, path, handle, state, result);
@@ -77,10 +77,10 @@ BW_FILE_BUILTIN(file_text_open_read) {
   bw::Value_AssignReal(&result, -1);
   int32_t id = bw::FreeId();
   if (id < 0) return;
-  const char* name = Arg_GetString(args, 0);
+  const char* name = bw::Value_ArgGetString(args, 0);
   std::string path = bw::Io_ResolveExistingPath(name ? name : "");
   if (path.empty()) {
-    Console_DebugPrintf("ERROR!!! :: Failed to open file: %s\n", name ? name : "");
+    bw::Value_ConsoleDebugPrintf("ERROR!!! :: Failed to open file: %s\n", name ? name : "");
     return;
   }
   bw::OpenAndTake(id, path, "rt", bw::kReading, result);
@@ -91,7 +91,7 @@ BW_FILE_BUILTIN(file_text_open_write) {
   bw::Value_AssignReal(&result, -1);
   int32_t id = bw::FreeId();
   if (id < 0) return;
-  const char* name = Arg_GetString(args, 0);
+  const char* name = bw::Value_ArgGetString(args, 0);
   std::string path = bw::Io_ResolveSavePath(name ? name : "");
   bw::Io_FileCreateParentDirectory(path.c_str());
   bw::OpenAndTake(id, path, "w", bw::kWriting, result);
@@ -102,7 +102,7 @@ BW_FILE_BUILTIN(file_text_open_append) {
   bw::Value_AssignReal(&result, -1);
   int32_t id = bw::FreeId();
   if (id < 0) return;
-  const char* name = Arg_GetString(args, 0);
+  const char* name = bw::Value_ArgGetString(args, 0);
   std::string path = bw::Io_ResolveSavePath(name ? name : "");
   // Appending to a file of the bundle appends to a save-area copy of it.
   if (!path.empty() && !bw::Io_LoadSaveSaveFileExists(name) && bw::Io_LoadSaveBundleFileExists(name)) {
@@ -123,7 +123,7 @@ BW_FILE_BUILTIN(file_text_open_from_string) {
   int32_t id = bw::FreeId();
   if (id < 0) return;
   if (args[0].Kind() != KIND_STRING) {
-    Console_DebugPrintf("ERROR!!! :: wrong type for filename\n");
+    bw::Value_ConsoleDebugPrintf("ERROR!!! :: wrong type for filename\n");
     return;
   }
   const char* text = bw::StringText(&args[0]);
@@ -137,7 +137,7 @@ BW_FILE_BUILTIN(file_text_close) {
   bw::Value_AssignReal(&result, 0);
   int32_t id = Arg_GetInt32(args, 0);
   if (id < 1 || id >= bw::kMaxTextFiles) {
-    Runtime_ReportErrorText("Trying to close text file that has not been opened.");
+    bw::Value_RuntimeReportErrorText("Trying to close text file that has not been opened.");
     return;
   }
   if (bw::g_state[id] == bw::kReading || bw::g_state[id] == bw::kWriting) {
@@ -167,7 +167,7 @@ BW_FILE_BUILTIN(file_text_readln) {
     line += static_cast<char>(c);
     if (c == '\n') break;
   }
-  RValue_AssignString(&result, line.c_str());
+  bw::Value_AssignString(&result, line.c_str());
 }
 
 BW_FILE_BUILTIN(file_text_read_string) {
@@ -182,7 +182,7 @@ BW_FILE_BUILTIN(file_text_read_string) {
     }
     if (c != 255) text += static_cast<char>(c);
   }
-  RValue_AssignString(&result, text.c_str());
+  bw::Value_AssignString(&result, text.c_str());
 }
 
 BW_FILE_BUILTIN(file_text_read_real) {
@@ -198,7 +198,7 @@ BW_FILE_BUILTIN(file_text_write_string) {
   (void)self, (void)other, (void)result;
   LoadSaveFile* h = bw::Writing(args);
   if (!h || argc < 2) return;
-  bw::Io_LoadSaveFputs(h, Arg_GetString(args, 1));
+  bw::Io_LoadSaveFputs(h, bw::Value_ArgGetString(args, 1));
 }
 
 BW_FILE_BUILTIN(file_text_write_real) {

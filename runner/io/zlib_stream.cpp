@@ -80,13 +80,13 @@ ByteStream* bw::Io_ByteStreamZDecompress(ByteStream* source) {
     compressed.m_Position = 0;
     source->m_Position = source->m_Capacity;
   }
-  Console_DebugPrintf("ZDecompressStream %d\n", length);
+  Value_ConsoleDebugPrintf("ZDecompressStream %d\n", length);
   auto* result = new ByteStream(0);
   if (compressed.Inflate(result) != 0) {
     delete result;
     return nullptr;
   }
-  Console_DebugPrintf("Done ZDecompressStream\n");
+  Value_ConsoleDebugPrintf("Done ZDecompressStream\n");
   result->m_Position = 0;
   return result;
 }

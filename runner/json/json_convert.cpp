@@ -78,19 +78,19 @@ class FilterScope {
 };
 
 bool IsCallable(const RValue& v) {
-  return v.Kind() != KIND_UNDEFINED && v.Kind() != KIND_UNSET && RValue_IsCallableRef(&v);
+  return v.Kind() != KIND_UNDEFINED && v.Kind() != KIND_UNSET && Value_IsCallableRef(&v);
 }
 
 // Calls filter(key, value) and replaces value with the result.
 void ApplyFilter(const RValue& filter, const char* key, RValue* value) {
   RValue args[2];
   args[0].flags = args[1].flags = 0;
-  RValue_InitString(&args[0], key ? key : "");
+  Value_InitString(&args[0], key ? key : "");
   RValue_CopyInit(&args[1], value);
   RValue result;
   result.flags = 0;
   InitUndefined(&result);
-  Method_Invoke(static_cast<CInstance*>(nullptr), &result, &filter, 2, args);
+  Value_MethodInvoke(static_cast<CInstance*>(nullptr), &result, &filter, 2, args);
   RValue_ReleaseIfRef(&args[0]);
   RValue_ReleaseIfRef(&args[1]);
   RValue_ReleaseIfRef(value);
@@ -112,7 +112,7 @@ json_object* RefToJSON(int64_t payload) {
   uint32_t type = RefTypeCode(payload);
   int32_t index = RefIndex(payload);
   std::string text = "@ref ";
-  text += HandleType_Name(type);
+  text += Value_HandleTypeName(type);
   uint32_t family = type >> 24;
   if (family == 0x01) {
     const bw::RuntimeHooks& hooks = Value_RuntimeHooks();
@@ -142,7 +142,7 @@ json_object* DsMapToJSON(int32_t index) {
       index,
       [](void* user, const RValue* k, const RValue* value) {
         const std::string key = k->Kind() == KIND_STRING ? (StringText(k) ? StringText(k) : "")
-                                                         : ValueText(*k);
+                                                         : Value_Text(*k);
         json_object_object_add(static_cast<json_object*>(user), key.c_str(),
                                ValueToJSON(key.c_str(), value));
       },
@@ -263,7 +263,7 @@ void RefFromText(RValue* out, const char* text) {
   const char* open = std::strchr(text, '(');
   if (!open) return;
   std::string typeName(text, static_cast<size_t>(open - text));
-  int64_t type = HandleType_FromName(typeName.c_str());
+  int64_t type = Value_HandleTypeFromName(typeName.c_str());
   if (type < 0) return;
   const char* close = std::strchr(open + 1, ')');
   std::string id = close ? std::string(open + 1, static_cast<size_t>(close - open - 1))
@@ -362,7 +362,7 @@ void ValueFromJSON(RValue* out, const char* key, json_object* object) {
         RValue_ReleaseIfRef(&v);
       }
       if (n == 0) {
-        ScriptArray* empty = ScriptArray_Create();
+        ScriptArray* empty = Value_ScriptArrayCreate();
         out->arr = empty;
         out->kind = KIND_ARRAY;
       }
@@ -429,7 +429,7 @@ void DsMapAddMembers(int32_t map, json_object* object) {
   json_object_object_foreach(object, name, member) {
     RValue key, v;
     key.flags = 0;
-    RValue_InitString(&key, name);
+    Value_InitString(&key, name);
     DsValueFromJSON(&v, member);
     if (!bw::ds_access::MapAdd(map, &key, &v)) {
       // A repeated key keeps its first value; a container made for the dropped one goes too.
@@ -533,7 +533,7 @@ std::string Json_JSONPrint(json_object* object, bool pretty) {
 void json_stringify(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
   (void)self, (void)other;
   if (argc < 1) {
-    Runtime_ReportErrorText("json_stringify expects a parameter");
+    bw::Value_RuntimeReportErrorText("json_stringify expects a parameter");
     return;
   }
   bool pretty = argc > 1 && Arg_GetBool(args, 1);
@@ -543,13 +543,13 @@ void json_stringify(RValue& result, CInstance* self, CInstance* other, int argc,
   json_object* object = bw::ValueToJSON("", &args[0]);
   std::string text = bw::Json_JSONPrint(object, pretty);
   json_object_put(object);
-  RValue_AssignString(&result, text.c_str());
+  bw::Value_AssignString(&result, text.c_str());
 }
 
 void json_parse(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
   (void)self, (void)other;
   if (argc < 1 || args[0].Kind() != KIND_STRING) {
-    Runtime_ReportErrorText("json_parse : expects a string argument");
+    bw::Value_RuntimeReportErrorText("json_parse : expects a string argument");
     return;
   }
   bw::FilterScope scope;
@@ -567,7 +567,7 @@ void json_parse(RValue& result, CInstance* self, CInstance* other, int argc, RVa
     return;
   }
   if (!bw::Parse(text ? text : "", &object)) {
-    Runtime_ReportError("JSON parse error : %s", bw::g_lastError.c_str());
+    bw::Value_RuntimeReportError("JSON parse error : %s", bw::g_lastError.c_str());
     return;
   }
   if (object) {
@@ -633,7 +633,7 @@ void json_encode(RValue& result, CInstance* self, CInstance* other, int argc, RV
       json_object_put(object);
     }
   }
-  RValue_AssignString(&result, text.c_str());
+  bw::Value_AssignString(&result, text.c_str());
 }
 
 void json_decode(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
@@ -659,13 +659,13 @@ void json_decode(RValue& result, CInstance* self, CInstance* other, int argc, RV
     if (parsed) {
       bw::DsValueFromJSON(&value, object);
     } else if (isText) {
-      RValue_InitString(&value, text != nullptr ? text : "");
+      bw::Value_InitString(&value, text != nullptr ? text : "");
     } else {
-      RValue_InitReal(&value, argc > 0 ? RValue_ToReal(&args[0]) : 0.0);
+      RValue_InitReal(&value, argc > 0 ? bw::Value_ToReal(&args[0]) : 0.0);
     }
     RValue key;
     key.flags = 0;
-    RValue_InitString(&key, "default");
+    bw::Value_InitString(&key, "default");
     if (!bw::ds_access::MapAdd(index, &key, &value)) index = -1;
     RValue_ReleaseIfRef(&key);
     RValue_ReleaseIfRef(&value);

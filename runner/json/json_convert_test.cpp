@@ -217,7 +217,7 @@ RValue& DoubleNumbers(CInstance*, CInstance*, RValue& result, int argc, RValue**
 RValue FilterValue(CompiledRoutine routine) {
   RValue f;
   f.flags = 0;
-  Method_CreateFromRoutine(&f, routine, nullptr);
+  Value_MethodCreateFromRoutine(&f, routine, nullptr);
   return f;
 }
 

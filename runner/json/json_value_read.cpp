@@ -193,13 +193,13 @@ class Reader {
   void StringValue(RValue* out) {
     if (markers_ && !text_.empty() && text_[0] == '@') return Json_JSONStringValue(out, text_.c_str(), text_.size(), markers_);
     if (text_.size() > kMostSharedLength) return Value_RValueInitStringBytes(out, text_.c_str(), static_cast<uint32_t>(text_.size()));
-    if (const auto it = strings_.find(text_); it != strings_.end()) return RValue_AssignSharedString(out, it->second.str);
+    if (const auto it = strings_.find(text_); it != strings_.end()) return Value_AssignSharedString(out, it->second.str);
     Value_RValueInitStringBytes(out, text_.c_str(), static_cast<uint32_t>(text_.size()));
     if (out->str == nullptr || strings_.size() >= kMostShared) return;
     RValue kept;
     kept.flags = 0;
     InitUndefined(&kept);
-    RValue_AssignSharedString(&kept, out->str);
+    Value_AssignSharedString(&kept, out->str);
     strings_.emplace(text_, kept);
   }
 
@@ -209,10 +209,10 @@ class Reader {
   // The empty name is never found in the registry (its hash marks a free entry), so each asks
   // anew, as a set by name does.
   int32_t KeyId(int depth, size_t index) {
-    if (text_.empty()) return Variable_GetOrAddId("");
+    if (text_.empty()) return Value_VariableGetOrAddId("");
     std::vector<KnownKey>& known = knownKeys_[static_cast<size_t>(depth)];
     if (index < known.size() && known[index].text == text_) return known[index].id;
-    const int32_t id = Variable_GetOrAddId(text_.c_str());
+    const int32_t id = Value_VariableGetOrAddId(text_.c_str());
     if (index >= known.size()) known.resize(index + 1);
     const bool plain = std::none_of(text_.begin(), text_.end(), [](char c) {
       return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
@@ -315,7 +315,7 @@ class Reader {
       // Last element first, so the array takes its full length at once.
       for (size_t i = items.size(); i-- > 0;) RValue_SetIndexed(out, &items[i], nullptr, static_cast<int32_t>(i));
       if (items.empty()) {
-        out->arr = ScriptArray_Create();
+        out->arr = Value_ScriptArrayCreate();
         out->kind = KIND_ARRAY;
       }
     }
@@ -388,7 +388,7 @@ void Describe(const RValue& v, std::string* out) {
         for (int32_t i = 0; v.obj->map != nullptr && i < v.obj->map->capacity; ++i) {
           const PropertyMapEntry& e = v.obj->map->entries[i];
           if (e.hash <= 0 || e.slot == nullptr) continue;
-          const char* name = Variable_GetName(e.key);
+          const char* name = Value_VariableGetName(e.key);
           members.emplace_back(name != nullptr ? name : "?", e.slot);
         }
         std::sort(members.begin(), members.end());

@@ -116,7 +116,7 @@ TEST(JsonValueRead, EverythingElseGoesTheGeneralWay) {
 TEST(JsonValueRead, AValueTheResultHeldBeforeIsNeverReleased) {
   for (const std::string text : {"", "  ", "null", "[1] x", "[1,"}) {
     RValue held;
-    RValue_InitString(&held, "kept");
+    Value_InitString(&held, "kept");
     SharedString* record = held.str;
     const int32_t references = record->refcount;
     RValue v = held;  // the bits only: no reference of its own

@@ -21,7 +21,7 @@ json_object* bw::Json_StructToObject(VxObjectBase* obj) {
       if (v.Kind() == KIND_UNSET) continue;
       if (v.Kind() == KIND_OBJECT && v.obj != nullptr && v.obj->objectKind == OBJECT_KIND_METHOD)
         continue;
-      const char* name = Variable_GetName(e.key);
+      const char* name = Value_VariableGetName(e.key);
       if (name == nullptr || json_object_object_get_ex(json, name, nullptr)) continue;
       // Read as a script would: accessors run.
       RValue read;

@@ -22,7 +22,7 @@ TEST_F(StructJson, SkipsMethodsAndShadowedNames) {
   VxObjectBase::SetValue(s, "n", &one, 7);
   VxObjectBase::SetValue(base, "n", &two, 7);
   VxObjectBase::SetValue(base, "inherited", &two, 7);
-  RValue fn = Object(FunctionObject_CreateNative(NativeFive, 0, false));
+  RValue fn = Object(Value_FunctionObjectCreateNative(NativeFive, 0, false));
   VxObjectBase::SetValue(s, "f", &fn, 7);
   json_object* json = Json_StructToObject(s);
   EXPECT_EQ(json_object_object_length(json), 2);

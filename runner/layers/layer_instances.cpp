@@ -109,7 +109,7 @@ void bw::Layers_RoomLayersAddInstanceToLayer(CRoom* room, RoomLayer* layer, CIns
   InstanceElement* e = ElementOf(room, inst);
   const bool reused = e != nullptr;
   if (e != nullptr && e->instance != nullptr) {
-    Console_DebugPrintf("Attempting to add instance %d multiple times to a layer\n", inst->id);
+    Value_ConsoleDebugPrintf("Attempting to add instance %d multiple times to a layer\n", inst->id);
     return;
   }
   if (e == nullptr) {
@@ -139,7 +139,7 @@ void bw::Layers_RoomLayersRemoveInstance(CRoom* room, RoomLayer* layer, CInstanc
   InstanceElement* e = ElementOf(room, inst);
   if (e == nullptr || e->layer == nullptr) return;
   if (e->layer != layer) {
-    Console_DebugPrintf("Layer system integrity compromised, instance %d not on layer %d\n",
+    Value_ConsoleDebugPrintf("Layer system integrity compromised, instance %d not on layer %d\n",
                             inst->id, layer->id);
     return;
   }

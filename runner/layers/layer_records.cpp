@@ -161,7 +161,7 @@ RoomLayer* NewLayer(CRoom* room, int32_t depth, const char* name, bool autoCreat
   layer->depth = depth;
   layer->autoCreated = autoCreated;
   if (name != nullptr) {
-    layer->name = String_Duplicate(name);
+    layer->name = Value_StringDuplicate(name);
     layer->ownsName = true;
   }
   if (room != nullptr) InsertByDepthImpl(room, layer);
@@ -379,7 +379,7 @@ void bw::Layers_RoomLayersDestroyElement(CRoom* room, RoomLayer* layer, LayerEle
                                bool destroyInstance) {
   if (e == nullptr) return;
   if (e->kind < kElementBackground || e->kind > kElementText) {
-    Runtime_ReportError("Trying to remove layer element of unknown type: %d\n", e->kind);
+    Value_RuntimeReportError("Trying to remove layer element of unknown type: %d\n", e->kind);
     return;
   }
   if (room != nullptr) {
@@ -442,7 +442,7 @@ RoomLayer* bw::Layers_RoomLayersAddForTests(CRoom* room, int32_t id, const char*
   layer->id = id;
   layer->depth = depth;
   if (name != nullptr) {
-    layer->name = String_Duplicate(name);
+    layer->name = Value_StringDuplicate(name);
     layer->ownsName = true;
   }
   bw::Layers_RoomLayersSetHighestLoadedLayerId(id);

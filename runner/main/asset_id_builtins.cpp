@@ -34,7 +34,7 @@ TagTexts ReadTags(const RValue* args, const char* builtinName) {
 void F_asset_get_index(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   RValue found;
   found.flags = 0;
-  Asset_GetRefByName(Arg_GetString(args, 0), &found);
+  Value_AssetGetRefByName(Value_ArgGetString(args, 0), &found);
   if (found.Kind() == KIND_REF) {
     Result_SetRef(result, RefTypeCode(found.i64), static_cast<int32_t>(found.i64 & 0xffffffff));
   } else {
@@ -49,7 +49,7 @@ void F_asset_get_type(RValue& result, CInstance*, CInstance*, int, RValue* args)
     return;
   }
   int32_t type = -1;
-  Asset_FindByName(Arg_GetString(args, 0), &type);
+  Asset_FindByName(Value_ArgGetString(args, 0), &type);
   Result_SetReal(result, type);
 }
 
@@ -63,7 +63,7 @@ void F_asset_get_ids(RValue& result, CInstance*, CInstance*, int, RValue* args) 
 void F_tag_get_asset_ids(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   Value_ResultSetNewArray(result, 0);
   if (argc != 2) {
-    Runtime_ReportError("tag_get_asset_ids() - wrong number of arguments");
+    Value_RuntimeReportError("tag_get_asset_ids() - wrong number of arguments");
     return;
   }
   TagTexts tags = ReadTags(args, "tag_get_asset_ids");
@@ -81,14 +81,14 @@ void F_tag_get_asset_ids(RValue& result, CInstance*, CInstance*, int argc, RValu
 void F_tag_get_assets(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   Value_ResultSetNewArray(result, 0);
   if (argc != 1) {
-    Runtime_ReportError("tag_get_assets() - wrong number of arguments");
+    Value_RuntimeReportError("tag_get_assets() - wrong number of arguments");
     return;
   }
   TagTexts tags = ReadTags(args, "tag_get_assets");
   if (tags.texts == nullptr) return;
   const std::vector<const char*> names = TagManager::GetAssetsWithTags(tags.texts.get(), tags.count);
   ScriptArray* a = Value_ResultSetNewArray(result, static_cast<int32_t>(names.size()));
-  for (size_t i = 0; i < names.size(); ++i) RValue_InitString(&a->elements[i], names[i]);
+  for (size_t i = 0; i < names.size(); ++i) Value_InitString(&a->elements[i], names[i]);
 }
 
 }  // namespace bw

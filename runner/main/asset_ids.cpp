@@ -44,7 +44,7 @@ const char* Asset_GetName(int32_t index, int32_t assetType) {
     case ASSET_PATH:
       return Base_PathExists(index) ? Base_PathGetName(index) : nullptr;
     case ASSET_SCRIPT:
-      return Script_Exists(index) ? Script_GetName(index) : nullptr;
+      return Value_ScriptExists(index) ? Value_ScriptGetName(index) : nullptr;
     case ASSET_TIMELINE:
       return Timeline_Exists(index) ? Timeline_GetName(index) : nullptr;
     case ASSET_TILESET:
@@ -82,7 +82,7 @@ int32_t Asset_FindByName(const char* name, int32_t* assetType) {
   if (hit(i = Base_PathFind(name), ASSET_PATH)) return i;
   if (hit(i = Draw_FontFind(name), ASSET_FONT)) return i;
   if (hit(i = Timeline_FindByName(name), ASSET_TIMELINE)) return i;
-  if (hit(i = Script_FindByName(name), ASSET_SCRIPT)) return i;  // already the script id
+  if (hit(i = Value_ScriptFindByName(name), ASSET_SCRIPT)) return i;  // already the script id
   if (hit(i = Room_FindByName(name), ASSET_ROOM)) return i;
   if (hit(i = Draw_ShaderFindByName(name), ASSET_SHADER)) return i;
   if (hit(i = Sequence_FindIndex(name), ASSET_SEQUENCE)) return i;
@@ -109,7 +109,7 @@ void Main_AssetListIds(int32_t assetType, std::vector<int32_t>& out) {
       Base_PathListIndices(out);
       return;
     case ASSET_SCRIPT:
-      for (int32_t n = 0; n < Script_Count(); ++n) out.push_back(100000 + n);
+      for (int32_t n = 0; n < Value_ScriptCount(); ++n) out.push_back(100000 + n);
       return;
     case ASSET_TIMELINE:
       Timelines_CollectIndices(ints);
@@ -156,13 +156,13 @@ const char** Arg_GetStringList(const RValue* args, int index, const char* builti
     return list;
   }
   if (kind != KIND_ARRAY) {
-    Console_DebugPrintf("%s: parameter %d should be string or array of strings\n", builtinName,
-                        index + 1);
+    bw::Value_ConsoleDebugPrintf("%s: parameter %d should be string or array of strings\n", builtinName,
+                                 index + 1);
     return nullptr;
   }
   const ScriptArray* a = v.arr;
   if (a == nullptr || a->elements == nullptr) {
-    Console_DebugPrintf("%s: array parameter %d invalid\n", builtinName, index + 1);
+    bw::Value_ConsoleDebugPrintf("%s: array parameter %d invalid\n", builtinName, index + 1);
     return nullptr;
   }
   auto** list = new const char*[static_cast<size_t>(a->length) + 1];

@@ -61,7 +61,7 @@ class AssetIds : public ::testing::Test {
     Timelines_Add();
     static const AdditionalScriptEntry extra[] = {{"bws_Script_Door_Open", 0, 0}};
     static const uint8_t image[8] = {};
-    ASSERT_TRUE(Script_LoadChunk(image + 4, 4, image, 8, extra, 1));
+    ASSERT_TRUE(Value_ScriptLoadChunk(image + 4, 4, image, 8, extra, 1));
     TagManager::Reset();
   }
   void TearDown() override {
@@ -73,7 +73,7 @@ class AssetIds : public ::testing::Test {
     Sprite_TableClear();
     Base_PathFreeAll();
     Timelines_Init();
-    Script_Free();
+    Value_ScriptFree();
     TagManager::Reset();
   }
   void AddObject(int32_t index, const char* name) {
@@ -114,13 +114,13 @@ TEST_F(AssetIds, FindByNameSearchesTheKindsInTheirFixedOrder) {
     // The same as a reference: the type with the asset group bit above, the index below.
     RValue ref;
     ref.flags = 0;
-    EXPECT_TRUE(Asset_GetRefByName(c.name, &ref));
+    EXPECT_TRUE(Value_AssetGetRefByName(c.name, &ref));
     EXPECT_EQ(ref.kind, uint32_t(KIND_REF));
     EXPECT_EQ(uint64_t(ref.i64), (uint64_t(0x1000000u | uint32_t(c.type)) << 32) | uint32_t(c.index)) << c.name;
   }
   RValue missing;
   missing.flags = 0;
-  EXPECT_FALSE(Asset_GetRefByName("nothing", &missing));
+  EXPECT_FALSE(Value_AssetGetRefByName("nothing", &missing));
   EXPECT_EQ(missing.kind, uint32_t(KIND_REAL));
   EXPECT_EQ(missing.real, -1);
   int32_t type = -7;
@@ -197,8 +197,8 @@ TEST_F(AssetIds, TagQueriesFollowTheTagTableOrder) {
   // Names of existing assets only (no tileset table here), each once.
   RValue tags = Call(F_asset_get_ids, {Num(99)}).value;  // an empty array to fill
   ScriptArray* a = Value_ResultSetNewArray(tags, 2);
-  RValue_InitString(&a->elements[0], "red");
-  RValue_InitString(&a->elements[1], "blue");
+  Value_InitString(&a->elements[0], "red");
+  Value_InitString(&a->elements[1], "blue");
   const RValue names = Call(F_tag_get_assets, {tags}).value;
   std::vector<std::string> got;
   for (int32_t i = 0; i < names.arr->length; ++i) got.push_back(StringText(&names.arr->elements[i]));
@@ -223,8 +223,8 @@ TEST(ArgGetStringList, StringsArraysAndOtherKinds) {
   args[1].flags = 0;
   InitUndefined(&args[1]);
   ScriptArray* a = Value_ResultSetNewArray(args[1], 3);
-  RValue_InitString(&a->elements[0], "a");  // element 1 stays a number and is skipped
-  RValue_InitString(&a->elements[2], "c");
+  Value_InitString(&a->elements[0], "a");  // element 1 stays a number and is skipped
+  Value_InitString(&a->elements[2], "c");
   list.reset(Arg_GetStringList(args, 1, "tag_test", &n));
   ASSERT_EQ(n, 2);
   EXPECT_STREQ(list[1], "c");

@@ -13,14 +13,14 @@ namespace bw::builtin_groups_test {
 
 int IdOf(const char* name) {
   int id = -1;
-  EXPECT_TRUE(Function_Find(name, &id)) << name;
+  EXPECT_TRUE(Value_FunctionFind(name, &id)) << name;
   return id;
 }
 
 // Every family that is built joins the registry at start-up, group by group in the fixed order
 // that gives the built-ins their indices.
 TEST(BuiltinGroups, RegisterEveryBuiltFamilyInGroupOrder) {
-  Function_Clear();
+  Value_FunctionClear();
   Builtins_RegisterAll();
   const int file = IdOf("file_exists");
   const int misc = IdOf("event_inherited");
@@ -57,7 +57,7 @@ TEST_F(BuiltinGroupsWithASavedTable, HighScoreGroupLoadsTheTableAndInteractionRe
   Write(save_ + "hiscore.dat", file);
   Highscore_Clear();
 
-  Function_Clear();
+  Value_FunctionClear();
   Builtins_RegisterAll();
   EXPECT_STREQ(Highscore_GetName(1), "top");
   EXPECT_EQ(Highscore_GetValue(1), 42);
@@ -78,7 +78,7 @@ TEST_F(BuiltinGroupsWithASavedTable, HighScoreGroupLoadsTheTableAndInteractionRe
 
 // The math group sits between the game group and the graphics group, in its own order.
 TEST(BuiltinGroups, MathGroupFollowsTheGameGroup) {
-  Function_Clear();
+  Value_FunctionClear();
   Builtins_RegisterAll();
   const int math = IdOf("is_bool");
   EXPECT_LT(IdOf("collision_point"), math);      // "Game.." before "Math.."
@@ -91,11 +91,11 @@ TEST(BuiltinGroups, MathGroupFollowsTheGameGroup) {
 // load thousands): the gamepad database they fill stays one copy of its defaults.
 TEST(BuiltinGroups, RegisteringAgainLeavesTheGamepadDatabaseAsItWas) {
   Input_GamepadMappingClear();
-  Function_Clear();
+  Value_FunctionClear();
   Builtins_RegisterAll();
   const std::string once = Input_GamepadMappingAllText();
   EXPECT_FALSE(once.empty());
-  Function_Clear();
+  Value_FunctionClear();
   Builtins_RegisterAll();
   EXPECT_EQ(Input_GamepadMappingAllText().size(), once.size());
 }
@@ -104,7 +104,7 @@ TEST(BuiltinGroups, RegisteringAgainLeavesTheGamepadDatabaseAsItWas) {
 // grid checks off; bws_release_mode(0) binds the checking ones again. The switch stands above
 // both families it sets, and keeps its place among the system built-ins.
 TEST(BuiltinGroups, TheReleaseModeSwitchRebindsTheGridAccessors) {
-  Function_Clear();
+  Value_FunctionClear();
   Builtins_RegisterAll();
   EXPECT_EQ(IdOf("bws_release_mode"), IdOf("code_is_compiled") + 1);
   EXPECT_EQ(IdOf("url_get_domain"), IdOf("bws_release_mode") + 1);
@@ -112,7 +112,7 @@ TEST(BuiltinGroups, TheReleaseModeSwitchRebindsTheGridAccessors) {
     const char* found = nullptr;
     BuiltinRoutine routine = nullptr;
     int argc = 0;
-    Function_GetInfo(IdOf(name), &found, &routine, &argc);
+    Value_FunctionGetInfo(IdOf(name), &found, &routine, &argc);
     return routine;
   };
   const BuiltinRoutine releaseMode = routineOf("bws_release_mode");

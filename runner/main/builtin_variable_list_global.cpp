@@ -69,10 +69,10 @@ inline bool Undefined(RValue* out) {
 }
 inline bool Text(RValue* out, const std::string& text) {
   out->kind = KIND_UNDEFINED;
-  RValue_AssignString(out, text.c_str());
+  Value_AssignString(out, text.c_str());
   return true;
 }
-inline double Num(const RValue* v) { return v->Kind() == KIND_REAL ? v->real : RValue_ToReal(v); }
+inline double Num(const RValue* v) { return v->Kind() == KIND_REAL ? v->real : Value_ToReal(v); }
 inline double Round(double v) { return std::nearbyint(v); }
 inline bool T2(const RValue* v) { return Round(Num(v)) >= 1.0; }
 inline RoomView* View(int32_t n) {
@@ -83,20 +83,20 @@ inline RoomView* View(int32_t n) {
 bool GetArgumentRelative(CInstance*, int32_t, RValue* o) { return Real(o, RelativeArgumentFlag ? 1 : 0); }
 bool GetArgument(CInstance*, int32_t n, RValue* o) {
   if (n < 0 || n >= InterpreterArguments.count) {
-    Runtime_ReportError("illegal access of argument, argument is not provided to script");
+    Value_RuntimeReportError("illegal access of argument, argument is not provided to script");
     return false;
   }
   const RValue& a = InterpreterArguments.args[n];
   o->kind = a.kind;
   o->flags = a.flags;
   o->i64 = a.i64;
-  RValue_CopyFromArgument(o, &a);
+  Value_CopyFromArgument(o, &a);
   return true;
 }
 // Writes beyond the arguments given are refused: the argument array holds only that many.
 bool StoreArgument(int32_t n, RValue* v, int32_t arrayIndex, const char* name) {
   if (n >= InterpreterArguments.count) {
-    Runtime_ReportError("%s: argument %d is not provided to script", name, n);
+    Value_RuntimeReportError("%s: argument %d is not provided to script", name, n);
     return false;
   }
   RValue_SetIndexed(&InterpreterArguments.args[n], v, nullptr, arrayIndex);
@@ -154,7 +154,7 @@ bool GetRoomLast(CInstance*, int32_t, RValue* o) { return Ref(o, bw::kHandleRoom
 bool GetTransitionKind(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.transitionKind); }
 bool SetTransitionKind(CInstance*, int32_t, RValue* v) {
   g_gameVars.transitionKind = TruncateToInt32(Round(Num(v)));
-  Console_DebugPrintf(
+  Value_ConsoleDebugPrintf(
       "BUG: Room transitions don't function well - setting to 0 - look at Variable_BuiltIn "
       "SV_TransitionKind() .\n");
   g_gameVars.transitionKind = 0;
@@ -183,11 +183,11 @@ bool GetGameDisplayName(CInstance*, int32_t, RValue* o) { return Text(o, g_gameV
 bool GetGameProjectName(CInstance*, int32_t, RValue* o) { return Text(o, g_gameVars.projectName); }
 bool GetGameSaveId(CInstance*, int32_t, RValue* o) {
   // The folder the file built-ins resolve save names into, where the player finds the files.
-  RValue_AssignDirectoryText(o, Io_FileSandboxSaveFolder().c_str());
+  Value_AssignDirectoryText(o, Io_FileSandboxSaveFolder().c_str());
   return true;
 }
 bool GetWorkingDirectory(CInstance*, int32_t, RValue* o) {
-  RValue_AssignDirectoryText(o, g_gameVars.workingDirectory.c_str());
+  Value_AssignDirectoryText(o, g_gameVars.workingDirectory.c_str());
   return true;
 }
 bool GetTempDirectory(CInstance*, int32_t, RValue* o) {
@@ -201,7 +201,7 @@ bool GetCacheDirectory(CInstance*, int32_t, RValue* o) {
   return Text(o, folder);
 }
 bool GetProgramDirectory(CInstance*, int32_t, RValue* o) {
-  RValue_AssignDirectoryText(o, g_gameVars.programDirectory.c_str());
+  Value_AssignDirectoryText(o, g_gameVars.programDirectory.c_str());
   return true;
 }
 
@@ -233,14 +233,14 @@ bool SetRoomCaption(CInstance*, int32_t, RValue* v) {
   MemoryManager::Free(g_currentRoom->caption);
   g_currentRoom->caption = nullptr;
   if (v->Kind() == KIND_STRING && v->str != nullptr)
-    g_currentRoom->caption = String_Duplicate(v->str->text);
+    g_currentRoom->caption = Value_StringDuplicate(v->str->text);
   return true;
 }
 bool GetRoomSpeed(CInstance*, int32_t, RValue* o) { return Real(o, bw::Frame_Time().rate); }
 bool SetRoomSpeed(CInstance*, int32_t, RValue* v) {
   const double n = Num(v);
   if (Round(n) <= 0) {
-    Runtime_ReportError("Trying to set the room speed to a value <= 0.");
+    Value_RuntimeReportError("Trying to set the room speed to a value <= 0.");
     return false;
   }
   Base_FrameSetSpeed(n);
@@ -314,7 +314,7 @@ bool GetViewSurfaceId(CInstance*, int32_t n, RValue* o) {
   return Ref(o, bw::kHandleSurface, g_currentRoom ? View(n)->surfaceId : -1);
 }
 bool SetViewSurfaceId(CInstance*, int32_t n, RValue* v) {
-  const int32_t surface = Arg_GetHandleChecked(v, 0, bw::kHandleSurface, nullptr, true, false);
+  const int32_t surface = Value_ArgGetHandleChecked(v, 0, bw::kHandleSurface, nullptr, true, false);
   if (g_currentRoom) View(n)->surfaceId = surface;
   return true;
 }
@@ -399,7 +399,7 @@ bool SetShowHealth(CInstance*, int32_t, RValue* v) { return g_gameVars.showHealt
 
 bool GetSharedText(SharedString* record, RValue* o) {
   o->kind = KIND_UNDEFINED;
-  RValue_AssignSharedString(o, record);
+  Value_AssignSharedString(o, record);
   return true;
 }
 // A value that is not a string stores its text form, so the caption is always a text.
@@ -408,12 +408,12 @@ bool StoreSharedText(SharedString** record, RValue* v) {
   holder.flags = 0;
   holder.kind = KIND_UNDEFINED;
   if (v->Kind() == KIND_STRING) {
-    RValue_AssignSharedString(&holder, v->str);
+    Value_AssignSharedString(&holder, v->str);
   } else {
     StringBuilder text{nullptr, 0, 0};
-    StringBuilder_AppendValue(&text, v);
-    RValue_AssignString(&holder, text.text != nullptr ? text.text : "");
-    StringBuilder_Free(&text);
+    Value_StringBuilderAppendValue(&text, v);
+    Value_AssignString(&holder, text.text != nullptr ? text.text : "");
+    Value_StringBuilderFree(&text);
   }
   RValue old;
   old.flags = 0;
@@ -451,7 +451,7 @@ bool GetErrorOccurred(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVar
 // Reals and bools count by their number; other kinds by their numeric conversion.
 bool SetErrorOccurred(CInstance*, int32_t, RValue* v) {
   const uint32_t k = v->Kind();
-  const double n = (k == KIND_REAL || k == KIND_BOOL) ? v->real : RValue_ToReal(v);
+  const double n = (k == KIND_REAL || k == KIND_BOOL) ? v->real : Value_ToReal(v);
   g_gameVars.errorOccurred = n >= 0.5;
   return true;
 }
@@ -482,107 +482,107 @@ bool GetAudioBusMain(CInstance*, int32_t, RValue* o) {
 
 void BuiltinVariables_RegisterGlobal() {
   InstanceBuiltinCount = BuiltinVariableCount;
-  Variable_Add("argument_relative", bw::GetArgumentRelative, nullptr);
-  Variable_Add("argument", bw::GetArgument, bw::SetArgument);
-  Variable_Add("argument0", bw::GetArgumentN<0>, bw::SetArgumentN<0>);
-  Variable_Add("argument1", bw::GetArgumentN<1>, bw::SetArgumentN<1>);
-  Variable_Add("argument2", bw::GetArgumentN<2>, bw::SetArgumentN<2>);
-  Variable_Add("argument3", bw::GetArgumentN<3>, bw::SetArgumentN<3>);
-  Variable_Add("argument4", bw::GetArgumentN<4>, bw::SetArgumentN<4>);
-  Variable_Add("argument5", bw::GetArgumentN<5>, bw::SetArgumentN<5>);
-  Variable_Add("argument6", bw::GetArgumentN<6>, bw::SetArgumentN<6>);
-  Variable_Add("argument7", bw::GetArgumentN<7>, bw::SetArgumentN<7>);
-  Variable_Add("argument8", bw::GetArgumentN<8>, bw::SetArgumentN<8>);
-  Variable_Add("argument9", bw::GetArgumentN<9>, bw::SetArgumentN<9>);
-  Variable_Add("argument10", bw::GetArgumentN<10>, bw::SetArgumentN<10>);
-  Variable_Add("argument11", bw::GetArgumentN<11>, bw::SetArgumentN<11>);
-  Variable_Add("argument12", bw::GetArgumentN<12>, bw::SetArgumentN<12>);
-  Variable_Add("argument13", bw::GetArgumentN<13>, bw::SetArgumentN<13>);
-  Variable_Add("argument14", bw::GetArgumentN<14>, bw::SetArgumentN<14>);
-  Variable_Add("argument15", bw::GetArgumentN<15>, bw::SetArgumentN<15>);
-  Variable_Add("argument_count", bw::GetArgumentCount, nullptr, true);
-  Variable_Add("debug_mode", bw::GetDebugMode, nullptr);
-  Variable_Add("pointer_invalid", bw::GetPointerInvalid, nullptr);
-  Variable_Add("pointer_null", bw::GetPointerNull, nullptr);
-  Variable_Add("undefined", bw::GetUndefined, nullptr);
-  Variable_Add("NaN", bw::GetNaN, nullptr);
-  Variable_Add("infinity", bw::GetInfinity, nullptr);
-  Variable_Add("room", bw::GetRoom, bw::SetRoom);
-  Variable_Add("room_first", bw::GetRoomFirst, nullptr);
-  Variable_Add("room_last", bw::GetRoomLast, nullptr);
-  Variable_Add("transition_kind", bw::GetTransitionKind, bw::SetTransitionKind);
-  Variable_Add("transition_steps", bw::GetTransitionSteps, bw::SetTransitionSteps);
-  Variable_Add("score", bw::GetScore, bw::SetScore);
-  Variable_Add("lives", bw::GetLives, bw::SetLives);
-  Variable_Add("health", bw::GetHealth, bw::SetHealth);
-  Variable_Add("game_id", bw::GetGameId, nullptr);
-  Variable_Add("game_display_name", bw::GetGameDisplayName, nullptr);
-  Variable_Add("game_project_name", bw::GetGameProjectName, nullptr);
-  Variable_Add("game_save_id", bw::GetGameSaveId, nullptr);
-  Variable_Add("working_directory", bw::GetWorkingDirectory, nullptr);
-  Variable_Add("temp_directory", bw::GetTempDirectory, nullptr);
-  Variable_Add("cache_directory", bw::GetCacheDirectory, nullptr);
-  Variable_Add("program_directory", bw::GetProgramDirectory, nullptr);
-  Variable_Add("instance_count", bw::GetInstanceCount, nullptr);
-  Variable_Add("instance_id", bw::GetInstanceId, nullptr);
-  Variable_Add("room_width", bw::GetRoomWidth, bw::SetRoomWidth, false);
-  Variable_Add("room_height", bw::GetRoomHeight, bw::SetRoomHeight);
-  Variable_Add("room_caption", bw::GetRoomCaption, bw::SetRoomCaption);
-  Variable_Add("room_speed", bw::GetRoomSpeed, bw::SetRoomSpeed);
-  Variable_Add("room_persistent", bw::GetRoomPersistent, bw::SetRoomPersistent);
-  Variable_Add("view_enabled", bw::GetViewEnabled, bw::SetViewEnabled);
-  Variable_Add("view_current", bw::GetViewCurrent, nullptr);
-  Variable_Add("view_visible", bw::GetViewVisible, bw::SetViewVisible);
-  Variable_Add("view_xview", bw::Get_view_xview, bw::Set_view_xview);
-  Variable_Add("view_yview", bw::Get_view_yview, bw::Set_view_yview);
-  Variable_Add("view_wview", bw::Get_view_wview, bw::Set_view_wview);
-  Variable_Add("view_hview", bw::Get_view_hview, bw::Set_view_hview);
-  Variable_Add("view_xport", bw::Get_view_xport, bw::Set_view_xport);
-  Variable_Add("view_yport", bw::Get_view_yport, bw::Set_view_yport);
-  Variable_Add("view_wport", bw::Get_view_wport, bw::Set_view_wport);
-  Variable_Add("view_hport", bw::Get_view_hport, bw::Set_view_hport);
-  Variable_Add("view_angle", bw::Get_view_angle, bw::Set_view_angle);
-  Variable_Add("view_hborder", bw::Get_view_hborder, bw::Set_view_hborder);
-  Variable_Add("view_vborder", bw::Get_view_vborder, bw::Set_view_vborder);
-  Variable_Add("view_hspeed", bw::Get_view_hspeed, bw::Set_view_hspeed);
-  Variable_Add("view_vspeed", bw::Get_view_vspeed, bw::Set_view_vspeed);
-  Variable_Add("view_object", bw::Get_view_object, bw::Set_view_object);
-  Variable_Add("view_surface_id", bw::GetViewSurfaceId, bw::SetViewSurfaceId);
-  Variable_Add("view_camera", bw::GetViewCamera, bw::SetViewCamera);
-  Variable_Add("mouse_x", bw::GetMouseX, nullptr);
-  Variable_Add("mouse_y", bw::GetMouseY, nullptr);
-  Variable_Add("mouse_button", bw::GetMouseButton, bw::SetMouseButton);
-  Variable_Add("mouse_lastbutton", bw::GetMouseLastButton, bw::SetMouseLastButton);
-  Variable_Add("keyboard_key", bw::GetKeyboardKey, bw::SetKeyboardKey);
-  Variable_Add("keyboard_lastkey", bw::GetKeyboardLastKey, bw::SetKeyboardLastKey);
-  Variable_Add("keyboard_lastchar", bw::GetKeyboardLastChar, bw::SetKeyboardLastChar);
-  Variable_Add("keyboard_string", bw::GetKeyboardString, bw::SetKeyboardString);
-  Variable_Add("cursor_sprite", bw::GetCursorSprite, bw::SetCursorSprite);
-  Variable_Add("show_score", bw::GetShowScore, bw::SetShowScore);
-  Variable_Add("show_lives", bw::GetShowLives, bw::SetShowLives);
-  Variable_Add("show_health", bw::GetShowHealth, bw::SetShowHealth);
-  Variable_Add("caption_score", bw::GetCaptionScore, bw::SetCaptionScore);
-  Variable_Add("caption_lives", bw::GetCaptionLives, bw::SetCaptionLives);
-  Variable_Add("caption_health", bw::GetCaptionHealth, bw::SetCaptionHealth);
-  Variable_Add("fps", bw::GetFps, nullptr);
-  Variable_Add("fps_real", bw::GetFpsReal, nullptr);
-  Variable_Add("current_time", bw::GetCurrentTime, nullptr);
-  Variable_Add("current_year", bw::GetCurrentYear, nullptr);
-  Variable_Add("current_month", bw::GetCurrentMonth, nullptr);
-  Variable_Add("current_day", bw::GetCurrentDay, nullptr);
-  Variable_Add("current_weekday", bw::GetCurrentWeekday, nullptr);
-  Variable_Add("current_hour", bw::GetCurrentHour, nullptr);
-  Variable_Add("current_minute", bw::GetCurrentMinute, nullptr);
-  Variable_Add("current_second", bw::GetCurrentSecond, nullptr);
-  Variable_Add("event_type", bw::GetEventType, nullptr);
-  Variable_Add("event_number", bw::GetEventNumber, nullptr);
-  Variable_Add("event_object", bw::GetEventObject, nullptr);
-  Variable_Add("event_action", bw::GetEventAction, nullptr);
-  Variable_Add("error_occurred", bw::GetErrorOccurred, bw::SetErrorOccurred);
-  Variable_Add("error_last", bw::GetErrorLast, bw::SetErrorLast);
-  Variable_Add("application_surface", bw::GetApplicationSurface, nullptr);
-  Variable_Add("font_texture_page_size", bw::GetFontTexturePageSize, bw::SetFontTexturePageSize);
-  Variable_Add("audio_bus_main", bw::GetAudioBusMain, nullptr);
+  bw::Value_VariableAdd("argument_relative", bw::GetArgumentRelative, nullptr);
+  bw::Value_VariableAdd("argument", bw::GetArgument, bw::SetArgument);
+  bw::Value_VariableAdd("argument0", bw::GetArgumentN<0>, bw::SetArgumentN<0>);
+  bw::Value_VariableAdd("argument1", bw::GetArgumentN<1>, bw::SetArgumentN<1>);
+  bw::Value_VariableAdd("argument2", bw::GetArgumentN<2>, bw::SetArgumentN<2>);
+  bw::Value_VariableAdd("argument3", bw::GetArgumentN<3>, bw::SetArgumentN<3>);
+  bw::Value_VariableAdd("argument4", bw::GetArgumentN<4>, bw::SetArgumentN<4>);
+  bw::Value_VariableAdd("argument5", bw::GetArgumentN<5>, bw::SetArgumentN<5>);
+  bw::Value_VariableAdd("argument6", bw::GetArgumentN<6>, bw::SetArgumentN<6>);
+  bw::Value_VariableAdd("argument7", bw::GetArgumentN<7>, bw::SetArgumentN<7>);
+  bw::Value_VariableAdd("argument8", bw::GetArgumentN<8>, bw::SetArgumentN<8>);
+  bw::Value_VariableAdd("argument9", bw::GetArgumentN<9>, bw::SetArgumentN<9>);
+  bw::Value_VariableAdd("argument10", bw::GetArgumentN<10>, bw::SetArgumentN<10>);
+  bw::Value_VariableAdd("argument11", bw::GetArgumentN<11>, bw::SetArgumentN<11>);
+  bw::Value_VariableAdd("argument12", bw::GetArgumentN<12>, bw::SetArgumentN<12>);
+  bw::Value_VariableAdd("argument13", bw::GetArgumentN<13>, bw::SetArgumentN<13>);
+  bw::Value_VariableAdd("argument14", bw::GetArgumentN<14>, bw::SetArgumentN<14>);
+  bw::Value_VariableAdd("argument15", bw::GetArgumentN<15>, bw::SetArgumentN<15>);
+  bw::Value_VariableAdd("argument_count", bw::GetArgumentCount, nullptr, true);
+  bw::Value_VariableAdd("debug_mode", bw::GetDebugMode, nullptr);
+  bw::Value_VariableAdd("pointer_invalid", bw::GetPointerInvalid, nullptr);
+  bw::Value_VariableAdd("pointer_null", bw::GetPointerNull, nullptr);
+  bw::Value_VariableAdd("undefined", bw::GetUndefined, nullptr);
+  bw::Value_VariableAdd("NaN", bw::GetNaN, nullptr);
+  bw::Value_VariableAdd("infinity", bw::GetInfinity, nullptr);
+  bw::Value_VariableAdd("room", bw::GetRoom, bw::SetRoom);
+  bw::Value_VariableAdd("room_first", bw::GetRoomFirst, nullptr);
+  bw::Value_VariableAdd("room_last", bw::GetRoomLast, nullptr);
+  bw::Value_VariableAdd("transition_kind", bw::GetTransitionKind, bw::SetTransitionKind);
+  bw::Value_VariableAdd("transition_steps", bw::GetTransitionSteps, bw::SetTransitionSteps);
+  bw::Value_VariableAdd("score", bw::GetScore, bw::SetScore);
+  bw::Value_VariableAdd("lives", bw::GetLives, bw::SetLives);
+  bw::Value_VariableAdd("health", bw::GetHealth, bw::SetHealth);
+  bw::Value_VariableAdd("game_id", bw::GetGameId, nullptr);
+  bw::Value_VariableAdd("game_display_name", bw::GetGameDisplayName, nullptr);
+  bw::Value_VariableAdd("game_project_name", bw::GetGameProjectName, nullptr);
+  bw::Value_VariableAdd("game_save_id", bw::GetGameSaveId, nullptr);
+  bw::Value_VariableAdd("working_directory", bw::GetWorkingDirectory, nullptr);
+  bw::Value_VariableAdd("temp_directory", bw::GetTempDirectory, nullptr);
+  bw::Value_VariableAdd("cache_directory", bw::GetCacheDirectory, nullptr);
+  bw::Value_VariableAdd("program_directory", bw::GetProgramDirectory, nullptr);
+  bw::Value_VariableAdd("instance_count", bw::GetInstanceCount, nullptr);
+  bw::Value_VariableAdd("instance_id", bw::GetInstanceId, nullptr);
+  bw::Value_VariableAdd("room_width", bw::GetRoomWidth, bw::SetRoomWidth, false);
+  bw::Value_VariableAdd("room_height", bw::GetRoomHeight, bw::SetRoomHeight);
+  bw::Value_VariableAdd("room_caption", bw::GetRoomCaption, bw::SetRoomCaption);
+  bw::Value_VariableAdd("room_speed", bw::GetRoomSpeed, bw::SetRoomSpeed);
+  bw::Value_VariableAdd("room_persistent", bw::GetRoomPersistent, bw::SetRoomPersistent);
+  bw::Value_VariableAdd("view_enabled", bw::GetViewEnabled, bw::SetViewEnabled);
+  bw::Value_VariableAdd("view_current", bw::GetViewCurrent, nullptr);
+  bw::Value_VariableAdd("view_visible", bw::GetViewVisible, bw::SetViewVisible);
+  bw::Value_VariableAdd("view_xview", bw::Get_view_xview, bw::Set_view_xview);
+  bw::Value_VariableAdd("view_yview", bw::Get_view_yview, bw::Set_view_yview);
+  bw::Value_VariableAdd("view_wview", bw::Get_view_wview, bw::Set_view_wview);
+  bw::Value_VariableAdd("view_hview", bw::Get_view_hview, bw::Set_view_hview);
+  bw::Value_VariableAdd("view_xport", bw::Get_view_xport, bw::Set_view_xport);
+  bw::Value_VariableAdd("view_yport", bw::Get_view_yport, bw::Set_view_yport);
+  bw::Value_VariableAdd("view_wport", bw::Get_view_wport, bw::Set_view_wport);
+  bw::Value_VariableAdd("view_hport", bw::Get_view_hport, bw::Set_view_hport);
+  bw::Value_VariableAdd("view_angle", bw::Get_view_angle, bw::Set_view_angle);
+  bw::Value_VariableAdd("view_hborder", bw::Get_view_hborder, bw::Set_view_hborder);
+  bw::Value_VariableAdd("view_vborder", bw::Get_view_vborder, bw::Set_view_vborder);
+  bw::Value_VariableAdd("view_hspeed", bw::Get_view_hspeed, bw::Set_view_hspeed);
+  bw::Value_VariableAdd("view_vspeed", bw::Get_view_vspeed, bw::Set_view_vspeed);
+  bw::Value_VariableAdd("view_object", bw::Get_view_object, bw::Set_view_object);
+  bw::Value_VariableAdd("view_surface_id", bw::GetViewSurfaceId, bw::SetViewSurfaceId);
+  bw::Value_VariableAdd("view_camera", bw::GetViewCamera, bw::SetViewCamera);
+  bw::Value_VariableAdd("mouse_x", bw::GetMouseX, nullptr);
+  bw::Value_VariableAdd("mouse_y", bw::GetMouseY, nullptr);
+  bw::Value_VariableAdd("mouse_button", bw::GetMouseButton, bw::SetMouseButton);
+  bw::Value_VariableAdd("mouse_lastbutton", bw::GetMouseLastButton, bw::SetMouseLastButton);
+  bw::Value_VariableAdd("keyboard_key", bw::GetKeyboardKey, bw::SetKeyboardKey);
+  bw::Value_VariableAdd("keyboard_lastkey", bw::GetKeyboardLastKey, bw::SetKeyboardLastKey);
+  bw::Value_VariableAdd("keyboard_lastchar", bw::GetKeyboardLastChar, bw::SetKeyboardLastChar);
+  bw::Value_VariableAdd("keyboard_string", bw::GetKeyboardString, bw::SetKeyboardString);
+  bw::Value_VariableAdd("cursor_sprite", bw::GetCursorSprite, bw::SetCursorSprite);
+  bw::Value_VariableAdd("show_score", bw::GetShowScore, bw::SetShowScore);
+  bw::Value_VariableAdd("show_lives", bw::GetShowLives, bw::SetShowLives);
+  bw::Value_VariableAdd("show_health", bw::GetShowHealth, bw::SetShowHealth);
+  bw::Value_VariableAdd("caption_score", bw::GetCaptionScore, bw::SetCaptionScore);
+  bw::Value_VariableAdd("caption_lives", bw::GetCaptionLives, bw::SetCaptionLives);
+  bw::Value_VariableAdd("caption_health", bw::GetCaptionHealth, bw::SetCaptionHealth);
+  bw::Value_VariableAdd("fps", bw::GetFps, nullptr);
+  bw::Value_VariableAdd("fps_real", bw::GetFpsReal, nullptr);
+  bw::Value_VariableAdd("current_time", bw::GetCurrentTime, nullptr);
+  bw::Value_VariableAdd("current_year", bw::GetCurrentYear, nullptr);
+  bw::Value_VariableAdd("current_month", bw::GetCurrentMonth, nullptr);
+  bw::Value_VariableAdd("current_day", bw::GetCurrentDay, nullptr);
+  bw::Value_VariableAdd("current_weekday", bw::GetCurrentWeekday, nullptr);
+  bw::Value_VariableAdd("current_hour", bw::GetCurrentHour, nullptr);
+  bw::Value_VariableAdd("current_minute", bw::GetCurrentMinute, nullptr);
+  bw::Value_VariableAdd("current_second", bw::GetCurrentSecond, nullptr);
+  bw::Value_VariableAdd("event_type", bw::GetEventType, nullptr);
+  bw::Value_VariableAdd("event_number", bw::GetEventNumber, nullptr);
+  bw::Value_VariableAdd("event_object", bw::GetEventObject, nullptr);
+  bw::Value_VariableAdd("event_action", bw::GetEventAction, nullptr);
+  bw::Value_VariableAdd("error_occurred", bw::GetErrorOccurred, bw::SetErrorOccurred);
+  bw::Value_VariableAdd("error_last", bw::GetErrorLast, bw::SetErrorLast);
+  bw::Value_VariableAdd("application_surface", bw::GetApplicationSurface, nullptr);
+  bw::Value_VariableAdd("font_texture_page_size", bw::GetFontTexturePageSize, bw::SetFontTexturePageSize);
+  bw::Value_VariableAdd("audio_bus_main", bw::GetAudioBusMain, nullptr);
   bw::Input_OSRegisterVariables();
   bw::Rollback_VariablesRegister();
   bw::Net_WallpaperRegisterVariables();
@@ -590,7 +590,7 @@ void BuiltinVariables_RegisterGlobal() {
 
 namespace bw {
 void Main_RunnerRegisterVariables() {
-  VariableTable_Init();
+  Value_VariableTableInit();
   BuiltinVariables_RegisterInstance();
   BuiltinVariables_RegisterGlobal();
 }

@@ -79,14 +79,14 @@ void F_WindowSetFullscreen(RValue&, CInstance*, CInstance*, int, Args args) {
 void F_WindowGetFullscreen(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Graphics_WindowIsFullscreen() ? 1 : 0); }
 void F_WindowSetShowBorder(RValue&, CInstance*, CInstance*, int, Args args) { Graphics_WindowSetShowBorder(Arg_GetBool(args, 0)); }
 void F_WindowGetShowBorder(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Graphics_WindowHasBorder() ? 1 : 0); }
-void F_WindowSetCaption(RValue&, CInstance*, CInstance*, int, Args args) { Graphics_WindowSetCaption(Arg_GetString(args, 0)); }
+void F_WindowSetCaption(RValue&, CInstance*, CInstance*, int, Args args) { Graphics_WindowSetCaption(Value_ArgGetString(args, 0)); }
 void F_WindowGetCaption(RValue& r, CInstance*, CInstance*, int, Args) {
   RValue_ReleaseIfRef(&r);
-  RValue_InitString(&r, Graphics_WindowGetCaption());
+  Value_InitString(&r, Graphics_WindowGetCaption());
 }
 void F_WindowSetCursor(RValue&, CInstance*, CInstance*, int, Args args) { Input_WindowSetCursor(Arg_GetInt32(args, 0)); }
 void F_WindowGetCursor(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Input_WindowGetCursor()); }
-void F_WindowSetColour(RValue&, CInstance*, CInstance*, int, Args args) { Graphics_WindowSetColour(Arg_GetUInt32(args, 0)); }
+void F_WindowSetColour(RValue&, CInstance*, CInstance*, int, Args args) { Graphics_WindowSetColour(Value_ArgGetUInt32(args, 0)); }
 void F_WindowGetColour(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Graphics_WindowGetColour()); }
 void F_WindowEnableBorderless(RValue&, CInstance*, CInstance*, int, Args args) {
   Graphics_WindowSetBorderlessFullscreenEnabled(Arg_GetBool(args, 0));
@@ -116,7 +116,7 @@ void F_WindowGetHeight(RValue& r, CInstance*, CInstance*, int, Args) { DisplayRe
 void F_WindowGetVisibleRects(RValue& r, CInstance*, CInstance*, int, Args args) {
   const std::vector<double> values = Graphics_WindowGetVisibleRects(Arg_GetReal(args, 0), Arg_GetReal(args, 1),
                                                                     Arg_GetReal(args, 2), Arg_GetReal(args, 3));
-  ScriptArray* array = ScriptArray_Create();
+  ScriptArray* array = Value_ScriptArrayCreate();
   Value_ScriptArrayResize(array, static_cast<int32_t>(values.size()));
   for (size_t i = 0; i < values.size(); ++i) RValue_InitReal(&array->elements[i], values[i]);
   RValue_ReleaseIfRef(&r);
@@ -156,70 +156,70 @@ void F_WindowViewsMouseGetY(RValue& r, CInstance*, CInstance*, int, Args) { Disp
 }  // namespace bw
 
 void bw::Main_DisplayBuiltinsRegister() {
-  Function_Add("display_get_width", bw::F_DisplayGetWidth, 0);
-  Function_Add("display_get_height", bw::F_DisplayGetHeight, 0);
-  Function_Add("display_get_frequency", bw::F_DisplayGetFrequency, 0);
-  Function_Add("display_get_orientation", bw::F_EmptyZero, 0);
-  Function_Add("display_reset", bw::F_DisplayReset, 1);
-  Function_Add("display_mouse_get_x", bw::F_DisplayMouseGetX, 0);
-  Function_Add("display_mouse_get_y", bw::F_DisplayMouseGetY, 0);
-  Function_Add("display_mouse_set", bw::F_DisplayMouseSet, 2);
-  Function_Add("display_set_windows_alternate_sync", bw::F_EmptyZero, 1);
-  Function_Add("display_set_ui_visibility", bw::F_EmptyZero, 1);
-  Function_Add("display_set_timing_method", bw::F_DisplaySetTimingMethod, 1);
-  Function_Add("display_get_timing_method", bw::F_DisplayGetTimingMethod, 0);
-  Function_Add("display_set_sleep_margin", bw::F_DisplaySetSleepMargin, 1);
-  Function_Add("display_get_sleep_margin", bw::F_DisplayGetSleepMargin, 0);
-  Function_Add("window_set_visible", bw::F_Empty, 1);
-  Function_Add("window_get_visible", bw::F_WindowGetVisible, 0);
-  Function_Add("window_set_fullscreen", bw::F_WindowSetFullscreen, 1);
-  Function_Add("window_get_fullscreen", bw::F_WindowGetFullscreen, 0);
-  Function_Add("window_set_showicons", bw::F_Empty, 1);
-  Function_Add("window_get_showicons", bw::F_EmptyZero, 0);
-  Function_Add("window_set_stayontop", bw::F_Empty, 1);
-  Function_Add("window_get_stayontop", bw::F_EmptyZero, 0);
-  Function_Add("window_set_sizeable", bw::F_Empty, 1);
-  Function_Add("window_get_sizeable", bw::F_EmptyZero, 0);
-  Function_Add("window_set_showborder", bw::F_WindowSetShowBorder, 1);
-  Function_Add("window_get_showborder", bw::F_WindowGetShowBorder, 0);
-  Function_Add("window_set_caption", bw::F_WindowSetCaption, 1);
-  Function_Add("window_get_caption", bw::F_WindowGetCaption, 0);
-  Function_Add("window_set_cursor", bw::F_WindowSetCursor, 1);
-  Function_Add("window_get_cursor", bw::F_WindowGetCursor, 0);
-  Function_Add("window_set_color", bw::F_WindowSetColour, 1);
-  Function_Add("window_set_colour", bw::F_WindowSetColour, 1);
-  Function_Add("window_get_color", bw::F_WindowGetColour, 0);
-  Function_Add("window_get_colour", bw::F_WindowGetColour, 0);
-  Function_Add("window_enable_borderless_fullscreen", bw::F_WindowEnableBorderless, 1);
-  Function_Add("window_get_borderless_fullscreen", bw::F_WindowGetBorderless, 0);
-  Function_Add("window_set_min_width", bw::F_WindowSetMinWidth, 1);
-  Function_Add("window_set_max_width", bw::F_WindowSetMaxWidth, 1);
-  Function_Add("window_set_min_height", bw::F_WindowSetMinHeight, 1);
-  Function_Add("window_set_max_height", bw::F_WindowSetMaxHeight, 1);
-  Function_Add("window_set_position", bw::F_WindowSetPosition, 2);
-  Function_Add("window_set_size", bw::F_WindowSetSize, 2);
-  Function_Add("window_set_rectangle", bw::F_WindowSetRectangle, 4);
-  Function_Add("window_center", bw::F_WindowCenter, 0);
-  Function_Add("window_default", bw::F_Empty, 0);
-  Function_Add("window_get_x", bw::F_WindowGetX, 0);
-  Function_Add("window_get_y", bw::F_WindowGetY, 0);
-  Function_Add("window_get_width", bw::F_WindowGetWidth, 0);
-  Function_Add("window_get_height", bw::F_WindowGetHeight, 0);
-  Function_Add("window_get_visible_rects", bw::F_WindowGetVisibleRects, 4);
-  Function_Add("window_minimise", bw::F_WindowMinimise, 0);
-  Function_Add("window_minimize", bw::F_WindowMinimise, 0);
-  Function_Add("window_restore", bw::F_WindowRestore, 0);
-  Function_Add("window_mouse_get_x", bw::F_WindowMouseGetX, 0);
-  Function_Add("window_mouse_get_y", bw::F_WindowMouseGetY, 0);
-  Function_Add("window_mouse_set", bw::F_WindowMouseSet, 2);
-  Function_Add("window_mouse_set_locked", bw::F_WindowMouseSetLocked, 1);
-  Function_Add("window_mouse_get_locked", bw::F_WindowMouseGetLocked, 0);
-  Function_Add("window_mouse_get_delta_x", bw::F_WindowMouseGetDeltaX, 0);
-  Function_Add("window_mouse_get_delta_y", bw::F_WindowMouseGetDeltaY, 0);
-  Function_Add("window_view_mouse_get_x", bw::F_WindowViewMouseGetX, 1);
-  Function_Add("window_view_mouse_get_y", bw::F_WindowViewMouseGetY, 1);
-  Function_Add("window_view_mouse_set", bw::F_Empty, 3);
-  Function_Add("window_views_mouse_get_x", bw::F_WindowViewsMouseGetX, 0);
-  Function_Add("window_views_mouse_get_y", bw::F_WindowViewsMouseGetY, 0);
-  Function_Add("window_views_mouse_set", bw::F_Empty, 2);
+  Value_FunctionAdd("display_get_width", bw::F_DisplayGetWidth, 0);
+  Value_FunctionAdd("display_get_height", bw::F_DisplayGetHeight, 0);
+  Value_FunctionAdd("display_get_frequency", bw::F_DisplayGetFrequency, 0);
+  Value_FunctionAdd("display_get_orientation", bw::F_EmptyZero, 0);
+  Value_FunctionAdd("display_reset", bw::F_DisplayReset, 1);
+  Value_FunctionAdd("display_mouse_get_x", bw::F_DisplayMouseGetX, 0);
+  Value_FunctionAdd("display_mouse_get_y", bw::F_DisplayMouseGetY, 0);
+  Value_FunctionAdd("display_mouse_set", bw::F_DisplayMouseSet, 2);
+  Value_FunctionAdd("display_set_windows_alternate_sync", bw::F_EmptyZero, 1);
+  Value_FunctionAdd("display_set_ui_visibility", bw::F_EmptyZero, 1);
+  Value_FunctionAdd("display_set_timing_method", bw::F_DisplaySetTimingMethod, 1);
+  Value_FunctionAdd("display_get_timing_method", bw::F_DisplayGetTimingMethod, 0);
+  Value_FunctionAdd("display_set_sleep_margin", bw::F_DisplaySetSleepMargin, 1);
+  Value_FunctionAdd("display_get_sleep_margin", bw::F_DisplayGetSleepMargin, 0);
+  Value_FunctionAdd("window_set_visible", bw::F_Empty, 1);
+  Value_FunctionAdd("window_get_visible", bw::F_WindowGetVisible, 0);
+  Value_FunctionAdd("window_set_fullscreen", bw::F_WindowSetFullscreen, 1);
+  Value_FunctionAdd("window_get_fullscreen", bw::F_WindowGetFullscreen, 0);
+  Value_FunctionAdd("window_set_showicons", bw::F_Empty, 1);
+  Value_FunctionAdd("window_get_showicons", bw::F_EmptyZero, 0);
+  Value_FunctionAdd("window_set_stayontop", bw::F_Empty, 1);
+  Value_FunctionAdd("window_get_stayontop", bw::F_EmptyZero, 0);
+  Value_FunctionAdd("window_set_sizeable", bw::F_Empty, 1);
+  Value_FunctionAdd("window_get_sizeable", bw::F_EmptyZero, 0);
+  Value_FunctionAdd("window_set_showborder", bw::F_WindowSetShowBorder, 1);
+  Value_FunctionAdd("window_get_showborder", bw::F_WindowGetShowBorder, 0);
+  Value_FunctionAdd("window_set_caption", bw::F_WindowSetCaption, 1);
+  Value_FunctionAdd("window_get_caption", bw::F_WindowGetCaption, 0);
+  Value_FunctionAdd("window_set_cursor", bw::F_WindowSetCursor, 1);
+  Value_FunctionAdd("window_get_cursor", bw::F_WindowGetCursor, 0);
+  Value_FunctionAdd("window_set_color", bw::F_WindowSetColour, 1);
+  Value_FunctionAdd("window_set_colour", bw::F_WindowSetColour, 1);
+  Value_FunctionAdd("window_get_color", bw::F_WindowGetColour, 0);
+  Value_FunctionAdd("window_get_colour", bw::F_WindowGetColour, 0);
+  Value_FunctionAdd("window_enable_borderless_fullscreen", bw::F_WindowEnableBorderless, 1);
+  Value_FunctionAdd("window_get_borderless_fullscreen", bw::F_WindowGetBorderless, 0);
+  Value_FunctionAdd("window_set_min_width", bw::F_WindowSetMinWidth, 1);
+  Value_FunctionAdd("window_set_max_width", bw::F_WindowSetMaxWidth, 1);
+  Value_FunctionAdd("window_set_min_height", bw::F_WindowSetMinHeight, 1);
+  Value_FunctionAdd("window_set_max_height", bw::F_WindowSetMaxHeight, 1);
+  Value_FunctionAdd("window_set_position", bw::F_WindowSetPosition, 2);
+  Value_FunctionAdd("window_set_size", bw::F_WindowSetSize, 2);
+  Value_FunctionAdd("window_set_rectangle", bw::F_WindowSetRectangle, 4);
+  Value_FunctionAdd("window_center", bw::F_WindowCenter, 0);
+  Value_FunctionAdd("window_default", bw::F_Empty, 0);
+  Value_FunctionAdd("window_get_x", bw::F_WindowGetX, 0);
+  Value_FunctionAdd("window_get_y", bw::F_WindowGetY, 0);
+  Value_FunctionAdd("window_get_width", bw::F_WindowGetWidth, 0);
+  Value_FunctionAdd("window_get_height", bw::F_WindowGetHeight, 0);
+  Value_FunctionAdd("window_get_visible_rects", bw::F_WindowGetVisibleRects, 4);
+  Value_FunctionAdd("window_minimise", bw::F_WindowMinimise, 0);
+  Value_FunctionAdd("window_minimize", bw::F_WindowMinimise, 0);
+  Value_FunctionAdd("window_restore", bw::F_WindowRestore, 0);
+  Value_FunctionAdd("window_mouse_get_x", bw::F_WindowMouseGetX, 0);
+  Value_FunctionAdd("window_mouse_get_y", bw::F_WindowMouseGetY, 0);
+  Value_FunctionAdd("window_mouse_set", bw::F_WindowMouseSet, 2);
+  Value_FunctionAdd("window_mouse_set_locked", bw::F_WindowMouseSetLocked, 1);
+  Value_FunctionAdd("window_mouse_get_locked", bw::F_WindowMouseGetLocked, 0);
+  Value_FunctionAdd("window_mouse_get_delta_x", bw::F_WindowMouseGetDeltaX, 0);
+  Value_FunctionAdd("window_mouse_get_delta_y", bw::F_WindowMouseGetDeltaY, 0);
+  Value_FunctionAdd("window_view_mouse_get_x", bw::F_WindowViewMouseGetX, 1);
+  Value_FunctionAdd("window_view_mouse_get_y", bw::F_WindowViewMouseGetY, 1);
+  Value_FunctionAdd("window_view_mouse_set", bw::F_Empty, 3);
+  Value_FunctionAdd("window_views_mouse_get_x", bw::F_WindowViewsMouseGetX, 0);
+  Value_FunctionAdd("window_views_mouse_get_y", bw::F_WindowViewsMouseGetY, 0);
+  Value_FunctionAdd("window_views_mouse_set", bw::F_Empty, 2);
 }

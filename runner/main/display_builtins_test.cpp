@@ -32,14 +32,14 @@ class DisplayBuiltins : public ::testing::Test {
     timing_ = Base_FrameTiming();
     displayName_ = g_GameData.displayName;
     g_GameData.displayName.clear();  // no display name: the default caption
-    Function_Clear();
+    Value_FunctionClear();
     Main_DisplayBuiltinsRegister();
     ::Window_Create(400, 300);
     ASSERT_TRUE(Window_Exists());
   }
   void TearDown() override {
     Window_Destroy();
-    Function_Clear();
+    Value_FunctionClear();
     *Graphics_WindowBlock() = block_;
     Graphics_DisplayGetState() = display_;
     Base_FrameTiming() = timing_;

@@ -51,7 +51,7 @@ void RecordEnd(RValue& result, CInstance*, CInstance*, int, RValue*) {
 RValue RecordingEffect() {
   RValue host;
   host.flags = 0;
-  RValue_InitNewObject(&host);
+  Value_InitNewObject(&host);
   const struct {
     const char* name;
     BuiltinRoutine routine;
@@ -59,7 +59,7 @@ RValue RecordingEffect() {
   for (const auto& m : methods) {
     RValue method;
     method.flags = 0;
-    RValue_InitNewMethod(&method);
+    Value_InitNewMethod(&method);
     static_cast<CScriptRef*>(method.obj)->builtin = m.routine;
     VxObjectBase::SetValue(host.obj, m.name, &method, 0);
   }
@@ -80,7 +80,7 @@ RValue& RainConstructor(CInstance* self, CInstance*, RValue& result, int, RValue
   made->SetReal("drops", 3, 0);
   RValue cleanup;
   cleanup.flags = 0;
-  RValue_InitNewMethod(&cleanup);
+  Value_InitNewMethod(&cleanup);
   static_cast<CScriptRef*>(cleanup.obj)->builtin = &RainCleanup;
   VxObjectBase::SetValue(made, "cleanup", &cleanup, 0);
   return result;
@@ -99,7 +99,7 @@ class EffectsGame : public ::testing::Test {
     g_currentRoom = nullptr;
     Value_CodeTableClear();
     // The script names point into the file's bytes, which go with it.
-    Script_Free();
+    Value_ScriptFree();
     GameData_Free();
     Value_SetCompiledRoutineTable(nullptr, 0);
     Graphics_CameraRegistryInit();
@@ -147,7 +147,7 @@ class EffectsGame : public ::testing::Test {
     Value_SetCompiledRoutineTable(g_routines, 1);
     GameData_PreScan(file_.data(), static_cast<uint32_t>(file_.size()));
     const bool loaded = GameData_ProcessChunks(file_.data(), static_cast<uint32_t>(file_.size())) &&
-                        Script_PrepareAll();
+                        Value_ScriptPrepareAll();
     for (const char* name : {"_filter_tint_shader", "_filter_glow_shader"}) {
       auto shader = std::make_unique<ShaderAsset>();
       shader->name = name;

@@ -190,9 +190,9 @@ class TimelinePhase : public Phases {
     const AdditionalScriptEntry extra[2] = {{"bws_Script_moment", 0, 0},
                                             {"bws_Script_move", 1, 0}};
     const auto* body = reinterpret_cast<const uint8_t*>(&emptyBody);
-    ASSERT_TRUE(Script_LoadChunk(body, 4, body, 4, extra, 2));
-    ASSERT_TRUE(Script_Get(0)->BindCode());
-    ASSERT_TRUE(Script_Get(1)->BindCode());
+    ASSERT_TRUE(Value_ScriptLoadChunk(body, 4, body, 4, extra, 2));
+    ASSERT_TRUE(Value_ScriptGet(0)->BindCode());
+    ASSERT_TRUE(Value_ScriptGet(1)->BindCode());
     Instance_TimelinesInitTables();
     timeline_ = Timelines_Add();
     inst_ = AddInstance(AddObject(0));
@@ -203,7 +203,7 @@ class TimelinePhase : public Phases {
   }
   void TearDown() override {
     Instance_TimelinesInitTables();
-    Script_Free();
+    Value_ScriptFree();
     Value_SetCompiledRoutineTable(nullptr, 0);
     Phases::TearDown();
   }
@@ -289,8 +289,8 @@ void DeferredTarget(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
 
 TEST_F(Phases, DeferredCallsRunInOrderOnTheNextPass) {
   g_deferredArgs.clear();
-  Function_Clear();
-  Function_Add("deferred_target", &DeferredTarget, 1);
+  Value_FunctionClear();
+  Value_FunctionAdd("deferred_target", &DeferredTarget, 1);
   RValue method;
   method.real = 0;  // function index 0
   method.flags = 0;
@@ -302,7 +302,7 @@ TEST_F(Phases, DeferredCallsRunInOrderOnTheNextPass) {
   EXPECT_EQ(g_deferredArgs, (std::vector<double>{12.5, 0}));
   EventPhase_Async();
   EXPECT_EQ(g_deferredArgs.size(), 2u);
-  Function_Clear();
+  Value_FunctionClear();
 }
 
 // Joysticks.

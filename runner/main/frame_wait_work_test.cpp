@@ -16,13 +16,13 @@ namespace bw::deferred_work_test {
 void FillPool(int32_t count) {
   std::vector<VxObjectBase*> objects;
   for (int32_t i = 0; i < count; ++i) {
-    objects.push_back(VxObjectBase_AllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT));
+    objects.push_back(Value_VxObjectBaseAllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT));
   }
   for (VxObjectBase* o : objects) o->FreeImmediately(false);
 }
 
 TEST(DeferredWork, TrimsThePoolsInBatchesOfEightWithinTheBudget) {
-  ObjectPools_Drain();
+  Value_ObjectPoolsDrain();
   FillPool(20);
   // A budget already spent stops after the first batch: the list keeps the rest.
   EXPECT_EQ(Base_DeferredWorkRun(-1), 0);
@@ -35,12 +35,12 @@ TEST(DeferredWork, TrimsThePoolsInBatchesOfEightWithinTheBudget) {
   // Objects still come from an emptied pool.
   FillPool(1);
   EXPECT_EQ(Value_ObjectPoolFreeCount(OBJECT_KIND_STRUCT), 1);
-  ObjectPools_Drain();
+  Value_ObjectPoolsDrain();
 }
 
 // What the drawing makes ahead comes first in the wait, and the work after it has what it left.
 TEST(DeferredWork, TheDrawingAheadTakesTheWaitFirstAndTheRestKeepsToWhatItLeft) {
-  ObjectPools_Drain();
+  Value_ObjectPoolsDrain();
   FillPool(20);
   const FrameHooks saved = Base_FrameHooks();
   static std::vector<int64_t> asked;
@@ -53,7 +53,7 @@ TEST(DeferredWork, TheDrawingAheadTakesTheWaitFirstAndTheRestKeepsToWhatItLeft) 
   EXPECT_EQ(asked, std::vector<int64_t>{10000000});
   EXPECT_EQ(Value_ObjectPoolFreeCount(OBJECT_KIND_STRUCT), 12) << "one batch only, as for a spent budget";
   Base_FrameHooks() = saved;
-  ObjectPools_Drain();
+  Value_ObjectPoolsDrain();
 }
 
 // The wait's time left faults the heap's span in ahead: none of it with the budget spent (the
@@ -63,7 +63,7 @@ TEST(DeferredWork, FaultsTheHeapInAheadOnlyWithinTheBudget) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer keeps its own heap";
 #endif
-  ObjectPools_Drain();
+  Value_ObjectPoolsDrain();
   bw::host::KeepFreedHeapMemory();
   const bw::host::HeapSpan span = bw::host::HeapAheadSpan();
   ASSERT_LT(span.from, span.to);

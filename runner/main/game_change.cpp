@@ -91,11 +91,11 @@ void Main_GameChangeShutDown() {
   Debug_OverlayClearViews();
   // The collector thread's work finished and its reference drops returned before the containers go.
   if (Value_GCThreadStarted()) Value_GCWaitForThread();
-  GC_ProcessDecrefList();
+  Value_GCProcessDecrefList();
   Ds_FreeAll();
-  GC_CollectAll();
-  GC_DropRuntimeRoots();
-  GC_Flush();
+  Value_GCCollectAll();
+  Value_GCDropRuntimeRoots();
+  Value_GCFlush();
 }
 
 void Main_GameChangeNoteFirstPresent() {

@@ -423,7 +423,7 @@ const ChunkEntry kChunkReaders[] = {
     {"PATH", &bw::Base_PathLoadChunk, true},
     {"SCPT",
      [](const ChunkView& c) {
-       if (!Script_LoadChunk(c.Body(), c.Length(), c.Image(), c.ImageSize()))
+       if (!Value_ScriptLoadChunk(c.Body(), c.Length(), c.Image(), c.ImageSize()))
          c.Fail("its script table reaches outside the file");
      }},
     {"GLOB",
@@ -489,7 +489,7 @@ bool GameData_ProcessChunks(uint8_t* image, uint32_t size) {
   Sprite_Init();
   bw::Tiles_BackgroundsInit();
   bw::Base_PathFreeAll();
-  Script_Init();
+  bw::Value_ScriptInit();
   bw::Draw_FontInit();
   bw::Instance_TimelinesInitTables();
   Objects_Init();
@@ -638,7 +638,7 @@ void RunnerLoadGame() {
   bool inBundle = true;
   std::string path;
   auto resolve = [&](const char* name) {
-    WorkingDirectory_Init(name);
+    bw::Value_WorkingDirectoryInit(name);
     bw::Io_FileSandboxSetGame(g.gameName, name, false);
     char resolved[4096];
     inBundle = bw::Io_LoadSaveBundleFileExists(name);
@@ -664,7 +664,7 @@ void RunnerLoadGame() {
   const bool refused = path.empty();
   if (refused) path = g_pGameFileName != nullptr ? g_pGameFileName : "";
   bw::Base_GameFileSet(path.c_str());
-  WorkingDirectory_Init(path.c_str());
+  bw::Value_WorkingDirectoryInit(path.c_str());
   bw::Value_MainConsolePrintf("VXG Game launching. Game file: %s\n", path.c_str());
   const std::string ini = bw::Main_GameDataOptionsIniPath(path.c_str());
   if (!ini.empty()) {

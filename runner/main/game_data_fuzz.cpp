@@ -52,10 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   GameData_Free();
   // A process loads one file: the built-ins the pre-scan registers and the code units the
   // records register are cleared here, so that each input starts from empty tables.
-  Function_Clear();
+  Value_FunctionClear();
   bw::Value_CodeTableClear();
   // Each load makes a new global object; the collector frees the old ones.
   static int inputs = 0;
-  if (++inputs % 256 == 0) GC_CollectAll();
+  if (++inputs % 256 == 0) Value_GCCollectAll();
   return 0;
 }

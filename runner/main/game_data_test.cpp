@@ -724,15 +724,15 @@ TEST(VariableBinding, CountsBeyondTheChunkAreDamageAndLeaveTheNameTablesWhole) {
       var.name = "bw_counted_var";
       datawin::WriteVariableChunk(w, true, globals, instances, locals, {var, var});
     });
-    Variable_InitNameTables(0, 0);
-    const int32_t kept = Variable_GetOrAddId("bw_kept_before_load");
+    Value_VariableInitNameTables(0, 0);
+    const int32_t kept = Value_VariableGetOrAddId("bw_kept_before_load");
     testing::internal::CaptureStdout();
     EXPECT_FALSE(LoadImage(file)) << k.globals << " " << k.instances << " " << k.locals;
     testing::internal::GetCapturedStdout();
     EXPECT_NE(g_GameData.damage.find("VARI is damaged"), std::string::npos) << g_GameData.damage;
-    EXPECT_EQ(Variable_FindIdInNameMap("bw_kept_before_load"), kept);
-    EXPECT_STREQ(Variable_GetName(kept), "bw_kept_before_load");
-    EXPECT_EQ(Variable_FindIdInNameMap("bw_counted_var"), -1);
+    EXPECT_EQ(Value_VariableFindIdInNameMap("bw_kept_before_load"), kept);
+    EXPECT_STREQ(Value_VariableGetName(kept), "bw_kept_before_load");
+    EXPECT_EQ(Value_VariableFindIdInNameMap("bw_counted_var"), -1);
   }
   // Counts within the records still load: two records hold two globals, and an instance count
   // of 0 means 2 even with fewer records.
@@ -929,9 +929,9 @@ RValue& BindingTestRoutine(CInstance*, CInstance*, RValue& result, int, RValue**
 void BindingTestBuiltin(RValue&, CInstance*, CInstance*, int, RValue*) {}
 
 TEST(FunctionBinding, OccurrenceChainsArePatched) {
-  Function_Add("bw_binding_test_fn", BindingTestBuiltin, 0);
+  Value_FunctionAdd("bw_binding_test_fn", BindingTestBuiltin, 0);
   int fn = -1;
-  ASSERT_TRUE(Function_Find("bw_binding_test_fn", &fn));
+  ASSERT_TRUE(Value_FunctionFind("bw_binding_test_fn", &fn));
   datawin::Writer w;
   datawin::GameHeader h;
   datawin::WriteHeaderChunk(w, h);
@@ -957,7 +957,7 @@ TEST(FunctionBinding, OccurrenceChainsArePatched) {
   };
   EXPECT_EQ(word(0, 1), static_cast<uint32_t>(fn) | 0x05000000u);
   EXPECT_EQ(word(0, 3), static_cast<uint32_t>(fn));
-  const int32_t var_id = Variable_FindIdInNameMap("bw_binding_test_var");
+  const int32_t var_id = Value_VariableFindIdInNameMap("bw_binding_test_var");
   ASSERT_GE(var_id, 0);
   EXPECT_EQ(word(1, 3), 0x88000000u | (static_cast<uint32_t>(var_id) & 0x07FFFFFFu));
   EXPECT_EQ(word(1, 1), static_cast<uint32_t>(var_id) & 0x07FFFFFFu);
@@ -966,10 +966,10 @@ TEST(FunctionBinding, OccurrenceChainsArePatched) {
 TEST(FunctionBinding, CompiledReferencesGetTheirIds) {
   // Routine references take only positive ids, so the test's built-in must not be index 0,
   // whatever an earlier test left in the table.
-  if (g_builtinFunctions.count == 0) Function_Add("bw_binding_filler", BindingTestBuiltin, 0);
-  Function_Add("bw_binding_compiled_fn", BindingTestBuiltin, 0);
+  if (g_builtinFunctions.count == 0) Value_FunctionAdd("bw_binding_filler", BindingTestBuiltin, 0);
+  Value_FunctionAdd("bw_binding_compiled_fn", BindingTestBuiltin, 0);
   int fn = -1;
-  ASSERT_TRUE(Function_Find("bw_binding_compiled_fn", &fn));
+  ASSERT_TRUE(Value_FunctionFind("bw_binding_compiled_fn", &fn));
   static CompiledNameRef global{"bw_compiled_global", 0}, preset{"x", 100003};
   static CompiledNameRef callee{"bw_binding_compiled_fn", 0}, unknown{"bw_no_such_fn", 7};
   static CompiledNameRef routineRef{"bw_binding_compiled_fn", 42}, keptRef{"bw_none", 42};
@@ -995,9 +995,9 @@ TEST(FunctionBinding, CompiledReferencesGetTheirIds) {
   GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));
   ASSERT_TRUE(GameData_ProcessChunks(file.data(), static_cast<uint32_t>(file.size())));
   EXPECT_GE(global.id, 0);
-  EXPECT_EQ(global.id, Variable_FindOrAddGlobalName("bw_compiled_global"));
+  EXPECT_EQ(global.id, Value_VariableFindOrAddGlobalName("bw_compiled_global"));
   EXPECT_EQ(preset.id, 100003);  // a preset id stays, and names its position
-  EXPECT_STREQ(Variable_GetName(100003), "x");
+  EXPECT_STREQ(Value_VariableGetName(100003), "x");
   EXPECT_EQ(callee.id, fn);
   EXPECT_EQ(unknown.id, -1);     // unknown: -1, no error
   EXPECT_EQ(routineRef.id, fn);
@@ -1009,7 +1009,7 @@ TEST(FunctionBinding, CompiledReferencesGetTheirIds) {
 // map and name its position, every other name get the global id, every function the id a lookup
 // gives, however many there are (the tables are sized once for them all).
 TEST(FunctionBinding, EveryNameOfALargeGameBindsToItsOwnEntry) {
-  if (g_builtinFunctions.count == 0) Function_Add("bw_binding_filler", BindingTestBuiltin, 0);
+  if (g_builtinFunctions.count == 0) Value_FunctionAdd("bw_binding_filler", BindingTestBuiltin, 0);
   constexpr int kPresets = 700, kGlobals = 40, kFunctions = 300;
   static std::vector<std::string> texts;
   static std::vector<CompiledNameRef> refs;
@@ -1035,8 +1035,8 @@ TEST(FunctionBinding, EveryNameOfALargeGameBindsToItsOwnEntry) {
   // Every third function is a built-in; the rest stay unknown (-1).
   for (int i = 0; i < kFunctions; i += 3) {
     int id = -1;
-    if (!Function_Find(texts[kPresets + kGlobals + i].c_str(), &id))
-      Function_Add(texts[kPresets + kGlobals + i].c_str(), BindingTestBuiltin, 0);
+    if (!Value_FunctionFind(texts[kPresets + kGlobals + i].c_str(), &id))
+      Value_FunctionAdd(texts[kPresets + kGlobals + i].c_str(), BindingTestBuiltin, 0);
   }
   GameData_Free();
   Main_SetCompiledCodeFiller([](CompiledCodeInfo* info) {
@@ -1052,16 +1052,16 @@ TEST(FunctionBinding, EveryNameOfALargeGameBindsToItsOwnEntry) {
   for (int i = 0; i < kPresets; ++i) {
     const int32_t id = 100000 + (kPresets - 1 - i);
     EXPECT_EQ(refs[i].id, id) << texts[i];
-    EXPECT_EQ(Variable_FindIdInNameMap(texts[i].c_str()), id) << texts[i];
-    EXPECT_STREQ(Variable_GetName(id), texts[i].c_str());
+    EXPECT_EQ(Value_VariableFindIdInNameMap(texts[i].c_str()), id) << texts[i];
+    EXPECT_STREQ(Value_VariableGetName(id), texts[i].c_str());
   }
   for (int i = kPresets; i < kPresets + kGlobals; ++i) {
     EXPECT_GE(refs[i].id, 0) << texts[i];
-    EXPECT_EQ(refs[i].id, Variable_FindOrAddGlobalName(texts[i].c_str())) << texts[i];
+    EXPECT_EQ(refs[i].id, Value_VariableFindOrAddGlobalName(texts[i].c_str())) << texts[i];
   }
   for (int i = kPresets + kGlobals; i < static_cast<int>(texts.size()); ++i) {
     int id = -1;
-    Function_Find(texts[i].c_str(), &id);
+    Value_FunctionFind(texts[i].c_str(), &id);
     EXPECT_EQ(refs[i].id, id) << texts[i];
     EXPECT_EQ(id >= 0, (i - kPresets - kGlobals) % 3 == 0) << texts[i];
   }
@@ -1096,15 +1096,15 @@ TEST(GlobalObjectSetup, TheChunkPassMakesTheGlobalObjectAndStartsTheCollector) {
   Base_GameDataCreateGlobalObject(3);
   ASSERT_NE(g_globalObject, nullptr);
   EXPECT_NE(g_globalObject, savedGlobal);
-  EXPECT_EQ(GC_GetAllocGeneration(), GC_GENERATION_COUNT - 1);
+  EXPECT_EQ(Value_GCGetAllocGeneration(), GC_GENERATION_COUNT - 1);
   RValue member{};
-  JS_Get(g_globalObject, &member, "@@ObjectContainer@@");
+  Value_JSGet(g_globalObject, &member, "@@ObjectContainer@@");
   EXPECT_EQ(member.Kind(), KIND_OBJECT);
   EXPECT_EQ(member.obj, g_globalObjectContainer);
-  EXPECT_EQ(g_globalObject->prototype, ObjectPrototype_Create());
+  EXPECT_EQ(g_globalObject->prototype, Value_ObjectPrototypeCreate());
   EXPECT_TRUE(Value_GCThreadStarted());
   Base_GameDataEndLoadGeneration();
-  EXPECT_EQ(GC_GetAllocGeneration(), 0);
+  EXPECT_EQ(Value_GCGetAllocGeneration(), 0);
   g_globalObject = savedGlobal;
   g_globalObjectContainer = savedContainer;
 }

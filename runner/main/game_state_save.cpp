@@ -51,9 +51,9 @@ QueuedLoad g_queued;
 void PutText(IBuffer* b, const SharedString* s) {
   RValue v;
   v.flags = 0;
-  RValue_InitString(&v, s != nullptr ? s->text : "");
+  Value_InitString(&v, s != nullptr ? s->text : "");
   b->Write(buffer_string, v);
-  RValue_Release(&v);
+  Value_Release(&v);
 }
 
 void QueueDebugMessage(const char* text) {
@@ -98,12 +98,12 @@ bool GetText(IBuffer* b, std::string* out) {
 }
 
 SharedString* NewCaption(const std::string& text) {
-  return Value_SharedStringAdopt(String_Duplicate(text.c_str()), static_cast<uint32_t>(text.size()));
+  return Value_SharedStringAdopt(Value_StringDuplicate(text.c_str()), static_cast<uint32_t>(text.size()));
 }
 void ReplaceCaption(SharedString** slot, const std::string& text) {
   SharedString* old = *slot;
   *slot = NewCaption(text);
-  if (old != nullptr) SharedString_Release(old);
+  if (old != nullptr) Value_SharedStringRelease(old);
 }
 
 // The header fields after the tag, read whole before any of them is applied, so a stream that

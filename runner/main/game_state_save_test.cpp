@@ -43,7 +43,7 @@ class GameState : public testing_io::GameFolders {
  protected:
   void SetUp() override {
     GameFolders::SetUp();
-    Variable_Global_Init();
+    Value_VariableGlobalInit();
     global_ = new VxObjectBase(2, KIND_UNSET);
     g_globalObject = global_;
     ReleaseCaptions();
@@ -114,12 +114,12 @@ class GameState : public testing_io::GameFolders {
     GameFolders::TearDown();
   }
   static SharedString* Caption(const char* text) {
-    return Value_SharedStringAdopt(String_Duplicate(text), static_cast<uint32_t>(strlen(text)));
+    return Value_SharedStringAdopt(Value_StringDuplicate(text), static_cast<uint32_t>(strlen(text)));
   }
   static void ReleaseCaptions() {
     for (SharedString** s : {&g_gameVars.captionScore, &g_gameVars.captionLives,
                              &g_gameVars.captionHealth}) {
-      if (*s != nullptr) SharedString_Release(*s);
+      if (*s != nullptr) Value_SharedStringRelease(*s);
       *s = nullptr;
     }
   }
@@ -128,12 +128,12 @@ class GameState : public testing_io::GameFolders {
     v.real = value;
     v.flags = 0;
     v.kind = KIND_REAL;
-    GlobalVariable_Set(id, ARRAY_INDEX_NONE, &v);
+    Value_GlobalVariableSet(id, ARRAY_INDEX_NONE, &v);
   }
   static double Global(int32_t id) {
     RValue v;
     InitUndefined(&v);
-    GlobalVariable_Get(id, ARRAY_INDEX_NONE, &v, false, false);
+    Value_GlobalVariableGet(id, ARRAY_INDEX_NONE, &v, false, false);
     return v.Kind() == KIND_REAL ? v.real : -1;
   }
   // Changes everything the saved state holds.
@@ -250,8 +250,8 @@ TEST_F(GameState, WithVisitsTheLoadedInstancesAfterALoad) {
     EXPECT_EQ(seen[1].id, 100007);
     EXPECT_EQ(seen[1].x, 7.0f) << "the saved value, not the one changed after the save";
   }
-  EXPECT_EQ(InstanceIterator_FirstOf(nullptr, nullptr, -3), g_currentRoom->firstActive);
-  EXPECT_EQ(InstanceIterator_FirstOf(nullptr, nullptr, 1), g_currentRoom->firstActive);
+  EXPECT_EQ(Value_InstanceIteratorFirstOf(nullptr, nullptr, -3), g_currentRoom->firstActive);
+  EXPECT_EQ(Value_InstanceIteratorFirstOf(nullptr, nullptr, 1), g_currentRoom->firstActive);
   Io_BufferFree(index);
 }
 
@@ -373,15 +373,15 @@ TEST_F(GameState, BufferFreedWhileQueuedIsNotRead) {
 }
 
 TEST_F(GameState, BuiltinsPassTheirArgumentsToTheBackEnds) {
-  Function_Clear();
+  Value_FunctionClear();
   Main_GameStateBuiltinsRegister();
   auto call = [](const char* name, RValue arg) {
     int id = -1;
-    ASSERT_TRUE(Function_Find(name, &id)) << name;
+    ASSERT_TRUE(Value_FunctionFind(name, &id)) << name;
     BuiltinRoutine routine = nullptr;
     const char* ignored = nullptr;
     int argc = 0;
-    Function_GetInfo(id, &ignored, &routine, &argc);
+    Value_FunctionGetInfo(id, &ignored, &routine, &argc);
     EXPECT_EQ(argc, 1);
     RValue result;
     InitUndefined(&result);
@@ -403,14 +403,14 @@ TEST_F(GameState, BuiltinsPassTheirArgumentsToTheBackEnds) {
   ExpectRestored();
   RValue name;
   name.flags = 0;
-  RValue_InitString(&name, "builtin.sav");
+  Value_InitString(&name, "builtin.sav");
   call("game_save", name);
   EXPECT_NE(Read(save_ + "builtin.sav"), "<missing>");
-  RValue_InitString(&name, "builtin.sav");
+  Value_InitString(&name, "builtin.sav");
   call("game_load", name);
   EXPECT_TRUE(Main_GameLoadIsQueued());
   Io_BufferFree(index);
-  Function_Clear();
+  Value_FunctionClear();
 }
 
 }  // namespace bw::game_state_save_test

@@ -23,7 +23,7 @@ class InputState : public ::testing::Test {
  protected:
   void SetUp() override {
     block_ = *Graphics_WindowBlock();
-    Function_Clear();
+    Value_FunctionClear();
     Input_CheckBuiltinsRegisterKeyboard();
     Input_CheckBuiltinsRegisterMouse();
     Input_CheckBuiltinsRegisterClearing();
@@ -36,7 +36,7 @@ class InputState : public ::testing::Test {
     Input_Shutdown();
     Window_Destroy();
     Input_WindowResetEventState();
-    Function_Clear();
+    Value_FunctionClear();
     *Graphics_WindowBlock() = block_;
     Graphics_WindowState() = WindowState{};
   }

@@ -32,8 +32,8 @@ TEST(LaunchReset, ASecondLaunchStartsClean) {
   g.viewCurrent = 5;
   RValue caption;
   caption.flags = 0;
-  RValue_InitString(&caption, "Points: ");
-  SharedString_Release(g.captionScore);
+  Value_InitString(&caption, "Points: ");
+  Value_SharedStringRelease(g.captionScore);
   g.captionScore = caption.str;
   const int32_t map = Ds_MapCreateFromTriples(1, "k", 1.0, nullptr);
   ASSERT_GE(map, 0);

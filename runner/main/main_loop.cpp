@@ -282,7 +282,7 @@ void MainLoop_CollectStep(MainLoop_FrameContext*) {
   if (bw::g_pendingRoomChange != bw::kRoomChangeNone) return;
   bw::Debug_OverlayBeginMarker(0xff40a040u, "Garbage Collector");
   // The closing collection step is the collector's automatic one.
-  bw::Run(bw::FrameStep::kCollect, [] { GC_Collect(-1); });
+  bw::Run(bw::FrameStep::kCollect, [] { bw::Value_GCCollect(-1); });
   // The first collection in a new room frees what the last one (and the switch) left: memory the
   // buckets would hold resident until the new room happens to use as much again.
   if (bw::g_roomSwitchedSinceCollect) {
@@ -403,7 +403,7 @@ void Game_Teardown() {
       CollisionTrees_Reset();
     });
   } catch (const VxBWSException& e) {
-    Exception_ReportUnhandled(e.Value());
+    bw::Value_ExceptionReportUnhandled(e.Value());
   }
 }
 
@@ -434,7 +434,7 @@ int32_t MainLoop_RunFrame() {
   using bw::FrameStep;
   bw::FrameTiming& t = bw::Base_FrameTiming();
 
-  Nursery_Reset();
+  bw::Value_NurseryReset();
   bw::Profiler::BeginFrame();
   const int64_t now = Platform_TimeMicroseconds();
   // The frame's time, made once from the three clocks: its start on the clock the game reads (the
@@ -527,7 +527,7 @@ int32_t MainLoop_RunFrame() {
     if (!t.debuggerHold) bw::FrameFiguresDone(after, waitedBefore, cpuAfter, waitCpuBefore);
   } catch (const VxBWSException& e) {
     g_pBufferMutex->Unlock();
-    Exception_ReportUnhandled(e.Value());
+    bw::Value_ExceptionReportUnhandled(e.Value());
   } catch (const bw::LaunchExit&) {
     // The launch ends: the job workers that the launch loop stops may still want the lock.
     g_pBufferMutex->Unlock();

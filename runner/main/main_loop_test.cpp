@@ -397,9 +397,9 @@ TEST_F(FrameDeathTest, UncaughtScriptExceptionIsReportedAndEndsTheProcess) {
   g_onStep = [] {
     RValue v;
     v.flags = 0;
-    RValue_InitString(&v, "nobody catches this");
+    bw::Value_InitString(&v, "nobody catches this");
     VxBWSException e(v);
-    RValue_Release(&v);
+    bw::Value_Release(&v);
     throw e;
   };
   // The report ends the launch with code 1, which the launch loop returns as the exit code.

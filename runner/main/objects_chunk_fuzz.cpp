@@ -56,9 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ObjectTable_Free();
   Room_TableFree();
   GameData_Free();
-  Function_Clear();
+  Value_FunctionClear();
   bw::Value_CodeTableClear();
   static int inputs = 0;
-  if (++inputs % 256 == 0) GC_CollectAll();
+  if (++inputs % 256 == 0) Value_GCCollectAll();
   return 0;
 }

@@ -98,7 +98,7 @@ class ParticleAssets : public ::testing::Test {
     Room_TableFree();
     g_currentRoom = nullptr;
     Value_CodeTableClear();
-    Script_Free();
+    Value_ScriptFree();
     GameData_Free();
     Graphics_CameraRegistryInit();
   }

@@ -36,7 +36,7 @@ class ParticleRoomChange : public ::testing::Test {
     Room_TableFree();
     g_currentRoom = nullptr;
     Value_CodeTableClear();
-    Script_Free();
+    Value_ScriptFree();
     GameData_Free();
     Graphics_CameraRegistryInit();
   }

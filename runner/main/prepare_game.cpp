@@ -24,7 +24,7 @@ bool Fail(const char* message) {
 // global scripts in order until one ends the game.
 bool Main_PrepareScripts() {
   const GameDataState& g = g_GameData;
-  if (!Script_PrepareAll()) return false;
+  if (!Value_ScriptPrepareAll()) return false;
   if (Debug_WaitRequested()) {
     Value_MainConsolePrintf("Waiting for debugger to connect...\n");
     while (Debug_WaitRequested() || !Debug_IsConnected()) Debug_NetworkPoll();

@@ -145,7 +145,7 @@ TEST_F(SyncTestGame, DeterministicGameRunsHundredsOfFramesWithRollbacksAndNoMism
   // Every frame after the first ran twice: once, then again after loading the frame before.
   EXPECT_GE(event_test::CountEvents(3, 0), 3 * (2 * 290));
   for (CInstance* inst = room_->firstActive; inst != nullptr; inst = inst->roomNext)
-    EXPECT_EQ(RValue_ToReal(VxObjectBase::GetSlotByName(inst, "steps")), Rollback_State().currentFrame);
+    EXPECT_EQ(Value_ToReal(VxObjectBase::GetSlotByName(inst, "steps")), Rollback_State().currentFrame);
 }
 
 TEST_F(SyncTestGame, NonDeterministicObjectIsCaughtAndItsFieldReported) {
@@ -257,7 +257,7 @@ TEST_F(SyncTestGame, SavedStatesLoadBackAndDamagedOnesEndTheSession) {
   CInstance* extra = Instance_RoomCreateInstance(room_.get(), 0, 0, ball->index);
   ASSERT_TRUE(listener.LoadState(bytes, length, ids, idLength));
   EXPECT_EQ(a->x, 3);
-  EXPECT_EQ(RValue_ToReal(VxObjectBase::GetSlotByName(a, "hp")), 9);
+  EXPECT_EQ(Value_ToReal(VxObjectBase::GetSlotByName(a, "hp")), 9);
   EXPECT_TRUE(extra->HasFlag(INSTANCE_DESTROYED)) << "made after the saved frame";
   EXPECT_EQ(Io_RandomNext(), draw) << "the random state came back";
 

@@ -24,7 +24,7 @@ namespace {
 int32_t g_roomGameExitCode = 0;
 
 int32_t RoomArg(const RValue* args) {
-  return Arg_GetHandleInRange(args, 0, kHandleRoom, Room_Count(), nullptr, false, false);
+  return Value_ArgGetHandleInRange(args, 0, kHandleRoom, Room_Count(), nullptr, false, false);
 }
 
 void GameEnd(bool withCode, int32_t code) {
@@ -61,8 +61,8 @@ void F_game_end(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
 void F_game_restart(RValue&, CInstance*, CInstance*, int, RValue*) { Room_GameRestart(); }
 
 void F_game_change(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const char* workingFolder = Arg_GetString(args, 0);
-  const char* parameters = Arg_GetString(args, 1);
+  const char* workingFolder = Value_ArgGetString(args, 0);
+  const char* parameters = Value_ArgGetString(args, 1);
   Runner_GameChange("", parameters, workingFolder);
 }
 
@@ -89,18 +89,18 @@ void Direct_game_end(int argc, RValue** args) {
 void Direct_room_goto_next() { bw::Room_GotoNext(); }
 
 void bw::Main_RoomGameBuiltinsRegister() {
-  Function_Add("room_goto", bw::F_room_goto, 1);
-  Function_Add("room_goto_next", bw::F_room_goto_next, 0);
-  Function_Add("room_goto_previous", bw::F_room_goto_previous, 0);
-  Function_Add("room_restart", bw::F_room_restart, 0);
-  Function_Add("room_next", bw::F_room_next, 1);
-  Function_Add("room_previous", bw::F_room_previous, 1);
-  Function_Add("game_end", bw::F_game_end, -1);
-  Function_Add("game_restart", bw::F_game_restart, 0);
+  Value_FunctionAdd("room_goto", bw::F_room_goto, 1);
+  Value_FunctionAdd("room_goto_next", bw::F_room_goto_next, 0);
+  Value_FunctionAdd("room_goto_previous", bw::F_room_goto_previous, 0);
+  Value_FunctionAdd("room_restart", bw::F_room_restart, 0);
+  Value_FunctionAdd("room_next", bw::F_room_next, 1);
+  Value_FunctionAdd("room_previous", bw::F_room_previous, 1);
+  Value_FunctionAdd("game_end", bw::F_game_end, -1);
+  Value_FunctionAdd("game_restart", bw::F_game_restart, 0);
   // game_save, game_save_buffer, game_load, game_load_buffer, in their places here.
   Main_GameStateBuiltinsRegister();
-  Function_Add("game_change", bw::F_game_change, 2);
-  Function_Add("scheduler_resolution_set", bw::F_scheduler_resolution_set, 1);
-  Function_Add("scheduler_resolution_get", bw::F_scheduler_resolution_get, 0);
-  Function_Add("sleep", bw::F_sleep, 1);
+  Value_FunctionAdd("game_change", bw::F_game_change, 2);
+  Value_FunctionAdd("scheduler_resolution_set", bw::F_scheduler_resolution_set, 1);
+  Value_FunctionAdd("scheduler_resolution_get", bw::F_scheduler_resolution_get, 0);
+  Value_FunctionAdd("sleep", bw::F_sleep, 1);
 }

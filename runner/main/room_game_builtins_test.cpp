@@ -122,7 +122,7 @@ TEST_F(RoomGame, SchedulerResolutionIsMinusOneUntilSet) {
 // The game group's families register in their fixed order; the saved-state built-ins take their
 // places among the room and game controls.
 TEST_F(RoomGame, RegisteredInTheGameGroupInOrder) {
-  Function_Clear();
+  Value_FunctionClear();
   Builtins_RegisterAll();
   const char* order[] = {"motion_set", "path_start", "path_end", "mp_grid_create", "mp_grid_to_ds_grid",
                          "mp_linear_step", "mp_potential_settings", "room_goto", "game_restart", "game_save",
@@ -131,13 +131,13 @@ TEST_F(RoomGame, RegisteredInTheGameGroupInOrder) {
   int previous = -1;
   for (const char* name : order) {
     int id = -1;
-    ASSERT_TRUE(Function_Find(name, &id)) << name;
+    ASSERT_TRUE(Value_FunctionFind(name, &id)) << name;
     EXPECT_GT(id, previous) << name;
     previous = id;
   }
   int gameRestart = -1, gameSave = -1, argc = 0;
-  Function_Find("game_restart", &gameRestart);
-  Function_Find("game_save", &gameSave);
+  Value_FunctionFind("game_restart", &gameRestart);
+  Value_FunctionFind("game_save", &gameSave);
   EXPECT_EQ(gameSave, gameRestart + 1);
   testing_game::Routine("game_end", &argc);
   EXPECT_EQ(argc, -1);

@@ -153,7 +153,7 @@ TEST_F(RoomFile, RecordIsReadAsLaidOut) {
   EXPECT_TRUE(r->clearViewportBackground);
   EXPECT_FALSE(r->clearDisplayBuffer);
   ASSERT_NE(r->creationCode, nullptr);
-  EXPECT_EQ(Code_Get(r->creationCodeId), r->creationCode);
+  EXPECT_EQ(Value_CodeGet(r->creationCodeId), r->creationCode);
   EXPECT_EQ(r->creationCode->index, 7);
 
   const RoomView& v = r->views[0];
@@ -184,10 +184,10 @@ TEST_F(RoomFile, RecordIsReadAsLaidOut) {
   // The code numbers have code-table slots beside the records (-1 gives an empty slot); the
   // records in the file keep their numbers.
   ASSERT_EQ(r->storedCodes.size(), 4u);
-  ASSERT_NE(Code_Get(r->storedCodes[0]), nullptr);
-  EXPECT_EQ(Code_Get(r->storedCodes[0])->index, 3);
-  EXPECT_EQ(Code_Get(r->storedCodes[1]), nullptr);
-  EXPECT_EQ(Code_Get(r->storedCodes[3])->index, 9);
+  ASSERT_NE(Value_CodeGet(r->storedCodes[0]), nullptr);
+  EXPECT_EQ(Value_CodeGet(r->storedCodes[0])->index, 3);
+  EXPECT_EQ(Value_CodeGet(r->storedCodes[1]), nullptr);
+  EXPECT_EQ(Value_CodeGet(r->storedCodes[3])->index, 9);
   EXPECT_EQ(a->creationCode, 3);
   EXPECT_EQ(r->storedInstances[1]->preCreationCode, 9);
 }
@@ -233,7 +233,7 @@ TEST_F(RoomFile, ARoomMadeOnFirstUseIsTheRoomTheLoadWouldHaveMade) {
   EXPECT_EQ(later->physicsWorld, nullptr);
   ASSERT_NE(later->creationCode, nullptr);
   EXPECT_EQ(later->creationCode->index, 7);
-  EXPECT_EQ(Code_Get(later->creationCodeId), later->creationCode);
+  EXPECT_EQ(Value_CodeGet(later->creationCodeId), later->creationCode);
   EXPECT_LT(later->creationCodeId, atLoad->creationCodeId) << "registered at load, in file order";
   for (int i = 0; i < 8; ++i) {
     SCOPED_TRACE(i);
@@ -260,8 +260,8 @@ TEST_F(RoomFile, ARoomMadeOnFirstUseIsTheRoomTheLoadWouldHaveMade) {
   }
   for (size_t k = 0; k < 4; ++k) {
     EXPECT_LT(later->storedCodes[k], atLoad->storedCodes[k]);
-    const CCode* a = Code_Get(later->storedCodes[k]);
-    const CCode* b = Code_Get(atLoad->storedCodes[k]);
+    const CCode* a = Value_CodeGet(later->storedCodes[k]);
+    const CCode* b = Value_CodeGet(atLoad->storedCodes[k]);
     ASSERT_EQ(a == nullptr, b == nullptr) << k;
     if (a != nullptr) { EXPECT_EQ(a->index, b->index); }
   }
@@ -481,7 +481,7 @@ TEST_F(RoomFile, AddDuplicateAndAssign) {
   EXPECT_EQ(added0->y, 3);
   EXPECT_EQ(added0->colour, -1);
   EXPECT_EQ(added0->imageSpeed, 1.0f);
-  EXPECT_EQ(Code_Get(added0->creationCode), nullptr);
+  EXPECT_EQ(Value_CodeGet(added0->creationCode), nullptr);
   EXPECT_EQ(source->storedInstances.size(), 2u);
   copy->ClearInstanceRecords();
   EXPECT_TRUE(copy->storedInstances.empty());
@@ -883,12 +883,12 @@ TEST_F(RoomFile, TheRoomVariableReadsAndChangesTheRunningRoom) {
   g_pendingRoomChange = kRoomChangeNone;
   g_gameVars.transitionKind = 3;
   Main_RunnerRegisterVariables();
-  const int32_t roomId = BuiltinVariable_Find("room");
+  const int32_t roomId = Value_BuiltinVariableFind("room");
   ASSERT_GE(roomId, 0);
   const auto read = [](const char* name) {
     RValue out;
     out.kind = KIND_UNSET;
-    EXPECT_TRUE(BuiltinVariable_Get(nullptr, BuiltinVariable_Find(name), ARRAY_INDEX_NONE, &out));
+    EXPECT_TRUE(Value_BuiltinVariableGet(nullptr, Value_BuiltinVariableFind(name), ARRAY_INDEX_NONE, &out));
     EXPECT_EQ(uint32_t(uint64_t(out.i64) >> 32), 0x1000003u) << name;
     return int32_t(out.i64 & 0xffffffff);
   };
@@ -930,7 +930,7 @@ TEST_F(RoomFile, TheRoomVariableReadsAndChangesTheRunningRoom) {
   EXPECT_EQ(g_pendingRoomChange, kRoomChangeEndAfterError);
   g_pendingRoomChange = kRoomChangeNone;
   Room_End(true);
-  BuiltinVariable_ClearTable();
+  Value_BuiltinVariableClearTable();
 }
 
 // The pre-scan reads the window size the first room of the order asks for from its record, so

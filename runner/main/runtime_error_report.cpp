@@ -169,7 +169,7 @@ void RaiseRuntimeError(const char* message, bool fatal, bool noThrow) {
     bw::Interp_ExceptionMakeErrorValue(&thrown, message, reportText, scriptName, line, lines.data(),
                              static_cast<int32_t>(lines.size()));
     VxBWSException exception(thrown);
-    RValue_Release(&thrown);
+    bw::Value_Release(&thrown);
     throw exception;
   }
   bw::Base_ErrorShow(reportText, fatal);

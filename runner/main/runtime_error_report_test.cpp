@@ -50,8 +50,8 @@ class RuntimeErrorReport : public ::testing::Test {
   static std::string Member(const RValue& e, const char* name) {
     RValue v;
     RValue_InitUnset(&v);
-    JS_Get(e.obj, &v, name);  // borrowed: no reference of its own
-    return ValueText(v);
+    Value_JSGet(e.obj, &v, name);  // borrowed: no reference of its own
+    return Value_Text(v);
   }
 
   GameVariableState saved_;
@@ -107,8 +107,8 @@ TEST_F(RuntimeErrorReport, ThrowsTheErrorStructWithReportAndStackTrace) {
     const RValue* stack = VxObjectBase::FindSlotByName(v.obj, "stacktrace");
     ASSERT_TRUE(stack != nullptr && stack->Kind() == KIND_ARRAY);
     ASSERT_EQ(stack->arr->length, 2);
-    EXPECT_EQ(ValueText(stack->arr->elements[0]), "bws_Script_inner");
-    EXPECT_EQ(ValueText(stack->arr->elements[1]), "bws_Script_outer (line 12)");
+    EXPECT_EQ(Value_Text(stack->arr->elements[0]), "bws_Script_inner");
+    EXPECT_EQ(Value_Text(stack->arr->elements[1]), "bws_Script_outer (line 12)");
   }
 }
 

@@ -137,7 +137,7 @@ bool Runner_Init() {
     Window_PumpMessages();
     return true;
   } catch (const VxBWSException& e) {
-    Exception_ReportUnhandled(e.Value());
+    bw::Value_ExceptionReportUnhandled(e.Value());
   }
 }
 
@@ -228,7 +228,7 @@ void Runner_StartUp() {
     // Before any script runs, so that a copy that does not own the save folder never writes there.
     bw::Io_SaveFolderTake();
     bw::Value_MainConsolePrintf("Variable_Global_Init()\n");
-    Variable_Global_Init();
+    bw::Value_VariableGlobalInit();
     bw::Value_MainConsolePrintf("PrepareGame()\n");
     if (PrepareGame() && bw::Extensions_Initialize()) {
       bw::Value_MainConsolePrintf("Run_Start\n");
@@ -238,12 +238,12 @@ void Runner_StartUp() {
       bw::g_startUpFailed = true;
     }
     if (const int32_t errors = bw::Sprite_SkeletonLoadErrorCount(); errors > 0) {
-      Runtime_ReportError(
+      bw::Value_RuntimeReportError(
           "Spine Errors Detected: %d errors found - last error:\n%s\n see console output for further errors",
           errors, bw::Sprite_SkeletonLastLoadError());
     }
   } catch (const VxBWSException& e) {
-    Exception_ReportUnhandled(e.Value());
+    bw::Value_ExceptionReportUnhandled(e.Value());
   }
 }
 
@@ -268,7 +268,7 @@ void Runner_Shutdown() {
     bw::Net_Shutdown();
     bw::Sequence_FreeAll();
     Highscore_Save();
-    Function_Clear();
+    bw::Value_FunctionClear();
     MotionGrid_FreeAll();
     bw::Room_TableFree();
     InstanceIdMap_DeleteAll();
@@ -284,8 +284,8 @@ void Runner_Shutdown() {
     bw::Graphics_DisplayFree();
     bw::Tiles_BackgroundsFree();
     bw::Graphics_TextureFreeAll();
-    Script_Free();
-    BuiltinVariable_ClearTable();
+    bw::Value_ScriptFree();
+    bw::Value_BuiltinVariableClearTable();
     bw::Draw_FontsClear();
     bw::Graphics_ReadBackFree();
     bw::Io_FileCloseAllBinaryFiles();
@@ -303,14 +303,14 @@ void Runner_Shutdown() {
     bw::Io_BufferDeleteAll();
     // The collector thread's work finished and its reference drops returned.
     if (bw::Value_GCThreadStarted()) bw::Value_GCWaitForThread();
-    GC_ProcessDecrefList();
+    bw::Value_GCProcessDecrefList();
     bw::Ds_FreeAll();
-    GC_CollectAll();
-    GC_DropRuntimeRoots();
-    GC_Flush();
+    bw::Value_GCCollectAll();
+    bw::Value_GCDropRuntimeRoots();
+    bw::Value_GCFlush();
     delete g_pJobManager;
     g_pJobManager = nullptr;
   } catch (const VxBWSException& e) {
-    Exception_ReportUnhandled(e.Value());
+    bw::Value_ExceptionReportUnhandled(e.Value());
   }
 }

@@ -37,12 +37,12 @@ struct Name {
   int32_t id = -1;
   uint32_t generation = 0;
 
-  // The id Variable_FindId gives the name now. A found id is kept while the tables have not
+  // The id Value_VariableFindId gives the name now. A found id is kept while the tables have not
   // changed; a name without one is looked for again, as code may bring it in later.
   int32_t Id() {
     const uint32_t now = Variable_NamesGeneration();
     if (id >= 0 && generation == now) return id;
-    id = Variable_FindId(text.c_str());
+    id = Value_VariableFindId(text.c_str());
     generation = now;
     return id;
   }
@@ -126,7 +126,7 @@ CInstance* FirstLive(int32_t object) {
 struct HeldValue {
   RValue v{};
   HeldValue() { v.kind = KIND_UNDEFINED; }
-  ~HeldValue() { RValue_ReleaseIfRefNoThrow(&v); }
+  ~HeldValue() { Value_ReleaseIfRefNoThrow(&v); }
   HeldValue(const HeldValue&) = delete;
   HeldValue& operator=(const HeldValue&) = delete;
 };
@@ -137,7 +137,7 @@ bool ReadMember(VxObjectBase* object, Name& name, HeldValue* out) {
   if (object == nullptr) return false;
   const int32_t id = name.Id();
   if (id < 0) return false;
-  RValue_ReleaseIfRefNoThrow(&out->v);
+  Value_ReleaseIfRefNoThrow(&out->v);
   out->v.kind = KIND_UNDEFINED;
   return Value_ObjectGetVariable(object, id, ARRAY_INDEX_NONE, &out->v, false, false);
 }

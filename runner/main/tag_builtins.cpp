@@ -36,7 +36,7 @@ bool ReadAsset(const RValue* args, int argc, int typeAt, const char* missingType
     return true;
   }
   if (argc <= typeAt && IsNumber(args[0])) {
-    Runtime_ReportError("%s", missingType);
+    Value_RuntimeReportError("%s", missingType);
     return false;
   }
   *index = Arg_GetInt32(args, 0);
@@ -51,7 +51,7 @@ void WithTags(RValue& result, int argc, RValue* args, const char* listName, cons
               const char* typeError, TagOperation op) {
   SetFlag(result, false);
   if (argc != 2 && argc != 3) {
-    Runtime_ReportError("%s", countError);
+    Value_RuntimeReportError("%s", countError);
     return;
   }
   int32_t index = -1, type = -1;
@@ -98,7 +98,7 @@ void F_asset_has_any_tag(RValue& result, CInstance*, CInstance*, int argc, RValu
 void F_asset_clear_tags(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   SetFlag(result, false);
   if (argc != 1 && argc != 2) {
-    Runtime_ReportError("asset_clear_tags() - wrong number of arguments");
+    Value_RuntimeReportError("asset_clear_tags() - wrong number of arguments");
     return;
   }
   int32_t index = -1, type = -1;
@@ -109,13 +109,13 @@ void F_asset_clear_tags(RValue& result, CInstance*, CInstance*, int argc, RValue
 }
 
 void F_asset_get_tags(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  ScriptArray* array = ScriptArray_Create();
+  ScriptArray* array = Value_ScriptArrayCreate();
   RValue_ReleaseIfRef(&result);
   result.arr = array;
   result.flags = 0;
   result.kind = KIND_ARRAY;
   if (argc != 1 && argc != 2) {
-    Runtime_ReportError("asset_get_tags() - wrong number of arguments");
+    Value_RuntimeReportError("asset_get_tags() - wrong number of arguments");
     return;
   }
   int32_t index = -1, type = -1;
@@ -128,7 +128,7 @@ void F_asset_get_tags(RValue& result, CInstance*, CInstance*, int argc, RValue* 
   Value_ScriptArrayResize(array, n);
   for (int32_t i = 0; i < n; ++i) {
     array->elements[i].flags = 0;
-    RValue_InitString(&array->elements[i], list->tags[static_cast<size_t>(i)]);
+    Value_InitString(&array->elements[i], list->tags[static_cast<size_t>(i)]);
   }
 }
 

@@ -35,7 +35,7 @@ class TimeSources : public code_test::CodeTest {
     Base_FrameTiming().time.delta = 0;
     g_fired.clear();
     g_onFire = nullptr;
-    RValue_InitMethod(&callback_, RecordingCallback, nullptr);
+    Value_InitMethod(&callback_, RecordingCallback, nullptr);
   }
   void TearDown() override {
     Base_TimeSourcesShutdown();
@@ -56,7 +56,7 @@ class TimeSources : public code_test::CodeTest {
   // Calls a registered built-in by name.
   static RValue Call(const char* name, std::vector<RValue> args) {
     int id = -1;
-    EXPECT_TRUE(Function_Find(name, &id)) << name;
+    EXPECT_TRUE(Value_FunctionFind(name, &id)) << name;
     RValue result = Undefined();
     g_builtinFunctions.entries[id].routine(result, nullptr, nullptr, static_cast<int>(args.size()),
                                            args.data());
@@ -190,7 +190,7 @@ TEST_F(TimeSources, DestroyingTheRunningSourceWaitsForItsCallback) {
 TEST_F(TimeSources, ArgumentsReachTheCallbackAndSurviveTheCaller) {
   RValue array = Undefined();
   RValue_InitReal(&array, 0);
-  ScriptArray* a = ScriptArray_Create();
+  ScriptArray* a = Value_ScriptArrayCreate();
   Value_ScriptArrayResize(a, 1);
   RValue_InitReal(&a->elements[0], 42);
   array.arr = a;
@@ -272,7 +272,7 @@ RValue& ReconfiguringCallback(CInstance*, CInstance*, RValue& result, int, RValu
 
 TEST_F(TimeSources, ReconfiguringFromItsOwnCallbackKeepsTheRunningCall) {
   auto makeArray = [](double x) {
-    ScriptArray* a = ScriptArray_Create();
+    ScriptArray* a = Value_ScriptArrayCreate();
     Value_ScriptArrayResize(a, 1);
     RValue_InitReal(&a->elements[0], x);
     RValue v;
@@ -283,7 +283,7 @@ TEST_F(TimeSources, ReconfiguringFromItsOwnCallbackKeepsTheRunningCall) {
   };
   RValue first = makeArray(1);
   g_newArgs = makeArray(2);
-  RValue_InitMethod(&g_selfCallback, ReconfiguringCallback, nullptr);
+  Value_InitMethod(&g_selfCallback, ReconfiguringCallback, nullptr);
   g_reconfigured = Base_TimeSourceCreate(TIME_SOURCE_GLOBAL, 1, TS_UNITS_FRAMES, &g_selfCallback, &first, 1, 1);
   Base_TimeSourceStart(g_reconfigured);
   Step(0);

@@ -13,8 +13,8 @@ namespace bw {
 namespace {
 
 int32_t TimelineArg(const RValue* args, int i, bool allowInvalid, bool lenient) {
-  return Arg_GetHandleInRange(args, i, bw::kHandleTimeline, Timeline_Count(), nullptr, allowInvalid,
-                              lenient);
+  return Value_ArgGetHandleInRange(args, i, bw::kHandleTimeline, Timeline_Count(), nullptr, allowInvalid,
+                                   lenient);
 }
 CTimeLine* TimelineOf(const RValue* args, int i) {
   return Timeline_Get(TimelineArg(args, i, false, false));
@@ -36,7 +36,7 @@ void F_timeline_delete(RValue& result, CInstance*, CInstance*, int, RValue* args
   const int32_t index = TimelineArg(args, 0, false, false);
   if (!Timeline_Exists(index)) {
     Result_SetReal(result, 0);
-    Runtime_ReportError("Trying to delete non-existing timeline.");
+    Value_RuntimeReportError("Trying to delete non-existing timeline.");
     return;
   }
   Result_SetReal(result, Timelines_Delete(index) ? 1 : 0);

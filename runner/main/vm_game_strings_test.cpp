@@ -49,7 +49,7 @@ class GameStrings : public globals_test::GlobalsWorld {
     index_ = index;
     datawin::AssembledCode code = datawin::AssembleBytecode(
         "push.s " + std::to_string(index) + "\nconv.s.v\nret.v",
-        {[](const std::string& n) { return Variable_GetOrAddId(n.c_str()); }, [](const std::string&) { return -1; }});
+        {[](const std::string& n) { return Value_VariableGetOrAddId(n.c_str()); }, [](const std::string&) { return -1; }});
     EXPECT_EQ(code.error, "");
     datawin::WriteCodeChunk(w, true, {{"bws_vm_strings", code.words, 0, 0}});
     std::vector<datawin::NameUse> none;
@@ -65,7 +65,7 @@ class GameStrings : public globals_test::GlobalsWorld {
     RValue r = registries_test::Real(-999);
     if (!GameData_ProcessChunks(file.data(), uint32_t(file.size()))) return r;
     Value_SetCompiledMode(false);
-    CCode* unit = Code_Get(Code_Register(int32_t(0x80000000u), 0));
+    CCode* unit = Value_CodeGet(Value_CodeRegister(int32_t(0x80000000u), 0));
     if (unit == nullptr || unit->bytecode == nullptr) return r;
     Interp_RunCode(unit, nullptr, nullptr, &r, nullptr, 0, nullptr);
     return r;
@@ -112,7 +112,7 @@ TEST_F(GameStrings, DamagedEntriesAreRefused) {
     // With no table, the code's `.s` operand is refused before it runs.
     Value_SetCompiledMode(false);
     GameData_ProcessChunks(file.data(), uint32_t(file.size()));
-    if (CCode* unit = Code_Get(Code_Register(int32_t(0x80000000u), 0)); unit != nullptr && unit->bytecode != nullptr) {
+    if (CCode* unit = Value_CodeGet(Value_CodeRegister(int32_t(0x80000000u), 0)); unit != nullptr && unit->bytecode != nullptr) {
       EXPECT_FALSE(Interp_VMBufferIsSound(unit->bytecode, &error));
       EXPECT_STREQ(error, "string index out of range");
     }

@@ -38,14 +38,14 @@ void NetworkReal(RValue& result, double v) {
 // Networking is not offered to a live wallpaper; the call is reported and goes on.
 void CheckWallpaper() {
   if (Base_GameDataLiveWallpaper()) {
-    const char* name = BuiltinFunction_Name(CurrentBuiltin());
-    Runtime_ReportError("Error :: %s invalid in a Live Wallpaper\n", name);
+    const char* name = Value_BuiltinFunctionName(CurrentBuiltin());
+    Value_RuntimeReportError("Error :: %s invalid in a Live Wallpaper\n", name);
   }
 }
 
 // The bytes of a buffer argument and the size asked for, cut to the buffer's size.
 IBuffer* BufferArg(RValue* args, int index, int sizeIndex, int32_t* size) {
-  const int32_t handle = Arg_GetHandleChecked(args, index, kHandleBuffer, nullptr, true, false);
+  const int32_t handle = Value_ArgGetHandleChecked(args, index, kHandleBuffer, nullptr, true, false);
   IBuffer* b = Io_BufferGet(handle);
   if (b == nullptr) return nullptr;
   int32_t n = Arg_GetInt32(args, sizeIndex);
@@ -71,16 +71,16 @@ vxSocket* RowSocket(SocketEntry* row) {
 // receive buffer is what makes the poll read the socket. The row id, or -1 (reported).
 int32_t MakeSocket(int32_t kind) {
   if (kind == kSocketBluetooth) {
-    Runtime_ReportError("Error: Bluetooth not yet implemented");
+    Value_RuntimeReportError("Error: Bluetooth not yet implemented");
     return -1;
   }
   if (SocketKind_IsWebSocket(kind) && !Net_IsWebSocketSupported()) {
-    Console_DebugPrintf("WebSocket is only available on Windows 8 and newer");
+    Value_ConsoleDebugPrintf("WebSocket is only available on Windows 8 and newer");
     return -1;
   }
   const int32_t id = Net_SocketTableAlloc();
   if (id < 0) {
-    Runtime_ReportError("Cannot allocate any more sockets");
+    Value_RuntimeReportError("Cannot allocate any more sockets");
     return -1;
   }
   auto* s = new vxSocket(kind);
@@ -130,24 +130,24 @@ void CreateServer(RValue& result, RValue* args, bool raw) {
   const int32_t port = Arg_GetInt32(args, 1);
   const int32_t max = Arg_GetInt32(args, 2);
   if (max >= 1015) {
-    Runtime_ReportError("Maximum number of clients for server must be less than %d on this platform", 1014);
+    Value_RuntimeReportError("Maximum number of clients for server must be less than %d on this platform", 1014);
     return;
   }
   if (max < 1) {
-    Runtime_ReportError("Maximum number of clients for server cannot be less than 1");
+    Value_RuntimeReportError("Maximum number of clients for server cannot be less than 1");
     return;
   }
   if (kind == kSocketBluetooth) {
-    Runtime_ReportError("Error: Bluetooth not yet implemented");
+    Value_RuntimeReportError("Error: Bluetooth not yet implemented");
     return;
   }
   if (kind == kSocketWss) {
-    Runtime_ReportError("Error: WSS not yet implemented");
+    Value_RuntimeReportError("Error: WSS not yet implemented");
     return;
   }
   const int32_t id = Net_SocketTableAlloc();
   if (id < 0) {
-    Runtime_ReportError("Cannot allocate anymore sockets");
+    Value_RuntimeReportError("Cannot allocate anymore sockets");
     return;
   }
   auto* server = new vxServer(raw);
@@ -173,7 +173,7 @@ vxSocket* ConnectSocket(RValue* args) {
   const int32_t id = Arg_GetInt32(args, 0);
   SocketEntry* row = Row(id);
   if (row == nullptr || row->socket == nullptr) {
-    Runtime_ReportError("Illegal socket index");
+    Value_RuntimeReportError("Illegal socket index");
     return nullptr;
   }
   return row->socket;
@@ -185,13 +185,13 @@ void network_connect(RValue& result, CInstance*, CInstance*, int argc, RValue* a
   Net_NetworkEnsureStarted();
   SocketMutexHold hold;
   if (argc != 3) {
-    Runtime_ReportError("Illegal argument count");
+    Value_RuntimeReportError("Illegal argument count");
     return;
   }
   vxSocket* s = ConnectSocket(args);
   if (s == nullptr) return;
   s->raw = false;
-  NetworkReal(result, s->ConnectWrap(Arg_GetString(args, 1), Arg_GetInt32(args, 2), true));
+  NetworkReal(result, s->ConnectWrap(Value_ArgGetString(args, 1), Arg_GetInt32(args, 2), true));
 }
 
 // The asynchronous setting is forced on for this one connect and restored after it, so the
@@ -202,7 +202,7 @@ void ConnectAsync(RValue& result, int argc, RValue* args, bool raw) {
   Net_NetworkEnsureStarted();
   SocketMutexHold hold;
   if (argc != 3) {
-    Runtime_ReportError("Illegal argument count");
+    Value_RuntimeReportError("Illegal argument count");
     return;
   }
   vxSocket* s = ConnectSocket(args);
@@ -210,7 +210,7 @@ void ConnectAsync(RValue& result, int argc, RValue* args, bool raw) {
   const bool saved = g_network_async_connect;
   g_network_async_connect = true;
   s->raw = raw;
-  const int32_t r = s->ConnectWrap(Arg_GetString(args, 1), Arg_GetInt32(args, 2), !raw);
+  const int32_t r = s->ConnectWrap(Value_ArgGetString(args, 1), Arg_GetInt32(args, 2), !raw);
   g_network_async_connect = saved;
   NetworkReal(result, r >= 0 ? s->id : -1);
 }
@@ -230,7 +230,7 @@ void network_connect_raw(RValue& result, CInstance*, CInstance*, int, RValue* ar
   vxSocket* s = ConnectSocket(args);
   if (s == nullptr) return;
   s->raw = true;
-  const char* address = Arg_GetString(args, 1);
+  const char* address = Value_ArgGetString(args, 1);
   const int32_t port = Arg_GetInt32(args, 2);
   NetworkReal(result, SocketKind_IsWebSocket(s->kind) ? s->ConnectWrap(address, port, false) : s->Connect(address, port));
 }
@@ -246,7 +246,7 @@ void network_send_packet(RValue& result, CInstance*, CInstance*, int, RValue* ar
   if (row == nullptr || row->socket == nullptr || b == nullptr) return;
   vxSocket* s = row->socket;
   if (SocketKind_IsStream(s->kind) && s->raw)
-    Console_DebugPrintf(
+    Value_ConsoleDebugPrintf(
         "WARNING: network_send_packet() called on RAW socket - you appear to be mixing raw/non-raw APIs.\n");
   if (SocketKind_IsWebSocket(s->kind)) {
     NetworkReal(result, s->SendWebSocket(b->m_pData, size, true, false) >= 0 ? size : -1);
@@ -274,7 +274,7 @@ void network_send_raw(RValue& result, CInstance*, CInstance*, int argc, RValue* 
   else if (options > 3)
     error = "network_send_raw() - Invalid 'options' parameter";
   if (SocketKind_IsStream(s->kind) && !s->raw)
-    Console_DebugPrintf(
+    Value_ConsoleDebugPrintf(
         "WARNING: network_send_raw() called on NON-RAW socket - you appear to be mixing raw/non-raw APIs.\n");
   int32_t sent;
   if (SocketKind_IsWebSocket(s->kind)) {
@@ -287,7 +287,7 @@ void network_send_raw(RValue& result, CInstance*, CInstance*, int argc, RValue* 
     sent = s->Send(b->m_pData, size);
   }
   NetworkReal(result, sent);
-  if (error != nullptr) Runtime_ReportError("%s", error);
+  if (error != nullptr) Value_RuntimeReportError("%s", error);
 }
 
 void network_send_broadcast(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -301,18 +301,18 @@ void network_send_broadcast(RValue& result, CInstance*, CInstance*, int argc, RV
   // The size is the fourth argument; a call without it has no bytes to send.
   IBuffer* b = argc > 3 ? BufferArg(args, 2, 3, &size) : nullptr;
   if (b == nullptr) {
-    Runtime_ReportError("Illegal Buffer ID");
+    Value_RuntimeReportError("Illegal Buffer ID");
     return;
   }
   SocketEntry* row = Row(id);
   if (row == nullptr) {
-    Console_DebugPrintf("network_send_broadcast - invalid socket ID specified (%d)\n", id);
+    Value_ConsoleDebugPrintf("network_send_broadcast - invalid socket ID specified (%d)\n", id);
     return;
   }
   vxSocket* s = RowSocket(row);
   if (s == nullptr) return;
   if (SocketKind_IsStream(s->kind)) {
-    Console_DebugPrintf("network_send_broadcast - can only send broadcast on UDP sockets\n");
+    Value_ConsoleDebugPrintf("network_send_broadcast - can only send broadcast on UDP sockets\n");
     return;
   }
   const int32_t r = s->SendBroadcast(port, b->m_pData, size);
@@ -323,9 +323,9 @@ void SendUdp(RValue& result, RValue* args, bool withHeader) {
   CheckWallpaper();
   NetworkReal(result, -1);
   const int32_t id = Arg_GetInt32(args, 0);
-  const char* address = Arg_GetString(args, 1);
+  const char* address = Value_ArgGetString(args, 1);
   const int32_t port = Arg_GetInt32(args, 2);
-  const int32_t buffer = Arg_GetHandleChecked(args, 3, kHandleBuffer, nullptr, true, false);
+  const int32_t buffer = Value_ArgGetHandleChecked(args, 3, kHandleBuffer, nullptr, true, false);
   const int32_t size = Arg_GetInt32(args, 4);
   NetworkReal(result, Net_SendUDP(id, address, port, buffer, size, withHeader));
 }
@@ -341,9 +341,9 @@ void network_resolve(RValue& result, CInstance*, CInstance*, int, RValue* args) 
     SocketMutexHold hold;
     Net_NetworkEnsureStarted();
   }
-  const std::string text = Net_SocketAddressResolveText(Arg_GetString(args, 0));
+  const std::string text = Net_SocketAddressResolveText(Value_ArgGetString(args, 0));
   RValue_ReleaseIfRef(&result);
-  RValue_InitString(&result, text.c_str());
+  Value_InitString(&result, text.c_str());
 }
 
 void network_destroy(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -383,7 +383,7 @@ void network_set_config(RValue& result, CInstance*, CInstance*, int argc, RValue
   }
   if (key < 2 || key > 7 || argc < 2) {
     NetworkReal(result, -1);
-    Runtime_ReportError("network_set_config : unknown parameter");
+    Value_RuntimeReportError("network_set_config : unknown parameter");
     return;
   }
   SocketMutexHold hold;
@@ -393,7 +393,7 @@ void network_set_config(RValue& result, CInstance*, CInstance*, int argc, RValue
     case 2:
     case 3:
       if (row->server != nullptr) {
-        Runtime_ReportError(key == 2 ? "unable to enable reliable UDP on a server it must be a socket"
+        Value_RuntimeReportError(key == 2 ? "unable to enable reliable UDP on a server it must be a socket"
                                      : "unable to disable reliable UDP on a server it must be a socket");
         return;
       }
@@ -404,10 +404,10 @@ void network_set_config(RValue& result, CInstance*, CInstance*, int argc, RValue
       return;
     case 5: {
       if (row->server != nullptr) {
-        Runtime_ReportError("unable to set WS Protocol on a server it must be a socket");
+        Value_RuntimeReportError("unable to set WS Protocol on a server it must be a socket");
         return;
       }
-      const char* text = argc > 2 ? Arg_GetString(args, 2) : "";
+      const char* text = argc > 2 ? Value_ArgGetString(args, 2) : "";
       vxSocket* s = row->socket;
       if (s == nullptr) return;
       std::free(s->protocol);
@@ -448,21 +448,21 @@ void bw::Net_RegisterBuiltins() {
     bw::SocketMutexHold hold;
     for (auto& row : SocketTable) row = SocketEntry{};
   }
-  Function_Add("network_create_socket", bw::network_create_socket, 1);
-  Function_Add("network_create_socket_ext", bw::network_create_socket_ext, 2);
-  Function_Add("network_create_server", bw::network_create_server, 3);
-  Function_Add("network_create_server_raw", bw::network_create_server_raw, 3);
-  Function_Add("network_connect", bw::network_connect, 3);
-  Function_Add("network_connect_raw", bw::network_connect_raw, 3);
-  Function_Add("network_connect_async", bw::network_connect_async, 3);
-  Function_Add("network_connect_raw_async", bw::network_connect_raw_async, 3);
-  Function_Add("network_send_packet", bw::network_send_packet, 3);
-  Function_Add("network_send_raw", bw::network_send_raw, 3);
-  Function_Add("network_send_broadcast", bw::network_send_broadcast, 3);
-  Function_Add("network_send_udp", bw::network_send_udp, 5);
-  Function_Add("network_send_udp_raw", bw::network_send_udp_raw, 5);
-  Function_Add("network_resolve", bw::network_resolve, 1);
-  Function_Add("network_destroy", bw::network_destroy, 1);
-  Function_Add("network_set_timeout", bw::network_set_timeout, 3);
-  Function_Add("network_set_config", bw::network_set_config, -1);
+  Value_FunctionAdd("network_create_socket", bw::network_create_socket, 1);
+  Value_FunctionAdd("network_create_socket_ext", bw::network_create_socket_ext, 2);
+  Value_FunctionAdd("network_create_server", bw::network_create_server, 3);
+  Value_FunctionAdd("network_create_server_raw", bw::network_create_server_raw, 3);
+  Value_FunctionAdd("network_connect", bw::network_connect, 3);
+  Value_FunctionAdd("network_connect_raw", bw::network_connect_raw, 3);
+  Value_FunctionAdd("network_connect_async", bw::network_connect_async, 3);
+  Value_FunctionAdd("network_connect_raw_async", bw::network_connect_raw_async, 3);
+  Value_FunctionAdd("network_send_packet", bw::network_send_packet, 3);
+  Value_FunctionAdd("network_send_raw", bw::network_send_raw, 3);
+  Value_FunctionAdd("network_send_broadcast", bw::network_send_broadcast, 3);
+  Value_FunctionAdd("network_send_udp", bw::network_send_udp, 5);
+  Value_FunctionAdd("network_send_udp_raw", bw::network_send_udp_raw, 5);
+  Value_FunctionAdd("network_resolve", bw::network_resolve, 1);
+  Value_FunctionAdd("network_destroy", bw::network_destroy, 1);
+  Value_FunctionAdd("network_set_timeout", bw::network_set_timeout, 3);
+  Value_FunctionAdd("network_set_config", bw::network_set_config, -1);
 }

@@ -155,7 +155,7 @@ bool bw::Net_RelyRecordReceived(int32_t socketId, const char* sender, int32_t se
   } else {
     for (uint32_t id : peer->ring) {
       if (id == packetId) {
-        Console_DebugPrintf("Already received packet %d from %s:%d\n", int32_t(packetId), sender, senderPort);
+        Value_ConsoleDebugPrintf("Already received packet %d from %s:%d\n", int32_t(packetId), sender, senderPort);
         return false;
       }
     }
@@ -173,13 +173,13 @@ const uint8_t* bw::Net_RelyUnwrap(int32_t socketId, const uint8_t* datagram, int
                                   int32_t senderPort) {
   // Shorter than the CRC and kind: nothing to check, so nothing to trust.
   if (length < 8 || bw::Net_ReadU32LE(datagram) != Io_Crc32Block(datagram + 4, length - 4)) {
-    Console_DebugPrintf("RELY: crc on incoming packet from %s:%d does not match, discarding!\n", sender, senderPort);
+    Value_ConsoleDebugPrintf("RELY: crc on incoming packet from %s:%d does not match, discarding!\n", sender, senderPort);
     return nullptr;
   }
   const uint8_t kind = datagram[4];
   if (kind == 0) return datagram + 8;
   if ((kind == 1 || kind == 2) && length < 12) {
-    Console_DebugPrintf("RELY: malformed packet from %s:%d (unknown type).  discarding!\n", sender, senderPort);
+    Value_ConsoleDebugPrintf("RELY: malformed packet from %s:%d (unknown type).  discarding!\n", sender, senderPort);
     return nullptr;
   }
   if (kind == 1) {
@@ -199,7 +199,7 @@ const uint8_t* bw::Net_RelyUnwrap(int32_t socketId, const uint8_t* datagram, int
     }
     return nullptr;
   }
-  Console_DebugPrintf("RELY: malformed packet from %s:%d (unknown type).  discarding!\n", sender, senderPort);
+  Value_ConsoleDebugPrintf("RELY: malformed packet from %s:%d (unknown type).  discarding!\n", sender, senderPort);
   return nullptr;
 }
 

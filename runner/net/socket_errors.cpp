@@ -122,7 +122,7 @@ void bw::Net_WinsockReportError() {
   const int32_t code = bw::Net_LastError();
   for (const auto& n : bw::kTexts) {
     if (n.code == code) {
-      Console_DebugPrintf("%s", n.text);
+      Value_ConsoleDebugPrintf("%s", n.text);
       return;
     }
   }
@@ -132,8 +132,8 @@ int32_t bw::Net_WinsockInit() {
   // A peer that goes away must show as a failed send, never end the program.
   std::signal(SIGPIPE, SIG_IGN);
   if (!bw::Net_NetworkInterfacesWatchChanges())
-    Console_DebugPrintf("Unable to register for network interface change events (%u)\n",
-                        static_cast<unsigned>(bw::Net_LastError()));
+    Value_ConsoleDebugPrintf("Unable to register for network interface change events (%u)\n",
+                             static_cast<unsigned>(bw::Net_LastError()));
   return 0;
 }
 
@@ -148,6 +148,6 @@ void bw::Net_DumpBytes(const uint8_t* bytes, int32_t length) {
       const int c = bytes[offset + i];
       p += std::snprintf(line + p, sizeof line - p, " %c", std::isalnum(c) ? c : '.');
     }
-    Console_DebugPrintf("%s\n", line);
+    Value_ConsoleDebugPrintf("%s\n", line);
   }
 }

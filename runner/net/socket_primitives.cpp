@@ -88,30 +88,30 @@ int32_t vxSocket::Create() {
     return -1;
   if (handle < 0) {
     bw::Net_TakeErrno();
-    Console_DebugPrintf("Error: Can't create socket\n");
+    bw::Value_ConsoleDebugPrintf("Error: Can't create socket\n");
     return -1;
   }
   int r = 0;
   if (kind != bw::kSocketUdp) {
     r = bw::SetInt(handle, IPPROTO_TCP, TCP_NODELAY, 1);
     if (r != 0) {
-      Console_DebugPrintf("Error (0x%8x): Could not set socket option\n", bw::Net_LastError());
+      bw::Value_ConsoleDebugPrintf("Error (0x%8x): Could not set socket option\n", bw::Net_LastError());
       return bw::Net_LastError();
     }
     // A debugger link's socket resets on close (no TIME_WAIT left behind); other sockets close
     // gracefully.
     r = bw::SetLinger(handle, debuggerLink);
     if (r != 0) {
-      Console_DebugPrintf("Error (0x%08x): Could not set socket option\n", bw::Net_LastError());
+      bw::Value_ConsoleDebugPrintf("Error (0x%08x): Could not set socket option\n", bw::Net_LastError());
       return bw::Net_LastError();
     }
   }
   r = bw::SetInt(handle, IPPROTO_IPV6, IPV6_V6ONLY, 0);
   if (r != 0) {
-    Console_DebugPrintf("Error attempting to set IPV6_V6ONLY\n");
+    bw::Value_ConsoleDebugPrintf("Error attempting to set IPV6_V6ONLY\n");
     return r;
   }
-  if (!bw::SetBlocking(handle, false)) Console_DebugPrintf("Error: Can't put socket into ASYNC mode\n");
+  if (!bw::SetBlocking(handle, false)) bw::Value_ConsoleDebugPrintf("Error: Can't put socket into ASYNC mode\n");
   bw::SetTimeout(handle, SO_RCVTIMEO, receiveTimeout);
   r = bw::SetTimeout(handle, SO_SNDTIMEO, sendTimeout);
   return r;
@@ -120,12 +120,12 @@ int32_t vxSocket::Create() {
 int32_t vxSocket::Bind(const sockaddr* address, int32_t length) {
   int r = bind(handle, address, static_cast<socklen_t>(length));
   if (r != 0) {
-    Console_DebugPrintf("Error (0x%8x): Can't bind port\n", bw::Net_TakeErrno());
-    Console_DebugPrintf("Setting SO_REUSEADDR and retrying...");
+    bw::Value_ConsoleDebugPrintf("Error (0x%8x): Can't bind port\n", bw::Net_TakeErrno());
+    bw::Value_ConsoleDebugPrintf("Setting SO_REUSEADDR and retrying...");
     bw::SetInt(handle, SOL_SOCKET, SO_REUSEADDR, 1);
     r = bind(handle, address, static_cast<socklen_t>(length));
     if (r != 0)
-      Console_DebugPrintf("Error (0x%8x): Can't bind port even with SO_REUSEADDR\n", bw::Net_TakeErrno());
+      bw::Value_ConsoleDebugPrintf("Error (0x%8x): Can't bind port even with SO_REUSEADDR\n", bw::Net_TakeErrno());
   }
   return r;
 }
@@ -142,7 +142,7 @@ int32_t vxSocket::Listen(int32_t backlog) {
   const int r = listen(handle, backlog);
   if (r != 0) {
     bw::Net_TakeErrno();
-    Console_DebugPrintf("Error: Can't listen to socket\n");
+    bw::Value_ConsoleDebugPrintf("Error: Can't listen to socket\n");
   }
   return r;
 }
@@ -160,7 +160,7 @@ int vxSocket::Accept() {
 
 int32_t vxSocket::AvoidTimeWait() {
   const int r = bw::SetLinger(handle, true);
-  if (r != 0) Console_DebugPrintf("Error (0x%08x): Could not set socket option\n", bw::Net_LastError());
+  if (r != 0) bw::Value_ConsoleDebugPrintf("Error (0x%08x): Could not set socket option\n", bw::Net_LastError());
   return r;
 }
 
@@ -250,12 +250,12 @@ int32_t vxSocket::PollConnect() {
   int err = 0;
   socklen_t size = sizeof err;
   if (getsockopt(handle, SOL_SOCKET, SO_ERROR, &err, &size) != 0) {
-    Console_DebugPrintf("Socket(%d): Connection failed (unknown error)\n", id);
+    bw::Value_ConsoleDebugPrintf("Socket(%d): Connection failed (unknown error)\n", id);
     return -1;
   }
   if (err != 0 || (p.revents & (POLLERR | POLLHUP)) != 0) {
-    Console_DebugPrintf("Socket(%d): Connection failed (%u)\n", id,
-                        static_cast<unsigned>(bw::Net_ErrorFromErrno(err)));
+    bw::Value_ConsoleDebugPrintf("Socket(%d): Connection failed (%u)\n", id,
+                                 static_cast<unsigned>(bw::Net_ErrorFromErrno(err)));
     return -1;
   }
   return 1;
@@ -287,15 +287,15 @@ int32_t vxSocket::Connect(const char* address, int32_t portNumber) {
   // TIME_WAIT left behind).
   bw::SetInt(handle, IPPROTO_TCP, TCP_NODELAY, 1);
   if (bw::SetLinger(handle, true) != 0)
-    Console_DebugPrintf("Error (0x%08x): Could not set socket option\n", bw::Net_LastError());
+    bw::Value_ConsoleDebugPrintf("Error (0x%08x): Could not set socket option\n", bw::Net_LastError());
   bw::SetInt(handle, IPPROTO_IPV6, IPV6_V6ONLY, 0);
   if (!bw::SetBlocking(handle, false))
-    Console_DebugPrintf("ioctlsocket failed with error: %ld\n", static_cast<long>(bw::Net_LastError()));
+    bw::Value_ConsoleDebugPrintf("ioctlsocket failed with error: %ld\n", static_cast<long>(bw::Net_LastError()));
   if (connect(handle, reinterpret_cast<const sockaddr*>(to.get()), sizeof *to) != 0) {
     const int32_t err = bw::Net_TakeErrno();
     if (err != bw::kWsaEWouldBlock) {
-      Console_DebugPrintf("Socket(%d): Connection to %s failed (%u)\n", id, address,
-                          static_cast<unsigned>(err));
+      bw::Value_ConsoleDebugPrintf("Socket(%d): Connection to %s failed (%u)\n", id, address,
+                                   static_cast<unsigned>(err));
       Close();
       return -1;
     }
@@ -311,16 +311,16 @@ int32_t vxSocket::Connect(const char* address, int32_t portNumber) {
     int err = 0;
     socklen_t size = sizeof err;
     if (getsockopt(handle, SOL_SOCKET, SO_ERROR, &err, &size) != 0) {
-      Console_DebugPrintf("Socket(%d): Connection to %s failed (unknown error)\n", id, address);
+      bw::Value_ConsoleDebugPrintf("Socket(%d): Connection to %s failed (unknown error)\n", id, address);
     } else if (err != 0) {
-      Console_DebugPrintf("Socket(%d): Connection to %s failed (%u)\n", id, address,
-                          static_cast<unsigned>(bw::Net_ErrorFromErrno(err)));
+      bw::Value_ConsoleDebugPrintf("Socket(%d): Connection to %s failed (%u)\n", id, address,
+                                   static_cast<unsigned>(bw::Net_ErrorFromErrno(err)));
     } else {
       // The socket stays non-blocking: the per-frame poll must never wait on it.
       return 0;
     }
   } else {
-    Console_DebugPrintf("Socket(%d): Connection to %s failed (timeout)\n", id, address);
+    bw::Value_ConsoleDebugPrintf("Socket(%d): Connection to %s failed (timeout)\n", id, address);
   }
   Close();
   return -1;
@@ -331,7 +331,7 @@ int32_t vxSocket::SendBroadcast(int32_t portNumber, const uint8_t* data, int32_t
   bool skipFour = false;
   if (!broadcastSet) {
     if (bw::SetInt(handle, SOL_SOCKET, SO_BROADCAST, 1) != 0) {
-      Console_DebugPrintf("Error setting SO_BROADCAST option (%u)\n", static_cast<unsigned>(bw::Net_LastError()));
+      bw::Value_ConsoleDebugPrintf("Error setting SO_BROADCAST option (%u)\n", static_cast<unsigned>(bw::Net_LastError()));
       result = -1;
       skipFour = true;
     } else {
@@ -349,8 +349,8 @@ int32_t vxSocket::SendBroadcast(int32_t portNumber, const uint8_t* data, int32_t
     const ssize_t r = sendto(handle, data, static_cast<size_t>(length), flags | MSG_NOSIGNAL,
                              reinterpret_cast<const sockaddr*>(&to), sizeof to);
     if (r < 0) {
-      Console_DebugPrintf("Error sending broadcast message to 255.255.255.255:%d (%u)\n", portNumber,
-                          static_cast<unsigned>(bw::Net_TakeErrno()));
+      bw::Value_ConsoleDebugPrintf("Error sending broadcast message to 255.255.255.255:%d (%u)\n", portNumber,
+                                   static_cast<unsigned>(bw::Net_TakeErrno()));
       result = -2;
     } else if (r < length) {
       result = -3;
@@ -361,8 +361,8 @@ int32_t vxSocket::SendBroadcast(int32_t portNumber, const uint8_t* data, int32_t
       const sockaddr_in6 to = bw::MulticastAll(scope, portNumber);
       if (sendto(handle, data, static_cast<size_t>(length), flags | MSG_NOSIGNAL,
                  reinterpret_cast<const sockaddr*>(&to), sizeof to) < 0) {
-        Console_DebugPrintf("Failed to send multicast message to [FF02::1%%%u]:%d: (%u)\n", scope,
-                            portNumber, static_cast<unsigned>(bw::Net_TakeErrno()));
+        bw::Value_ConsoleDebugPrintf("Failed to send multicast message to [FF02::1%%%u]:%d: (%u)\n", scope,
+                                     portNumber, static_cast<unsigned>(bw::Net_TakeErrno()));
         result = -2;
       }
     }
@@ -388,8 +388,8 @@ void vxSocket::UpdateMulticastGroups(const std::set<uint32_t>& interfaces) {
     m.ipv6mr_multiaddr = bw::MulticastAll(0, 0).sin6_addr;
     m.ipv6mr_interface = *it;
     if (bw::SetOption(handle, IPPROTO_IPV6, IPV6_LEAVE_GROUP, &m, sizeof m) != 0)
-      Console_DebugPrintf("[Socket %d] Failed to leave multicast group FF02::1%%%u (error code %u)\n", id,
-                          *it, static_cast<unsigned>(bw::Net_LastError()));
+      bw::Value_ConsoleDebugPrintf("[Socket %d] Failed to leave multicast group FF02::1%%%u (error code %u)\n", id,
+                                   *it, static_cast<unsigned>(bw::Net_LastError()));
     it = joinedGroups.erase(it);
   }
   for (uint32_t index : interfaces) {
@@ -398,8 +398,8 @@ void vxSocket::UpdateMulticastGroups(const std::set<uint32_t>& interfaces) {
     m.ipv6mr_multiaddr = bw::MulticastAll(0, 0).sin6_addr;
     m.ipv6mr_interface = index;
     if (bw::SetOption(handle, IPPROTO_IPV6, IPV6_JOIN_GROUP, &m, sizeof m) != 0) {
-      Console_DebugPrintf("[Socket %d] Failed to join multicast group FF02::1%%%u (error code %u)\n", id,
-                          index, static_cast<unsigned>(bw::Net_LastError()));
+      bw::Value_ConsoleDebugPrintf("[Socket %d] Failed to join multicast group FF02::1%%%u (error code %u)\n", id,
+                                   index, static_cast<unsigned>(bw::Net_LastError()));
       continue;
     }
     joinedGroups.insert(index);

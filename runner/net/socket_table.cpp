@@ -50,7 +50,7 @@ class EventMap {
   void Real(const char* key, double value) {
     RValue k, v;
     k.flags = v.flags = 0;
-    RValue_InitString(&k, key);
+    Value_InitString(&k, key);
     RValue_InitReal(&v, value);
     ds_access::MapAdd(map_, &k, &v);
     RValue_ReleaseIfRef(&k);
@@ -58,8 +58,8 @@ class EventMap {
   void Text(const char* key, const char* text) {
     RValue k, v;
     k.flags = v.flags = 0;
-    RValue_InitString(&k, key);
-    RValue_InitString(&v, text);
+    Value_InitString(&k, key);
+    Value_InitString(&v, text);
     ds_access::MapAdd(map_, &k, &v);
     RValue_ReleaseIfRef(&k);
     RValue_ReleaseIfRef(&v);
@@ -67,7 +67,7 @@ class EventMap {
   void Value(const char* key, const RValue& v) {
     RValue k;
     k.flags = 0;
-    RValue_InitString(&k, key);
+    Value_InitString(&k, key);
     ds_access::MapAdd(map_, &k, &v);
     RValue_ReleaseIfRef(&k);
   }
@@ -96,7 +96,7 @@ int32_t bw::Net_SocketTableAlloc() {
 
 void bw::Net_FreeSocket(int32_t id) {
   if (id > 1023 || id < 0) {
-    Console_DebugPrintf("FreeSocket: Specified socket %d invalid\n", id);
+    Value_ConsoleDebugPrintf("FreeSocket: Specified socket %d invalid\n", id);
     return;
   }
   bw::SocketMutexHold hold;

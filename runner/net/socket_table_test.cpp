@@ -27,12 +27,12 @@ TEST_F(SocketTableTest, RegisteredInOrderWithTheirArgumentCountsAndPolledByTheFr
       {"network_set_timeout", 3}, {"network_set_config", -1},
   };
   int first = -1;
-  ASSERT_TRUE(Function_Find("network_create_socket", &first));
+  ASSERT_TRUE(Value_FunctionFind("network_create_socket", &first));
   for (int i = 0; i < 17; ++i) {
     const char* name = nullptr;
     BuiltinRoutine routine = nullptr;
     int argc = 0;
-    Function_GetInfo(first + i, &name, &routine, &argc);
+    Value_FunctionGetInfo(first + i, &name, &routine, &argc);
     EXPECT_STREQ(name, expected[i].first);
     EXPECT_EQ(argc, expected[i].second) << name;
   }

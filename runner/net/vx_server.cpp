@@ -94,14 +94,14 @@ int32_t vxServer::Start(int32_t serverKind, int32_t port, int32_t maximum, bool 
   listener->debuggerLink = debuggerLink;
   listener->Create();
   if (!listener->HasHandle()) {
-    Console_DebugPrintf("Error: Can't open main server socket\n");
+    bw::Value_ConsoleDebugPrintf("Error: Can't open main server socket\n");
     delete listener;
     listener = nullptr;
     return -1;
   }
   int32_t r = listener->BindAny(port);
   if (r != 0) {
-    Console_DebugPrintf("cannot bind port ");
+    bw::Value_ConsoleDebugPrintf("cannot bind port ");
     delete listener;
     listener = nullptr;
     return r;
@@ -109,7 +109,7 @@ int32_t vxServer::Start(int32_t serverKind, int32_t port, int32_t maximum, bool 
   if (bw::SocketKind_IsStream(serverKind)) {
     r = listener->Listen(bw::Net_ListenBacklog());
     if (r != 0) {
-      Console_DebugPrintf("cannot listen on selected port");
+      bw::Value_ConsoleDebugPrintf("cannot listen on selected port");
       delete listener;
       listener = nullptr;
       return r;
@@ -161,8 +161,8 @@ void vxServer::Process() {
 // The refusal is sent before the close so the peer learns why; the client never had a row.
 void vxServer::Refuse(vxSocket* client) {
   client->FetchPeerAddress();
-  Console_DebugPrintf("Client Refused: %s\n", client->addressText);
-  if (client->Send(reinterpret_cast<const uint8_t*>(bw::kRefusal), 6) != 6) Console_DebugPrintf("send error");
+  bw::Value_ConsoleDebugPrintf("Client Refused: %s\n", client->addressText);
+  if (client->Send(reinterpret_cast<const uint8_t*>(bw::kRefusal), 6) != 6) bw::Value_ConsoleDebugPrintf("send error");
   delete client;
 }
 
@@ -211,13 +211,13 @@ bool vxServer::Accept() {
   ++clientCount;
   bw::Net_PollSetAdd(pollSet, client, true, false, false);
   client->FetchPeerAddress();
-  Console_DebugPrintf("Client(%d) Connected: %s\n", row, client->addressText);
+  bw::Value_ConsoleDebugPrintf("Client(%d) Connected: %s\n", row, client->addressText);
   client->port = listener->port;
   if (row >= 0) client->id = row;
   if (!raw && kind != bw::kSocketWs) {
     client->state = bw::kStateWaitingBlock;
     if (client->Send(reinterpret_cast<const uint8_t*>(bw::kGreeting), bw::kGreetingSize) != bw::kGreetingSize) {
-      Console_DebugPrintf("send error");
+      bw::Value_ConsoleDebugPrintf("send error");
       RemoveClient(client);
     }
   }
@@ -234,7 +234,7 @@ bool vxServer::Accept() {
 }
 
 void vxServer::ClientGone(vxSocket* client) {
-  Console_DebugPrintf("Client(%d) Disconnected: %s\n", client->id, client->addressText);
+  bw::Value_ConsoleDebugPrintf("Client(%d) Disconnected: %s\n", client->id, client->addressText);
   const int32_t state = client->state, port = client->port, otherPort = client->otherPort;
   char address[64];
   std::memcpy(address, client->addressText, sizeof address);
@@ -288,7 +288,7 @@ void vxServer::ProcessStream() {
     vxSocket* s = pollSet->sockets[i];
     const bool waiting = s != listener && (s->state == bw::kStateWaitingBlock || s->state == bw::kStateWaitingUpgrade);
     if (waiting && now - s->acceptTime > int64_t(g_network_connect_timeout) * 1000) {
-      Console_DebugPrintf("Socket(%d): Handshake timed out.\n", s->id);
+      bw::Value_ConsoleDebugPrintf("Socket(%d): Handshake timed out.\n", s->id);
       ClientGone(s);
       continue;  // the last socket took this place
     }
@@ -321,7 +321,7 @@ bool vxServer::HandlePacket(vxSocket* client, const uint8_t* bytes, int32_t leng
       }
       return true;
     }
-    Console_DebugPrintf("ERROR: login failed\n");
+    bw::Value_ConsoleDebugPrintf("ERROR: login failed\n");
     Drop(client);
     return false;
   }
@@ -363,19 +363,19 @@ std::string Trimmed(const std::string& text, size_t from) {
 // 16 KiB). Header names are matched as written, values from the second byte after the colon.
 bool vxServer::UpgradeWebSocket(vxSocket* client, const uint8_t* request, int32_t length) {
   const auto fail = [&](const char* why) {
-    Console_DebugPrintf("Socket(%d): WS handshake failed (%s).\n", client->id, why);
+    bw::Value_ConsoleDebugPrintf("Socket(%d): WS handshake failed (%s).\n", client->id, why);
     Drop(client);
     return false;
   };
   if (length < 4 || std::memcmp(request, "GET", 3) != 0) {
-    Console_DebugPrintf("Socket(%d): WS handshake failed (%s).\n", client->id, "first packet isn't a HTTP request");
+    bw::Value_ConsoleDebugPrintf("Socket(%d): WS handshake failed (%s).\n", client->id, "first packet isn't a HTTP request");
     std::string dump = "Request data:";
     char one[8];
     for (int32_t i = 0; i < length; ++i) {
       std::snprintf(one, sizeof one, request[i] > 31 ? " %c" : " %02x", request[i]);
       dump += one;
     }
-    Console_DebugPrintf("%s\n", dump.c_str());
+    bw::Value_ConsoleDebugPrintf("%s\n", dump.c_str());
     Drop(client);
     return false;
   }
@@ -412,7 +412,7 @@ bool vxServer::UpgradeWebSocket(vxSocket* client, const uint8_t* request, int32_
       "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Accept: " +
       bw::Net_WebSocketAcceptValue(key) + "\r\n\r\n";
   client->Send(reinterpret_cast<const uint8_t*>(answer.data()), static_cast<int32_t>(answer.size()));
-  Console_DebugPrintf("Socket(%d): WebSocket handshake completed, switching to WS protocol.\n", client->id);
+  bw::Value_ConsoleDebugPrintf("Socket(%d): WebSocket handshake completed, switching to WS protocol.\n", client->id);
   if (raw) {
     client->state = bw::kStateConnected;
     bw::Net_PostConnectEvent(id, client->id, client->port, client->otherPort, client->addressText, true);

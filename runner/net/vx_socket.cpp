@@ -108,13 +108,13 @@ int32_t vxSocket::ConnectWrap(const char* address, int32_t portNumber, bool hand
     try {
       url = std::make_unique<WebSocketURL>(bw::Net_WebSocketURLParse(address, kind == bw::kSocketWss));
     } catch (const std::invalid_argument&) {
-      Console_DebugPrintf("Unable to parse WebSocket URL '%s'\n", address);
+      bw::Value_ConsoleDebugPrintf("Unable to parse WebSocket URL '%s'\n", address);
       return -1;
     }
     // A wss socket never connects in the clear, whatever the address says.
     if (kind == bw::kSocketWss && url->secure == 0) {
-      Console_DebugPrintf("Socket type is eSocketType_wss, but URL (%s) is insecure - upgrading to wss://\n",
-                          address);
+      bw::Value_ConsoleDebugPrintf("Socket type is eSocketType_wss, but URL (%s) is insecure - upgrading to wss://\n",
+                                   address);
       url->secure = 1;
       if (url->port == 80) url->port = 443;
     }
@@ -132,18 +132,18 @@ int32_t vxSocket::ConnectWrap(const char* address, int32_t portNumber, bool hand
   } else {
     int32_t r = Connect(address, portNumber);
     if (r != 0) {
-      Console_DebugPrintf("Socket ConnectWrap failed error:%d\n", r);
+      bw::Value_ConsoleDebugPrintf("Socket ConnectWrap failed error:%d\n", r);
       return r > 0 ? -1 : r;
     }
   }
   if (g_network_async_connect) {
-    Console_DebugPrintf("ConnectWrap with g_network_async_connect setting handshake state to %d %d\n",
-                        handshake ? 1 : 0, id);
+    bw::Value_ConsoleDebugPrintf("ConnectWrap with g_network_async_connect setting handshake state to %d %d\n",
+                                 handshake ? 1 : 0, id);
     return 0;
   }
   if (ws) {
-    Console_DebugPrintf("Socket(%d): Waiting for synchronous connection to %s to complete...\n", id,
-                        url->host.c_str());
+    bw::Value_ConsoleDebugPrintf("Socket(%d): Waiting for synchronous connection to %s to complete...\n", id,
+                                 url->host.c_str());
     int32_t decided = 0;
     while (Platform_TimeMicroseconds() < connectStart + int64_t(g_network_connect_timeout) * 1000) {
       decided = wsClient->WaitForConnection(50);
@@ -169,7 +169,7 @@ int32_t vxSocket::ConnectWrap(const char* address, int32_t portNumber, bool hand
       bw::Net_PollServers();
     }
   }
-  Console_DebugPrintf("Socket(%d): Synchronous connection completed\n", id);
+  bw::Value_ConsoleDebugPrintf("Socket(%d): Synchronous connection completed\n", id);
   return 0;
 }
 
@@ -178,9 +178,9 @@ void vxSocket::UpdateConnection() {
     const int32_t r = PollConnect();
     if (r == 0) {
       if (bw::InTime(connectStart)) return;
-      Console_DebugPrintf("Socket(%d): Socket connection timed out (start=%lld, now=%lld)\n", id,
-                          static_cast<long long>(connectStart),
-                          static_cast<long long>(Platform_TimeMicroseconds()));
+      bw::Value_ConsoleDebugPrintf("Socket(%d): Socket connection timed out (start=%lld, now=%lld)\n", id,
+                                   static_cast<long long>(connectStart),
+                                   static_cast<long long>(Platform_TimeMicroseconds()));
       connectPending = false;
       Close();
       bw::Net_PostConnectResultEvent(id, false);
@@ -204,9 +204,9 @@ void vxSocket::UpdateConnection() {
     const int32_t r = wsClient != nullptr ? wsClient->PollConnection() : 2;
     if (r == 0) {
       if (bw::InTime(connectStart)) return;
-      Console_DebugPrintf("Socket(%d): WebSocket connection timed out (start=%lld, now=%lld)\n", id,
-                          static_cast<long long>(connectStart),
-                          static_cast<long long>(Platform_TimeMicroseconds()));
+      bw::Value_ConsoleDebugPrintf("Socket(%d): WebSocket connection timed out (start=%lld, now=%lld)\n", id,
+                                   static_cast<long long>(connectStart),
+                                   static_cast<long long>(Platform_TimeMicroseconds()));
       DestroyWebSocketClient();
       webSocketConnectPending = false;
       bw::Net_PostConnectResultEvent(id, false);
@@ -246,11 +246,11 @@ int32_t vxSocket::ProcessBWTHandshake() {
   if (handshakeStep == 0) {
     handshakeStepStart = Platform_TimeMicroseconds();
     if (handshakeAsked) {
-      Console_DebugPrintf("Starting BWT handshake for socket(%d) at t=%lld\n", id, now());
+      bw::Value_ConsoleDebugPrintf("Starting BWT handshake for socket(%d) at t=%lld\n", id, now());
       handshakeStep = 1;
       return 1;
     }
-    Console_DebugPrintf("ProcessBWTHandshake shouldn't happen %d\n", id);
+    bw::Value_ConsoleDebugPrintf("ProcessBWTHandshake shouldn't happen %d\n", id);
     return 2;
   }
   if (handshakeStep == 1) {
@@ -267,18 +267,18 @@ int32_t vxSocket::ProcessBWTHandshake() {
       } else {
         Send(block, 16);
       }
-      Console_DebugPrintf("Socket(%d): Handshake step 1 completed.\n", id);
+      bw::Value_ConsoleDebugPrintf("Socket(%d): Handshake step 1 completed.\n", id);
       handshakeStepStart = Platform_TimeMicroseconds();
       handshakeStep = 3;
       return 1;
     }
     if (r == 1) {
       if (!bw::TimedOut(handshakeStepStart)) return 1;
-      Console_DebugPrintf("Socket(%d): Handshake step 1 timed out (start=%lld, now=%lld).\n", id,
-                          static_cast<long long>(handshakeStepStart), now());
+      bw::Value_ConsoleDebugPrintf("Socket(%d): Handshake step 1 timed out (start=%lld, now=%lld).\n", id,
+                                   static_cast<long long>(handshakeStepStart), now());
       return 0;
     }
-    Console_DebugPrintf("Socket(%d): Handshake step 1 failed (format mismatch).\n", id);
+    bw::Value_ConsoleDebugPrintf("Socket(%d): Handshake step 1 failed (format mismatch).\n", id);
     return 0;
   }
   uint8_t reply[12];
@@ -286,19 +286,19 @@ int32_t vxSocket::ProcessBWTHandshake() {
   if (r == 2) {
     const uint32_t a = bw::Net_ReadU32LE(reply), b = bw::Net_ReadU32LE(reply + 4), c = bw::Net_ReadU32LE(reply + 8);
     if (a == bw::kServerWord1 && b == bw::kServerWord2 && c == 12) {
-      Console_DebugPrintf("ProcessBWTHandshakeData2 returning true %d\n", id);
-      Console_DebugPrintf("Socket(%d): Handshake completed.\n", id);
+      bw::Value_ConsoleDebugPrintf("ProcessBWTHandshakeData2 returning true %d\n", id);
+      bw::Value_ConsoleDebugPrintf("Socket(%d): Handshake completed.\n", id);
       return 2;
     }
-    Console_DebugPrintf("ProcessBWTHandshakeData2 failed SIG1 %d SIG2 %d Size %d\n", int32_t(a), int32_t(b),
-                        int32_t(c));
+    bw::Value_ConsoleDebugPrintf("ProcessBWTHandshakeData2 failed SIG1 %d SIG2 %d Size %d\n", int32_t(a), int32_t(b),
+                                 int32_t(c));
   } else if (r == 1) {
     if (!bw::TimedOut(handshakeStepStart)) return 1;
-    Console_DebugPrintf("Socket(%d): Handshake step 2 timed out (start=%lld, now=%lld).\n", id,
-                        static_cast<long long>(handshakeStepStart), now());
+    bw::Value_ConsoleDebugPrintf("Socket(%d): Handshake step 2 timed out (start=%lld, now=%lld).\n", id,
+                                 static_cast<long long>(handshakeStepStart), now());
     return 0;
   }
-  Console_DebugPrintf("Socket(%d): Handshake step 2 failed (format mismatch).\n", id);
+  bw::Value_ConsoleDebugPrintf("Socket(%d): Handshake step 2 failed (format mismatch).\n", id);
   return 0;
 }
 
@@ -364,7 +364,7 @@ bool vxSocket::UnpackBWT(const uint8_t** cursor, const uint8_t** end, const uint
     if (magic == bw::kPacketMagicA && headerSize == 12) {
       if (size > bw::Net_MaxMessageBytes()) {
         if (stream) {
-          Console_DebugPrintf("Socket(%d): Packet of %u bytes is too large, closing the connection.\n", id, size);
+          bw::Value_ConsoleDebugPrintf("Socket(%d): Packet of %u bytes is too large, closing the connection.\n", id, size);
           broken = true;
           *cursor = *end;
           return false;
@@ -376,8 +376,8 @@ bool vxSocket::UnpackBWT(const uint8_t** cursor, const uint8_t** end, const uint
       // A total shorter than its own header would consume nothing and never end the walk.
       if (size < 44 || size > bw::Net_MaxMessageBytes() + 44) {
         if (!stream) return yield(c, avail, avail);
-        Console_DebugPrintf("WARNING: Discarding malformed data on socket %d - are you mixing raw/non-raw network APIs?\n",
-                            id);
+        bw::Value_ConsoleDebugPrintf("WARNING: Discarding malformed data on socket %d - are you mixing raw/non-raw network APIs?\n",
+                                     id);
         broken = size > bw::Net_MaxMessageBytes() + 44;
         *cursor = *end;
         return false;
@@ -385,8 +385,8 @@ bool vxSocket::UnpackBWT(const uint8_t** cursor, const uint8_t** end, const uint
       if (avail >= size) return yield(c, size, size);
     } else if (stream) {
       // Without a header there is no telling where the next message starts: the read is dropped.
-      Console_DebugPrintf("WARNING: Discarding malformed data on socket %d - are you mixing raw/non-raw network APIs?\n",
-                          id);
+      bw::Value_ConsoleDebugPrintf("WARNING: Discarding malformed data on socket %d - are you mixing raw/non-raw network APIs?\n",
+                                   id);
       *cursor = *end;
       return false;
     } else {
@@ -413,7 +413,7 @@ bool vxSocket::ReadStream(vxServer* server) {
       const uint8_t* message = nullptr;
       int32_t size = 0;
       if (!UnpackBWT(&cursor, &end, &message, &size)) {
-        Console_DebugPrintf("Got a WebSocket message, but UnpackBWT() didn't like it, dropping!\n");
+        bw::Value_ConsoleDebugPrintf("Got a WebSocket message, but UnpackBWT() didn't like it, dropping!\n");
         continue;
       }
       if (server != nullptr) {
@@ -502,14 +502,14 @@ void vxSocket::ReadDatagrams() {
     if (UnpackBWT(&cursor, &end, &message, &size))
       DeliverData(size, message, -1);
     else
-      Console_DebugPrintf("Got a UDP packet, but UnpackBWT() didn't like it, dropping!\n");
+      bw::Value_ConsoleDebugPrintf("Got a UDP packet, but UnpackBWT() didn't like it, dropping!\n");
   }
 }
 
 void vxSocket::DeliverData(int32_t length, const uint8_t* bytes, int32_t messageType) {
   if (bytes == nullptr) bytes = receiveBuffer.data();
   if (bw::Base_Switches().networkDebug) {
-    Console_DebugPrintf("RCV : ");
+    bw::Value_ConsoleDebugPrintf("RCV : ");
     bw::Net_DumpBytes(bytes, length);
   }
   if (id < 0) return;
@@ -523,7 +523,7 @@ void vxSocket::DeliverData(int32_t length, const uint8_t* bytes, int32_t message
 
 int32_t vxSocket::SendPacket(const uint8_t* data, int32_t length) {
   if (bw::Base_Switches().networkDebug) {
-    Console_DebugPrintf("WRI : ");
+    bw::Value_ConsoleDebugPrintf("WRI : ");
     bw::Net_DumpBytes(data, length);
   }
   const size_t total = size_t(length) + 12;

@@ -49,9 +49,9 @@ void NewStruct(RValue* out) {
 void SetText(VxObjectBase* object, const char* name, const char* text) {
   RValue v;
   v.flags = 0;
-  RValue_InitString(&v, text);
+  Value_InitString(&v, text);
   VxObjectBase::SetValue(object, name, &v, 0);
-  RValue_Release(&v);
+  Value_Release(&v);
 }
 
 std::string Stringify(RValue* value) {
@@ -70,12 +70,12 @@ VxObjectBase* MakeHolder(const char* type, const RValue* value) {
   NewStruct(&holder);
   SetText(holder.obj, "type", type);
   VxObjectBase::SetValue(holder.obj, "value", value, 0);
-  GlobalObjectContainer_Add(holder.obj);
+  Value_GlobalObjectContainerAdd(holder.obj);
   return holder.obj;
 }
 
 void DropHolder(VxObjectBase** holder) {
-  if (*holder != nullptr) GlobalObjectContainer_Remove(*holder);
+  if (*holder != nullptr) Value_GlobalObjectContainerRemove(*holder);
   *holder = nullptr;
 }
 
@@ -102,7 +102,7 @@ bool IsStruct(const RValue* v) { return v->Kind() == KIND_OBJECT && v->obj != nu
 void ApplyTo(VxObjectBase* holder, const RValue* value, int32_t subtype) {
   if (holder == nullptr) return;
   if (!IsStruct(value)) {
-    Runtime_ReportError("Error in LiveWallpaper config update. Expected object as argument.");
+    Value_RuntimeReportError("Error in LiveWallpaper config update. Expected object as argument.");
     return;
   }
   RValue* current = VxObjectBase::FindSlotByName(holder, "value");
@@ -260,15 +260,15 @@ void NetworkManager::HandleMessage(const char* text) {
   message.flags = 0;
   bw::InitUndefined(&message);
   if (!bw::Json_ParseText(&message, text)) {
-    Runtime_ReportError("JSON parse error of packet.");
+    bw::Value_RuntimeReportError("JSON parse error of packet.");
     return;
   }
   struct Release {
     RValue* v;
-    ~Release() { RValue_ReleaseIfRefNoThrow(v); }
+    ~Release() { bw::Value_ReleaseIfRefNoThrow(v); }
   } release{&message};
   if (!bw::IsStruct(&message) || message.obj->objectKind != OBJECT_KIND_STRUCT) {
-    Runtime_ReportError("Unsupported structure of packet.");
+    bw::Value_RuntimeReportError("Unsupported structure of packet.");
     return;
   }
   RValue* typeSlot = VxObjectBase::FindSlotByName(message.obj, "type");
@@ -309,7 +309,7 @@ bool bw::Net_WallpaperConfigBuild(RValue* into, const RValue* definition) {
   for (int32_t i = 0; i < count; ++i) {
     const RValue* member = &array->elements[i];
     if (!bw::IsStruct(member)) {
-      Runtime_ReportError("Error in LiveWallpaper config definition. Array members should be objects.");
+      Value_RuntimeReportError("Error in LiveWallpaper config definition. Array members should be objects.");
       return false;
     }
     auto read = [&](const char* name) -> const RValue* {
@@ -324,7 +324,7 @@ bool bw::Net_WallpaperConfigBuild(RValue* into, const RValue* definition) {
     const char* typeText = type ? bw::StringText(type) : nullptr;
     if (typeText && std::strcmp(typeText, "section") == 0 && children) {
       if (children->Kind() != KIND_ARRAY) {
-        Runtime_ReportError("Error in LiveWallpaper config definition. Expected array in children property in section.");
+        Value_RuntimeReportError("Error in LiveWallpaper config definition. Expected array in children property in section.");
         return false;
       }
       RValue section;
@@ -343,8 +343,8 @@ bool bw::Net_WallpaperConfigBuild(RValue* into, const RValue* definition) {
         VxObjectBase::SetValue(into->obj, name, value, 0);
         break;
       default:
-        Runtime_ReportError("Error in LiveWallpaper config definition. Unsupported value of property '%s' of kind '%i'.",
-                            name, static_cast<int>(value->Kind()));
+        Value_RuntimeReportError("Error in LiveWallpaper config definition. Unsupported value of property '%s' of kind '%i'.",
+                                 name, static_cast<int>(value->Kind()));
         return false;
     }
   }
@@ -362,7 +362,7 @@ void bw::Net_WallpaperResetConfig() {
   initial.flags = 0;
   bw::InitUndefined(&initial);
   if (!bw::Json_ParseText(&initial, bw::g_initialConfig.c_str())) {
-    Runtime_ReportError("JSON parse error of LiveWallpaper config update.");
+    Value_RuntimeReportError("JSON parse error of LiveWallpaper config update.");
     return;
   }
   Net_WallpaperApplyConfigUpdate(&initial);
@@ -380,13 +380,13 @@ void bw::Net_WallpaperSendSubscriptions() { bw::SendText(bw::g_subscriptionsMess
 
 void wallpaper_set_config(RValue&, CInstance*, CInstance*, int, RValue* args) {
   if (args[0].Kind() != KIND_ARRAY) {
-    Runtime_ReportError("Error in LiveWallpaper config definition. Expected array.");
+    bw::Value_RuntimeReportError("Error in LiveWallpaper config definition. Expected array.");
     return;
   }
   RValue built;
   bw::NewStruct(&built);
   if (!bw::Net_WallpaperConfigBuild(&built, &args[0])) {
-    Runtime_ReportError("Error parsing LiveWallpaper initial config.");
+    bw::Value_RuntimeReportError("Error parsing LiveWallpaper initial config.");
     return;
   }
   bw::g_definitionMessage.clear();
@@ -407,7 +407,7 @@ void wallpaper_set_config(RValue&, CInstance*, CInstance*, int, RValue* args) {
 void wallpaper_set_subscriptions(RValue&, CInstance*, CInstance*, int, RValue* args) {
   if (bw::g_manager == nullptr) return;
   if (args[0].Kind() != KIND_ARRAY) {
-    Runtime_ReportError("Error in LiveWallpaper subscriptions definition. Array members should be strings.");
+    bw::Value_RuntimeReportError("Error in LiveWallpaper subscriptions definition. Array members should be strings.");
     return;
   }
   const ScriptArray* array = args[0].arr;
@@ -422,7 +422,7 @@ void wallpaper_set_subscriptions(RValue&, CInstance*, CInstance*, int, RValue* a
     const char* name = bw::StringText(&array->elements[i]);
     if (name == nullptr) {
       RValue_ReleaseIfRef(&names);
-      Runtime_ReportError("Error in LiveWallpaper subscriptions definition. Array members should be strings.");
+      bw::Value_RuntimeReportError("Error in LiveWallpaper subscriptions definition. Array members should be strings.");
       return;
     }
     if (std::strcmp(name, "desktop_mouse") == 0) desktopMouse = true;
@@ -445,13 +445,13 @@ void wallpaper_set_subscriptions(RValue&, CInstance*, CInstance*, int, RValue* a
 }
 
 void bw::Net_WallpaperRegisterFunctions() {
-  Function_Add("wallpaper_set_config", wallpaper_set_config, 1);
-  Function_Add("wallpaper_set_subscriptions", wallpaper_set_subscriptions, 1);
+  Value_FunctionAdd("wallpaper_set_config", wallpaper_set_config, 1);
+  Value_FunctionAdd("wallpaper_set_subscriptions", wallpaper_set_subscriptions, 1);
 }
 
 void bw::Net_WallpaperRegisterVariables() {
-  Variable_Add("wallpaper_config", bw::GetConfig, nullptr);
-  Variable_Add("wallpaper_subscription_data", bw::GetSubscriptionData, nullptr);
+  Value_VariableAdd("wallpaper_config", bw::GetConfig, nullptr);
+  Value_VariableAdd("wallpaper_subscription_data", bw::GetSubscriptionData, nullptr);
 }
 
 namespace bw {

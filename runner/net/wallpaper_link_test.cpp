@@ -45,7 +45,7 @@ std::string Member(const char* path) {
     if (dot == std::string::npos) break;
     rest = rest.substr(dot + 1);
   }
-  std::string out = at == nullptr ? "<none>" : ValueText(*at);
+  std::string out = at == nullptr ? "<none>" : Value_Text(*at);
   RValue_ReleaseIfRef(&config);
   return out;
 }

@@ -139,7 +139,7 @@ bool vxSocket::DecodeWebSocketFrames(const uint8_t** cursor, const uint8_t** end
     const uint8_t* headerEnd = bw::FindHeaderEnd(c, e);
     if (headerEnd == nullptr) {
       if (size_t(e - c) > bw::kMaxRequestBytes) {
-        Console_DebugPrintf("Socket(%d): WS handshake failed (%s).\n", id, "request too long");
+        bw::Value_ConsoleDebugPrintf("Socket(%d): WS handshake failed (%s).\n", id, "request too long");
         broken = true;
         *cursor = e;
         return false;
@@ -173,8 +173,8 @@ bool vxSocket::DecodeWebSocketFrames(const uint8_t** cursor, const uint8_t** end
       header = 10;
     }
     if (size > bw::Net_MaxMessageBytes()) {
-      Console_DebugPrintf("Socket(%d): WebSocket frame of %llu bytes is too large, closing the connection.\n", id,
-                          static_cast<unsigned long long>(size));
+      bw::Value_ConsoleDebugPrintf("Socket(%d): WebSocket frame of %llu bytes is too large, closing the connection.\n", id,
+                                   static_cast<unsigned long long>(size));
       broken = true;
       *cursor = e;
       return false;
@@ -203,7 +203,7 @@ bool vxSocket::DecodeWebSocketFrames(const uint8_t** cursor, const uint8_t** end
         }
         if (opcode != 0) assemblyFilled = 0;
         if (size_t(assemblyFilled) + size > bw::Net_MaxMessageBytes()) {
-          Console_DebugPrintf("Socket(%d): WebSocket message is too large, closing the connection.\n", id);
+          bw::Value_ConsoleDebugPrintf("Socket(%d): WebSocket message is too large, closing the connection.\n", id);
           broken = true;
           *cursor = e;
           return false;
@@ -223,9 +223,9 @@ bool vxSocket::DecodeWebSocketFrames(const uint8_t** cursor, const uint8_t** end
       }
       case 8:
         if (n >= 2)
-          Console_DebugPrintf("Socket(%d): Connection closed, error code %d.\n", id, (payload[0] << 8) | payload[1]);
+          bw::Value_ConsoleDebugPrintf("Socket(%d): Connection closed, error code %d.\n", id, (payload[0] << 8) | payload[1]);
         else
-          Console_DebugPrintf("Socket(%d): Connection closed, no error.\n", id);
+          bw::Value_ConsoleDebugPrintf("Socket(%d): Connection closed, no error.\n", id);
         // The closing peer waits for the close to be answered before it lets the connection go.
         bw::SendControl(this, 8, payload, n >= 2 ? 2 : 0);
         *cursor = e;
@@ -236,8 +236,8 @@ bool vxSocket::DecodeWebSocketFrames(const uint8_t** cursor, const uint8_t** end
       case 10:
         break;
       default:
-        Console_DebugPrintf("Socket(%d): Unknown WebSocket opcode %d (header is 0x%x, length is %d)\n", id, opcode,
-                            c[0], static_cast<int32_t>(avail));
+        bw::Value_ConsoleDebugPrintf("Socket(%d): Unknown WebSocket opcode %d (header is 0x%x, length is %d)\n", id, opcode,
+                                     c[0], static_cast<int32_t>(avail));
         *cursor = e;
         return false;
     }

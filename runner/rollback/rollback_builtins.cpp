@@ -29,7 +29,7 @@ namespace {
 
 bool RefusedAfterCreate(const char* name) {
   if (!Rollback_State().created) return false;
-  Runtime_ReportError("%s must be called before rollback_create_game and rollback_join_game.", name);
+  Value_RuntimeReportError("%s must be called before rollback_create_game and rollback_join_game.", name);
   return true;
 }
 
@@ -45,10 +45,10 @@ int32_t PlayerIdArg(CInstance* self, int argc, RValue* args, const char* functio
   if (argc >= 1) return Arg_GetInt32(args, 0);
   RValue* member = self != nullptr ? VxObjectBase::FindSlotByName(self, "player_id") : nullptr;
   if (member == nullptr || member->Kind() == KIND_UNSET) {
-    Runtime_ReportError("Could not find player_id on this instance, you need to pass it in to %s().", function);
+    Value_RuntimeReportError("Could not find player_id on this instance, you need to pass it in to %s().", function);
     return 0;
   }
-  return bw::TruncateToInt32(RValue_ToReal(member));
+  return bw::TruncateToInt32(Value_ToReal(member));
 }
 
 void EmptyStructValue(RValue& result) {
@@ -107,7 +107,7 @@ bool GetRunning(CInstance*, int32_t, RValue* out) {
 bool GetApiServer(CInstance*, int32_t, RValue* out) {
   std::string host = Rollback_GetLaunchSetting("api_env");
   if (host.empty()) host = Rollback_State().apiHost;
-  RValue_AssignString(out, ("https://" + host).c_str());
+  Value_AssignString(out, ("https://" + host).c_str());
   return true;
 }
 
@@ -121,7 +121,7 @@ void F_rollback_define_player(RValue&, CInstance*, CInstance*, int argc, RValue*
     RefusedAfterCreate("rollback_define_player");
     return;
   }
-  if (argc >= 2 && args[1].Kind() == KIND_STRING) s.playerLayer = Arg_GetString(args, 1);
+  if (argc >= 2 && args[1].Kind() == KIND_STRING) s.playerLayer = Value_ArgGetString(args, 1);
   s.playerObject = object;
 }
 
@@ -132,7 +132,7 @@ void F_rollback_define_input(RValue&, CInstance*, CInstance*, int argc, RValue* 
 
 void F_rollback_define_mock_input(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (RefusedAfterCreate("rollback_define_mock_input")) return;
-  const int32_t player = bw::TruncateToInt32(RValue_ToReal(&args[0]));
+  const int32_t player = bw::TruncateToInt32(Value_ToReal(&args[0]));
   if (VxObjectBase* definition = StructArg(argc, args, 1)) Rollback_ParseMockDefinition(player, definition);
 }
 
@@ -170,9 +170,9 @@ void F_rollback_use_player_prefs(RValue&, CInstance*, CInstance*, int argc, RVal
 void F_rollback_set_player_prefs(RValue&, CInstance*, CInstance*, int, RValue* args) {
   RollbackState& s = Rollback_State();
   if (!s.usePlayerPreferences)
-    Runtime_ReportError("rollback_use_player_prefs must be called before rollback_set_player_prefs.");
+    Value_RuntimeReportError("rollback_use_player_prefs must be called before rollback_set_player_prefs.");
   if (s.running) {
-    Runtime_ReportError("rollback_set_player_prefs has to be called before rollback_start_game.");
+    Value_RuntimeReportError("rollback_set_player_prefs has to be called before rollback_start_game.");
     return;
   }
   RollbackPreferences record;
@@ -182,7 +182,7 @@ void F_rollback_set_player_prefs(RValue&, CInstance*, CInstance*, int, RValue* a
     return;
   }
   if (s.session->SetPreferences(record.data, static_cast<int32_t>(record.size)) != RB_OK)
-    Runtime_ReportError("rollback_set_player_prefs failed to set the preferences.");
+    Value_RuntimeReportError("rollback_set_player_prefs failed to set the preferences.");
 }
 
 // Undefined for a player without preferences; the local player's defaults while a multiplayer
@@ -193,7 +193,7 @@ void F_rollback_get_player_prefs(RValue& result, CInstance*, CInstance*, int arg
   InitUndefined(&result);
   result.flags = 0;
   if (!s.usePlayerPreferences)
-    Runtime_ReportError("rollback_use_player_prefs must be called before rollback_get_player_prefs.");
+    Value_RuntimeReportError("rollback_use_player_prefs must be called before rollback_get_player_prefs.");
   const int32_t player = argc >= 1 ? Arg_GetInt32(args, 0) : s.localPlayerId;
   if (MultiplayerNotConnected() && player == s.localPlayerId && s.defaultPreferences.set) {
     s.defaultPreferences.ToValue(&result);
@@ -218,8 +218,8 @@ void F_rollback_create_game(RValue& result, CInstance* self, CInstance*, int arg
   if (!frontend.empty()) s.frontendHost = frontend;
   const int32_t count = Arg_GetInt32(args, 0);
   if (count < 1 || count > 4)
-    Runtime_ReportError("rollback_create_game, number of players set to %d but must be in the range 1 to 4.",
-                        count);
+    Value_RuntimeReportError("rollback_create_game, number of players set to %d but must be in the range 1 to 4.",
+                             count);
   s.playerCount = count;
   if (argc < 2 || Arg_GetBool(args, 1))
     s.gameKind = kRollbackSyncTest;
@@ -244,7 +244,7 @@ void F_rollback_create_game(RValue& result, CInstance* self, CInstance*, int arg
       if (s.defaultPreferences.set &&
           s.session->SetPlayerPreferences(s.defaultPreferences.data, static_cast<int32_t>(s.defaultPreferences.size),
                                           i) != RB_OK)
-        Runtime_ReportError("rollback_create_game failed to set the default player preferences.");
+        Value_RuntimeReportError("rollback_create_game failed to set the default player preferences.");
     }
   } else if (s.gameKind == kRollbackSinglePlayer) {
     Rollback_Console("Starting in single player mode.\n");
@@ -258,9 +258,9 @@ void F_rollback_create_game(RValue& result, CInstance* self, CInstance*, int arg
     s.session->AddPlayer(RollbackPlayer{0, 1}, &handle);
     if (s.defaultPreferences.set &&
         s.session->SetPreferences(s.defaultPreferences.data, static_cast<int32_t>(s.defaultPreferences.size)) != RB_OK)
-      Runtime_ReportError("rollback_create_game failed to set the default player preferences.");
+      Value_RuntimeReportError("rollback_create_game failed to set the default player preferences.");
   } else {
-    Runtime_ReportError("Multiplayer rollback is only supported in the lumoraweb target.");
+    Value_RuntimeReportError("Multiplayer rollback is only supported in the lumoraweb target.");
   }
 }
 
@@ -286,7 +286,7 @@ void F_rollback_leave_game(RValue&, CInstance*, CInstance*, int, RValue*) {
 // Mock inputs apply only to a sync test, where one machine plays every player.
 void F_rollback_get_input(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
   if (!Rollback_State().running) {
-    Runtime_ReportError("Do not read player input before the game has started. Call to rollback_get_input().");
+    Value_RuntimeReportError("Do not read player input before the game has started. Call to rollback_get_input().");
     EmptyStructValue(result);
     return;
   }
@@ -296,7 +296,7 @@ void F_rollback_get_input(RValue& result, CInstance* self, CInstance*, int argc,
 
 void F_rollback_get_info(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
   if (!Rollback_State().running) {
-    Runtime_ReportError("Do not read player info before the game has started. Call to rollback_get_info().");
+    Value_RuntimeReportError("Do not read player info before the game has started. Call to rollback_get_info().");
     EmptyStructValue(result);
     return;
   }
@@ -321,13 +321,13 @@ void F_rollback_sync_on_frame(RValue& result, CInstance*, CInstance*, int, RValu
 
 void F_rollback_chat(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (MultiplayerNotConnected()) {
-    Runtime_ReportError(
+    Value_RuntimeReportError(
         "Could not call rollback_chat before fully connected to the game. Try waiting for the "
         "rollback_game_info event.");
     return;
   }
   // The text and recipient are read; no back end of this build delivers chat.
-  (void)Arg_GetString(args, 0);
+  (void)Value_ArgGetString(args, 0);
   if (argc >= 2) (void)Arg_GetInt32(args, 1);
 }
 
@@ -335,33 +335,33 @@ void F_rollback_chat(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
 
 void bw::Rollback_RegisterBuiltins() {
   using namespace bw;
-  Function_Add("rollback_define_player", F_rollback_define_player, 1);
-  Function_Add("rollback_define_input", F_rollback_define_input, 1);
-  Function_Add("rollback_define_mock_input", F_rollback_define_mock_input, 1);
-  Function_Add("rollback_define_input_frame_delay", F_rollback_define_input_frame_delay, 1);
-  Function_Add("rollback_define_extra_network_latency", F_rollback_define_extra_network_latency, 1);
-  Function_Add("rollback_use_late_join", F_rollback_use_late_join, 0);
-  Function_Add("rollback_use_manual_start", F_rollback_use_manual_start, 0);
-  Function_Add("rollback_use_player_prefs", F_rollback_use_player_prefs, 1);
-  Function_Add("rollback_set_player_prefs", F_rollback_set_player_prefs, 1);
-  Function_Add("rollback_get_player_prefs", F_rollback_get_player_prefs, 1);
-  Function_Add("rollback_create_game", F_rollback_create_game, 1);
-  Function_Add("rollback_join_game", F_rollback_join_game, 1);
-  Function_Add("rollback_start_game", F_rollback_start_game, 1);
-  Function_Add("rollback_leave_game", F_rollback_leave_game, 1);
-  Function_Add("rollback_get_input", F_rollback_get_input, 1);
-  Function_Add("rollback_get_info", F_rollback_get_info, 1);
-  Function_Add("rollback_use_random_input", F_rollback_use_random_input, 1);
-  Function_Add("rollback_display_events", F_rollback_display_events, 1);
-  Function_Add("rollback_sync_on_frame", F_rollback_sync_on_frame, 1);
-  Function_Add("rollback_chat", F_rollback_chat, 2);
+  Value_FunctionAdd("rollback_define_player", F_rollback_define_player, 1);
+  Value_FunctionAdd("rollback_define_input", F_rollback_define_input, 1);
+  Value_FunctionAdd("rollback_define_mock_input", F_rollback_define_mock_input, 1);
+  Value_FunctionAdd("rollback_define_input_frame_delay", F_rollback_define_input_frame_delay, 1);
+  Value_FunctionAdd("rollback_define_extra_network_latency", F_rollback_define_extra_network_latency, 1);
+  Value_FunctionAdd("rollback_use_late_join", F_rollback_use_late_join, 0);
+  Value_FunctionAdd("rollback_use_manual_start", F_rollback_use_manual_start, 0);
+  Value_FunctionAdd("rollback_use_player_prefs", F_rollback_use_player_prefs, 1);
+  Value_FunctionAdd("rollback_set_player_prefs", F_rollback_set_player_prefs, 1);
+  Value_FunctionAdd("rollback_get_player_prefs", F_rollback_get_player_prefs, 1);
+  Value_FunctionAdd("rollback_create_game", F_rollback_create_game, 1);
+  Value_FunctionAdd("rollback_join_game", F_rollback_join_game, 1);
+  Value_FunctionAdd("rollback_start_game", F_rollback_start_game, 1);
+  Value_FunctionAdd("rollback_leave_game", F_rollback_leave_game, 1);
+  Value_FunctionAdd("rollback_get_input", F_rollback_get_input, 1);
+  Value_FunctionAdd("rollback_get_info", F_rollback_get_info, 1);
+  Value_FunctionAdd("rollback_use_random_input", F_rollback_use_random_input, 1);
+  Value_FunctionAdd("rollback_display_events", F_rollback_display_events, 1);
+  Value_FunctionAdd("rollback_sync_on_frame", F_rollback_sync_on_frame, 1);
+  Value_FunctionAdd("rollback_chat", F_rollback_chat, 2);
 }
 
 void bw::Rollback_VariablesRegister() {
-  Variable_Add("rollback_current_frame", bw::GetCurrentFrame, nullptr);
-  Variable_Add("rollback_confirmed_frame", bw::GetConfirmedFrame, nullptr);
-  Variable_Add("rollback_event_id", bw::GetEventId, nullptr);
-  Variable_Add("rollback_event_param", bw::GetEventParam, nullptr);
-  Variable_Add("rollback_game_running", bw::GetRunning, nullptr);
-  Variable_Add("rollback_api_server", bw::GetApiServer, nullptr);
+  Value_VariableAdd("rollback_current_frame", bw::GetCurrentFrame, nullptr);
+  Value_VariableAdd("rollback_confirmed_frame", bw::GetConfirmedFrame, nullptr);
+  Value_VariableAdd("rollback_event_id", bw::GetEventId, nullptr);
+  Value_VariableAdd("rollback_event_param", bw::GetEventParam, nullptr);
+  Value_VariableAdd("rollback_game_running", bw::GetRunning, nullptr);
+  Value_VariableAdd("rollback_api_server", bw::GetApiServer, nullptr);
 }

@@ -161,7 +161,7 @@ TEST_F(RollbackBuiltins, PreferencesTravelThroughTheBackEnd) {
   ASSERT_TRUE(Rollback_State().running);
   RValue back = Call(F_rollback_get_player_prefs, {Real(0)});
   ASSERT_EQ(back.Kind(), KIND_OBJECT);
-  EXPECT_EQ(RValue_ToReal(VxObjectBase::FindSlotByName(back.obj, "colour")), 7);
+  EXPECT_EQ(Value_ToReal(VxObjectBase::FindSlotByName(back.obj, "colour")), 7);
   EXPECT_STREQ(VxObjectBase::FindSlotByName(back.obj, "hat")->str->text, "tall");
   EXPECT_NE(Console().find("Preferences set for player 0.\n"), std::string::npos);
 }
@@ -177,8 +177,8 @@ TEST_F(RollbackBuiltins, ApiServerFromTheLaunchParameters) {
       {{"/usr/bin/brasswick", "api_envx=a=b"}, "https://a=b"},
       {{"api_env=skipped"}, "https://api.lumora.example"},
   };
-  if (BuiltinVariable_Find("rollback_api_server") < 0) Rollback_VariablesRegister();
-  const int32_t id = BuiltinVariable_Find("rollback_api_server");
+  if (Value_BuiltinVariableFind("rollback_api_server") < 0) Rollback_VariablesRegister();
+  const int32_t id = Value_BuiltinVariableFind("rollback_api_server");
   ASSERT_GE(id, 0);
   for (const Case& c : cases) {
     Io_ArgumentTableClear();
@@ -186,7 +186,7 @@ TEST_F(RollbackBuiltins, ApiServerFromTheLaunchParameters) {
     RValue out;
     InitUndefined(&out);
     out.flags = 0;
-    BuiltinVariable_Get(nullptr, id, ARRAY_INDEX_NONE, &out);
+    Value_BuiltinVariableGet(nullptr, id, ARRAY_INDEX_NONE, &out);
     ASSERT_EQ(out.Kind(), KIND_STRING);
     EXPECT_STREQ(out.str->text, c.server);
     RValue_ReleaseIfRef(&out);

@@ -148,7 +148,7 @@ class RollbackDiff {
       }
       const PropertyMapEntry& ea = a->entries[i];
       const PropertyMapEntry& eb = b->entries[j];
-      const char* name = Variable_GetName(ea.key);
+      const char* name = Value_VariableGetName(ea.key);
       const std::string entry = label + "." + (name != nullptr ? name : "");
       if (ea.key == eb.key)
         Values(entry, *ea.slot, *eb.slot);
@@ -208,7 +208,7 @@ class RollbackDiff {
         Int(L, static_cast<int64_t>(a.real), static_cast<int64_t>(b.real));
         return;
       default:
-        Runtime_ReportError("Type unknown\n");
+        Value_RuntimeReportError("Type unknown\n");
         return;
     }
   }

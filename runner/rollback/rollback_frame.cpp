@@ -151,7 +151,7 @@ void Rollback_CreatePlayerObject(RoomLayer* layer, int32_t playerId) {
   CInstance* inst = bw::Instance_RoomCreateInstanceOnLayer(bw::g_currentRoom, 0, 0, layer, s.playerObject);
   if (inst == nullptr) return;
   if (!inst->HasFlag(bw::INSTANCE_MANAGED))
-    Runtime_ReportError("Player objects must be managed when running multiplayer games.");
+    bw::Value_RuntimeReportError("Player objects must be managed when running multiplayer games.");
   s.playerObjects[playerId] = inst->id;
   auto info = s.players.find(playerId);
   if (info != s.players.end()) {
@@ -159,7 +159,7 @@ void Rollback_CreatePlayerObject(RoomLayer* layer, int32_t playerId) {
   } else if (s.playerCount == 1 || s.gameKind == kRollbackSyncTest) {
     inst->SetString("player_name", ("local player " + std::to_string(playerId)).c_str(), 0);
   } else {
-    Runtime_ReportError("Failed to get user info for player_id %d.", playerId);
+    bw::Value_RuntimeReportError("Failed to get user info for player_id %d.", playerId);
   }
   VxObjectBase::SetInt(inst, "player_id", playerId, 0);
   inst->SetBool("player_local", playerId == s.localPlayerId, 0);
@@ -186,7 +186,7 @@ void Rollback_CreatePlayerObjects() {
   bw::Rollback_Console("Creating %d player objects in room.\n", static_cast<int32_t>(s.playerObjects.size()));
   RoomLayer* layer = bw::PlayerLayer();
   if (layer == nullptr) {
-    Runtime_ReportError(
+    bw::Value_RuntimeReportError(
         "Could not get the layer to create players. You should pass layer name to the "
         "rollback_define_player function or create Instances layer.");
     return;

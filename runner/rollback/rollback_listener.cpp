@@ -389,7 +389,7 @@ bool BwSessionListener::OnEvent(const RollbackEvent& e) {
       const char* name = s.playerLayer.empty() ? "Instances" : s.playerLayer.c_str();
       RoomLayer* layer = g_currentRoom != nullptr ? Base_RoomLayersFindLayerByName(g_currentRoom, name) : nullptr;
       if (layer == nullptr)
-        Runtime_ReportError(
+        bw::Value_RuntimeReportError(
             "Could not get the layer to create players. You should pass layer name to the "
             "rollback_define_player function or create Instances layer.");
       else

@@ -202,7 +202,7 @@ void Rollback_GetPlayerInfoStruct(int32_t playerId, RValue* out) {
   out->obj->className = "___struct___";
   VxObjectBase* st = out->obj;
   if (playerId < 0 || playerId >= s.playerCount) {
-    Runtime_ReportError("Info player_id %d is out of range.", playerId);
+    bw::Value_RuntimeReportError("Info player_id %d is out of range.", playerId);
     return;
   }
   auto it = s.players.find(playerId);
@@ -219,16 +219,16 @@ void Rollback_GetPlayerInfoStruct(int32_t playerId, RValue* out) {
     st->SetString("player_name", ("local player " + std::to_string(playerId)).c_str(), 0);
     return;
   }
-  Runtime_ReportError("Failed to get user info for player_id %d.", playerId);
+  bw::Value_RuntimeReportError("Failed to get user info for player_id %d.", playerId);
 }
 }  // namespace bw
 
 void bw::Rollback_SetEventParameters(VxObjectBase* parameters) {
   RollbackState& s = bw::Rollback_State();
   if (s.eventParameters == parameters) return;
-  if (s.eventParameters != nullptr) GlobalObjectContainer_Remove(s.eventParameters);
+  if (s.eventParameters != nullptr) Value_GlobalObjectContainerRemove(s.eventParameters);
   s.eventParameters = parameters;
-  if (parameters != nullptr) GlobalObjectContainer_Add(parameters);
+  if (parameters != nullptr) Value_GlobalObjectContainerAdd(parameters);
 }
 
 namespace bw {

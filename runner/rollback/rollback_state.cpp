@@ -170,7 +170,7 @@ bool Rollback_StateReadDetached(IBuffer* buffer, std::vector<CInstance*>* instan
 
 void bw::Rollback_StateDeleteDetached(std::vector<CInstance*>* instances) {
   for (CInstance* inst : *instances) {
-    if ((inst->flags & VXOBJ_GC_REMEMBERED) != 0) GC_ForgetObject(inst);
+    if ((inst->flags & VXOBJ_GC_REMEMBERED) != 0) Value_GCForgetObject(inst);
     delete inst;
   }
   instances->clear();
@@ -213,7 +213,7 @@ void RollbackRefCheck::Walk(CInstance* checked, const RValue& value, int32_t var
             "Warning! Object referenced in variable '%s' does not exist in the current room. Likely "
             "caused by creating the object in a different room. This reference will be replaced "
             "with 'undefined' in Rollback state.\n",
-            Variable_GetName(variableId));
+            bw::Value_VariableGetName(variableId));
       return;
     }
     default:

@@ -161,9 +161,9 @@ void PutText(IBuffer* b, const char* text) {
 void RollbackStateFormatSetMember(VxObjectBase* object, int32_t id, const RValue* value) {
   if (!object->IsExtensible()) return;
   RValue* slot = object->GetOwnSlot(id);
-  RValue_Release(slot);
+  Value_Release(slot);
   GCRoots_Push(object);
-  RValue_CopyOver(slot, value);
+  Value_CopyOver(slot, value);
   GCRoots_Pop(1);
   slot->flags = value->flags;
 }
@@ -231,7 +231,7 @@ bool ReadCurve(IBuffer* b, CAnimCurve* c) {
 // base. Anything else makes no method.
 bool FunctionIdExists(int32_t id) {
   if (id >= 0 && id < g_builtinFunctions.count) return true;
-  return id >= FUNCTION_ID_SCRIPT_BASE && Script_Exists(id - FUNCTION_ID_SCRIPT_BASE);
+  return id >= FUNCTION_ID_SCRIPT_BASE && Value_ScriptExists(id - FUNCTION_ID_SCRIPT_BASE);
 }
 
 }  // namespace
@@ -290,7 +290,7 @@ bool RollbackStateWriter::WriteVariables(IBuffer* buffer, CInstance* root, VxObj
   // Indexed, not iterated: deeper objects may add levels and move the outer vector.
   for (size_t i = 0; i < members_[depth_ - 1].size(); ++i) {
     const auto [id, value] = members_[depth_ - 1][i];
-    bw::PutText(buffer, Variable_GetName(id));
+    bw::PutText(buffer, bw::Value_VariableGetName(id));
     if (!WriteValue(buffer, root, *value)) {
       --depth_;
       return false;
@@ -382,8 +382,8 @@ bool RollbackStateWriter::WriteValue(IBuffer* buffer, CInstance* root, const RVa
     case KIND_OBJECT:
       return WriteObject(buffer, root, value);
     default:
-      Runtime_ReportError("Can't serialize RValue with kind=%d (%s).", static_cast<int32_t>(value.kind),
-                          RValue_KindName(&value));
+      bw::Value_RuntimeReportError("Can't serialize RValue with kind=%d (%s).", static_cast<int32_t>(value.kind),
+                                   bw::Value_KindName(&value));
       return true;
   }
 }
@@ -454,7 +454,7 @@ bool RollbackStateReader::ReadVariables(IBuffer* buffer, CInstance* root, VxObje
     if (name == nullptr) return false;
     // Only names this process knows: a state never brings new ones, and a damaged state must not
     // grow the process-wide name table. A member of an unknown name is read and dropped.
-    slotVariable_ = object != nullptr ? Variable_FindIdInNameMap(name) : -1;
+    slotVariable_ = object != nullptr ? bw::Value_VariableFindIdInNameMap(name) : -1;
     slotElement_ = -1;
     RValue value;
     bw::InitUndefined(&value);
@@ -483,7 +483,7 @@ bool RollbackStateReader::ReadArray(IBuffer* buffer, CInstance* root, VxObjectBa
     case ReferenceKind::kNoRefId: {
       int32_t refId = -1;
       if (refKind == 0 && !bw::Get(buffer, &refId)) return false;
-      array = ScriptArray_Create();
+      array = bw::Value_ScriptArrayCreate();
       VxObjectBase* holder = bw::Value_ScriptArrayOwnerOf(array);
       bw::TakeNewArray(out, array);
       GC_WriteBarrier(container, holder);
@@ -495,7 +495,7 @@ bool RollbackStateReader::ReadArray(IBuffer* buffer, CInstance* root, VxObjectBa
       if (!bw::Get(buffer, &refId)) return false;
       auto it = refIds_.find(refId);
       if (it == refIds_.end()) {
-        Runtime_ReportError("RefID %d has no object (malformed input?).", refId);
+        bw::Value_RuntimeReportError("RefID %d has no object (malformed input?).", refId);
         return true;
       }
       // Only an array holder may become an array value.
@@ -506,7 +506,7 @@ bool RollbackStateReader::ReadArray(IBuffer* buffer, CInstance* root, VxObjectBa
     case ReferenceKind::kRoot:
       return true;  // the root is an instance, never an array
     default:
-      Runtime_ReportError("Invalid ReferenceKind %d (malformed input?).", refKind);
+      bw::Value_RuntimeReportError("Invalid ReferenceKind %d (malformed input?).", refKind);
       return false;
   }
   int32_t length = 0;
@@ -560,7 +560,7 @@ bool RollbackStateReader::ReadObject(IBuffer* buffer, CInstance* root, VxObjectB
       if (!bw::Get(buffer, &refId)) return false;
       auto it = refIds_.find(refId);
       if (it == refIds_.end()) {
-        Runtime_ReportError("RefID %d has no object (malformed input?).", refId);
+        bw::Value_RuntimeReportError("RefID %d has no object (malformed input?).", refId);
         return true;
       }
       // An array holder or an object of another kind than the record names is not stored.
@@ -576,7 +576,7 @@ bool RollbackStateReader::ReadObject(IBuffer* buffer, CInstance* root, VxObjectB
     case ReferenceKind::kNoRefId:
       break;
     default:
-      Runtime_ReportError("Invalid ReferenceKind %d (malformed input?).", refKind);
+      bw::Value_RuntimeReportError("Invalid ReferenceKind %d (malformed input?).", refKind);
       return false;
   }
   int32_t refId = -1;
@@ -603,7 +603,7 @@ bool RollbackStateReader::ReadObject(IBuffer* buffer, CInstance* root, VxObjectB
         bw::SetObjectValue(&method->boundValue, KIND_OBJECT, container);
       }
     } else {
-      Runtime_ReportError("No idea how to create OBJECT_KIND=%d.", objectKind);
+      bw::Value_RuntimeReportError("No idea how to create OBJECT_KIND=%d.", objectKind);
     }
   } else if (objectKind == bw::kCurveKind || objectKind == bw::kChannelKind || objectKind == bw::kPointKind) {
     if (objectKind == bw::kCurveKind)
@@ -614,13 +614,13 @@ bool RollbackStateReader::ReadObject(IBuffer* buffer, CInstance* root, VxObjectB
       object = new CCurvePoint();
     if (object != nullptr) bw::SetObjectValue(out, kindWord, object);
   } else if (objectKind == OBJECT_KIND_ARRAY_HOLDER) {
-    ScriptArray* array = ScriptArray_Create();
+    ScriptArray* array = bw::Value_ScriptArrayCreate();
     object = bw::Value_ScriptArrayOwnerOf(array);
     // The holder of a struct-typed value keeps its array alive through the collector.
     bw::SetObjectValue(out, kindWord, object);
     bw::Value_ScriptArrayDropReference(array);
   } else {
-    Runtime_ReportError("No idea how to create OBJECT_KIND=%d.", objectKind);
+    bw::Value_RuntimeReportError("No idea how to create OBJECT_KIND=%d.", objectKind);
   }
   if (object != nullptr) {
     GC_WriteBarrier(container, object);
@@ -678,7 +678,7 @@ bool RollbackStateReader::ReadValue(IBuffer* buffer, CInstance* root, VxObjectBa
     case KIND_STRING: {
       const char* text = bw::ReadText(buffer);
       if (text == nullptr) return false;
-      RValue_AssignString(out, text);
+      bw::Value_AssignString(out, text);
       out->kind = (kindWord & ~KIND_MASK) | KIND_STRING;
       return true;
     }
@@ -714,7 +714,7 @@ bool RollbackStateReader::ReadValue(IBuffer* buffer, CInstance* root, VxObjectBa
       if (!idList_.empty()) {
         const int32_t n = static_cast<int32_t>(idList_.size());
         if (stored < 0 || stored >= n)
-          Runtime_ReportError(
+          bw::Value_RuntimeReportError(
               "Instance mapping is enabled but we tried to deserialise an out of range index. %d "
               "is not in [0, %d].",
               stored, n);
@@ -735,7 +735,7 @@ bool RollbackStateReader::ReadValue(IBuffer* buffer, CInstance* root, VxObjectBa
       bw::InitUndefined(out);
       return ReadObject(buffer, root, container, out, kindWord);
     default:
-      Runtime_ReportError("Invalid RValue in deserialisation.");
+      bw::Value_RuntimeReportError("Invalid RValue in deserialisation.");
       return true;
   }
 }
@@ -818,8 +818,8 @@ void RollbackStateReader::ResolvePendingInstances() {
   for (const Pending& p : pending_) {
     CInstance* inst = bw::Base_InstanceIdMapFind(p.instanceId);
     if (inst == nullptr) {
-      Runtime_ReportError("Couldn't find instance %d of object %d (%s) referenced in rollback data.",
-                          p.instanceId, p.objectIndex, ObjectTable_GetName(p.objectIndex));
+      bw::Value_RuntimeReportError("Couldn't find instance %d of object %d (%s) referenced in rollback data.",
+                                   p.instanceId, p.objectIndex, ObjectTable_GetName(p.objectIndex));
       continue;
     }
     RValue value;

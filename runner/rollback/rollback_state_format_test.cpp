@@ -56,7 +56,7 @@ TEST_F(RollbackFormat, ScalarValuesSurviveARoundTrip) {
   undef.flags = 0;
   null.i64 = 0, null.flags = 0, null.kind = KIND_NULL;
   ptr.i64 = 0x1234, ptr.flags = 0, ptr.kind = KIND_PTR;
-  RValue_InitString(&text, "hello");
+  Value_InitString(&text, "hello");
   text.flags = 0;
   const Case cases[] = {{"real", Real(2.5)}, {"int64", i64}, {"int32", i32}, {"bool", b},
                         {"undefined", undef}, {"null", null}, {"pointer", ptr}, {"string", text}};
@@ -89,7 +89,7 @@ TEST_F(RollbackFormat, SharedObjectsAndCyclesReadBackShared) {
   from->SetObject("a", s.obj, 0);
   from->SetObject("b", s.obj, 0);
   s.obj->SetObject("self", s.obj, 0);
-  ScriptArray* array = ScriptArray_Create();
+  ScriptArray* array = Value_ScriptArrayCreate();
   Value_ScriptArrayResize(array, 2);
   RValue av;
   av.i64 = 0, av.arr = array, av.flags = 0, av.kind = KIND_ARRAY;
@@ -239,7 +239,7 @@ TEST_F(RollbackFormat, DamagedRecordsFailWithoutReadingPastTheirEnd) {
 TEST_F(RollbackFormat, UnknownVariableNamesAreDroppedNotAdded) {
   std::vector<uint8_t> bytes = {6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0};
   const char* names[] = {"rollback_never_named", "known_member"};
-  Variable_GetOrAddId("known_member");
+  Value_VariableGetOrAddId("known_member");
   for (const char* name : names) {
     bytes.insert(bytes.end(), name, name + std::strlen(name) + 1);
     const uint8_t real[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xf0, 0x3f};  // kind 0, then 1.0
@@ -252,8 +252,8 @@ TEST_F(RollbackFormat, UnknownVariableNamesAreDroppedNotAdded) {
   ASSERT_TRUE(RollbackStateReader({}).ReadValue(b, nullptr, nullptr, &out));
   EXPECT_EQ(b->m_Position, b->m_Size);
   ASSERT_EQ(out.Kind(), KIND_OBJECT);
-  EXPECT_EQ(Variable_FindIdInNameMap("rollback_never_named"), -1);
-  EXPECT_EQ(RValue_ToReal(VxObjectBase::FindSlotByName(out.obj, "known_member")), 1.0);
+  EXPECT_EQ(Value_VariableFindIdInNameMap("rollback_never_named"), -1);
+  EXPECT_EQ(Value_ToReal(VxObjectBase::FindSlotByName(out.obj, "known_member")), 1.0);
   delete b;
 }
 

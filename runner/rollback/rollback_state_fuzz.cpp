@@ -28,8 +28,8 @@ ObjectAsset g_object;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   bw::Main_RunnerFillRuntimeHooks();
   bw::Main_RunnerRegisterVariables();
-  Variable_Global_Init();
-  Variable_InitNameTables(0, 0);
+  Value_VariableGlobalInit();
+  Value_VariableInitNameTables(0, 0);
   g_object.index = 0;
   g_object.name = "oFuzz";
   bw::Instance_ObjectTablePut(&g_object);
@@ -66,6 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Nothing holds the structs and arrays read: the collector frees them every 256 inputs, or
   // they pile up until the fuzzer's memory limit.
   static int inputs = 0;
-  if (++inputs % 256 == 0) GC_CollectAll();
+  if (++inputs % 256 == 0) Value_GCCollectAll();
   return 0;
 }

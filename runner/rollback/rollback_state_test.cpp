@@ -75,7 +75,7 @@ TEST_F(RollbackRoomState, ReferenceCheckWarnsOncePerReferenceAndWalksSharedArray
   CInstance* keeper = AddInstance(managed_, 100001);
   keeper->instanceFlags |= INSTANCE_PERSISTENT;
   CInstance* local = AddInstance(managed_, 100002);
-  ScriptArray* refs = ScriptArray_Create();
+  ScriptArray* refs = Value_ScriptArrayCreate();
   Value_ScriptArrayResize(refs, 4);
   InitRef(&refs->elements[0], kHandleInstance, 100900);
   InitRef(&refs->elements[1], kHandleInstance, 100901);

@@ -28,11 +28,11 @@ BackgroundData* Background(const RValue* args) {
 
 
 int32_t ReadFont(const RValue* args, int index) {
-  return Arg_GetHandleInRange(args, index, kHandleFont, Draw_FontCount(), nullptr, false, false);
+  return Value_ArgGetHandleInRange(args, index, kHandleFont, Draw_FontCount(), nullptr, false, false);
 }
 
 void SetText(TextElement* e, const char* text) {
-  char* copy = String_Duplicate(text);
+  char* copy = Value_StringDuplicate(text);
   if (e->ownsText) MemoryManager::Free(const_cast<char*>(e->text));
   e->text = copy;
   e->ownsText = true;
@@ -48,7 +48,7 @@ BW_LAYER_BUILTIN(F_layer_background_create) {
   CRoom* room = Base_LayerGetTargetRoom();
   RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) {
-    Runtime_ReportError("layer_background_create() - could not find specified layer in current room");
+    Value_RuntimeReportError("layer_background_create() - could not find specified layer in current room");
     return;
   }
   BackgroundElement* e = Layers_ElementPoolTakeBackground();
@@ -142,20 +142,20 @@ BW_BACKGROUND_GETTER(layer_background_get_alpha, d->alpha)
 BW_LAYER_BUILTIN(F_layer_text_create) {
   Result_SetReal(result, -1);
   if (argc != 5) {
-    Runtime_ReportError("layer_textitem_create() - wrong number of arguments");
+    Value_RuntimeReportError("layer_textitem_create() - wrong number of arguments");
     return;
   }
   CRoom* room = Base_LayerGetTargetRoom();
   RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) {
-    Runtime_ReportError("layer_textitem_create() - could not find specified layer in current room\n");
+    Value_RuntimeReportError("layer_textitem_create() - could not find specified layer in current room\n");
     return;
   }
   TextElement* e = Layers_ElementPoolTakeText();
   e->font = ReadFont(args, 3);
   e->x = Arg_GetFloat(args, 1);
   e->y = Arg_GetFloat(args, 2);
-  SetText(e, Arg_GetString(args, 4));
+  SetText(e, Value_ArgGetString(args, 4));
   Result_SetReal(result, Room_ElementRuleAttach(room, layer, e));
   (void)self;
   (void)other;
@@ -213,7 +213,7 @@ BW_ELEMENT_SETTER(layer_text_framew, TextElement, kElementText, e->frameWidth = 
 BW_ELEMENT_SETTER(layer_text_frameh, TextElement, kElementText, e->frameHeight = Arg_GetFloat(args, 1))
 BW_ELEMENT_SETTER(layer_text_wrap, TextElement, kElementText, e->wrap = Arg_GetBool(args, 1))
 BW_TEXT_SETTER0(layer_text_font, e->font = ReadFont(args, 1))
-BW_TEXT_SETTER0(layer_text_text, SetText(e, Arg_GetString(args, 1)))
+BW_TEXT_SETTER0(layer_text_text, SetText(e, Value_ArgGetString(args, 1)))
 BW_TEXT_SETTER0(layer_text_halign,
                 e->alignment = (e->alignment & ~0xFFu) | (static_cast<uint32_t>(Arg_GetInt32(args, 1)) & 0xFFu))
 BW_TEXT_SETTER0(layer_text_valign,

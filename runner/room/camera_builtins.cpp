@@ -24,7 +24,7 @@ ViewCamera* CameraArg(const RValue* args, int index) {
 // The count test every built-in but four makes: false after the report.
 bool CountIs(int argc, int wanted, const char* name) {
   if (argc == wanted) return true;
-  Runtime_ReportError("%s() - wrong number of arguments", name);
+  Value_RuntimeReportError("%s() - wrong number of arguments", name);
   return false;
 }
 
@@ -37,14 +37,14 @@ void ReturnMatrix(RValue& result, const Matrix4& m) {
 bool ReadMatrix(const RValue& value, const char* name, Matrix4* out) {
   const ScriptArray* a = value.Kind() == KIND_ARRAY ? value.arr : nullptr;
   if (a == nullptr) {
-    Runtime_ReportError("%s() - array invalid (has it been created properly?)", name);
+    Value_RuntimeReportError("%s() - array invalid (has it been created properly?)", name);
     return false;
   }
   if (a->length != 16 || a->elements == nullptr) {
-    Runtime_ReportError("%s() - must be 16 entries in array", name);
+    Value_RuntimeReportError("%s() - must be 16 entries in array", name);
     return false;
   }
-  for (int i = 0; i < 16; ++i) out->m[i] = static_cast<float>(RValue_ToReal(&a->elements[i]));
+  for (int i = 0; i < 16; ++i) out->m[i] = static_cast<float>(Value_ToReal(&a->elements[i]));
   return true;
 }
 
@@ -134,7 +134,7 @@ void F_camera_get_view_target(RValue& result, CInstance*, CInstance*, int argc, 
 void F_camera_create(RValue& result, CInstance*, CInstance*, int argc, RValue*) {
   Result_SetReal(result, -1);
   if (argc != 0) {
-    Runtime_ReportError("camera_create() - doesn't take any arguments");
+    Value_RuntimeReportError("camera_create() - doesn't take any arguments");
     return;
   }
   Result_SetReal(result, CameraRegistry::CreateCamera()->id);
@@ -144,7 +144,7 @@ void F_camera_create(RValue& result, CInstance*, CInstance*, int argc, RValue*) 
 void F_camera_create_view(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   Result_SetReal(result, -1);
   if (argc < 4) {
-    Runtime_ReportError("camera_create_view() - must have at least 4 arguments");
+    Value_RuntimeReportError("camera_create_view() - must have at least 4 arguments");
     return;
   }
   ViewCamera* c = CameraRegistry::CreateCamera();
@@ -180,15 +180,15 @@ void F_camera_copy_transforms(RValue& result, CInstance*, CInstance*, int argc, 
   ViewCamera* to = CameraArg(args, 0);
   const ViewCamera* from = CameraArg(args, 1);
   if (to == nullptr) {
-    Runtime_ReportError("camera_copy_transforms() - camera to copy to doesn't exist");
+    Value_RuntimeReportError("camera_copy_transforms() - camera to copy to doesn't exist");
     return;
   }
   if (from == nullptr) {
-    Runtime_ReportError("camera_copy_transforms() - camera to copy from doesn't exist");
+    Value_RuntimeReportError("camera_copy_transforms() - camera to copy from doesn't exist");
     return;
   }
   if (to == from) {
-    Runtime_ReportError("camera_copy_transforms() - source and destination cameras are the same");
+    Value_RuntimeReportError("camera_copy_transforms() - source and destination cameras are the same");
     return;
   }
   to->CopyViewFrom(*from);

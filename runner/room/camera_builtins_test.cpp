@@ -219,20 +219,20 @@ TEST_F(CameraBuiltins, AWrongArgumentCountIsReportedUnderTheBuiltinsName) {
 
 // The registrar adds the camera built-ins in order, with their counts.
 TEST(CameraRegistration, CameraBuiltinsJoinTheTableInOrder) {
-  Function_Clear();
+  Value_FunctionClear();
   Room_CameraRegisterBuiltins();
   int first = -1, last = -1, id = -1;
-  ASSERT_TRUE(Function_Find("camera_create", &first));
-  ASSERT_TRUE(Function_Find("camera_get_view_target", &last));
+  ASSERT_TRUE(Value_FunctionFind("camera_create", &first));
+  ASSERT_TRUE(Value_FunctionFind("camera_get_view_target", &last));
   EXPECT_EQ(last - first, 33);
-  ASSERT_TRUE(Function_Find("camera_create_view", &id));
+  ASSERT_TRUE(Value_FunctionFind("camera_create_view", &id));
   const char* name = nullptr;
   BuiltinRoutine routine = nullptr;
   int argc = -1;
-  Function_GetInfo(id, &name, &routine, &argc);
+  Value_FunctionGetInfo(id, &name, &routine, &argc);
   EXPECT_EQ(argc, 4);
   EXPECT_EQ(routine, &F_camera_create_view);
-  Function_Clear();
+  Value_FunctionClear();
 }
 
 // Script values: numbers pass, anything else is reported and stored anyway; a method gets the
@@ -273,11 +273,11 @@ TEST_F(CameraScripts, ScriptValuesAreStoredAndRunWithTheCameraAsEventObject) {
   EXPECT_EQ(camera->proxy, nullptr) << "numbers and references need no proxy";
 
   int fn = -1;
-  if (!Function_Find("camera_test_probe", &fn)) {
-    Function_Add("camera_test_probe", &Probe, 0);
-    ASSERT_TRUE(Function_Find("camera_test_probe", &fn));
+  if (!Value_FunctionFind("camera_test_probe", &fn)) {
+    Value_FunctionAdd("camera_test_probe", &Probe, 0);
+    ASSERT_TRUE(Value_FunctionFind("camera_test_probe", &fn));
   }
-  GC_CollectAll();
+  Value_GCCollectAll();
   RValue method;
   method.flags = 0;
   InitUndefined(&method);
@@ -288,7 +288,7 @@ TEST_F(CameraScripts, ScriptValuesAreStoredAndRunWithTheCameraAsEventObject) {
   EXPECT_TRUE(container.Holds(proxy));
   VxObjectBase* held = camera->beginScript.obj;
   const int32_t withMethod = Value_GCLiveObjectCount();
-  GC_CollectAll();
+  Value_GCCollectAll();
   EXPECT_EQ(Value_GCLiveObjectCount(), withMethod) << "neither the proxy nor the method is freed";
   const testing_io::Called got = Invoke(F_camera_get_begin_script, {Num(c)});
   EXPECT_EQ(got.value.obj, held);
@@ -306,7 +306,7 @@ TEST_F(CameraScripts, ScriptValuesAreStoredAndRunWithTheCameraAsEventObject) {
   Invoke(F_camera_destroy, {Num(c)});
   EXPECT_EQ(proxy->camera, nullptr) << "let go with its camera";
   EXPECT_FALSE(container.Holds(proxy));
-  GC_CollectAll();
+  Value_GCCollectAll();
   EXPECT_LT(Value_GCLiveObjectCount(), withMethod) << "the method and the proxy are collectable";
 
   saved.Seek(buffer_seek_start, 0);

@@ -24,7 +24,7 @@ namespace bw {
 
 bool Room_ElementRuleCount(int argc, int want, const char* name) {
   if (argc == want) return true;
-  Runtime_ReportError("%s() - wrong number of arguments", name);
+  Value_RuntimeReportError("%s() - wrong number of arguments", name);
   return false;
 }
 
@@ -55,7 +55,7 @@ double Room_ElementRuleGetId(const RValue* args, int32_t kind) {
   CRoom* room = Base_LayerGetTargetRoom();
   RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) return -1;
-  const char* name = Arg_GetString(args, 1);
+  const char* name = Value_ArgGetString(args, 1);
   for (const LayerElement* e = layer->firstElement; e != nullptr; e = e->next) {
     if (e->name == nullptr || strcasecmp(e->name, name) != 0) continue;
     return e->kind == kind ? e->id : -1;
@@ -87,7 +87,7 @@ BW_LAYER_BUILTIN(F_layer_sprite_create) {
   CRoom* room = Base_LayerGetTargetRoom();
   RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) {
-    Runtime_ReportError("layer_sprite_create() - could not find specified layer in current room\n");
+    Value_RuntimeReportError("layer_sprite_create() - could not find specified layer in current room\n");
     return;
   }
   SpriteElement* e = Layers_ElementPoolTakeSprite();
@@ -203,7 +203,7 @@ BW_LAYER_BUILTIN(F_layer_tile_destroy) {
 BW_LAYER_BUILTIN(F_layer_tile_exists) {
   Result_SetReal(result, 0);
   if (argc < 1 || argc > 2) {
-    Runtime_ReportError("layer_tile_exists() - takes one or two parameters");
+    Value_RuntimeReportError("layer_tile_exists() - takes one or two parameters");
     return;
   }
   if (argc == 1) {
@@ -243,7 +243,7 @@ BW_LAYER_BUILTIN(F_layer_tile_get_region) {
   BW_LAYER_BUILTIN(F_##fn) {                                                              \
     Result_SetReal(result, -1);                                                         \
     if (argc != 2) {                                                                      \
-      Runtime_ReportError("\"" #fn "\"() - wrong number of arguments");                   \
+      Value_RuntimeReportError("\"" #fn "\"() - wrong number of arguments");                   \
       return;                                                                             \
     }                                                                                     \
     if (auto* e = static_cast<TileElement*>(Room_ElementArgFindKind(args, 0, kElementTile))) { \
@@ -256,7 +256,7 @@ BW_LAYER_BUILTIN(F_layer_tile_get_region) {
   BW_LAYER_BUILTIN(F_##fn) {                                                              \
     Result_SetReal(result, -1);                                                         \
     if (argc != 1) {                                                                      \
-      Runtime_ReportError("\"" #fn "\"() - wrong number of arguments");                   \
+      Value_RuntimeReportError("\"" #fn "\"() - wrong number of arguments");                   \
       return;                                                                             \
     }                                                                                     \
     Result_SetReal(result, (missing));                                                  \

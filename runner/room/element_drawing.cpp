@@ -162,7 +162,7 @@ void Room_LayerDrawBackground(const RoomLayer* layer, const BackgroundElement* b
   sprite->xOrigin = 0;
   sprite->yOrigin = 0;
   if (sprite->nineSlice != nullptr && sprite->nineSlice->enabled)
-    Runtime_ReportError("Background can't draw sprites that have nine-slice drawing enabled\n");
+    Value_RuntimeReportError("Background can't draw sprites that have nine-slice drawing enabled\n");
   const ViewCullRectangle& visible = Graphics_GetViewCullRect();
   sprite->RenderTiled(std::trunc(b->imageIndex), layer->xoffset, layer->yoffset, xscale, yscale,
                       b->htiled, b->vtiled, visible.left, visible.top,

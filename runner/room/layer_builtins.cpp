@@ -35,8 +35,8 @@ float ForcedDrawDepthValue = 0;
 namespace bw {
 
 RoomLayer* Room_LayerArgFind(CRoom* room, const RValue* args, int index) {
-  if (args[index].Kind() == KIND_STRING) return Base_RoomLayersFindLayerByName(room, Arg_GetString(args, index));
-  const int32_t id = Arg_GetHandle(args, index, kHandleLayer, false);
+  if (args[index].Kind() == KIND_STRING) return Base_RoomLayersFindLayerByName(room, Value_ArgGetString(args, index));
+  const int32_t id = Value_ArgGetHandle(args, index, kHandleLayer, false);
   return Base_RoomLayersFindLayerById(room, id);
 }
 
@@ -58,7 +58,7 @@ namespace {
 
 bool LayerCount(int argc, int want, const char* message) {
   if (argc == want) return true;
-  Runtime_ReportError("%s", message);
+  Value_RuntimeReportError("%s", message);
   return false;
 }
 
@@ -92,11 +92,11 @@ void QueueActivation(CInstance* inst, bool deactivate) {
 BW_LAYER_BUILTIN(F_layer_create) {
   InitRef(&result, kHandleLayer, -1);
   if (argc < 1) {
-    Runtime_ReportError("layer_create() - must have at least 1 argument");
+    Value_RuntimeReportError("layer_create() - must have at least 1 argument");
     return;
   }
   const int32_t depth = Arg_GetInt32(args, 0);
-  const char* name = argc > 1 ? Arg_GetString(args, 1) : nullptr;
+  const char* name = argc > 1 ? Value_ArgGetString(args, 1) : nullptr;
   CRoom* room = Base_LayerGetTargetRoom();
   RoomLayer* layer = Layers_RoomLayersCreateLayer(room, depth, name);
   if (name != nullptr) {
@@ -106,7 +106,7 @@ BW_LAYER_BUILTIN(F_layer_create) {
   } else {
     char text[16];
     std::snprintf(text, sizeof text, "%s_%x", "_layer", static_cast<uint32_t>(layer->id));
-    layer->name = String_Duplicate(text);
+    layer->name = Value_StringDuplicate(text);
     layer->ownsName = true;
   }
   InitRef(&result, kHandleLayer, layer->id);
@@ -141,7 +141,7 @@ BW_LAYER_BUILTIN(F_layer_get_id) {
   CRoom* room = Base_LayerGetTargetRoom();
   if (room == nullptr) return;
   if (!LayerCount(argc, 1, "layer_get_id() - takes a single argument")) return;
-  const char* name = Arg_GetString(args, 0);
+  const char* name = Value_ArgGetString(args, 0);
   if (RoomLayer* layer = Base_RoomLayersFindLayerByName(room, name)) InitRef(&result, kHandleLayer, layer->id);
   (void)self;
   (void)other;
@@ -396,13 +396,13 @@ BW_LAYER_BUILTIN(F_layer_add_instance) {
   CRoom* room = nullptr;
   RoomLayer* layer = Layer(args, 0, &room);
   if (layer == nullptr) {
-    Runtime_ReportError("layer_add_instance() - could not find specified layer in current room");
+    Value_RuntimeReportError("layer_add_instance() - could not find specified layer in current room");
     return;
   }
   if (room == g_currentRoom) {
     CInstance* inst = Base_InstanceFindById(Arg_GetInt32(args, 1));
     if (inst == nullptr) {
-      Runtime_ReportError("layer_add_instance() - could not find specified instance");
+      Value_RuntimeReportError("layer_add_instance() - could not find specified instance");
       return;
     }
     Layers_RoomRemoveInstanceFromLayer(room, inst);

@@ -187,7 +187,7 @@ TEST_F(LayerBuiltins, ScriptValuesAndTheLayerScriptInstance) {
   Room_LayersReleaseAll(Room());
   EXPECT_EQ(Base_LayerScriptInstance(), nullptr) << "forgotten at room end";
   // The forgotten instance is the collector's now: free it while the test's object types exist.
-  GC_Collect(4);
+  Value_GCCollect(4);
 }
 
 // The proxy is held by the global object container while its layer exists, and marks what the
@@ -201,11 +201,11 @@ TEST_F(LayerBuiltins, AMethodKeepsItsProxyUntilTheLayerGoes) {
   method.flags = 0;
   InitUndefined(&method);
   int fn = -1;
-  if (!Function_Find("layer_exists", &fn)) {
-    Function_Add("layer_exists", &F_layer_exists, 1);
-    ASSERT_TRUE(Function_Find("layer_exists", &fn));
+  if (!Value_FunctionFind("layer_exists", &fn)) {
+    Value_FunctionAdd("layer_exists", &F_layer_exists, 1);
+    ASSERT_TRUE(Value_FunctionFind("layer_exists", &fn));
   }
-  GC_CollectAll();  // what earlier tests left behind
+  Value_GCCollectAll();  // what earlier tests left behind
   Value_MakeUnboundMethod(&method, fn);
   ASSERT_TRUE(IsMethodValue(&method));
   layer->SetBeginScript(method);
@@ -215,7 +215,7 @@ TEST_F(LayerBuiltins, AMethodKeepsItsProxyUntilTheLayerGoes) {
   EXPECT_TRUE(container.Holds(proxy));
   VxObjectBase* held = layer->beginScript.obj;
   const int32_t withMethod = Value_GCLiveObjectCount();
-  GC_CollectAll();
+  Value_GCCollectAll();
   EXPECT_EQ(Value_GCLiveObjectCount(), withMethod) << "neither the proxy nor the method is freed";
   EXPECT_EQ(layer->beginScript.obj, held);
   EXPECT_EQ(proxy->layer, layer);
@@ -224,13 +224,13 @@ TEST_F(LayerBuiltins, AMethodKeepsItsProxyUntilTheLayerGoes) {
   RValue_InitReal(&none, -1);
   layer->SetBeginScript(none);
   EXPECT_EQ(layer->proxy, proxy) << "kept once made";
-  GC_CollectAll();
+  Value_GCCollectAll();
   const int32_t proxyOnly = Value_GCLiveObjectCount();
   EXPECT_EQ(proxyOnly, withMethod - 1) << "the replaced method is freed, the proxy stays";
   Invoke(F_layer_destroy, {LayerRef(id)});
   EXPECT_EQ(proxy->layer, nullptr) << "detached with its layer";
   EXPECT_FALSE(container.Holds(proxy));
-  GC_CollectAll();
+  Value_GCCollectAll();
   EXPECT_EQ(Value_GCLiveObjectCount(), proxyOnly - 1) << "and freed once let go";
 }
 
@@ -382,7 +382,7 @@ namespace bw::layer_test {
 // Every name of the family list joins the table with its argument count; two names share one
 // routine; the tileset built-ins come last.
 TEST(LayerRegistration, EveryNameWithItsCount) {
-  Function_Clear();
+  Value_FunctionClear();
   Room_LayersRegisterBuiltins();
   struct Expect {
     const char* name;
@@ -399,24 +399,24 @@ TEST(LayerRegistration, EveryNameWithItsCount) {
   EXPECT_EQ(all.size(), 224u);
   for (const Expect& e : all) {
     int id = -1;
-    ASSERT_TRUE(Function_Find(e.name, &id)) << e.name;
+    ASSERT_TRUE(Value_FunctionFind(e.name, &id)) << e.name;
     const char* name = nullptr;
     BuiltinRoutine routine = nullptr;
     int argc = -1;
-    Function_GetInfo(id, &name, &routine, &argc);
+    Value_FunctionGetInfo(id, &name, &routine, &argc);
     EXPECT_EQ(argc, e.argc) << e.name;
     EXPECT_NE(routine, nullptr) << e.name;
   }
   int change = -1, sprite = -1;
-  Function_Find("layer_background_change", &change);
-  Function_Find("layer_background_sprite", &sprite);
+  Value_FunctionFind("layer_background_change", &change);
+  Value_FunctionFind("layer_background_sprite", &sprite);
   const char* n = nullptr;
   BuiltinRoutine a = nullptr, b = nullptr;
   int c = 0;
-  Function_GetInfo(change, &n, &a, &c);
-  Function_GetInfo(sprite, &n, &b, &c);
+  Value_FunctionGetInfo(change, &n, &a, &c);
+  Value_FunctionGetInfo(sprite, &n, &b, &c);
   EXPECT_EQ(a, b);
-  Function_Clear();
+  Value_FunctionClear();
 }
 
 }  // namespace bw::layer_test
@@ -439,7 +439,7 @@ TEST_F(LayerBuiltins, SequenceElementsAndTheirInstances) {
   static int32_t created = 0;
   static VxObjectBase* createdSelf = nullptr;
   RValue onCreate;
-  Method_CreateFromRoutine(
+  Value_MethodCreateFromRoutine(
       &onCreate,
       [](CInstance* self, CInstance*, RValue& r, int, RValue**) -> RValue& {
         ++created;

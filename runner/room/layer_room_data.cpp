@@ -302,7 +302,7 @@ void ReadLayer(const LayerReader& r, CRoom* room, uint32_t at) {
   Layers_RoomLayersSetHighestLoadedLayerId(layer->id);
 }
 
-char* CopyText(const char* text) { return text != nullptr ? String_Duplicate(text) : nullptr; }
+char* CopyText(const char* text) { return text != nullptr ? Value_StringDuplicate(text) : nullptr; }
 
 // A copy of one element of the source's layer, keeping its id; null for a background without
 // settings.
@@ -460,7 +460,7 @@ uint32_t Room_LayersDecodeTiles(const uint8_t* source, uint32_t sourceLength, ui
     }
   }
   if (described != expected) {
-    Console_DebugPrintf("size mismatch got %d expected %d - sz=%d\n",
+    bw::Value_ConsoleDebugPrintf("size mismatch got %d expected %d - sz=%d\n",
                             static_cast<int32_t>(described), expected,
                             static_cast<int32_t>(expected - described));
   }
@@ -519,7 +519,7 @@ void Room_LayersInstantiateElement(CRoom* room, RoomLayer* layer, LayerElement* 
       auto* s = static_cast<SequenceElement*>(e);
       CSequenceInstance* instance = bw::Sequence_CreateInstance();
       if (instance == nullptr) {
-        Console_DebugPrintf("Couldn't create new sequence instance for layer element\n");
+        bw::Value_ConsoleDebugPrintf("Couldn't create new sequence instance for layer element\n");
         return;
       }
       instance->sequence = s->sequence;

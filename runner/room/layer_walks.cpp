@@ -217,7 +217,7 @@ void Room_LayerRunScript(int32_t layerId, const RValue& script, int32_t type, in
   result.flags = 0;
   InitUndefined(&result);
   if (IsMethodValue(&script)) {
-    Method_Invoke(CameraRegistry::ScriptInstance(), &result, &script, 0, nullptr);
+    Value_MethodInvoke(CameraRegistry::ScriptInstance(), &result, &script, 0, nullptr);
   } else {
     const int32_t id = kind == KIND_REF ? RefIndex(script.i64) : RValue_ToInt32(&script);
     if (id == -1) return;
@@ -225,7 +225,7 @@ void Room_LayerRunScript(int32_t layerId, const RValue& script, int32_t type, in
     CInstance* self = Base_LayerScriptInstance();
     self->SetFlag(INSTANCE_ON_LAYER, true);
     self->layer = layerId;
-    Script_Run(id < kScriptIndexBase ? id + kScriptIndexBase
+    Value_ScriptRun(id < kScriptIndexBase ? id + kScriptIndexBase
                                                          : id,
                self, self, 0, &result, nullptr);
     self->SetFlag(INSTANCE_ON_LAYER, false);

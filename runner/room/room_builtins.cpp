@@ -33,13 +33,13 @@ namespace {
 // Room arguments: strict (range reported), unranged (no range report) or silent (neither a
 // range nor a kind report).
 CRoom* StrictRoom(RValue* args, int index) {
-  return Room_Get(Arg_GetHandleInRange(args, index, bw::kHandleRoom, Room_Count(), nullptr, false, false));
+  return Room_Get(Value_ArgGetHandleInRange(args, index, bw::kHandleRoom, Room_Count(), nullptr, false, false));
 }
 int32_t UnrangedRoom(RValue* args, int index) {
-  return Arg_GetHandleInRange(args, index, bw::kHandleRoom, Room_Count(), nullptr, true, false);
+  return Value_ArgGetHandleInRange(args, index, bw::kHandleRoom, Room_Count(), nullptr, true, false);
 }
 int32_t SilentRoom(RValue* args, int index) {
-  return Arg_GetHandleInRange(args, index, bw::kHandleRoom, Room_Count(), nullptr, true, true);
+  return Value_ArgGetHandleInRange(args, index, bw::kHandleRoom, Room_Count(), nullptr, true, true);
 }
 
 void SetReal(RValue& result, double v) {
@@ -53,7 +53,7 @@ class StructBuilder {
   StructBuilder() {
     value_.flags = 0;
     RValue_InitNewStruct(&value_);
-    Struct_InitPlain(value_.obj);
+    Value_StructInitPlain(value_.obj);
     GCRoots_Push(value_.obj);
   }
   ~StructBuilder() { GCRoots_Pop(1); }
@@ -88,7 +88,7 @@ class ArrayBuilder {
  public:
   explicit ArrayBuilder(int32_t n) {
     value_.flags = 0;
-    value_.arr = ScriptArray_Create();
+    value_.arr = Value_ScriptArrayCreate();
     value_.kind = KIND_ARRAY;
     if (n > 0) {
       // Sized by its last element first, so the array takes its length at once.
@@ -111,7 +111,7 @@ class ArrayBuilder {
 // The function index of a callable value, -1 for anything else.
 int32_t CallableIndex(const RValue& v) { return Base_MethodGetFunctionIndex(&v); }
 
-int32_t CodeIndex(int32_t slot) { return Code_Get(slot) != nullptr ? slot + 100000 : -1; }
+int32_t CodeIndex(int32_t slot) { return Value_CodeGet(slot) != nullptr ? slot + 100000 : -1; }
 
 void ViewStruct(const RoomView& view, RValue* out) {
   StructBuilder s;
@@ -169,7 +169,7 @@ void EffectInfoStruct(const LayerEffectInfo& info, RValue* out) {
         case 1: RValue_InitReal(&v, p.numbers[k]); break;
         case 2: InitInt32(&v, static_cast<int32_t>(p.numbers[k])); break;
         case 3: RValue_InitBool(&v, p.numbers[k] != 0 ? 1 : 0); break;
-        case 4: InitUndefined(&v); RValue_InitString(&v, p.texts[k].c_str()); break;
+        case 4: InitUndefined(&v); Value_InitString(&v, p.texts[k].c_str()); break;
         default: RValue_InitReal(&v, 0); break;
       }
       values.Put(static_cast<int32_t>(k), &v);
@@ -386,7 +386,7 @@ void F_room_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) 
   const char* name = Room_GetName(UnrangedRoom(args, 0));
   RValue_ReleaseIfRef(&result);
   result.flags = 0;
-  RValue_InitString(&result, name);
+  Value_InitString(&result, name);
 }
 
 void F_room_get_info(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -544,7 +544,7 @@ void F_room_add(RValue& result, CInstance*, CInstance*, int, RValue*) {
 }
 
 void F_room_duplicate(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t source = Arg_GetHandleInRange(args, 0, bw::kHandleRoom, Room_Count(), nullptr, false, false);
+  const int32_t source = Value_ArgGetHandleInRange(args, 0, bw::kHandleRoom, Room_Count(), nullptr, false, false);
   const int index = Room_TableDuplicate(source);
   if (const CRoom* copy = Room_Get(index)) {
     // The copy's cameras belong to the room asset now: the room clean-up must keep them.
@@ -557,9 +557,9 @@ void F_room_duplicate(RValue& result, CInstance*, CInstance*, int, RValue* args)
 
 void F_room_assign(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t destination =
-      Arg_GetHandleInRange(args, 0, bw::kHandleRoom, Room_Count(), nullptr, false, false);
-  const int32_t source = Arg_GetHandleInRange(args, 1, bw::kHandleRoom, Room_Count(), nullptr, false, false);
-  if (!Room_TableAssign(destination, source)) Runtime_ReportError("Error assigning a room.");
+      Value_ArgGetHandleInRange(args, 0, bw::kHandleRoom, Room_Count(), nullptr, false, false);
+  const int32_t source = Value_ArgGetHandleInRange(args, 1, bw::kHandleRoom, Room_Count(), nullptr, false, false);
+  if (!Room_TableAssign(destination, source)) Value_RuntimeReportError("Error assigning a room.");
 }
 
 void F_room_instance_add(RValue& result, CInstance*, CInstance*, int, RValue* args) {

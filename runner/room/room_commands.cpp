@@ -30,14 +30,14 @@ void Room_Goto(int32_t room) {
   if (!Room_Exists(room)) {
     // The report throws to the script's handler, so the game's end is asked for first.
     bw::g_pendingRoomChange = bw::kRoomChangeEndAfterError;
-    Runtime_ReportError("Unexisting room number: %d", static_cast<int>(room));
+    bw::Value_RuntimeReportError("Unexisting room number: %d", static_cast<int>(room));
   }
 }
 
 void Room_GotoNext() {
   if (bw::g_currentRoomIndex == Room_Last()) {
     bw::g_pendingRoomChange = bw::kRoomChangeEndAfterError;
-    Runtime_ReportError("Moving to next room after the last room.");
+    bw::Value_RuntimeReportError("Moving to next room after the last room.");
     return;
   }
   Room_Goto(Room_Next(bw::g_currentRoomIndex));
@@ -46,7 +46,7 @@ void Room_GotoNext() {
 void Room_GotoPrevious() {
   if (bw::g_currentRoomIndex == Room_First()) {
     bw::g_pendingRoomChange = bw::kRoomChangeEndAfterError;
-    Runtime_ReportError("Moving to previous room before the first room.");
+    bw::Value_RuntimeReportError("Moving to previous room before the first room.");
     return;
   }
   Room_Goto(Room_Previous(bw::g_currentRoomIndex));
@@ -70,7 +70,7 @@ void Room_GameEnd() {
     RValue result;
     bw::InitUndefined(&result);
     CInstance* global = bw::AsInstance(bw::GlobalObject());
-    Code_ExecuteOrReport(global, global, &unit, &result, 0);
+    bw::Value_CodeExecuteOrReport(global, global, &unit, &result, 0);
     RValue_ReleaseIfRef(&result);
   }
   bw::g_gameEndScriptsRunning = false;

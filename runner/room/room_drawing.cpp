@@ -360,7 +360,7 @@ void Room_DrawViews() {
     while (Graphics_SurfaceStackDepth() > 0 && Graphics_SurfacePopTarget()) {
     }
     g_gameVars.viewCurrent = 0;
-    Runtime_ReportError(
+    Value_RuntimeReportError(
         "Unbalanced surface stack. You MUST use surface_reset_target() for each set. {%d}\n",
         depth);
     return;

@@ -774,14 +774,14 @@ TEST_F(RoomDrawing, GuiSizeSetInTheGuiPassAppliesAtOnce) {
   for (const Case& c : {Case{"display_set_gui_size", 32, 32}, Case{"display_set_gui_maximise", 2, 2}}) {
     SCOPED_TRACE(c.name);
     int id = -1;
-    if (!Function_Find(c.name, &id)) {
+    if (!Value_FunctionFind(c.name, &id)) {
       Graphics_DisplayGuiBuiltinsRegister();
-      ASSERT_TRUE(Function_Find(c.name, &id));
+      ASSERT_TRUE(Value_FunctionFind(c.name, &id));
     }
     const char* name = nullptr;
     BuiltinRoutine set = nullptr;
     int argc = 0;
-    Function_GetInfo(id, &name, &set, &argc);
+    Value_FunctionGetInfo(id, &name, &set, &argc);
     Place(DrawingObject(1, "o", {64}), Layer(1, 0));
     float cullRight = 0;
     event_test::OnEvent() = [&](CInstance*, CInstance*) {
@@ -810,14 +810,14 @@ TEST_F(RoomDrawing, GuiSizeSetInTheGuiPassAppliesAtOnce) {
 // began with, which a tile at GUI x 80 lies outside of.
 TEST_F(RoomDrawing, GuiLayerTilesAreCulledAgainstTheGuiAreaAGuiEventSet) {
   int id = -1;
-  if (!Function_Find("display_set_gui_size", &id)) {
+  if (!Value_FunctionFind("display_set_gui_size", &id)) {
     Graphics_DisplayGuiBuiltinsRegister();
-    ASSERT_TRUE(Function_Find("display_set_gui_size", &id));
+    ASSERT_TRUE(Value_FunctionFind("display_set_gui_size", &id));
   }
   const char* name = nullptr;
   BuiltinRoutine set = nullptr;
   int argc = 0;
-  Function_GetInfo(id, &name, &set, &argc);
+  Value_FunctionGetInfo(id, &name, &set, &argc);
   std::vector<uint32_t> green(16 * 16, 0xFF00FF00u);
   const int32_t sprite = Sprite_AddNew();
   ASSERT_TRUE(Sprite_Get(sprite)->LoadFromPixels(green.data(), 16, 16, 1, false, false, false, 0, 0, true));

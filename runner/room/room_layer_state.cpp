@@ -52,7 +52,7 @@ struct StateReader {
       ok = false;
       return nullptr;
     }
-    char* out = t[0] == 4 && t[1] == 0 ? nullptr : String_Duplicate(t);
+    char* out = t[0] == 4 && t[1] == 0 ? nullptr : Value_StringDuplicate(t);
     std::free(t);
     return out;
   }

@@ -57,7 +57,7 @@ uint32_t ListCountAt(const uint8_t* image, const uint8_t* p, uint32_t at) {
   return list == nullptr ? 0 : U32At(list, 0);
 }
 
-char* RoomRecordCopyText(const char* text) { return text != nullptr ? String_Duplicate(text) : nullptr; }
+char* RoomRecordCopyText(const char* text) { return text != nullptr ? Value_StringDuplicate(text) : nullptr; }
 
 // The settings take their construction values; owned texts, records and the physics world go.
 void ResetSettings(CRoom* room) {
@@ -113,12 +113,12 @@ RoomRecordIds Room_RegisterRecord(const uint8_t* record, const uint8_t* image) {
   ids.readsPhysics = g_GameData.version >= 6;
   const int32_t codeNumber = I32At(p, 32);
   if (codeNumber != -1) {
-    ids.creationCodeId = Code_Register(codeNumber, 0);
+    ids.creationCodeId = Value_CodeRegister(codeNumber, 0);
     // Without code units (no code chunk, not compiled) the slot holds nothing.
-    if (Code_Get(ids.creationCodeId) == nullptr) ids.creationCodeId = -1;
+    if (Value_CodeGet(ids.creationCodeId) == nullptr) ids.creationCodeId = -1;
   }
 
-  if (ListCountAt(image, p, 40) != 0) Runtime_ReportError("Background found");
+  if (ListCountAt(image, p, 40) != 0) Value_RuntimeReportError("Background found");
 
   if (const uint8_t* list = RefAt(image, p, 44)) {
     const uint32_t n = U32At(list, 0);
@@ -165,7 +165,7 @@ RoomRecordIds Room_RegisterRecord(const uint8_t* record, const uint8_t* image) {
     ids.codeCount = static_cast<uint32_t>(count);
   }
 
-  if (ListCountAt(image, p, 52) != 0) Runtime_ReportError("Room tiles found\n");
+  if (ListCountAt(image, p, 52) != 0) Value_RuntimeReportError("Room tiles found\n");
   return ids;
 }
 
@@ -188,8 +188,8 @@ void Room_CreateStoredInstances(CRoom* room) {
     if (ObjectTable_Find(r->objectIndex) == nullptr) continue;
     auto* inst = new CInstance(static_cast<float>(r->x), static_cast<float>(r->y), r->id,
                                r->objectIndex, true);
-    inst->creationCode = Code_Get(room->storedCodes[2 * k]);
-    inst->preCreationCode = Code_Get(room->storedCodes[2 * k + 1]);
+    inst->creationCode = Value_CodeGet(room->storedCodes[2 * k]);
+    inst->preCreationCode = Value_CodeGet(room->storedCodes[2 * k + 1]);
     inst->xscale = r->xscale;
     inst->yscale = r->yscale;
     inst->imageSpeed = r->imageSpeed;
@@ -203,7 +203,7 @@ void Room_CreateStoredInstances(CRoom* room) {
     if (const auto* e = static_cast<InstanceElement*>(room->instanceElementIds.Find(r->id)))
       Layers_RoomLayersAddInstanceToLayer(room, e->layer, inst);
     // Live instances are pinned for the collector until they are taken out of the game.
-    GlobalObjectContainer_Add(inst);
+    Value_GlobalObjectContainerAdd(inst);
     room_lists::Append(room, inst, false);
     Base_InstanceIdMapAdd(r->id, inst);
     Instance_RefreshCollision(inst);
@@ -274,8 +274,8 @@ void bw::Room_FillFromData(CRoom* room, const uint8_t* roomRecord, const uint8_t
   room->colour = U32At(p, 24);
   room->showColour = U32At(p, 28) != 0;
   room->creationCodeId = ids.creationCodeId;
-  room->creationCode = Code_Get(ids.creationCodeId);
-  if (ids.holdsCode || room->creationCode != nullptr) room->creationCodeText = String_Duplicate("");
+  room->creationCode = Value_CodeGet(ids.creationCodeId);
+  if (ids.holdsCode || room->creationCode != nullptr) room->creationCodeText = Value_StringDuplicate("");
   uint16_t flags;
   std::memcpy(&flags, p + 36, 2);
   room->viewsEnabled = (flags & 1) != 0;
@@ -420,7 +420,7 @@ void bw::Room_CopyFrom(CRoom* room, const CRoom* source, bool clearFirst, bool c
   for (const CInstance* from = source->firstActive; from != nullptr; from = from->roomNext) {
     auto* inst = new CInstance(0, 0, 0, -1, false);
     Instance_CopyFrom(inst, from, false);
-    GlobalObjectContainer_Add(inst);
+    Value_GlobalObjectContainerAdd(inst);
     bw::room_lists::Append(room, inst, false);
     InstanceIdMap::Insert(inst);
   }
@@ -428,7 +428,7 @@ void bw::Room_CopyFrom(CRoom* room, const CRoom* source, bool clearFirst, bool c
     auto* inst = new CInstance(0, 0, 0, -1, false);
     Instance_CopyFrom(inst, from, false);
     inst->instanceFlags |= bw::INSTANCE_DEACTIVATED_COMMITTED;
-    GlobalObjectContainer_Add(inst);
+    Value_GlobalObjectContainerAdd(inst);
     bw::room_lists::Append(room, inst, true);
     InstanceIdMap::Insert(inst);
   }

@@ -77,8 +77,8 @@ void RunCode(CInstance* self, CCode* code) {
   if (code == nullptr) return;
   RValue result;
   RValue_InitUnset(&result);
-  Code_Execute(self, self, code, &result, 0);
-  RValue_ReleaseIfRefNoThrow(&result);
+  Value_CodeExecute(self, self, code, &result, 0);
+  Value_ReleaseIfRefNoThrow(&result);
 }
 
 void SafePoint(CRoom* room, bool ending) {

@@ -36,7 +36,7 @@ bool LoadList(CRoom* room, IBuffer* buffer, bool deactivated, bool isCurrent) {
     bw::Instance_LoadState(inst, buffer, isCurrent && !deactivated);
     // Live instances are pinned for the collector until they are taken out of the game, as the
     // room's own instances are: nothing else refers to a loaded one.
-    GlobalObjectContainer_Add(inst);
+    Value_GlobalObjectContainerAdd(inst);
     if (deactivated) inst->instanceFlags |= INSTANCE_DEACTIVATED_COMMITTED;
     room_lists::Append(room, inst, deactivated);
     if (isCurrent) {
@@ -52,7 +52,7 @@ bool LoadList(CRoom* room, IBuffer* buffer, bool deactivated, bool isCurrent) {
 
 void bw::Room_SaveState(CRoom* room, IBuffer* buffer) {
   using bw::Base_SavedStatePutInt;
-  if (room->physics) Runtime_ReportError("ERROR: game_save unavailable for rooms using physics");
+  if (room->physics) Value_RuntimeReportError("ERROR: game_save unavailable for rooms using physics");
   buffer->WriteString(room->caption);
   Base_SavedStatePutInt(buffer, room->width);
   Base_SavedStatePutInt(buffer, room->height);

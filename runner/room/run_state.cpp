@@ -12,14 +12,14 @@ namespace {
 void SetCaption(SharedString** caption, const char* text) {
   RValue v;
   v.flags = 0;
-  RValue_InitString(&v, text);
+  Value_InitString(&v, text);
   SharedString* old = *caption;
   *caption = v.str;
-  if (old != nullptr) SharedString_Release(old);
+  if (old != nullptr) Value_SharedStringRelease(old);
 }
 
 void DropCaption(SharedString** caption) {
-  if (*caption != nullptr) SharedString_Release(*caption);
+  if (*caption != nullptr) Value_SharedStringRelease(*caption);
   *caption = nullptr;
 }
 
@@ -52,7 +52,7 @@ void Room_RunStateShutdown() {
   bw::DropCaption(&g.captionLives);
   bw::DropCaption(&g.captionHealth);
   bw::Reset(g);
-  GC_CollectAll();
-  ObjectPools_Drain();
+  bw::Value_GCCollectAll();
+  bw::Value_ObjectPoolsDrain();
 }
 }  // namespace bw

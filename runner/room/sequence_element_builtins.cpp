@@ -30,9 +30,9 @@ int32_t SequenceArg(const RValue* args, int index) {
   const RValue& v = args[index];
   if (v.Kind() == KIND_OBJECT && v.obj != nullptr && v.obj->objectKind == 8)
     return static_cast<const CSequence*>(v.obj)->index;
-  if (v.Kind() == KIND_STRING) return Sequence_FindIndex(Arg_GetString(args, index));
+  if (v.Kind() == KIND_STRING) return Sequence_FindIndex(Value_ArgGetString(args, index));
   const int32_t index2 =
-      Arg_GetHandleInRange(args, index, kHandleSequence, Sequence_TableCapacity(), nullptr, false, false);
+      Value_ArgGetHandleInRange(args, index, kHandleSequence, Sequence_TableCapacity(), nullptr, false, false);
   return Sequence_Exists(index2) ? index2 : -1;
 }
 
@@ -51,12 +51,12 @@ BW_LAYER_BUILTIN(F_layer_sequence_create) {
   CRoom* room = Base_LayerGetTargetRoom();
   RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) {
-    Runtime_ReportError("layer_sequence_create() - could not find specified layer in current room");
+    Value_RuntimeReportError("layer_sequence_create() - could not find specified layer in current room");
     return;
   }
   const int32_t sequence = SequenceArg(args, 3);
   if (sequence < 0) {
-    Runtime_ReportError("layer_sequence_create() - couldn't find specified sequence\n");
+    Value_RuntimeReportError("layer_sequence_create() - couldn't find specified sequence\n");
     return;
   }
   SequenceElement* e = Layers_ElementPoolTakeSequence();

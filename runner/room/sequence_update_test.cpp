@@ -77,7 +77,7 @@ class SequencePlayback : public layer_test::LayerWorld {
   static void AddEvents(CSequence* s, float momentFrame, float messageFrame, std::vector<std::string> texts) {
     auto* moment = static_cast<CMomentEventKey*>(Sequence_TrackKeyCreate(16));
     RValue method;
-    Method_CreateFromRoutine(&method, OnMoment, nullptr);
+    Value_MethodCreateFromRoutine(&method, OnMoment, nullptr);
     moment->SetObject("event", method.obj, 0);
     KeyframeBase* m = Sequence_KeyframeCreate(16);
     m->frame = momentFrame;
@@ -90,7 +90,7 @@ class SequencePlayback : public layer_test::LayerWorld {
     k->channelMap.Insert(0, message);
     s->messageEventKeyframes->keyframes.push_back(k);
     RValue onMessage;
-    Method_CreateFromRoutine(&onMessage, OnMessage, nullptr);
+    Value_MethodCreateFromRoutine(&onMessage, OnMessage, nullptr);
     s->SetObject("event_broadcast_message", onMessage.obj, 0);
   }
   SequenceElement* AddElement(CSequence* s, float head = 0) {
@@ -214,7 +214,7 @@ TEST_F(SequencePlayback, StepMethodsRunForPlayingInstances) {
   CSequence* s = NewSequence(10, 1);
   for (const char* member : {"event_step", "event_step_begin", "event_step_end", "event_async_system"}) {
     RValue method;
-    Method_CreateFromRoutine(
+    Value_MethodCreateFromRoutine(
         &method,
         [](CInstance* self, CInstance*, RValue& r, int, RValue**) -> RValue& {
           selves.push_back(AsObject(self));

@@ -29,7 +29,7 @@ namespace {
 
 bool TilemapCount(int argc, int want, const char* message) {
   if (argc == want) return true;
-  Runtime_ReportError("%s", message);
+  Value_RuntimeReportError("%s", message);
   return false;
 }
 
@@ -133,7 +133,7 @@ BW_LAYER_BUILTIN(F_tilemap_get_global_mask) {
 BW_LAYER_BUILTIN(F_tilemap_set_global_mask) {
   Result_SetReal(result, -1);
   if (!TilemapCount(argc, 1, "tilemap_set_global_mask() - wrong number of arguments")) return;
-  TileGlobalMask = Arg_GetUInt32(args, 0);
+  TileGlobalMask = Value_ArgGetUInt32(args, 0);
   Tiles_TilemapCellsForget();
   (void)self;
   (void)other;
@@ -147,7 +147,7 @@ BW_LAYER_BUILTIN(F_layer_tilemap_create) {
   CRoom* room = Base_LayerGetTargetRoom();
   RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr) {
-    Runtime_ReportError("layer_tilemap_create() - could not find specified layer in current room\n");
+    Value_RuntimeReportError("layer_tilemap_create() - could not find specified layer in current room\n");
     return;
   }
   const int32_t width = Arg_GetInt32(args, 4), height = Arg_GetInt32(args, 5);
@@ -240,7 +240,7 @@ BW_LAYER_BUILTIN(TilemapGet_General) {
     return;
   }
   if (!t->HasCells()) {
-    Runtime_ReportError("tilemap_get() - tilemap element corrupted");
+    Value_RuntimeReportError("tilemap_get() - tilemap element corrupted");
     return;
   }
   if (t->cells == nullptr) Room_TilemapEnsureOwnCells(t);
@@ -314,13 +314,13 @@ bool FindPixelMap(const RValue* args, const char* name, bool lineEnds, PixelMap*
     return false;
   }
   if (!m->t->HasCells()) {
-    Runtime_ReportError("%s() - tilemap element corrupted%s", name, lineEnds ? "\n" : "");
+    Value_RuntimeReportError("%s() - tilemap element corrupted%s", name, lineEnds ? "\n" : "");
     return false;
   }
   Room_TilemapEnsureOwnCells(m->t);
   m->ts = Tiles_TilesetGet(m->t->tileset);
   if (m->ts == nullptr) {
-    Runtime_ReportError("%s() - could not find tileset for this map%s", name, lineEnds ? "\n" : "");
+    Value_RuntimeReportError("%s() - could not find tileset for this map%s", name, lineEnds ? "\n" : "");
     return false;
   }
   return true;
@@ -425,7 +425,7 @@ BW_LAYER_BUILTIN(F_tilemap_clear) {
   TilemapElement* t = Tiles_TilemapFindFast(Arg_GetInt32(args, 0), true);
   if (t == nullptr) return;
   if (!t->HasCells()) {
-    Runtime_ReportError("tilemap_clear() - tilemap element corrupted");
+    Value_RuntimeReportError("tilemap_clear() - tilemap element corrupted");
     return;
   }
   if (t->cells == nullptr) Room_TilemapEnsureOwnCells(t);
@@ -458,7 +458,7 @@ void TileSize(RValue& result, const RValue* args, const char* error, bool height
   if (t == nullptr) return;
   const TilesetAsset* ts = Tiles_TilesetGet(t->tileset);
   if (ts == nullptr) {
-    Runtime_ReportError("%s", error);
+    Value_RuntimeReportError("%s", error);
     return;
   }
   Result_SetReal(result, height ? ts->tileHeight : ts->tileWidth);
@@ -511,7 +511,7 @@ BW_LAYER_BUILTIN(F_tilemap_set_mask) {
     Value_MainConsolePrintf("tilemap_set_mask() - couldn't find specified tilemap\n");
     return;
   }
-  t->mask = Arg_GetUInt32(args, 1);
+  t->mask = Value_ArgGetUInt32(args, 1);
   TilemapCells_ForgetMap(t);
   (void)self;
   (void)other;
@@ -564,7 +564,7 @@ BW_LAYER_BUILTIN(F_draw_tilemap) {
     return;
   }
   if (!t->HasCells()) {
-    Runtime_ReportError("draw_tilemap() - tilemap element corrupted");
+    Value_RuntimeReportError("draw_tilemap() - tilemap element corrupted");
     return;
   }
   if (t->cells == nullptr) Room_TilemapEnsureOwnCells(t);

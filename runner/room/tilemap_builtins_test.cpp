@@ -507,9 +507,9 @@ TEST_F(Tilemaps, TwoMapsAreKeptInTurn) {
 // report, console line and cells.
 TEST_F(Tilemaps, CallsByIdAnswerAsTheRoutinesDo) {
   int setId = -1, getId = -1;
-  if (!Function_Find("tilemap_set", &setId)) Room_LayersRegisterBuiltins();
-  ASSERT_TRUE(Function_Find("tilemap_set", &setId));
-  ASSERT_TRUE(Function_Find("tilemap_get", &getId));
+  if (!Value_FunctionFind("tilemap_set", &setId)) Room_LayersRegisterBuiltins();
+  ASSERT_TRUE(Value_FunctionFind("tilemap_set", &setId));
+  ASSERT_TRUE(Value_FunctionFind("tilemap_get", &getId));
   ASSERT_NE(g_builtinFunctions.directForms[4][setId], nullptr);
   ASSERT_NE(g_builtinFunctions.directForms[3][getId], nullptr);
   RValue ref;
@@ -578,8 +578,8 @@ namespace bw::layer_test {
 // decoded by the call either way.
 TEST_F(Tilemaps, PixelReadsByIdAnswerAsTheRoutineDoes) {
   int id = -1;
-  if (!Function_Find("tilemap_get_at_pixel", &id)) Room_LayersRegisterBuiltins();
-  ASSERT_TRUE(Function_Find("tilemap_get_at_pixel", &id));
+  if (!Value_FunctionFind("tilemap_get_at_pixel", &id)) Room_LayersRegisterBuiltins();
+  ASSERT_TRUE(Value_FunctionFind("tilemap_get_at_pixel", &id));
   ASSERT_NE(g_builtinFunctions.directForms[3][id], nullptr);
   const double nan = std::nan("");
   struct Case {

@@ -71,7 +71,7 @@ void AddFrames(VxObjectBase* frames, const TilesetAsset& t) {
 const TilesetAsset* TextureTileset(const RValue* args) {
   const int32_t index = Arg_GetInt32(args, 0);
   if (!Tiles_TilesetExists(index)) {
-    Runtime_ReportError("Trying to get texture from non-existing tileset.");
+    Value_RuntimeReportError("Trying to get texture from non-existing tileset.");
     return nullptr;
   }
   return Tiles_TilesetGet(index);
@@ -127,7 +127,7 @@ void F_tileset_get_uvs(RValue& result, CInstance*, CInstance*, int, RValue* args
     const TexturePageEntry e = Draw_PageEntryRead(reinterpret_cast<const TexturePageEntry*>(t->pageEntry));
     if (const TextureEntry* page = Graphics_TextureGetEntry(e.textureIndex)) Draw_PageEntryUVs(e, *page, uvs);
   }
-  ArrayValue_FromReals(result, 8, uvs);
+  Value_ArrayValueFromReals(result, 8, uvs);
 }
 
 }  // namespace bw

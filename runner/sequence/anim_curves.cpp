@@ -33,7 +33,7 @@ void TakeOutOfTable(CAnimCurve* curve) {
   t.slots[i] = nullptr;
   --t.count;
   curve->index = -1;
-  GlobalObjectContainer_Remove(curve);
+  Value_GlobalObjectContainerRemove(curve);
 }
 // Knot distance of centripetal parametrisation: |AB| ^ 0.5, coincident points 0.1 apart.
 double KnotDistance(const std::pair<float, float>& a, const std::pair<float, float>& b) {
@@ -68,7 +68,7 @@ CAnimCurveChannel::CAnimCurveChannel() {
 bool CAnimCurveChannel::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   if (!VxObjectBase::GCMarkTree(bits, bitCount)) return false;
   for (CCurvePoint* p : points) {
-    if (p != nullptr) GC_MarkObject(p, false, this);
+    if (p != nullptr) bw::Value_GCMarkObject(p, false, this);
   }
   return true;
 }
@@ -122,8 +122,8 @@ void CAnimCurveChannel::SampleBezier() {
     if (p != nullptr) pts.push_back(p);
   }
   if (pts.size() < 2) {
-    Console_DebugPrintf("%s",
-                        "Cannot evaluate bezier animation curve, a minimum of 2 points is required");
+    bw::Value_ConsoleDebugPrintf("%s",
+                                 "Cannot evaluate bezier animation curve, a minimum of 2 points is required");
     return;
   }
   const int32_t steps = 2 * std::max(iterations, 0);
@@ -155,7 +155,7 @@ void CAnimCurveChannel::SampleCatmullRom() {
   }
   const size_t n = pts.size();
   if (n < 2) {
-    Console_DebugPrintf(
+    bw::Value_ConsoleDebugPrintf(
         "%s", "Cannot evaluate catmull-rom animation curve, a minimum of 2 points is required");
     return;
   }
@@ -238,7 +238,7 @@ CAnimCurve::CAnimCurve() {
 bool CAnimCurve::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   if (!VxObjectBase::GCMarkTree(bits, bitCount)) return false;
   for (CAnimCurveChannel* c : channels) {
-    if (c != nullptr) GC_MarkObject(c, false, this);
+    if (c != nullptr) bw::Value_GCMarkObject(c, false, this);
   }
   return true;
 }
@@ -268,7 +268,7 @@ CAnimCurve* bw::Sequence_AnimCurveCreate() {
       t.slots[i] = curve;
       curve->index = static_cast<int32_t>(i);
       ++t.count;
-      GlobalObjectContainer_Add(curve);
+      Value_GlobalObjectContainerAdd(curve);
       return curve;
     }
   }
@@ -307,7 +307,7 @@ void bw::Sequence_AnimCurveDestroyAll() {
   for (CAnimCurve* c : t.slots) {
     if (c != nullptr) {
       c->index = -1;
-      GlobalObjectContainer_Remove(c);
+      Value_GlobalObjectContainerRemove(c);
     }
   }
   t.slots.clear();

@@ -186,7 +186,7 @@ TEST_F(CurveHeap, ACurveKeepsItsChannelsAndPointsAliveAndTheyGoWithIt) {
   GC_WriteBarrier(store, keyframe);
   testing_support::StoreObject(global, 1, curve);
   testing_support::StoreObject(global, 2, store);
-  GC_Collect(4);
+  Value_GCCollect(4);
   EXPECT_TRUE(testing_support::IsRegistered(channel));
   EXPECT_TRUE(testing_support::IsRegistered(point));
   EXPECT_TRUE(testing_support::IsRegistered(keyframe));

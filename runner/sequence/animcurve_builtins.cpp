@@ -32,7 +32,7 @@ void F_animcurve_create(RValue& result, CInstance*, CInstance*, int, RValue*) {
   AnimcurveSetReal(result, -1.0);
   CAnimCurve* curve = Sequence_AnimCurveCreate();
   if (curve == nullptr) {
-    Runtime_ReportError("animcurve_create() - could not create new curve");
+    Value_RuntimeReportError("animcurve_create() - could not create new curve");
     return;
   }
   SetStruct(result, curve);
@@ -41,16 +41,16 @@ void F_animcurve_create(RValue& result, CInstance*, CInstance*, int, RValue*) {
 void F_animcurve_destroy(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   AnimcurveSetReal(result, -1.0);
   if (argc != 1) {
-    Runtime_ReportError("animcurve_destroy() - requires a curve ID or object");
+    Value_RuntimeReportError("animcurve_destroy() - requires a curve ID or object");
     if (argc < 1) return;  // nothing to read past a reported count
   }
   CAnimCurve* curve = Sequence_AnimCurveFromArg(args);
   if (curve == nullptr) {
-    Runtime_ReportError("animcurve_destroy() - specified curve not valid");
+    Value_RuntimeReportError("animcurve_destroy() - specified curve not valid");
     return;
   }
   if (curve->fromDataFile) {
-    Runtime_ReportError("animcurve_destroy() - can't delete a curve created in the IDE");
+    Value_RuntimeReportError("animcurve_destroy() - can't delete a curve created in the IDE");
     return;
   }
   Sequence_AnimCurveDestroy(curve);
@@ -59,7 +59,7 @@ void F_animcurve_destroy(RValue& result, CInstance*, CInstance*, int argc, RValu
 void F_animcurve_exists(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc != 1) {
     AnimcurveSetReal(result, -1.0);
-    Runtime_ReportError("animcurve_exists() - requires an animcurve ID or struct");
+    Value_RuntimeReportError("animcurve_exists() - requires an animcurve ID or struct");
     return;
   }
   bool exists = false;
@@ -69,7 +69,7 @@ void F_animcurve_exists(RValue& result, CInstance*, CInstance*, int argc, RValue
              Sequence_AnimCurveExists(static_cast<const CAnimCurve*>(o));
   } else {
     const int32_t index =
-        Arg_GetHandleInRange(args, 0, bw::kHandleAnimCurve, Sequence_AnimCurveCapacity(), nullptr, true, true);
+        Value_ArgGetHandleInRange(args, 0, bw::kHandleAnimCurve, Sequence_AnimCurveCapacity(), nullptr, true, true);
     exists = Sequence_AnimCurveGet(index) != nullptr;
   }
   AnimcurveSetReal(result, exists ? 1.0 : 0.0);
@@ -78,12 +78,12 @@ void F_animcurve_exists(RValue& result, CInstance*, CInstance*, int argc, RValue
 void F_animcurve_get(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   AnimcurveSetReal(result, -1.0);
   if (argc != 1) {
-    Runtime_ReportError("animcurve_get() - requires a curve ID");
+    Value_RuntimeReportError("animcurve_get() - requires a curve ID");
     if (argc < 1) return;
   }
   CAnimCurve* curve = Sequence_AnimCurveFromArg(args);
   if (curve == nullptr) {
-    Runtime_ReportError("animcurve_get() - specified curve not valid");
+    Value_RuntimeReportError("animcurve_get() - specified curve not valid");
     return;
   }
   SetStruct(result, curve);
@@ -92,14 +92,14 @@ void F_animcurve_get(RValue& result, CInstance*, CInstance*, int argc, RValue* a
 void F_animcurve_get_channel(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   AnimcurveSetReal(result, -1.0);
   if (argc != 2) {
-    Runtime_ReportError("animcurve_get_channel() - wrong number of arguments");
+    Value_RuntimeReportError("animcurve_get_channel() - wrong number of arguments");
     return;
   }
   CAnimCurve* curve = nullptr;
   if (args[0].Kind() == KIND_OBJECT) {
     VxObjectBase* o = args[0].obj;
     if (o == nullptr || o->objectKind != kAnimcurveCurveKind) {
-      Runtime_ReportError(
+      Value_RuntimeReportError(
           "animcurve_get_channel() - invalid object specified as curve object (either null or "
           "wrong type)");
       return;
@@ -121,12 +121,12 @@ void F_animcurve_get_channel(RValue& result, CInstance*, CInstance*, int argc, R
   }
   const int32_t index = Arg_GetInt32(args, 1);
   if (index < 0 || index >= static_cast<int32_t>(curve->channels.size())) {
-    Runtime_ReportError("animcurve_get_channel() - specified channel index out of range");
+    Value_RuntimeReportError("animcurve_get_channel() - specified channel index out of range");
     return;
   }
   CAnimCurveChannel* channel = curve->channels[static_cast<size_t>(index)];
   if (channel == nullptr) {
-    Runtime_ReportError("animcurve_get_channel() - specified channel is invalid");
+    Value_RuntimeReportError("animcurve_get_channel() - specified channel is invalid");
     return;
   }
   SetStruct(result, channel);
@@ -136,16 +136,16 @@ void F_animcurve_get_channel_index(RValue& result, CInstance*, CInstance*, int a
                                    RValue* args) {
   AnimcurveSetReal(result, -1.0);
   if (argc != 2) {
-    Runtime_ReportError("animcurve_get_channel_index() - wrong number of arguments");
+    Value_RuntimeReportError("animcurve_get_channel_index() - wrong number of arguments");
     return;
   }
   CAnimCurve* curve = Sequence_AnimCurveFromArg(args);
   if (curve == nullptr) {
-    Runtime_ReportError("animcurve_get_channel_index() - specified curve not valid");
+    Value_RuntimeReportError("animcurve_get_channel_index() - specified curve not valid");
     return;
   }
   if (args[1].Kind() != KIND_STRING) {
-    Runtime_ReportError("animcurve_get_channel_index() - channel name should be a string");
+    Value_RuntimeReportError("animcurve_get_channel_index() - channel name should be a string");
     return;
   }
   const char* name = StringText(&args[1]);
@@ -162,12 +162,12 @@ void F_animcurve_channel_evaluate(RValue& result, CInstance*, CInstance*, int ar
                                   RValue* args) {
   AnimcurveSetReal(result, 0.0);
   if (argc != 2) {
-    Runtime_ReportError("animcurvechannel_evaluate() - wrong number of arguments");
+    Value_RuntimeReportError("animcurvechannel_evaluate() - wrong number of arguments");
     return;
   }
   if (args[0].Kind() != KIND_OBJECT || args[0].obj == nullptr ||
       args[0].obj->objectKind != kAnimcurveChannelKind) {
-    Runtime_ReportError(
+    Value_RuntimeReportError(
         "animcurvechannel_evaluate() - first parameter is not valid animation curve channel");
     return;
   }

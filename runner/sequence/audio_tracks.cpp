@@ -58,7 +58,7 @@ void SynchroniseBus(CSequenceBaseTrack* track, int32_t emitter) {
     AudioBusStruct* bus = EnsureBus(track);
     if (bus == nullptr) break;
     if (slot < 0) {
-      Runtime_ReportError(
+      Value_RuntimeReportError(
           "Failed to assign effect to bus. Audio tracks cannot hold more than %d audio effect tracks\n",
           kAudioTrackEffectSlots);
       break;
@@ -208,7 +208,7 @@ void bw::Sequence_AudioEffectParametersEvaluate(CSequenceBaseTrack* audioTrack, 
     int32_t slot = kAudioTrackEffectSlots - 1;
     while (!placed && slot >= 0 && bus->GetEffect(slot) != nullptr) --slot;
     if (!placed && slot < 0)
-      Runtime_ReportError(
+      Value_RuntimeReportError(
           "Failed to push effect to bus. Audio tracks cannot hold more than %d audio effect tracks\n",
           kAudioTrackEffectSlots);
     else if (!placed)

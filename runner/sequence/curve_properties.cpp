@@ -40,7 +40,7 @@ template <class T>
 bool Elements(RValue** args, const char* property, int32_t kind, const char* entryFormat,
               std::vector<T*>* out) {
   if (SetterIndex(args) != kNoIndex) {
-    Runtime_ReportError("Can't currently set an individual element of the %s property", property);
+    Value_RuntimeReportError("Can't currently set an individual element of the %s property", property);
     return false;
   }
   const std::string invalid = std::string("Invalid array passed to ") + property + " property";
@@ -49,7 +49,7 @@ bool Elements(RValue** args, const char* property, int32_t kind, const char* ent
   for (int32_t i = 0; i < array->length; ++i) {
     VxObjectBase* o = ElementOfKind(array, i, kind);
     if (o == nullptr) {
-      Runtime_ReportError(entryFormat, i);
+      Value_RuntimeReportError(entryFormat, i);
       return false;
     }
     out->push_back(static_cast<T*>(o));
@@ -154,7 +154,7 @@ BW_CURVE_ACCESSOR(SetPointFloat) {
   (void)argc;
   if (RefuseIndex(SetterIndex(args))) return result;
   auto* p = Self<CCurvePoint>(self);
-  p->*Member = static_cast<float>(RValue_ToReal(args[0]));
+  p->*Member = static_cast<float>(Value_ToReal(args[0]));
   p->MarkChanged();
   return result;
 }

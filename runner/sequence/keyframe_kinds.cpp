@@ -58,8 +58,8 @@ namespace {
 // the keyframe list as a script array.
 void InstallKeyframesAccessor(IKeyframeStore* store) {
   VxObjectBase* accessor =
-      Accessor_Create(store, Sequence_KeyframeStoreKeyframesGetter, Sequence_KeyframeStoreKeyframesSetter);
-  RValue* slot = store->GetOwnSlot(Variable_GetOrAddId("keyframes"));
+      Value_AccessorCreate(store, Sequence_KeyframeStoreKeyframesGetter, Sequence_KeyframeStoreKeyframesSetter);
+  RValue* slot = store->GetOwnSlot(Value_VariableGetOrAddId("keyframes"));
   RValue_ReleaseIfRef(slot);
   slot->obj = accessor;
   slot->flags = 0;

@@ -39,7 +39,7 @@ template <float KeyframeBase::*Member>
 BW_KEY_ACCESSOR(SetFloat) {
   (void)argc;
   if (RefuseIndex(SetterIndex(args))) return result;
-  Self<KeyframeBase>(self)->*Member = static_cast<float>(RValue_ToReal(args[0]));
+  Self<KeyframeBase>(self)->*Member = static_cast<float>(Value_ToReal(args[0]));
   return result;
 }
 template <bool KeyframeBase::*Member>
@@ -52,7 +52,7 @@ template <bool KeyframeBase::*Member>
 BW_KEY_ACCESSOR(SetFlag) {
   (void)argc;
   if (RefuseIndex(SetterIndex(args))) return result;
-  Self<KeyframeBase>(self)->*Member = RValue_ToBool(args[0]);
+  Self<KeyframeBase>(self)->*Member = Value_ToBool(args[0]);
   return result;
 }
 
@@ -84,7 +84,7 @@ BW_KEY_ACCESSOR(KeyframeGetChannels) {
 BW_KEY_ACCESSOR(KeyframeSetChannels) {
   (void)argc;
   if (SetterIndex(args) != kNoIndex) {
-    Runtime_ReportError("Can't currently set an individual element of the channels property");
+    Value_RuntimeReportError("Can't currently set an individual element of the channels property");
     return result;
   }
   const ScriptArray* array = ListArray(args[0], "Invalid array passed to channels property");
@@ -93,7 +93,7 @@ BW_KEY_ACCESSOR(KeyframeSetChannels) {
   for (int32_t i = 0; i < array->length; ++i) {
     VxObjectBase* o = ElementOfKind(array, i, kKeyKind);
     if (o == nullptr) {
-      Runtime_ReportError("Entry %d in array passed to channels property is not an keyframe channel", i);
+      Value_RuntimeReportError("Entry %d in array passed to channels property is not an keyframe channel", i);
       return result;
     }
     keys.push_back(static_cast<CTrackKeyBase*>(o));
@@ -141,7 +141,7 @@ template <class K, bool K::*Member>
 BW_KEY_ACCESSOR(SetBool) {
   (void)argc;
   if (RefuseIndex(SetterIndex(args))) return result;
-  static_cast<K*>(Self<CTrackKeyBase>(self))->*Member = RValue_ToBool(args[0]);
+  static_cast<K*>(Self<CTrackKeyBase>(self))->*Member = Value_ToBool(args[0]);
   return result;
 }
 template <class K, std::string K::*Member>
@@ -169,7 +169,7 @@ BW_KEY_ACCESSOR(SetValue) {
   (void)argc;
   if (RefuseIndex(SetterIndex(args))) return result;
   auto* k = static_cast<K*>(Self<CTrackKeyBase>(self));
-  k->value = static_cast<float>(RValue_ToReal(args[0]));
+  k->value = static_cast<float>(Value_ToReal(args[0]));
   k->ClearCurve();
   return result;
 }
@@ -225,13 +225,13 @@ BW_KEY_ACCESSOR(SetColour) {
   if (v->Kind() == KIND_ARRAY) {
     const ScriptArray* a = v->arr;
     if (a == nullptr || a->length != 4 || a->elements == nullptr) {
-      Runtime_ReportError("Invalid array passed to color property");
+      Value_RuntimeReportError("Invalid array passed to color property");
       return result;
     }
     // Low 8 bits of each part, unclamped.
     uint32_t byte[4];
     for (int i = 0; i < 4; ++i)
-      byte[i] = static_cast<uint32_t>(static_cast<int64_t>(RValue_ToReal(&a->elements[i]) * 255.0)) & 0xFFu;
+      byte[i] = static_cast<uint32_t>(static_cast<int64_t>(Value_ToReal(&a->elements[i]) * 255.0)) & 0xFFu;
     k->colour = byte[1] | byte[2] << 8 | byte[3] << 16 | byte[0] << 24;
   } else {
     k->colour = static_cast<uint32_t>(RValue_ToInt32(v));
@@ -260,7 +260,7 @@ BW_KEY_ACCESSOR(SetCurve) {
   } else {
     curve = Sequence_AnimCurveGet(RValue_ToInt32(v));
     if (curve == nullptr) {
-      Runtime_ReportError("Invalid curve passed to curve property of keyframe channel");
+      Value_RuntimeReportError("Invalid curve passed to curve property of keyframe channel");
       return result;
     }
   }
@@ -294,7 +294,7 @@ BW_KEY_ACCESSOR(SetSequence) {
   } else {
     index = RValue_ToInt32(v);
     if (Sequence_Get(index) == nullptr) {
-      Runtime_ReportError("Invalid sequence passed to sequence property of keyframe channel");
+      Value_RuntimeReportError("Invalid sequence passed to sequence property of keyframe channel");
       return result;
     }
   }
@@ -308,7 +308,7 @@ BW_KEY_ACCESSOR(GetEvents) {
   const int64_t index = GetterIndex(argc, args);
   if (index == kNoIndex) {
     ScriptArray* array = NewArray(count);
-    for (int32_t i = 0; i < count; ++i) RValue_AssignString(&array->elements[i], messages[i].c_str());
+    for (int32_t i = 0; i < count; ++i) Value_AssignString(&array->elements[i], messages[i].c_str());
     SetArray(result, array);
     return result;
   }
@@ -319,7 +319,7 @@ BW_KEY_ACCESSOR(GetEvents) {
 BW_KEY_ACCESSOR(SetEvents) {
   (void)argc;
   if (SetterIndex(args) != kNoIndex) {
-    Runtime_ReportError("Can't currently set an individual element of the events property");
+    Value_RuntimeReportError("Can't currently set an individual element of the events property");
     return result;
   }
   const ScriptArray* array = ListArray(args[0], "Invalid array passed to events property");
@@ -329,7 +329,7 @@ BW_KEY_ACCESSOR(SetEvents) {
     const RValue& e = array->elements[i];
     const char* text = e.Kind() == KIND_STRING ? StringText(&e) : nullptr;
     if (text == nullptr) {
-      Runtime_ReportError("Entry %d in array passed to events property is not a string", i);
+      Value_RuntimeReportError("Entry %d in array passed to events property is not a string", i);
       return result;
     }
     messages.emplace_back(text);

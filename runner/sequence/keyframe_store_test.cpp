@@ -23,19 +23,19 @@ class KeyframeStores : public sequence_test::SequenceTest {
   static VxObjectBase* Keyframe() { return Sequence_KeyframeCreate(1); }
   // Reads or writes the store's "keyframes" member as compiled code does.
   static RValue Read(IKeyframeStore* store, int32_t index) {
-    RValue* slot = store->FindMapSlot(Variable_GetOrAddId("keyframes"));
+    RValue* slot = store->FindMapSlot(Value_VariableGetOrAddId("keyframes"));
     EXPECT_NE(slot, nullptr);
     RValue out = Undefined();
-    RValue_CopyOrGetProperty(&out, slot, store, index);
+    Value_CopyOrGetProperty(&out, slot, store, index);
     return out;
   }
   static void Write(IKeyframeStore* store, const RValue& value, int32_t index) {
-    RValue* slot = store->FindMapSlot(Variable_GetOrAddId("keyframes"));
-    RValue_AssignOrSetProperty(slot, &value, store, index);
+    RValue* slot = store->FindMapSlot(Value_VariableGetOrAddId("keyframes"));
+    Value_AssignOrSetProperty(slot, &value, store, index);
   }
   static RValue ArrayOf(std::initializer_list<RValue> items) {
     RValue v = Undefined();
-    v.arr = ScriptArray_Create();
+    v.arr = Value_ScriptArrayCreate();
     v.kind = KIND_ARRAY;
     Value_ScriptArrayResize(v.arr, static_cast<int32_t>(items.size()));
     int32_t i = 0;
@@ -93,15 +93,15 @@ TEST_F(KeyframeStores, TheKeyframeListIsReadWholeOrByIndexAndReplacedWhole) {
 TEST_F(KeyframeStores, ASharedCopyTakesOneReferenceAndReleasesWhatTheResultHeld) {
   RValue text = String("shared");
   RValue result = String("old");
-  RValue_CopyShared(&result, &text);
+  Value_CopyShared(&result, &text);
   EXPECT_EQ(result.str, text.str);
   EXPECT_EQ(text.str->refcount, 2);
   RValue numbers = ArrayOf({Real(1)});
-  RValue_CopyShared(&result, &numbers);
+  Value_CopyShared(&result, &numbers);
   EXPECT_EQ(text.str->refcount, 1);
   EXPECT_EQ(result.arr, numbers.arr);
   EXPECT_EQ(numbers.arr->refcount, 2);
-  RValue_CopyShared(&result, &result);
+  Value_CopyShared(&result, &result);
   EXPECT_EQ(numbers.arr->refcount, 2);
   RValue_ReleaseIfRef(&result);
   RValue_ReleaseIfRef(&numbers);

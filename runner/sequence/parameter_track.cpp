@@ -156,7 +156,7 @@ void CSequenceParameterTrack::BakeChannel(int32_t row, float length) {
       }
       CAnimCurve* curve = key.hasEmbeddedCurve ? key.embeddedCurve : bw::Sequence_AnimCurveGet(key.curveIndex);
       if (curve == nullptr) {
-        Console_DebugPrintf("Could not find anim curve.\n");
+        bw::Value_ConsoleDebugPrintf("Could not find anim curve.\n");
         continue;
       }
       const auto channels = static_cast<int32_t>(curve->channels.size());

@@ -246,9 +246,9 @@ class SequenceCollection : public testing_support::HeapTest {
     HeapTest::TearDown();
   }
   static void Collect() {
-    GC_Collect(4);
+    Value_GCCollect(4);
     Value_GCWaitForThread();
-    GC_ProcessDecrefList();
+    Value_GCProcessDecrefList();
   }
   GCObjectContainer* saved_ = nullptr;
 };
@@ -272,8 +272,8 @@ TEST_F(SequenceCollection, TheCollectorTracesASequencesParts) {
     *seqRef = new CWeakRef();
     (*seqRef)->SetTarget(seq);
     seq->AddWeakRef(*seqRef);
-    GlobalObjectContainer_Add(*keyRef);
-    GlobalObjectContainer_Add(*seqRef);
+    Value_GlobalObjectContainerAdd(*keyRef);
+    Value_GlobalObjectContainerAdd(*seqRef);
     return seq;
   };
   CWeakRef *keptSeq, *keptKey, *goneSeq, *goneKey;
@@ -286,7 +286,7 @@ TEST_F(SequenceCollection, TheCollectorTracesASequencesParts) {
   EXPECT_EQ(keptKey->target, key);
   EXPECT_EQ(goneSeq->target, nullptr);
   EXPECT_EQ(goneKey->target, nullptr);
-  for (CWeakRef* r : {keptSeq, keptKey, goneSeq, goneKey}) GlobalObjectContainer_Remove(r);
+  for (CWeakRef* r : {keptSeq, keptKey, goneSeq, goneKey}) Value_GlobalObjectContainerRemove(r);
 }
 
 }  // namespace bw::sprite_test

@@ -62,6 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int32_t i = 0; i < bw::Sequence_TableCapacity(); ++i) Sequence_Destroy(Sequence_Get(i));
   bw::Sequence_AnimCurveDestroyAll();
   static int inputs = 0;
-  if (++inputs % 256 == 0) GC_CollectAll();
+  if (++inputs % 256 == 0) Value_GCCollectAll();
   return total == 0xFFFFFFFFFFFFFFFFull ? 1 : 0;
 }

@@ -55,7 +55,7 @@ void CallMethodSlot(RValue* slot, VxObjectBase* self) {
   RValue result;
   result.kind = KIND_UNDEFINED;
   result.flags = 0;
-  Method_Invoke(self, &result, &method, 0, nullptr);
+  Value_MethodInvoke(self, &result, &method, 0, nullptr);
   RValue_ReleaseIfRef(&result);
   RValue_ReleaseIfRef(&method);
 }
@@ -66,7 +66,7 @@ void RunMember(CSequenceInstance* instance, int32_t memberId) {
   if (sequence == nullptr || memberId < 0) return;
   CallMethodSlot(sequence->FindMapSlot(memberId), instance);
 }
-int32_t MemberId(const char* member) { return member != nullptr ? Variable_FindId(member) : -1; }
+int32_t MemberId(const char* member) { return member != nullptr ? Value_VariableFindId(member) : -1; }
 
 // Whether one step of the head passed the frame s: every frame is passed once however the head
 // moves, so a keyframe longer than a step still fires once. Moving forwards the step covers
@@ -253,7 +253,7 @@ bool bw::Sequence_BindEventScripts() {
       auto* key = TrackKey_As<CMomentEventKey>(bw::Sequence_KeyframeFirstKey(moments->At(k)), 16);
       if (key == nullptr || key->eventName.empty()) continue;
       int32_t function = -1;
-      if (Function_Find(key->eventName.c_str(), &function)) {
+      if (Value_FunctionFind(key->eventName.c_str(), &function)) {
         RValue method;
         method.flags = 0;
         method.kind = KIND_UNDEFINED;

@@ -38,8 +38,8 @@ CSequenceInstance::CSequenceInstance() {
 
 bool CSequenceInstance::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   if (!CSequenceBaseClass::GCMarkTree(bits, bitCount)) return false;
-  if (activeTracks != nullptr) GC_MarkObject(activeTracks, false, this);
-  if (CSequence* s = bw::Sequence_Get(sequence)) GC_MarkObject(s, false, this);
+  if (activeTracks != nullptr) bw::Value_GCMarkObject(activeTracks, false, this);
+  if (CSequence* s = bw::Sequence_Get(sequence)) bw::Value_GCMarkObject(s, false, this);
   // The keys the driven-instance records name are held by their tracks, which the sequence marks.
   return true;
 }
@@ -59,7 +59,7 @@ CSequenceInstance* Sequence_CreateInstance() {
   auto* instance = new CSequenceInstance();
   instance->index = static_cast<int32_t>(slot);
   t[slot] = instance;
-  GlobalObjectContainer_Add(instance);
+  bw::Value_GlobalObjectContainerAdd(instance);
   return instance;
 }
 }  // namespace bw
@@ -95,7 +95,7 @@ void Sequence_DestroyInstance(CSequenceInstance* instance) {
   instance->particleMap.Clear();
   instance->particleAssetMap.Clear();
   bw::g_sequenceInstanceTable[instance->index] = nullptr;
-  GlobalObjectContainer_Remove(instance);
+  bw::Value_GlobalObjectContainerRemove(instance);
 }
 
 // Empties both sequence tables: every playing instance first (it may still draw on a sequence),

@@ -50,14 +50,14 @@ class ScriptSequenceInstances : public code_test::CodeTest {
     out.flags = 0;
     InitUndefined(&out);
     try {
-      RValue_CopyOrGetProperty(&out, o->prototype->FindMapSlot(Variable_GetOrAddId(name)), o, index);
+      Value_CopyOrGetProperty(&out, o->prototype->FindMapSlot(Value_VariableGetOrAddId(name)), o, index);
     } catch (const VxBWSException& e) {
       if (error != nullptr) *error = testing_io::ThrownMessage(e.Value());
     }
     const double v = out.Kind() == KIND_OBJECT      ? -2
                      : out.Kind() == KIND_ARRAY     ? -5
                      : out.Kind() == KIND_UNDEFINED ? -3
-                                                    : RValue_ToReal(&out);
+                                                    : Value_ToReal(&out);
     RValue_ReleaseIfRef(&out);
     return v;
   }
@@ -65,17 +65,17 @@ class ScriptSequenceInstances : public code_test::CodeTest {
     RValue out;
     out.flags = 0;
     InitUndefined(&out);
-    RValue_CopyOrGetProperty(&out, o->prototype->FindMapSlot(Variable_GetOrAddId(name)), o, ARRAY_INDEX_NONE);
+    Value_CopyOrGetProperty(&out, o->prototype->FindMapSlot(Value_VariableGetOrAddId(name)), o, ARRAY_INDEX_NONE);
     std::vector<double> values;
     if (out.Kind() == KIND_ARRAY)
-      for (int32_t i = 0; i < out.arr->length; ++i) values.push_back(RValue_ToReal(&out.arr->elements[i]));
+      for (int32_t i = 0; i < out.arr->length; ++i) values.push_back(Value_ToReal(&out.arr->elements[i]));
     RValue_ReleaseIfRef(&out);
     return values;
   }
   static std::string Write(VxObjectBase* o, const char* name, RValue value, int32_t index = ARRAY_INDEX_NONE) {
     std::string error;
     try {
-      RValue_AssignOrSetProperty(o->prototype->FindMapSlot(Variable_GetOrAddId(name)), &value, o, index);
+      Value_AssignOrSetProperty(o->prototype->FindMapSlot(Value_VariableGetOrAddId(name)), &value, o, index);
     } catch (const VxBWSException& e) {
       error = testing_io::ThrownMessage(e.Value());
     }
@@ -85,7 +85,7 @@ class ScriptSequenceInstances : public code_test::CodeTest {
   static RValue Array(std::vector<double> values) {
     RValue v;
     v.flags = 0;
-    v.arr = ScriptArray_Create();
+    v.arr = Value_ScriptArrayCreate();
     v.kind = KIND_ARRAY;
     Value_ScriptArrayResize(v.arr, static_cast<int32_t>(values.size()));
     for (size_t i = 0; i < values.size(); ++i) RValue_InitReal(&v.arr->elements[i], values[i]);

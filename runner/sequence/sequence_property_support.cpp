@@ -34,10 +34,10 @@ void SetObject(RValue& result, VxObjectBase* object) {
   result.kind = KIND_OBJECT;
 }
 
-void SetText(RValue& result, const std::string& text) { RValue_AssignString(&result, text.c_str()); }
+void SetText(RValue& result, const std::string& text) { Value_AssignString(&result, text.c_str()); }
 
 ScriptArray* NewArray(int32_t count) {
-  ScriptArray* array = ScriptArray_Create();
+  ScriptArray* array = Value_ScriptArrayCreate();
   Value_ScriptArrayResize(array, count);
   return array;
 }
@@ -60,13 +60,13 @@ void SetArray(RValue& result, ScriptArray* array) {
 
 bool RefuseIndex(int64_t index) {
   if (index == kNoIndex) return false;
-  Runtime_ReportError("trying to index a property which is not an array");
+  Value_RuntimeReportError("trying to index a property which is not an array");
   return true;
 }
 
 bool RefuseElement(int64_t index, int32_t count, const char* format) {
   if (index >= 0 && index < count) return false;
-  Runtime_ReportError(format, static_cast<int32_t>(index), count);
+  Value_RuntimeReportError(format, static_cast<int32_t>(index), count);
   return true;
 }
 
@@ -74,7 +74,7 @@ const ScriptArray* ListArray(const RValue* value, const char* invalidText) {
   if (value == nullptr || value->Kind() != KIND_ARRAY || value->arr == nullptr) return nullptr;
   const ScriptArray* array = value->arr;
   if (array->length > 0 && array->elements == nullptr) {
-    if (invalidText != nullptr) Runtime_ReportError("%s", invalidText);
+    if (invalidText != nullptr) Value_RuntimeReportError("%s", invalidText);
     return nullptr;
   }
   return array;
@@ -87,7 +87,7 @@ VxObjectBase* ElementOfKind(const ScriptArray* array, int32_t i, int32_t objectK
 }
 
 std::string TextOf(const RValue* value) {
-  const char* text = Arg_GetString(value, 0);
+  const char* text = Value_ArgGetString(value, 0);
   return text != nullptr ? text : "";
 }
 

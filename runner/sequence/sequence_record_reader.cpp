@@ -273,7 +273,7 @@ void Sequence_Read(CSequence* sequence, const uint8_t* record, const bw::ChunkVi
     if (function == nullptr || function[0] == 0) continue;
     ++sequence->eventScriptCount;
     int id = -1;
-    if (event != -1 && Function_Find(function, &id)) sequence->eventScripts.Insert(event, id);
+    if (event != -1 && bw::Value_FunctionFind(function, &id)) sequence->eventScripts.Insert(event, id);
   }
   bw::ReadEventKeyframes(r, sequence, true);
 }

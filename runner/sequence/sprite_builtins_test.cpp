@@ -239,15 +239,15 @@ TEST_F(SpriteBuiltins, NineSliceSettingsAreAttachedOnceAndReadThroughTheirProper
   auto* n = static_cast<CNineSliceData*>(first.value.obj);
   EXPECT_FALSE(Sprite_Get(0)->NineSliceEnabled());
   RValue on = Real(1);
-  RValue_AssignOrSetProperty(n->prototype->FindMapSlot(Variable_GetOrAddId("enabled")), &on, n,
-                             ARRAY_INDEX_NONE);
+  Value_AssignOrSetProperty(n->prototype->FindMapSlot(Value_VariableGetOrAddId("enabled")), &on, n,
+                            ARRAY_INDEX_NONE);
   EXPECT_TRUE(n->enabled);
   EXPECT_TRUE(Sprite_Get(0)->NineSliceEnabled());
   n->left = 3;
   n->tileModes[4] = 2;
-  const RValue* left = n->GetVarSlotForRead(Variable_GetOrAddId("left"));
+  const RValue* left = n->GetVarSlotForRead(Value_VariableGetOrAddId("left"));
   EXPECT_EQ(left->real, 3.0);
-  const RValue* modes = n->GetVarSlotForRead(Variable_GetOrAddId("tilemode"));
+  const RValue* modes = n->GetVarSlotForRead(Value_VariableGetOrAddId("tilemode"));
   ASSERT_EQ(modes->Kind(), KIND_ARRAY);
   EXPECT_EQ(modes->arr->length, 5);
   EXPECT_EQ(modes->arr->elements[4].real, 2.0);
@@ -666,7 +666,7 @@ TEST_F(SpriteBuiltins, MultiFormsStopAfterASkeletonSprite) {
   second->texture = -1;
   skel->skeleton = data;
   // [0, skeleton, b]: 0 and the skeleton's atlas are fetched, b is not.
-  ScriptArray* array = ScriptArray_Create();
+  ScriptArray* array = Value_ScriptArrayCreate();
   Value_ScriptArrayResize(array, 3);
   RValue_InitReal(&array->elements[0], 0);
   RValue_InitReal(&array->elements[1], 5);

@@ -32,7 +32,7 @@ void TrackEvalNode::ResetValues() {
 bool TrackEvalNode::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   if (!CSequenceBaseClass::GCMarkTree(bits, bitCount)) return false;
   const auto mark = [this](VxObjectBase* o) {
-    if (o != nullptr) GC_MarkObject(o, false, this);
+    if (o != nullptr) bw::Value_GCMarkObject(o, false, this);
   };
   mark(track);
   if (track != nullptr && track->type == 7) mark(sequence);

@@ -32,12 +32,12 @@ int32_t SetterIndex(RValue** args) { return IndexArg(args[1]); }
 
 bool RefuseIndex(int32_t index) {
   if (index == INT32_MIN) return false;
-  Runtime_ReportError("trying to index a property which is not an array");
+  Value_RuntimeReportError("trying to index a property which is not an array");
   return true;
 }
 bool RefuseModeIndex(int32_t index) {
   if (index >= 0 && index < 5) return false;
-  Runtime_ReportError("trying to access index %d from an array with %d elements", index, 5);
+  Value_RuntimeReportError("trying to access index %d from an array with %d elements", index, 5);
   return true;
 }
 
@@ -69,14 +69,14 @@ RValue& GetEnabled(CInstance* self, CInstance*, RValue& result, int argc, RValue
 // The cache does not depend on the switch: it is left as it is.
 RValue& SetEnabled(CInstance* self, CInstance*, RValue& result, int, RValue** args) {
   if (RefuseIndex(SetterIndex(args))) return result;
-  Self(self)->enabled = RValue_ToBool(args[0]);
+  Self(self)->enabled = Value_ToBool(args[0]);
   return result;
 }
 RValue& GetTileMode(CInstance* self, CInstance*, RValue& result, int argc, RValue** args) {
   const int32_t index = GetterIndex(argc, args);
   CNineSliceData* n = Self(self);
   if (index == INT32_MIN) {
-    ScriptArray* array = ScriptArray_Create();
+    ScriptArray* array = Value_ScriptArrayCreate();
     Value_ScriptArrayResize(array, 5);
     for (int i = 0; i < 5; ++i) RValue_InitReal(&array->elements[i], n->tileModes[i]);
     RValue_ReleaseIfRef(&result);
@@ -96,11 +96,11 @@ RValue& SetTileMode(CInstance* self, CInstance*, RValue& result, int, RValue** a
     if (v->Kind() != KIND_ARRAY || v->arr == nullptr) return result;
     const ScriptArray* array = v->arr;
     if (array->length > 0 && array->elements == nullptr) {
-      Runtime_ReportError("Invalid array passed to tilemode property");
+      Value_RuntimeReportError("Invalid array passed to tilemode property");
       return result;
     }
     if (array->length < 5) {
-      Runtime_ReportError(
+      Value_RuntimeReportError(
           "Array passed to tilemode property is too small - should have %d elements", 5);
       return result;
     }

@@ -70,17 +70,17 @@ class NineSlice : public SpriteDrawTest {
   // Property access as compiled code does it: the accessor in the prototype, with an index or
   // ARRAY_INDEX_NONE. Gives the reported error text ("<none>").
   static std::string Get(CNineSliceData* n, const char* name, int32_t index, RValue* out) {
-    RValue* slot = n->prototype->FindMapSlot(Variable_GetOrAddId(name));
-    return ErrorOf([&] { RValue_CopyOrGetProperty(out, slot, n, index); });
+    RValue* slot = n->prototype->FindMapSlot(Value_VariableGetOrAddId(name));
+    return ErrorOf([&] { Value_CopyOrGetProperty(out, slot, n, index); });
   }
   static std::string Set(CNineSliceData* n, const char* name, const RValue& value, int32_t index) {
-    RValue* slot = n->prototype->FindMapSlot(Variable_GetOrAddId(name));
-    return ErrorOf([&] { RValue_AssignOrSetProperty(slot, &value, n, index); });
+    RValue* slot = n->prototype->FindMapSlot(Value_VariableGetOrAddId(name));
+    return ErrorOf([&] { Value_AssignOrSetProperty(slot, &value, n, index); });
   }
   static RValue Array(const std::vector<double>& values) {
     RValue v;
     v.flags = 0;
-    ScriptArray* array = ScriptArray_Create();
+    ScriptArray* array = Value_ScriptArrayCreate();
     Value_ScriptArrayResize(array, static_cast<int32_t>(values.size()));
     for (size_t i = 0; i < values.size(); ++i) RValue_InitReal(&array->elements[i], values[i]);
     v.arr = array;

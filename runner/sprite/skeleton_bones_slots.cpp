@@ -21,7 +21,7 @@
 bool DsMap_ReadFloat(CDS_Dictionary* map, const char* key, float* out) {
   const DsMapEntry* e = map != nullptr ? map->FindText(key) : nullptr;
   if (e == nullptr) return false;
-  *out = static_cast<float>(RValue_ToReal(&e->value));
+  *out = static_cast<float>(bw::Value_ToReal(&e->value));
   return true;
 }
 

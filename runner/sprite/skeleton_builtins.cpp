@@ -39,7 +39,7 @@ namespace {
 using bw::Result_SetBool;
 using bw::Result_SetReal;
 
-void SetString(RValue& result, const char* text) { RValue_AssignString(&result, text); }
+void SetString(RValue& result, const char* text) { Value_AssignString(&result, text); }
 
 void SetArray(RValue& result, ScriptArray* array) {
   RValue_ReleaseIfRef(&result);
@@ -49,7 +49,7 @@ void SetArray(RValue& result, ScriptArray* array) {
 }
 
 ScriptArray* NewArray(int32_t length) {
-  ScriptArray* array = ScriptArray_Create();
+  ScriptArray* array = Value_ScriptArrayCreate();
   Value_ScriptArrayResize(array, length);
   return array;
 }
@@ -57,7 +57,7 @@ ScriptArray* NewArray(int32_t length) {
 // self's skeleton state after the instance check; null when self is not an instance or its
 // sprite is not a skeleton sprite.
 SkeletonState* SelfState(CInstance* self) {
-  Builtin_RequireInstance(self);
+  Value_BuiltinRequireInstance(self);
   if (!bw::IsInstanceObject(self)) return nullptr;
   return Sprite_InstanceGetSkeletonInstance(self);
 }
@@ -66,7 +66,7 @@ SkeletonState* SelfState(CInstance* self) {
 SkeletonSpriteData* SpriteData(const RValue* args, const char* error) {
   CSprite* sprite = Sprite_Get(Sprite_ArgStrict(args, 0));
   if (sprite == nullptr || sprite->kind != 2 || sprite->skeleton == nullptr) {
-    Runtime_ReportErrorText(error);
+    Value_RuntimeReportErrorText(error);
     return nullptr;
   }
   return sprite->skeleton;
@@ -93,7 +93,7 @@ void F_skeleton_animation_set(RValue& result, CInstance* self, CInstance*, int a
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
   const bool loop = argc > 1 ? Arg_GetBool(args, 1) : true;
-  if (!s->SetAnimation(Arg_GetString(args, 0), loop, self)) ResetFrame(self, s);
+  if (!s->SetAnimation(Value_ArgGetString(args, 0), loop, self)) ResetFrame(self, s);
   Result_SetReal(result, 1);
 }
 
@@ -102,7 +102,7 @@ void F_skeleton_animation_set_ext(RValue& result, CInstance* self, CInstance*, i
   Result_SetReal(result, -1);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  const char* name = Arg_GetString(args, 0);
+  const char* name = Value_ArgGetString(args, 0);
   const int32_t track = Arg_GetInt32(args, 1);
   const bool loop = argc > 2 ? Arg_GetBool(args, 2) : true;
   if (!s->SetAnimationOnTrack(name, track, loop, self) && track == 0) ResetFrame(self, s);
@@ -121,7 +121,7 @@ void F_skeleton_animation_mix(RValue& result, CInstance* self, CInstance*, int, 
   Result_SetReal(result, -1);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  s->SetMix(Arg_GetString(args, 0), Arg_GetString(args, 1), Arg_GetFloat(args, 2));
+  s->SetMix(Value_ArgGetString(args, 0), Value_ArgGetString(args, 1), Arg_GetFloat(args, 2));
   Result_SetReal(result, 1);
 }
 
@@ -141,7 +141,7 @@ void F_skeleton_animation_get_duration(RValue& result, CInstance* self, CInstanc
   Result_SetReal(result, 0);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  Result_SetReal(result, s->GetAnimationDuration(Arg_GetString(args, 0)));
+  Result_SetReal(result, s->GetAnimationDuration(Value_ArgGetString(args, 0)));
 }
 
 void F_skeleton_animation_get_frames(RValue& result, CInstance* self, CInstance*, int,
@@ -149,7 +149,7 @@ void F_skeleton_animation_get_frames(RValue& result, CInstance* self, CInstance*
   Result_SetReal(result, 0);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  Result_SetReal(result, s->GetAnimationFrames(Arg_GetString(args, 0)));
+  Result_SetReal(result, s->GetAnimationFrames(Value_ArgGetString(args, 0)));
 }
 
 void F_skeleton_animation_get_frame(RValue& result, CInstance* self, CInstance*, int,
@@ -226,7 +226,7 @@ void F_skeleton_animation_get_event_frames(RValue& result, CInstance* self, CIns
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
   std::vector<float> frames;
-  if (!s->GetEventFrames(Arg_GetString(args, 0), Arg_GetString(args, 1), &frames) ||
+  if (!s->GetEventFrames(Value_ArgGetString(args, 0), Value_ArgGetString(args, 1), &frames) ||
       frames.empty())
     return;
   array = NewArray(static_cast<int32_t>(frames.size()));
@@ -299,7 +299,7 @@ void F_skeleton_skin_set(RValue& result, CInstance* self, CInstance*, int, RValu
     s->SetSkinObject(static_cast<CSkeletonSkin*>(v.obj));
     return;
   }
-  s->SetSkinByName(Arg_GetString(args, 0));
+  s->SetSkinByName(Value_ArgGetString(args, 0));
   Result_SetReal(result, 1);
 }
 
@@ -308,11 +308,11 @@ void F_skeleton_skin_create(RValue& result, CInstance* self, CInstance*, int, RV
   InitUndefined(&result);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  const std::string name = Arg_GetString(args, 0);
+  const std::string name = Value_ArgGetString(args, 0);
   const RValue& list = args[1];
   if (list.Kind() != KIND_ARRAY) {
-    Runtime_ReportError("skeleton_skin_create argument 2 incorrect type (%s) expecting an Array",
-                        RValue_KindName(&list));
+    Value_RuntimeReportError("skeleton_skin_create argument 2 incorrect type (%s) expecting an Array",
+                             Value_KindName(&list));
     return;
   }
   std::vector<std::string> skins;
@@ -320,10 +320,10 @@ void F_skeleton_skin_create(RValue& result, CInstance* self, CInstance*, int, RV
   for (int32_t i = 0; i < length; ++i) {
     const RValue& e = list.arr->elements[i];
     if (e.Kind() != KIND_STRING) {
-      Runtime_ReportError(
+      Value_RuntimeReportError(
           "skeleton_skin_create argument 2 [array element %d] incorrect type (%s) expecting a "
           "String",
-          i, RValue_KindName(&e));
+          i, Value_KindName(&e));
       continue;
     }
     const char* text = StringText(&e);
@@ -341,19 +341,19 @@ void F_skeleton_attachment_get(RValue& result, CInstance* self, CInstance*, int,
   SetString(result, "");
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  SetString(result, s->GetSlotAttachmentName(Arg_GetString(args, 0)));
+  SetString(result, s->GetSlotAttachmentName(Value_ArgGetString(args, 0)));
 }
 
 void F_skeleton_attachment_set(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
   Result_SetReal(result, -1);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  const std::string slot = Arg_GetString(args, 0);
+  const std::string slot = Value_ArgGetString(args, 0);
   const RValue& a = args[1];
   std::string name;
   bool empty = false;
   if (a.Kind() == KIND_STRING) {
-    name = Arg_GetString(args, 1);
+    name = Value_ArgGetString(args, 1);
   } else if ((a.Kind() == KIND_REAL && a.real == -1) || (a.Kind() == KIND_INT32 && a.i32 == -1) ||
              (a.Kind() == KIND_INT64 && a.i64 == -1)) {
     empty = true;
@@ -376,12 +376,12 @@ void CreateAttachment(RValue& result, CInstance* self, RValue* args, bool colour
   Result_SetReal(result, -1);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  const std::string name = Arg_GetString(args, 0);
+  const std::string name = Value_ArgGetString(args, 0);
   CSprite* sprite = Sprite_Get(Sprite_ArgUnranged(args, 1));
   const int32_t frame = Arg_GetInt32(args, 2);
   if (sprite == nullptr || frame < 0) return;
   if (sprite->kind != 0) {
-    Console_DebugPrintf(
+    Value_ConsoleDebugPrintf(
         "ERROR: Sprite '%s' is not valid for use as an attachment (must be a bitmap)\n",
         sprite->name != nullptr ? sprite->name : "");
     return;
@@ -389,7 +389,7 @@ void CreateAttachment(RValue& result, CInstance* self, RValue* args, bool colour
   const float x = Arg_GetFloat(args, 3), y = Arg_GetFloat(args, 4);
   const float xs = Arg_GetFloat(args, 5), ys = Arg_GetFloat(args, 6);
   const float rotation = Arg_GetFloat(args, 7);
-  const uint32_t colour = coloured ? Arg_GetUInt32(args, 8) : 0xFFFFFFu;
+  const uint32_t colour = coloured ? Value_ArgGetUInt32(args, 8) : 0xFFFFFFu;
   const float alpha = coloured ? Arg_GetFloat(args, 9) : 1.0f;
   s->CreateAttachmentFromSprite(name.c_str(), sprite, frame, x, y, xs, ys, rotation, colour, alpha,
                                 replace);
@@ -417,7 +417,7 @@ void F_skeleton_attachment_destroy(RValue& result, CInstance* self, CInstance*, 
   InitUndefined(&result);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  const char* name = Arg_GetString(args, 0);
+  const char* name = Value_ArgGetString(args, 0);
   if (!s->DestroyCustomAttachment(name))
     Value_MainConsolePrintf(
         "skeleton_attachment_destroy: Attempted to destroy non-existant attachment '%s'\n", name);
@@ -429,7 +429,7 @@ void F_skeleton_attachment_exists(RValue& result, CInstance* self, CInstance*, i
   InitUndefined(&result);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  Result_SetBool(result, s->FindAttachment(nullptr, Arg_GetString(args, 0), true) != nullptr);
+  Result_SetBool(result, s->FindAttachment(nullptr, Value_ArgGetString(args, 0), true) != nullptr);
 }
 
 // ---- slots and bones: colours as 0xBBGGRR words, bone values through ds_maps ----
@@ -438,15 +438,15 @@ void F_skeleton_slot_colour_get(RValue& result, CInstance* self, CInstance*, int
   Result_SetReal(result, -1);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  Result_SetReal(result, static_cast<double>(s->GetSlotColour(Arg_GetString(args, 0))));
+  Result_SetReal(result, static_cast<double>(s->GetSlotColour(Value_ArgGetString(args, 0))));
 }
 
 void F_skeleton_slot_colour_set(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
   Result_SetReal(result, -1);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  const std::string slot = Arg_GetString(args, 0);
-  const uint32_t colour = Arg_GetUInt32(args, 1);
+  const std::string slot = Value_ArgGetString(args, 0);
+  const uint32_t colour = Value_ArgGetUInt32(args, 1);
   const float alpha = Arg_GetFloat(args, 2);
   s->SetSlotColour(slot.c_str(), colour);
   s->SetSlotAlpha(slot.c_str(), alpha);
@@ -457,7 +457,7 @@ void F_skeleton_slot_alpha_get(RValue& result, CInstance* self, CInstance*, int,
   Result_SetReal(result, -1);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  Result_SetReal(result, s->GetSlotAlpha(Arg_GetString(args, 0)));
+  Result_SetReal(result, s->GetSlotAlpha(Value_ArgGetString(args, 0)));
 }
 
 // The four bone map routines: 1 on success, 0 otherwise.
@@ -466,7 +466,7 @@ void BoneData(RValue& result, CInstance* self, RValue* args) {
   Result_SetReal(result, -1);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  const std::string bone = Arg_GetString(args, 0);
+  const std::string bone = Value_ArgGetString(args, 0);
   Result_SetReal(result, (s->*Map)(bone.c_str(), Arg_GetInt32(args, 1)) ? 1 : 0);
 }
 template <bool (SkeletonState::*Map)(CInstance*, const char*, int32_t)>
@@ -474,7 +474,7 @@ void BoneState(RValue& result, CInstance* self, RValue* args) {
   Result_SetReal(result, -1);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  const std::string bone = Arg_GetString(args, 0);
+  const std::string bone = Value_ArgGetString(args, 0);
   Result_SetReal(result, (s->*Map)(self, bone.c_str(), Arg_GetInt32(args, 1)) ? 1 : 0);
 }
 void F_skeleton_bone_data_get(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
@@ -521,7 +521,7 @@ void F_skeleton_get_num_bounds(RValue& result, CInstance* self, CInstance*, int,
 void F_skeleton_get_bounds(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
   ScriptArray* array = NewArray(2);
   RValue_InitReal(&array->elements[0], 0);
-  RValue_InitString(&array->elements[1], "");
+  Value_InitString(&array->elements[1], "");
   SetArray(result, array);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
@@ -531,7 +531,7 @@ void F_skeleton_get_bounds(RValue& result, CInstance* self, CInstance*, int, RVa
   if (!s->GetBoundsPolygon(Arg_GetInt32(args, 0), &name, &count, &vertices)) return;
   array = NewArray(2 + 2 * count);
   RValue_InitReal(&array->elements[0], count);
-  RValue_InitString(&array->elements[1], name.c_str());
+  Value_InitString(&array->elements[1], name.c_str());
   for (int32_t i = 0; i < 2 * count && static_cast<size_t>(i) < vertices.size(); ++i)
     RValue_InitReal(&array->elements[2 + i], vertices[i]);
   SetArray(result, array);
@@ -567,13 +567,13 @@ void F_draw_skeleton(RValue& result, CInstance* self, CInstance*, int, RValue* a
   CSprite* sprite;
   SkeletonSpriteData* data = DrawData(args, &sprite);
   if (data == nullptr) return;
-  const std::string animation = Arg_GetString(args, 1);
-  const std::string skin = Arg_GetString(args, 2);
+  const std::string animation = Value_ArgGetString(args, 1);
+  const std::string skin = Value_ArgGetString(args, 2);
   CInstance* owner =
       bw::IsInstanceObject(self) && self->spriteIndex == sprite->index ? self : nullptr;
   data->DrawAnimation(animation.c_str(), skin.c_str(), Arg_GetFloat(args, 3),
                       Arg_GetFloat(args, 4), Arg_GetFloat(args, 5), Arg_GetFloat(args, 6),
-                      Arg_GetFloat(args, 7), Arg_GetFloat(args, 8), Arg_GetUInt32(args, 9),
+                      Arg_GetFloat(args, 7), Arg_GetFloat(args, 8), Value_ArgGetUInt32(args, 9),
                       Arg_GetFloat(args, 10), owner, sprite);
 }
 
@@ -582,11 +582,11 @@ void F_draw_skeleton_time(RValue& result, CInstance*, CInstance*, int, RValue* a
   CSprite* sprite;
   SkeletonSpriteData* data = DrawData(args, &sprite);
   if (data == nullptr) return;
-  const std::string animation = Arg_GetString(args, 1);
-  const std::string skin = Arg_GetString(args, 2);
+  const std::string animation = Value_ArgGetString(args, 1);
+  const std::string skin = Value_ArgGetString(args, 2);
   data->DrawAtTime(animation.c_str(), skin.c_str(), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
                    Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), Arg_GetFloat(args, 7),
-                   Arg_GetFloat(args, 8), Arg_GetUInt32(args, 9), Arg_GetFloat(args, 10));
+                   Arg_GetFloat(args, 8), Value_ArgGetUInt32(args, 9), Arg_GetFloat(args, 10));
 }
 
 void F_draw_skeleton_collision(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -594,10 +594,10 @@ void F_draw_skeleton_collision(RValue& result, CInstance*, CInstance*, int, RVal
   CSprite* sprite;
   SkeletonSpriteData* data = DrawData(args, &sprite);
   if (data == nullptr) return;
-  const std::string animation = Arg_GetString(args, 1);
+  const std::string animation = Value_ArgGetString(args, 1);
   data->DrawCollision(animation.c_str(), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
                       Arg_GetFloat(args, 4), Arg_GetFloat(args, 5), Arg_GetFloat(args, 6),
-                      Arg_GetFloat(args, 7), Arg_GetUInt32(args, 8), sprite);
+                      Arg_GetFloat(args, 7), Value_ArgGetUInt32(args, 8), sprite);
 }
 
 // Registered with four arguments but reads eleven: a call that passes fewer has nothing to read
@@ -619,12 +619,12 @@ void F_draw_skeleton_instance(RValue& result, CInstance*, CInstance*, int argc, 
   }
   CSprite* sprite = Sprite_Get(inst->spriteIndex);
   if (sprite == nullptr || sprite->kind != 2 || sprite->skeleton == nullptr) return;
-  const std::string animation = Arg_GetString(args, 1);
-  const std::string skin = Arg_GetString(args, 2);
+  const std::string animation = Value_ArgGetString(args, 1);
+  const std::string skin = Value_ArgGetString(args, 2);
   sprite->skeleton->DrawInstance(state, animation.c_str(), skin.c_str(), Arg_GetFloat(args, 3),
                                  Arg_GetFloat(args, 4), Arg_GetFloat(args, 5),
                                  Arg_GetFloat(args, 6), Arg_GetFloat(args, 7),
-                                 Arg_GetFloat(args, 8), Arg_GetUInt32(args, 9),
+                                 Arg_GetFloat(args, 8), Value_ArgGetUInt32(args, 9),
                                  Arg_GetFloat(args, 10));
 }
 
@@ -632,56 +632,56 @@ void F_draw_skeleton_instance(RValue& result, CInstance*, CInstance*, int argc, 
 }  // namespace bw
 
 void bw::Sprite_SkeletonBuiltinsRegister() {
-  Function_Add("skeleton_animation_set", F_skeleton_animation_set, 1);
-  Function_Add("skeleton_animation_set_ext", F_skeleton_animation_set_ext, 2);
-  Function_Add("skeleton_animation_get", F_skeleton_animation_get, 0);
-  Function_Add("skeleton_animation_get_ext", F_skeleton_animation_get, 1);
-  Function_Add("skeleton_animation_mix", F_skeleton_animation_mix, 3);
-  Function_Add("skeleton_animation_clear", F_skeleton_animation_clear, 1);
-  Function_Add("skeleton_animation_get_duration", F_skeleton_animation_get_duration, 1);
-  Function_Add("skeleton_animation_get_frames", F_skeleton_animation_get_frames, 1);
-  Function_Add("skeleton_animation_get_frame", F_skeleton_animation_get_frame, 1);
-  Function_Add("skeleton_animation_set_frame", F_skeleton_animation_set_frame, 2);
-  Function_Add("skeleton_animation_get_position", F_skeleton_animation_get_position, 1);
-  Function_Add("skeleton_animation_set_position", F_skeleton_animation_set_position, 2);
-  Function_Add("skeleton_animation_is_finished", F_skeleton_animation_is_finished, 1);
-  Function_Add("skeleton_animation_is_looping", F_skeleton_animation_is_looping, 1);
-  Function_Add("skeleton_animation_get_event_frames", F_skeleton_animation_get_event_frames, 2);
-  Function_Add("skeleton_animation_list", F_skeleton_animation_list, 2);
-  Function_Add("skeleton_skin_list", F_skeleton_skin_list, 2);
-  Function_Add("skeleton_bone_list", F_skeleton_bone_list, 2);
-  Function_Add("skeleton_slot_list", F_skeleton_slot_list, 2);
-  Function_Add("skeleton_slot_data", F_skeleton_slot_data, 2);
-  Function_Add("skeleton_slot_data_instance", F_skeleton_slot_data_instance, 1);
-  Function_Add("skeleton_skin_get", F_skeleton_skin_get, 2);
-  Function_Add("skeleton_skin_set", F_skeleton_skin_set, 2);
-  Function_Add("skeleton_skin_create", F_skeleton_skin_create, 2);
-  Function_Add("skeleton_attachment_get", F_skeleton_attachment_get, 2);
-  Function_Add("skeleton_attachment_set", F_skeleton_attachment_set, 2);
-  Function_Add("skeleton_attachment_create", F_skeleton_attachment_create, 8);
-  Function_Add("skeleton_attachment_create_colour", F_skeleton_attachment_create_colour, 10);
-  Function_Add("skeleton_attachment_create_color", F_skeleton_attachment_create_colour, 10);
-  Function_Add("skeleton_attachment_replace", F_skeleton_attachment_replace, 8);
-  Function_Add("skeleton_attachment_replace_colour", F_skeleton_attachment_replace_colour, 10);
-  Function_Add("skeleton_attachment_replace_color", F_skeleton_attachment_replace_colour, 10);
-  Function_Add("skeleton_attachment_destroy", F_skeleton_attachment_destroy, 1);
-  Function_Add("skeleton_attachment_exists", F_skeleton_attachment_exists, 1);
-  Function_Add("skeleton_slot_colour_get", F_skeleton_slot_colour_get, 1);
-  Function_Add("skeleton_slot_color_get", F_skeleton_slot_colour_get, 1);
-  Function_Add("skeleton_slot_colour_set", F_skeleton_slot_colour_set, 3);
-  Function_Add("skeleton_slot_color_set", F_skeleton_slot_colour_set, 3);
-  Function_Add("skeleton_slot_alpha_get", F_skeleton_slot_alpha_get, 1);
-  Function_Add("skeleton_bone_data_get", F_skeleton_bone_data_get, 2);
-  Function_Add("skeleton_bone_data_set", F_skeleton_bone_data_set, 2);
-  Function_Add("skeleton_bone_state_get", F_skeleton_bone_state_get, 2);
-  Function_Add("skeleton_bone_state_set", F_skeleton_bone_state_set, 2);
-  Function_Add("skeleton_collision_draw_set", F_skeleton_collision_draw_set, 1);
-  Function_Add("skeleton_get_minmax", F_skeleton_get_minmax, 0);
-  Function_Add("skeleton_get_num_bounds", F_skeleton_get_num_bounds, 0);
-  Function_Add("skeleton_get_bounds", F_skeleton_get_bounds, 1);
-  Function_Add("skeleton_find_slot", F_skeleton_find_slot, 3);
-  Function_Add("draw_skeleton", F_draw_skeleton, 11);
-  Function_Add("draw_skeleton_time", F_draw_skeleton_time, 11);
-  Function_Add("draw_skeleton_collision", F_draw_skeleton_collision, 9);
-  Function_Add("draw_skeleton_instance", F_draw_skeleton_instance, 4);
+  Value_FunctionAdd("skeleton_animation_set", F_skeleton_animation_set, 1);
+  Value_FunctionAdd("skeleton_animation_set_ext", F_skeleton_animation_set_ext, 2);
+  Value_FunctionAdd("skeleton_animation_get", F_skeleton_animation_get, 0);
+  Value_FunctionAdd("skeleton_animation_get_ext", F_skeleton_animation_get, 1);
+  Value_FunctionAdd("skeleton_animation_mix", F_skeleton_animation_mix, 3);
+  Value_FunctionAdd("skeleton_animation_clear", F_skeleton_animation_clear, 1);
+  Value_FunctionAdd("skeleton_animation_get_duration", F_skeleton_animation_get_duration, 1);
+  Value_FunctionAdd("skeleton_animation_get_frames", F_skeleton_animation_get_frames, 1);
+  Value_FunctionAdd("skeleton_animation_get_frame", F_skeleton_animation_get_frame, 1);
+  Value_FunctionAdd("skeleton_animation_set_frame", F_skeleton_animation_set_frame, 2);
+  Value_FunctionAdd("skeleton_animation_get_position", F_skeleton_animation_get_position, 1);
+  Value_FunctionAdd("skeleton_animation_set_position", F_skeleton_animation_set_position, 2);
+  Value_FunctionAdd("skeleton_animation_is_finished", F_skeleton_animation_is_finished, 1);
+  Value_FunctionAdd("skeleton_animation_is_looping", F_skeleton_animation_is_looping, 1);
+  Value_FunctionAdd("skeleton_animation_get_event_frames", F_skeleton_animation_get_event_frames, 2);
+  Value_FunctionAdd("skeleton_animation_list", F_skeleton_animation_list, 2);
+  Value_FunctionAdd("skeleton_skin_list", F_skeleton_skin_list, 2);
+  Value_FunctionAdd("skeleton_bone_list", F_skeleton_bone_list, 2);
+  Value_FunctionAdd("skeleton_slot_list", F_skeleton_slot_list, 2);
+  Value_FunctionAdd("skeleton_slot_data", F_skeleton_slot_data, 2);
+  Value_FunctionAdd("skeleton_slot_data_instance", F_skeleton_slot_data_instance, 1);
+  Value_FunctionAdd("skeleton_skin_get", F_skeleton_skin_get, 2);
+  Value_FunctionAdd("skeleton_skin_set", F_skeleton_skin_set, 2);
+  Value_FunctionAdd("skeleton_skin_create", F_skeleton_skin_create, 2);
+  Value_FunctionAdd("skeleton_attachment_get", F_skeleton_attachment_get, 2);
+  Value_FunctionAdd("skeleton_attachment_set", F_skeleton_attachment_set, 2);
+  Value_FunctionAdd("skeleton_attachment_create", F_skeleton_attachment_create, 8);
+  Value_FunctionAdd("skeleton_attachment_create_colour", F_skeleton_attachment_create_colour, 10);
+  Value_FunctionAdd("skeleton_attachment_create_color", F_skeleton_attachment_create_colour, 10);
+  Value_FunctionAdd("skeleton_attachment_replace", F_skeleton_attachment_replace, 8);
+  Value_FunctionAdd("skeleton_attachment_replace_colour", F_skeleton_attachment_replace_colour, 10);
+  Value_FunctionAdd("skeleton_attachment_replace_color", F_skeleton_attachment_replace_colour, 10);
+  Value_FunctionAdd("skeleton_attachment_destroy", F_skeleton_attachment_destroy, 1);
+  Value_FunctionAdd("skeleton_attachment_exists", F_skeleton_attachment_exists, 1);
+  Value_FunctionAdd("skeleton_slot_colour_get", F_skeleton_slot_colour_get, 1);
+  Value_FunctionAdd("skeleton_slot_color_get", F_skeleton_slot_colour_get, 1);
+  Value_FunctionAdd("skeleton_slot_colour_set", F_skeleton_slot_colour_set, 3);
+  Value_FunctionAdd("skeleton_slot_color_set", F_skeleton_slot_colour_set, 3);
+  Value_FunctionAdd("skeleton_slot_alpha_get", F_skeleton_slot_alpha_get, 1);
+  Value_FunctionAdd("skeleton_bone_data_get", F_skeleton_bone_data_get, 2);
+  Value_FunctionAdd("skeleton_bone_data_set", F_skeleton_bone_data_set, 2);
+  Value_FunctionAdd("skeleton_bone_state_get", F_skeleton_bone_state_get, 2);
+  Value_FunctionAdd("skeleton_bone_state_set", F_skeleton_bone_state_set, 2);
+  Value_FunctionAdd("skeleton_collision_draw_set", F_skeleton_collision_draw_set, 1);
+  Value_FunctionAdd("skeleton_get_minmax", F_skeleton_get_minmax, 0);
+  Value_FunctionAdd("skeleton_get_num_bounds", F_skeleton_get_num_bounds, 0);
+  Value_FunctionAdd("skeleton_get_bounds", F_skeleton_get_bounds, 1);
+  Value_FunctionAdd("skeleton_find_slot", F_skeleton_find_slot, 3);
+  Value_FunctionAdd("draw_skeleton", F_draw_skeleton, 11);
+  Value_FunctionAdd("draw_skeleton_time", F_draw_skeleton_time, 11);
+  Value_FunctionAdd("draw_skeleton_collision", F_draw_skeleton_collision, 9);
+  Value_FunctionAdd("draw_skeleton_instance", F_draw_skeleton_instance, 4);
 }

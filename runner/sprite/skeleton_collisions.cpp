@@ -267,9 +267,9 @@ void SkeletonSpriteData::FindSlotsAt(CInstance* inst, const char* animation, con
   for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
     RValue v;
     v.flags = 0;
-    RValue_InitString(&v, (*it)->c_str());
+    bw::Value_InitString(&v, (*it)->c_str());
     out->Add(&v);
-    RValue_Release(&v);
+    bw::Value_Release(&v);
   }
 }
 

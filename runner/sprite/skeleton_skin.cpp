@@ -35,9 +35,9 @@ void CSkeletonSkin::PrepareRelease() {
 }
 
 void CSkeletonSkin::AddUse() {
-  if (useCount++ == 0) GlobalObjectContainer_Add(this);
+  if (useCount++ == 0) bw::Value_GlobalObjectContainerAdd(this);
 }
 
 void CSkeletonSkin::ReleaseUse() {
-  if (useCount > 0 && --useCount == 0) GlobalObjectContainer_Remove(this);
+  if (useCount > 0 && --useCount == 0) bw::Value_GlobalObjectContainerRemove(this);
 }

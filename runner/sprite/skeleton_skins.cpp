@@ -125,8 +125,8 @@ void SkeletonState::CreateCustomAttachment(const char* name, const char* pageNam
   for (size_t i = 0; i < customAttachments.size(); ++i) {
     if (customAttachments[i]->name != attachmentName) continue;
     if (!replace) {
-      Runtime_ReportError("Custom attachment with name '%s' already exists",
-                          attachmentName.c_str());
+      bw::Value_RuntimeReportError("Custom attachment with name '%s' already exists",
+                                   attachmentName.c_str());
       return;
     }
     replaced = static_cast<int32_t>(i);
@@ -194,7 +194,7 @@ void SkeletonState::CreateAttachmentFromSprite(const char* name, const CSprite* 
   const char* spriteName = sprite != nullptr && sprite->name != nullptr ? sprite->name : "";
   bw::FrameRegion r;
   if (sprite == nullptr || !bw::SpriteFrameRegion(sprite, frame, &r)) {
-    Console_DebugPrintf("ERROR: Sprite '%s' is not valid for use as an attachment\n", spriteName);
+    bw::Value_ConsoleDebugPrintf("ERROR: Sprite '%s' is not valid for use as an attachment\n", spriteName);
     return;
   }
   float texelW = 0, texelH = 0;

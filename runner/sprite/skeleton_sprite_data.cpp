@@ -33,9 +33,9 @@ uint32_t SkeletonSpriteDataWord(const uint8_t* p) {
 void AddString(CDS_List* list, const std::string& text) {
   RValue v;
   v.flags = 0;
-  RValue_InitString(&v, text.c_str());
+  Value_InitString(&v, text.c_str());
   list->Add(&v);
-  RValue_Release(&v);
+  Value_Release(&v);
 }
 
 void AddReal(CDS_List* list, double value) {

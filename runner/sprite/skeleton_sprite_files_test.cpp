@@ -48,7 +48,7 @@ class SkeletonSpriteFiles : public sprite_test::SpriteTest {
   static RValue Str(const char* t) {
     RValue v;
     v.flags = 0;
-    RValue_InitString(&v, t);
+    Value_InitString(&v, t);
     return v;
   }
   static RValue Real(double d) {

@@ -53,7 +53,7 @@ void CSprite::Free() {
   // freed object; with the collector off it is freed here, through the collector's own immediate
   // free, which also gives back its collector slot.
   if (sequence != nullptr) {
-    GlobalObjectContainer_Remove(sequence);
+    bw::Value_GlobalObjectContainerRemove(sequence);
     if (!bw::Value_GCIsEnabled()) sequence->FreeImmediately(false);
     sequence = nullptr;
   }

@@ -27,16 +27,16 @@ void Sprite_MarkInstancesDirty(int32_t sprite) {
 namespace bw {
 
 int32_t Sprite_ArgStrict(const RValue* args, int index) {
-  return Arg_GetHandleInRange(args, index, bw::kHandleSprite, Sprite_TableSize(), Sprite_TableSlots(),
-                              false, false);
+  return Value_ArgGetHandleInRange(args, index, bw::kHandleSprite, Sprite_TableSize(), Sprite_TableSlots(),
+                                   false, false);
 }
 int32_t Sprite_ArgUnranged(const RValue* args, int index) {
-  return Arg_GetHandleInRange(args, index, bw::kHandleSprite, Sprite_TableSize(), Sprite_TableSlots(),
-                              true, false);
+  return Value_ArgGetHandleInRange(args, index, bw::kHandleSprite, Sprite_TableSize(), Sprite_TableSlots(),
+                                   true, false);
 }
 int32_t Sprite_ArgSilent(const RValue* args, int index) {
-  return Arg_GetHandleInRange(args, index, bw::kHandleSprite, Sprite_TableSize(), Sprite_TableSlots(),
-                              true, true);
+  return Value_ArgGetHandleInRange(args, index, bw::kHandleSprite, Sprite_TableSize(), Sprite_TableSlots(),
+                                   true, true);
 }
 
 void Sprite_ResultReal(RValue& result, double value) {
@@ -76,7 +76,7 @@ double BBoxBottom(const CSprite* s) { return s->bbox[3]; }
 CSprite* StrictOrReport(const RValue* args, int32_t* index) {
   *index = Sprite_ArgStrict(args, 0);
   CSprite* s = Sprite_Get(*index);
-  if (s == nullptr) Console_DebugPrintf("Sprite id %d not found\n", *index);
+  if (s == nullptr) Value_ConsoleDebugPrintf("Sprite id %d not found\n", *index);
   return s;
 }
 
@@ -96,7 +96,7 @@ void F_sprite_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) 
 void F_sprite_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* name = Sprite_GetName(Sprite_ArgUnranged(args, 0));
   RValue_ReleaseIfRef(&result);
-  RValue_InitString(&result, name);
+  Value_InitString(&result, name);
 }
 
 void F_sprite_get_number(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
@@ -161,7 +161,7 @@ void F_sprite_set_speed(RValue&, CInstance*, CInstance*, int, RValue* args) {
 void F_sprite_get_nineslice(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   Sprite_ResultReal(result, -1.0);
   if (argc != 1) {
-    Runtime_ReportError("Invalid number of arguments to sprite_get_nineslice() - should be 1 argument");
+    Value_RuntimeReportError("Invalid number of arguments to sprite_get_nineslice() - should be 1 argument");
     return;
   }
   int32_t index;
@@ -174,7 +174,7 @@ void F_sprite_get_nineslice(RValue& result, CInstance*, CInstance*, int argc, RV
 void F_sprite_set_nineslice(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   Sprite_ResultReal(result, -1.0);
   if (argc != 2) {
-    Runtime_ReportError("Invalid number of arguments passed to sprite_set_nineslice() - should be 2 arguments");
+    Value_RuntimeReportError("Invalid number of arguments passed to sprite_set_nineslice() - should be 2 arguments");
     return;
   }
   int32_t index;
@@ -186,7 +186,7 @@ void F_sprite_set_nineslice(RValue& result, CInstance*, CInstance*, int argc, RV
   } else if (v.Kind() != KIND_OBJECT && Arg_GetInt32(args, 1) == -1) {
     s->SetNineSliceObject(nullptr);
   } else {
-    Console_DebugPrintf(
+    Value_ConsoleDebugPrintf(
         "Invalid second argument passed to sprite_set_nineslice() - should be a nineslice object\n");
   }
 }
@@ -199,7 +199,7 @@ void F_sprite_get_tpe(RValue& result, CInstance*, CInstance*, int argc, RValue* 
   Sprite_ResultReal(result, 0.0);
   Sprite_ArgStrict(args, 0);
   if (argc < 2 || args[1].Kind() != KIND_REAL)
-    Runtime_ReportError("%s argument %d should be a Real!", BuiltinFunction_Name(CurrentBuiltin()), 1);
+    Value_RuntimeReportError("%s argument %d should be a Real!", Value_BuiltinFunctionName(CurrentBuiltin()), 1);
 }
 
 void F_sprite_set_offset(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -230,7 +230,7 @@ void F_sprite_set_bbox_mode(RValue&, CInstance*, CInstance*, int, RValue* args) 
   CSprite* s = Sprite_Get(index);
   if (s == nullptr) return;
   if (s->kind == 2 && mode == 0) {
-    Runtime_ReportError(
+    Value_RuntimeReportError(
         "sprite_set_bbox_mode: bboxmode_automatic cannot be set on Spine sprites (except via the IDE)");
     return;
   }
@@ -257,19 +257,19 @@ void F_sprite_collision_mask(RValue&, CInstance*, CInstance*, int, RValue* args)
   const float rect[4] = {left, top, right, bottom};
   if (s->kind == 0) {
     if (kind == 4)
-      Runtime_ReportError("sprite_collision_mask: kind cannot be bboxkind_spine for bitmap sprites");
+      Value_RuntimeReportError("sprite_collision_mask: kind cannot be bboxkind_spine for bitmap sprites");
     s->collisionKind = kind == 1 ? 0 : 1;
     s->SetCollisionMask(separate, mode, left, top, right, bottom, kind,
                         static_cast<uint32_t>(tolerance) << 24);
     Sprite_MarkInstancesDirty(index);
   } else if (s->kind == 2) {
     if (mode != 1 && mode != 2) {
-      Runtime_ReportError(
+      Value_RuntimeReportError(
           "sprite_collision_mask: bboxmode must be bboxmode_fullimage or bboxmode_manual for Spine sprites");
       return;
     }
     if (kind != 1 && kind != 4) {
-      Runtime_ReportError(
+      Value_RuntimeReportError(
           "sprite_collision_mask: kind must be bboxkind_rectangular or bboxkind_spine for Spine sprites");
       return;
     }
@@ -279,7 +279,7 @@ void F_sprite_collision_mask(RValue&, CInstance*, CInstance*, int, RValue* args)
     s->collisionKind = kind == 1 ? 0 : 3;
     Sprite_MarkInstancesDirty(index);
   } else {
-    Runtime_ReportError("sprite_collision_mask: not supported for this sprite type");
+    Value_RuntimeReportError("sprite_collision_mask: not supported for this sprite type");
   }
 }
 
@@ -288,12 +288,12 @@ void F_sprite_set_alpha_from_sprite(RValue&, CInstance*, CInstance*, int, RValue
   const CSprite* source = Sprite_Get(Sprite_ArgStrict(args, 1));
   if (s == nullptr || source == nullptr) return;
   if (s->kind != 0) {
-    Runtime_ReportError(
+    Value_RuntimeReportError(
         "sprite_set_alpha_from_sprite: not supported with vector sprites - sprite to change is a vector sprite");
     return;
   }
   if (source->kind != 0) {
-    Runtime_ReportError(
+    Value_RuntimeReportError(
         "sprite_set_alpha_from_sprite: not supported with vector sprites - sprite to derive transparency from is a vector sprite");
     return;
   }

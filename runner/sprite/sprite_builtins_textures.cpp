@@ -36,18 +36,18 @@ enum class Outcome { Done, Missing, Vector, Skeleton };
 // built-in name only.
 Outcome Process(const CSprite* s, int32_t index, bool prefetch, const char* name) {
   if (Sprite_IsVector(s)) {
-    Console_DebugPrintf("%s: not supported for vector sprites (sprite id %d)\n", name, index);
+    Value_ConsoleDebugPrintf("%s: not supported for vector sprites (sprite id %d)\n", name, index);
     return Outcome::Vector;
   }
   if (s->kind == 2) {
     if (s->skeleton == nullptr) {
-      Console_DebugPrintf("%s: spine sprite does not have skeleton (sprite id %d)\n", name, index);
+      Value_ConsoleDebugPrintf("%s: spine sprite does not have skeleton (sprite id %d)\n", name, index);
       return Outcome::Skeleton;
     }
     for (int32_t page = 0; page < s->skeleton->GetAtlasPageCount(); ++page) {
       const int32_t id = s->skeleton->GetAtlasPageTexture(page);
       if (id == -1) {
-        Console_DebugPrintf("%s: spine sprite atlas texture not valid (sprite id %d)\n", name, index);
+        Value_ConsoleDebugPrintf("%s: spine sprite atlas texture not valid (sprite id %d)\n", name, index);
         continue;
       }
       if (prefetch) {
@@ -75,7 +75,7 @@ void Single(RValue& result, RValue* args, bool prefetch) {
   const int32_t index = Sprite_ArgStrict(args, 0);
   const CSprite* s = Sprite_Get(index);
   if (s == nullptr) {
-    Console_DebugPrintf("%s: Sprite id %d not found\n", name, index);
+    Value_ConsoleDebugPrintf("%s: Sprite id %d not found\n", name, index);
     return Sprite_ResultReal(result, 0.0);
   }
   if (!prefetch) Graphics::FlushBatch();
@@ -86,12 +86,12 @@ void Multi(RValue& result, RValue* args, bool prefetch) {
   const char* name = prefetch ? "sprite_prefetch_multi" : "sprite_flush_multi";
   Sprite_ResultReal(result, -1.0);
   if (args[0].Kind() != KIND_ARRAY) {
-    Console_DebugPrintf("%s: parameter should be array of sprite indices\n", name);
+    Value_ConsoleDebugPrintf("%s: parameter should be array of sprite indices\n", name);
     return;
   }
   const ScriptArray* array = args[0].arr;
   if (array == nullptr || array->elements == nullptr) {
-    Console_DebugPrintf("%s: array parameter invalid\n", name);
+    Value_ConsoleDebugPrintf("%s: array parameter invalid\n", name);
     return;
   }
   if (!prefetch) Graphics::FlushBatch();
@@ -99,7 +99,7 @@ void Multi(RValue& result, RValue* args, bool prefetch) {
     const int32_t index = Sprite_ArgStrict(array->elements, i);
     const CSprite* s = Sprite_Get(index);
     if (s == nullptr) {
-      Console_DebugPrintf("%s: Sprite id %d not found\n", name, index);
+      Value_ConsoleDebugPrintf("%s: Sprite id %d not found\n", name, index);
       continue;
     }
     if (Process(s, index, prefetch, name) != Outcome::Done) return;

@@ -326,7 +326,7 @@ void CSprite::RenderTiled(float subimg, float x, float y, float xscale, float ys
   }
   if (kind == SpriteKind::Skeleton) return;
   if (NineSliceEnabled()) {
-    Runtime_ReportError("%s", spd::kNineSliceRefused);
+    bw::Value_RuntimeReportError("%s", spd::kNineSliceRefused);
     return;
   }
   if (frames != nullptr) {
@@ -346,7 +346,7 @@ void CSprite::RenderPart(float subimg, float left, float top, float w, float h, 
   if (!spd::Drawable(this, subimg) || kind != SpriteKind::Bitmap) return;
   const int32_t frame = spd::WrapFloor(subimg, frameCount);
   if (NineSliceEnabled()) {
-    Runtime_ReportError("%s", spd::kNineSliceRefused);
+    bw::Value_RuntimeReportError("%s", spd::kNineSliceRefused);
     return;
   }
   if (frames != nullptr) {
@@ -375,7 +375,7 @@ void CSprite::RenderGeneral(float subimg, float left, float top, float w, float 
     if (!Sprite_SphereVisible(centre, std::sqrt(f * f + g * g) / 2)) return;
   }
   if (NineSliceEnabled()) {
-    Runtime_ReportError("%s", spd::kNineSliceRefused);
+    bw::Value_RuntimeReportError("%s", spd::kNineSliceRefused);
     return;
   }
   if (frames != nullptr) {
@@ -395,7 +395,7 @@ void CSprite::RenderPos(float subimg, float x1, float y1, float x2, float y2, fl
   if (!spd::Drawable(this, subimg)) return;
   const int32_t frame = spd::WrapFloor(subimg, frameCount);
   if (NineSliceEnabled()) {
-    Runtime_ReportError("%s", spd::kNineSliceRefused);
+    bw::Value_RuntimeReportError("%s", spd::kNineSliceRefused);
     return;
   }
   // Only bitmap frames on texture pages can be drawn through four corners.

@@ -24,14 +24,14 @@ class SpriteDraw : public SpriteDrawTest {
   // gpu_set_sprite_cull through its built-in.
   static void SetCulling(bool on) {
     int id = -1;
-    if (!Function_Find("gpu_set_sprite_cull", &id)) {
+    if (!Value_FunctionFind("gpu_set_sprite_cull", &id)) {
       Graphics_GpuFunctionsRegister();
-      ASSERT_TRUE(Function_Find("gpu_set_sprite_cull", &id));
+      ASSERT_TRUE(Value_FunctionFind("gpu_set_sprite_cull", &id));
     }
     const char* name = nullptr;
     BuiltinRoutine routine = nullptr;
     int argc = 0;
-    Function_GetInfo(id, &name, &routine, &argc);
+    Value_FunctionGetInfo(id, &name, &routine, &argc);
     RValue result, arg;
     result.flags = arg.flags = 0;
     RValue_InitReal(&arg, on ? 1 : 0);

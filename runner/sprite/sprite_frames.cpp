@@ -91,8 +91,8 @@ CBitmap32* GenerateBitmapDataForFrame(const CSprite* sprite, int32_t frame) {
   const TextureEntry* t = bw::Graphics_TextureGet(e->textureIndex, true, false, true, false);
   if (t == nullptr || t->borrowed || t->texture == nullptr) return nullptr;
   if (t->texture->format != bw::kFormatRgba8) {
-    Runtime_ReportError("GenerateBitmapDataForFrame() - can't use texture with format %s, must be %s",
-                        bw::Graphics_SurfaceFormatName(t->texture->format), "surface_rgba8unorm");
+    bw::Value_RuntimeReportError("GenerateBitmapDataForFrame() - can't use texture with format %s, must be %s",
+                                 bw::Graphics_SurfaceFormatName(t->texture->format), "surface_rgba8unorm");
     return nullptr;
   }
   const int32_t rw = e->width, rh = e->height;

@@ -11,13 +11,13 @@
 Sprite_GCProxy::Sprite_GCProxy(CSprite* owner) : VxObjectBase(0, KIND_UNSET), sprite(owner) {
   RegisterWithCollector();
   objectKind = OBJECT_KIND_CONTAINER;
-  GlobalObjectContainer_Add(this);
+  bw::Value_GlobalObjectContainerAdd(this);
 }
 
 bool Sprite_GCProxy::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   const bool marked = VxObjectBase::GCMarkTree(bits, bitCount);
   if (marked && sprite != nullptr && sprite->nineSlice != nullptr) {
-    GC_MarkObject(sprite->nineSlice, false, this);
+    bw::Value_GCMarkObject(sprite->nineSlice, false, this);
   }
   return marked;
 }
@@ -43,7 +43,7 @@ void CSprite::SetNineSliceObject(CNineSliceData* object) {
     GC_WriteBarrier(scriptObject, object);
   } else if (scriptObject != nullptr) {
     scriptObject->sprite = nullptr;
-    GlobalObjectContainer_Remove(scriptObject);
+    bw::Value_GlobalObjectContainerRemove(scriptObject);
     scriptObject = nullptr;
   }
 }

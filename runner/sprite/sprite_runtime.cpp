@@ -343,7 +343,7 @@ void CSprite::AddFromSprite(const CSprite* source) {
     height = source->height;
   }
   if (fromGameData) {
-    Runtime_ReportError(
+    bw::Value_RuntimeReportError(
         "sprite_merge() requires the destination sprite to have been either duplicated or loaded "
         "dynamically");
     return;

@@ -49,7 +49,7 @@ void TextureGroupFlush(int32_t id) {
 // The group a string argument names, or null after the built-in's console line.
 TextureGroup* GroupOrReport(const char* name, int32_t* index, const char* format) {
   TextureGroup* g = Graphics_TextureGroupFind(name, index);
-  if (g == nullptr) Console_DebugPrintf(format, name);
+  if (g == nullptr) Value_ConsoleDebugPrintf(format, name);
   return g;
 }
 
@@ -58,10 +58,10 @@ void ListGetter(RValue& result, int argc, const RValue* args, GroupList which,
                 const char* needsName) {
   if (argc != 1) {
     Result_SetReal(result, -1);
-    Runtime_ReportErrorText(needsName);
+    Value_RuntimeReportErrorText(needsName);
     return;
   }
-  const TextureGroup* g = Graphics_TextureGroupFind(Arg_GetString(args, 0), nullptr);
+  const TextureGroup* g = Graphics_TextureGroupFind(Value_ArgGetString(args, 0), nullptr);
   if (g == nullptr) {
     Value_ResultSetNewArray(result, 0);
     return;
@@ -160,7 +160,7 @@ void F_texturegroup_get_status(RValue& result, CInstance*, CInstance*, int, RVal
     return;
   const int32_t status = Graphics_TextureLoaderGet() != nullptr ? Graphics_TextureGroupGetStatus(index) : -1;
   if (status < 0) {
-    Console_DebugPrintf("texturegroup_load(): Texture group %s status can't be determined\n", name);
+    Value_ConsoleDebugPrintf("texturegroup_load(): Texture group %s status can't be determined\n", name);
     return;
   }
   Result_SetReal(result, status);
@@ -184,7 +184,7 @@ void F_texturegroup_set_mode(RValue& result, CInstance*, CInstance*, int argc, R
   if (argc >= 3) {
     int32_t sprite = Arg_GetInt32(args, 2);
     if (Sprite_Get(sprite) == nullptr) {
-      Console_DebugPrintf(
+      Value_ConsoleDebugPrintf(
           "texturegroup_mode: Specified sprite %d does not exist, switching back to default\n",
           sprite);
       sprite = -1;
@@ -199,7 +199,7 @@ void F_texturegroup_get_names(RValue& result, CInstance*, CInstance*, int, RValu
   ScriptArray* a = Value_ResultSetNewArray(result, count);
   for (int32_t i = count; i-- > 0;) {
     const char* name = Graphics_TextureGroupsAt(i)->name;
-    RValue_InitString(&a->elements[i], name != nullptr ? name : "");
+    Value_InitString(&a->elements[i], name != nullptr ? name : "");
   }
 }
 

@@ -69,7 +69,7 @@ void PrintVisits(CInstance* self, CInstance* other, const char* label, double ta
 
 void CallLater(CInstance* self, CInstance* other, double frames, CompiledRoutine routine) {
   RValue period = Real(frames), units = Real(1), callback;  // units: time_source_units_frames
-  Method_CreateFromRoutine(&callback, routine, nullptr);
+  Value_MethodCreateFromRoutine(&callback, routine, nullptr);
   CallDropping(self, other, g_callLater, {&period, &units, &callback});
   RValue_ReleaseIfRef(&callback);
 }
@@ -86,7 +86,7 @@ void SaveChangeLoad(CInstance* self, CInstance* other) {
   PrintVisits(self, other, "before save", -3);
   RValue name;
   name.flags = 0;
-  RValue_InitString(&name, "events.sav");
+  Value_InitString(&name, "events.sav");
   CallDropping(self, other, g_gameSave, {&name});
   With(self, other, -3, [](CInstance* inst) { inst->x += 1000; });
   PrintVisits(self, other, "changed", -3);
@@ -102,12 +102,12 @@ RValue& Timeout(CInstance*, CInstance*, RValue& result, int, RValue**) {
 }
 
 void StartTimeline(CInstance* self, CInstance* other) {
-  const int32_t index = BuiltinVariable_Find("timeline_index");
-  const int32_t running = BuiltinVariable_Find("timeline_running");
+  const int32_t index = Value_BuiltinVariableFind("timeline_index");
+  const int32_t running = Value_BuiltinVariableFind("timeline_running");
   With(self, other, 0, [&](CInstance* inst) {
     RValue zero = Real(0), on = Real(1);
-    Variable_SetOnObject(AsObject(inst), index, ARRAY_INDEX_NONE, &zero);
-    Variable_SetOnObject(AsObject(inst), running, ARRAY_INDEX_NONE, &on);
+    Value_VariableSetOnObject(AsObject(inst), index, ARRAY_INDEX_NONE, &zero);
+    Value_VariableSetOnObject(AsObject(inst), running, ARRAY_INDEX_NONE, &on);
   });
   CallLater(self, other, 60, &Timeout);  // a game whose moments never run still ends
 }
@@ -206,11 +206,11 @@ void CreateBars(CInstance* self, CInstance* other) {
 void ErrorInsideWith(CInstance* self, CInstance* other) {
   for (ScopedWith w(self, other, 1); w.Next();) {
     Base_ConsoleMain()->Output("reading instance %d\n", static_cast<int>(self->id));
-    Runtime_ReportError("Variable %s.EnergyMax not set before reading it.", self->object->name);
+    Value_RuntimeReportError("Variable %s.EnergyMax not set before reading it.", self->object->name);
   }
 }
 
-void ErrorOutsideWith(CInstance*, CInstance*) { Runtime_ReportError("plain error"); }
+void ErrorOutsideWith(CInstance*, CInstance*) { Value_RuntimeReportError("plain error"); }
 
 CompiledRoutineEntry g_routines[] = {
     {"bws_Room_rSave_Create", AsCompiledRoutine(&SaveChangeLoad), nullptr},

@@ -50,8 +50,8 @@ Value GlobalNamed(const char* name) {
   RValue out;
   out.flags = 0;
   RValue_InitUnset(&out);
-  const int32_t id = Variable_FindId(name);
-  if (id >= 0) GlobalVariable_Get(id, ARRAY_INDEX_NONE, &out, false, false);
+  const int32_t id = Value_VariableFindId(name);
+  if (id >= 0) Value_GlobalVariableGet(id, ARRAY_INDEX_NONE, &out, false, false);
   return Value::Adopt(out);
 }
 

@@ -40,8 +40,8 @@ uint32_t g_rng = 1;
 void Store(VxObjectBase* container, int32_t id, const RValue* value) {
   RValue* slot = container->GetVarSlotForWrite(id);
   GCRoots_Push(container);
-  RValue_Release(slot);
-  RValue_CopyOver(slot, value);
+  Value_Release(slot);
+  Value_CopyOver(slot, value);
   GCRoots_PopOne();
 }
 
@@ -62,7 +62,7 @@ RValue& EveryFrame(CInstance*, CInstance*, RValue& result, int, RValue**) {
       RValue* oldSlot = g_keep->FindMapSlot(kFirstMember + old);
       Store(oldSlot->obj, kFirstMember + 1 + static_cast<int32_t>((g_rng >> 4) % 8), &made);
     }
-    RValue_Release(&made);
+    Value_Release(&made);
   }
   ++g_frames;
   if (g_frames % 600 == 0) {
@@ -87,14 +87,14 @@ void RoomCreate(CInstance* self, CInstance* other) {
   RValue keep = NewStruct(-1.0);
   g_keep = keep.obj;
   Store(GlobalObject(), kFirstMember, &keep);
-  RValue_Release(&keep);
+  Value_Release(&keep);
   for (int32_t i = 0; i < kOld; ++i) {
     RValue old = NewStruct(static_cast<double>(i));
     Store(g_keep, kFirstMember + i, &old);
-    RValue_Release(&old);
+    Value_Release(&old);
   }
   RValue period = Real(1), units = Real(1), loop = Real(1), callback;  // units: frames
-  Method_CreateFromRoutine(&callback, &EveryFrame, nullptr);
+  Value_MethodCreateFromRoutine(&callback, &EveryFrame, nullptr);
   CallDropping(self, other, g_callLater, {&period, &units, &callback, &loop});
   RValue_ReleaseIfRef(&callback);
 }

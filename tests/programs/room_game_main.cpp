@@ -41,7 +41,7 @@ bool g_boxLoaded = false;
 long long FrameNumber() { return static_cast<long long>(Base_FrameTiming().frameNumber); }
 
 void SetVariable(CInstance* inst, const char* name, RValue* value) {
-  Variable_SetOnObject(AsObject(inst), BuiltinVariable_Find(name), ARRAY_INDEX_NONE, value);
+  Value_VariableSetOnObject(AsObject(inst), Value_BuiltinVariableFind(name), ARRAY_INDEX_NONE, value);
 }
 
 void Created(CInstance* self, CInstance* other) {

@@ -46,7 +46,7 @@ inline RValue Real(double v) {
 inline RValue Text(const char* t) {
   RValue r;
   r.flags = 0;
-  RValue_InitString(&r, t);
+  Value_InitString(&r, t);
   return r;
 }
 
@@ -58,7 +58,7 @@ inline std::string AsText(RValue v) {
 }
 
 inline double AsReal(RValue v) {
-  const double out = RValue_ToReal(&v);
+  const double out = Value_ToReal(&v);
   RValue_ReleaseIfRef(&v);
   return out;
 }

@@ -47,7 +47,7 @@ void RoomStart(CInstance* self, CInstance* other) {
   Base_ConsoleMain()->Output("played sound 0 as voice %g, playing %g\n", voice,
                          AsReal(Call(self, other, g_isPlaying, {&playing})));
   RValue period = Real(300), units = Real(1), callback;
-  Method_CreateFromRoutine(&callback, &Timeout, nullptr);
+  Value_MethodCreateFromRoutine(&callback, &Timeout, nullptr);
   CallDropping(self, other, g_callLater, {&period, &units, &callback});
   RValue_ReleaseIfRef(&callback);
 }

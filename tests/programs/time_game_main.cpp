@@ -81,13 +81,13 @@ void RoomCreate(CInstance* self, CInstance* other) {
   PrintAssets(self, other);
 
   RValue game = Real(1), oneFrame = Real(1), frames = Real(1), ticked;
-  Method_CreateFromRoutine(&ticked, &Ticked, nullptr);
+  Value_MethodCreateFromRoutine(&ticked, &Ticked, nullptr);
   RValue source = Call(self, other, g_timeSourceCreate, {&game, &oneFrame, &frames, &ticked});
   RValue started = Call(self, other, g_timeSourceStart, {&source});
   RValue_ReleaseIfRef(&started);
 
   RValue period = Real(3), units = Real(1), callback;  // units: time_source_units_frames
-  Method_CreateFromRoutine(&callback, &Fired, nullptr);
+  Value_MethodCreateFromRoutine(&callback, &Fired, nullptr);
   RValue asked = Call(self, other, g_callLater, {&period, &units, &callback});
   Base_ConsoleMain()->Output("call_later asked in frame %lld\n",
                          static_cast<long long>(Base_FrameTiming().frameNumber));

@@ -51,7 +51,7 @@ inline void UnloadShippedData() {
   Sequence_TableReset();
   Room_TableFree();
   Value_CodeTableClear();
-  Script_Free();
+  Value_ScriptFree();
   GameData_Free();
 }
 

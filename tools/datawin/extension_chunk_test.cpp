@@ -133,7 +133,7 @@ TEST(ExtensionChunk, OptionValuesDecodeByType) {
   EXPECT_EQ(v.real, 12.5);
   Extensions_GetOptionValue(0, "title", &v);
   EXPECT_EQ(Text(v), "Hi there");
-  RValue_Release(&v);
+  Value_Release(&v);
   Extensions_GetOptionValue(0, "missing", &v);
   EXPECT_EQ(v.Kind(), KIND_UNDEFINED);
   Extensions_GetOptionValue(9, "title", &v);

@@ -268,9 +268,9 @@ TEST_F(GeneratedManifest, AssetsAndRoutinesLoadWhereTheManifestPutsThem) {
   EXPECT_TRUE(ObjectTable_Find(3)->HasEvent(3, 1)) << "inherited from oParent";
 
   // Scripts: one slot per script routine; the global scripts listed first, the rest after.
-  ASSERT_EQ(Script_Count(), 1);
-  EXPECT_STREQ(Script_Get(0)->name, "Make");
-  EXPECT_EQ(Script_Get(0)->codeNumber, 3u | 0x80000000u) << "a constructor";
+  ASSERT_EQ(Value_ScriptCount(), 1);
+  EXPECT_STREQ(Value_ScriptGet(0)->name, "Make");
+  EXPECT_EQ(Value_ScriptGet(0)->codeNumber, 3u | 0x80000000u) << "a constructor";
   ASSERT_EQ(g_GameData.globalCodeCount, 2u);
   EXPECT_EQ(g_GameData.globalCodes[0], 4u);
   EXPECT_EQ(g_GameData.globalCodes[1], 0u);
@@ -534,7 +534,7 @@ TEST(DatawinManifest, ExtensionPackagesRoundTrip) {
   Extensions_GetOptionValue(0, "Mode", &mode);
   ASSERT_EQ(mode.Kind(), KIND_STRING);
   EXPECT_STREQ(bw::StringText(&mode), "fast");
-  RValue_Release(&mode);
+  Value_Release(&mode);
   RValue on;
   on.flags = 0;
   Extensions_GetOptionValue(0, "On", &on);

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     const char* name = nullptr;
     BuiltinRoutine routine = nullptr;
     int count = 0;
-    Function_GetInfo(index, &name, &routine, &count);
+    bw::Value_FunctionGetInfo(index, &name, &routine, &count);
     if (name == nullptr) break;
     Row(out, "builtin", name, reinterpret_cast<const void*>(routine));
   }

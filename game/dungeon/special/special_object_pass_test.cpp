@@ -73,7 +73,7 @@ BW_SPAWNER(SpawnSpikes)
 // A monument asked to hide something says it did, as the real one marks it.
 RValue& MonumentHides(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
   Answer("SpawnMonuments", result, argc, args);
-  if (RValue_ToBool(&result)) VariableRef::OfGlobal(SpawnedMonumentSpecialObj) = true;
+  if (Value_ToBool(&result)) VariableRef::OfGlobal(SpawnedMonumentSpecialObj) = true;
   return result;
 }
 

@@ -54,10 +54,10 @@ void F_audio_emitter_get_bus(RValue& result, CInstance*, CInstance*, int, RValue
 }  // namespace bw
 
 void bw::Audio_BusBuiltinsRegister() {
-  Function_Add("audio_bus_create", F_audio_bus_create, 0);
-  Function_Add("audio_bus_get_emitters", F_audio_bus_get_emitters, 1);
-  Function_Add("audio_bus_clear_emitters", F_audio_bus_clear_emitters, 1);
-  Function_Add("audio_effect_create", F_audio_effect_create, -1);
-  Function_Add("audio_emitter_bus", F_audio_emitter_bus, 2);
-  Function_Add("audio_emitter_get_bus", F_audio_emitter_get_bus, 1);
+  Value_FunctionAdd("audio_bus_create", F_audio_bus_create, 0);
+  Value_FunctionAdd("audio_bus_get_emitters", F_audio_bus_get_emitters, 1);
+  Value_FunctionAdd("audio_bus_clear_emitters", F_audio_bus_clear_emitters, 1);
+  Value_FunctionAdd("audio_effect_create", F_audio_effect_create, -1);
+  Value_FunctionAdd("audio_emitter_bus", F_audio_emitter_bus, 2);
+  Value_FunctionAdd("audio_emitter_get_bus", F_audio_emitter_get_bus, 1);
 }

@@ -20,14 +20,14 @@ class AudioBusStructs : public SoundEngineTest {
  protected:
   // The property's accessor, which the class's prototype holds.
   static RValue* Property(VxObjectBase* o, const char* name) {
-    return o->prototype->FindMapSlot(Variable_GetOrAddId(name));
+    return o->prototype->FindMapSlot(Value_VariableGetOrAddId(name));
   }
   static double Read(VxObjectBase* o, const char* name, int32_t index = ARRAY_INDEX_NONE) {
     RValue out;
     out.flags = 0;
     InitUndefined(&out);
-    RValue_CopyOrGetProperty(&out, Property(o, name), o, index);
-    const double v = out.Kind() == KIND_OBJECT ? -2 : out.Kind() == KIND_UNDEFINED ? -3 : RValue_ToReal(&out);
+    Value_CopyOrGetProperty(&out, Property(o, name), o, index);
+    const double v = out.Kind() == KIND_OBJECT ? -2 : out.Kind() == KIND_UNDEFINED ? -3 : Value_ToReal(&out);
     RValue_ReleaseIfRef(&out);
     return v;
   }
@@ -36,7 +36,7 @@ class AudioBusStructs : public SoundEngineTest {
                            int32_t index = ARRAY_INDEX_NONE) {
     std::string error;
     try {
-      RValue_AssignOrSetProperty(Property(o, name), &value, o, index);
+      Value_AssignOrSetProperty(Property(o, name), &value, o, index);
     } catch (const VxBWSException& e) {
       error = testing_io::ThrownMessage(e.Value());
     }

@@ -76,7 +76,7 @@ void F_audio_emitter_get_listener_mask(RValue& result, CInstance*, CInstance*, i
 }
 void F_audio_emitter_set_listener_mask(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t e = Arg_GetInt32(args, 0);
-  Audio_EmitterSetListenerMask(e, Arg_GetUInt32(args, 1));
+  Audio_EmitterSetListenerMask(e, Value_ArgGetUInt32(args, 1));
 }
 
 void F_audio_listener_position(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -121,7 +121,7 @@ void F_audio_get_listener_mask(RValue& result, CInstance*, CInstance*, int, RVal
   AudioEngineInt(result, int32_t(Audio_ListenerGetGlobalMask()));
 }
 void F_audio_set_listener_mask(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Audio_ListenerSetGlobalMask(Arg_GetUInt32(args, 0));
+  Audio_ListenerSetGlobalMask(Value_ArgGetUInt32(args, 0));
 }
 void F_audio_master_gain(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Audio_ListenerSetGain(0, float(Arg_GetReal(args, 0)));
@@ -164,45 +164,45 @@ void F_lin_to_db(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 }  // namespace bw
 
 void bw::Audio_EngineBuiltinsRegister() {
-  Function_Add("audio_emitter_create", F_audio_emitter_create, 0);
-  Function_Add("audio_emitter_free", F_audio_emitter_free, 1);
-  Function_Add("audio_emitter_exists", F_audio_emitter_exists, 1);
-  Function_Add("audio_emitter_position", F_audio_emitter_position, 4);
-  Function_Add("audio_emitter_velocity", F_audio_emitter_velocity, 4);
-  Function_Add("audio_emitter_falloff", F_audio_emitter_falloff, 4);
-  Function_Add("audio_emitter_gain", F_audio_emitter_gain, 2);
-  Function_Add("audio_emitter_pitch", F_audio_emitter_pitch, 2);
-  Function_Add("audio_emitter_get_x", F_audio_emitter_get_x, 1);
-  Function_Add("audio_emitter_get_y", F_audio_emitter_get_y, 1);
-  Function_Add("audio_emitter_get_z", F_audio_emitter_get_z, 1);
-  Function_Add("audio_emitter_get_vx", F_audio_emitter_get_vx, 1);
-  Function_Add("audio_emitter_get_vy", F_audio_emitter_get_vy, 1);
-  Function_Add("audio_emitter_get_vz", F_audio_emitter_get_vz, 1);
-  Function_Add("audio_emitter_get_gain", F_audio_emitter_get_gain, 1);
-  Function_Add("audio_emitter_get_pitch", F_audio_emitter_get_pitch, 1);
-  Function_Add("audio_emitter_get_listener_mask", F_audio_emitter_get_listener_mask, 1);
-  Function_Add("audio_emitter_set_listener_mask", F_audio_emitter_set_listener_mask, 2);
-  Function_Add("audio_listener_position", F_audio_listener_position, 3);
-  Function_Add("audio_listener_set_position", F_audio_listener_set_position, 4);
-  Function_Add("audio_listener_velocity", F_audio_listener_velocity, 3);
-  Function_Add("audio_listener_set_velocity", F_audio_listener_set_velocity, 4);
-  Function_Add("audio_listener_orientation", F_audio_listener_orientation, 6);
-  Function_Add("audio_listener_set_orientation", F_audio_listener_set_orientation, 7);
-  Function_Add("audio_listener_get_data", F_audio_listener_get_data, 1);
-  Function_Add("audio_get_listener_count", F_audio_get_listener_count, 0);
-  Function_Add("audio_get_listener_info", F_audio_get_listener_info, 0);
-  Function_Add("audio_get_listener_mask", F_audio_get_listener_mask, 0);
-  Function_Add("audio_set_listener_mask", F_audio_set_listener_mask, 1);
-  Function_Add("audio_master_gain", F_audio_master_gain, 1);
-  Function_Add("audio_set_master_gain", F_audio_set_master_gain, 2);
-  Function_Add("audio_get_master_gain", F_audio_get_master_gain, 1);
-  Function_Add("audio_channel_num", F_audio_channel_num, 1);
-  Function_Add("audio_falloff_set_model", F_audio_falloff_set_model, 1);
-  Function_Add("audio_system", F_audio_system, 0);
-  Function_Add("audio_system_is_available", F_audio_system_is_available, 0);
-  Function_Add("audio_system_is_initialised", F_audio_system_is_initialised, 0);
-  Function_Add("audio_debug", F_audio_debug, 1);
-  Function_Add("audio_throw_on_error", F_audio_throw_on_error, 1);
-  Function_Add("db_to_lin", F_db_to_lin, 1);
-  Function_Add("lin_to_db", F_lin_to_db, 1);
+  Value_FunctionAdd("audio_emitter_create", F_audio_emitter_create, 0);
+  Value_FunctionAdd("audio_emitter_free", F_audio_emitter_free, 1);
+  Value_FunctionAdd("audio_emitter_exists", F_audio_emitter_exists, 1);
+  Value_FunctionAdd("audio_emitter_position", F_audio_emitter_position, 4);
+  Value_FunctionAdd("audio_emitter_velocity", F_audio_emitter_velocity, 4);
+  Value_FunctionAdd("audio_emitter_falloff", F_audio_emitter_falloff, 4);
+  Value_FunctionAdd("audio_emitter_gain", F_audio_emitter_gain, 2);
+  Value_FunctionAdd("audio_emitter_pitch", F_audio_emitter_pitch, 2);
+  Value_FunctionAdd("audio_emitter_get_x", F_audio_emitter_get_x, 1);
+  Value_FunctionAdd("audio_emitter_get_y", F_audio_emitter_get_y, 1);
+  Value_FunctionAdd("audio_emitter_get_z", F_audio_emitter_get_z, 1);
+  Value_FunctionAdd("audio_emitter_get_vx", F_audio_emitter_get_vx, 1);
+  Value_FunctionAdd("audio_emitter_get_vy", F_audio_emitter_get_vy, 1);
+  Value_FunctionAdd("audio_emitter_get_vz", F_audio_emitter_get_vz, 1);
+  Value_FunctionAdd("audio_emitter_get_gain", F_audio_emitter_get_gain, 1);
+  Value_FunctionAdd("audio_emitter_get_pitch", F_audio_emitter_get_pitch, 1);
+  Value_FunctionAdd("audio_emitter_get_listener_mask", F_audio_emitter_get_listener_mask, 1);
+  Value_FunctionAdd("audio_emitter_set_listener_mask", F_audio_emitter_set_listener_mask, 2);
+  Value_FunctionAdd("audio_listener_position", F_audio_listener_position, 3);
+  Value_FunctionAdd("audio_listener_set_position", F_audio_listener_set_position, 4);
+  Value_FunctionAdd("audio_listener_velocity", F_audio_listener_velocity, 3);
+  Value_FunctionAdd("audio_listener_set_velocity", F_audio_listener_set_velocity, 4);
+  Value_FunctionAdd("audio_listener_orientation", F_audio_listener_orientation, 6);
+  Value_FunctionAdd("audio_listener_set_orientation", F_audio_listener_set_orientation, 7);
+  Value_FunctionAdd("audio_listener_get_data", F_audio_listener_get_data, 1);
+  Value_FunctionAdd("audio_get_listener_count", F_audio_get_listener_count, 0);
+  Value_FunctionAdd("audio_get_listener_info", F_audio_get_listener_info, 0);
+  Value_FunctionAdd("audio_get_listener_mask", F_audio_get_listener_mask, 0);
+  Value_FunctionAdd("audio_set_listener_mask", F_audio_set_listener_mask, 1);
+  Value_FunctionAdd("audio_master_gain", F_audio_master_gain, 1);
+  Value_FunctionAdd("audio_set_master_gain", F_audio_set_master_gain, 2);
+  Value_FunctionAdd("audio_get_master_gain", F_audio_get_master_gain, 1);
+  Value_FunctionAdd("audio_channel_num", F_audio_channel_num, 1);
+  Value_FunctionAdd("audio_falloff_set_model", F_audio_falloff_set_model, 1);
+  Value_FunctionAdd("audio_system", F_audio_system, 0);
+  Value_FunctionAdd("audio_system_is_available", F_audio_system_is_available, 0);
+  Value_FunctionAdd("audio_system_is_initialised", F_audio_system_is_initialised, 0);
+  Value_FunctionAdd("audio_debug", F_audio_debug, 1);
+  Value_FunctionAdd("audio_throw_on_error", F_audio_throw_on_error, 1);
+  Value_FunctionAdd("db_to_lin", F_db_to_lin, 1);
+  Value_FunctionAdd("lin_to_db", F_lin_to_db, 1);
 }

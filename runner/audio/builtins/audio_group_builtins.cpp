@@ -63,14 +63,14 @@ void F_audio_sound_get_audio_group(RValue& result, CInstance*, CInstance*, int, 
 }  // namespace bw
 
 void bw::Audio_GroupBuiltinsRegister() {
-  Function_Add("audio_group_load", F_audio_group_load, 1);
-  Function_Add("audio_group_unload", F_audio_group_unload, 1);
-  Function_Add("audio_group_is_loaded", F_audio_group_is_loaded, 1);
-  Function_Add("audio_group_load_progress", F_audio_group_load_progress, 1);
-  Function_Add("audio_group_name", F_audio_group_name, 1);
-  Function_Add("audio_group_stop_all", F_audio_group_stop_all, 1);
-  Function_Add("audio_group_set_gain", F_audio_group_set_gain, 3);
-  Function_Add("audio_group_get_gain", F_audio_group_get_gain, 1);
-  Function_Add("audio_group_get_assets", F_audio_group_get_assets, 1);
-  Function_Add("audio_sound_get_audio_group", F_audio_sound_get_audio_group, 1);
+  Value_FunctionAdd("audio_group_load", F_audio_group_load, 1);
+  Value_FunctionAdd("audio_group_unload", F_audio_group_unload, 1);
+  Value_FunctionAdd("audio_group_is_loaded", F_audio_group_is_loaded, 1);
+  Value_FunctionAdd("audio_group_load_progress", F_audio_group_load_progress, 1);
+  Value_FunctionAdd("audio_group_name", F_audio_group_name, 1);
+  Value_FunctionAdd("audio_group_stop_all", F_audio_group_stop_all, 1);
+  Value_FunctionAdd("audio_group_set_gain", F_audio_group_set_gain, 3);
+  Value_FunctionAdd("audio_group_get_gain", F_audio_group_get_gain, 1);
+  Value_FunctionAdd("audio_group_get_assets", F_audio_group_get_assets, 1);
+  Value_FunctionAdd("audio_sound_get_audio_group", F_audio_sound_get_audio_group, 1);
 }

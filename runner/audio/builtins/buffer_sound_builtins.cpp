@@ -22,8 +22,8 @@ void BufferSoundInt(RValue& result, int32_t value) {
 // Recording is refused in a live wallpaper, but the call still goes on.
 void WallpaperCheck() {
   if (Base_GameDataLiveWallpaper())
-    Runtime_ReportError("Error :: %s invalid in a Live Wallpaper\n",
-                        BuiltinFunction_Name(CurrentBuiltin()));
+    Value_RuntimeReportError("Error :: %s invalid in a Live Wallpaper\n",
+                             Value_BuiltinFunctionName(CurrentBuiltin()));
 }
 
 void F_audio_create_buffer_sound(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -76,7 +76,7 @@ void F_audio_destroy_sync_group(RValue&, CInstance*, CInstance*, int, RValue* ar
 }
 void F_audio_play_in_sync_group(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t group = Arg_GetInt32(args, 0);
-  const int32_t sound = Arg_GetHandleChecked(args, 1, kHandleSound, nullptr, true, false);
+  const int32_t sound = Value_ArgGetHandleChecked(args, 1, kHandleSound, nullptr, true, false);
   BufferSoundInt(result, Audio_SyncGroupAddSound(group, sound));
 }
 void F_audio_start_sync_group(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -106,24 +106,24 @@ void F_audio_sync_group_is_paused(RValue& result, CInstance*, CInstance*, int, R
 }  // namespace bw
 
 void bw::Audio_BufferSoundBuiltinsRegister() {
-  Function_Add("audio_create_buffer_sound", F_audio_create_buffer_sound, 6);
-  Function_Add("audio_free_buffer_sound", F_audio_free_buffer_sound, 1);
-  Function_Add("audio_create_play_queue", F_audio_create_play_queue, 3);
-  Function_Add("audio_free_play_queue", F_audio_free_play_queue, 0);
-  Function_Add("audio_queue_sound", F_audio_queue_sound, 4);
-  Function_Add("audio_start_recording", F_audio_start_recording, 1);
-  Function_Add("audio_stop_recording", F_audio_stop_recording, 1);
-  Function_Add("audio_get_recorder_count", F_audio_get_recorder_count, 0);
-  Function_Add("audio_get_recorder_info", F_audio_get_recorder_info, 1);
-  Function_Add("audio_create_sync_group", F_audio_create_sync_group, 1);
-  Function_Add("audio_destroy_sync_group", F_audio_destroy_sync_group, 1);
-  Function_Add("audio_play_in_sync_group", F_audio_play_in_sync_group, 4);
-  Function_Add("audio_start_sync_group", F_audio_start_sync_group, 1);
-  Function_Add("audio_pause_sync_group", F_audio_pause_sync_group, 1);
-  Function_Add("audio_resume_sync_group", F_audio_resume_sync_group, 1);
-  Function_Add("audio_stop_sync_group", F_audio_stop_sync_group, 1);
-  Function_Add("audio_sync_group_get_track_pos", F_audio_sync_group_get_track_pos, 1);
-  Function_Add("audio_sync_group_debug", F_audio_sync_group_debug, 1);
-  Function_Add("audio_sync_group_is_playing", F_audio_sync_group_is_playing, 1);
-  Function_Add("audio_sync_group_is_paused", F_audio_sync_group_is_paused, 1);
+  Value_FunctionAdd("audio_create_buffer_sound", F_audio_create_buffer_sound, 6);
+  Value_FunctionAdd("audio_free_buffer_sound", F_audio_free_buffer_sound, 1);
+  Value_FunctionAdd("audio_create_play_queue", F_audio_create_play_queue, 3);
+  Value_FunctionAdd("audio_free_play_queue", F_audio_free_play_queue, 0);
+  Value_FunctionAdd("audio_queue_sound", F_audio_queue_sound, 4);
+  Value_FunctionAdd("audio_start_recording", F_audio_start_recording, 1);
+  Value_FunctionAdd("audio_stop_recording", F_audio_stop_recording, 1);
+  Value_FunctionAdd("audio_get_recorder_count", F_audio_get_recorder_count, 0);
+  Value_FunctionAdd("audio_get_recorder_info", F_audio_get_recorder_info, 1);
+  Value_FunctionAdd("audio_create_sync_group", F_audio_create_sync_group, 1);
+  Value_FunctionAdd("audio_destroy_sync_group", F_audio_destroy_sync_group, 1);
+  Value_FunctionAdd("audio_play_in_sync_group", F_audio_play_in_sync_group, 4);
+  Value_FunctionAdd("audio_start_sync_group", F_audio_start_sync_group, 1);
+  Value_FunctionAdd("audio_pause_sync_group", F_audio_pause_sync_group, 1);
+  Value_FunctionAdd("audio_resume_sync_group", F_audio_resume_sync_group, 1);
+  Value_FunctionAdd("audio_stop_sync_group", F_audio_stop_sync_group, 1);
+  Value_FunctionAdd("audio_sync_group_get_track_pos", F_audio_sync_group_get_track_pos, 1);
+  Value_FunctionAdd("audio_sync_group_debug", F_audio_sync_group_debug, 1);
+  Value_FunctionAdd("audio_sync_group_is_playing", F_audio_sync_group_is_playing, 1);
+  Value_FunctionAdd("audio_sync_group_is_paused", F_audio_sync_group_is_paused, 1);
 }

@@ -21,7 +21,7 @@ namespace bw {
 namespace {
 
 int32_t SoundArg(RValue* args, int index) {
-  return Arg_GetHandleChecked(args, index, kHandleSound, nullptr, true, false);
+  return Value_ArgGetHandleChecked(args, index, kHandleSound, nullptr, true, false);
 }
 
 bool Given(const RValue* args, int index) { return args[index].Kind() != KIND_UNDEFINED; }
@@ -37,7 +37,7 @@ double ClampPitch(double pitch) { return pitch < DBL_MIN ? DBL_MIN : pitch; }
 void ReadOptional(SoundPlayRequest& r, int argc, RValue* args, int first) {
   const int extra = argc - first;
   if (extra < 1 || extra > 4) return;
-  if (extra == 4 && Given(args, first + 3)) r.listener_mask = Arg_GetUInt32(args, first + 3);
+  if (extra == 4 && Given(args, first + 3)) r.listener_mask = Value_ArgGetUInt32(args, first + 3);
   if (extra >= 3 && Given(args, first + 2)) r.pitch = ClampPitch(Arg_GetReal(args, first + 2));
   if (extra >= 2 && Given(args, first + 1)) r.offset = ClampOffset(Arg_GetReal(args, first + 1));
   if (Given(args, first)) r.gain = ClampGain(Arg_GetReal(args, first));
@@ -45,7 +45,7 @@ void ReadOptional(SoundPlayRequest& r, int argc, RValue* args, int first) {
 
 void F_audio_play_sound(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 3) {
-    Runtime_ReportError("audio_play_sound requires at least 3 arguments");
+    Value_RuntimeReportError("audio_play_sound requires at least 3 arguments");
     return;
   }
   SoundPlayRequest r;
@@ -59,7 +59,7 @@ void F_audio_play_sound(RValue& result, CInstance*, CInstance*, int argc, RValue
 
 void F_audio_play_sound_at(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 9) {
-    Runtime_ReportError("audio_play_sound_at requires at least 9 arguments");
+    Value_RuntimeReportError("audio_play_sound_at requires at least 9 arguments");
     return;
   }
   SoundPlayRequest r;
@@ -79,7 +79,7 @@ void F_audio_play_sound_at(RValue& result, CInstance*, CInstance*, int argc, RVa
 
 void F_audio_play_sound_on(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 4) {
-    Runtime_ReportError("audio_play_sound_on requires at least 4 arguments");
+    Value_RuntimeReportError("audio_play_sound_on requires at least 4 arguments");
     return;
   }
   SoundPlayRequest r;
@@ -101,7 +101,7 @@ const RValue* Member(VxObjectBase* object, const char* name) {
 
 void F_audio_play_sound_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   if (args[0].Kind() != KIND_OBJECT || args[0].obj == nullptr) {
-    Runtime_ReportError("Error: audio_play_sound_ext -> argument must be a struct");
+    Value_RuntimeReportError("Error: audio_play_sound_ext -> argument must be a struct");
     return;
   }
   Result_SetReal(result, Audio_SoundPlay(Audio_SoundPlayRequestFromStruct(args[0].obj)));
@@ -127,7 +127,7 @@ void F_audio_is_paused(RValue& result, CInstance*, CInstance*, int, RValue* args
   Result_SetReal(result, Audio_SoundIsPaused(Arg_GetInt32(args, 0)) ? 1 : 0);
 }
 void F_audio_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t id = Arg_GetHandle(args, 0, kHandleSound, true);
+  const int32_t id = Value_ArgGetHandle(args, 0, kHandleSound, true);
   Result_SetReal(result, Audio_SoundExists(id) ? 1 : 0);
 }
 void F_audio_sound_is_playable(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -181,7 +181,7 @@ void F_audio_sound_get_loop_end(RValue& result, CInstance*, CInstance*, int, RVa
 }
 void F_audio_sound_set_listener_mask(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t id = Arg_GetInt32(args, 0);
-  Audio_SoundSetListenerMask(id, Arg_GetUInt32(args, 1));
+  Audio_SoundSetListenerMask(id, Value_ArgGetUInt32(args, 1));
 }
 void F_audio_sound_get_listener_mask(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   RValue_ReleaseIfRef(&result);
@@ -198,7 +198,7 @@ void F_audio_sound_get_asset(RValue& result, CInstance*, CInstance*, int, RValue
   if (sound != -1) Result_SetRef(result, kHandleSound, sound);
 }
 void F_audio_create_stream(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetRef(result, kHandleSound, Audio_StreamCreate(Arg_GetString(args, 0)));
+  Result_SetRef(result, kHandleSound, Audio_StreamCreate(Value_ArgGetString(args, 0)));
 }
 void F_audio_destroy_stream(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Result_SetReal(result, Audio_StreamFree(Arg_GetInt32(args, 0)));
@@ -237,11 +237,11 @@ SoundPlayRequest bw::Audio_SoundPlayRequestFromStruct(VxObjectBase* object) {
   using bw::Member;
   SoundPlayRequest r;
   if (const RValue* v = Member(object, "sound")) r.sound = RValue_ToInt32(v);
-  if (const RValue* v = Member(object, "priority")) r.priority = RValue_ToReal(v);
-  if (const RValue* v = Member(object, "loop")) r.loop = RValue_ToBool(v);
-  if (const RValue* v = Member(object, "gain")) r.gain = ClampGain(RValue_ToReal(v));
-  if (const RValue* v = Member(object, "offset")) r.offset = ClampOffset(RValue_ToReal(v));
-  if (const RValue* v = Member(object, "pitch")) r.pitch = ClampPitch(RValue_ToReal(v));
+  if (const RValue* v = Member(object, "priority")) r.priority = Value_ToReal(v);
+  if (const RValue* v = Member(object, "loop")) r.loop = Value_ToBool(v);
+  if (const RValue* v = Member(object, "gain")) r.gain = ClampGain(Value_ToReal(v));
+  if (const RValue* v = Member(object, "offset")) r.offset = ClampOffset(Value_ToReal(v));
+  if (const RValue* v = Member(object, "pitch")) r.pitch = ClampPitch(Value_ToReal(v));
   if (const RValue* v = Member(object, "emitter")) {
     r.kind = 2;
     r.emitter = RValue_ToInt32(v);
@@ -250,7 +250,7 @@ SoundPlayRequest bw::Audio_SoundPlayRequestFromStruct(VxObjectBase* object) {
     r.kind = 1;
     if (p->Kind() == KIND_OBJECT && p->obj != nullptr) {
       auto f = [&](const char* key, float* out) {
-        if (const RValue* c = Member(p->obj, key)) *out = float(RValue_ToReal(c));
+        if (const RValue* c = Member(p->obj, key)) *out = float(Value_ToReal(c));
       };
       f("x", &r.x);
       f("y", &r.y);
@@ -265,44 +265,44 @@ SoundPlayRequest bw::Audio_SoundPlayRequestFromStruct(VxObjectBase* object) {
 }
 
 void bw::Audio_SoundPlayBuiltinsRegister() {
-  Function_Add("audio_play_sound", F_audio_play_sound, -1);
-  Function_Add("audio_play_sound_at", F_audio_play_sound_at, -1);
-  Function_Add("audio_play_sound_on", F_audio_play_sound_on, -1);
-  Function_Add("audio_play_sound_ext", F_audio_play_sound_ext, 1);
-  Function_Add("audio_stop_sound", F_audio_stop_sound, 1);
-  Function_Add("audio_pause_sound", F_audio_pause_sound, 1);
-  Function_Add("audio_resume_sound", F_audio_resume_sound, 1);
-  Function_Add("audio_stop_all", F_audio_stop_all, 0);
-  Function_Add("audio_pause_all", F_audio_pause_all, 0);
-  Function_Add("audio_resume_all", F_audio_resume_all, 0);
-  Function_Add("audio_is_playing", F_audio_is_playing, 1);
-  Function_Add("audio_is_paused", F_audio_is_paused, 1);
-  Function_Add("audio_exists", F_audio_exists, 1);
-  Function_Add("audio_sound_is_playable", F_audio_sound_is_playable, 1);
-  Function_Add("audio_sound_length", F_audio_sound_length, 1);
-  Function_Add("audio_sound_gain", F_audio_sound_gain, 3);
-  Function_Add("audio_sound_get_gain", F_audio_sound_get_gain, 1);
-  Function_Add("audio_sound_pitch", F_audio_sound_pitch, 2);
-  Function_Add("audio_sound_get_pitch", F_audio_sound_get_pitch, 1);
-  Function_Add("audio_sound_set_track_position", F_audio_sound_set_track_position, 2);
-  Function_Add("audio_sound_get_track_position", F_audio_sound_get_track_position, 1);
-  Function_Add("audio_sound_loop", F_audio_sound_loop, 2);
-  Function_Add("audio_sound_get_loop", F_audio_sound_get_loop, 1);
-  Function_Add("audio_sound_loop_start", F_audio_sound_loop_start, 2);
-  Function_Add("audio_sound_get_loop_start", F_audio_sound_get_loop_start, 1);
-  Function_Add("audio_sound_loop_end", F_audio_sound_loop_end, 2);
-  Function_Add("audio_sound_get_loop_end", F_audio_sound_get_loop_end, 1);
-  Function_Add("audio_sound_set_listener_mask", F_audio_sound_set_listener_mask, 2);
-  Function_Add("audio_sound_get_listener_mask", F_audio_sound_get_listener_mask, 1);
-  Function_Add("audio_get_name", F_audio_get_name, 1);
-  Function_Add("audio_get_type", F_audio_get_type, 1);
-  Function_Add("audio_sound_get_asset", F_audio_sound_get_asset, 1);
-  Function_Add("audio_create_stream", F_audio_create_stream, 1);
-  Function_Add("audio_destroy_stream", F_audio_destroy_stream, 1);
-  Function_Add("audio_play_music", F_audio_play_music, 2);
-  Function_Add("audio_stop_music", F_audio_stop_music, 0);
-  Function_Add("audio_pause_music", F_audio_pause_music, 0);
-  Function_Add("audio_resume_music", F_audio_resume_music, 0);
-  Function_Add("audio_music_gain", F_audio_music_gain, 2);
-  Function_Add("audio_music_is_playing", F_audio_music_is_playing, 0);
+  Value_FunctionAdd("audio_play_sound", F_audio_play_sound, -1);
+  Value_FunctionAdd("audio_play_sound_at", F_audio_play_sound_at, -1);
+  Value_FunctionAdd("audio_play_sound_on", F_audio_play_sound_on, -1);
+  Value_FunctionAdd("audio_play_sound_ext", F_audio_play_sound_ext, 1);
+  Value_FunctionAdd("audio_stop_sound", F_audio_stop_sound, 1);
+  Value_FunctionAdd("audio_pause_sound", F_audio_pause_sound, 1);
+  Value_FunctionAdd("audio_resume_sound", F_audio_resume_sound, 1);
+  Value_FunctionAdd("audio_stop_all", F_audio_stop_all, 0);
+  Value_FunctionAdd("audio_pause_all", F_audio_pause_all, 0);
+  Value_FunctionAdd("audio_resume_all", F_audio_resume_all, 0);
+  Value_FunctionAdd("audio_is_playing", F_audio_is_playing, 1);
+  Value_FunctionAdd("audio_is_paused", F_audio_is_paused, 1);
+  Value_FunctionAdd("audio_exists", F_audio_exists, 1);
+  Value_FunctionAdd("audio_sound_is_playable", F_audio_sound_is_playable, 1);
+  Value_FunctionAdd("audio_sound_length", F_audio_sound_length, 1);
+  Value_FunctionAdd("audio_sound_gain", F_audio_sound_gain, 3);
+  Value_FunctionAdd("audio_sound_get_gain", F_audio_sound_get_gain, 1);
+  Value_FunctionAdd("audio_sound_pitch", F_audio_sound_pitch, 2);
+  Value_FunctionAdd("audio_sound_get_pitch", F_audio_sound_get_pitch, 1);
+  Value_FunctionAdd("audio_sound_set_track_position", F_audio_sound_set_track_position, 2);
+  Value_FunctionAdd("audio_sound_get_track_position", F_audio_sound_get_track_position, 1);
+  Value_FunctionAdd("audio_sound_loop", F_audio_sound_loop, 2);
+  Value_FunctionAdd("audio_sound_get_loop", F_audio_sound_get_loop, 1);
+  Value_FunctionAdd("audio_sound_loop_start", F_audio_sound_loop_start, 2);
+  Value_FunctionAdd("audio_sound_get_loop_start", F_audio_sound_get_loop_start, 1);
+  Value_FunctionAdd("audio_sound_loop_end", F_audio_sound_loop_end, 2);
+  Value_FunctionAdd("audio_sound_get_loop_end", F_audio_sound_get_loop_end, 1);
+  Value_FunctionAdd("audio_sound_set_listener_mask", F_audio_sound_set_listener_mask, 2);
+  Value_FunctionAdd("audio_sound_get_listener_mask", F_audio_sound_get_listener_mask, 1);
+  Value_FunctionAdd("audio_get_name", F_audio_get_name, 1);
+  Value_FunctionAdd("audio_get_type", F_audio_get_type, 1);
+  Value_FunctionAdd("audio_sound_get_asset", F_audio_sound_get_asset, 1);
+  Value_FunctionAdd("audio_create_stream", F_audio_create_stream, 1);
+  Value_FunctionAdd("audio_destroy_stream", F_audio_destroy_stream, 1);
+  Value_FunctionAdd("audio_play_music", F_audio_play_music, 2);
+  Value_FunctionAdd("audio_stop_music", F_audio_stop_music, 0);
+  Value_FunctionAdd("audio_pause_music", F_audio_pause_music, 0);
+  Value_FunctionAdd("audio_resume_music", F_audio_resume_music, 0);
+  Value_FunctionAdd("audio_music_gain", F_audio_music_gain, 2);
+  Value_FunctionAdd("audio_music_is_playing", F_audio_music_is_playing, 0);
 }

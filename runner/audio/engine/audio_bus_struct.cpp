@@ -117,7 +117,7 @@ void SetObject(RValue& result, VxObjectBase* object) {
   result.kind = KIND_OBJECT;
 }
 int32_t IndexArg(const RValue* v) { return v != nullptr ? static_cast<int32_t>(v->i64) : INT32_MIN; }
-double ToReal(const RValue* v) { return v->Kind() == KIND_REAL ? v->real : RValue_ToReal(v); }
+double ToReal(const RValue* v) { return v->Kind() == KIND_REAL ? v->real : Value_ToReal(v); }
 
 AudioEffectStruct* EffectSelf(CInstance* self) { return static_cast<AudioEffectStruct*>(AsObject(self)); }
 AudioBusStruct* BusSelf(CInstance* self) { return static_cast<AudioBusStruct*>(AsObject(self)); }
@@ -133,7 +133,7 @@ RValue& GetBypass(CInstance* self, CInstance*, RValue& result, int, RValue**) {
   return result;
 }
 RValue& SetBypass(CInstance* self, CInstance*, RValue& result, int argc, RValue** args) {
-  if (argc >= 1) EffectSelf(self)->SetParam(0, RValue_ToBool(args[0]) ? 1.0 : 0.0);
+  if (argc >= 1) EffectSelf(self)->SetParam(0, Value_ToBool(args[0]) ? 1.0 : 0.0);
   return result;
 }
 template <int I>
@@ -186,7 +186,7 @@ RValue& GetBusBypass(CInstance* self, CInstance*, RValue& result, int, RValue**)
   return result;
 }
 RValue& SetBusBypass(CInstance* self, CInstance*, RValue& result, int argc, RValue** args) {
-  if (argc >= 1) BusSelf(self)->SetParam(0, RValue_ToBool(args[0]) ? 1.0 : 0.0);
+  if (argc >= 1) BusSelf(self)->SetParam(0, Value_ToBool(args[0]) ? 1.0 : 0.0);
   return result;
 }
 RValue& GetBusGain(CInstance* self, CInstance*, RValue& result, int, RValue**) {
@@ -201,7 +201,7 @@ RValue& GetBusEffects(CInstance* self, CInstance*, RValue& result, int argc, RVa
   AudioBusStruct* bus = BusSelf(self);
   const int32_t index = argc > 0 ? IndexArg(args[0]) : INT32_MIN;
   if (index == INT32_MIN) {
-    ScriptArray* array = ScriptArray_Create();
+    ScriptArray* array = Value_ScriptArrayCreate();
     Value_ScriptArrayResize(array, 8);
     for (int i = 0; i < 8; ++i) {
       array->elements[i].flags = 0;
@@ -219,7 +219,7 @@ RValue& GetBusEffects(CInstance* self, CInstance*, RValue& result, int argc, RVa
     return result;
   }
   if (index > 7) {
-    Runtime_ReportError("Invalid index %d for array of size %d.", index, 8);
+    Value_RuntimeReportError("Invalid index %d for array of size %d.", index, 8);
     return result;
   }
   SetObject(result, index >= 0 ? bus->effects[index] : nullptr);
@@ -229,11 +229,11 @@ RValue& SetBusEffects(CInstance* self, CInstance*, RValue& result, int argc, RVa
   // The element index comes beside the value (INT32_MIN for the whole property).
   const int32_t index = argc > 0 ? IndexArg(args[1]) : INT32_MIN;
   if (index == INT32_MIN) {
-    Runtime_ReportError("Cannot overwrite Struct.AudioBus.effects - access elements by index.");
+    Value_RuntimeReportError("Cannot overwrite Struct.AudioBus.effects - access elements by index.");
     return result;
   }
   if (index > 7) {
-    Runtime_ReportError("Invalid index %d for array of size %d.", index, 8);
+    Value_RuntimeReportError("Invalid index %d for array of size %d.", index, 8);
     return result;
   }
   const RValue* v = argc > 0 ? args[0] : nullptr;
@@ -243,7 +243,7 @@ RValue& SetBusEffects(CInstance* self, CInstance*, RValue& result, int argc, RVa
   } else if (v != nullptr && v->Kind() == KIND_UNDEFINED) {
     BusSelf(self)->SetEffect(index, nullptr);
   } else {
-    Runtime_ReportError(
+    Value_RuntimeReportError(
         "Elements in AudioBus.effects must be either of type Struct.AudioEffect or undefined.");
   }
   return result;
@@ -274,7 +274,7 @@ const std::vector<AudioParamDescriptor>& AudioEffectStruct::GetParamDescriptors(
 bool AudioEffectStruct::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   if (!VxObjectBase::GCMarkTree(bits, bitCount)) return false;
   for (AudioEffectStruct* band : bands)
-    if (band != nullptr) GC_MarkObject(band, false, this);
+    if (band != nullptr) bw::Value_GCMarkObject(band, false, this);
   return true;
 }
 
@@ -340,7 +340,7 @@ AudioBusStruct::AudioBusStruct(int32_t id) : VxObjectBase(0, KIND_UNSET), busId(
 bool AudioBusStruct::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   if (!VxObjectBase::GCMarkTree(bits, bitCount)) return false;
   for (AudioEffectStruct* effect : effects)
-    if (effect != nullptr) GC_MarkObject(effect, false, this);
+    if (effect != nullptr) bw::Value_GCMarkObject(effect, false, this);
   return true;
 }
 
@@ -411,7 +411,7 @@ const std::vector<AudioParamDescriptor>& bw::Audio_BusGetParamDescriptors() {
 
 void bw::Audio_BusCreateMainStruct() {
   auto* bus = new AudioBusStruct(0);
-  GlobalObjectContainer_Add(bus);
+  Value_GlobalObjectContainerAdd(bus);
   bw::g_mainBus = bus;
   bw::g_gameVars.audioBusMain = bus;
 }

@@ -46,7 +46,7 @@ int32_t bw::Audio_ReportError(int32_t code, const char*) {
   if (printOnly || !bw::g_throwOnError)
     bw::Value_MainConsolePrintf("Error: %s", text);
   else
-    Runtime_ReportError("%s", text);
+    Value_RuntimeReportError("%s", text);
   return code;
 }
 

@@ -44,13 +44,13 @@ int32_t bw::Audio_BufferSoundCreate(int32_t index, int32_t dataType, int32_t rat
   IBuffer* buffer = bw::Io_BufferGet(index);
   const char* failure = nullptr;
   if (buffer == nullptr) {
-    Runtime_ReportError("audio_create_buffer_sound: invalid buffer id: %d\n", index);
+    Value_RuntimeReportError("audio_create_buffer_sound: invalid buffer id: %d\n", index);
     return -1;
   }
   if (buffer->m_Kind == 1) {
     failure = "audio_create_buffer_sound: unsupported buffer type (buffer_grow)\n";
   } else if (buffer->m_UsedSize == 0) {
-    Runtime_ReportError("audio_create_buffer_sound: buffer with index %d is empty\n", index);
+    Value_RuntimeReportError("audio_create_buffer_sound: buffer with index %d is empty\n", index);
     return -1;
   } else if (!TypeOk(dataType)) {
     failure = "audio_create_buffer_sound: unsupported format (use buffer_u8 or buffer_s16)\n";
@@ -59,7 +59,7 @@ int32_t bw::Audio_BufferSoundCreate(int32_t index, int32_t dataType, int32_t rat
   } else if (offset < 0) {
     failure = "audio_create_buffer_sound: offset cannot be a negative value\n";
   } else if (int64_t(buffer->m_UsedSize) < int64_t(offset) + length) {
-    Runtime_ReportError(
+    Value_RuntimeReportError(
         "audio_create_buffer_sound: not enough data in buffer to create sound with offset %d length %d",
         offset, length);
     return -1;
@@ -69,7 +69,7 @@ int32_t bw::Audio_BufferSoundCreate(int32_t index, int32_t dataType, int32_t rat
     failure = "audio_create_buffer_sound: length must be greater than zero";
   }
   if (failure != nullptr) {
-    Runtime_ReportError("%s", failure);
+    Value_RuntimeReportError("%s", failure);
     return -1;
   }
   int32_t id = -1;
@@ -102,7 +102,7 @@ int32_t bw::Audio_QueueCreate(int32_t dataType, int32_t rate, int32_t channels, 
   else if (!TypeOk(dataType))
     failure = "audio_create_play_queue: unsupported format (use buffer_u8 or buffer_s16)";
   if (failure != nullptr) {
-    Runtime_ReportError("%s", failure);
+    Value_RuntimeReportError("%s", failure);
     return -1;
   }
   int32_t id = -1;
@@ -114,29 +114,29 @@ int32_t bw::Audio_QueueBuffer(int32_t queue, int32_t index, int32_t offset, int3
   BW_AUDIO_GUARD(-1);
   IBuffer* buffer = bw::Io_BufferGet(index);
   if (buffer == nullptr) {
-    Runtime_ReportError("audio_queue_sound: invalid buffer id: %d\n", index);
+    Value_RuntimeReportError("audio_queue_sound: invalid buffer id: %d\n", index);
     return -1;
   }
   if (buffer->m_Kind == 1) {
-    Runtime_ReportError("%s", "audio_queue_sound: unsupported buffer type (buffer_grow)\n");
+    Value_RuntimeReportError("%s", "audio_queue_sound: unsupported buffer type (buffer_grow)\n");
     return -1;
   }
   if (buffer->m_UsedSize == 0) {
-    Runtime_ReportError("audio_queue_sound: buffer with index %d is empty\n", index);
+    Value_RuntimeReportError("audio_queue_sound: buffer with index %d is empty\n", index);
     return -1;
   }
   if (offset < 0) {
-    Runtime_ReportError("%s", "audio_queue_sound: offset cannot be a negative value\n");
+    Value_RuntimeReportError("%s", "audio_queue_sound: offset cannot be a negative value\n");
     return -1;
   }
   if (int64_t(buffer->m_UsedSize) < int64_t(offset) + length) {
-    Runtime_ReportError(
+    Value_RuntimeReportError(
         "audio_queue_sound: not enough data in buffer to queue sound with offset %d and length %d",
         offset, length);
     return -1;
   }
   if (length <= 0) {
-    Runtime_ReportError("%s", "audio_queue_sound: length must be greater than zero");
+    Value_RuntimeReportError("%s", "audio_queue_sound: length must be greater than zero");
     return -1;
   }
   int32_t voice = -1;

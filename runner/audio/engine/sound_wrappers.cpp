@@ -27,7 +27,7 @@ int32_t bw::Audio_SoundPlay(const SoundPlayRequest& request) {
     if (bw::Io_LoadSaveBundleFileExists(path))
       bw::Audio_StreamedSoundAdd(request.sound);
     else
-      Runtime_ReportError("Failed to find streamed sound with path '%s'\n", path);
+      Value_RuntimeReportError("Failed to find streamed sound with path '%s'\n", path);
   }
   int32_t voice = -1;
   Audio_Ok(Audio_VxALAudioPlay(&request, &voice));
@@ -227,7 +227,7 @@ int32_t bw::Audio_StreamCreate(const char* name) {
   } else if (bw::Io_LoadSaveBundleFileExists(name)) {
     bw::Io_LoadSaveResolveBundlePath(path, sizeof path, name);
   } else {
-    Runtime_ReportError("audio_create_stream: could not find file '%s'\n", name);
+    Value_RuntimeReportError("audio_create_stream: could not find file '%s'\n", name);
     return -1;
   }
   int32_t id = -1;

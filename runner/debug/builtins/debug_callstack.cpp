@@ -18,12 +18,12 @@ void debug_get_callstack(RValue& result, CInstance*, CInstance*, int argc, RValu
   RValue_ReleaseIfRef(&result);
   result.flags = 0;
   result.kind = KIND_ARRAY;
-  result.arr = ScriptArray_Create();
+  result.arr = bw::Value_ScriptArrayCreate();
   bw::Value_ScriptArrayResize(result.arr, listed + 1);
   StackTraceEntry* e = bw::Value_StackTraceHead();
   for (int32_t i = 0; i < listed; ++i, e = e->prev) {
     std::string text = e->name != nullptr ? e->name : "";
     if (e->line >= 0) text += ":" + std::to_string(e->line + 1);
-    RValue_InitString(&result.arr->elements[i], text.c_str());
+    bw::Value_InitString(&result.arr->elements[i], text.c_str());
   }
 }

@@ -35,7 +35,7 @@ int32_t g_hiddenGlobals = 0;
 // rather than read past the arguments given.
 bool HasArguments(int argc, int needed, const char* name) {
   if (argc >= needed) return true;
-  Runtime_ReportError("incorrect number of arguments to %s", name);
+  Value_RuntimeReportError("incorrect number of arguments to %s", name);
   return false;
 }
 
@@ -49,7 +49,7 @@ bool IsArray(const RValue* v) { return (v->kind & KIND_MASK) == KIND_ARRAY && v-
 
 // A dbgref argument, checked against the table (a bad one is reported by the reader).
 int32_t RefArg(const RValue* args, int i) {
-  return Arg_GetHandleInRange(args, i, kHandleDbgRef, Debug_DbgRefCount(), nullptr, false, false);
+  return Value_ArgGetHandleInRange(args, i, kHandleDbgRef, Debug_DbgRefCount(), nullptr, false, false);
 }
 
 // A dbgref element of an array: one that is not a valid dbgref gets no control (-1).
@@ -76,7 +76,7 @@ std::vector<int32_t> RefsOf(const RValue* args, int i) {
 
 // An optional text argument; null when absent or undefined.
 const char* OptionalText(int argc, const RValue* args, int i) {
-  return DebugViewPresent(argc, args, i) ? Arg_GetString(args, i) : nullptr;
+  return DebugViewPresent(argc, args, i) ? Value_ArgGetString(args, i) : nullptr;
 }
 
 int32_t OptionalInt(int argc, const RValue* args, int i, int32_t fallback) {
@@ -96,14 +96,14 @@ int32_t FunctionRef(RValue* args, int i, const char* notFunction) {
   const bool functionKind = kind == KIND_REAL || kind == KIND_INT32 || kind == KIND_INT64 || kind == KIND_REF ||
                             (kind == KIND_OBJECT && v->obj != nullptr && v->obj->objectKind == OBJECT_KIND_METHOD);
   if (!functionKind) return -1;
-  if (!RValue_IsCallableRef(v)) {
-    Runtime_ReportError("%s", notFunction);
+  if (!Value_IsCallableRef(v)) {
+    Value_RuntimeReportError("%s", notFunction);
     return -1;
   }
   char name[32];
   std::snprintf(name, sizeof name, "@@DbgRef%d@@", int(g_hiddenGlobals++));
-  const int32_t id = Variable_GetOrAddId(name);
-  Variable_SetOnObject(GlobalObject(), id, ARRAY_INDEX_NONE, v);
+  const int32_t id = Value_VariableGetOrAddId(name);
+  Value_VariableSetOnObject(GlobalObject(), id, ARRAY_INDEX_NONE, v);
   return Debug_RefCreateRoot(name, GlobalObject(), id, kDbgRefNoIndex);
 }
 
@@ -149,7 +149,7 @@ void BoolResult(RValue& result, bool b) {
 
 void dbg_view(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (!bw::HasArguments(argc, 2, "dbg_view")) return;
-  const char* name = Arg_GetString(args, 0);
+  const char* name = bw::Value_ArgGetString(args, 0);
   const bool visible = Arg_GetBool(args, 1);
   const int32_t x = bw::OptionalInt(argc, args, 2, -1);
   const int32_t y = bw::OptionalInt(argc, args, 3, -1);
@@ -168,7 +168,7 @@ void dbg_view_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) 
 
 void dbg_section(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (!bw::HasArguments(argc, 1, "dbg_section")) return;
-  const char* name = Arg_GetString(args, 0);
+  const char* name = bw::Value_ArgGetString(args, 0);
   const bool open = bw::DebugViewPresent(argc, args, 1) ? Arg_GetBool(args, 1) : true;
   bw::PointerResult(result, bw::Debug_ViewAddSection(name, open));
 }
@@ -188,7 +188,7 @@ void dbg_same_line(RValue&, CInstance*, CInstance*, int, RValue*) { Debug_ViewAd
 
 void dbg_button(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (!bw::HasArguments(argc, 2, "dbg_button")) return;
-  const char* label = Arg_GetString(args, 0);
+  const char* label = bw::Value_ArgGetString(args, 0);
   const int32_t width = bw::OptionalInt(argc, args, 2, 150);
   const int32_t height = bw::OptionalInt(argc, args, 3, 25);
   if (argc > 4) Arg_GetInt32(args, 4);  // read, not used
@@ -227,7 +227,7 @@ void dbg_text_input(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (!bw::HasArguments(argc, 1, "dbg_text_input")) return;
   const std::vector<int32_t> refs = bw::RefsOf(args, 0);
   const char* label = bw::OptionalText(argc, args, 1);
-  const char* type = bw::DebugViewPresent(argc, args, 2) ? Arg_GetString(args, 2) : "s";
+  const char* type = bw::DebugViewPresent(argc, args, 2) ? bw::Value_ArgGetString(args, 2) : "s";
   for (int32_t r : refs) bw::Debug_ViewAddTextInput(label, r, type);
 }
 
@@ -255,12 +255,12 @@ void dbg_text(RValue&, CInstance*, CInstance*, int, RValue* args) {
     for (int32_t r : bw::RefsOf(args, 0)) bw::Debug_ViewAddText(nullptr, r);
     return;
   }
-  bw::Debug_ViewAddText(bw::ValueText(args[0]).c_str(), -1);
+  bw::Debug_ViewAddText(bw::Value_Text(args[0]).c_str(), -1);
 }
 
 void dbg_text_separator(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (!bw::HasArguments(argc, 1, "dbg_text_separator")) return;
-  const std::string text = bw::ValueText(args[0]);
+  const std::string text = bw::Value_Text(args[0]);
   const int32_t alignment = bw::OptionalInt(argc, args, 2, 0);
   if (bw::DebugViewPresent(argc, args, 1) && (bw::IsRef(&args[1]) || bw::IsArray(&args[1]))) {
     for (int32_t r : bw::RefsOf(args, 1)) bw::Debug_ViewAddTextSeparator(text.c_str(), r, alignment);
@@ -282,26 +282,26 @@ void dbg_drop_down(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
       RValue v;
       RValue_CopyInit(&v, &a->elements[i]);
       values.push_back(v);
-      names.push_back(bw::ValueText(v));
+      names.push_back(bw::Value_Text(v));
     }
   } else {
-    specifier = Arg_GetString(args, 1);
+    specifier = bw::Value_ArgGetString(args, 1);
   }
   const char* label = nullptr;
   std::string labelText;
   if (bw::DebugViewPresent(argc, args, 2) && bw::IsArray(&args[2])) {
     if (!hasValues) {
-      Runtime_ReportError("dbg_drop_down :: when value array is not provided, label array is not supported.");
+      bw::Value_RuntimeReportError("dbg_drop_down :: when value array is not provided, label array is not supported.");
       return;
     }
     const ScriptArray* labels = args[2].arr;
     const size_t n = std::min<size_t>(size_t(labels->length), values.size());
     values.resize(n);  // as many items as both arrays have
     names.resize(n);
-    for (size_t i = 0; i < n; ++i) names[i] = bw::ValueText(labels->elements[i]);
-    if (bw::DebugViewPresent(argc, args, 3)) label = (labelText = Arg_GetString(args, 3)).c_str();
+    for (size_t i = 0; i < n; ++i) names[i] = bw::Value_Text(labels->elements[i]);
+    if (bw::DebugViewPresent(argc, args, 3)) label = (labelText = bw::Value_ArgGetString(args, 3)).c_str();
   } else if (bw::DebugViewPresent(argc, args, 2)) {
-    label = (labelText = Arg_GetString(args, 2)).c_str();
+    label = (labelText = bw::Value_ArgGetString(args, 2)).c_str();
   }
   std::vector<const char*> nameTexts;
   for (const std::string& n : names) nameTexts.push_back(n.c_str());
@@ -314,7 +314,7 @@ void dbg_drop_down(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
 
 void dbg_add_font_glyphs(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (!bw::HasArguments(argc, 1, "dbg_add_font_glyphs")) return;
-  const char* file = Arg_GetString(args, 0);
+  const char* file = bw::Value_ArgGetString(args, 0);
   const int32_t size = bw::OptionalInt(argc, args, 1, 8);
   const int32_t range = bw::OptionalInt(argc, args, 2, -1);
   int32_t length = 0;
@@ -333,12 +333,12 @@ void ref_create(RValue& result, CInstance* self, CInstance* other, int argc, RVa
     const int32_t parent = bw::RefArg(args, 0);
     if (argc > 1 && bw::IsRef(&args[1])) {
       if (!bw::IsDbgRef(&args[1])) {
-        Runtime_ReportError("argument 1 invalid handle, expecting dbgref got %s", HandleType_Name(bw::RefTypeCode(args[1].i64)));
+        bw::Value_RuntimeReportError("argument 1 invalid handle, expecting dbgref got %s", bw::Value_HandleTypeName(bw::RefTypeCode(args[1].i64)));
         return;
       }
       made = bw::Debug_RefCreateChildRef(parent, bw::RefArg(args, 1));
     } else if (argc > 1 && bw::StringText(&args[1]) != nullptr) {
-      const int32_t id = Variable_GetOrAddId(bw::StringText(&args[1]));
+      const int32_t id = bw::Value_VariableGetOrAddId(bw::StringText(&args[1]));
       made = bw::Debug_RefCreateChildVariable(parent, id, argc > 2 ? Arg_GetInt32(args, 2) : bw::kDbgRefNoIndex);
     } else {
       int32_t index = argc > 1 ? Arg_GetInt32(args, 1) : bw::kDbgRefNoIndex;
@@ -351,24 +351,24 @@ void ref_create(RValue& result, CInstance* self, CInstance* other, int argc, RVa
   } else {
     if (bw::IsRef(target) && bw::RefTypeCode(target->i64) != bw::kHandleInstance &&
         bw::RefTypeCode(target->i64) != bw::kHandleObject) {
-      Runtime_ReportError("argument 0 invalid handle, expecting dbgref got %s", HandleType_Name(bw::RefTypeCode(target->i64)));
+      bw::Value_RuntimeReportError("argument 0 invalid handle, expecting dbgref got %s", bw::Value_HandleTypeName(bw::RefTypeCode(target->i64)));
       return;
     }
     if (!bw::HasArguments(argc, 2, "ref_create")) return;
     VxObjectBase* object = nullptr;
     if ((target->kind & KIND_MASK) == KIND_OBJECT) object = target->obj;
-    else object = bw::AsObject(InstanceIterator_FirstOf(self, other, RValue_ToInt32(target)));
+    else object = bw::AsObject(bw::Value_InstanceIteratorFirstOf(self, other, RValue_ToInt32(target)));
     std::string name;
     int32_t id;
     if (const char* text = bw::StringText(&args[1])) {
       name = text;
-      id = Variable_GetOrAddId(text);
+      id = bw::Value_VariableGetOrAddId(text);
     } else {
       id = Arg_GetInt32(args, 1);
-      name = Variable_GetName(id);
+      name = bw::Value_VariableGetName(id);
     }
     if (object == nullptr) {
-      Runtime_ReportError("Unable to create a ref");
+      bw::Value_RuntimeReportError("Unable to create a ref");
       return;
     }
     if (argc > 2 && bw::IsDbgRef(&args[2])) made = bw::Debug_RefCreateRootIndexed(name.c_str(), object, id, bw::RefArg(args, 2));
@@ -381,28 +381,28 @@ void ref_create(RValue& result, CInstance* self, CInstance* other, int argc, RVa
 }
 
 void bw::Debug_ViewBuiltinsRegister() {
-  Function_Add("dbg_view", &dbg_view, -1);
-  Function_Add("dbg_view_delete", &dbg_view_delete, 1);
-  Function_Add("dbg_view_exists", &dbg_view_exists, 1);
-  Function_Add("dbg_section", &dbg_section, -1);
-  Function_Add("dbg_section_delete", &dbg_section_delete, 1);
-  Function_Add("dbg_section_exists", &dbg_section_exists, 1);
-  Function_Add("dbg_same_line", &dbg_same_line, 0);
-  Function_Add("dbg_button", &dbg_button, -1);
-  Function_Add("dbg_sprite_button", &dbg_sprite_button, -1);
-  Function_Add("dbg_checkbox", &dbg_checkbox, -1);
-  Function_Add("dbg_colour", &dbg_colour, -1);
-  Function_Add("dbg_color", &dbg_colour, -1);
-  Function_Add("dbg_watch", &dbg_watch, -1);
-  Function_Add("dbg_text_input", &dbg_text_input, -1);
-  Function_Add("dbg_slider", &dbg_slider, -1);
-  Function_Add("dbg_slider_int", &dbg_slider_int, -1);
-  Function_Add("dbg_sprite", &dbg_sprite, -1);
-  Function_Add("dbg_text", &dbg_text, 1);
-  Function_Add("dbg_text_separator", &dbg_text_separator, -1);
-  Function_Add("dbg_drop_down", &dbg_drop_down, -1);
-  Function_Add("dbg_add_font_glyphs", &dbg_add_font_glyphs, -1);
-  Function_Add("ref_create", &ref_create, -1);
+  Value_FunctionAdd("dbg_view", &dbg_view, -1);
+  Value_FunctionAdd("dbg_view_delete", &dbg_view_delete, 1);
+  Value_FunctionAdd("dbg_view_exists", &dbg_view_exists, 1);
+  Value_FunctionAdd("dbg_section", &dbg_section, -1);
+  Value_FunctionAdd("dbg_section_delete", &dbg_section_delete, 1);
+  Value_FunctionAdd("dbg_section_exists", &dbg_section_exists, 1);
+  Value_FunctionAdd("dbg_same_line", &dbg_same_line, 0);
+  Value_FunctionAdd("dbg_button", &dbg_button, -1);
+  Value_FunctionAdd("dbg_sprite_button", &dbg_sprite_button, -1);
+  Value_FunctionAdd("dbg_checkbox", &dbg_checkbox, -1);
+  Value_FunctionAdd("dbg_colour", &dbg_colour, -1);
+  Value_FunctionAdd("dbg_color", &dbg_colour, -1);
+  Value_FunctionAdd("dbg_watch", &dbg_watch, -1);
+  Value_FunctionAdd("dbg_text_input", &dbg_text_input, -1);
+  Value_FunctionAdd("dbg_slider", &dbg_slider, -1);
+  Value_FunctionAdd("dbg_slider_int", &dbg_slider_int, -1);
+  Value_FunctionAdd("dbg_sprite", &dbg_sprite, -1);
+  Value_FunctionAdd("dbg_text", &dbg_text, 1);
+  Value_FunctionAdd("dbg_text_separator", &dbg_text_separator, -1);
+  Value_FunctionAdd("dbg_drop_down", &dbg_drop_down, -1);
+  Value_FunctionAdd("dbg_add_font_glyphs", &dbg_add_font_glyphs, -1);
+  Value_FunctionAdd("ref_create", &ref_create, -1);
 }
 
 namespace bw {

@@ -23,10 +23,10 @@ using namespace bw::flex;
 
 // A live node of argument i; a deleted one is reported with the argument's 0-based position.
 FlexNode* NodeArg(const RValue* args, int i) {
-  const int32_t h = Arg_GetHandleInRange(args, i, kHandleFlexPanel, Debug_FlexNodeTableCount(), Debug_FlexNodeTableSlots(),
-                                         false, false);
+  const int32_t h = Value_ArgGetHandleInRange(args, i, kHandleFlexPanel, Debug_FlexNodeTableCount(), Debug_FlexNodeTableSlots(),
+                                              false, false);
   FlexNode* node = Debug_FlexNodeTableGet(h);
-  if (node == nullptr) Runtime_ReportError("invalid flexpanel node at argument %d", i);
+  if (node == nullptr) Value_RuntimeReportError("invalid flexpanel node at argument %d", i);
   return node;
 }
 
@@ -50,7 +50,7 @@ VxObjectBase* SetNewStruct(RValue& result) {
   RValue_ReleaseIfRef(&result);
   result.flags = 0;
   InitUndefined(&result);
-  RValue_InitNewObject(&result);
+  Value_InitNewObject(&result);
   return result.obj;
 }
 
@@ -93,8 +93,8 @@ FLEX_BUILTIN(flexpanel_create_node) {
         ok = Debug_FlexNodeApplyStruct(node, &args[0]);
       } else {
         RValue parsed;
-        if (!Json_ParseText(&parsed, Arg_GetString(args, 0))) {
-          Runtime_ReportError("json parsing error - %s", Json_JSONLastParseError().c_str());
+        if (!Json_ParseText(&parsed, Value_ArgGetString(args, 0))) {
+          Value_RuntimeReportError("json parsing error - %s", Json_JSONLastParseError().c_str());
           Debug_FlexNodeDelete(node, true);
           return;
         }
@@ -102,7 +102,7 @@ FLEX_BUILTIN(flexpanel_create_node) {
         RValue_ReleaseIfRef(&parsed);
       }
       if (!ok) {
-        Runtime_ReportError("%s", Debug_FlexPanelLastError().c_str());
+        Value_RuntimeReportError("%s", Debug_FlexPanelLastError().c_str());
         Debug_FlexNodeDelete(node, true);
         return;
       }
@@ -116,12 +116,12 @@ FLEX_BUILTIN(flexpanel_create_node) {
 }
 
 FLEX_BUILTIN(flexpanel_delete_node) {
-  const int32_t h = Arg_GetHandleInRange(args, 0, kHandleFlexPanel, Debug_FlexNodeTableCount(), Debug_FlexNodeTableSlots(),
-                                         true, false);
+  const int32_t h = Value_ArgGetHandleInRange(args, 0, kHandleFlexPanel, Debug_FlexNodeTableCount(), Debug_FlexNodeTableSlots(),
+                                              true, false);
   FlexNode* node = Debug_FlexNodeTableGet(h);
   if (node == nullptr) {
-    if (h >= 0 && h < Debug_FlexNodeTableCount()) Runtime_ReportError("Flexpanel node has already been deleted");
-    else Runtime_ReportError("invalid flexpanel node at argument %d", 0);
+    if (h >= 0 && h < Debug_FlexNodeTableCount()) Value_RuntimeReportError("Flexpanel node has already been deleted");
+    else Value_RuntimeReportError("invalid flexpanel node at argument %d", 0);
     return;
   }
   Debug_FlexNodeDelete(node, argc >= 2 && Arg_GetBool(args, 1));
@@ -134,15 +134,15 @@ FLEX_BUILTIN(flexpanel_node_insert_child) {
   if (child == nullptr) return;
   const int32_t index = Arg_GetInt32(args, 2);
   if (child->Parent() != nullptr) {
-    Runtime_ReportError("cannot insert child that is already added to another flexpanel node");
+    Value_RuntimeReportError("cannot insert child that is already added to another flexpanel node");
     return;
   }
   if (IsSelfOrAncestor(child, parent)) {
-    Runtime_ReportError("cannot insert a flexpanel node into itself or its own descendant");
+    Value_RuntimeReportError("cannot insert a flexpanel node into itself or its own descendant");
     return;
   }
   if (index < 0 || index > parent->ChildCount()) {
-    Runtime_ReportError("cannot insert child at index %d, only %d children in this node", index, parent->ChildCount());
+    Value_RuntimeReportError("cannot insert child at index %d, only %d children in this node", index, parent->ChildCount());
     return;
   }
   parent->InsertChild(child, index);
@@ -186,12 +186,12 @@ FLEX_BUILTIN(flexpanel_node_get_name) {
   FlexNode* node = NodeArg(args, 0);
   if (node == nullptr) return;
   const char* name = Debug_FlexNodeContext(node)->name;
-  if (name != nullptr) RValue_AssignString(&result, name);
+  if (name != nullptr) Value_AssignString(&result, name);
   else SetUndefined(result);
 }
 
 FLEX_BUILTIN(flexpanel_node_set_name) {
-  if (FlexNode* node = NodeArg(args, 0)) Debug_FlexNodeSetName(node, Arg_GetString(args, 1));
+  if (FlexNode* node = NodeArg(args, 0)) Debug_FlexNodeSetName(node, Value_ArgGetString(args, 1));
 }
 
 FLEX_BUILTIN(flexpanel_node_get_data) {
@@ -428,47 +428,47 @@ FLEX_SIZE_SETTERS(FLEX_SIZE_SETTER_DEFINE)
 }  // namespace bw
 
 void bw::Debug_FlexPanelBuiltinsRegister() {
-  Function_Add("flexpanel_create_node", &flexpanel_create_node, -1);
-  Function_Add("flexpanel_delete_node", &flexpanel_delete_node, -1);
-  Function_Add("flexpanel_node_insert_child", &flexpanel_node_insert_child, 3);
-  Function_Add("flexpanel_node_remove_child", &flexpanel_node_remove_child, 2);
-  Function_Add("flexpanel_node_remove_all_children", &flexpanel_node_remove_all_children, 1);
-  Function_Add("flexpanel_node_get_num_children", &flexpanel_node_get_num_children, 1);
-  Function_Add("flexpanel_node_get_child", &flexpanel_node_get_child, 2);
-  Function_Add("flexpanel_node_get_child_hash", &flexpanel_node_get_child_hash, 2);
-  Function_Add("flexpanel_node_get_parent", &flexpanel_node_get_parent, 1);
-  Function_Add("flexpanel_node_get_name", &flexpanel_node_get_name, 1);
-  Function_Add("flexpanel_node_set_name", &flexpanel_node_set_name, 2);
-  Function_Add("flexpanel_node_get_data", &flexpanel_node_get_data, 1);
-  Function_Add("flexpanel_node_set_data", &flexpanel_node_set_data, 2);
-  Function_Add("flexpanel_node_get_struct", &flexpanel_node_get_struct, 1);
-  Function_Add("flexpanel_calculate_layout", &flexpanel_calculate_layout, 4);
-  Function_Add("flexpanel_node_layout_get_position", &flexpanel_node_layout_get_position, -1);
+  Value_FunctionAdd("flexpanel_create_node", &flexpanel_create_node, -1);
+  Value_FunctionAdd("flexpanel_delete_node", &flexpanel_delete_node, -1);
+  Value_FunctionAdd("flexpanel_node_insert_child", &flexpanel_node_insert_child, 3);
+  Value_FunctionAdd("flexpanel_node_remove_child", &flexpanel_node_remove_child, 2);
+  Value_FunctionAdd("flexpanel_node_remove_all_children", &flexpanel_node_remove_all_children, 1);
+  Value_FunctionAdd("flexpanel_node_get_num_children", &flexpanel_node_get_num_children, 1);
+  Value_FunctionAdd("flexpanel_node_get_child", &flexpanel_node_get_child, 2);
+  Value_FunctionAdd("flexpanel_node_get_child_hash", &flexpanel_node_get_child_hash, 2);
+  Value_FunctionAdd("flexpanel_node_get_parent", &flexpanel_node_get_parent, 1);
+  Value_FunctionAdd("flexpanel_node_get_name", &flexpanel_node_get_name, 1);
+  Value_FunctionAdd("flexpanel_node_set_name", &flexpanel_node_set_name, 2);
+  Value_FunctionAdd("flexpanel_node_get_data", &flexpanel_node_get_data, 1);
+  Value_FunctionAdd("flexpanel_node_set_data", &flexpanel_node_set_data, 2);
+  Value_FunctionAdd("flexpanel_node_get_struct", &flexpanel_node_get_struct, 1);
+  Value_FunctionAdd("flexpanel_calculate_layout", &flexpanel_calculate_layout, 4);
+  Value_FunctionAdd("flexpanel_node_layout_get_position", &flexpanel_node_layout_get_position, -1);
 #define FLEX_REGISTER_GET(suffix, ...) \
-  Function_Add("flexpanel_node_style_get_" #suffix, &flexpanel_node_style_get_##suffix, 1);
+  Value_FunctionAdd("flexpanel_node_style_get_" #suffix, &flexpanel_node_style_get_##suffix, 1);
   FLEX_ENUM_ACCESSORS(FLEX_REGISTER_GET)
   FLEX_REAL_ACCESSORS(FLEX_REGISTER_GET)
-  Function_Add("flexpanel_node_style_get_border", &flexpanel_node_style_get_border, 2);
-  Function_Add("flexpanel_node_style_get_gap", &flexpanel_node_style_get_gap, 2);
+  Value_FunctionAdd("flexpanel_node_style_get_border", &flexpanel_node_style_get_border, 2);
+  Value_FunctionAdd("flexpanel_node_style_get_gap", &flexpanel_node_style_get_gap, 2);
   FLEX_LENGTH_GETTERS(FLEX_REGISTER_GET)
 #undef FLEX_REGISTER_GET
 #define FLEX_REGISTER_EDGE_GET(suffix, ...) \
-  Function_Add("flexpanel_node_style_get_" #suffix, &flexpanel_node_style_get_##suffix, 2);
+  Value_FunctionAdd("flexpanel_node_style_get_" #suffix, &flexpanel_node_style_get_##suffix, 2);
   FLEX_EDGE_GETTERS(FLEX_REGISTER_EDGE_GET)
 #undef FLEX_REGISTER_EDGE_GET
 #define FLEX_REGISTER_SET(suffix, ...) \
-  Function_Add("flexpanel_node_style_set_" #suffix, &flexpanel_node_style_set_##suffix, 2);
+  Value_FunctionAdd("flexpanel_node_style_set_" #suffix, &flexpanel_node_style_set_##suffix, 2);
   FLEX_ENUM_ACCESSORS(FLEX_REGISTER_SET)
   FLEX_REAL_ACCESSORS(FLEX_REGISTER_SET)
 #undef FLEX_REGISTER_SET
-  Function_Add("flexpanel_node_style_set_border", &flexpanel_node_style_set_border, 3);
-  Function_Add("flexpanel_node_style_set_gap", &flexpanel_node_style_set_gap, 3);
-  Function_Add("flexpanel_node_style_set_margin", &flexpanel_node_style_set_margin, 3);
-  Function_Add("flexpanel_node_style_set_padding", &flexpanel_node_style_set_padding, 3);
-  Function_Add("flexpanel_node_style_set_position", &flexpanel_node_style_set_position, 4);
-  Function_Add("flexpanel_node_style_set_flex_basis", &flexpanel_node_style_set_flex_basis, 3);
+  Value_FunctionAdd("flexpanel_node_style_set_border", &flexpanel_node_style_set_border, 3);
+  Value_FunctionAdd("flexpanel_node_style_set_gap", &flexpanel_node_style_set_gap, 3);
+  Value_FunctionAdd("flexpanel_node_style_set_margin", &flexpanel_node_style_set_margin, 3);
+  Value_FunctionAdd("flexpanel_node_style_set_padding", &flexpanel_node_style_set_padding, 3);
+  Value_FunctionAdd("flexpanel_node_style_set_position", &flexpanel_node_style_set_position, 4);
+  Value_FunctionAdd("flexpanel_node_style_set_flex_basis", &flexpanel_node_style_set_flex_basis, 3);
 #define FLEX_REGISTER_SIZE(suffix, ...) \
-  Function_Add("flexpanel_node_style_set_" #suffix, &flexpanel_node_style_set_##suffix, 3);
+  Value_FunctionAdd("flexpanel_node_style_set_" #suffix, &flexpanel_node_style_set_##suffix, 3);
   FLEX_SIZE_SETTERS(FLEX_REGISTER_SIZE)
 #undef FLEX_REGISTER_SIZE
 }

@@ -43,9 +43,9 @@ bool ConditionStops(const std::vector<uint8_t>& condition) {
   if ((v.kind & KIND_MASK) == KIND_STRING) {
     const char* text = StringText(&v);
     stop = text != nullptr && std::strcmp(text, "Unable to evaluate") == 0;
-    if (!stop) stop = RValue_ToReal(&v) > 0.5;
+    if (!stop) stop = Value_ToReal(&v) > 0.5;
   } else {
-    stop = RValue_ToReal(&v) > 0.5;
+    stop = Value_ToReal(&v) > 0.5;
   }
   RValue_ReleaseIfRef(&v);
   return stop;

@@ -377,7 +377,7 @@ TEST_F(DebuggerData, AStructStoredInAGridGivesTheGridItsCollectorProxy) {
   RValue s;
   s.kind = KIND_OBJECT;
   s.flags = 0;
-  s.obj = VxObjectBase_AllocPooled(0, KIND_UNSET, 0);
+  s.obj = Value_VxObjectBaseAllocPooled(0, KIND_UNSET, 0);
   EXPECT_TRUE(Debug_SetGridCell(grid, 1, 1, &s));
   EXPECT_NE(Ds_GridTable().slots[grid]->Proxy(), nullptr);
   EXPECT_EQ(Ds_GridTable().slots[grid]->Cell(1, 1)->obj, s.obj);
@@ -415,10 +415,10 @@ TEST_F(DebuggerData, InstancesAreAnsweredByIdAndUnknownOnesWithZero) {
   CInstance* thing = AddInstance(object, 100007);
   thing->x = 12.5f;
   thing->y = -3;
-  const int32_t score = Variable_GetOrAddId("score");
+  const int32_t score = Value_VariableGetOrAddId("score");
   Debug_VariableNameThreshold = 0;  // the IDE was sent no names
   RValue five = Real(5);
-  Variable_SetOnObject(thing, score, ARRAY_INDEX_NONE, &five);
+  Value_VariableSetOnObject(thing, score, ARRAY_INDEX_NONE, &five);
   DebugReply r;
   r.U32(3);
   r.S32(100007);
@@ -447,9 +447,9 @@ TEST_F(DebuggerData, InstancesAreAnsweredByIdAndUnknownOnesWithZero) {
 }
 
 TEST_F(DebuggerData, StructsAndArraysAreAnsweredOnlyAtAddressesOfLiveObjects) {
-  VxObjectBase* s = VxObjectBase_AllocPooled(0, KIND_UNSET, 0);
+  VxObjectBase* s = Value_VxObjectBaseAllocPooled(0, KIND_UNSET, 0);
   RValue hp = Real(30);
-  Variable_SetOnObject(s, Variable_GetOrAddId("hp"), ARRAY_INDEX_NONE, &hp);
+  Value_VariableSetOnObject(s, Value_VariableGetOrAddId("hp"), ARRAY_INDEX_NONE, &hp);
   uint64_t bogus = 0x1234567800ull;
   DebugReply r;
   r.U32(2);
@@ -469,7 +469,7 @@ TEST_F(DebuggerData, StructsAndArraysAreAnsweredOnlyAtAddressesOfLiveObjects) {
   RValue array;
   array.kind = KIND_ARRAY;
   array.flags = 0;
-  array.arr = ScriptArray_Create();
+  array.arr = Value_ScriptArrayCreate();
   for (int i = 0; i < 3; ++i) {
     RValue e = Real(i * 2);
     RValue_SetIndexed(&array, &e, nullptr, i);
@@ -508,11 +508,11 @@ TEST_F(DebuggerData, StructsAndArraysAreAnsweredOnlyAtAddressesOfLiveObjects) {
 }
 
 TEST_F(DebuggerData, AStateQueryAnswersTheRunningOrThePausedState) {
-  const int32_t early = Variable_GetOrAddId("early");
-  const int32_t late = Variable_GetOrAddId("late");
+  const int32_t early = Value_VariableGetOrAddId("early");
+  const int32_t late = Value_VariableGetOrAddId("late");
   RValue one = Real(1);
-  Variable_SetOnObject(global_, early, ARRAY_INDEX_NONE, &one);
-  Variable_SetOnObject(global_, late, ARRAY_INDEX_NONE, &one);
+  Value_VariableSetOnObject(global_, early, ARRAY_INDEX_NONE, &one);
+  Value_VariableSetOnObject(global_, late, ARRAY_INDEX_NONE, &one);
   // The IDE knows the names up to `early`: `late` travels by name.
   Debug_VariableNameThreshold = late;
   AddInstance(AddObject(2, "oA"), 100001);
@@ -760,9 +760,9 @@ namespace bw::debugger_data_commands_test {
 TEST_F(DebuggerData, OffTheMainThreadNothingRunsScriptCodeOrStores) {
   ObjectAsset* object = AddObject(4, "oThing");
   AddInstance(object, 100007);
-  VxObjectBase* s = VxObjectBase_AllocPooled(0, KIND_UNSET, 0);
+  VxObjectBase* s = Value_VxObjectBaseAllocPooled(0, KIND_UNSET, 0);
   RValue hp = Real(30);
-  Variable_SetOnObject(s, Variable_GetOrAddId("hp"), ARRAY_INDEX_NONE, &hp);
+  Value_VariableSetOnObject(s, Value_VariableGetOrAddId("hp"), ARRAY_INDEX_NONE, &hp);
   const int32_t list = NewList(2);
 
   DebugReply instances;
@@ -813,9 +813,9 @@ namespace bw::debugger_data_commands_test {
 TEST_F(DebuggerData, ManyStructAddressesInOneRequestEachFindTheirOwnObject) {
   std::vector<VxObjectBase*> structs;
   for (int i = 0; i < 3; ++i) {
-    VxObjectBase* s = VxObjectBase_AllocPooled(0, KIND_UNSET, 0);
+    VxObjectBase* s = Value_VxObjectBaseAllocPooled(0, KIND_UNSET, 0);
     RValue v = Real(i);
-    Variable_SetOnObject(s, Variable_GetOrAddId("n"), ARRAY_INDEX_NONE, &v);
+    Value_VariableSetOnObject(s, Value_VariableGetOrAddId("n"), ARRAY_INDEX_NONE, &v);
     structs.push_back(s);
   }
   auto at = [](const VxObjectBase* s) { return uint64_t(reinterpret_cast<uintptr_t>(s)); };
@@ -870,7 +870,7 @@ TEST_F(DebuggerData, TheGameDataCarriesEverySectionInItsLayout) {
   auto address = [](const ObjectAsset* o, int32_t type, int32_t subtype) {
     return uint64_t(reinterpret_cast<uintptr_t>(o->GetEvent(type, subtype)->code->bytecode->bytecode));
   };
-  Function_Add("game_data_test_first", [](RValue&, CInstance*, CInstance*, int, RValue*) {}, 0);
+  Value_FunctionAdd("game_data_test_first", [](RValue&, CInstance*, CInstance*, int, RValue*) {}, 0);
   Timelines_Free();
   const int timeline = Timelines_Add();
   Timeline_Get(timeline)->InsertMoment(12, 0);  // a script moment; no script 0 here
@@ -946,8 +946,8 @@ TEST_F(DebuggerData, TheGameDataCarriesEverySectionInItsLayout) {
   }
 
   EXPECT_EQ(b.U32(), 0x53435254u);  // SCRT
-  EXPECT_EQ(b.U32(), uint32_t(Script_Count()));
-  for (int i = 0; i < Script_Count(); ++i) {
+  EXPECT_EQ(b.U32(), uint32_t(Value_ScriptCount()));
+  for (int i = 0; i < Value_ScriptCount(); ++i) {
     if (b.U32() != 0xFFFFFFFFu) {
       b.U64();
       b.U64();
@@ -961,7 +961,7 @@ TEST_F(DebuggerData, TheGameDataCarriesEverySectionInItsLayout) {
   std::vector<std::string> functionNames;
   for (uint32_t i = 0; i < functions; ++i) functionNames.push_back(b.Text());
   int id = -1;
-  ASSERT_TRUE(Function_Find("game_data_test_first", &id));
+  ASSERT_TRUE(Value_FunctionFind("game_data_test_first", &id));
   EXPECT_EQ(functionNames[size_t(id)], "game_data_test_first");
   const uint32_t named = b.U32();
   for (uint32_t i = 0; i < named; ++i) {

@@ -109,14 +109,14 @@ void SendReply(vxSocket* client, DebugReply& reply) {
 void Ping(int64_t now) {
   SocketMutexHold hold;
   g_debugLink.lastPingTime = now;
-  Console_DebugPrintf("PingIP %s Port:%d\n", g_debugLink.ideAddress.c_str(), int(g_debugLink.idePort));
+  Value_ConsoleDebugPrintf("PingIP %s Port:%d\n", g_debugLink.ideAddress.c_str(), int(g_debugLink.idePort));
   if (g_debugLink.pingSocket < 0 || g_debugLink.pingSocket >= 1024) return;
   vxSocket* socket = SocketTable[g_debugLink.pingSocket].socket;
   if (socket == nullptr) return;
   static const char kPing[] = "BWT:Ping";
   const int32_t r = socket->SendDatagram(g_debugLink.ideAddress.c_str(), int32_t(g_debugLink.idePort),
                                          reinterpret_cast<const uint8_t*>(kPing), 8, true);
-  Console_DebugPrintf("---sent= %d\n", r);
+  Value_ConsoleDebugPrintf("---sent= %d\n", r);
 }
 
 // One Process of the link's server, then what it met of the client, in order: its login, its
@@ -191,12 +191,12 @@ void Debug_ClientGone() {
 void Debug_SetConnected(bool connected) {
   g_debugLink.connected = connected;
   g_debuggerConnected = connected;
-  Console_DebugPrintf(connected ? "Debugger connected\n" : "Debugger disconnected\n");
+  Value_ConsoleDebugPrintf(connected ? "Debugger connected\n" : "Debugger disconnected\n");
 }
 
 void Debug_StopPing() {
   if (g_debugLink.pingSocket >= 0) {
-    Console_DebugPrintf("DebuggerDestroyIPSocket %d\n", int(g_debugLink.pingSocket));
+    Value_ConsoleDebugPrintf("DebuggerDestroyIPSocket %d\n", int(g_debugLink.pingSocket));
     Net_FreeSocket(g_debugLink.pingSocket);
     g_debugLink.pingSocket = -1;
   }
@@ -262,11 +262,11 @@ void Debug_ProcessPacket(vxSocket* client, const uint8_t* bytes, int32_t length)
       return;
     }
     case 20:
-      Console_DebugPrintf("Got Debugger quit command\n");
+      Value_ConsoleDebugPrintf("Got Debugger quit command\n");
       g_debugLink.quitRequested = true;
       return;
     default:
-      Console_DebugPrintf("ProcessDebugPacket called with unknown command %d\n", int(command));
+      Value_ConsoleDebugPrintf("ProcessDebugPacket called with unknown command %d\n", int(command));
       return;
   }
 }
@@ -415,7 +415,7 @@ void Debug_NetworkPoll() {
     g_debugLink.frameSamples.push_back(float(Debug_FrameRate()));
   g_serving = false;
   if (!g_debugLink.connected && g_debugLink.quitRequested) {
-    Console_DebugPrintf("Killing debug server\n");
+    Value_ConsoleDebugPrintf("Killing debug server\n");
     // The link listens again on its port, so the IDE can attach once more: whoever sent the
     // quit cannot end the link for the rest of the run.
     const int32_t port = g_debugLink.server->listener != nullptr ? g_debugLink.server->listener->port : -1;

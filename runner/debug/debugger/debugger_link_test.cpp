@@ -84,7 +84,7 @@ class DebuggerLink : public globals_test::GlobalsWorld {
  protected:
   void SetUp() override {
     GlobalsWorld::SetUp();
-    Variable_GetOrAddId("x");
+    Value_VariableGetOrAddId("x");
   }
   void TearDown() override {
     Debug_StopServer();
@@ -95,7 +95,7 @@ class DebuggerLink : public globals_test::GlobalsWorld {
   std::unique_ptr<CCode> Unit(const std::string& program, const std::vector<int32_t>& lineStarts,
                               const char* source) {
     datawin::BytecodeNames names;
-    names.variable = [](const std::string& n) { return Variable_GetOrAddId(n.c_str()); };
+    names.variable = [](const std::string& n) { return Value_VariableGetOrAddId(n.c_str()); };
     names.function = [](const std::string&) { return -1; };
     datawin::AssembledCode code = datawin::AssembleBytecode(program, names);
     EXPECT_EQ(code.error, "");
@@ -116,8 +116,8 @@ class DebuggerLink : public globals_test::GlobalsWorld {
   }
   static VMBuffer* Buffer(const void* bytes, size_t size) { return vm_test_support::Buffer(bytes, size); }
   double X() {
-    RValue v = Read(Variable_GetOrAddId("x"));
-    const double d = RValue_ToReal(&v);
+    RValue v = Read(Value_VariableGetOrAddId("x"));
+    const double d = Value_ToReal(&v);
     RValue_ReleaseIfRef(&v);
     return d;
   }
@@ -406,7 +406,7 @@ std::vector<uint8_t> Watches(const std::vector<std::string>& programs) {
   names.variable = [](const std::string&) { return 0; };
   names.function = [](const std::string& n) {
     int id = -1;
-    return Function_Find(n.c_str(), &id) ? int32_t(id) : -1;
+    return Value_FunctionFind(n.c_str(), &id) ? int32_t(id) : -1;
   };
   DebugReply w;
   w.U32(uint32_t(programs.size()));
@@ -456,10 +456,10 @@ std::vector<std::vector<std::string>> AskInTurn(int port, const std::vector<std:
 // own try block) answers "Unable to evaluate", the next watch of the same request still reads its
 // value, the game's error machinery is left as it was and the link goes on answering.
 TEST_F(DebuggerLink, ARuntimeErrorInsideAWatchAnswersUnableToEvaluateAndTheGameRunsOn) {
-  InternalBuiltins_Register();
-  Function_Add("watch_test_nothing", &Nothing, 0);
-  Function_Add("watch_test_number", &WantsNumber, 1);
-  Function_Add("watch_test_run_inner", &RunInner, 0);
+  Value_InternalBuiltinsRegister();
+  Value_FunctionAdd("watch_test_nothing", &Nothing, 0);
+  Value_FunctionAdd("watch_test_number", &WantsNumber, 1);
+  Value_FunctionAdd("watch_test_run_inner", &RunInner, 0);
   for (const char* name : {"watch_test_nothing", "watch_test_number", "watch_test_run_inner"})
     Debug_AdmitInEvaluations(name);
   // try { watch_test_number(undefined) } catch (e) { return 0 }
@@ -470,7 +470,7 @@ TEST_F(DebuggerLink, ARuntimeErrorInsideAWatchAnswersUnableToEvaluateAndTheGameR
                                 "caught:\ncall @@finish_catch@@ 0\npopz.v\npush.d 0\nconv.d.v\nret.v\n"),
       0);
   g_innerUnit = inner.get();
-  Write(Variable_GetOrAddId("x"), registries_test::Real(5));
+  Write(Value_VariableGetOrAddId("x"), registries_test::Real(5));
   const std::string readX = "push.v global.x\nret.v";
   const std::vector<std::string> failing = {
       "push.i 7\npush.i 0\nmod.i.i\nconv.i.v\nret.v",                   // the interpreter's error
@@ -524,10 +524,10 @@ TEST_F(DebuggerLink, AWatchThatCallsABuiltinWithEffectsBeyondItAnswersUnableToEv
                                  "ds_map_add", "audio_play_sound", "file_delete", "show_message", "game_end"};
   for (const char* name : effects) {
     int id = -1;
-    if (!Function_Find(name, &id)) Function_Add(name, &HasAnEffect, -1);
+    if (!Value_FunctionFind(name, &id)) Value_FunctionAdd(name, &HasAnEffect, -1);
   }
-  Function_Add("watch_test_nothing", &Nothing, 0);
-  Write(Variable_GetOrAddId("x"), registries_test::Real(5));
+  Value_FunctionAdd("watch_test_nothing", &Nothing, 0);
+  Write(Value_VariableGetOrAddId("x"), registries_test::Real(5));
   const std::string readX = "push.v global.x\nret.v";
   std::vector<std::string> programs, expected;
   for (const char* name : effects) {
@@ -547,7 +547,7 @@ TEST_F(DebuggerLink, AWatchThatCallsABuiltinWithEffectsBeyondItAnswersUnableToEv
   Value_SetErrorPending(false);
   for (const char* name : effects) {
     int id = -1;
-    ASSERT_TRUE(Function_Find(name, &id)) << name;
+    ASSERT_TRUE(Value_FunctionFind(name, &id)) << name;
     EXPECT_EQ(g_builtinFunctions.entries[id].routine, &HasAnEffect) << name << " is called as before";
   }
 }
@@ -603,9 +603,9 @@ void Seven(RValue& result, CInstance*, CInstance*, int, RValue*) { RValue_InitRe
 // does a watch that runs past its bound of instructions; the good watches beside them answer,
 // alone or inside a batch, and the link goes on.
 TEST_F(DebuggerLink, AWatchWhoseFixUpsDoNotFitAnswersUnableToEvaluate) {
-  Function_Add("watch_test_seven", &Seven, 0);
+  Value_FunctionAdd("watch_test_seven", &Seven, 0);
   Debug_AdmitInEvaluations("watch_test_seven");
-  Write(Variable_GetOrAddId("x"), registries_test::Real(5));
+  Write(Value_VariableGetOrAddId("x"), registries_test::Real(5));
   const std::string readX = "push.v global.x\nret.v";  // push (0), its reference (4), ret (8)
   const std::string callSeven = "call watch_test_seven 0\nret.v";  // call (0), its function (4)
   const std::string pushText = "push.i 0\nconv.s.v\nret.v";  // push (0), its operand (4)

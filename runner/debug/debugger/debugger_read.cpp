@@ -211,7 +211,7 @@ void Batch(DebugReply& reply, DebugPacketReader& in) {
     if (in.failed()) break;
     reply.U32(sub);
     ++written;
-    if (!Debug_ReadCommand(sub, reply, in)) Console_DebugPrintf("Debug_ReadCommand: unknown command %d\n", int(sub));
+    if (!Debug_ReadCommand(sub, reply, in)) Value_ConsoleDebugPrintf("Debug_ReadCommand: unknown command %d\n", int(sub));
   }
   reply.PatchU32(countAt, written);
 }
@@ -233,7 +233,7 @@ bool Debug_ReadCompiledExpression(DebugPacketReader& in, ExpressionForm form, Co
     for (uint32_t r = 0; r < refs && !in.failed(); ++r) {
       const uint32_t scope = in.U32();
       const uint32_t offset = in.U32();
-      const int32_t id = Variable_FindIdForDebugger(name.c_str(), int32_t(scope));
+      const int32_t id = Value_VariableFindIdForDebugger(name.c_str(), int32_t(scope));
       if (id < 0) out->unresolvedName = true;
       if (starts.WithWordOperand(offset, &word) && VariableInstruction(word))
         PatchWord(out->code, uint64_t(offset) + 4, uint32_t(id) & vm::kRefIdMask, ~vm::kRefIdMask);
@@ -247,7 +247,7 @@ bool Debug_ReadCompiledExpression(DebugPacketReader& in, ExpressionForm form, Co
   for (uint32_t g = 0; g < functions && !in.failed(); ++g) {
     const std::string name = in.Text();
     int id = -1;
-    if (!Function_Find(name.c_str(), &id)) out->unresolvedName = true;
+    if (!Value_FunctionFind(name.c_str(), &id)) out->unresolvedName = true;
     const uint32_t refs = in.U32();
     for (uint32_t r = 0; r < refs && !in.failed(); ++r) {
       const uint64_t offset = in.U32();
@@ -354,7 +354,7 @@ void Debug_AnswerReadCommand(vxSocket* client, uint32_t command, const uint8_t* 
   DebugReply reply;
   reply.Begin(command);
   if (command == 19) Batch(reply, in);
-  else if (!Debug_ReadCommand(command, reply, in)) Console_DebugPrintf("Debug_ReadCommand: unknown command %d\n", int(command));
+  else if (!Debug_ReadCommand(command, reply, in)) Value_ConsoleDebugPrintf("Debug_ReadCommand: unknown command %d\n", int(command));
   reply.Finish();
   Debug_SendBytes(client, reply.bytes.data(), int32_t(reply.bytes.size()));
 }
@@ -369,7 +369,7 @@ void Debug_WriteVxDebug(DebugReply& reply) {
   const GameDataState& g = g_GameData;
   if (g.debugImage == nullptr || g.debugSize == 0) reply.U32(0);
   else reply.Raw(g.debugImage, g.debugSize);
-  Console_DebugPrintf("Debug_SendVxDebug: packet size %d\n", int(reply.size()));
+  Value_ConsoleDebugPrintf("Debug_SendVxDebug: packet size %d\n", int(reply.size()));
 }
 
 double Debug_FrameRate() { return double(Debug_FrameFiguresGet().fpsReal); }

@@ -167,7 +167,7 @@ void Debug_WriteErrorText(DebugReply& reply) {
 }
 
 void Debug_WriteMemoryFigures(DebugReply& reply) {
-  const int64_t pools = MemoryManager::BucketBytes() + ValueSlotPool_FreeBytes();
+  const int64_t pools = MemoryManager::BucketBytes() + Value_SlotPoolFreeBytes();
   // Memory in use leaves out the link's own buffers: the server's receive buffer, this reply and
   // the output capture.
   constexpr int64_t kServerReceiveBuffer = 65536;

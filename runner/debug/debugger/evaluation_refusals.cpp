@@ -12,8 +12,8 @@ void Refuse(RValue& result, CInstance*, CInstance*, int, RValue*) {
   result.flags = 0;
   result.i64 = 0;
   const BuiltinFunctionEntry* entry = CurrentBuiltin();
-  Runtime_ReportError("%s cannot be called in a debugger evaluation: a watch only reads the game",
-                      entry != nullptr ? entry->name : "this built-in");
+  Value_RuntimeReportError("%s cannot be called in a debugger evaluation: a watch only reads the game",
+                           entry != nullptr ? entry->name : "this built-in");
 }
 
 // The table indexes of the built-ins that are not readers. Entries are never removed or

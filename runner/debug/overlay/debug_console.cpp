@@ -41,16 +41,16 @@ void TokenValue(const char* token, RValue* out) {
   double number = 0;
   if (token[0] == '"') {
     const std::string inner = length >= 2 ? std::string(token + 1, length - 2) : std::string();
-    RValue_InitString(out, inner.c_str());
+    Value_InitString(out, inner.c_str());
   } else if (std::strcmp(token, "global") == 0) {
     InitGlobal(out);
-  } else if (Asset_GetRefByName(token, out)) {
+  } else if (Value_AssetGetRefByName(token, out)) {
   } else if (std::strcmp(token, "true") == 0 || std::strcmp(token, "false") == 0) {
     RValue_InitBool(out, token[0] == 't');
-  } else if (String_ToReal(token, &number)) {
+  } else if (Value_StringToReal(token, &number)) {
     RValue_InitReal(out, number);
   } else {
-    RValue_InitString(out, token);
+    Value_InitString(out, token);
   }
 }
 
@@ -109,17 +109,17 @@ void Debug_ConsoleExecute(int32_t count, char* const* tokens) {
   if (count <= 0) return;
   const char* name = tokens[0];
   int id = -1;
-  if (!Function_Find(name, &id)) id = Script_FindByName(name);
+  if (!bw::Value_FunctionFind(name, &id)) id = bw::Value_ScriptFindByName(name);
   CInstance* global = bw::AsInstance(bw::GlobalObject());
   if (id < 0) {
-    const int32_t variable = BuiltinVariable_Find(name);
+    const int32_t variable = bw::Value_BuiltinVariableFind(name);
     if (variable >= 0) {
       RValue value;
       value.flags = 0;
       bw::InitUndefined(&value);
       // The global struct is no instance: instance variables have no value for it, and their
       // getters must not read it as one.
-      if (variable >= InstanceBuiltinCount) BuiltinVariable_Get(global, variable, ARRAY_INDEX_NONE, &value);
+      if (variable >= InstanceBuiltinCount) bw::Value_BuiltinVariableGet(global, variable, ARRAY_INDEX_NONE, &value);
       if ((value.kind & KIND_MASK) == KIND_UNSET) bw::InitUndefined(&value);
       bw::Print(bw::ValueText(&value));
       RValue_ReleaseIfRef(&value);

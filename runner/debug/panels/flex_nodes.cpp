@@ -23,7 +23,7 @@ FlexNodeContext* FlexContextOf(const FlexNode* node) { return static_cast<FlexNo
 void FlexReleaseNode(FlexNode* node) {
   FlexNodeContext* ctx = FlexContextOf(node);
   if (ctx != nullptr) {
-    if (ctx->data != nullptr) GlobalObjectContainer_Remove(ctx->data);
+    if (ctx->data != nullptr) Value_GlobalObjectContainerRemove(ctx->data);
     std::free(ctx->name);
     if (ctx->index < FlexTable().size()) FlexTable()[ctx->index] = nullptr;
     delete ctx;
@@ -68,14 +68,14 @@ void bw::Debug_FlexNodeSetName(FlexNode* node, const char* name) {
   FlexNodeContext* ctx = FlexContextOf(node);
   std::free(ctx->name);
   ctx->name = strdup(name != nullptr ? name : "");
-  ctx->nameId = Variable_GetOrAddId(ctx->name);
+  ctx->nameId = Value_VariableGetOrAddId(ctx->name);
 }
 
 void bw::Debug_FlexNodeSetData(FlexNode* node, VxObjectBase* data) {
   FlexNodeContext* ctx = FlexContextOf(node);
   if (ctx->data == data) return;
-  if (data != nullptr) GlobalObjectContainer_Add(data);
-  if (ctx->data != nullptr) GlobalObjectContainer_Remove(ctx->data);
+  if (data != nullptr) Value_GlobalObjectContainerAdd(data);
+  if (ctx->data != nullptr) Value_GlobalObjectContainerRemove(ctx->data);
   ctx->data = data;
 }
 

@@ -79,7 +79,7 @@ std::string& LastError() {
   return text;
 }
 
-float Number(const RValue* v) { return static_cast<float>(RValue_ToReal(v)); }
+float Number(const RValue* v) { return static_cast<float>(Value_ToReal(v)); }
 
 FlexValue Length(const RValue* v, bool allowAuto) {
   const char* text = StringText(v);
@@ -126,7 +126,7 @@ bool ApplyMember(FlexNode* node, const KeyEntry& key, const RValue* v) {
     }
     case K_DATA:
       if (!StyleIsStruct(v)) {
-        Runtime_ReportError("flexpanel data must be a struct");
+        Value_RuntimeReportError("flexpanel data must be a struct");
         return true;
       }
       Debug_FlexNodeSetData(node, v->obj);
@@ -216,8 +216,8 @@ bool Debug_FlexNodeApplyStruct(FlexNode* node, const RValue* value) {
     if (e.hash == 0 || e.slot == nullptr || e.slot->Kind() == KIND_UNSET) continue;
     const KeyEntry* key = Debug_FlexStyleKeyOf(e.key);
     if (key == nullptr) {
-      LastError() = std::string("unknown flexpanel style key ") + Variable_GetName(e.key);
-      Console_DebugPrintf("%s\n", LastError().c_str());
+      LastError() = std::string("unknown flexpanel style key ") + Value_VariableGetName(e.key);
+      Value_ConsoleDebugPrintf("%s\n", LastError().c_str());
       ok = false;
       continue;
     }
@@ -231,7 +231,7 @@ void Debug_FlexNodeToStruct(FlexNode* node, RValue* out) {
   using namespace bw::flex;
   out->flags = 0;
   InitUndefined(out);
-  RValue_InitNewObject(out);
+  Value_InitNewObject(out);
   VxObjectBase* o = out->obj;
   const FlexNodeContext* ctx = bw::Debug_FlexNodeContext(node);
   if (ctx->name != nullptr) o->SetString("name", ctx->name, 0);
@@ -276,7 +276,7 @@ void Debug_FlexNodeToStruct(FlexNode* node, RValue* out) {
     RValue nodes;
     nodes.flags = 0;
     nodes.kind = KIND_ARRAY;
-    nodes.arr = ScriptArray_Create();
+    nodes.arr = Value_ScriptArrayCreate();
     for (int i = 0; i < node->ChildCount(); ++i) {
       RValue child;
       Debug_FlexNodeToStruct(node->Child(i), &child);

@@ -156,12 +156,12 @@ bool FrameImage(const TexturePageEntry* e, int32_t width, int32_t height, int32_
 
 void QueueCall(int32_t ref) {
   RefValue f(ref);
-  if (f.read && RValue_IsCallableRef(&f.value)) Async_QueueDeferredCall(f.value, nullptr);
+  if (f.read && Value_IsCallableRef(&f.value)) Async_QueueDeferredCall(f.value, nullptr);
 }
 
 bool Callable(int32_t ref) {
   RefValue f(ref);
-  return f.read && RValue_IsCallableRef(&f.value);
+  return f.read && Value_IsCallableRef(&f.value);
 }
 
 void DrawSprite(DBGControl& c) {
@@ -228,14 +228,14 @@ void WriteText(const DBGControl& c) {
   v.flags = 0;
   if (type == 'd' || type == 'i') {
     int64_t n = 0;
-    if (!String_ToInt64(text, &n)) n = 0;
+    if (!Value_StringToInt64(text, &n)) n = 0;
     RValue_InitInt64(&v, n);
   } else if (type == 'f' || type == 'g' || type == 'r') {
     double d = 0;
-    if (!String_ToReal(text, &d)) d = 0;
+    if (!Value_StringToReal(text, &d)) d = 0;
     RValue_InitReal(&v, d);
   } else {
-    RValue_InitString(&v, text);
+    Value_InitString(&v, text);
   }
   Debug_RefWrite(c.refs[0], &v);
   RValue_ReleaseIfRef(&v);
@@ -247,8 +247,8 @@ void DrawDropDown(DBGControl& c, const RefValue& v) {
   if (v.read) {
     for (size_t i = 0; i < c.names.size(); ++i) {
       bool match = false;
-      if (numbers) match = double(c.integers[i]) == RValue_ToReal(&v.value);
-      else match = RValue_Compare(&c.values[i], &v.value, 1e-05, false) == 0;
+      if (numbers) match = double(c.integers[i]) == Value_ToReal(&v.value);
+      else match = Value_Compare(&c.values[i], &v.value, 1e-05, false) == 0;
       if (match) {
         selected = int32_t(i);
         break;
@@ -270,7 +270,7 @@ void DrawDropDown(DBGControl& c, const RefValue& v) {
 void DrawSlider(DBGControl& c, const RefValue& v) {
   const bool integer = c.kind == DBGControlKind::kSliderInt;
   const double minimum = c.reals[0], maximum = c.reals[1], step = c.reals[2];
-  const double value = v.read ? (integer ? double(RValue_ToInt32(&v.value)) : RValue_ToReal(&v.value)) : 0;
+  const double value = v.read ? (integer ? double(RValue_ToInt32(&v.value)) : Value_ToReal(&v.value)) : 0;
   // A step of 0 would divide by zero: such a slider moves freely between its limits.
   if (step > 0) {
     int32_t index = int32_t((value - minimum) / step);
@@ -341,7 +341,7 @@ void DrawControl(DBGControl& c) {
   std::snprintf(id, sizeof id, "##%p", static_cast<void*>(&c));
   switch (c.kind) {
     case DBGControlKind::kCheckbox: {
-      c.lastValue = v.read && RValue_ToBool(&v.value);
+      c.lastValue = v.read && Value_ToBool(&v.value);
       if (ImGui::Checkbox(id, &c.lastValue)) {
         RValue b;
         b.flags = 0;
@@ -351,7 +351,7 @@ void DrawControl(DBGControl& c) {
       break;
     }
     case DBGControlKind::kColour: {
-      const uint32_t colour = v.read ? uint32_t(RValue_ToInt64(&v.value)) : 0xFFFFFFFFu;
+      const uint32_t colour = v.read ? uint32_t(Value_ToInt64(&v.value)) : 0xFFFFFFFFu;
       float rgb[3] = {float(colour & 0xFF) / 255.0f, float((colour >> 8) & 0xFF) / 255.0f,
                       float((colour >> 16) & 0xFF) / 255.0f};
       if (ImGui::ColorEdit3(id, rgb)) {

@@ -34,10 +34,10 @@ class DebugViewControls : public registries_test::World {
     World::TearDown();
   }
 
-  int32_t Var(const char* name) { return Variable_GetOrAddId(name); }
+  int32_t Var(const char* name) { return Value_VariableGetOrAddId(name); }
   void Set(const char* name, int32_t index, double value) {
     RValue v = Num(value);
-    Variable_SetOnObject(AsObject(), Var(name), index, &v);
+    Value_VariableSetOnObject(AsObject(), Var(name), index, &v);
   }
   VxObjectBase* AsObject() { return reinterpret_cast<VxObjectBase*>(self_); }
   int32_t Root(const char* name, int32_t index = kDbgRefNoIndex) {
@@ -48,7 +48,7 @@ class DebugViewControls : public registries_test::World {
     RValue v;
     v.flags = 0;
     if (!Debug_RefRead(ref, &v)) return std::nan("");
-    const double d = RValue_ToReal(&v);
+    const double d = Value_ToReal(&v);
     RValue_ReleaseIfRef(&v);
     return d;
   }
@@ -62,10 +62,10 @@ TEST_F(DebugViewControls, RefsReadAndWriteVariablesElementsAndMembers) {
   Set("which", ARRAY_INDEX_NONE, 2);
   RValue box;
   box.flags = 0;
-  RValue_InitNewObject(&box);
+  Value_InitNewObject(&box);
   RValue five = Num(5);
-  Variable_SetOnObject(box.obj, Var("size"), ARRAY_INDEX_NONE, &five);
-  Variable_SetOnObject(AsObject(), Var("box"), ARRAY_INDEX_NONE, &box);
+  Value_VariableSetOnObject(box.obj, Var("size"), ARRAY_INDEX_NONE, &five);
+  Value_VariableSetOnObject(AsObject(), Var("box"), ARRAY_INDEX_NONE, &box);
 
   const int32_t list = Root("list");
   const int32_t which = Root("which");

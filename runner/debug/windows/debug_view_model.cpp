@@ -45,7 +45,7 @@ CWeakRef* WeakOwner(VxObjectBase* object) {
   auto* weak = new CWeakRef();
   weak->SetTarget(object);
   object->AddWeakRef(weak);
-  GlobalObjectContainer_Add(weak);
+  Value_GlobalObjectContainerAdd(weak);
   return weak;
 }
 
@@ -123,7 +123,7 @@ int32_t Debug_RefCreateChildVariable(int32_t ref, int32_t variableId, int32_t in
   if (!bw::ValidRef(ref)) return -1;
   DbgRef r;
   // The member's name keeps two members of one parent apart (as JSON keys and labels).
-  r.name = bw::ElementName(bw::Refs()[size_t(ref)].name + "." + Variable_GetName(variableId), index);
+  r.name = bw::ElementName(bw::Refs()[size_t(ref)].name + "." + bw::Value_VariableGetName(variableId), index);
   r.parent = ref;
   r.variableId = variableId;
   r.index = index;
@@ -186,18 +186,18 @@ bool Debug_RefWrite(int32_t ref, const RValue* value) {
   RValue_CopyInit(&copy, value);
   bool written = false;
   if (r.parent < 0) {
-    if (VxObjectBase* owner = bw::LiveOwner(r)) written = Variable_SetOnObject(owner, r.variableId, bw::IndexOf(r), &copy);
+    if (VxObjectBase* owner = bw::LiveOwner(r)) written = bw::Value_VariableSetOnObject(owner, r.variableId, bw::IndexOf(r), &copy);
   } else {
     RValue parent;
     if (Debug_RefRead(r.parent, &parent)) {
       if (bw::IsArray(parent) && (r.indexRef >= 0 || r.variableId < 0)) {
         const int32_t index = bw::IndexOf(r);
         if (index >= 0) {
-          ArrayValue_SetElement(&parent, &copy, nullptr, index);
+          bw::Value_ArrayValueSetElement(&parent, &copy, nullptr, index);
           written = true;
         }
       } else if (bw::IsObject(parent) && r.indexRef < 0) {
-        written = Variable_SetOnObject(parent.obj, r.variableId, r.index, &copy);
+        written = bw::Value_VariableSetOnObject(parent.obj, r.variableId, r.index, &copy);
       }
       RValue_ReleaseIfRef(&parent);
     }

@@ -32,16 +32,16 @@ void Record(RValue& result, CInstance* self, CInstance*, int argc, RValue* args)
   g_received.clear();
   for (int i = 0; i < argc; ++i) {
     const RValue& a = args[i];
-    std::string kind = KindName(a.kind & KIND_MASK);
+    std::string kind = Value_KindNameOfKind(a.kind & KIND_MASK);
     if (const char* text = StringText(&a)) kind += ":" + std::string(text);
     else if ((a.kind & KIND_MASK) == KIND_REAL) kind += ":" + std::to_string(int(a.real));
     g_received.push_back(kind);
   }
   g_received.push_back(self == AsInstance(GlobalObject()) ? "self:global" : "self:other");
-  RValue_InitString(&result, "done");
+  Value_InitString(&result, "done");
 }
 
-void Fail(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("it broke"); }
+void Fail(RValue&, CInstance*, CInstance*, int, RValue*) { Value_RuntimeReportError("it broke"); }
 
 bool Answer(CInstance*, int32_t, RValue* out) {
   out->kind = KIND_REAL;
@@ -57,17 +57,17 @@ class Console : public registries_test::World {
     g_globalObject = global_;
     AddObject(3, "oConsoleThing");
     for (const char* name : {"console_record", "console_record_long", "xconsole_record", "@@console_record@@"}) {
-      Function_Add(name, &Record, -1);
+      Value_FunctionAdd(name, &Record, -1);
     }
-    Function_Add("console_fail", &Fail, 0);
-    Variable_Add("console_answer", &Answer, nullptr);
+    Value_FunctionAdd("console_fail", &Fail, 0);
+    Value_VariableAdd("console_answer", &Answer, nullptr);
     Debug_LogWindowInstallHook();
     Debug_LogWindowClearText();
   }
   void TearDown() override {
     Base_ConsoleSetHostCallback(nullptr);
     Debug_LogWindowClearText();
-    Function_Clear();
+    Value_FunctionClear();
     g_globalObject = nullptr;
     delete global_;
     World::TearDown();

@@ -22,7 +22,7 @@ namespace {
 inline uint32_t KindOf(const RValue* v) { return v->kind & KIND_MASK; }
 
 inline void ReportType(const RValue* args, int index, const char* format) {
-  Runtime_ReportError(format, BuiltinFunction_Name(bw::g_currentBuiltin), index + 1, RValue_KindName(&args[index]));
+  Value_RuntimeReportError(format, Value_BuiltinFunctionName(bw::g_currentBuiltin), index + 1, Value_KindName(&args[index]));
 }
 
 // The string test of the number readers: the text must begin with a decimal digit.
@@ -36,7 +36,7 @@ inline bool ToNumberValue(const RValue* v, RValue* out, bool keepInteger) {
   out->flags = 0;
   out->kind = KIND_UNDEFINED;
   out->i64 = 0;
-  return JS_ToNumber(out, v, keepInteger) == 0;
+  return Value_JSToNumber(out, v, keepInteger) == 0;
 }
 
 // Truncation to 64 bits as the processor does it: NaN and out-of-range values give the most
@@ -55,7 +55,7 @@ int32_t g_methodBuiltin = -2;  // the `method` built-in's id, looked up once
 }  // namespace
 }  // namespace bw
 
-const char* BuiltinFunction_Name(const BuiltinFunctionEntry* entry) {
+const char* bw::Value_BuiltinFunctionName(const BuiltinFunctionEntry* entry) {
   return entry == nullptr || entry->name == nullptr ? "Unknown Function" : entry->name;
 }
 
@@ -91,7 +91,7 @@ float bw::Value_ArgGetFloatGeneral(const RValue* args, int index) {
     case KIND_OBJECT: {
       RValue n;
       if (!ToNumberValue(v, &n, false)) break;
-      const float r = static_cast<float>(RValue_ToReal(&n));
+      const float r = static_cast<float>(Value_ToReal(&n));
       RValue_ReleaseIfRef(&n);
       return r;
     }
@@ -152,7 +152,7 @@ int64_t bw::Value_ArgGetInt64General(const RValue* args, int index) {
   return 0;
 }
 
-uint32_t Arg_GetUInt32(const RValue* args, int index) {
+uint32_t bw::Value_ArgGetUInt32(const RValue* args, int index) {
   using bw::KindOf;
   using bw::ReportType;
   using bw::StartsWithDigit;
@@ -171,7 +171,7 @@ uint32_t Arg_GetUInt32(const RValue* args, int index) {
     case KIND_OBJECT: {
       RValue n;
       if (!ToNumberValue(v, &n, false)) break;
-      const uint32_t r = Arg_GetUInt32(&n, 0);
+      const uint32_t r = Value_ArgGetUInt32(&n, 0);
       RValue_ReleaseIfRef(&n);
       return r;
     }
@@ -208,7 +208,7 @@ double bw::Value_ArgGetRealGeneral(const RValue* args, int index) {
   return 0.0;
 }
 
-const char* Arg_GetString(const RValue* args, int index) {
+const char* bw::Value_ArgGetString(const RValue* args, int index) {
   using bw::KindOf;
   using bw::ReportType;
   const RValue* v = &args[index];
@@ -232,13 +232,13 @@ const char* Arg_GetString(const RValue* args, int index) {
       start[0] = 0;
       char* cursor = start;
       try {
-        RValue_AppendText(&cursor, &start, &capacity, v);
+        bw::Value_AppendText(&cursor, &start, &capacity, v);
       } catch (...) {
         MemoryManager::Free(start);
         throw;
       }
       const size_t n = static_cast<size_t>(cursor - start) + 1;
-      char* scratch = static_cast<char*>(Nursery_Alloc(n));
+      char* scratch = static_cast<char*>(bw::Value_NurseryAlloc(n));
       if (scratch != nullptr) std::memcpy(scratch, start, n);
       MemoryManager::Free(start);
       return scratch == nullptr ? EmptyText : scratch;
@@ -249,7 +249,7 @@ const char* Arg_GetString(const RValue* args, int index) {
   }
 }
 
-void* Arg_GetPointer(const RValue* args, int index) {
+void* bw::Value_ArgGetPointer(const RValue* args, int index) {
   using bw::KindOf;
   using bw::ReportType;
   if (KindOf(&args[index]) == KIND_PTR) return args[index].ptr;
@@ -257,7 +257,7 @@ void* Arg_GetPointer(const RValue* args, int index) {
   return nullptr;
 }
 
-int64_t Arg_GetNumberOrPointer(const RValue* args, int index) {
+int64_t bw::Value_ArgGetNumberOrPointer(const RValue* args, int index) {
   using bw::KindOf;
   using bw::ReportType;
   using bw::Truncate64;
@@ -274,7 +274,7 @@ int64_t Arg_GetNumberOrPointer(const RValue* args, int index) {
   }
 }
 
-VxObjectBase* Arg_GetStruct(const RValue* args, int index) {
+VxObjectBase* bw::Value_ArgGetStruct(const RValue* args, int index) {
   using bw::ReportType;
   const RValue* v = &args[index];
   if (v->kind == KIND_OBJECT && v->obj != nullptr && v->obj->objectKind != OBJECT_KIND_INSTANCE) return v->obj;
@@ -282,21 +282,21 @@ VxObjectBase* Arg_GetStruct(const RValue* args, int index) {
   return nullptr;
 }
 
-ScriptArray* Arg_GetArray(const RValue* args, int index, bool mustBeMutable) {
+ScriptArray* bw::Value_ArgGetArray(const RValue* args, int index, bool mustBeMutable) {
   using bw::KindOf;
   const RValue* v = &args[index];
   if (KindOf(v) != KIND_ARRAY) {
-    Runtime_ReportError("%s :: argument %d is not an array", BuiltinFunction_Name(bw::g_currentBuiltin), index);
+    bw::Value_RuntimeReportError("%s :: argument %d is not an array", Value_BuiltinFunctionName(bw::g_currentBuiltin), index);
     return nullptr;
   }
   if (mustBeMutable && v->arr != nullptr && (v->arr->flags & SCRIPT_ARRAY_IMMUTABLE) != 0) {
-    Runtime_ReportError("%s :: argument %d cannot be an immutable array", BuiltinFunction_Name(bw::g_currentBuiltin), index);
+    bw::Value_RuntimeReportError("%s :: argument %d cannot be an immutable array", Value_BuiltinFunctionName(bw::g_currentBuiltin), index);
     return nullptr;
   }
   return v->arr;
 }
 
-RValue* Arg_GetCallable(RValue* args, int index, CInstance* self, CInstance* other) {
+RValue* bw::Value_ArgGetCallable(RValue* args, int index, CInstance* self, CInstance* other) {
   using bw::KindOf;
   using bw::g_methodBuiltin;
   RValue* v = &args[index];
@@ -311,11 +311,11 @@ RValue* Arg_GetCallable(RValue* args, int index, CInstance* self, CInstance* oth
       g_methodBuiltin = -2;
     if (g_methodBuiltin < 0) {
       int id = -1;
-      g_methodBuiltin = Function_Find("method", &id) && id >= 0 && id < FUNCTION_ID_SCRIPT_BASE ? id : -1;
+      g_methodBuiltin = bw::Value_FunctionFind("method", &id) && id >= 0 && id < FUNCTION_ID_SCRIPT_BASE ? id : -1;
     }
     if (g_methodBuiltin >= 0) {
       const int32_t function = script ? bw::RefIndex(v->i64) : RValue_ToInt32(v);
-      RValue* result = static_cast<RValue*>(Nursery_Alloc(sizeof(RValue)));
+      RValue* result = static_cast<RValue*>(bw::Value_NurseryAlloc(sizeof(RValue)));
       if (result == nullptr) return nullptr;
       result->flags = 0;
       bw::InitUndefined(result);
@@ -328,26 +328,26 @@ RValue* Arg_GetCallable(RValue* args, int index, CInstance* self, CInstance* oth
       return result;
     }
   }
-  Runtime_ReportError("%s :: argument %d is neither a method or a function", BuiltinFunction_Name(bw::g_currentBuiltin), index);
+  bw::Value_RuntimeReportError("%s :: argument %d is neither a method or a function", Value_BuiltinFunctionName(bw::g_currentBuiltin), index);
   return nullptr;
 }
 
-int32_t Arg_GetHandle(const RValue* args, int index, uint32_t typeCode, bool lenient) {
+int32_t bw::Value_ArgGetHandle(const RValue* args, int index, uint32_t typeCode, bool lenient) {
   using bw::KindOf;
   const RValue* v = &args[index];
   switch (KindOf(v)) {
     case KIND_UNDEFINED:
     case KIND_OBJECT:
       if (!lenient)
-        Runtime_ReportError("%s argument %d incorrect type (%s) expecting a %s", BuiltinFunction_Name(bw::g_currentBuiltin),
-                            index + 1, RValue_KindName(v), HandleType_Name(typeCode));
+        bw::Value_RuntimeReportError("%s argument %d incorrect type (%s) expecting a %s", Value_BuiltinFunctionName(bw::g_currentBuiltin),
+                                     index + 1, bw::Value_KindName(v), bw::Value_HandleTypeName(typeCode));
       return -1;
     case KIND_REF: {
       const uint32_t code = bw::RefTypeCode(v->i64);
       if (code == typeCode) return bw::RefIndex(v->i64);
       if (!lenient)
-        Runtime_ReportError("%s argument %d incorrect type (%s) expecting a %s", BuiltinFunction_Name(bw::g_currentBuiltin),
-                            index + 1, HandleType_Name(code), HandleType_Name(typeCode));
+        bw::Value_RuntimeReportError("%s argument %d incorrect type (%s) expecting a %s", Value_BuiltinFunctionName(bw::g_currentBuiltin),
+                                     index + 1, bw::Value_HandleTypeName(code), bw::Value_HandleTypeName(typeCode));
       return -1;
     }
     default:
@@ -355,32 +355,32 @@ int32_t Arg_GetHandle(const RValue* args, int index, uint32_t typeCode, bool len
   }
 }
 
-int32_t Arg_GetHandleInRange(const RValue* args, int index, uint32_t typeCode, int32_t count, void* const* table,
-                             bool allowInvalid, bool lenient) {
+int32_t bw::Value_ArgGetHandleInRange(const RValue* args, int index, uint32_t typeCode, int32_t count, void* const* table,
+                                      bool allowInvalid, bool lenient) {
 
-  const int32_t handle = Arg_GetHandle(args, index, typeCode, lenient);
+  const int32_t handle = Value_ArgGetHandle(args, index, typeCode, lenient);
   if (!allowInvalid && (handle < 0 || handle >= count || (table != nullptr && table[handle] == nullptr))) {
-    Runtime_ReportError("%s argument %d invalid reference to (%s) - requested %d max is %d",
-                        BuiltinFunction_Name(bw::g_currentBuiltin), index + 1, HandleType_Name(typeCode), handle, count);
+    bw::Value_RuntimeReportError("%s argument %d invalid reference to (%s) - requested %d max is %d",
+                                 Value_BuiltinFunctionName(bw::g_currentBuiltin), index + 1, bw::Value_HandleTypeName(typeCode), handle, count);
   }
   return handle;
 }
 
-int32_t Arg_GetHandleChecked(const RValue* args, int index, uint32_t typeCode, bool (*validityTest)(int32_t),
-                             bool skipTest, bool lenient) {
+int32_t bw::Value_ArgGetHandleChecked(const RValue* args, int index, uint32_t typeCode, bool (*validityTest)(int32_t),
+                                      bool skipTest, bool lenient) {
 
-  const int32_t handle = Arg_GetHandle(args, index, typeCode, lenient);
+  const int32_t handle = Value_ArgGetHandle(args, index, typeCode, lenient);
   if (!skipTest && validityTest != nullptr && !validityTest(handle)) {
-    Runtime_ReportError("%s argument %d invalid reference to (%s) - requested %d", BuiltinFunction_Name(bw::g_currentBuiltin),
-                        index + 1, HandleType_Name(typeCode), handle);
+    bw::Value_RuntimeReportError("%s argument %d invalid reference to (%s) - requested %d", Value_BuiltinFunctionName(bw::g_currentBuiltin),
+                                 index + 1, bw::Value_HandleTypeName(typeCode), handle);
   }
   return handle;
 }
 
-void Builtin_RequireInstance(CInstance* self) {
+void bw::Value_BuiltinRequireInstance(CInstance* self) {
 
   // CInstance derives from VxObjectBase alone, so the object record starts at the same address.
   const VxObjectBase* object = reinterpret_cast<const VxObjectBase*>(self);
   if (object == nullptr || object->objectKind != OBJECT_KIND_INSTANCE)
-    Runtime_ReportError("%s() must be called in an instance context", BuiltinFunction_Name(bw::g_currentBuiltin));
+    bw::Value_RuntimeReportError("%s() must be called in an instance context", Value_BuiltinFunctionName(bw::g_currentBuiltin));
 }

@@ -53,21 +53,23 @@ inline double Arg_GetReal(const RValue* args, int index) {
   if ((v.kind & KIND_MASK) == KIND_REAL) return v.real;
   return bw::Value_ArgGetRealGeneral(args, index);
 }
-uint32_t Arg_GetUInt32(const RValue* args, int index);
+namespace bw {
+uint32_t Value_ArgGetUInt32(const RValue* args, int index);
 // The text of a string, else the rendered value in scratch memory (valid until the frame ends).
-const char* Arg_GetString(const RValue* args, int index);
-void* Arg_GetPointer(const RValue* args, int index);
-int64_t Arg_GetNumberOrPointer(const RValue* args, int index);
-VxObjectBase* Arg_GetStruct(const RValue* args, int index);
-ScriptArray* Arg_GetArray(const RValue* args, int index, bool mustBeMutable);
+const char* Value_ArgGetString(const RValue* args, int index);
+void* Value_ArgGetPointer(const RValue* args, int index);
+int64_t Value_ArgGetNumberOrPointer(const RValue* args, int index);
+VxObjectBase* Value_ArgGetStruct(const RValue* args, int index);
+ScriptArray* Value_ArgGetArray(const RValue* args, int index, bool mustBeMutable);
 // A method value: the argument itself, or a scratch value wrapping a function index.
-RValue* Arg_GetCallable(RValue* args, int index, CInstance* self, CInstance* other);
-int32_t Arg_GetHandle(const RValue* args, int index, uint32_t typeCode, bool lenient);
-int32_t Arg_GetHandleInRange(const RValue* args, int index, uint32_t typeCode, int32_t count,
-                             void* const* table, bool allowInvalid, bool lenient);
-int32_t Arg_GetHandleChecked(const RValue* args, int index, uint32_t typeCode,
-                             bool (*validityTest)(int32_t index), bool skipTest, bool lenient);
-void Builtin_RequireInstance(CInstance* self);
+RValue* Value_ArgGetCallable(RValue* args, int index, CInstance* self, CInstance* other);
+int32_t Value_ArgGetHandle(const RValue* args, int index, uint32_t typeCode, bool lenient);
+int32_t Value_ArgGetHandleInRange(const RValue* args, int index, uint32_t typeCode, int32_t count,
+                                  void* const* table, bool allowInvalid, bool lenient);
+int32_t Value_ArgGetHandleChecked(const RValue* args, int index, uint32_t typeCode,
+                                  bool (*validityTest)(int32_t index), bool skipTest, bool lenient);
+void Value_BuiltinRequireInstance(CInstance* self);
 // The entry's name, or "Unknown Function" for null.
-const char* BuiltinFunction_Name(const BuiltinFunctionEntry* entry);
+const char* Value_BuiltinFunctionName(const BuiltinFunctionEntry* entry);
+}  // namespace bw
 

@@ -29,7 +29,7 @@ TEST_F(ArrayHolders, MainThreadReleaseDropsElementsAtOnce) {
   ASSERT_EQ(text.str->refcount, 2);
   holder->FreeImmediately(false);
   EXPECT_EQ(text.str->refcount, 1);
-  RValue_Release(&text);
+  Value_Release(&text);
 }
 
 TEST_F(ArrayHolders, NestedArraysDyingTogetherInEitherOrder) {
@@ -41,12 +41,12 @@ TEST_F(ArrayHolders, NestedArraysDyingTogetherInEitherOrder) {
   innerValue.arr = inner->array;
   innerValue.flags = 0;
   innerValue.kind = KIND_ARRAY;
-  RValue_Release(&outer->array->elements[0]);
+  Value_Release(&outer->array->elements[0]);
   outer->array->elements[0] = innerValue;
   inner->FreeImmediately(false);
   outer->FreeImmediately(false);  // must not reach into inner's freed record
   EXPECT_EQ(text.str->refcount, 1);
-  RValue_Release(&text);
+  Value_Release(&text);
 }
 
 TEST_F(ArrayHolders, CollectorReleaseHandsStringsAndTheHolderOver) {
@@ -66,11 +66,11 @@ TEST_F(ArrayHolders, CollectorReleaseHandsStringsAndTheHolderOver) {
   EXPECT_EQ(list->arrayFree[holders], holder);
   EXPECT_EQ(text.str->refcount, 2) << "not dropped on this thread";
   // The main thread drops the handed-over references; the holder goes on the collector's next turn.
-  GC_ProcessDecrefList();
+  Value_GCProcessDecrefList();
   EXPECT_EQ(text.str->refcount, 1);
   Value_GCSubmitTurn();
   Value_GCWaitForThread();
-  RValue_Release(&text);
+  Value_Release(&text);
 }
 
 }  // namespace

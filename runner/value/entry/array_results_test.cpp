@@ -17,17 +17,17 @@ class ArrayResults : public CodeTest {};
 TEST_F(ArrayResults, NewArraysOfRealsAndStrings) {
   RValue r = String("old");
   const double reals[3] = {1.5, -2, 7};
-  ArrayValue_FromReals(r, 3, reals);
+  Value_ArrayValueFromReals(r, 3, reals);
   ASSERT_EQ(r.Kind(), uint32_t(KIND_ARRAY));
-  ASSERT_EQ(ArrayValue_Length(&r), 3);
+  ASSERT_EQ(Value_ArrayValueLength(&r), 3);
   EXPECT_EQ(r.arr->elements[1].real, -2);
   EXPECT_EQ(r.arr->elements[2].Kind(), uint32_t(KIND_REAL));
-  ArrayValue_FromReals(r, 0, nullptr);
+  Value_ArrayValueFromReals(r, 0, nullptr);
   EXPECT_EQ(r.Kind(), uint32_t(KIND_ARRAY));
-  EXPECT_EQ(ArrayValue_Length(&r), 0);
+  EXPECT_EQ(Value_ArrayValueLength(&r), 0);
   const char* texts[3] = {nullptr, "two", nullptr};
-  ArrayValue_FromRealsOrStrings(r, 3, reals, texts);
-  ASSERT_EQ(ArrayValue_Length(&r), 3);
+  Value_ArrayValueFromRealsOrStrings(r, 3, reals, texts);
+  ASSERT_EQ(Value_ArrayValueLength(&r), 3);
   EXPECT_EQ(r.arr->elements[0].real, 1.5);
   EXPECT_EQ(Text(r.arr->elements[1]), "two");
   EXPECT_EQ(r.arr->elements[2].real, 7);
@@ -41,24 +41,24 @@ TEST_F(ArrayResults, AppendGrowsArraysOnly) {
   InitUndefined(&a);
   Value_ResultSetNewArray(a, 1);
   RValue s = String("text");
-  ArrayValue_Append(&a, &s);
-  ASSERT_EQ(ArrayValue_Length(&a), 2);
+  Value_ArrayValueAppend(&a, &s);
+  ASSERT_EQ(Value_ArrayValueLength(&a), 2);
   EXPECT_EQ(a.arr->elements[0].real, 0);
   EXPECT_EQ(Text(a.arr->elements[1]), "text");
   RValue_ReleaseIfRef(&s);
   EXPECT_EQ(Text(a.arr->elements[1]), "text") << "the element holds its own reference";
   // An element of the same array appended to it survives the growth.
-  ArrayValue_Append(&a, &a.arr->elements[1]);
-  ASSERT_EQ(ArrayValue_Length(&a), 3);
+  Value_ArrayValueAppend(&a, &a.arr->elements[1]);
+  ASSERT_EQ(Value_ArrayValueLength(&a), 3);
   EXPECT_EQ(Text(a.arr->elements[2]), "text");
 
   RValue notArray;
   notArray.flags = 0;
   RValue_InitReal(&notArray, 4);
-  ArrayValue_Append(&notArray, &s);
+  Value_ArrayValueAppend(&notArray, &s);
   EXPECT_EQ(notArray.Kind(), uint32_t(KIND_REAL));
   EXPECT_EQ(notArray.real, 4);
-  EXPECT_EQ(ArrayValue_Length(&notArray), -1);
+  EXPECT_EQ(Value_ArrayValueLength(&notArray), -1);
   RValue_ReleaseIfRef(&a);
 }
 

@@ -49,7 +49,7 @@ class ReleasedAfterCall {
     InitUndefined(result);
   }
   ~ReleasedAfterCall() {
-    if (KindIsReleased(held_.kind)) RValue_ReleaseIfRefNoThrow(&held_);
+    if (KindIsReleased(held_.kind)) Value_ReleaseIfRefNoThrow(&held_);
   }
   ReleasedAfterCall(const ReleasedAfterCall&) = delete;
   ReleasedAfterCall& operator=(const ReleasedAfterCall&) = delete;
@@ -65,7 +65,7 @@ RValue& bw::Value_BuiltinCallGeneral(CInstance* self, CInstance* other, RValue& 
                                 RValue** args) {
   // A reference the binder could not resolve carries -1; it must not index the table.
   if (uint32_t(index) >= uint32_t(bw::g_builtinFunctions.count)) {
-    Runtime_ReportError("attempting to call invalid function with script index %d", index);
+    Value_RuntimeReportError("attempting to call invalid function with script index %d", index);
     return result;
   }
   RValue inlineArgs[kInlineArgs];
@@ -84,31 +84,31 @@ RValue& bw::Value_BuiltinCallGeneral(CInstance* self, CInstance* other, RValue& 
   return result;
 }
 
-RValue& Method_Call(CInstance* self, CInstance* other, RValue& result, int argc,
-                    const RValue& callee, RValue** args) {
+RValue& bw::Value_MethodCall(CInstance* self, CInstance* other, RValue& result, int argc,
+                             const RValue& callee, RValue** args) {
   using bw::kInlineArgs;
   const uint32_t k = callee.kind & KIND_MASK;
   RValue temp;
   bw::InitUndefined(&temp);
   const RValue* fn = &callee;
   if (k == KIND_REF && uint32_t(uint64_t(callee.i64) >> 32) != 0x1000005u) {
-    Runtime_ReportError("argument is not a method, unable to call");
+    bw::Value_RuntimeReportError("argument is not a method, unable to call");
     return result;
   }
   if (bw::KindIsNumberLike(k) || k == KIND_REF) {
     const int32_t n = RValue_ToInt32(&callee);
     const bool builtin = n >= 0 && n < bw::g_builtinFunctions.count;
-    const bool script = n >= 100000 && Script_Exists(n);
+    const bool script = n >= 100000 && bw::Value_ScriptExists(n);
     if (!builtin && !script) {
-      Runtime_ReportError("attempting to call invalid function with script index %d", n);
-      Runtime_ReportError("argument is not a method, unable to call");
+      bw::Value_RuntimeReportError("attempting to call invalid function with script index %d", n);
+      bw::Value_RuntimeReportError("argument is not a method, unable to call");
       return result;
     }
     bw::Value_MakeUnboundMethod(&temp, n);
     fn = &temp;
   } else if (k != KIND_OBJECT || callee.obj == nullptr ||
              callee.obj->objectKind != OBJECT_KIND_METHOD) {
-    Runtime_ReportError("argument is not a method, unable to call");
+    bw::Value_RuntimeReportError("argument is not a method, unable to call");
     return result;
   }
 
@@ -135,29 +135,29 @@ RValue& Method_Call(CInstance* self, CInstance* other, RValue& result, int argc,
     }
     for (int i = 0; i < argc; ++i) {
       values[i] = *args[i];
-      RValue_TakeReference(&values[i], args[i]);
+      bw::Value_TakeReference(&values[i], args[i]);
     }
     struct Release {
       RValue* v;
       int n;
       ~Release() {
         for (int i = 0; i < n; ++i) {
-          RValue_ReleaseIfRefNoThrow(&v[i]);
+          bw::Value_ReleaseIfRefNoThrow(&v[i]);
           bw::InitUndefined(&v[i]);
         }
       }
     } release{values, argc};
-    Method_CallObject(callSelf, callOther, &result, method, argc, values);
+    bw::Value_MethodCallObject(callSelf, callOther, &result, method, argc, values);
   }
   return result;
 }
 
 
 
-void Constructor_Begin(VxObjectBase* newStruct, VxObjectBase* statics) {
+void bw::Value_ConstructorBegin(VxObjectBase* newStruct, VxObjectBase* statics) {
   const int32_t was = bw::g_pendingNewCount--;
   if (was == 0)
-    Runtime_ReportError(
+    bw::Value_RuntimeReportError(
         "calling a constructor directly - constructors should only be called using new\n");
   newStruct->prototype = statics;
   GC_WriteBarrier(newStruct, statics);
@@ -167,14 +167,14 @@ void Constructor_Begin(VxObjectBase* newStruct, VxObjectBase* statics) {
 
 
 
-void ScriptArgs_Build(ScriptArgs* args, int given, int declared, RValue** values) {
+void bw::Value_ScriptArgsBuild(ScriptArgs* args, int given, int declared, RValue** values) {
   const int n = given > declared ? given : declared;
   args->count = n;
   if (n <= 0) {
     args->storage = nullptr;
     return;
   }
-  void* storage = CodeMain_Alloc(size_t(n) * (sizeof(RValue*) + sizeof(RValue)));
+  void* storage = bw::Value_CodeMainAlloc(size_t(n) * (sizeof(RValue*) + sizeof(RValue)));
   RValue** ptrs = static_cast<RValue**>(storage);
   RValue* vals = reinterpret_cast<RValue*>(ptrs + n);
   for (int i = 0; i < n; ++i) {
@@ -182,7 +182,7 @@ void ScriptArgs_Build(ScriptArgs* args, int given, int declared, RValue** values
       vals[i].flags = values[i]->flags;
       vals[i].kind = values[i]->kind;
       vals[i].i64 = values[i]->i64;
-      RValue_TakeReference(&vals[i], values[i]);
+      bw::Value_TakeReference(&vals[i], values[i]);
     } else {
       vals[i].flags = 0;
       bw::InitUndefined(&vals[i]);
@@ -192,7 +192,7 @@ void ScriptArgs_Build(ScriptArgs* args, int given, int declared, RValue** values
   args->storage = storage;
 }
 
-void ScriptArgs_Free(ScriptArgs* args) {
+void bw::Value_ScriptArgsFree(ScriptArgs* args) {
   if (args->storage != nullptr) {
     RValue** ptrs = static_cast<RValue**>(args->storage);
     RValue* vals = reinterpret_cast<RValue*>(ptrs + args->count);
@@ -200,7 +200,7 @@ void ScriptArgs_Free(ScriptArgs* args) {
       RValue_ReleaseIfRef(&vals[i]);
       bw::InitUndefined(&vals[i]);
     }
-    Memory_Free(args->storage);
+    bw::Value_MemoryFree(args->storage);
   }
   args->storage = nullptr;
   args->count = 0;
@@ -241,18 +241,18 @@ std::string UnhandledReportText(const RValue& exception) {
     const std::string hashes(92, '#');
     RValue message;
     RValue_InitUnset(&message);
-    JS_Get(exception.obj, &message, "longMessage");
+    Value_JSGet(exception.obj, &message, "longMessage");
     text += hashes;
     text += "\n";
-    text += bw::ValueText(message);
+    text += bw::Value_Text(message);
     text += hashes;
     text += "\n";
     RValue stack;
     RValue_InitUnset(&stack);
-    JS_Get(exception.obj, &stack, "stacktrace");
+    Value_JSGet(exception.obj, &stack, "stacktrace");
     if ((stack.kind & KIND_MASK) == KIND_ARRAY && stack.arr != nullptr) {
       for (int32_t i = 0; i < stack.arr->length; ++i) {
-        text += bw::ValueText(stack.arr->elements[i]);
+        text += bw::Value_Text(stack.arr->elements[i]);
         text += "\n";
       }
     }
@@ -260,7 +260,7 @@ std::string UnhandledReportText(const RValue& exception) {
   }
   RValue s;
   bw::InitUndefined(&s);
-  if (JS_ToString(&s, &exception) == 0) text += bw::ValueText(s);
+  if (Value_JSToString(&s, &exception) == 0) text += bw::Value_Text(s);
   RValue_ReleaseIfRef(&s);
   text += "\n";
   return text;
@@ -269,17 +269,17 @@ std::string UnhandledReportText(const RValue& exception) {
 }  // namespace
 }  // namespace bw
 
-void Exception_ReportUnhandled(const RValue& exception) {
+void bw::Value_ExceptionReportUnhandled(const RValue& exception) {
   using bw::UnhandledReportText;
   int32_t code;
-  if (JS_IsCallable(&bw::g_unhandledExceptionHandler)) {
+  if (bw::Value_JSIsCallable(&bw::g_unhandledExceptionHandler)) {
     RValue result;
     RValue_InitReal(&result, 1.0);
     result.flags = 0;
     RValue arg = exception;
     RValue* argp = &arg;
     CInstance* global = bw::AsInstance(bw::GlobalObject());
-    Method_Call(global, global, result, 1, bw::g_unhandledExceptionHandler, &argp);
+    Value_MethodCall(global, global, result, 1, bw::g_unhandledExceptionHandler, &argp);
     bw::Value_SetErrorReportingSuppressed(true);
     const uint32_t k = result.kind & KIND_MASK;
     code = (k == KIND_UNDEFINED || k == KIND_UNSET) ? 0 : RValue_ToInt32(&result);

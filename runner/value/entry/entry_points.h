@@ -89,18 +89,17 @@ inline RValue& Builtin_Call(CInstance* self, CInstance* other, RValue& result, i
   entry->routine(result, self, other, argc, values);
   return result;
 }
-RValue& Method_Call(CInstance* self, CInstance* other, RValue& result, int argc,
-                    const RValue& callee, RValue** args);
-
-void Constructor_Begin(VxObjectBase* newStruct, VxObjectBase* statics);
-
-
-void ScriptArgs_Build(ScriptArgs* args, int given, int declared, RValue** values);
-void ScriptArgs_Free(ScriptArgs* args);
-
-[[noreturn]] void Exception_ReportUnhandled(const RValue& exception);
-
 namespace bw {
+RValue& Value_MethodCall(CInstance* self, CInstance* other, RValue& result, int argc,
+                         const RValue& callee, RValue** args);
+
+void Value_ConstructorBegin(VxObjectBase* newStruct, VxObjectBase* statics);
+
+
+void Value_ScriptArgsBuild(ScriptArgs* args, int given, int declared, RValue** values);
+void Value_ScriptArgsFree(ScriptArgs* args);
+
+[[noreturn]] void Value_ExceptionReportUnhandled(const RValue& exception);
 
 // Constructor calls made through `new`; `new`, script_execute and the interpreter set it to 1
 // around a call and restore it afterwards.

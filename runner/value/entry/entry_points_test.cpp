@@ -24,7 +24,7 @@ bool g_exitingDeathChild = false;
 void ReportUnhandledInChild(const RValue& value) {
   g_exitingDeathChild = true;
   try {
-    Exception_ReportUnhandled(value);
+    Value_ExceptionReportUnhandled(value);
   } catch (const LaunchExit& exit) {
     std::exit(exit.Code());
   }
@@ -49,7 +49,7 @@ void Recorder(RValue& result, CInstance* self, CInstance* other, int argc, RValu
   g_entryPointsLog.argc = argc;
   g_entryPointsLog.args.clear();
   for (int i = 0; i < argc; ++i) g_entryPointsLog.args.push_back(args[i].real);
-  g_entryPointsLog.currentBuiltin = BuiltinFunction_Name(CurrentBuiltin());
+  g_entryPointsLog.currentBuiltin = Value_BuiltinFunctionName(CurrentBuiltin());
   RValue_InitReal(&result, 40 + N);
 }
 
@@ -95,11 +95,11 @@ class EntryPoints : public CodeTest {
   void SetUp() override {
     CodeTest::SetUp();
     g_entryPointsLog = CallLog{};
-    Function_Add("zero", Recorder<0>, 0);
-    Function_Add("one", Recorder<1>, 0);
-    Function_Add("two", Recorder<2>, 0);
-    Function_Add("three", Recorder<3>, -1);
-    Function_Add("reader", StringReader, -1);
+    Value_FunctionAdd("zero", Recorder<0>, 0);
+    Value_FunctionAdd("one", Recorder<1>, 0);
+    Value_FunctionAdd("two", Recorder<2>, 0);
+    Value_FunctionAdd("three", Recorder<3>, -1);
+    Value_FunctionAdd("reader", StringReader, -1);
   }
 };
 
@@ -196,11 +196,11 @@ TEST_F(EntryPoints, MethodCallWithNumbersCallsBuiltinsAndScripts) {
   Value_FillCompiledEntry(&routines[0], "bws_Script_Door_Open", CompiledRecorder);
   Value_SetCompiledRoutineTable(routines, 1);
   const uint8_t image[] = {0};
-  ASSERT_TRUE(Script_LoadChunk(nullptr, 0, image, 1, nullptr, 0) == false);
+  ASSERT_TRUE(Value_ScriptLoadChunk(nullptr, 0, image, 1, nullptr, 0) == false);
   AdditionalScriptEntry extra[] = {{"bws_Script_Door_Open", 0, 0}};
   const uint8_t body[4] = {0, 0, 0, 0};
-  ASSERT_TRUE(Script_LoadChunk(body, 4, image, 1, extra, 1));
-  ASSERT_TRUE(Script_PrepareAll());
+  ASSERT_TRUE(Value_ScriptLoadChunk(body, 4, image, 1, extra, 1));
+  ASSERT_TRUE(Value_ScriptPrepareAll());
 
   CInstance* self = AsInstance(NewStruct());
   CInstance* other = AsInstance(NewStruct());
@@ -208,7 +208,7 @@ TEST_F(EntryPoints, MethodCallWithNumbersCallsBuiltinsAndScripts) {
   RValue* args[] = {&x};
   RValue result = Undefined();
 
-  Method_Call(self, other, result, 1, Real(3), args);
+  Value_MethodCall(self, other, result, 1, Real(3), args);
   EXPECT_EQ(g_entryPointsLog.which, 3);
   EXPECT_EQ(g_entryPointsLog.self, self) << "unbound: the caller's self";
   EXPECT_EQ(g_entryPointsLog.other, other);
@@ -216,22 +216,22 @@ TEST_F(EntryPoints, MethodCallWithNumbersCallsBuiltinsAndScripts) {
 
   RValue id;
   InitInt32(&id, 100000);
-  Method_Call(self, other, result, 1, id, args);
+  Value_MethodCall(self, other, result, 1, id, args);
   EXPECT_EQ(g_entryPointsLog.which, 100);
   EXPECT_EQ(g_entryPointsLog.args, std::vector<double>{7});
   EXPECT_EQ(result.real, 99.0);
 
   g_entryPointsLog = CallLog{};
-  EXPECT_EQ(ReportedError([&] { Method_Call(self, other, result, 1, Real(-1), args); }),
+  EXPECT_EQ(ReportedError([&] { Value_MethodCall(self, other, result, 1, Real(-1), args); }),
             "attempting to call invalid function with script index -1");
   {
     ErrorSuppressionScope quiet;
     RValue untouched = Real(5);
-    Method_Call(self, other, untouched, 1, Real(100001), args);
+    Value_MethodCall(self, other, untouched, 1, Real(100001), args);
     EXPECT_EQ(untouched.real, 5.0) << "a failed call leaves the result as it was";
   }
   EXPECT_EQ(g_entryPointsLog.which, -1);
-  Script_Free();
+  Value_ScriptFree();
   Value_SetCompiledRoutineTable(nullptr, 0);
 }
 
@@ -239,36 +239,36 @@ TEST_F(EntryPoints, MethodCallRejectsWhatIsNotAMethod) {
   RValue result = Undefined();
   RValue ref;
   InitRef(&ref, 0x1000001, 2);  // a sprite
-  EXPECT_EQ(ReportedError([&] { Method_Call(nullptr, nullptr, result, 0, ref, nullptr); }),
+  EXPECT_EQ(ReportedError([&] { Value_MethodCall(nullptr, nullptr, result, 0, ref, nullptr); }),
             "argument is not a method, unable to call");
   EXPECT_EQ(ReportedError([&] {
-              Method_Call(nullptr, nullptr, result, 0, Object(NewStruct()), nullptr);
+              Value_MethodCall(nullptr, nullptr, result, 0, Object(NewStruct()), nullptr);
             }),
             "argument is not a method, unable to call");
-  EXPECT_EQ(ReportedError([&] { Method_Call(nullptr, nullptr, result, 0, String("f"), nullptr); }),
+  EXPECT_EQ(ReportedError([&] { Value_MethodCall(nullptr, nullptr, result, 0, String("f"), nullptr); }),
             "argument is not a method, unable to call");
 }
 
 TEST_F(EntryPoints, BoundMethodRunsOnItsSelfWithTheCallerAsOther) {
   VxObjectBase* bound = NewStruct();
   RValue m;
-  Method_CreateFromRoutine(&m, CompiledRecorder, bound);
+  Value_MethodCreateFromRoutine(&m, CompiledRecorder, bound);
   CInstance* self = AsInstance(NewStruct());
   CInstance* other = AsInstance(NewStruct());
   RValue result = Undefined();
-  Method_Call(self, other, result, 0, m, nullptr);
+  Value_MethodCall(self, other, result, 0, m, nullptr);
   EXPECT_EQ(g_entryPointsLog.self, AsInstance(bound));
   EXPECT_EQ(g_entryPointsLog.other, self);
   g_methodOtherIsCallerSelf = false;
-  Method_Call(self, other, result, 0, m, nullptr);
+  Value_MethodCall(self, other, result, 0, m, nullptr);
   EXPECT_EQ(g_entryPointsLog.other, other);
   g_methodOtherIsCallerSelf = true;
 }
 
 
 TEST_F(EntryPoints, LocalsAndNewStructs) {
-  EXPECT_EQ(Locals_Create(0), nullptr);
-  VxObjectBase* locals = Locals_Create(3);
+  EXPECT_EQ(Value_LocalsCreate(0), nullptr);
+  VxObjectBase* locals = Value_LocalsCreate(3);
   ASSERT_NE(locals, nullptr);
   EXPECT_STREQ(locals->className, "Locals");
   EXPECT_EQ(locals->prototype, nullptr);
@@ -284,63 +284,63 @@ TEST_F(EntryPoints, LocalsAndNewStructs) {
 
 TEST_F(EntryPoints, ConstructorBodyOutsideNewIsReported) {
   VxObjectBase* created = NewStruct();
-  VxObjectBase* statics = Prototype_Create();
-  EXPECT_EQ(ReportedError([&] { Constructor_Begin(created, statics); }),
+  VxObjectBase* statics = Value_PrototypeCreate();
+  EXPECT_EQ(ReportedError([&] { Value_ConstructorBegin(created, statics); }),
             "calling a constructor directly - constructors should only be called using new\n");
   g_pendingNewCount = 1;
-  Constructor_Begin(created, statics);
+  Value_ConstructorBegin(created, statics);
   EXPECT_EQ(g_pendingNewCount, 0);
   EXPECT_EQ(created->prototype, statics);
   EXPECT_STREQ(statics->className, "[[Method]]");
-  EXPECT_EQ(statics->prototype, ObjectPrototype_Create());
+  EXPECT_EQ(statics->prototype, Value_ObjectPrototypeCreate());
 }
 
 TEST_F(EntryPoints, ScriptArgsFillDeclaredArgumentsWithUndefined) {
   RValue s = String("kept");
   RValue* given[] = {&s};
   ScriptArgs args;
-  ScriptArgs_Build(&args, 1, 3, given);
+  Value_ScriptArgsBuild(&args, 1, 3, given);
   ASSERT_EQ(args.count, 3);
   RValue** ptrs = static_cast<RValue**>(args.storage);
   EXPECT_STREQ(StringText(ptrs[0]), "kept");
   EXPECT_EQ(s.str->refcount, 2) << "the copy holds its own reference";
   EXPECT_EQ(ptrs[1]->kind, KIND_UNDEFINED);
   EXPECT_EQ(ptrs[2]->kind, KIND_UNDEFINED);
-  ScriptArgs_Free(&args);
+  Value_ScriptArgsFree(&args);
   EXPECT_EQ(s.str->refcount, 1);
   EXPECT_EQ(args.count, 0);
-  RValue_Release(&s);
+  Value_Release(&s);
 }
 
 TEST_F(EntryPoints, StaticsAreMadeOncePerScript) {
   AdditionalScriptEntry extra[] = {{"bws_Script_Thing", 0x80000000u, 0}};
   const uint8_t body[4] = {0, 0, 0, 0};
   const uint8_t image[1] = {0};
-  ASSERT_TRUE(Script_LoadChunk(body, 4, image, 1, extra, 1));
-  EXPECT_EQ(Script_GetStatics(5), nullptr);
-  VxObjectBase* s = Script_GetStatics(100000);
+  ASSERT_TRUE(Value_ScriptLoadChunk(body, 4, image, 1, extra, 1));
+  EXPECT_EQ(Value_ScriptGetStatics(5), nullptr);
+  VxObjectBase* s = Value_ScriptGetStatics(100000);
   ASSERT_NE(s, nullptr);
-  EXPECT_EQ(Script_GetStatics(100000), s);
-  EXPECT_EQ(Script_GetStatics(100001), nullptr);
-  Script_Free();
+  EXPECT_EQ(Value_ScriptGetStatics(100000), s);
+  EXPECT_EQ(Value_ScriptGetStatics(100001), nullptr);
+  Value_ScriptFree();
 }
 
 // Exception structs as the error reporter builds them.
 RValue ExceptionStruct() {
   RValue e;
-  RValue_InitNewObject(&e);
+  Value_InitNewObject(&e);
   e.obj->className = "VxBWSException";
   RValue msg;
   msg.flags = 0;
-  RValue_InitString(&msg, "ERROR in action\nboom\n");
+  Value_InitString(&msg, "ERROR in action\nboom\n");
   VxObjectBase::SetValue(e.obj, "longMessage", &msg, 7);
   RValue stack;
   stack.flags = 0;
   stack.kind = KIND_ARRAY;
-  stack.arr = ScriptArray_Create();
+  stack.arr = Value_ScriptArrayCreate();
   Value_ScriptArrayResize(stack.arr, 2);
-  RValue_InitString(&stack.arr->elements[0], "bws_Script_A (line 3)");
-  RValue_InitString(&stack.arr->elements[1], "bws_Script_B (line 9)");
+  Value_InitString(&stack.arr->elements[0], "bws_Script_A (line 3)");
+  Value_InitString(&stack.arr->elements[1], "bws_Script_B (line 9)");
   VxObjectBase::SetValue(e.obj, "stacktrace", &stack, 7);
   return e;
 }
@@ -358,7 +358,7 @@ void HandlerAnswersSeven(RValue& result, CInstance*, CInstance*, int argc, RValu
 }
 
 TEST_F(EntryPoints, UnhandledExceptionHandlerChoosesTheExitCode) {
-  RValue handler = Object(FunctionObject_CreateNative(HandlerAnswersSeven, 1, false));
+  RValue handler = Object(Value_FunctionObjectCreateNative(HandlerAnswersSeven, 1, false));
   g_unhandledExceptionHandler = handler;
   EXPECT_EXIT(ReportUnhandledInChild(Real(1)), ::testing::ExitedWithCode(7), "");
   InitUndefined(&g_unhandledExceptionHandler);

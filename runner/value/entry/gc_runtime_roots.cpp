@@ -8,7 +8,7 @@
 #include "runner/value/objects/script_calls.h"
 #include "runner/value/heap/vx_object.h"
 
-void GC_DropRuntimeRoots() {
+void bw::Value_GCDropRuntimeRoots() {
   bw::GCCollector& gc = bw::g_gc;
   if (bw::GC_NurseryUnderWay()) bw::Value_GCCollectNursery();
   bw::Value_GCReleaseNurseryDead(true);
@@ -16,10 +16,10 @@ void GC_DropRuntimeRoots() {
   if (gc.multithreaded && bw::Value_GCThreadStarted()) {
     bw::Value_GCReleaseEverythingHandedOver();
   } else {
-    GC_ProcessDecrefList();
+    bw::Value_GCProcessDecrefList();
   }
   if (VxObjectBase* global = bw::g_globalObject) {
-    GC_ForgetObject(global);
+    bw::Value_GCForgetObject(global);
     global->flags &= ~VXOBJ_GC_REMEMBERED;
   }
   bw::g_globalObject = nullptr;

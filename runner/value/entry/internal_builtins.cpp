@@ -51,9 +51,9 @@ struct PendingNewScope {
 // The constructor a script id names: the global variable named after the script, made from the
 // script when the global object does not hold it yet.
 bool ConstructorForScript(int32_t n, RValue* out) {
-  const char* name = Script_GetName(n);
+  const char* name = Value_ScriptGetName(n);
   VxObjectBase* global = bw::GlobalObject();
-  const int32_t id = Variable_GetOrAddId(name);
+  const int32_t id = Value_VariableGetOrAddId(name);
   RValue* slot = global->FindMapSlot(id);
   if (slot == nullptr || (slot->kind & KIND_MASK) == KIND_UNSET ||
       (slot->kind & KIND_MASK) == KIND_UNDEFINED) {
@@ -69,27 +69,27 @@ bool ConstructorForScript(int32_t n, RValue* out) {
 
 void NewBWSObject(RValue& result, CInstance*, CInstance* other, int argc, RValue* args) {
   RValue_ReleaseIfRef(&result);
-  RValue_InitNewObject(&result);
+  Value_InitNewObject(&result);
   VxObjectBase* created = result.obj;
   RValue ctor;
   RValue_InitUnset(&ctor);
   if (argc > 0) ctor = args[0];
   const uint32_t k = ctor.kind & KIND_MASK;
   if (k == KIND_UNSET) {
-    Exception_ThrowReferenceError("Trying to find a constructor which does not exist");
+    Value_ExceptionThrowReferenceError("Trying to find a constructor which does not exist");
     return;
   }
   if (bw::KindIsNumberLike(k) || k == KIND_REF) {
     const int32_t n = RValue_ToInt32(&ctor);
-    if (n >= 100000 && Script_Exists(n)) ConstructorForScript(n, &ctor);
+    if (n >= 100000 && Value_ScriptExists(n)) ConstructorForScript(n, &ctor);
   }
   CScriptRef* method = AsMethod(ctor);
   if (method == nullptr) {
-    Runtime_ReportError("Trying to construct something that isn't a function");
+    Value_RuntimeReportError("Trying to construct something that isn't a function");
     return;
   }
   if ((method->flags & VXOBJ_CONSTRUCTOR) == 0)
-    Runtime_ReportError("target function for 'new' must be a constructor");
+    Value_RuntimeReportError("target function for 'new' must be a constructor");
   created->prototype = method->statics;
   GC_WriteBarrier(created, method->statics);
   CInstance* callSelf = bw::AsInstance(created);
@@ -109,7 +109,7 @@ void NewBWSObject(RValue& result, CInstance*, CInstance* other, int argc, RValue
     } else {
       std::vector<RValue> copies(static_cast<size_t>(n));
       for (int i = 0; i < n; ++i) RValue_CopyInit(&copies[size_t(i)], &args[i + 1]);
-      Method_CallObject(callSelf, callOther, &scratch, method, n, copies.data());
+      Value_MethodCallObject(callSelf, callOther, &scratch, method, n, copies.data());
       for (RValue& c : copies) RValue_ReleaseIfRef(&c);
     }
   }
@@ -122,7 +122,7 @@ void NewBWSObject(RValue& result, CInstance*, CInstance* other, int argc, RValue
 
 void NewBWSArray(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   RValue_ReleaseIfRef(&result);
-  ScriptArray* array = ScriptArray_Create();
+  ScriptArray* array = Value_ScriptArrayCreate();
   result.arr = array;
   result.flags = 0;
   result.kind = KIND_ARRAY;
@@ -155,14 +155,14 @@ void NullObject(RValue& result, CInstance*, CInstance*, int, RValue*) {
 }
 
 void GetInstance(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
-  CInstance* inst = argc > 0 ? InstanceIterator_FirstOf(self, other, RValue_ToInt32(&args[0]))
+  CInstance* inst = argc > 0 ? Value_InstanceIteratorFirstOf(self, other, RValue_ToInt32(&args[0]))
                              : nullptr;
   SetObject(result, bw::AsObject(inst));
 }
 
 void NewObject(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   RValue_ReleaseIfRef(&result);
-  RValue_InitNewObject(&result);
+  Value_InitNewObject(&result);
   VxObjectBase* obj = result.obj;
   for (int i = 0; i + 1 < argc; i += 2) {
     const char* name = bw::StringText(&args[i]);
@@ -173,7 +173,7 @@ void NewObject(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
 }
 
 void NewProperty(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  VxObjectBase* pair = VxObjectBase_AllocPooled(2, KIND_UNSET, OBJECT_KIND_PROPERTY_PAIR);
+  VxObjectBase* pair = Value_VxObjectBaseAllocPooled(2, KIND_UNSET, OBJECT_KIND_PROPERTY_PAIR);
   const RValue* getter = argc > 1 ? &args[1] : nullptr;
   const RValue* setter = argc > 0 ? &args[0] : nullptr;
   const RValue* sources[2] = {getter, setter};
@@ -194,31 +194,31 @@ void InstanceOf(RValue& result, CInstance*, CInstance*, int argc, RValue* args) 
   const RValue& lhs = argc > 0 ? args[0] : unset;
   const RValue& rhs = argc > 1 ? args[1] : unset;
   if ((lhs.kind & KIND_MASK) == KIND_UNSET) {
-    Exception_ThrowReferenceError("lhs of instanceof does not exist");
+    Value_ExceptionThrowReferenceError("lhs of instanceof does not exist");
     return;
   }
   if ((rhs.kind & KIND_MASK) == KIND_UNSET) {
-    Exception_ThrowReferenceError("rhs of instanceof does not exist");
+    Value_ExceptionThrowReferenceError("rhs of instanceof does not exist");
     return;
   }
   RValue_ReleaseIfRef(&result);
   RValue_InitBool(&result, false);
   if ((rhs.kind & KIND_MASK) != KIND_OBJECT || rhs.obj == nullptr) {
-    Runtime_ReportError("Trying to look for instances of something which isn't an object");
+    Value_RuntimeReportError("Trying to look for instances of something which isn't an object");
     return;
   }
   CScriptRef* fn = AsMethod(rhs);
   if (fn == nullptr) {
-    Runtime_ReportError("Trying to find instances of something which isn't a function (2)");
+    Value_RuntimeReportError("Trying to find instances of something which isn't a function (2)");
     return;
   }
   if (fn->hasInstance == nullptr) {
-    Runtime_ReportError("Trying to find instances of something which isn't a function (1)");
+    Value_RuntimeReportError("Trying to find instances of something which isn't a function (1)");
     return;
   }
   const int answer = fn->hasInstance(fn, &lhs);
   if (answer == 2) {
-    Runtime_ReportError("Left-hand side of instanceof is not an object");
+    Value_RuntimeReportError("Left-hand side of instanceof is not an object");
     return;
   }
   if (answer == 1) RValue_InitBool(&result, true);
@@ -252,20 +252,20 @@ void TypeOf(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   RValue_InitUnset(&unset);
   const char* name = TypeOfName(argc > 0 ? args[0] : unset);
   RValue_ReleaseIfRef(&result);
-  RValue_InitString(&result, name);
+  Value_InitString(&result, name);
 }
 
 void New(RValue& result, CInstance*, CInstance* other, int argc, RValue* args) {
   // Without arguments there is no target to read.
   if (argc <= 0) {
-    Runtime_ReportError("Trying to construct something which isn't an object");
+    Value_RuntimeReportError("Trying to construct something which isn't an object");
     return;
   }
   const RValue& target = args[0];
   const uint32_t k = target.kind & KIND_MASK;
   if (CScriptRef* fn = AsMethod(target)) {
     if (fn->construct == nullptr) {
-      Runtime_ReportError("Trying to construct something that does not have a constructor");
+      Value_RuntimeReportError("Trying to construct something that does not have a constructor");
       return;
     }
     GCRoots_Push(fn);
@@ -276,14 +276,14 @@ void New(RValue& result, CInstance*, CInstance* other, int argc, RValue* args) {
     return;
   }
   if (k == KIND_UNSET) {
-    Exception_ThrowReferenceError("Trying to find a constructor which does not exist");
+    Value_ExceptionThrowReferenceError("Trying to find a constructor which does not exist");
     return;
   }
   if (k == KIND_OBJECT) {
-    Runtime_ReportError("Trying to construct something that isn't a function");
+    Value_RuntimeReportError("Trying to construct something that isn't a function");
     return;
   }
-  Runtime_ReportError("Trying to construct something which isn't an object");
+  Value_RuntimeReportError("Trying to construct something which isn't an object");
 }
 
 void Delete(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -304,7 +304,7 @@ void Throw(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
     bw::InitUndefined(&p.value);
   }
   p.pending = true;
-  Exception_Raise();
+  Value_ExceptionRaise();
 }
 
 void TryHook(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
@@ -313,7 +313,7 @@ void TryHook(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (Value_RuntimeHooks().interpreterPushTry != nullptr) {
     Value_RuntimeHooks().interpreterPushTry(catchAt, finallyAt);
   } else {
-    Runtime_ReportError("%s", "try blocks need the bytecode interpreter, which this runner lacks");
+    Value_RuntimeReportError("%s", "try blocks need the bytecode interpreter, which this runner lacks");
   }
 }
 
@@ -321,7 +321,7 @@ void TryUnhook(RValue&, CInstance*, CInstance*, int, RValue*) {
   if (Value_RuntimeHooks().interpreterPopTry != nullptr) {
     Value_RuntimeHooks().interpreterPopTry();
   } else {
-    Runtime_ReportError("%s", "try blocks need the bytecode interpreter, which this runner lacks");
+    Value_RuntimeReportError("%s", "try blocks need the bytecode interpreter, which this runner lacks");
   }
 }
 
@@ -332,7 +332,7 @@ void FinishCatch(RValue&, CInstance*, CInstance*, int, RValue*) {
 
 void FinishFinally(RValue& result, CInstance*, CInstance*, int, RValue*) {
   if (!bw::g_pendingException.pending) return;
-  Exception_Raise();
+  Value_ExceptionRaise();
   RValue_ReleaseIfRef(&result);
   RValue_CopyInit(&result, &bw::g_pendingException.value);
 }
@@ -343,7 +343,7 @@ VxObjectBase* RunningFunctionStatics() {
   CScript* s = currentScript != nullptr ? currentScript() : nullptr;
   if (s == nullptr) return nullptr;
   if (s->statics == nullptr) {
-    s->statics = Prototype_Create();
+    s->statics = Value_PrototypeCreate();
     s->statics->className = s->name;
   }
   return s->statics;
@@ -354,7 +354,7 @@ void CopyStatic(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (statics == nullptr || argc < 1) return;
   int32_t n = RValue_ToInt32(&args[0]);
   if (n >= 100000) n -= 100000;
-  VxObjectBase* parent = Script_GetStatics(n + 100000);
+  VxObjectBase* parent = Value_ScriptGetStatics(n + 100000);
   statics->prototype = parent;
   GC_WriteBarrier(statics, parent);
 }
@@ -369,11 +369,11 @@ void SetStatic(RValue&, CInstance* self, CInstance*, int, RValue*) {
 }
 
 void Print(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  ErrorConsole_Printf("%s", Arg_GetString(args, 0));
+  Value_ErrorConsolePrintf("%s", Value_ArgGetString(args, 0));
 }
 
 void Fail(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Runtime_ReportError("%s", Arg_GetString(args, 0));
+  Value_RuntimeReportError("%s", Value_ArgGetString(args, 0));
 }
 
 void UnhandledHandler(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -385,22 +385,22 @@ void UnhandledHandler(RValue& result, CInstance*, CInstance*, int argc, RValue* 
   RValue made;
   if (bw::KindIsNumberLike(k) || k == KIND_REF) {
     const int32_t n = RValue_ToInt32(&handler);
-    if (!((n >= 0 && n < bw::g_builtinFunctions.count) || (n > 99999 && Script_Exists(n)))) {
-      Runtime_ReportError("attempting to call invalid function with script index %d", n);
+    if (!((n >= 0 && n < bw::g_builtinFunctions.count) || (n > 99999 && Value_ScriptExists(n)))) {
+      Value_RuntimeReportError("attempting to call invalid function with script index %d", n);
       return;
     }
     Value_MakeUnboundMethod(&made, n);
     made.flags = 0;
     handler = made;
-  } else if (k != KIND_UNDEFINED && !JS_IsCallable(&handler)) {
-    Runtime_ReportError("argument needs to be callable");
+  } else if (k != KIND_UNDEFINED && !Value_JSIsCallable(&handler)) {
+    Value_RuntimeReportError("argument needs to be callable");
     return;
   }
   RValue& current = bw::g_unhandledExceptionHandler;
   if ((current.kind & KIND_MASK) == KIND_OBJECT && current.obj != nullptr)
-    GlobalObjectContainer_Remove(current.obj);
+    Value_GlobalObjectContainerRemove(current.obj);
   if ((handler.kind & KIND_MASK) == KIND_OBJECT && handler.obj != nullptr)
-    GlobalObjectContainer_Add(handler.obj);
+    Value_GlobalObjectContainerAdd(handler.obj);
   RValue_ReleaseIfRef(&result);
   result = current;  // the previous handler moves into the result
   RValue_CopyInit(&current, &handler);
@@ -409,7 +409,7 @@ void UnhandledHandler(RValue& result, CInstance*, CInstance*, int argc, RValue* 
 }  // namespace
 }  // namespace bw
 
-void InternalBuiltins_Register() {
+void bw::Value_InternalBuiltinsRegister() {
   using bw::CopyStatic;
   using bw::Delete;
   using bw::Fail;
@@ -434,32 +434,32 @@ void InternalBuiltins_Register() {
   using bw::TryUnhook;
   using bw::TypeOf;
   using bw::UnhandledHandler;
-  Function_Add("@@NewBWSObject@@", NewBWSObject, 0, 1);
-  Function_Add("@@NewBWSArray@@", NewBWSArray, 0, 1);
-  Function_Add("@@This@@", This, 0, 1);
-  Function_Add("@@Global@@", Global, 0, 1);
-  Function_Add("@@try_hook@@", TryHook, 2, 1);
-  Function_Add("@@try_unhook@@", TryUnhook, 0, 1);
-  Function_Add("@@throw@@", Throw, 1, 1);
-  Function_Add("@@finish_catch@@", FinishCatch, 0, 1);
-  Function_Add("@@finish_finally@@", FinishFinally, 0, 1);
-  Function_Add("$PRINT", Print, 1, 1);
-  Function_Add("$FAIL", Fail, 1, 1);
-  Function_Add("$ERROR", Fail, 1, 1);
-  Function_Add("ERROR", Fail, 1, 1);
-  Function_Add("testFailed", Fail, 1, 1);
-  Function_Add("@@typeof@@", TypeOf, 1, 1);
-  Function_Add("@@new@@", New, 1, 1);
-  Function_Add("@@delete@@", Delete, 1, 1);
-  Function_Add("exception_unhandled_handler", UnhandledHandler, 1, 1);
-  Function_Add("@@instanceof@@", InstanceOf, 2, 1);
-  Function_Add("@@Null@@", Null, 0, 1);
-  Function_Add("@@NullObject@@", NullObject, 0, 1);
-  Function_Add("@@Other@@", Other, 0, 1);
-  Function_Add("@@GetInstance@@", GetInstance, 1, 1);
-  Function_Add("@@GlobalScope@@", Global, 0, 1);
-  Function_Add("@@NewObject@@", NewObject, 0, 1);
-  Function_Add("@@NewProperty@@", NewProperty, 0, 1);
-  Function_Add("@@CopyStatic@@", CopyStatic, 1, 1);
-  Function_Add("@@SetStatic@@", SetStatic, 1, 1);
+  bw::Value_FunctionAdd("@@NewBWSObject@@", NewBWSObject, 0, 1);
+  bw::Value_FunctionAdd("@@NewBWSArray@@", NewBWSArray, 0, 1);
+  bw::Value_FunctionAdd("@@This@@", This, 0, 1);
+  bw::Value_FunctionAdd("@@Global@@", Global, 0, 1);
+  bw::Value_FunctionAdd("@@try_hook@@", TryHook, 2, 1);
+  bw::Value_FunctionAdd("@@try_unhook@@", TryUnhook, 0, 1);
+  bw::Value_FunctionAdd("@@throw@@", Throw, 1, 1);
+  bw::Value_FunctionAdd("@@finish_catch@@", FinishCatch, 0, 1);
+  bw::Value_FunctionAdd("@@finish_finally@@", FinishFinally, 0, 1);
+  bw::Value_FunctionAdd("$PRINT", Print, 1, 1);
+  bw::Value_FunctionAdd("$FAIL", Fail, 1, 1);
+  bw::Value_FunctionAdd("$ERROR", Fail, 1, 1);
+  bw::Value_FunctionAdd("ERROR", Fail, 1, 1);
+  bw::Value_FunctionAdd("testFailed", Fail, 1, 1);
+  bw::Value_FunctionAdd("@@typeof@@", TypeOf, 1, 1);
+  bw::Value_FunctionAdd("@@new@@", New, 1, 1);
+  bw::Value_FunctionAdd("@@delete@@", Delete, 1, 1);
+  bw::Value_FunctionAdd("exception_unhandled_handler", UnhandledHandler, 1, 1);
+  bw::Value_FunctionAdd("@@instanceof@@", InstanceOf, 2, 1);
+  bw::Value_FunctionAdd("@@Null@@", Null, 0, 1);
+  bw::Value_FunctionAdd("@@NullObject@@", NullObject, 0, 1);
+  bw::Value_FunctionAdd("@@Other@@", Other, 0, 1);
+  bw::Value_FunctionAdd("@@GetInstance@@", GetInstance, 1, 1);
+  bw::Value_FunctionAdd("@@GlobalScope@@", Global, 0, 1);
+  bw::Value_FunctionAdd("@@NewObject@@", NewObject, 0, 1);
+  bw::Value_FunctionAdd("@@NewProperty@@", NewProperty, 0, 1);
+  bw::Value_FunctionAdd("@@CopyStatic@@", CopyStatic, 1, 1);
+  bw::Value_FunctionAdd("@@SetStatic@@", SetStatic, 1, 1);
 }

@@ -58,7 +58,7 @@ TEST_F(ObjectConvert, StringToNumberFollowsTheTextGrammar) {
     SCOPED_TRACE(c.text);
     RValue s = String(c.text);
     RValue out;
-    ASSERT_EQ(JS_ToNumber(&out, &s, c.keepInteger), 0);
+    ASSERT_EQ(Value_JSToNumber(&out, &s, c.keepInteger), 0);
     EXPECT_EQ(out.kind, c.kind);
     if (c.kind == KIND_INT64) {
       EXPECT_EQ(double(out.i64), c.value);
@@ -67,26 +67,26 @@ TEST_F(ObjectConvert, StringToNumberFollowsTheTextGrammar) {
     } else {
       EXPECT_EQ(out.real, c.value);
     }
-    RValue_Release(&s);
+    Value_Release(&s);
   }
 }
 
 TEST_F(ObjectConvert, NonStringKindsToNumber) {
   RValue u = Undefined();
   RValue out;
-  ASSERT_EQ(JS_ToNumber(&out, &u, false), 0);
+  ASSERT_EQ(Value_JSToNumber(&out, &u, false), 0);
   EXPECT_EQ(out.real, 0.0);
   RValue b;
   RValue_InitBool(&b, true);
-  JS_ToNumber(&out, &b, false);
+  Value_JSToNumber(&out, &b, false);
   EXPECT_EQ(out.real, 1.0);
   RValue i;
   InitInt32(&i, -12);
-  JS_ToNumber(&out, &i, false);
+  Value_JSToNumber(&out, &i, false);
   EXPECT_EQ(out.real, -12.0);
   RValue unset;
   RValue_InitUnset(&unset);
-  EXPECT_EQ(JS_ToNumber(&out, &unset, false), 1);
+  EXPECT_EQ(Value_JSToNumber(&out, &unset, false), 1);
 }
 
 TEST_F(ObjectConvert, NumbersToShortestText) {
@@ -98,34 +98,34 @@ TEST_F(ObjectConvert, NumbersToShortestText) {
   for (const auto& [d, text] : cases) {
     RValue v = Real(d);
     RValue out;
-    ASSERT_EQ(JS_ToString(&out, &v), 0);
+    ASSERT_EQ(Value_JSToString(&out, &v), 0);
     EXPECT_STREQ(StringText(&out), text);
-    RValue_Release(&out);
+    Value_Release(&out);
   }
 }
 
 TEST_F(ObjectConvert, OtherKindsToText) {
   RValue out;
   RValue u = Undefined();
-  JS_ToString(&out, &u);
+  Value_JSToString(&out, &u);
   EXPECT_STREQ(StringText(&out), "undefined");
-  RValue_Release(&out);
+  Value_Release(&out);
   RValue n;
   n.i64 = 0;
   n.kind = KIND_NULL;
-  JS_ToString(&out, &n);
+  Value_JSToString(&out, &n);
   EXPECT_STREQ(StringText(&out), "null");
-  RValue_Release(&out);
+  Value_Release(&out);
   RValue b;
   RValue_InitBool(&b, false);
-  JS_ToString(&out, &b);
+  Value_JSToString(&out, &b);
   EXPECT_STREQ(StringText(&out), "false");
-  RValue_Release(&out);
+  Value_Release(&out);
   RValue s = String("same");
-  JS_ToString(&out, &s);
+  Value_JSToString(&out, &s);
   EXPECT_EQ(out.str, s.str) << "a string converts to itself, shared";
-  RValue_Release(&out);
-  RValue_Release(&s);
+  Value_Release(&out);
+  Value_Release(&s);
 }
 
 // A native "valueOf" that answers 5, and a "toString" that answers "text".
@@ -133,7 +133,7 @@ void AnswerFive(RValue& result, CInstance*, CInstance*, int, RValue*) {
   RValue_InitReal(&result, 5);
 }
 void AnswerText(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  RValue_InitString(&result, "text");
+  Value_InitString(&result, "text");
 }
 
 void SetMember(VxObjectBase* obj, const char* name, VxObjectBase* fn) {
@@ -146,32 +146,32 @@ void SetMember(VxObjectBase* obj, const char* name, VxObjectBase* fn) {
 
 TEST_F(ObjectConvert, StructsConvertThroughValueOfAndToString) {
   VxObjectBase* s = NewStruct();
-  SetMember(s, "valueOf", FunctionObject_CreateNative(AnswerFive, 0, false));
-  SetMember(s, "toString", FunctionObject_CreateNative(AnswerText, 0, false));
+  SetMember(s, "valueOf", Value_FunctionObjectCreateNative(AnswerFive, 0, false));
+  SetMember(s, "toString", Value_FunctionObjectCreateNative(AnswerText, 0, false));
   RValue v = Object(s);
   RValue out;
-  ASSERT_EQ(JS_ToNumber(&out, &v, false), 0);
+  ASSERT_EQ(Value_JSToNumber(&out, &v, false), 0);
   EXPECT_EQ(out.real, 5.0);
-  ASSERT_EQ(JS_ToString(&out, &v), 0);
+  ASSERT_EQ(Value_JSToString(&out, &v), 0);
   EXPECT_STREQ(StringText(&out), "text");
-  RValue_Release(&out);
+  Value_Release(&out);
 
   // Without a hint, a "Date" asks "toString" first; any other struct only "valueOf".
   RValue prim;
   InitUndefined(&prim);
   s->className = "Date";
-  ASSERT_EQ(JS_DefaultValue(s, &prim, 5), 0);
+  ASSERT_EQ(Value_JSDefaultValue(s, &prim, 5), 0);
   EXPECT_STREQ(StringText(&prim), "text");
-  RValue_Release(&prim);
+  Value_Release(&prim);
   s->className = "Object";
-  ASSERT_EQ(JS_DefaultValue(s, &prim, 5), 0);
+  ASSERT_EQ(Value_JSDefaultValue(s, &prim, 5), 0);
   EXPECT_EQ(prim.real, 5.0);
 }
 
 TEST_F(ObjectConvert, StructWithoutValueOfIsNotANumber) {
   RValue v = Object(NewStruct());
   RValue out;
-  ASSERT_EQ(JS_ToNumber(&out, &v, false), 0);
+  ASSERT_EQ(Value_JSToNumber(&out, &v, false), 0);
   EXPECT_TRUE(std::isnan(out.real));
 }
 
@@ -182,12 +182,12 @@ TEST_F(ObjectConvert, DeletingRespectsTheConfigurableBit) {
   VxObjectBase::SetValue(s, "loose", &one, PROPERTY_CONFIGURABLE | PROPERTY_WRITABLE);
   RValue result;
   InitUndefined(&result);
-  Object_DeleteDefault(s, &result, "fixed", false);
+  Value_ObjectDeleteDefault(s, &result, "fixed", false);
   EXPECT_EQ(result.real, 0.0);
   EXPECT_TRUE(VxObjectBase::HasVariable(s, "fixed"));
-  EXPECT_EQ(ReportedError([&] { Object_DeleteDefault(s, &result, "fixed", true); }),
+  EXPECT_EQ(ReportedError([&] { Value_ObjectDeleteDefault(s, &result, "fixed", true); }),
             "Trying to delete a non-configurable variable in a strict mode script.");
-  Object_DeleteDefault(s, &result, "loose", false);
+  Value_ObjectDeleteDefault(s, &result, "loose", false);
   EXPECT_EQ(result.real, 1.0);
   EXPECT_FALSE(VxObjectBase::HasVariable(s, "loose"));
 }
@@ -196,21 +196,21 @@ TEST_F(ObjectConvert, PutHonoursWritabilityAndExtensibility) {
   VxObjectBase* s = NewStruct();
   RValue one = Real(1);
   RValue two = Real(2);
-  JS_Put(s, &one, "a", false);
+  Value_JSPut(s, &one, "a", false);
   RValue got;
-  JS_Get(s, &got, "a");
+  Value_JSGet(s, &got, "a");
   EXPECT_EQ(got.real, 1.0);
   EXPECT_EQ(got.flags, 7u) << "new members are enumerable, configurable and writable";
 
   VxObjectBase::SetValue(s, "ro", &one, PROPERTY_CONFIGURABLE);
-  JS_Put(s, &two, "ro", false);
-  JS_Get(s, &got, "ro");
+  Value_JSPut(s, &two, "ro", false);
+  Value_JSGet(s, &got, "ro");
   EXPECT_EQ(got.real, 1.0);
-  EXPECT_EQ(ReportedError([&] { JS_Put(s, &two, "ro", true); }), "NoMessage");
+  EXPECT_EQ(ReportedError([&] { Value_JSPut(s, &two, "ro", true); }), "NoMessage");
 
   s->flags &= ~VXOBJ_EXTENSIBLE;
-  JS_Put(s, &two, "fresh", false);
-  EXPECT_FALSE(JS_HasProperty(s, "fresh"));
+  Value_JSPut(s, &two, "fresh", false);
+  EXPECT_FALSE(Value_JSHasProperty(s, "fresh"));
 }
 
 TEST_F(ObjectConvert, InheritedMembersAreFoundAndDefinedOnTheObject) {
@@ -218,17 +218,17 @@ TEST_F(ObjectConvert, InheritedMembersAreFoundAndDefinedOnTheObject) {
   VxObjectBase* derived = NewStruct();
   derived->prototype = base;
   RValue one = Real(1);
-  JS_Put(base, &one, "shared", false);
-  EXPECT_TRUE(JS_HasProperty(derived, "shared"));
+  Value_JSPut(base, &one, "shared", false);
+  EXPECT_TRUE(Value_JSHasProperty(derived, "shared"));
   RValue own;
-  JS_GetOwn(derived, &own, "shared");
+  Value_JSGetOwn(derived, &own, "shared");
   EXPECT_EQ(own.kind & KIND_MASK, KIND_UNSET);
   RValue two = Real(2);
-  JS_Put(derived, &two, "shared", false);
+  Value_JSPut(derived, &two, "shared", false);
   RValue got;
-  JS_Get(base, &got, "shared");
+  Value_JSGet(base, &got, "shared");
   EXPECT_EQ(got.real, 1.0) << "writing through the child never changes the prototype";
-  JS_Get(derived, &got, "shared");
+  Value_JSGet(derived, &got, "shared");
   EXPECT_EQ(got.real, 2.0);
 }
 
@@ -242,95 +242,95 @@ TEST_F(ObjectConvert, StructTextListsMembersAndCatchesRecursion) {
   VxObjectBase::SetValue(s, "me", &self, 7);
   RValue out;
   InitUndefined(&out);
-  Struct_ToString(out, AsInstance(s), nullptr, 0, nullptr);
+  Value_StructToString(out, AsInstance(s), nullptr, 0, nullptr);
   const std::string t = StringText(&out);
   EXPECT_EQ(t.rfind("{ ", 0), 0u);
   EXPECT_NE(t.find("a : 1"), std::string::npos);
   EXPECT_NE(t.find("b : \"hi\""), std::string::npos);
   EXPECT_NE(t.find("me : \"Warning: recursive struct found\""), std::string::npos);
   EXPECT_EQ(t.substr(t.size() - 2), " }");
-  RValue_Release(&out);
-  RValue_Release(&text);
+  Value_Release(&out);
+  Value_Release(&text);
 }
 
 TEST_F(ObjectConvert, ArrayObjectsKeepElementsInTheirStorage) {
   VxObjectBase* array = NewStruct();
   array->className = "Array";
-  VxObjectBase* storage = VxObjectBase_AllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
+  VxObjectBase* storage = Value_VxObjectBaseAllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
   *array->GetOwnSlot(1) = Object(storage);
   RValue seven = Real(7);
-  ArrayObject_Put(array, &seven, "2", false);
+  Value_ArrayObjectPut(array, &seven, "2", false);
   EXPECT_EQ(storage->slotCount, 3u) << "the length follows the highest index";
   RValue out = Undefined();
   RValue key = Real(0);
   RValue arrayValue = Object(array);
-  ASSERT_TRUE(ArrayObject_GetMember(&arrayValue, &key, &out));
+  ASSERT_TRUE(Value_ArrayObjectGetMember(&arrayValue, &key, &out));
   EXPECT_EQ(out.kind, KIND_UNDEFINED) << "the gap below a new element reads undefined";
   key = Real(2);
-  ASSERT_TRUE(ArrayObject_GetMember(&arrayValue, &key, &out));
+  ASSERT_TRUE(Value_ArrayObjectGetMember(&arrayValue, &key, &out));
   EXPECT_EQ(out.real, 7.0);
   key = Real(9);
-  ASSERT_TRUE(ArrayObject_GetMember(&arrayValue, &key, &out));
+  ASSERT_TRUE(Value_ArrayObjectGetMember(&arrayValue, &key, &out));
   EXPECT_EQ(out.kind, KIND_UNDEFINED);
 
   RValue result = Undefined();
-  Object_DeleteDefault(array, &result, "2", false);
+  Value_ObjectDeleteDefault(array, &result, "2", false);
   EXPECT_EQ(result.real, 1.0);
-  Object_DeleteDefault(array, &result, "5", false);
+  Value_ObjectDeleteDefault(array, &result, "5", false);
   EXPECT_EQ(result.real, 0.0) << "an index past the length deletes nothing";
 }
 
 TEST_F(ObjectConvert, CallabilityByKind) {
   RValue r = Real(3);
-  EXPECT_FALSE(JS_IsCallable(&r));
-  RValue m = Object(FunctionObject_CreateNative(AnswerFive, 0, false));
-  EXPECT_TRUE(JS_IsCallable(&m));
+  EXPECT_FALSE(Value_JSIsCallable(&r));
+  RValue m = Object(Value_FunctionObjectCreateNative(AnswerFive, 0, false));
+  EXPECT_TRUE(Value_JSIsCallable(&m));
   RValue s = Object(NewStruct());
-  EXPECT_FALSE(JS_IsCallable(&s));
+  EXPECT_FALSE(Value_JSIsCallable(&s));
   RValue arr;
   arr.arr = nullptr;
   arr.kind = KIND_ARRAY;
-  EXPECT_EQ(ReportedError([&] { JS_IsCallable(&arr); }), "unhandled type for JS_IsCallable 2");
+  EXPECT_EQ(ReportedError([&] { Value_JSIsCallable(&arr); }), "unhandled type for JS_IsCallable 2");
 }
 
 TEST_F(ObjectConvert, ErrorObjectsCarryTheirParts) {
   RValue msg = String("boom");
   RValue err;
   InitUndefined(&err);
-  ErrorObject_Create("ReferenceError", nullptr, &err, 1, &msg);
+  Value_ErrorObjectCreate("ReferenceError", nullptr, &err, 1, &msg);
   VxObjectBase* e = err.obj;
   EXPECT_STREQ(e->className, "Error");
   EXPECT_EQ(e->prototype, nullptr);
   RValue got;
-  JS_Get(e, &got, "message");
+  Value_JSGet(e, &got, "message");
   EXPECT_STREQ(StringText(&got), "boom");
-  JS_Get(e, &got, "name");
+  Value_JSGet(e, &got, "name");
   EXPECT_STREQ(StringText(&got), "ReferenceError");
-  JS_Get(e, &got, "callstack");
+  Value_JSGet(e, &got, "callstack");
   EXPECT_STREQ(StringText(&got), "");
   RValue* first = e->FindMapSlot(0);
   ASSERT_NE(first, nullptr);
   ASSERT_EQ(first->kind, KIND_OBJECT);
-  JS_Get(first->obj, &got, "constructor");
+  Value_JSGet(first->obj, &got, "constructor");
   EXPECT_EQ(got.obj, e);
-  RValue_Release(&msg);
+  Value_Release(&msg);
 }
 
 TEST_F(ObjectConvert, FunctionHasInstanceWalksThePrototypeChain) {
-  VxObjectBase* fn = FunctionObject_CreateNative(AnswerFive, 0, true);
+  VxObjectBase* fn = Value_FunctionObjectCreateNative(AnswerFive, 0, true);
   VxObjectBase* proto = NewStruct();
   RValue p = Object(proto);
   *fn->GetOwnSlot(0) = p;
   VxObjectBase* inst = NewStruct();
   inst->prototype = proto;
   RValue v = Object(inst);
-  EXPECT_EQ(Function_HasInstance(fn, &v), 1);
+  EXPECT_EQ(Value_FunctionHasInstance(fn, &v), 1);
   RValue other = Object(NewStruct());
-  EXPECT_EQ(Function_HasInstance(fn, &other), 0);
+  EXPECT_EQ(Value_FunctionHasInstance(fn, &other), 0);
   RValue num = Real(1);
-  EXPECT_EQ(Function_HasInstance(fn, &num), 0);
-  VxObjectBase* bare = FunctionObject_CreateNative(AnswerFive, 0, false);
-  EXPECT_EQ(Function_HasInstance(bare, &v), 2);
+  EXPECT_EQ(Value_FunctionHasInstance(fn, &num), 0);
+  VxObjectBase* bare = Value_FunctionObjectCreateNative(AnswerFive, 0, false);
+  EXPECT_EQ(Value_FunctionHasInstance(bare, &v), 2);
 }
 
 }  // namespace

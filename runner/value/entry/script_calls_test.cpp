@@ -29,19 +29,19 @@ class ScriptCalls : public CodeTest {
   void SetUp() override {
     CodeTest::SetUp();
     g_scriptCallsSeen = ScriptCallsSeen{};
-    InternalBuiltins_Register();
+    Value_InternalBuiltinsRegister();
   }
   // Calls an internal built-in by name, as compiled code calls it by id.
   static RValue Call(const char* name, int argc, RValue* args, CInstance* self = nullptr,
                      CInstance* other = nullptr) {
     int id = -1;
-    EXPECT_TRUE(Function_Find(name, &id)) << name;
+    EXPECT_TRUE(Value_FunctionFind(name, &id)) << name;
     RValue result = Undefined();
     g_builtinFunctions.entries[id].routine(result, self, other, argc, args);
     return result;
   }
   static RValue Method(VxObjectBase* bound) {
-    RValue m = Object(FunctionObject_CreateNative(Record, 0, false));
+    RValue m = Object(Value_FunctionObjectCreateNative(Record, 0, false));
     if (bound != nullptr) static_cast<CScriptRef*>(m.obj)->boundSelf = Object(bound);
     return m;
   }
@@ -65,22 +65,22 @@ TEST_F(ScriptCalls, BoundAndUnboundMethodsChooseSelfAndOther) {
   RValue result = Undefined();
 
   RValue unboundMethod = Method(nullptr);
-  EXPECT_EQ(Method_InvokeWithOther(self, other, &result, &unboundMethod, 0, nullptr), 0);
+  EXPECT_EQ(Value_MethodInvokeWithOther(self, other, &result, &unboundMethod, 0, nullptr), 0);
   EXPECT_EQ(g_scriptCallsSeen.self, self);
   EXPECT_EQ(g_scriptCallsSeen.other, other);
 
   RValue boundMethod = Method(bound);
-  Method_InvokeWithOther(self, other, &result, &boundMethod, 0, nullptr);
+  Value_MethodInvokeWithOther(self, other, &result, &boundMethod, 0, nullptr);
   EXPECT_EQ(g_scriptCallsSeen.self, AsInstance(bound));
   EXPECT_EQ(g_scriptCallsSeen.other, self);
 
-  Method_Invoke(self, &result, &unboundMethod, 0, nullptr);
+  Value_MethodInvoke(self, &result, &unboundMethod, 0, nullptr);
   EXPECT_EQ(g_scriptCallsSeen.self, self);
   EXPECT_EQ(g_scriptCallsSeen.other, self);
 
   RValue notMethod = Object(NewStruct());
   RValue kept = Real(9);
-  EXPECT_EQ(Method_Invoke(self, &kept, &notMethod, 0, nullptr), 1);
+  EXPECT_EQ(Value_MethodInvoke(self, &kept, &notMethod, 0, nullptr), 1);
   EXPECT_EQ(kept.real, 9.0);
 }
 
@@ -104,9 +104,9 @@ TEST_F(ScriptCalls, TypeOfNamesEachKind) {
     RValue arg = v;
     RValue t = Call("@@typeof@@", 1, &arg);
     EXPECT_STREQ(StringText(&t), name);
-    RValue_Release(&t);
+    Value_Release(&t);
   }
-  RValue_Release(&s);
+  Value_Release(&s);
 }
 
 TEST_F(ScriptCalls, NewObjectMakesMembersFromPairs) {
@@ -115,11 +115,11 @@ TEST_F(ScriptCalls, NewObjectMakesMembersFromPairs) {
   ASSERT_EQ(made.kind, KIND_OBJECT);
   EXPECT_EQ(made.obj->map->count, 2);
   RValue a;
-  JS_GetOwn(made.obj, &a, "a");
+  Value_JSGetOwn(made.obj, &a, "a");
   EXPECT_EQ(a.real, 1.0);
   EXPECT_EQ(a.flags, 7u);
-  RValue_Release(&args[0]);
-  RValue_Release(&args[2]);
+  Value_Release(&args[0]);
+  Value_Release(&args[2]);
 }
 
 TEST_F(ScriptCalls, UnhandledHandlerReturnsThePreviousOne) {
@@ -140,7 +140,7 @@ TEST_F(ScriptCalls, UnhandledHandlerReturnsThePreviousOne) {
   RValue text = String("x");
   EXPECT_EQ(ReportedError([&] { Call("exception_unhandled_handler", 1, &text); }),
             "argument needs to be callable");
-  RValue_Release(&text);
+  Value_Release(&text);
 }
 
 TEST_F(ScriptCalls, NewReportsWhatCannotBeConstructed) {
@@ -153,7 +153,7 @@ TEST_F(ScriptCalls, NewReportsWhatCannotBeConstructed) {
   EXPECT_EQ(ReportedError([&] { Call("@@new@@", 1, &s); }),
             "Trying to construct something that isn't a function");
 
-  RValue ctor = Object(FunctionObject_CreateNative(Record, 0, true));
+  RValue ctor = Object(Value_FunctionObjectCreateNative(Record, 0, true));
   RValue made = Call("@@new@@", 1, &ctor);
   ASSERT_EQ(made.kind, KIND_OBJECT);
   EXPECT_STREQ(made.obj->className, "Object");
@@ -161,10 +161,10 @@ TEST_F(ScriptCalls, NewReportsWhatCannotBeConstructed) {
 
 TEST_F(ScriptCalls, NewBWSObjectRunsTheConstructorOnTheNewStruct) {
   RValue ctor;
-  RValue_InitNewMethod(&ctor);
+  Value_InitNewMethod(&ctor);
   CScriptRef* fn = static_cast<CScriptRef*>(ctor.obj);
   fn->builtin = Record;
-  fn->statics = Prototype_Create();
+  fn->statics = Value_PrototypeCreate();
   EXPECT_EQ(ReportedError([&] { Call("@@NewBWSObject@@", 1, &ctor); }),
             "target function for 'new' must be a constructor");
   fn->flags |= VXOBJ_CONSTRUCTOR;
@@ -182,14 +182,14 @@ TEST_F(ScriptCalls, NewBWSObjectRunsTheConstructorOnTheNewStruct) {
   const RValue& thrown = g_pendingException.value;
   ASSERT_EQ(thrown.kind, KIND_OBJECT) << "a ReferenceError is thrown";
   RValue part;
-  JS_Get(thrown.obj, &part, "name");
+  Value_JSGet(thrown.obj, &part, "name");
   EXPECT_STREQ(StringText(&part), "ReferenceError");
-  JS_Get(thrown.obj, &part, "message");
+  Value_JSGet(thrown.obj, &part, "message");
   EXPECT_STREQ(StringText(&part), "Trying to find a constructor which does not exist");
 }
 
 TEST_F(ScriptCalls, InstanceOfAsksTheHasInstanceHook) {
-  RValue fn = Object(FunctionObject_CreateNative(Record, 0, true));
+  RValue fn = Object(Value_FunctionObjectCreateNative(Record, 0, true));
   VxObjectBase* proto = NewStruct();
   *fn.obj->GetOwnSlot(0) = Object(proto);
   VxObjectBase* inst = NewStruct();
@@ -218,35 +218,35 @@ TEST_F(ScriptCalls, ArrayLiteralKeepsArgumentOrder) {
   ASSERT_EQ(made.arr->length, 3);
   EXPECT_EQ(made.arr->elements[0].real, 1.0);
   EXPECT_EQ(made.arr->elements[2].real, 3.0);
-  RValue_Release(&made);
+  Value_Release(&made);
 }
 
 TEST_F(ScriptCalls, ArgumentsObjectsListTheCallsArguments) {
-  VxObjectBase* fn = FunctionObject_CreateNative(Record, 3, false);
+  VxObjectBase* fn = Value_FunctionObjectCreateNative(Record, 3, false);
   RValue args[2] = {Real(10), Real(20)};
   RValue arguments = Undefined();
-  Arguments_Create(&arguments, fn, 2, args, false);
+  Value_ArgumentsCreate(&arguments, fn, 2, args, false);
   VxObjectBase* a = arguments.obj;
   EXPECT_STREQ(a->className, "Arguments");
   RValue got;
-  JS_GetOwn(a, &got, "length");
+  Value_JSGetOwn(a, &got, "length");
   EXPECT_EQ(got.real, 2.0);
   EXPECT_EQ(got.flags, 6u);
-  JS_GetOwn(a, &got, "1");
+  Value_JSGetOwn(a, &got, "1");
   EXPECT_EQ(got.real, 20.0);
   EXPECT_EQ(got.flags, 7u);
-  JS_GetOwn(a, &got, "2");
+  Value_JSGetOwn(a, &got, "2");
   EXPECT_EQ(got.kind, KIND_UNSET) << "past the argument count";
-  JS_GetOwn(a, &got, "callee");
+  Value_JSGetOwn(a, &got, "callee");
   EXPECT_EQ(got.obj, fn);
   RValue thirty = Real(30);
-  JS_Put(a, &thirty, "0", false);
-  JS_GetOwn(a, &got, "0");
+  Value_JSPut(a, &thirty, "0", false);
+  Value_JSGetOwn(a, &got, "0");
   EXPECT_EQ(got.real, 30.0);
 
   RValue bare = Undefined();
-  Arguments_Create(&bare, fn, 0, nullptr, true);
-  JS_GetOwn(bare.obj, &got, "callee");
+  Value_ArgumentsCreate(&bare, fn, 0, nullptr, true);
+  Value_JSGetOwn(bare.obj, &got, "callee");
   EXPECT_EQ(got.kind, KIND_UNSET);
 }
 
@@ -257,8 +257,8 @@ void Setter(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
 }
 
 TEST_F(ScriptCalls, PropertyPairsRunTheirGetterAndSetter) {
-  RValue parts[2] = {Object(FunctionObject_CreateNative(Setter, 1, false)),
-                     Object(FunctionObject_CreateNative(Getter, 0, false))};
+  RValue parts[2] = {Object(Value_FunctionObjectCreateNative(Setter, 1, false)),
+                     Object(Value_FunctionObjectCreateNative(Getter, 0, false))};
   RValue pair = Call("@@NewProperty@@", 2, parts);
   ASSERT_EQ(pair.kind, KIND_OBJECT);
   EXPECT_EQ(pair.obj->objectKind, OBJECT_KIND_PROPERTY_PAIR);
@@ -266,30 +266,30 @@ TEST_F(ScriptCalls, PropertyPairsRunTheirGetterAndSetter) {
 
   VxObjectBase* s = NewStruct();
   pair.flags = 7;
-  Object_DefineOwnProperty(s, "p", &pair, false);
+  Value_ObjectDefineOwnProperty(s, "p", &pair, false);
   RValue got = Undefined();
-  JS_GetWithGetter(s, &got, "p");
+  Value_JSGetWithGetter(s, &got, "p");
   EXPECT_EQ(got.real, 5.0);
-  EXPECT_TRUE(JS_CanPut(s, "p"));
+  EXPECT_TRUE(Value_JSCanPut(s, "p"));
   RValue nine = Real(9);
-  JS_Put(s, &nine, "p", false);
+  Value_JSPut(s, &nine, "p", false);
   EXPECT_EQ(g_setterSaw, 9.0);
 }
 
 TEST_F(ScriptCalls, CallableReferences) {
   RValue ref;
   InitRef(&ref, 0x1000005, 4);
-  EXPECT_TRUE(RValue_IsCallableRef(&ref));
+  EXPECT_TRUE(Value_IsCallableRef(&ref));
   InitRef(&ref, 0x1000001, 4);
-  EXPECT_FALSE(RValue_IsCallableRef(&ref));
+  EXPECT_FALSE(Value_IsCallableRef(&ref));
   RValue n = Real(2);
-  EXPECT_TRUE(RValue_IsCallableRef(&n));
+  EXPECT_TRUE(Value_IsCallableRef(&n));
   n = Real(-1);
-  EXPECT_FALSE(RValue_IsCallableRef(&n));
+  EXPECT_FALSE(Value_IsCallableRef(&n));
   n = Real(100000);
-  EXPECT_FALSE(RValue_IsCallableRef(&n)) << "no script 0";
+  EXPECT_FALSE(Value_IsCallableRef(&n)) << "no script 0";
   RValue m = Method(nullptr);
-  EXPECT_TRUE(RValue_IsCallableRef(&m));
+  EXPECT_TRUE(Value_IsCallableRef(&m));
 }
 
 }  // namespace

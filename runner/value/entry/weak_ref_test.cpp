@@ -20,7 +20,7 @@ class WeakRefs : public CodeTest {
     RValue_InitInt64(&noIndex, INT64_C(-2147483648));
     RValue* args[] = {&noIndex};
     RValue out = Undefined();
-    CWeakRef_RefGetter(AsInstance(weak.obj), nullptr, out, 1, args);
+    Value_CWeakRefRefGetter(AsInstance(weak.obj), nullptr, out, 1, args);
     return out;
   }
 };
@@ -32,24 +32,24 @@ TEST_F(WeakRefs, RefReadsTheTargetUntilItIsReleased) {
   ASSERT_EQ(weak.kind, KIND_OBJECT);
   EXPECT_EQ(weak.obj->objectKind, OBJECT_KIND_WEAKREF);
   EXPECT_STREQ(weak.obj->className, "WeakRef");
-  RValue* refMember = weak.obj->FindMapSlot(Variable_FindId("ref"));
+  RValue* refMember = weak.obj->FindMapSlot(Value_VariableFindId("ref"));
   ASSERT_NE(refMember, nullptr);
   ASSERT_EQ(refMember->kind, KIND_OBJECT);
   EXPECT_EQ(refMember->obj->objectKind, OBJECT_KIND_ACCESSOR) << "ref is read through a getter";
 
   EXPECT_EQ(Ref(weak).obj, target);
-  const RValue* read = weak.obj->GetVarSlotForRead(Variable_FindId("ref"));
+  const RValue* read = weak.obj->GetVarSlotForRead(Value_VariableFindId("ref"));
   ASSERT_EQ(read->kind, KIND_OBJECT) << "a member read runs the getter";
   EXPECT_EQ(read->obj, target);
   ASSERT_EQ(target->weakRefCount, 1u);
-  VxObjectBase_CallPrepareRelease(target);
+  Value_VxObjectBaseCallPrepareRelease(target);
   EXPECT_EQ(Ref(weak).kind, KIND_UNDEFINED);
 
   RValue one = Real(1);
   RValue* badIndex[] = {&one};
   RValue out = Undefined();
   EXPECT_EQ(ReportedError([&] {
-              CWeakRef_RefGetter(AsInstance(weak.obj), nullptr, out, 1, badIndex);
+              Value_CWeakRefRefGetter(AsInstance(weak.obj), nullptr, out, 1, badIndex);
             }),
             "trying to index a property which is not an array");
 }
@@ -63,7 +63,7 @@ TEST_F(WeakRefs, CreateChecksItsArgument) {
             "invalid argument passed to weak_ref_create");
   RValue text = String("x");
   EXPECT_EQ(ReportedError([&] { Create(1, &text); }), "invalid argument passed to weak_ref_create");
-  RValue_Release(&text);
+  Value_Release(&text);
 }
 
 TEST_F(WeakRefs, ReleasingOneMovesTheLastIntoItsPlace) {
@@ -71,7 +71,7 @@ TEST_F(WeakRefs, ReleasingOneMovesTheLastIntoItsPlace) {
   RValue arg = Object(target);
   RValue w[3] = {Create(1, &arg), Create(1, &arg), Create(1, &arg)};
   ASSERT_EQ(target->weakRefCount, 3u);
-  VxObjectBase_CallPrepareRelease(w[1].obj);
+  Value_VxObjectBaseCallPrepareRelease(w[1].obj);
   ASSERT_EQ(target->weakRefCount, 2u);
   EXPECT_EQ(target->weakRefs[0], w[0].obj);
   EXPECT_EQ(target->weakRefs[1], w[2].obj);

@@ -21,7 +21,7 @@ GCArrayThing::~GCArrayThing() {
       // elements are left here only when a holder is deleted outside a sweep. An array element
       // may then belong to a holder that is already gone: its record must not be touched. The
       // element's count only steers copy-on-write, so leaving it high costs at most one copy.
-      if ((e->kind & KIND_MASK) != KIND_ARRAY) RValue_ReleaseIfRefNoThrow(e);
+      if ((e->kind & KIND_MASK) != KIND_ARRAY) bw::Value_ReleaseIfRefNoThrow(e);
       bw::InitUndefined(e);
     }
     if (array->elements != nullptr) BW_FREE(array->elements);
@@ -48,9 +48,9 @@ void GCArrayThing::ReleaseDeferred(bool keepMap, GCDeferredRelease* list) {
     const uint32_t k = e->kind & KIND_MASK;
     if (list != nullptr && (k == KIND_STRING || k == KIND_ARRAY)) {
       // Strings and arrays are dropped on the thread that owns their counts.
-      DeferredReleaseList_Push(e, 0);
+      bw::Value_DeferredReleaseListPush(e, 0);
     } else {
-      RValue_ReleaseIfRefNoThrow(e);
+      bw::Value_ReleaseIfRefNoThrow(e);
       bw::InitUndefined(e);
     }
   }
@@ -77,7 +77,7 @@ void Value_ArrayHolderReleaseKeepingRecord(VxObjectBase* holder) {
   if (array == nullptr) return;
   for (int32_t i = 0; i < array->length; ++i) {
     RValue* e = &array->elements[i];
-    RValue_ReleaseIfRefNoThrow(e);
+    Value_ReleaseIfRefNoThrow(e);
     InitUndefined(e);
   }
   array->length = 0;

@@ -7,7 +7,7 @@
 
 namespace bw {
 ScriptArray* Value_ResultSetNewArray(RValue& result, int32_t length) {
-  ScriptArray* array = ScriptArray_Create();
+  ScriptArray* array = Value_ScriptArrayCreate();
   if (length > 0) Value_ScriptArrayResize(array, length);
   RValue_ReleaseIfRef(&result);
   result.arr = array;
@@ -17,25 +17,27 @@ ScriptArray* Value_ResultSetNewArray(RValue& result, int32_t length) {
 }
 }  // namespace bw
 
-void ArrayValue_FromReals(RValue& result, int32_t count, const double* reals) {
+void bw::Value_ArrayValueFromReals(RValue& result, int32_t count, const double* reals) {
   ScriptArray* a = bw::Value_ResultSetNewArray(result, count);
   // A failed allocation has been reported and leaves the array empty.
   for (int32_t i = 0; i < a->length; ++i) RValue_InitReal(&a->elements[i], reals[i]);
 }
 
-void ArrayValue_FromRealsOrStrings(RValue& result, int32_t count, const double* reals,
-                                   const char* const* texts) {
+void bw::Value_ArrayValueFromRealsOrStrings(RValue& result, int32_t count, const double* reals,
+                                            const char* const* texts) {
   ScriptArray* a = bw::Value_ResultSetNewArray(result, count);
   for (int32_t i = 0; i < a->length; ++i) {
     if (texts[i] != nullptr) {
-      RValue_InitString(&a->elements[i], texts[i]);
+      Value_InitString(&a->elements[i], texts[i]);
     } else {
       RValue_InitReal(&a->elements[i], reals[i]);
     }
   }
 }
 
-void ScriptArray_AppendValue(ScriptArray* array, const RValue* value) {
+namespace bw {
+namespace {
+void ScriptArrayAppendValue(ScriptArray* array, const RValue* value) {
   if (array == nullptr) return;
   // The value may live inside this very array: copy it out before the storage moves.
   RValue copy = *value;
@@ -49,13 +51,15 @@ void ScriptArray_AppendValue(ScriptArray* array, const RValue* value) {
   RValue_CopyInit(slot, &copy);
   GCRoots_PopOne();
 }
+}  // namespace
+}  // namespace bw
 
-void ArrayValue_Append(RValue* arrayValue, const RValue* value) {
+void bw::Value_ArrayValueAppend(RValue* arrayValue, const RValue* value) {
   if (arrayValue->Kind() != KIND_ARRAY) return;
-  ScriptArray_AppendValue(arrayValue->arr, value);
+  ScriptArrayAppendValue(arrayValue->arr, value);
 }
 
-int32_t ArrayValue_Length(const RValue* value) {
+int32_t bw::Value_ArrayValueLength(const RValue* value) {
   if (value->Kind() != KIND_ARRAY) return -1;
   return value->arr != nullptr ? value->arr->length : 0;
 }

@@ -6,7 +6,7 @@
 #include "runner/value/memory/runtime_hooks.h"
 #include "runner/value/heap/rvalue_copy.h"
 
-bool Asset_GetRefByName(const char* name, RValue* out) {
+bool bw::Value_AssetGetRefByName(const char* name, RValue* out) {
   RValue_InitReal(out, -1);
   const bw::RuntimeHooks& hooks = bw::Value_RuntimeHooks();
   int32_t type = -1;

@@ -21,14 +21,14 @@ InputVariableState g_inputVars;
 bw::InterpreterArgumentState InterpreterArguments;
 bool RelativeArgumentFlag = false;
 
-void RValue_AssignDirectoryText(RValue* value, const char* folder) {
+void bw::Value_AssignDirectoryText(RValue* value, const char* folder) {
   std::string text = folder != nullptr ? folder : "";
   if (text.empty() || (text.back() != '/' && text.back() != '\\')) text += '\\';
   value->kind = KIND_UNDEFINED;
-  RValue_AssignString(value, text.c_str());
+  Value_AssignString(value, text.c_str());
 }
 
-void RValue_CopyFromArgument(RValue* out, const RValue* argument) {
+void bw::Value_CopyFromArgument(RValue* out, const RValue* argument) {
   switch (argument->Kind()) {
     case KIND_STRING:
       if (out->str != nullptr) ++out->str->refcount;
@@ -37,18 +37,18 @@ void RValue_CopyFromArgument(RValue* out, const RValue* argument) {
       if (out->arr != nullptr && bw::g_arrayCopyOnWrite) {
         ++out->arr->refcount;
         if (out->arr->stamp == 0) out->arr->stamp = ArrayOwnerStamp;
-        GC_WriteBarrier(GCRoots_Top(), out->arr->owner);
+        GC_WriteBarrier(Value_GCRootsTop(), out->arr->owner);
       }
       break;
     case KIND_OBJECT:
-      GC_WriteBarrier(GCRoots_Top(), out->obj);
+      GC_WriteBarrier(Value_GCRootsTop(), out->obj);
       break;
     default:
       break;
   }
 }
 
-void WorkingDirectory_Init(const char* gameFilePath) {
+void bw::Value_WorkingDirectoryInit(const char* gameFilePath) {
   bw::GameVariableState& g_gameVars = bw::g_gameVars;
   if (g_gameVars.workingDirectoryInitialised) return;
   g_gameVars.workingDirectoryInitialised = true;

@@ -63,12 +63,12 @@ struct GCGeneration {
   int64_t markingWork = -1;  // -1: not collected yet
 };
 
-// Registration (every object constructor and the pooled allocation).
-int GC_RegisterObject(VxObjectBase* object);
-// The generation given to new objects: 4 while the game data file loads, 0 afterwards.
-int GC_GetAllocGeneration();
-
 namespace bw {
+// Registration (every object constructor and the pooled allocation).
+int Value_GCRegisterObject(VxObjectBase* object);
+// The generation given to new objects: 4 while the game data file loads, 0 afterwards.
+int Value_GCGetAllocGeneration();
+
 // After marking, the sweep and then the compaction with promotion run in steps under the same
 // per-frame deadline; the collected slot range stays closed to new objects until they end.
 enum GCPhase : int32_t {
@@ -122,30 +122,30 @@ inline void GC_WriteBarrierMember(VxObjectBase* container, int32_t id, const RVa
   }
   bw::Value_WriteBarrierSlow(container, stored, cell, id);
 }
-void GC_NoteDroppedReference(VxObjectBase* object);
+namespace bw {
+void Value_GCNoteDroppedReference(VxObjectBase* object);
 
 // Marking primitives.
-void GC_MarkObject(VxObjectBase* object, bool force, VxObjectBase* container);
-void GC_MarkValue(const RValue* value, VxObjectBase* container);
-void GC_MarkValueNoParent(const RValue* value);
+void Value_GCMarkObject(VxObjectBase* object, bool force, VxObjectBase* container);
+void Value_GCMarkValue(const RValue* value, VxObjectBase* container);
+void Value_GCMarkValueNoParent(const RValue* value);
 
 // Removes an object from the remembered sets of generations 0..its own (before a release
 // outside a collection).
-void GC_ForgetObject(VxObjectBase* object);
+void Value_GCForgetObject(VxObjectBase* object);
 
 // One pass of a collection of generations 0..g.
-void GC_RunCollection(int g, int frame, bool force);
+void Value_GCRunCollection(int g, int frame, bool force);
 // One collection step of the frame driver; generation -1 chooses automatically.
-void GC_Collect(int generation);
+void Value_GCCollect(int generation);
 // A forced full collection, then the collector thread's pending work is finished.
-void GC_CollectAll();
+void Value_GCCollectAll();
 // At the end of a launch (shutdown, game change): finishes the collector thread's work, takes the
 // global object out of the remembered sets and forgets the runtime's roots (the global object,
 // the shared object and method prototypes, the cached id of "length"); the next launch makes them
 // again.
-void GC_DropRuntimeRoots();
+void Value_GCDropRuntimeRoots();
 
-namespace bw {
 // Objects that an owner above the runtime holds outside any object (the shared self of the layer
 // scripts, the camera scripts' self): each owner writes its own slot as it takes or lets go of
 // its object, and every collector pass marks the held ones as roots. Null: nothing held.
@@ -153,14 +153,14 @@ enum CollectorHeldSlot { kHeldLayerScript, kHeldCameraScript, kHeldSlotCount };
 extern VxObjectBase* g_collectorHeld[kHeldSlotCount];
 // Generation records and their small operations.
 GCGeneration* Value_GCGetGeneration(int k);
+void Value_GCGenerationWidenSlotRange(GCGeneration* generation, int32_t slot);
+void Value_GCRootListAddIfGeneration(GCGeneration* generation, VxObjectBase* object, bool force);
+void Value_GCRootListClear(GCGeneration* generation);
+void Value_GCGenerationRemember(GCGeneration* generation, VxObjectBase* object);
+void Value_GCRememberedSetInsert(GCRememberedSet* set, VxObjectBase* object);
+void Value_GCRememberedSetRemove(GCGeneration* generation, VxObjectBase* object);
+void Value_GCGenerationReset(GCGeneration* generation);
 }  // namespace bw
-void GCGeneration_WidenSlotRange(GCGeneration* generation, int32_t slot);
-void GCRootList_AddIfGeneration(GCGeneration* generation, VxObjectBase* object, bool force);
-void GCRootList_Clear(GCGeneration* generation);
-void GCGeneration_Remember(GCGeneration* generation, VxObjectBase* object);
-void GCRememberedSet_Insert(GCRememberedSet* set, VxObjectBase* object);
-void GCRememberedSet_Remove(GCGeneration* generation, VxObjectBase* object);
-void GCGeneration_Reset(GCGeneration* generation);
 
 // The owner stack: the container that value copies pass to the write barrier. Not a root set.
 // Main thread only. Compiled code pushes and pops it around every store of a reference, so a push
@@ -203,9 +203,8 @@ inline void GCRoots_Pop(int n) {
     d::ClearRootsAfterOverPop();
 }
 inline void GCRoots_PopOne() { GCRoots_Pop(1); }
-VxObjectBase* GCRoots_Top();
-
 namespace bw {
+VxObjectBase* Value_GCRootsTop();
 
 // Driver controls behind the gc_* built-ins, the loader and the debug overlay.
 void Value_GCSetAllocGeneration(int generation);
@@ -216,7 +215,7 @@ bool Value_GCIsEnabled();
 void Value_GCSetMultithreadedRelease(bool on);  // takes effect at the next sweep
 bool Value_GCIsMultithreadedRelease();
 void Value_GCRequestCollection();  // gc_collect: the next step runs a forced collection of gen 3
-// Collector passes begun so far (calls of GC_RunCollection): something that keeps an address
+// Collector passes begun so far (calls of Value_GCRunCollection): something that keeps an address
 // the collector may free, without keeping the object alive, compares it to know no pass ran.
 uint64_t Value_GCPassCount();
 // True while a collection is under way: marking, or the sweep and compaction steps after it.

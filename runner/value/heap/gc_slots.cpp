@@ -108,8 +108,8 @@ int32_t FindSlot(GCSlotTable& t) {
 }  // namespace
 }  // namespace bw
 
-int GC_RegisterObject(VxObjectBase* object) {
-  CheckMainThread(
+int bw::Value_GCRegisterObject(VxObjectBase* object) {
+  bw::Value_CheckMainThread(
       "You are allocating a struct/array on a thread - this can also be caused by putting an "
       "object\\array into a data structure (i.e. a ds_map) on a thread");
   bw::GCCollector& gc = bw::g_gc;

@@ -21,7 +21,7 @@ namespace bw::gc_thread_test {
   int error = 0;
   bool started = false;
   try {
-    started = GC_StartThread(&error);
+    started = Value_GCStartThread(&error);
   } catch (...) {
     std::_Exit(2);
   }
@@ -39,12 +39,12 @@ TEST(CollectorThreadStart, RefusedThreadIsReportedAndLeavesNoHalfMadeThread) {
 
 TEST(CollectorThreadStart, StartsOnceAndStopsOnRequest) {
   int error = -1;
-  ASSERT_TRUE(GC_StartThread(&error));
+  ASSERT_TRUE(Value_GCStartThread(&error));
   EXPECT_TRUE(Value_GCThreadStarted());
-  EXPECT_TRUE(GC_StartThread());  // already running: nothing new
+  EXPECT_TRUE(Value_GCStartThread());  // already running: nothing new
   Value_GCStopThread();
   EXPECT_FALSE(Value_GCThreadStarted());
-  ASSERT_TRUE(GC_StartThread());  // a stopped thread can be started again
+  ASSERT_TRUE(Value_GCStartThread());  // a stopped thread can be started again
   EXPECT_TRUE(Value_GCThreadStarted());
 }
 

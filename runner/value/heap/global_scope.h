@@ -23,10 +23,8 @@ extern VxObjectBase* g_globalObject;
 inline VxObjectBase* GlobalObject() { return g_globalObject; }
 
 constexpr int32_t kGlobalFlagCount = 10000;
-}  // namespace bw
 
-void Variable_Global_Init();
-namespace bw {
+void Value_VariableGlobalInit();
 void Value_GlobalVariableFlagsFree();
+uint8_t Value_GlobalVariableGetFlag(int32_t id);
 }  // namespace bw
-uint8_t GlobalVariable_GetFlag(int32_t id);

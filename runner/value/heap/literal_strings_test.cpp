@@ -51,14 +51,14 @@ TEST(LiteralStrings, ALiteralKeepsOneConstantRecordOverItsText) {
     v.flags = 0;
     v.kind = KIND_UNDEFINED;
     v.ptr = nullptr;
-    RValue_AssignSharedString(&v, record);
+    Value_AssignSharedString(&v, record);
     RValue w;
     RValue_CopyInit(&w, &v);
     EXPECT_EQ(record->refcount, kSharedStringKeptForRun);
     RValue_ReleaseIfRef(&w);
     RValue_ReleaseIfRef(&v);
   }
-  SharedString_Release(record);
+  Value_SharedStringRelease(record);
   EXPECT_EQ(record->refcount, kSharedStringKeptForRun);
   EXPECT_EQ(Value_LiteralStringsFind(kText), record);
   EXPECT_STREQ(record->text, kText);

@@ -18,10 +18,10 @@ class GCObjectContainer : public VxObjectBase {
   PointerMap* set = nullptr;
 };
 
-void GlobalObjectContainer_Add(VxObjectBase* object);
-void GlobalObjectContainer_Remove(VxObjectBase* object);
-
 namespace bw {
+void Value_GlobalObjectContainerAdd(VxObjectBase* object);
+void Value_GlobalObjectContainerRemove(VxObjectBase* object);
+
 // The global container (null until the loader makes it).
 extern GCObjectContainer* g_globalObjectContainer;
 }  // namespace bw

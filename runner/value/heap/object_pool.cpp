@@ -31,8 +31,8 @@ void PushPool(VxObjectBase* object) {
 }  // namespace
 }  // namespace bw
 
-VxObjectBase* VxObjectBase_AllocPooled(uint32_t slotCount, uint32_t defaultKind,
-                                       int32_t objectKind) {
+VxObjectBase* bw::Value_VxObjectBaseAllocPooled(uint32_t slotCount, uint32_t defaultKind,
+                                                int32_t objectKind) {
   namespace d = bw::value;
   VxObjectBase* object = d::g_poolHeads[objectKind];
   if (object) {
@@ -62,7 +62,7 @@ void VxObjectBase::FreeImmediately(bool keepMap) {
     }
     flags &= ~VXOBJ_GC_WAITING;
   }
-  if (flags & VXOBJ_GC_REMEMBERED) GC_ForgetObject(this);
+  if (flags & VXOBJ_GC_REMEMBERED) bw::Value_GCForgetObject(this);
 
   if (objectKind == OBJECT_KIND_METHOD) {
     if (gc.table.slots && gcSlot >= 0) bw::Value_GCReleaseSlot(gcSlot);
@@ -89,8 +89,8 @@ void VxObjectBase::FreeImmediately(bool keepMap) {
   }
 }
 
-void ObjectPool_FreeToCollectorList(VxObjectBase* object, bool keepMap,
-                                    GCDeferredRelease* list) {
+void bw::Value_ObjectPoolFreeToCollectorList(VxObjectBase* object, bool keepMap,
+                                             GCDeferredRelease* list) {
   const int32_t kind = object->objectKind;
   if (!bw::IsPooledKind(kind)) {
     object->ReleaseDeferred(keepMap, list);
@@ -117,7 +117,7 @@ void bw::Value_ObjectPoolsMergeCollectorLists(GCDeferredRelease* list) {
   }
 }
 
-void ObjectPools_Drain() {
+void bw::Value_ObjectPoolsDrain() {
   namespace d = bw::value;
   for (auto& head : d::g_poolHeads) {
     while (head) {

@@ -8,7 +8,10 @@
 #include "runner/value/heap/hash_growth.h"
 #include "runner/value/memory/main_thread.h"
 
-int32_t PointerMap_Hash(const void* key) {
+namespace bw {
+namespace {
+
+int32_t PointerMapHash(const void* key) {
   // Every bit of the address reaches the slot bits: objects come from pools whose blocks sit at
   // large power-of-two strides, and a hash of the low address bits alone gives the objects at one
   // offset of every block one home slot, so runs grow to thousands of entries and a removal or a
@@ -18,8 +21,6 @@ int32_t PointerMap_Hash(const void* key) {
   return static_cast<int32_t>(h != 0 ? h : 1);
 }
 
-namespace bw {
-namespace {
 
 // One freed entry array kept for each power-of-two capacity from 16 to 8192 (24 bytes to an
 // entry: at most 393 KiB in all), on the main thread only. The collector's remembered sets trade
@@ -123,7 +124,7 @@ void PointerMap::Resize(int32_t newCapacity) {
 void PointerMap::Insert(void* key, void* value) {
   if (count > growThreshold) Resize(capacity * 2);
   ++count;
-  PointerMapEntry carried{value, key, PointerMap_Hash(key)};
+  PointerMapEntry carried{value, key, bw::PointerMapHash(key)};
   int32_t i = carried.hash & mask;
   int32_t d = 0;
   for (;;) {
@@ -151,7 +152,7 @@ void PointerMap::Insert(void* key, void* value) {
 }
 
 int32_t PointerMap::IndexOf(const void* key) const {
-  const int32_t h = PointerMap_Hash(key);
+  const int32_t h = bw::PointerMapHash(key);
   int32_t i = h & mask;
   for (int32_t d = 0;; ++d) {
     const PointerMapEntry& e = entries[i];

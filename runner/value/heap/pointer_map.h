@@ -17,8 +17,6 @@ static_assert(sizeof(PointerMapEntry) == 24);
 
 using PointerMapReleaseFn = void (*)(void* key, PointerMapEntry* entry);
 
-int32_t PointerMap_Hash(const void* key);
-
 namespace bw {
 // Frees an entry array of that capacity, or keeps it for the next array of its capacity made on
 // the main thread (pointer_map.cpp).

@@ -44,7 +44,7 @@ inline bool StructNumber(const RValue* v, RValue* out) {
 
 }  // namespace
 
-const char* KindName(uint32_t kind) {
+const char* Value_KindNameOfKind(uint32_t kind) {
   switch (kind & KIND_MASK) {
     case KIND_REAL: return "number";
     case KIND_STRING: return "string";
@@ -68,7 +68,7 @@ const char* KindName(uint32_t kind) {
 
 }  // namespace bw
 
-bool RValue_ToBool(const RValue* v) {
+bool bw::Value_ToBool(const RValue* v) {
   switch (v->kind & KIND_MASK) {
     case KIND_REAL:
     case KIND_BOOL:
@@ -77,12 +77,12 @@ bool RValue_ToBool(const RValue* v) {
       const char* t = bw::StringText(v);
       if (t == nullptr) return false;
       bool b = false;
-      if (String_ToBool(t, &b)) return b;
-      Runtime_ReportError("unable to convert string \"%s\" to bool", t);
+      if (bw::Value_StringToBool(t, &b)) return b;
+      bw::Value_RuntimeReportError("unable to convert string \"%s\" to bool", t);
       return false;
     }
     case KIND_ARRAY:
-      Runtime_ReportError("bool argument is array");
+      bw::Value_RuntimeReportError("bool argument is array");
       return false;
     case KIND_PTR:
     case KIND_OBJECT:
@@ -95,15 +95,15 @@ bool RValue_ToBool(const RValue* v) {
     case KIND_UNDEFINED:
       return false;
     case KIND_UNSET:
-      Runtime_ReportError("bool argument is unset");
+      bw::Value_RuntimeReportError("bool argument is unset");
       return false;
     default:
-      Runtime_ReportError("bool argument incorrect type %d", static_cast<int>(v->kind & KIND_MASK));
+      bw::Value_RuntimeReportError("bool argument incorrect type %d", static_cast<int>(v->kind & KIND_MASK));
       return false;
   }
 }
 
-bool RValue_AsBool(const RValue* v) { return RValue_ToBool(v); }
+bool bw::Value_AsBool(const RValue* v) { return Value_ToBool(v); }
 
 int32_t bw::Value_ToInt32Slow(const RValue* v) {
   switch (v->kind & KIND_MASK) {
@@ -114,11 +114,11 @@ int32_t bw::Value_ToInt32Slow(const RValue* v) {
       const char* t = bw::StringText(v);
       if (t == nullptr) return 0;
       int32_t n = 0;
-      if (!String_ToInt32(t, &n)) Runtime_ReportError("unable to convert string \"%s\" to integer", t);
+      if (!Value_StringToInt32(t, &n)) Value_RuntimeReportError("unable to convert string \"%s\" to integer", t);
       return n;
     }
     case KIND_ARRAY:
-      Runtime_ReportError("I32 argument is array");
+      Value_RuntimeReportError("I32 argument is array");
       return 0;
     case KIND_PTR:
     case KIND_INT32:
@@ -126,7 +126,7 @@ int32_t bw::Value_ToInt32Slow(const RValue* v) {
     case KIND_REF:
       return v->i32;
     case KIND_UNDEFINED:
-      Runtime_ReportError("I32 argument is undefined");
+      Value_RuntimeReportError("I32 argument is undefined");
       return 0;
     case KIND_OBJECT: {
       RValue n;
@@ -136,17 +136,17 @@ int32_t bw::Value_ToInt32Slow(const RValue* v) {
       return r;
     }
     case KIND_UNSET:
-      Runtime_ReportError("I32 argument is unset");
+      Value_RuntimeReportError("I32 argument is unset");
       return 0;
     default:
-      Runtime_ReportError("I32 argument incorrect type %d", static_cast<int>(v->kind & KIND_MASK));
+      Value_RuntimeReportError("I32 argument incorrect type %d", static_cast<int>(v->kind & KIND_MASK));
       return 0;
   }
 }
 
-int32_t RValue_AsInt32(const RValue* v) { return RValue_ToInt32(v); }
+int32_t bw::Value_AsInt32(const RValue* v) { return RValue_ToInt32(v); }
 
-int64_t RValue_ToInt64(const RValue* v) {
+int64_t bw::Value_ToInt64(const RValue* v) {
   using bw::RealToInt64;
   using bw::StructNumber;
   switch (v->kind & KIND_MASK) {
@@ -157,11 +157,11 @@ int64_t RValue_ToInt64(const RValue* v) {
       const char* t = bw::StringText(v);
       if (t == nullptr) return 0;
       int64_t n = 0;
-      if (!String_ToInt64(t, &n)) Runtime_ReportError("unable to convert string \"%s\" to int64", t);
+      if (!bw::Value_StringToInt64(t, &n)) bw::Value_RuntimeReportError("unable to convert string \"%s\" to int64", t);
       return n;
     }
     case KIND_ARRAY:
-      Runtime_ReportError("INT64 argument is array");
+      bw::Value_RuntimeReportError("INT64 argument is array");
       return 0;
     case KIND_PTR:
     case KIND_INT64:
@@ -170,25 +170,25 @@ int64_t RValue_ToInt64(const RValue* v) {
     case KIND_REF:
       return static_cast<int64_t>(v->i32);
     case KIND_UNDEFINED:
-      Runtime_ReportError("I64 argument is undefined");
+      bw::Value_RuntimeReportError("I64 argument is undefined");
       return 0;
     case KIND_OBJECT: {
       RValue n;
       if (!StructNumber(v, &n)) return 0;
-      const int64_t r = RValue_ToInt64(&n);
+      const int64_t r = Value_ToInt64(&n);
       RValue_ReleaseIfRef(&n);
       return r;
     }
     case KIND_UNSET:
-      Runtime_ReportError("I64 argument is unset");
+      bw::Value_RuntimeReportError("I64 argument is unset");
       return 0;
     default:
-      Runtime_ReportError("I64 argument incorrect type %d", static_cast<int>(v->kind & KIND_MASK));
+      bw::Value_RuntimeReportError("I64 argument incorrect type %d", static_cast<int>(v->kind & KIND_MASK));
       return 0;
   }
 }
 
-int64_t RValue_ToPointer(const RValue* v) {
+int64_t bw::Value_ToPointer(const RValue* v) {
   using bw::RealTruncate64;
   switch (v->kind & KIND_MASK) {
     case KIND_REAL:
@@ -208,18 +208,18 @@ int64_t RValue_ToPointer(const RValue* v) {
     case KIND_REF:
       return static_cast<int64_t>(v->i32);
     case KIND_UNDEFINED:
-      Runtime_ReportError("PTR argument is undefined");
+      bw::Value_RuntimeReportError("PTR argument is undefined");
       return 0;
     case KIND_UNSET:
-      Runtime_ReportError("PTR argument is unset");
+      bw::Value_RuntimeReportError("PTR argument is unset");
       return 0;
     default:
-      Runtime_ReportError("PTR argument incorrect type %d", static_cast<int>(v->kind & KIND_MASK));
+      bw::Value_RuntimeReportError("PTR argument incorrect type %d", static_cast<int>(v->kind & KIND_MASK));
       return 0;
   }
 }
 
-double RValue_ToReal(const RValue* v) {
+double bw::Value_ToReal(const RValue* v) {
   using bw::StructNumber;
   switch (v->kind & KIND_MASK) {
     case KIND_REAL:
@@ -229,7 +229,7 @@ double RValue_ToReal(const RValue* v) {
       const char* t = bw::StringText(v);
       if (t == nullptr) return 0.0;
       double d = 0.0;
-      if (!String_ToReal(t, &d)) Runtime_ReportError("unable to convert string \"%s\" to number", t);
+      if (!bw::Value_StringToReal(t, &d)) bw::Value_RuntimeReportError("unable to convert string \"%s\" to number", t);
       return d;
     }
     case KIND_INT32:
@@ -240,26 +240,26 @@ double RValue_ToReal(const RValue* v) {
     case KIND_OBJECT: {
       RValue n;
       if (!StructNumber(v, &n)) return 0.0;
-      const double r = RValue_ToReal(&n);
+      const double r = Value_ToReal(&n);
       RValue_ReleaseIfRef(&n);
       return r;
     }
     case KIND_UNSET:
-      Runtime_ReportError("REAL argument is unset");
+      bw::Value_RuntimeReportError("REAL argument is unset");
       return 0.0;
     default:
-      Runtime_ReportError("REAL argument incorrect type %s", bw::KindName(v->kind));
+      bw::Value_RuntimeReportError("REAL argument incorrect type %s", bw::Value_KindNameOfKind(v->kind));
       return 0.0;
   }
 }
 
-const char* RValue_KindName(const RValue* v) {
+const char* bw::Value_KindName(const RValue* v) {
   if ((v->kind & KIND_MASK) == KIND_OBJECT && v->obj != nullptr && v->obj->objectKind == OBJECT_KIND_METHOD)
     return "method";
-  return bw::KindName(v->kind);
+  return bw::Value_KindNameOfKind(v->kind);
 }
 
-int64_t RValue_Hash(const RValue* v) {
+int64_t bw::Value_Hash(const RValue* v) {
   switch (v->kind & KIND_MASK) {
     case KIND_STRING:
       return v->str == nullptr ? 0 : static_cast<int64_t>(bw::StringCrc32(v->str));
@@ -268,14 +268,14 @@ int64_t RValue_Hash(const RValue* v) {
     case KIND_INT32:
       return static_cast<int64_t>(v->i32);
     case KIND_UNSET:
-      Runtime_ReportError("HASH argument is unset");
+      bw::Value_RuntimeReportError("HASH argument is unset");
       return v->i64;
     default:
       return v->i64;
   }
 }
 
-uint32_t RValue_Hash32(const RValue* v) {
+uint32_t bw::Value_Hash32(const RValue* v) {
   switch (v->kind & KIND_MASK) {
     case KIND_REAL:
       return static_cast<uint32_t>(bw::RealToInt32(v->real));
@@ -286,7 +286,7 @@ uint32_t RValue_Hash32(const RValue* v) {
     case KIND_UNDEFINED:
       return 1;
     case KIND_UNSET:
-      Runtime_ReportError("HASH argument is unset");
+      bw::Value_RuntimeReportError("HASH argument is unset");
       return static_cast<uint32_t>(v->i64);
     default:
       return static_cast<uint32_t>(v->i64);

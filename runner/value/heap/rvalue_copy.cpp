@@ -43,11 +43,11 @@ inline void NoteDropped(const RValue* overwritten, const RValue* incoming) {
   if ((incoming->kind & KIND_MASK) != KIND_UNDEFINED) return;
   switch (overwritten->kind & KIND_MASK) {
     case KIND_ARRAY:
-      if (overwritten->arr != nullptr) GC_NoteDroppedReference(overwritten->arr->owner);
+      if (overwritten->arr != nullptr) Value_GCNoteDroppedReference(overwritten->arr->owner);
       break;
     case KIND_OBJECT:
     case KIND_ACCESSOR:
-      GC_NoteDroppedReference(overwritten->obj);
+      Value_GCNoteDroppedReference(overwritten->obj);
       break;
     default:
       break;
@@ -69,13 +69,13 @@ inline void TakeReference(RValue* dst, const RValue* src) {
           ++a->refcount;
           ScriptArrayAdoptStamp(a);
         }
-        GC_WriteBarrier(GCRoots_Top(), a->owner);
+        GC_WriteBarrier(Value_GCRootsTop(), a->owner);
       }
       break;
     }
     case KIND_OBJECT:
       dst->obj = src->obj;
-      if (src->obj != nullptr) GC_WriteBarrier(GCRoots_Top(), src->obj);
+      if (src->obj != nullptr) GC_WriteBarrier(Value_GCRootsTop(), src->obj);
       break;
     default:
       break;
@@ -95,29 +95,29 @@ inline void CopyPayload(RValue* dst, const RValue* src) {
 }  // namespace
 }  // namespace bw
 
-void RValue_InitAssetRef(RValue* v, uint32_t assetId) {
+void bw::Value_InitAssetRef(RValue* v, uint32_t assetId) {
   const uint32_t type = assetId >> 24;
   const uint32_t code = type == 14 ? 0x4000001u : 0x1000000u + type;
   bw::InitRef(v, code, static_cast<int32_t>(assetId & 0xffffff));
 }
 
 
-void RValue_TakeReference(RValue* dst, const RValue* src) { bw::TakeReference(dst, src); }
-void RValue_TakeReferenceAlt(RValue* dst, const RValue* src) { bw::TakeReference(dst, src); }
-void RValue_CopyRefPayload(RValue* dst, const RValue* src) { bw::TakeReference(dst, src); }
+void bw::Value_TakeReference(RValue* dst, const RValue* src) { bw::TakeReference(dst, src); }
+void bw::Value_TakeReferenceAlt(RValue* dst, const RValue* src) { bw::TakeReference(dst, src); }
+void bw::Value_CopyRefPayload(RValue* dst, const RValue* src) { bw::TakeReference(dst, src); }
 
-void RValue_CopyOver(RValue* dst, const RValue* src) {
+void bw::Value_CopyOver(RValue* dst, const RValue* src) {
   bw::NoteDropped(dst, src);
   bw::CopyPayload(dst, src);
 }
 
 void bw::Value_CopyInitReference(RValue* dst, const RValue* src) { bw::CopyPayload(dst, src); }
 
-void RValue_Release(RValue* v) {
+void bw::Value_Release(RValue* v) {
   BW_ASSERT(PayloadAlive(v), "a released value's kind matches its payload");
   switch (v->kind & KIND_MASK) {
     case KIND_STRING:
-      SharedString_Release(v->str);
+      bw::Value_SharedStringRelease(v->str);
       v->str = nullptr;
       break;
     case KIND_ARRAY: {
@@ -138,26 +138,26 @@ void RValue_Release(RValue* v) {
   }
 }
 
-void RValue_ReleaseIfRefNoThrow(RValue* v) noexcept {
+void bw::Value_ReleaseIfRefNoThrow(RValue* v) noexcept {
   if (!bw::KindIsReleased(v->kind)) return;
   try {
-    RValue_Release(v);
+    Value_Release(v);
   } catch (...) {
   }
 }
 
-void RValue_CopyAssign(RValue* dst, const RValue* src) {
+void bw::Value_CopyAssign(RValue* dst, const RValue* src) {
   RValue_ReleaseIfRef(dst);
-  RValue_CopyOver(dst, src);
+  Value_CopyOver(dst, src);
 }
 
-void RValue_AssignInt(RValue* v, int32_t value) {
+void bw::Value_AssignInt(RValue* v, int32_t value) {
   RValue_ReleaseIfRef(v);
   v->real = static_cast<double>(value);
   v->kind = KIND_REAL;
 }
 
-void RValue_AssignInt64(RValue* v, int64_t value) {
+void bw::Value_AssignInt64(RValue* v, int64_t value) {
   RValue_ReleaseIfRef(v);
   v->i64 = value;
   v->kind = KIND_INT64;
@@ -170,7 +170,7 @@ void Value_RValueAssignSlow(RValue* dst, const RValue* src) {
   // Snapshot first: releasing dst may free what src points into (an element of dst's array).
   const RValue snapshot = *src;
   RValue_ReleaseIfRef(dst);
-  RValue_CopyOver(dst, &snapshot);
+  Value_CopyOver(dst, &snapshot);
 }
 
 void Value_AssignReal(RValue* v, double value) { RValue_AssignReal(v, value); }

@@ -43,21 +43,23 @@ inline RValue* RValue_InitObject(RValue* v, VxObjectBase* object) {
   v->kind = KIND_OBJECT;
   return v;
 }
+namespace bw {
 // A reference (kind 15) from a compile-time asset id {asset type in bits 24-31, index in 0-23}.
-void RValue_InitAssetRef(RValue* v, uint32_t assetId);
+void Value_InitAssetRef(RValue* v, uint32_t assetId);
 
 // ---- references ------------------------------------------------------------------------------
 
 // Stores src's payload in dst and takes the reference src's kind calls for. Kind and flags of dst
 // are not touched.
-void RValue_TakeReference(RValue* dst, const RValue* src);
-void RValue_TakeReferenceAlt(RValue* dst, const RValue* src);
+void Value_TakeReference(RValue* dst, const RValue* src);
+void Value_TakeReferenceAlt(RValue* dst, const RValue* src);
 // The same routine under the name the array result writers use.
-void RValue_CopyRefPayload(RValue* dst, const RValue* src);
+void Value_CopyRefPayload(RValue* dst, const RValue* src);
 
 // dst's kind word and flags become src's and the payload is copied, taking a reference. dst's old
 // reference is NOT released (the dropped-reference note is made).
-void RValue_CopyOver(RValue* dst, const RValue* src);
+void Value_CopyOver(RValue* dst, const RValue* src);
+}  // namespace bw
 // The same for an uninitialised dst (no dropped-reference note). A value that owns nothing is a
 // plain 16-byte copy, done inline.
 namespace bw {
@@ -72,25 +74,29 @@ inline RValue* RValue_CopyConstruct(RValue* dst, const RValue* src) {
   return dst;
 }
 
+namespace bw {
 // Drops the reference v holds. The kind stays; the payload is cleared for strings only.
-void RValue_Release(RValue* v);
-// RValue_Release for the release set (string, array, struct); nothing for other kinds. The gate is
+void Value_Release(RValue* v);
+}  // namespace bw
+// Value_Release for the release set (string, array, struct); nothing for other kinds. The gate is
 // one bit test of the kind word's low bits: the few kind words it lets through that hold no
-// reference (no value has them) find nothing to drop in RValue_Release, which decides by the
+// reference (no value has them) find nothing to drop in Value_Release, which decides by the
 // whole kind.
 inline void RValue_ReleaseIfRef(RValue* v) {
   if (v->kind != KIND_REAL) [[unlikely]] {
     if (bw::KindMayBeReleased(v->kind)) {
       RValue copy = *v;
-      RValue_Release(&copy);
+      bw::Value_Release(&copy);
       *v = copy;
     }
   }
 }
+namespace bw {
 // The form used on unwinding paths: never lets an exception out.
-void RValue_ReleaseIfRefNoThrow(RValue* v) noexcept;
+void Value_ReleaseIfRefNoThrow(RValue* v) noexcept;
+}  // namespace bw
 // The same routine under the second name unwind paths call.
-inline void RValue_ReleaseIfRefNoThrowAlt(RValue* v) noexcept { RValue_ReleaseIfRefNoThrow(v); }
+inline void RValue_ReleaseIfRefNoThrowAlt(RValue* v) noexcept { bw::Value_ReleaseIfRefNoThrow(v); }
 
 // Releases what v holds, then the real d (flags kept). Returns v.
 inline RValue* RValue_AssignReal(RValue* v, double d) {
@@ -148,14 +154,14 @@ inline void RValue_Assign(RValue* dst, const RValue* src) {
 }
 inline void RValue_AssignAlt(RValue* dst, const RValue* src) { RValue_Assign(dst, src); }
 
-// Releases dst, then RValue_CopyOver. No self test and no snapshot: callers guarantee dst != src.
-void RValue_CopyAssign(RValue* dst, const RValue* src);
+namespace bw {
+// Releases dst, then Value_CopyOver. No self test and no snapshot: callers guarantee dst != src.
+void Value_CopyAssign(RValue* dst, const RValue* src);
 
 // Releases, then the real `value`.
-void RValue_AssignInt(RValue* v, int32_t value);
+void Value_AssignInt(RValue* v, int32_t value);
 // Releases, then the int64 `value`.
-void RValue_AssignInt64(RValue* v, int64_t value);
-namespace bw {
+void Value_AssignInt64(RValue* v, int64_t value);
 
 inline void InitUndefined(RValue* v) {
   v->i64 = 0;

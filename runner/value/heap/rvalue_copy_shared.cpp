@@ -2,7 +2,7 @@
 
 #include "runner/value/heap/rvalue_copy.h"
 
-void RValue_CopyShared(RValue* result, const RValue* value) {
+void bw::Value_CopyShared(RValue* result, const RValue* value) {
   if (result == value) return;
   // value may live inside what result holds: keep it until the copy holds its own reference.
   RValue keep;

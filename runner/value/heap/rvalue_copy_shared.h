@@ -5,5 +5,7 @@
 
 #include "runner/value/heap/rvalue.h"
 
+namespace bw {
 // result = value; the previous content of result is released first.
-void RValue_CopyShared(RValue* result, const RValue* value);
+void Value_CopyShared(RValue* result, const RValue* value);
+}  // namespace bw

@@ -71,13 +71,13 @@ void FillCopy(ScriptArray* copy, const RValue* from, int32_t count) {
 
 ScriptArray* Value_ScriptArrayCopyForWrite(RValue& value) {
   ScriptArray* shared = value.arr;
-  ScriptArray* copy = ScriptArray_Create();
+  ScriptArray* copy = Value_ScriptArrayCreate();
   copy->stamp = ArrayOwnerStamp;
   copy->refcount = 1;
   FillCopy(copy, shared->elements, shared->length);
   --shared->refcount;
   value.arr = copy;
-  VxObjectBase* container = GCRoots_Top();
+  VxObjectBase* container = Value_GCRootsTop();
   GC_WriteBarrier(container != nullptr ? container : g_globalObject, copy->owner);
   return copy;
 }
@@ -88,7 +88,7 @@ void Value_RaiseArrayIndexError(int32_t index, int32_t length) {
 
 }  // namespace bw
 
-ScriptArray* ScriptArray_Create() {
+ScriptArray* bw::Value_ScriptArrayCreate() {
   ScriptArray* array = nullptr;
   VxObjectBase* holder = bw::Value_ArrayHolderNew(&array);
   array->owner = holder;
@@ -99,10 +99,10 @@ ScriptArray* ScriptArray_Create() {
   return array;
 }
 
-ScriptArray* ScriptArray_CopyRange(ScriptArray* source, int64_t stamp, int32_t start, int32_t count) {
+ScriptArray* bw::Value_ScriptArrayCopyRange(ScriptArray* source, int64_t stamp, int32_t start, int32_t count) {
   if (source == nullptr) return nullptr;
   if (count == 0x7FFFFFFF) count = source->length;
-  ScriptArray* copy = ScriptArray_Create();
+  ScriptArray* copy = Value_ScriptArrayCreate();
   copy->stamp = stamp;
   if (bw::g_arrayCopyOnWrite) {
     copy->refcount = 1;

@@ -7,19 +7,19 @@
 // through its first 8 bytes; whoever frees a cell leaves it undefined (kind 5) and the pool
 // touches only the link.
 // The collector thread frees cells onto a deferred-release chain instead, spliced into the fast
-// list by the main thread (GC_ProcessDecrefList).
+// list by the main thread (Value_GCProcessDecrefList).
 
 #include <cstdint>
 
 struct RValue;
 struct GCDeferredRelease;
 
-RValue* ValueSlotPool_Alloc();
-// With a collector list the cell joins that list's chain, else the fast free list.
-void ValueSlot_Free(RValue* cell, GCDeferredRelease* list);
-int64_t ValueSlotPool_FreeBytes();
-
 namespace bw {
+RValue* Value_SlotPoolAlloc();
+// With a collector list the cell joins that list's chain, else the fast free list.
+void Value_SlotFree(RValue* cell, GCDeferredRelease* list);
+int64_t Value_SlotPoolFreeBytes();
+
 // Puts a chain of free cells (linked through their first 8 bytes, `tail` last) in front of the
 // fast free list, adding count free cells. Main thread only.
 void Value_SlotPoolSpliceFree(RValue* head, RValue* tail, int64_t count);

@@ -10,32 +10,34 @@
 
 double MathEpsilon = 0.00001;
 
-bool VM_StringToBool(const char* text, bool strict, bool* failed) {
+namespace bw {
+namespace {
+
+// Parsers of the comparison: `failed` is set when the text is not the needed number; in strict
+// mode the failure is also reported ("unable to convert string \"%s\" to bool/float/int64").
+bool StringToBoolForCompare(const char* text, bool strict, bool* failed) {
   bool result = false;
-  *failed = !String_ToBool(text, &result);
+  *failed = !Value_StringToBool(text, &result);
   if (*failed) {
-    if (strict) Runtime_ReportError("unable to convert string \"%s\" to bool", text);
+    if (strict) Value_RuntimeReportError("unable to convert string \"%s\" to bool", text);
     return false;
   }
   return result;
 }
 
-double VM_StringToReal(const char* text, bool strict, bool* failed) {
+double StringToRealForCompare(const char* text, bool strict, bool* failed) {
   double result = 0.0;
-  *failed = !String_ToReal(text, &result);
-  if (*failed && strict) Runtime_ReportError("unable to convert string \"%s\" to float", text);
+  *failed = !Value_StringToReal(text, &result);
+  if (*failed && strict) Value_RuntimeReportError("unable to convert string \"%s\" to float", text);
   return result;
 }
 
-int64_t VM_StringToInt64(const char* text, bool strict, bool* failed) {
+int64_t StringToInt64ForCompare(const char* text, bool strict, bool* failed) {
   int64_t result = 0;
-  *failed = !String_ToInt64(text, &result);
-  if (*failed && strict) Runtime_ReportError("unable to convert string \"%s\" to int64", text);
+  *failed = !Value_StringToInt64(text, &result);
+  if (*failed && strict) Value_RuntimeReportError("unable to convert string \"%s\" to int64", text);
   return result;
 }
-
-namespace bw {
-namespace {
 
 template <typename T>
 inline int Sign(T left, T right) {
@@ -108,26 +110,26 @@ int CompareStringWithNumber(const RValue* string, const RValue* number, bool str
   int c = 0;
   switch (number->Kind()) {
     case KIND_REAL: {
-      const double d = VM_StringToReal(text, strict, &failed);
+      const double d = StringToRealForCompare(text, strict, &failed);
       if (failed) return 1;
       return stringOnLeft ? CompareReals(d, number->real, epsilon)
                           : CompareReals(number->real, d, epsilon);
     }
     case KIND_INT32:
     case KIND_REF: {
-      const int32_t low = int32_t(VM_StringToInt64(text, strict, &failed));
+      const int32_t low = int32_t(StringToInt64ForCompare(text, strict, &failed));
       if (failed) return 1;
       c = Sign(low, number->i32);
       break;
     }
     case KIND_INT64: {
-      const int64_t i = VM_StringToInt64(text, strict, &failed);
+      const int64_t i = StringToInt64ForCompare(text, strict, &failed);
       if (failed) return 1;
       c = Sign(i, number->i64);
       break;
     }
     case KIND_BOOL: {
-      const int64_t b = VM_StringToBool(text, strict, &failed) ? 1 : 0;
+      const int64_t b = StringToBoolForCompare(text, strict, &failed) ? 1 : 0;
       if (failed) return 1;
       c = Sign(b, int64_t(number->real));
       break;
@@ -151,7 +153,7 @@ int bw::Value_CompareRealsRest(double left, double right, double epsilon) {
   return d < 0 ? -1 : 1;
 }
 
-int RValue_Compare(const RValue* left, const RValue* right, double epsilon, bool strict) {
+int bw::Value_Compare(const RValue* left, const RValue* right, double epsilon, bool strict) {
   using bw::CompareDifference;
   using bw::CompareSingles;
   using bw::CompareStringWithNumber;
@@ -194,7 +196,7 @@ int RValue_Compare(const RValue* left, const RValue* right, double epsilon, bool
     const uint32_t other = lk == KIND_ARRAY ? rk : lk;
     if (other == KIND_UNDEFINED) return array->arr != nullptr ? 1 : 0;
     if (IsScalarOrObject(other)) {
-      if (strict) Runtime_ReportError("Illegal array use");
+      if (strict) bw::Value_RuntimeReportError("Illegal array use");
       return 1;
     }
   } else if (lk == rk && (lk == KIND_PTR || lk == KIND_OBJECT)) {
@@ -208,7 +210,7 @@ int RValue_Compare(const RValue* left, const RValue* right, double epsilon, bool
   }
 
   if ((lk == KIND_UNSET && IsUnsetPeer(rk)) || (rk == KIND_UNSET && IsUnsetPeer(lk))) {
-    Runtime_ReportError("Cannot compare unset variables");
+    bw::Value_RuntimeReportError("Cannot compare unset variables");
     return 0;
   }
   return lk == KIND_REAL ? -1 : 1;

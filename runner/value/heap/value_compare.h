@@ -1,13 +1,13 @@
 #pragma once
 // Comparison of dynamically typed values: one three-way routine and the tests built on it.
 //
-// RValue_Compare gives -1 (left is less), 0 (equal), 1 (left is greater, or simply not equal) or
+// Value_Compare gives -1 (left is less), 0 (equal), 1 (left is greater, or simply not equal) or
 // -2 (not comparable: undefined against a number, struct or ref). Reals compare within an epsilon;
 // equality tests are non-strict, ordering tests strict: in strict mode comparing with an array
 // reports "Illegal array use" and a string that does not parse as the needed number reports its
 // conversion error. An ordering test is false whenever the result is -2.
 //
-// The real-against-real pair is handled inline; everything else goes to RValue_Compare.
+// The real-against-real pair is handled inline; everything else goes to Value_Compare.
 
 #include <cmath>
 #include <cstdint>
@@ -17,12 +17,12 @@
 // The process-wide comparison tolerance that math_set_epsilon changes; 0.00001 at start.
 extern double MathEpsilon;
 
-int RValue_Compare(const RValue* left, const RValue* right, double epsilon, bool strict);
 namespace bw {
-// RValue_Compare as the inline tests call it: on copies of the operands (rvalue.h says why).
+int Value_Compare(const RValue* left, const RValue* right, double epsilon, bool strict);
+// Value_Compare as the inline tests call it: on copies of the operands (rvalue.h says why).
 inline int CompareCopies(const RValue* left, const RValue* right, double epsilon, bool strict) {
   const RValue l = *left, r = *right;
-  return RValue_Compare(&l, &r, epsilon, strict);
+  return Value_Compare(&l, &r, epsilon, strict);
 }
 }  // namespace bw
 
@@ -137,9 +137,3 @@ inline bool RValue_LessEqualReal(const RValue* value, double d) {
   const int c = bw::CompareFast(value, &right, true);
   return c == -1 || c == 0;
 }
-
-// Parsers of the comparison: `failed` is set when the text is not the needed number; in strict
-// mode the failure is also reported ("unable to convert string \"%s\" to bool/float/int64").
-bool VM_StringToBool(const char* text, bool strict, bool* failed);
-double VM_StringToReal(const char* text, bool strict, bool* failed);
-int64_t VM_StringToInt64(const char* text, bool strict, bool* failed);

@@ -11,4 +11,4 @@ VxBWSException& VxBWSException::operator=(const VxBWSException& other) {
   return *this;
 }
 
-VxBWSException::~VxBWSException() { RValue_ReleaseIfRefNoThrow(&value_); }
+VxBWSException::~VxBWSException() { bw::Value_ReleaseIfRefNoThrow(&value_); }

@@ -213,11 +213,10 @@ class VxObjectBase : public CInstanceBase {
   RValue* FindOrCreateOwnSlot(int32_t id);
 };
 
-// Out-of-line calls of slots 8 and 9.
-void VxObjectBase_CallPrepareRelease(VxObjectBase* object);
-RValue* VxObjectBase_CallGetDisposeMethod(VxObjectBase* object);
-
 namespace bw {
+// Out-of-line calls of slots 8 and 9.
+void Value_VxObjectBaseCallPrepareRelease(VxObjectBase* object);
+RValue* Value_VxObjectBaseCallGetDisposeMethod(VxObjectBase* object);
 
 // Whether the object is an instance (not a struct, a native class object or a layer proxy).
 inline bool IsInstanceObject(const VxObjectBase* object) {

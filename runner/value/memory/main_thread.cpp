@@ -22,7 +22,7 @@ namespace bw {
 void Value_MainThreadMark() { value::t_marker = value::kMainThreadMarker; }
 }  // namespace bw
 
-void CheckMainThread(const char* operation) {
+void bw::Value_CheckMainThread(const char* operation) {
   if (bw::Runner_IsMainThread()) return;
   char text[4096];
   std::snprintf(text, sizeof text,

@@ -16,7 +16,7 @@ inline bool Runner_IsMainThread() {
 }
 // Marks the calling thread as the main thread (the start-up sequence's thread).
 void Value_MainThreadMark();
-}  // namespace bw
 
 // Writes the thread-safety error when the calling thread is not the main thread.
-void CheckMainThread(const char* operation);
+void Value_CheckMainThread(const char* operation);
+}  // namespace bw

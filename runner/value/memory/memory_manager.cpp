@@ -399,8 +399,8 @@ size_t Value_MemoryManagerBlockSize(const void* p) {
   return HasHeader(p) ? HeaderOf(p)->size : 0;
 }
 
-void MemoryManagerMutex_Lock() { ManagerMutex().lock(); }
-void MemoryManagerMutex_Unlock() { ManagerMutex().unlock(); }
+void Value_MemoryManagerMutexLock() { ManagerMutex().lock(); }
+void Value_MemoryManagerMutexUnlock() { ManagerMutex().unlock(); }
 
 }  // namespace bw
 
@@ -459,12 +459,12 @@ void* MemoryManager::Alloc(size_t size, const char* /*file*/, int /*line*/, bool
   if (size == 0) return nullptr;
   if (void* p = AllocBlock(size, zero)) return p;
   MemoryUsage usage;
-  Memory_GetUsage(&usage);
+  bw::Value_MemoryGetUsage(&usage);
   bw::PrintUsageLines(usage);
   char message[bw::RUNTIME_ERROR_MESSAGE_SIZE];
   std::snprintf(message, sizeof message, "Memory allocation failed: Attempting to allocate %llu bytes\n",
                 static_cast<unsigned long long>(size));
-  Runtime_ReportErrorText(message);
+  bw::Value_RuntimeReportErrorText(message);
   return nullptr;
 }
 
@@ -513,7 +513,7 @@ void* MemoryManager::Realloc(void* block, size_t size, const char* file, int lin
     const size_t whole = e != 0 ? static_cast<size_t>(e) : HeaderOf(underlying)->size;
     oldSize = whole - static_cast<size_t>(static_cast<uint8_t*>(block) - static_cast<uint8_t*>(underlying));
   } else {
-    ErrorConsole_Printf("Why are we reallocing a block that we didn't alloc?!\n");
+    bw::Value_ErrorConsolePrintf("Why are we reallocing a block that we didn't alloc?!\n");
     std::abort();
   }
   if (size == oldSize) return block;
@@ -558,7 +558,7 @@ int64_t MemoryManager::BucketBytes() {
   return total;
 }
 
-void Memory_GetUsage(MemoryUsage* usage) {
+void bw::Value_MemoryGetUsage(MemoryUsage* usage) {
   const bw::MemoryTotals t = bw::Value_MemoryManagerTotals();
   const int64_t pooled = MemoryManager::BucketBytes();
   usage->used = t.used - pooled;
@@ -568,7 +568,7 @@ void Memory_GetUsage(MemoryUsage* usage) {
 
 int MemoryManager::ReportStats(StatsCallback callback, void* user, bool quiet) {
   MemoryUsage u;
-  Memory_GetUsage(&u);
+  bw::Value_MemoryGetUsage(&u);
   int result = 0;
   if (callback != nullptr) {
     if (u.used != 0) result = callback(user, "totalUsed", u.used);
@@ -596,7 +596,7 @@ char* bw::Value_MemoryHookStrdup(const char* text) {
   return copy;
 }
 
-void TextBuffer_Grow(HeapTextBuffer* buffer, int32_t extra) {
+void bw::Value_TextBufferGrow(HeapTextBuffer* buffer, int32_t extra) {
   int64_t capacity = static_cast<int64_t>(buffer->capacity == 0 ? extra : buffer->capacity) * 3 / 2;
   const int64_t needed = static_cast<int64_t>(buffer->length) + extra;
   if (capacity < needed) capacity = needed * 3 / 2;

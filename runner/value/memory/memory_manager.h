@@ -50,9 +50,9 @@ struct MemoryUsage {
   int64_t free;  // free bucket bytes
   int64_t peak;
 };
-void Memory_GetUsage(MemoryUsage* usage);
-
 namespace bw {
+void Value_MemoryGetUsage(MemoryUsage* usage);
+
 // Library allocation hooks (for the libraries linked into the runner).
 void* Value_MemoryHookCalloc(size_t count, size_t size);
 void* Value_MemoryHookMalloc(size_t size);
@@ -66,9 +66,8 @@ struct HeapTextBuffer {
   int32_t capacity;
   int32_t length;
 };
-void TextBuffer_Grow(HeapTextBuffer* buffer, int32_t extra);
-
 namespace bw {
+void Value_TextBufferGrow(HeapTextBuffer* buffer, int32_t extra);
 
 // Accounting of the manager, for tests and the stats lines.
 struct MemoryTotals {
@@ -91,8 +90,8 @@ int32_t Value_MemoryManagerBucketElementSize(const void* p);
 size_t Value_MemoryManagerBlockSize(const void* p);
 
 // The recursive lock named "MemoryManagerMutex" (made on first use).
-void MemoryManagerMutex_Lock();
-void MemoryManagerMutex_Unlock();
+void Value_MemoryManagerMutexLock();
+void Value_MemoryManagerMutexUnlock();
 
 }  // namespace bw
 

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 
-uint32_t Murmur3_Hash(const void* data, int32_t length, uint32_t seed);
+namespace bw {
+uint32_t Value_Murmur3Hash(const void* data, int32_t length, uint32_t seed);
 
 // The hash of a zero-terminated text's bytes (the zero excluded), seed 0.
-uint32_t Murmur3_HashString(const char* text);
+uint32_t Value_Murmur3HashString(const char* text);
 
 // True when the two zero-terminated texts are equal byte for byte.
-bool CStrEquals(const char* a, const char* b);
+bool Value_CStrEquals(const char* a, const char* b);
+}  // namespace bw

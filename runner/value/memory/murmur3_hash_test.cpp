@@ -19,13 +19,13 @@ TEST(Murmur3HashString, HashesTheBytesBeforeTheZeroWithSeedZero) {
       {"!Ce\x87", 0xF55B516Bu},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Murmur3_HashString(c.text), c.hash) << c.text;
-    EXPECT_EQ(Murmur3_HashString(c.text),
-              Murmur3_Hash(c.text, static_cast<int32_t>(std::strlen(c.text)), 0));
+    EXPECT_EQ(bw::Value_Murmur3HashString(c.text), c.hash) << c.text;
+    EXPECT_EQ(bw::Value_Murmur3HashString(c.text),
+              bw::Value_Murmur3Hash(c.text, static_cast<int32_t>(std::strlen(c.text)), 0));
   }
   // Bytes after the terminating zero play no part.
   const char embedded[] = "ab\0cd";
-  EXPECT_EQ(Murmur3_HashString(embedded), Murmur3_Hash("ab", 2, 0));
+  EXPECT_EQ(bw::Value_Murmur3HashString(embedded), bw::Value_Murmur3Hash("ab", 2, 0));
 }
 
 TEST(CStrEquals, ComparesByteForByte) {
@@ -39,7 +39,7 @@ TEST(CStrEquals, ComparesByteForByte) {
       {"spr_player", "Spr_player", false}, {"abc", "ab", false},
       {"ab", "abc", false},    {"\xe9t\xe9", "\xe9t\xe9", true},
   };
-  for (const Case& c : cases) EXPECT_EQ(CStrEquals(c.a, c.b), c.equal) << c.a << " / " << c.b;
+  for (const Case& c : cases) EXPECT_EQ(bw::Value_CStrEquals(c.a, c.b), c.equal) << c.a << " / " << c.b;
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "runner/value/memory/murmur3_hash.h"
 
 int32_t NameMap::Hash(const char* key) {
-  const uint32_t h = Murmur3_HashString(key);
+  const uint32_t h = bw::Value_Murmur3HashString(key);
   return int32_t(h & 0x7fffffffu);
 }
 
@@ -50,7 +50,7 @@ void NameMap::Insert(const char* key, int32_t value) {
       carried = tmp;
       d = r;
     } else if (r == d && resident.hash == carried.hash &&
-               CStrEquals(resident.key, carried.key)) {
+               bw::Value_CStrEquals(resident.key, carried.key)) {
       if (release_) release_(resident.value, &resident);
       resident = carried;
       --count_;
@@ -70,7 +70,7 @@ const NameMap::Entry* NameMap::Find(const char* key, int32_t h) const {
     if (resident.hash == 0) return nullptr;
     const int32_t r = (capacity_ + p - (resident.hash & mask_)) & mask_;
     if (d > r) return nullptr;
-    if (resident.hash == h && CStrEquals(resident.key, key)) return &resident;
+    if (resident.hash == h && bw::Value_CStrEquals(resident.key, key)) return &resident;
     p = (p + 1) & mask_;
   }
 }

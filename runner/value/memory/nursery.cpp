@@ -33,7 +33,7 @@ std::recursive_mutex& Mutex() {
 }  // namespace
 }  // namespace bw
 
-void* Nursery_Alloc(size_t size) {
+void* bw::Value_NurseryAlloc(size_t size) {
   using bw::Mutex;
   using bw::g_state;
   using bw::kGrain;
@@ -58,7 +58,7 @@ void* Nursery_Alloc(size_t size) {
   return result;
 }
 
-void Nursery_FreeLast(void* p) {
+void bw::Value_NurseryFreeLast(void* p) {
   using bw::Mutex;
   using bw::g_state;
   std::lock_guard<std::recursive_mutex> guard(Mutex());
@@ -69,7 +69,7 @@ void Nursery_FreeLast(void* p) {
   g_state.last = nullptr;
 }
 
-void Nursery_Reset() {
+void bw::Value_NurseryReset() {
   using bw::Mutex;
   using bw::g_state;
   std::lock_guard<std::recursive_mutex> guard(Mutex());
@@ -88,7 +88,7 @@ void Nursery_Reset() {
   g_state.last = nullptr;
 }
 
-void NurseryMutex_Unlock() {
+void bw::Value_NurseryMutexUnlock() {
   using bw::g_mutex;
   if (g_mutex != nullptr) g_mutex->unlock();
 }

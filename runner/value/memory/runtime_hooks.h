@@ -163,7 +163,7 @@ void Value_DebugConsoleWrite(const char* text);
 // A runtime error through the hook above (see raiseError).
 void Value_RuntimeRaiseError(const char* message, bool fatal, bool noThrow);
 
-}  // namespace bw
 
 // A formatted line to the debug console, through debugConsoleWrite.
-void Console_DebugPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void Value_ConsoleDebugPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+}  // namespace bw

@@ -4,7 +4,7 @@ namespace bw::value {
 StackTraceEntry* g_head = nullptr;
 }  // namespace bw::value
 
-StackTraceEntry* StackTrace_Push(StackTraceEntry* entry, const char* name, int32_t line) {
+StackTraceEntry* bw::Value_StackTracePush(StackTraceEntry* entry, const char* name, int32_t line) {
   entry->name = name;
   entry->line = line;
   entry->prev = bw::value::g_head;
@@ -12,7 +12,7 @@ StackTraceEntry* StackTrace_Push(StackTraceEntry* entry, const char* name, int32
   return entry;
 }
 
-void StackTrace_Pop(StackTraceEntry* entry) { bw::value::g_head = entry->prev; }
+void bw::Value_StackTracePop(StackTraceEntry* entry) { bw::value::g_head = entry->prev; }
 
 namespace bw {
 StackTraceEntry* Value_StackTraceHead() { return value::g_head; }

@@ -12,8 +12,10 @@ struct StackTraceEntry {
   int32_t line;
 };
 
-StackTraceEntry* StackTrace_Push(StackTraceEntry* entry, const char* name, int32_t line);
-void StackTrace_Pop(StackTraceEntry* entry);
+namespace bw {
+StackTraceEntry* Value_StackTracePush(StackTraceEntry* entry, const char* name, int32_t line);
+void Value_StackTracePop(StackTraceEntry* entry);
+}  // namespace bw
 
 namespace bw::value {
 // The head of the list (Value_StackTraceHead).

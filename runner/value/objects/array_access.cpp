@@ -35,14 +35,14 @@ void* AccessorMember(VxObjectBase* accessor, int32_t id) {
 // Writes of a new array into a value: the container is the object being stored into (top of the
 // owner stack), or the global object when no store is in progress.
 VxObjectBase* ContainerOrGlobal() {
-  VxObjectBase* top = GCRoots_Top();
+  VxObjectBase* top = Value_GCRootsTop();
   return top != nullptr ? top : g_globalObject;
 }
 
 // `value` (its previous content released) becomes a new empty array with the current stamp.
 ScriptArray* MakeFreshArray(RValue* value, VxObjectBase* container) {
   RValue_ReleaseIfRef(value);
-  ScriptArray* array = ScriptArray_Create();
+  ScriptArray* array = Value_ScriptArrayCreate();
   array->stamp = ArrayOwnerStamp;
   value->arr = array;
   value->kind = KIND_ARRAY;
@@ -56,8 +56,8 @@ ScriptArray* MakeFreshArray(RValue* value, VxObjectBase* container) {
 bool GrowToCover(ScriptArray* array, int32_t index) {
   const int64_t length = int64_t(index) + 1;
   if (length > INT32_MAX) {
-    Runtime_ReportError("Memory allocation failed: Attempting to allocate %llu bytes\n",
-                        static_cast<unsigned long long>(length) * sizeof(RValue));
+    Value_RuntimeReportError("Memory allocation failed: Attempting to allocate %llu bytes\n",
+                             static_cast<unsigned long long>(length) * sizeof(RValue));
     return false;
   }
   Value_ScriptArrayResize(array, int32_t(length));
@@ -82,10 +82,10 @@ RValue IndexValue(int32_t index) {
   return v;
 }
 
-// Steps shared by RValue_SetIndexed and ArrayValue_SetElement once the target holds its own array.
+// Steps shared by RValue_SetIndexed and Value_ArrayValueSetElement once the target holds its own array.
 void WriteElement(ScriptArray* array, const RValue* source, VxObjectBase* self, int32_t index) {
   if ((array->flags & SCRIPT_ARRAY_IMMUTABLE) != 0) {
-    Runtime_ReportError("Unable to write to immutable array");
+    Value_RuntimeReportError("Unable to write to immutable array");
   }
   if (index >= array->length) {
     source = GrowKeepingSource(array, index, source);
@@ -96,7 +96,7 @@ void WriteElement(ScriptArray* array, const RValue* source, VxObjectBase* self, 
     return;
   }
   GCRoots_Push(array->owner);
-  RValue_AssignOrSetProperty(&array->elements[index], source, self, index);
+  Value_AssignOrSetProperty(&array->elements[index], source, self, index);
   GCRoots_PopOne();
 }
 
@@ -105,28 +105,28 @@ void WriteElement(ScriptArray* array, const RValue* source, VxObjectBase* self, 
 
 bool bw::Value_IsAccessorValue(const RValue* value) { return bw::IsAccessor(value); }
 
-RValue* RValue_ArrayElementForRead(RValue* value, int32_t index) {
+RValue* bw::Value_ArrayElementForRead(RValue* value, int32_t index) {
   if (!bw::IsArrayKind(value) || value->arr == nullptr) {
-    Runtime_ReportError("trying to index variable that is not an array");
+    bw::Value_RuntimeReportError("trying to index variable that is not an array");
     return value;
   }
   ScriptArray* array = value->arr;
   if (index < 0 || index >= array->length) {
-    Runtime_ReportError("index out of bounds request %d maximum size is %d", index, array->length);
+    bw::Value_RuntimeReportError("index out of bounds request %d maximum size is %d", index, array->length);
     return nullptr;
   }
   return &array->elements[index];
 }
 
-RValue* RValue_ArrayElementOrNull(RValue* value, int32_t index) {
-  if (value->Kind() == KIND_UNSET) Runtime_ReportError("ARRAY argument is unset");
+RValue* bw::Value_ArrayElementOrNull(RValue* value, int32_t index) {
+  if (value->Kind() == KIND_UNSET) bw::Value_RuntimeReportError("ARRAY argument is unset");
   if (!bw::IsArrayKind(value) || value->arr == nullptr) return nullptr;
   ScriptArray* array = value->arr;
   if (index < 0 || index >= array->length) return nullptr;
   return &array->elements[index];
 }
 
-RValue* RValue_ArrayElementForWrite(RValue* value, int32_t index) {
+RValue* bw::Value_ArrayElementForWrite(RValue* value, int32_t index) {
   using bw::ContainerOrGlobal;
   using bw::GrowToCover;
   using bw::IsArrayKind;
@@ -140,14 +140,14 @@ RValue* RValue_ArrayElementForWrite(RValue* value, int32_t index) {
     if (bw::g_arrayCopyOnWrite && bw::ScriptArrayIsShared(array)) array = bw::Value_ScriptArrayCopyForWrite(*value);
   }
   if ((array->flags & SCRIPT_ARRAY_IMMUTABLE) != 0) {
-    Runtime_ReportError("Unable to write to immutable array");
+    bw::Value_RuntimeReportError("Unable to write to immutable array");
   }
   if (index >= array->length && !GrowToCover(array, index)) return nullptr;
   return index < 0 ? nullptr : &array->elements[index];
 }
 
-RValue* RValue_ArrayElementForWriteRooted(RValue* value, int32_t index) {
-  RValue* element = RValue_ArrayElementForWrite(value, index);
+RValue* bw::Value_ArrayElementForWriteRooted(RValue* value, int32_t index) {
+  RValue* element = Value_ArrayElementForWrite(value, index);
   GCRoots_Push(value->arr->owner);
   return element;
 }
@@ -155,20 +155,20 @@ RValue* RValue_ArrayElementForWriteRooted(RValue* value, int32_t index) {
 void bw::Value_SetIndexedSlow(RValue* target, const RValue* source, VxObjectBase* self, int32_t index) {
   const bool isArray = IsArrayKind(target);
   if (index == ARRAY_INDEX_NONE && !isArray) {
-    RValue_AssignOrSetProperty(target, source, self, index);
+    Value_AssignOrSetProperty(target, source, self, index);
     return;
   }
   if (IsAccessor(target)) {
-    RValue_AssignOrSetProperty(target, source, self, index);
+    Value_AssignOrSetProperty(target, source, self, index);
     return;
   }
   if (isArray && index == ARRAY_INDEX_NONE) {
-    RValue_CopyAssign(target, source);
+    Value_CopyAssign(target, source);
     return;
   }
   ScriptArray* array;
   if (!isArray || target->arr == nullptr) {
-    array = MakeFreshArray(target, GCRoots_Top());
+    array = MakeFreshArray(target, Value_GCRootsTop());
   } else {
     array = target->arr;
     if (bw::g_arrayCopyOnWrite && bw::ScriptArrayIsShared(array)) array = Value_ScriptArrayCopyForWrite(*target);
@@ -177,7 +177,7 @@ void bw::Value_SetIndexedSlow(RValue* target, const RValue* source, VxObjectBase
   WriteElement(array, source, self, index);
 }
 
-void ArrayValue_SetElement(RValue* arrayValue, const RValue* source, VxObjectBase* self, int32_t index) {
+void bw::Value_ArrayValueSetElement(RValue* arrayValue, const RValue* source, VxObjectBase* self, int32_t index) {
   ScriptArray* array = arrayValue->arr;
   if (array == nullptr) {
     // Nothing to write into; report it the way every out-of-range write is reported.
@@ -191,7 +191,7 @@ bool bw::Value_GetIndexedSlow(RValue* dest, RValue* source, VxObjectBase* self, 
                         bool byReference, bool grow) {
   if (index == ARRAY_INDEX_NONE) {
     if (IsAccessor(source)) {
-      RValue_CopyOrGetProperty(dest, source, self, index);
+      Value_CopyOrGetProperty(dest, source, self, index);
     } else {
       if (bw::g_arrayCopyOnWrite && source->kind == KIND_ARRAY && source->arr != nullptr) {
         bw::ScriptArrayAdoptStamp(source->arr);
@@ -202,11 +202,11 @@ bool bw::Value_GetIndexedSlow(RValue* dest, RValue* source, VxObjectBase* self, 
   }
   if (!IsArrayKind(source)) {
     if (!byReference) {
-      if (!IsAccessor(source)) Runtime_ReportError("trying to index a variable which is not an array");
-      RValue_CopyOrGetProperty(dest, source, self, index);
+      if (!IsAccessor(source)) Value_RuntimeReportError("trying to index a variable which is not an array");
+      Value_CopyOrGetProperty(dest, source, self, index);
       return true;
     }
-    MakeFreshArray(source, GCRoots_Top());
+    MakeFreshArray(source, Value_GCRootsTop());
   }
   ScriptArray* array = source->arr;
   if (array != nullptr) bw::ScriptArrayAdoptStamp(array);
@@ -214,7 +214,7 @@ bool bw::Value_GetIndexedSlow(RValue* dest, RValue* source, VxObjectBase* self, 
   if (index >= 0 && array != nullptr && byReference && grow) {
     if (index >= array->length) GrowToCover(array, index);  // on failure: the range error below
     if (bw::g_arrayCopyOnWrite && array->stamp != ArrayOwnerStamp) {
-      array = ScriptArray_CopyRange(array, ArrayOwnerStamp, 0, 0x7FFFFFFF);
+      array = Value_ScriptArrayCopyRange(array, ArrayOwnerStamp, 0, 0x7FFFFFFF);
       source->arr = array;
       GC_WriteBarrier(ContainerOrGlobal(), array->owner);
     }
@@ -223,7 +223,7 @@ bool bw::Value_GetIndexedSlow(RValue* dest, RValue* source, VxObjectBase* self, 
   if (index >= 0 && array != nullptr && index < array->length) {
     RValue* element = &array->elements[index];
     if (!byReference) {
-      RValue_CopyOrGetProperty(dest, element, self, index);
+      Value_CopyOrGetProperty(dest, element, self, index);
       ArrayRef_CurrentOwner = nullptr;
       return true;
     }
@@ -241,7 +241,7 @@ bool bw::Value_GetIndexedSlow(RValue* dest, RValue* source, VxObjectBase* self, 
   return false;
 }
 
-void RValue_CopyOrGetProperty(RValue* dest, const RValue* source, VxObjectBase* self, int32_t index) {
+void bw::Value_CopyOrGetProperty(RValue* dest, const RValue* source, VxObjectBase* self, int32_t index) {
   using bw::AccessorMember;
   using bw::IndexValue;
   using bw::IsAccessor;
@@ -256,12 +256,12 @@ void RValue_CopyOrGetProperty(RValue* dest, const RValue* source, VxObjectBase* 
   auto* owner = static_cast<VxObjectBase*>(AccessorMember(accessor, kAccessorOwner));
   // With reporting suppressed the errors below return: nothing is called then.
   if (getter == nullptr) {
-    Runtime_ReportError("Unable to get property");
+    bw::Value_RuntimeReportError("Unable to get property");
     return;
   }
   VxObjectBase* object = owner != nullptr ? owner : self;
   if (object == nullptr) {
-    Runtime_ReportError("Dynamically bound property called with NULL self");
+    bw::Value_RuntimeReportError("Dynamically bound property called with NULL self");
     return;
   }
   if (object->objectKind == OBJECT_KIND_NATIVE_PROTOTYPE) return;
@@ -271,13 +271,13 @@ void RValue_CopyOrGetProperty(RValue* dest, const RValue* source, VxObjectBase* 
   getter(target, target, *dest, 1, args);
   const uint32_t kind = dest->Kind();
   if (kind == KIND_ARRAY && dest->arr != nullptr) {
-    GC_WriteBarrier(GCRoots_Top(), dest->arr->owner);
+    GC_WriteBarrier(bw::Value_GCRootsTop(), dest->arr->owner);
   } else if ((kind == KIND_OBJECT || kind == KIND_ACCESSOR) && dest->obj != nullptr) {
-    GC_WriteBarrier(GCRoots_Top(), dest->obj);
+    GC_WriteBarrier(bw::Value_GCRootsTop(), dest->obj);
   }
 }
 
-void RValue_AssignOrSetProperty(RValue* slot, const RValue* source, VxObjectBase* self, int32_t index) {
+void bw::Value_AssignOrSetProperty(RValue* slot, const RValue* source, VxObjectBase* self, int32_t index) {
   using bw::AccessorMember;
   using bw::IndexValue;
   using bw::IsAccessor;
@@ -291,12 +291,12 @@ void RValue_AssignOrSetProperty(RValue* slot, const RValue* source, VxObjectBase
   auto setter = reinterpret_cast<CompiledRoutine>(AccessorMember(accessor, kAccessorSetter));
   auto* owner = static_cast<VxObjectBase*>(AccessorMember(accessor, kAccessorOwner));
   if (setter == nullptr) {
-    Runtime_ReportError("Unable to set property");
+    bw::Value_RuntimeReportError("Unable to set property");
     return;
   }
   VxObjectBase* object = owner != nullptr ? owner : self;
   if (object == nullptr) {
-    Runtime_ReportError("Dynamically bound property called with NULL self");
+    bw::Value_RuntimeReportError("Dynamically bound property called with NULL self");
     return;
   }
   RValue indexValue = IndexValue(index);
@@ -308,20 +308,20 @@ void RValue_AssignOrSetProperty(RValue* slot, const RValue* source, VxObjectBase
   try {
     setter(target, target, scratch, 1, args);
   } catch (...) {
-    RValue_ReleaseIfRefNoThrow(&scratch);
+    bw::Value_ReleaseIfRefNoThrow(&scratch);
     throw;
   }
   RValue_ReleaseIfRef(&scratch);
 }
 
-VxObjectBase* Accessor_Create(VxObjectBase* owner, CompiledRoutine getter, CompiledRoutine setter) {
-  VxObjectBase* accessor = VxObjectBase_AllocPooled(3, KIND_UNSET, OBJECT_KIND_ACCESSOR);
+VxObjectBase* bw::Value_AccessorCreate(VxObjectBase* owner, CompiledRoutine getter, CompiledRoutine setter) {
+  VxObjectBase* accessor = bw::Value_VxObjectBaseAllocPooled(3, KIND_UNSET, OBJECT_KIND_ACCESSOR);
   accessor->prototype = nullptr;
   accessor->flags |= VXOBJ_EXTENSIBLE;
   accessor->className = "Property";
-  accessor->getOwnHook = &Object_GetOwnDefault;
-  accessor->deleteHook = &Object_DeleteDefault;
-  accessor->putHook = &Object_DefineOwnProperty;
+  accessor->getOwnHook = &Value_ObjectGetOwnDefault;
+  accessor->deleteHook = &Value_ObjectDeleteDefault;
+  accessor->putHook = &Value_ObjectDefineOwnProperty;
   void* members[3] = {owner, reinterpret_cast<void*>(getter), reinterpret_cast<void*>(setter)};
   for (int32_t id = 0; id < 3; ++id) {
     RValue* slot = accessor->GetOwnSlot(id);

@@ -21,16 +21,18 @@
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/heap/script_array.h"
 
+namespace bw {
 // The element, or null after reporting "index out of bounds request %d maximum size is %d"; a value
 // that is not an array reports "trying to index variable that is not an array" and yields itself.
-RValue* RValue_ArrayElementForRead(RValue* value, int32_t index);
+RValue* Value_ArrayElementForRead(RValue* value, int32_t index);
 // The element, or null when the value is not an array or the index is out of range; an unset value
 // first reports "ARRAY argument is unset".
-RValue* RValue_ArrayElementOrNull(RValue* value, int32_t index);
+RValue* Value_ArrayElementOrNull(RValue* value, int32_t index);
 // The element to write, making the value a private array as needed; null for a negative index.
-RValue* RValue_ArrayElementForWrite(RValue* value, int32_t index);
+RValue* Value_ArrayElementForWrite(RValue* value, int32_t index);
 // The same, then the array's owner is pushed on the owner stack; the caller pops it after the write.
-RValue* RValue_ArrayElementForWriteRooted(RValue* value, int32_t index);
+RValue* Value_ArrayElementForWriteRooted(RValue* value, int32_t index);
+}  // namespace bw
 
 // dest = source[index] (or the whole value for ARRAY_INDEX_NONE). A by-reference read makes dest a
 // pointer value to the element (turning the element into an array when it is not one, for a
@@ -41,18 +43,18 @@ inline bool RValue_GetIndexed(RValue* dest, RValue* source, VxObjectBase* self, 
 // target[index] = source, or target = source for ARRAY_INDEX_NONE.
 inline void RValue_SetIndexed(RValue* target, const RValue* source, VxObjectBase* self,
                               int32_t index);
+namespace bw {
 // An element write into a value known to be an array, without copy-on-write.
-void ArrayValue_SetElement(RValue* arrayValue, const RValue* source, VxObjectBase* self, int32_t index);
+void Value_ArrayValueSetElement(RValue* arrayValue, const RValue* source, VxObjectBase* self, int32_t index);
 
 // dest = source, or the getter's result when source is an accessor.
-void RValue_CopyOrGetProperty(RValue* dest, const RValue* source, VxObjectBase* self, int32_t index);
+void Value_CopyOrGetProperty(RValue* dest, const RValue* source, VxObjectBase* self, int32_t index);
 // slot = source, or the setter's call when slot holds an accessor.
-void RValue_AssignOrSetProperty(RValue* slot, const RValue* source, VxObjectBase* self, int32_t index);
+void Value_AssignOrSetProperty(RValue* slot, const RValue* source, VxObjectBase* self, int32_t index);
 
 // A new accessor object over (owner, getter, setter).
-VxObjectBase* Accessor_Create(VxObjectBase* owner, CompiledRoutine getter, CompiledRoutine setter);
+VxObjectBase* Value_AccessorCreate(VxObjectBase* owner, CompiledRoutine getter, CompiledRoutine setter);
 
-namespace bw {
 // True for a value whose whole kind word is 6 and whose object is an accessor.
 bool Value_IsAccessorValue(const RValue* value);
 }  // namespace bw

@@ -54,7 +54,7 @@ class ArrayAccess : public ::testing::Test {
     ResetArrayState();
     bw::value_test::ForgetSharedObjects();
     bw::g_globalObjectContainer = savedContainer_;
-    GC_CollectAll();
+    bw::Value_GCCollectAll();
   }
   static void ResetArrayState() {
     bw::g_arrayCopyOnWrite = true;
@@ -90,10 +90,10 @@ TEST_F(ArrayAccess, WritingPastTheEndGrowsWithRealZeros) {
   EXPECT_EQ(a.arr->refcount, 1);
 
   RValue b = Undefined();
-  RValue* element = RValue_ArrayElementForWrite(&b, 2);
+  RValue* element = bw::Value_ArrayElementForWrite(&b, 2);
   ASSERT_NE(element, nullptr);
   EXPECT_EQ(b.arr->length, 3);
-  EXPECT_EQ(RValue_ArrayElementForWrite(&b, -1), nullptr);
+  EXPECT_EQ(bw::Value_ArrayElementForWrite(&b, -1), nullptr);
 }
 
 // An array filled one element at a time moves its block a few times, not at each element (the
@@ -157,7 +157,7 @@ TEST_F(ArrayAccess, SharedArrayIsCopiedBeforeAWriteAndTheOtherHolderKeepsItsElem
   RValue c;
   RValue_CopyInit(&c, &a);
   ArrayOwnerStamp = 3;
-  RValue_ArrayElementForWrite(&c, 1)->real = 5;
+  bw::Value_ArrayElementForWrite(&c, 1)->real = 5;
   EXPECT_NE(c.arr, original);
   EXPECT_EQ(At(&a, 1), 20.0);
   EXPECT_EQ(At(&c, 1), 5.0);
@@ -193,7 +193,7 @@ TEST_F(ArrayAccess, WithCopyOnWriteOffArraysAreNeverCopiedAndCountsNeverChange) 
   Set(&b, 0, 2);
   EXPECT_EQ(b.arr, original);
   EXPECT_EQ(At(&a, 0), 2.0);
-  RValue_Release(&b);
+  bw::Value_Release(&b);
   EXPECT_EQ(original->refcount, count);
 }
 
@@ -216,7 +216,7 @@ TEST_F(ArrayAccess, AnIndexWhoseLengthDoesNotFitIsReportedAndNeverWritten) {
             "Memory allocation failed: Attempting to allocate 34359738368 bytes\n");
   bw::ErrorSuppressionScope quiet;
   Set(&a, INT32_MAX, 1);
-  EXPECT_EQ(RValue_ArrayElementForWrite(&a, INT32_MAX), nullptr);
+  EXPECT_EQ(bw::Value_ArrayElementForWrite(&a, INT32_MAX), nullptr);
   RValue dest = Real(3);
   EXPECT_FALSE(RValue_GetIndexed(&dest, &a, nullptr, INT32_MAX, true, true));
   EXPECT_EQ(a.arr->length, 2);
@@ -261,7 +261,7 @@ TEST_F(ArrayAccess, AValueWrittenIntoItselfIsTheValueItHadBeforeTheWrite) {
 
 TEST_F(ArrayAccess, StringElementsAreCountedCopiesAndTheWholeValueIsReplacedWithNoIndex) {
   RValue text{};
-  RValue_InitString(&text, "hello");
+  bw::Value_InitString(&text, "hello");
   RValue a = Undefined();
   RValue_SetIndexed(&a, &text, nullptr, 0);
   EXPECT_EQ(text.str->refcount, 2);
@@ -271,24 +271,24 @@ TEST_F(ArrayAccess, StringElementsAreCountedCopiesAndTheWholeValueIsReplacedWith
   RValue_SetIndexed(&a, &seven, nullptr, ARRAY_INDEX_NONE);  // the array is released, not freed
   EXPECT_EQ(a.kind, uint32_t(KIND_REAL));
   EXPECT_EQ(a.real, 7.0);
-  RValue_Release(&text);
+  bw::Value_Release(&text);
 }
 
 TEST_F(ArrayAccess, ReadsReportOrRaiseAsTheirCallersNeed) {
   RValue a = Undefined();
   Set(&a, 0, 4);
   Set(&a, 1, 5);
-  EXPECT_EQ(RValue_ArrayElementForRead(&a, 1)->real, 5.0);
-  EXPECT_EQ(ErrorOf([&] { RValue_ArrayElementForRead(&a, 2); }),
+  EXPECT_EQ(bw::Value_ArrayElementForRead(&a, 1)->real, 5.0);
+  EXPECT_EQ(ErrorOf([&] { bw::Value_ArrayElementForRead(&a, 2); }),
             "index out of bounds request 2 maximum size is 2");
   RValue number = Real(3);
-  EXPECT_EQ(ErrorOf([&] { RValue_ArrayElementForRead(&number, 0); }),
+  EXPECT_EQ(ErrorOf([&] { bw::Value_ArrayElementForRead(&number, 0); }),
             "trying to index variable that is not an array");
-  EXPECT_EQ(RValue_ArrayElementOrNull(&a, 2), nullptr);
-  EXPECT_EQ(RValue_ArrayElementOrNull(&number, 0), nullptr);
+  EXPECT_EQ(bw::Value_ArrayElementOrNull(&a, 2), nullptr);
+  EXPECT_EQ(bw::Value_ArrayElementOrNull(&number, 0), nullptr);
   RValue unset{};
   RValue_InitUnset(&unset);
-  EXPECT_EQ(ErrorOf([&] { RValue_ArrayElementOrNull(&unset, 0); }), "ARRAY argument is unset");
+  EXPECT_EQ(ErrorOf([&] { bw::Value_ArrayElementOrNull(&unset, 0); }), "ARRAY argument is unset");
 
   RValue dest = Real(1);
   EXPECT_TRUE(RValue_GetIndexed(&dest, &a, nullptr, 0));
@@ -303,7 +303,7 @@ TEST_F(ArrayAccess, ReadsReportOrRaiseAsTheirCallersNeed) {
             "trying to index a variable which is not an array");
 
   bw::ErrorSuppressionScope quiet;
-  EXPECT_EQ(RValue_ArrayElementForRead(&a, 2), nullptr);
+  EXPECT_EQ(bw::Value_ArrayElementForRead(&a, 2), nullptr);
 }
 
 TEST_F(ArrayAccess, ByReferenceReadPreparesANestedWrite) {
@@ -340,14 +340,14 @@ TEST_F(ArrayAccess, ImmutableArrayReportsAndStillWritesWhenReportingIsSuppressed
 TEST_F(ArrayAccess, CopyRangeTakesReferencesAndMovesTheCount) {
   RValue a = Undefined();
   RValue text{};
-  RValue_InitString(&text, "x");
+  bw::Value_InitString(&text, "x");
   for (int i = 0; i < 4; ++i) Set(&a, i, i);
   RValue_SetIndexed(&a, &text, nullptr, 2);
   RValue b;
   RValue_CopyInit(&b, &a);
   ASSERT_EQ(a.arr->refcount, 2);
 
-  ScriptArray* part = ScriptArray_CopyRange(b.arr, 5, 1, 2);
+  ScriptArray* part = bw::Value_ScriptArrayCopyRange(b.arr, 5, 1, 2);
   EXPECT_EQ(part->length, 2);
   EXPECT_EQ(part->stamp, 5);
   EXPECT_EQ(part->refcount, 1);
@@ -356,10 +356,10 @@ TEST_F(ArrayAccess, CopyRangeTakesReferencesAndMovesTheCount) {
   EXPECT_EQ(text.str->refcount, 3);
   EXPECT_EQ(a.arr->refcount, 1);
 
-  ScriptArray* whole = ScriptArray_CopyRange(a.arr, 0, 0, 0x7FFFFFFF);
+  ScriptArray* whole = bw::Value_ScriptArrayCopyRange(a.arr, 0, 0, 0x7FFFFFFF);
   EXPECT_EQ(whole->length, 4);
-  EXPECT_EQ(ScriptArray_CopyRange(nullptr, 0, 0, 1), nullptr);
-  RValue_Release(&text);
+  EXPECT_EQ(bw::Value_ScriptArrayCopyRange(nullptr, 0, 0, 1), nullptr);
+  bw::Value_Release(&text);
 }
 
 // Accessor routines record what they were called with.
@@ -396,12 +396,12 @@ RValue AccessorValue(VxObjectBase* accessor) {
 
 TEST_F(ArrayAccess, AccessorsRunTheirRoutinesWithTheIndex) {
   g_accessorLog = {};
-  VxObjectBase* owner = VxObjectBase_AllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
-  VxObjectBase* accessor = Accessor_Create(owner, &LoggingGetter, &LoggingSetter);
+  VxObjectBase* owner = bw::Value_VxObjectBaseAllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
+  VxObjectBase* accessor = bw::Value_AccessorCreate(owner, &LoggingGetter, &LoggingSetter);
   EXPECT_EQ(accessor->objectKind, OBJECT_KIND_ACCESSOR);
   EXPECT_STREQ(accessor->className, "Property");
-  EXPECT_EQ(accessor->getOwnHook, &Object_GetOwnDefault);
-  EXPECT_EQ(accessor->putHook, &Object_DefineOwnProperty);
+  EXPECT_EQ(accessor->getOwnHook, &bw::Value_ObjectGetOwnDefault);
+  EXPECT_EQ(accessor->putHook, &bw::Value_ObjectDefineOwnProperty);
   RValue property = AccessorValue(accessor);
   EXPECT_TRUE(bw::Value_IsAccessorValue(&property));
 
@@ -424,25 +424,25 @@ TEST_F(ArrayAccess, AccessorsRunTheirRoutinesWithTheIndex) {
 
 TEST_F(ArrayAccess, AccessorWithoutRoutineOrSelfReportsAndCallsNothing) {
   g_accessorLog = {};
-  RValue noSetter = AccessorValue(Accessor_Create(nullptr, &LoggingGetter, nullptr));
-  RValue noGetter = AccessorValue(Accessor_Create(nullptr, nullptr, &LoggingSetter));
+  RValue noSetter = AccessorValue(bw::Value_AccessorCreate(nullptr, &LoggingGetter, nullptr));
+  RValue noGetter = AccessorValue(bw::Value_AccessorCreate(nullptr, nullptr, &LoggingSetter));
   RValue dest = Real(0);
   const RValue one = Real(1);
-  EXPECT_EQ(ErrorOf([&] { RValue_CopyOrGetProperty(&dest, &noGetter, nullptr, 0); }),
+  EXPECT_EQ(ErrorOf([&] { bw::Value_CopyOrGetProperty(&dest, &noGetter, nullptr, 0); }),
             "Unable to get property");
-  EXPECT_EQ(ErrorOf([&] { RValue_AssignOrSetProperty(&noSetter, &one, nullptr, 0); }),
+  EXPECT_EQ(ErrorOf([&] { bw::Value_AssignOrSetProperty(&noSetter, &one, nullptr, 0); }),
             "Unable to set property");
-  EXPECT_EQ(ErrorOf([&] { RValue_CopyOrGetProperty(&dest, &noSetter, nullptr, 0); }),
+  EXPECT_EQ(ErrorOf([&] { bw::Value_CopyOrGetProperty(&dest, &noSetter, nullptr, 0); }),
             "Dynamically bound property called with NULL self");
   {
     bw::ErrorSuppressionScope quiet;
-    RValue_CopyOrGetProperty(&dest, &noGetter, nullptr, 0);
-    RValue_AssignOrSetProperty(&noGetter, &one, nullptr, 0);
+    bw::Value_CopyOrGetProperty(&dest, &noGetter, nullptr, 0);
+    bw::Value_AssignOrSetProperty(&noGetter, &one, nullptr, 0);
   }
   EXPECT_EQ(g_accessorLog.calls, 0);
 
-  VxObjectBase* self = VxObjectBase_AllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
-  RValue_CopyOrGetProperty(&dest, &noSetter, self, 0);
+  VxObjectBase* self = bw::Value_VxObjectBaseAllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
+  bw::Value_CopyOrGetProperty(&dest, &noSetter, self, 0);
   EXPECT_EQ(g_accessorLog.self, self) << "no owner: the accessor acts on self";
 }
 
@@ -451,7 +451,7 @@ TEST_F(ArrayAccess, AccessorWithoutRoutineOrSelfReportsAndCallsNothing) {
 RValue g_raisingGetterText{};
 RValue& WriteThenRaiseGetter(CInstance*, CInstance*, RValue& result, int, RValue**) {
   RValue_Assign(&result, &g_raisingGetterText);
-  Runtime_ReportError("getter failed after writing");
+  bw::Value_RuntimeReportError("getter failed after writing");
   return result;
 }
 
@@ -460,11 +460,11 @@ RValue& WriteThenRaiseGetter(CInstance*, CInstance*, RValue& result, int, RValue
 // and the one the destination held before is already dropped, so releasing the destination
 // afterwards drops each count exactly once.
 TEST_F(ArrayAccess, AReadWhoseGetterRaisesLeavesTheDestinationAsTheGetterWroteIt) {
-  RValue_InitString(&g_raisingGetterText, "from the getter");
-  const RValue accessor = AccessorValue(Accessor_Create(nullptr, &WriteThenRaiseGetter, nullptr));
+  bw::Value_InitString(&g_raisingGetterText, "from the getter");
+  const RValue accessor = AccessorValue(bw::Value_AccessorCreate(nullptr, &WriteThenRaiseGetter, nullptr));
   RValue holder = Undefined();  // an array whose element 0 is the accessor
   RValue_SetIndexed(&holder, &accessor, nullptr, 0);
-  VxObjectBase* self = VxObjectBase_AllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
+  VxObjectBase* self = bw::Value_VxObjectBaseAllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
   const struct {
     const char* what;
     RValue* source;
@@ -479,7 +479,7 @@ TEST_F(ArrayAccess, AReadWhoseGetterRaisesLeavesTheDestinationAsTheGetterWroteIt
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     RValue old{};
-    RValue_InitString(&old, "held before");
+    bw::Value_InitString(&old, "held before");
     RValue dest = Real(7);
     if (c.destHoldsAString) RValue_Assign(&dest, &old);
     const int32_t oldCount = old.str->refcount;
@@ -489,11 +489,11 @@ TEST_F(ArrayAccess, AReadWhoseGetterRaisesLeavesTheDestinationAsTheGetterWroteIt
     EXPECT_EQ(dest.str, g_raisingGetterText.str);
     EXPECT_EQ(g_raisingGetterText.str->refcount, textCount + 1);
     EXPECT_EQ(old.str->refcount, c.destHoldsAString ? oldCount - 1 : oldCount);
-    RValue_Release(&dest);
+    bw::Value_Release(&dest);
     EXPECT_EQ(g_raisingGetterText.str->refcount, textCount);
-    RValue_Release(&old);
+    bw::Value_Release(&old);
   }
-  RValue_Release(&g_raisingGetterText);
+  bw::Value_Release(&g_raisingGetterText);
 }
 
 }  // namespace array_access_test

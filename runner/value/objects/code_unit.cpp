@@ -95,7 +95,7 @@ void BindBytecode(CCode* unit, const CodeChunkView& chunk, uint32_t number) {
   unit->bytecode = buffer;
   // With a code entry the debug text is the debug-information file's, or none.
   unit->debugText = Value_DebugCodeText(unit->index);
-  const uint32_t* record = DebugInfo_GetCodeRecord(unit->index);
+  const uint32_t* record = Value_DebugInfoGetCodeRecord(unit->index);
   if (record != nullptr) {
     VMBuffer* table = new VMBuffer();
     table->size = static_cast<int32_t>(4 * record[0]);
@@ -168,10 +168,10 @@ CCode::~CCode() {
   }
   delete bytecode;
   delete debugTable;
-  RValue_ReleaseIfRefNoThrow(&constantValue);
+  bw::Value_ReleaseIfRefNoThrow(&constantValue);
 }
 
-int32_t Code_Register(int32_t number, int32_t kind) {
+int32_t bw::Value_CodeRegister(int32_t number, int32_t kind) {
   using bw::GrowTable;
   using bw::g_codeUnitTable;
   using bw::g_compiledMode;
@@ -214,14 +214,14 @@ void bw::Value_CodeReserveSlots(int64_t more) {
   if (more > 0) GrowTable(int64_t{g_tableCount} + more);
 }
 
-CCode* Code_Get(int32_t registration) {
+CCode* bw::Value_CodeGet(int32_t registration) {
   using bw::g_codeUnitTable;
   using bw::g_tableCount;
   if (registration < 0 || registration >= g_tableCount) return nullptr;
   return g_codeUnitTable[registration];
 }
 
-bool Code_Execute(CInstance* self, CInstance* other, CCode* unit, RValue* result, int argc) {
+bool bw::Value_CodeExecute(CInstance* self, CInstance* other, CCode* unit, RValue* result, int argc) {
   using bw::g_executionEnabled;
   if (!g_executionEnabled) return true;
   bw::Value_SetErrorPending(false);
@@ -246,20 +246,20 @@ bool Code_Execute(CInstance* self, CInstance* other, CCode* unit, RValue* result
   return true;
 }
 
-bool Code_ExecuteOrReport(CInstance* self, CInstance* other, CCode* unit, RValue* result, int argc) {
-  return Code_Execute(self, other, unit, result, argc);
+bool bw::Value_CodeExecuteOrReport(CInstance* self, CInstance* other, CCode* unit, RValue* result, int argc) {
+  return Value_CodeExecute(self, other, unit, result, argc);
 }
 
-bool Code_ExecuteOrErrorString(CInstance* self, CInstance* other, CCode* unit, RValue* result, int argc) {
-  return Code_Execute(self, other, unit, result, argc);
+bool bw::Value_CodeExecuteOrErrorString(CInstance* self, CInstance* other, CCode* unit, RValue* result, int argc) {
+  return Value_CodeExecute(self, other, unit, result, argc);
 }
 
-void Code_Shutdown() {}
+void bw::Value_CodeShutdown() {}
 
-void* CodeMain_Alloc(size_t size) { return MemoryManager::Alloc(size, __FILE__, __LINE__, false); }
-void* CodeMain_Realloc(void* block, size_t size) { return MemoryManager::Realloc(block, size, __FILE__, __LINE__); }
-void Memory_Free(void* block) { MemoryManager::Free(block); }
-void Memory_FreeBlock(void* block) { MemoryManager::Free(block); }
+void* bw::Value_CodeMainAlloc(size_t size) { return MemoryManager::Alloc(size, __FILE__, __LINE__, false); }
+void* bw::Value_CodeMainRealloc(void* block, size_t size) { return MemoryManager::Realloc(block, size, __FILE__, __LINE__); }
+void bw::Value_MemoryFree(void* block) { MemoryManager::Free(block); }
+void bw::Value_MemoryFreeBlock(void* block) { MemoryManager::Free(block); }
 
 namespace bw {
 

@@ -6,10 +6,10 @@
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/heap/vx_object.h"
 
-void ErrorObject_Create(const char* typeName, VxObjectBase* prototype, RValue* out, int argc,
-                        RValue* args) {
-  const std::string message = argc > 0 ? bw::ValueText(args[0]) : std::string();
-  RValue_InitNewObject(out);
+void bw::Value_ErrorObjectCreate(const char* typeName, VxObjectBase* prototype, RValue* out, int argc,
+                                 RValue* args) {
+  const std::string message = argc > 0 ? bw::Value_Text(args[0]) : std::string();
+  Value_InitNewObject(out);
   VxObjectBase* error = out->obj;
   error->prototype = prototype;
   if (prototype != nullptr) GC_WriteBarrier(error, prototype);
@@ -24,7 +24,7 @@ void ErrorObject_Create(const char* typeName, VxObjectBase* prototype, RValue* o
   RValue_InitNewStruct(&holder);
   VxObjectBase* constructorHolder = holder.obj;
   constructorHolder->SetObject("constructor", error, PROPERTY_CONFIGURABLE | PROPERTY_WRITABLE);
-  constructorHolder->prototype = ObjectPrototype_Create();
+  constructorHolder->prototype = Value_ObjectPrototypeCreate();
   GC_WriteBarrier(constructorHolder, constructorHolder->prototype);
   RValue* first = error->GetOwnSlot(0);
   RValue_ReleaseIfRef(first);

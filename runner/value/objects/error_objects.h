@@ -6,5 +6,7 @@
 
 class VxObjectBase;
 
-void ErrorObject_Create(const char* typeName, VxObjectBase* prototype, RValue* out, int argc,
-                        RValue* args);
+namespace bw {
+void Value_ErrorObjectCreate(const char* typeName, VxObjectBase* prototype, RValue* out, int argc,
+                             RValue* args);
+}  // namespace bw

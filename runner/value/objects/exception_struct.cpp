@@ -32,7 +32,7 @@ void ExceptionToString(RValue& result, CInstance* self, CInstance*, int, RValue*
   if (slot != nullptr && slot->Kind() == KIND_STRING) {
     RValue_CopyInit(&result, slot);
   } else {
-    RValue_InitString(&result, "");
+    Value_InitString(&result, "");
   }
 }
 
@@ -45,9 +45,9 @@ VxObjectBase* Prototype() {
   proto->prototype = nullptr;
   proto->className = kPrototypeClass;
   proto->objectKind = OBJECT_KIND_NATIVE_PROTOTYPE;
-  proto->getOwnHook = Object_GetOwnDefault;
+  proto->getOwnHook = Value_ObjectGetOwnDefault;
   // Pinned before the function is made: making it allocates.
-  GlobalObjectContainer_Add(proto);
+  Value_GlobalObjectContainerAdd(proto);
   g_prototype = proto;
   Value_PrototypeSetNativeToString(proto, ExceptionToString);
   return proto;
@@ -56,9 +56,9 @@ VxObjectBase* Prototype() {
 }  // namespace
 }  // namespace bw
 
-void Exception_BuildStruct(RValue* out, const char* message, const char* longMessage,
-                           const char* script, int32_t line, const char* const* stackLines,
-                           int32_t stackCount) {
+void bw::Value_ExceptionBuildStruct(RValue* out, const char* message, const char* longMessage,
+                                    const char* script, int32_t line, const char* const* stackLines,
+                                    int32_t stackCount) {
   VxObjectBase* proto = bw::Prototype();
   out->flags = 0;
   RValue_InitNewStruct(out);
@@ -79,12 +79,12 @@ void Exception_BuildStruct(RValue* out, const char* message, const char* longMes
   for (int32_t i = stackCount; i-- > 0;) {
     RValue text;
     text.flags = 0;
-    RValue_InitString(&text, stackLines[i] != nullptr ? stackLines[i] : "");
+    bw::Value_InitString(&text, stackLines[i] != nullptr ? stackLines[i] : "");
     RValue_SetIndexed(&stack, &text, e, i);
     RValue_ReleaseIfRef(&text);
   }
   if (stackCount <= 0) {
-    stack.arr = ScriptArray_Create();
+    stack.arr = bw::Value_ScriptArrayCreate();
     stack.kind = KIND_ARRAY;
   }
   VxObjectBase::SetValue(e, "stacktrace", &stack, attributes);

@@ -8,12 +8,12 @@
 
 #include "runner/value/heap/rvalue.h"
 
-// *out receives a new struct (overwritten without release).
-void Exception_BuildStruct(RValue* out, const char* message, const char* longMessage,
-                           const char* script, int32_t line, const char* const* stackLines,
-                           int32_t stackCount);
-
 namespace bw {
+// *out receives a new struct (overwritten without release).
+void Value_ExceptionBuildStruct(RValue* out, const char* message, const char* longMessage,
+                                const char* script, int32_t line, const char* const* stackLines,
+                                int32_t stackCount);
+
 // Drops the shared prototype (its container is going away with the run).
 void Value_ExceptionPrototypeForget();
 }  // namespace bw

@@ -26,7 +26,7 @@ constexpr uint32_t kFreshGlobalFlags = 7;
 // An unset global named like a callable (a built-in or a script) reads as a method value for it.
 bool ResolveCallableGlobal(int32_t id, RValue* out) {
   int32_t functionId = -1;
-  if (!Function_Find(Variable_GetName(id), &functionId)) return false;
+  if (!Value_FunctionFind(Value_VariableGetName(id), &functionId)) return false;
   // Built-ins and scripts have something to call; extension functions are reached otherwise.
   const bool builtin = functionId >= 0 && functionId < g_builtinFunctions.count;
   const bool script = functionId >= FUNCTION_ID_SCRIPT_BASE && functionId < FUNCTION_ID_EXTENSION_BASE;
@@ -52,13 +52,13 @@ void Value_GlobalVariableStoreKeepingFlags(RValue* slot, RValue* value, int32_t 
 }
 }  // namespace bw
 
-bool GlobalVariable_Get(int32_t id, int32_t arrayIndex, RValue* out, bool byReference, bool grow) {
+bool bw::Value_GlobalVariableGet(int32_t id, int32_t arrayIndex, RValue* out, bool byReference, bool grow) {
   VxObjectBase* g = bw::g_globalObject;
   if (g == nullptr || g->slotCount == 0) return false;
   RValue* slot = VxObjectBase::GetMapSlot(g, id);
   if (byReference && slot->Kind() != KIND_ARRAY) {
     RValue_ReleaseIfRef(slot);
-    ScriptArray* a = ScriptArray_Create();
+    ScriptArray* a = bw::Value_ScriptArrayCreate();
     slot->arr = a;
     slot->kind = KIND_ARRAY;
     GC_WriteBarrier(g, a->owner);
@@ -71,7 +71,7 @@ bool GlobalVariable_Get(int32_t id, int32_t arrayIndex, RValue* out, bool byRefe
   return ok;
 }
 
-void GlobalVariable_Set(int32_t id, int32_t arrayIndex, RValue* value) {
+void bw::Value_GlobalVariableSet(int32_t id, int32_t arrayIndex, RValue* value) {
   VxObjectBase* g = bw::g_globalObject;
   if (g == nullptr) return;
   GCRoots_Push(g);

@@ -24,16 +24,16 @@ CScriptRef::CScriptRef(uint32_t slotCountArg, uint32_t defaultKindArg)
   boundSelf.flags = 0;
   objectKind = OBJECT_KIND_METHOD;
   RegisterWithCollector();
-  prototype = MethodPrototype_Get();
+  prototype = bw::Value_MethodPrototypeGet();
 }
 
 CScriptRef::~CScriptRef() = default;
 
 bool CScriptRef::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   if (!VxObjectBase::GCMarkTree(bits, bitCount)) return false;
-  GC_MarkValue(&boundValue, this);
-  GC_MarkValue(&boundSelf, this);
-  if (statics != nullptr) GC_MarkObject(statics, false, this);
+  bw::Value_GCMarkValue(&boundValue, this);
+  bw::Value_GCMarkValue(&boundSelf, this);
+  if (statics != nullptr) bw::Value_GCMarkObject(statics, false, this);
   return true;
 }
 
@@ -48,7 +48,7 @@ void CScriptRef::ReleaseDeferred(bool keepMap, GCDeferredRelease* list) {
   delete this;
 }
 
-VxObjectBase* MethodPrototype_Get() {
+VxObjectBase* bw::Value_MethodPrototypeGet() {
   VxObjectBase*& proto = bw::g_methodPrototype;
   if (proto != nullptr) return proto;
   RValue v;
@@ -58,10 +58,10 @@ VxObjectBase* MethodPrototype_Get() {
   proto->prototype = nullptr;
   proto->className = "[[Method]]";
   proto->objectKind = OBJECT_KIND_NATIVE_PROTOTYPE;
-  proto->getOwnHook = Object_GetOwnDefault;
+  proto->getOwnHook = Value_ObjectGetOwnDefault;
   // Pinned before the "toString" function is made: making it allocates.
-  GlobalObjectContainer_Add(proto);
-  bw::Value_PrototypeSetNativeToString(proto, MethodPrototype_ToString);
+  bw::Value_GlobalObjectContainerAdd(proto);
+  bw::Value_PrototypeSetNativeToString(proto, Value_MethodPrototypeToString);
   return proto;
 }
 
@@ -70,7 +70,7 @@ namespace bw {
 void Value_MethodPrototypeForget() { g_methodPrototype = nullptr; }
 
 void Value_MakeUnboundMethod(RValue* v, int32_t n) {
-  RValue_InitNewMethod(v);
+  Value_InitNewMethod(v);
   CScriptRef* method = static_cast<CScriptRef*>(v->obj);
   if (n < 100000) {
     const BuiltinFunctionEntry& entry = g_builtinFunctions.entries[n];
@@ -78,8 +78,8 @@ void Value_MakeUnboundMethod(RValue* v, int32_t n) {
     method->name = entry.name;
     return;
   }
-  CScript* s = Script_Get(n - 100000);
-  method->name = Script_GetName(n);
+  CScript* s = Value_ScriptGet(n - 100000);
+  method->name = Value_ScriptGetName(n);
   if (s == nullptr) return;
   if (s->compiled != nullptr) {
     method->compiled = Value_CompiledEntryRoutine(s->compiled);
@@ -96,7 +96,7 @@ namespace bw {
 void Value_MethodTakeScriptStatics(CScriptRef* method, CScript* s) {
   if (s->codeNumber & 0x80000000u) method->flags |= VXOBJ_CONSTRUCTOR;
   if (s->statics == nullptr) {
-    s->statics = Prototype_Create();
+    s->statics = Value_PrototypeCreate();
     s->statics->className = s->name;
   }
   method->statics = s->statics;

@@ -34,10 +34,10 @@ class CScriptRef : public VxObjectBase {
   const char* name = nullptr;
 };
 
-// The shared "[[Method]]" prototype of method values, made on first use.
-VxObjectBase* MethodPrototype_Get();
-
 namespace bw {
+// The shared "[[Method]]" prototype of method values, made on first use.
+VxObjectBase* Value_MethodPrototypeGet();
+
 // Whether the value is a method value (kind 6 over a method object).
 inline bool IsMethodValue(const RValue* v) {
   return (v->kind & KIND_MASK) == KIND_OBJECT && v->obj != nullptr &&

@@ -14,9 +14,9 @@ void VxObjectBase::InitNativeClass(VxObjectBase** prototypeHolder, const char* c
                                    const char* prototypeName, const NativeAccessorEntry* accessors,
                                    int accessorCount) {
   flags |= VXOBJ_EXTENSIBLE;
-  getOwnHook = Object_GetOwnDefault;
-  putHook = Object_DefineOwnProperty;
-  deleteHook = Object_DeleteDefault;
+  getOwnHook = bw::Value_ObjectGetOwnDefault;
+  putHook = bw::Value_ObjectDefineOwnProperty;
+  deleteHook = bw::Value_ObjectDeleteDefault;
   className = classNameArg;
   if (!prototypeHolder) return;
   if (!*prototypeHolder) {
@@ -24,25 +24,25 @@ void VxObjectBase::InitNativeClass(VxObjectBase** prototypeHolder, const char* c
     RValue_InitNewStruct(&holder);
     VxObjectBase* proto = holder.obj;
     proto->flags |= VXOBJ_EXTENSIBLE;
-    proto->prototype = ObjectPrototype_Create();
+    proto->prototype = bw::Value_ObjectPrototypeCreate();
     GC_WriteBarrier(proto, proto->prototype);
     proto->className = prototypeName;
     proto->objectKind = OBJECT_KIND_NATIVE_PROTOTYPE;
-    proto->getOwnHook = Object_GetOwnDefault;
+    proto->getOwnHook = bw::Value_ObjectGetOwnDefault;
     for (int i = 0; i < accessorCount; ++i) {
-      int32_t id = BuiltinVariable_Find(accessors[i].name);
-      if (id < 0) id = Variable_GetOrAddId(accessors[i].name);
+      int32_t id = bw::Value_BuiltinVariableFind(accessors[i].name);
+      if (id < 0) id = bw::Value_VariableGetOrAddId(accessors[i].name);
       RValue* slot = proto->GetOwnSlot(id);
       slot->i64 = 0;
       slot->flags = 0;
       slot->kind = KIND_UNDEFINED;
-      if (VxObjectBase* accessor = Accessor_Create(nullptr, accessors[i].getter, accessors[i].setter)) {
+      if (VxObjectBase* accessor = bw::Value_AccessorCreate(nullptr, accessors[i].getter, accessors[i].setter)) {
         slot->obj = accessor;
         slot->kind = KIND_OBJECT;
         GC_WriteBarrier(proto, accessor);
       }
     }
-    GlobalObjectContainer_Add(proto);
+    bw::Value_GlobalObjectContainerAdd(proto);
     *prototypeHolder = proto;
   }
   prototype = *prototypeHolder;

@@ -76,7 +76,7 @@ ObjectGetOwnHook FirstGetOwnHook(const VxObjectBase* obj) {
 ObjectPutHook FirstPutHook(const VxObjectBase* obj) {
   for (; obj != nullptr; obj = obj->prototype)
     if (obj->putHook != nullptr) return obj->putHook;
-  return Object_DefineOwnProperty;
+  return Value_ObjectDefineOwnProperty;
 }
 
 // The storage object of an "Array" or "Arguments" object (its member 1).
@@ -87,11 +87,11 @@ VxObjectBase* StorageOf(VxObjectBase* obj) {
 }
 
 int32_t LengthMember(VxObjectBase* obj) {
-  const int32_t id = Variable_FindId("length");
+  const int32_t id = Value_VariableFindId("length");
   if (id < 0) return 0;
   RValue* slot = obj->FindMapSlot(id);
   if (slot == nullptr || IsAbsent(*slot)) return 0;
-  return int32_t(RValue_ToReal(slot));
+  return int32_t(Value_ToReal(slot));
 }
 
 // Writes value with the given attributes into the own member id, the object on the owner stack.
@@ -104,15 +104,15 @@ void WriteMember(VxObjectBase* obj, int32_t id, const RValue* value, uint32_t at
   const RValue snapshot = *value;
   GCRoots_Push(obj);
   RValue_ReleaseIfRef(slot);
-  RValue_CopyOver(slot, &snapshot);
+  Value_CopyOver(slot, &snapshot);
   GCRoots_PopOne();
   slot->flags = attributes;
 }
 
 void SetDefaultHooks(VxObjectBase* obj) {
-  obj->getOwnHook = Object_GetOwnDefault;
-  obj->deleteHook = Object_DeleteDefault;
-  obj->putHook = Object_DefineOwnProperty;
+  obj->getOwnHook = Value_ObjectGetOwnDefault;
+  obj->deleteHook = Value_ObjectDeleteDefault;
+  obj->putHook = Value_ObjectDefineOwnProperty;
 }
 
 bool SameValue(const RValue& a, const RValue& b) {
@@ -123,8 +123,8 @@ bool SameValue(const RValue& a, const RValue& b) {
   };
   if (ka != kb) return false;
   if (isNumber(ka)) {
-    const double x = RValue_ToReal(&a);
-    const double y = RValue_ToReal(&b);
+    const double x = Value_ToReal(&a);
+    const double y = Value_ToReal(&b);
     return x == y;  // NaN never equals
   }
   switch (ka) {
@@ -149,8 +149,8 @@ bool SameValue(const RValue& a, const RValue& b) {
 int TryMemberCall(VxObjectBase* obj, const char* name, RValue* out) {
   RValue fn;
   RValue_InitUnset(&fn);
-  JS_GetWithGetter(obj, &fn, name);
-  if (!JS_IsCallable(&fn)) {
+  Value_JSGetWithGetter(obj, &fn, name);
+  if (!Value_JSIsCallable(&fn)) {
     RValue_ReleaseIfRef(&fn);
     return 1;
   }
@@ -158,7 +158,7 @@ int TryMemberCall(VxObjectBase* obj, const char* name, RValue* out) {
   bw::InitUndefined(&result);
   result.flags = 0;
   CInstance* self = bw::AsInstance(obj);
-  const int r = Method_InvokeWithOther(self, self, &result, &fn, 0, nullptr);
+  const int r = Value_MethodInvokeWithOther(self, self, &result, &fn, 0, nullptr);
   RValue_ReleaseIfRef(&fn);
   if (r == 2) {
     RValue_ReleaseIfRef(&result);
@@ -225,7 +225,7 @@ uint32_t NextCodePoint(const char*& p) {
 const char* SkipWhiteSpace(const char* p) {
   while (*p) {
     const char* q = p;
-    if (!Char_IsWhiteSpace(NextCodePoint(q))) break;
+    if (!Value_CharIsWhiteSpace(NextCodePoint(q))) break;
     p = q;
   }
   return p;
@@ -238,12 +238,12 @@ void StringToNumber(RValue* out, const char* text, bool keepInteger) {
   if (*p == 0) return;
   if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
     p += 2;
-    if (!Char_IsRadixDigit(*p, 16)) {
+    if (!Value_CharIsRadixDigit(*p, 16)) {
       out->real = ConversionNaN();
       return;
     }
     uint64_t value = 0;
-    while (Char_IsRadixDigit(*p, 16)) {
+    while (Value_CharIsRadixDigit(*p, 16)) {
       const char c = *p++;
       const int d = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
       value = value * 16 + uint64_t(d);
@@ -295,14 +295,14 @@ std::string NumberText(double d) {
   return std::string(buf, r.ptr);
 }
 
-// Appends the text of one member value as Struct_ToString writes it.
+// Appends the text of one member value as Value_StructToString writes it.
 void AppendMemberText(StringBuilder* sb, const RValue& v) {
   const uint32_t k = v.kind & KIND_MASK;
   if (k == KIND_UNDEFINED) {
     Value_StringBuilderAppendText(sb, "undefined");
     return;
   }
-  if (k == KIND_OBJECT && v.obj != nullptr && TextVisitSet_Contains(v.obj)) {
+  if (k == KIND_OBJECT && v.obj != nullptr && Value_TextVisitSetContains(v.obj)) {
     Value_StringBuilderAppendText(sb, "\"Warning: recursive struct found\"");
     return;
   }
@@ -312,7 +312,7 @@ void AppendMemberText(StringBuilder* sb, const RValue& v) {
     int32_t& d;
     ~Restore() { --d; }
   } restore{depth};
-  StringBuilder_AppendValue(sb, &v);
+  Value_StringBuilderAppendValue(sb, &v);
 }
 
 bool HiddenMember(int32_t id, const char* name) {
@@ -323,10 +323,10 @@ bool HiddenMember(int32_t id, const char* name) {
 
 void Value_ObjectSetDefaultHooks(VxObjectBase* obj) { SetDefaultHooks(obj); }
 
-void Struct_InitPlain(VxObjectBase* obj) {
+void Value_StructInitPlain(VxObjectBase* obj) {
   obj->flags |= VXOBJ_EXTENSIBLE;
   Value_ObjectSetDefaultHooks(obj);
-  obj->prototype = ObjectPrototype_Create();
+  obj->prototype = Value_ObjectPrototypeCreate();
   GC_WriteBarrier(obj, obj->prototype);
 }
 
@@ -334,15 +334,15 @@ void Value_ObjectPrototypeForget() { g_objectPrototype = nullptr; }
 
 void Value_ConstructNewObject(RValue& result, CInstance*, CInstance*, int, RValue*) {
   RValue_ReleaseIfRef(&result);
-  RValue_InitNewObject(&result);
+  Value_InitNewObject(&result);
 }
 
-std::string ValueText(const RValue& v) {
+std::string Value_Text(const RValue& v) {
   if (const char* t = StringText(&v)) return t;
   RValue s;
   bw::InitUndefined(&s);
   std::string text;
-  if (JS_ToString(&s, &v) == 0) {
+  if (Value_JSToString(&s, &v) == 0) {
     if (const char* t = StringText(&s)) text = t;
   }
   RValue_ReleaseIfRef(&s);
@@ -350,7 +350,7 @@ std::string ValueText(const RValue& v) {
 }
 }  // namespace bw
 
-VxObjectBase* ObjectPrototype_Create() {
+VxObjectBase* bw::Value_ObjectPrototypeCreate() {
   using bw::SetDefaultHooks;
   using bw::WriteMember;
   using bw::g_objectPrototype;
@@ -364,19 +364,19 @@ VxObjectBase* ObjectPrototype_Create() {
   proto->prototype = nullptr;
   proto->flags |= VXOBJ_EXTENSIBLE;
   SetDefaultHooks(proto);
-  GlobalObjectContainer_Add(proto);
-  VxObjectBase* fn = FunctionObject_CreateNative(Struct_ToString, 0, false);
+  bw::Value_GlobalObjectContainerAdd(proto);
+  VxObjectBase* fn = Value_FunctionObjectCreateNative(Value_StructToString, 0, false);
   RValue member;
   member.obj = fn;
   member.flags = 0;
   member.kind = KIND_OBJECT;
-  WriteMember(proto, Variable_GetOrAddId("toString"), &member,
+  WriteMember(proto, bw::Value_VariableGetOrAddId("toString"), &member,
               PROPERTY_CONFIGURABLE | PROPERTY_WRITABLE);
   return proto;
 }
 
-void RValue_InitNewObject(RValue* out) {
-  VxObjectBase* proto = ObjectPrototype_Create();
+void bw::Value_InitNewObject(RValue* out) {
+  VxObjectBase* proto = Value_ObjectPrototypeCreate();
   RValue_InitNewStruct(out);
   VxObjectBase* obj = out->obj;
   obj->prototype = proto;
@@ -386,25 +386,25 @@ void RValue_InitNewObject(RValue* out) {
   bw::SetDefaultHooks(obj);
 }
 
-VxObjectBase* FunctionObject_CreateNative(BuiltinRoutine routine, int length, bool constructor) {
+VxObjectBase* bw::Value_FunctionObjectCreateNative(BuiltinRoutine routine, int length, bool constructor) {
   RValue v;
-  RValue_InitNewMethod(&v);
+  Value_InitNewMethod(&v);
   CScriptRef* fn = static_cast<CScriptRef*>(v.obj);
   fn->className = "Function";
   fn->flags |= VXOBJ_EXTENSIBLE;
   bw::SetDefaultHooks(fn);
   fn->builtin = routine;
-  fn->hasInstance = Function_HasInstance;
+  fn->hasInstance = Value_FunctionHasInstance;
   if (constructor) fn->construct = bw::Value_ConstructNewObject;
   RValue len;
   RValue_InitReal(&len, double(length));
   len.flags = 0;
-  bw::WriteMember(fn, Variable_GetOrAddId("length"), &len, 0);
+  bw::WriteMember(fn, bw::Value_VariableGetOrAddId("length"), &len, 0);
   return fn;
 }
 
 void bw::Value_PrototypeSetNativeToString(VxObjectBase* proto, BuiltinRoutine routine) {
-  VxObjectBase* fn = FunctionObject_CreateNative(routine, 0, false);
+  VxObjectBase* fn = Value_FunctionObjectCreateNative(routine, 0, false);
   RValue* slot = VxObjectBase::GetSlotByName(proto, "toString");
   RValue_ReleaseIfRef(slot);
   slot->obj = fn;
@@ -413,7 +413,7 @@ void bw::Value_PrototypeSetNativeToString(VxObjectBase* proto, BuiltinRoutine ro
   GC_WriteBarrier(proto, fn);
 }
 
-int Function_HasInstance(VxObjectBase* function, const RValue* value) {
+int bw::Value_FunctionHasInstance(VxObjectBase* function, const RValue* value) {
   if ((value->kind & KIND_MASK) != KIND_OBJECT || value->obj == nullptr) return 0;
   RValue* first = function->FindMapSlot(0);
   if (first == nullptr || (first->kind & KIND_MASK) != KIND_OBJECT || first->obj == nullptr)
@@ -426,7 +426,7 @@ int Function_HasInstance(VxObjectBase* function, const RValue* value) {
   return 0;
 }
 
-bool JS_IsCallable(const RValue* v) {
+bool bw::Value_JSIsCallable(const RValue* v) {
   const uint32_t k = v->kind & KIND_MASK;
   switch (k) {
     case KIND_REAL:
@@ -442,21 +442,21 @@ bool JS_IsCallable(const RValue* v) {
     case KIND_OBJECT:
       return v->obj != nullptr && v->obj->objectKind == OBJECT_KIND_METHOD;
     default:
-      Runtime_ReportError("unhandled type for JS_IsCallable %d", int(k));
+      bw::Value_RuntimeReportError("unhandled type for JS_IsCallable %d", int(k));
       return false;
   }
 }
 
-void Object_GetOwnDefault(VxObjectBase* obj, RValue* out, const char* name) {
+void bw::Value_ObjectGetOwnDefault(VxObjectBase* obj, RValue* out, const char* name) {
   RValue_InitUnset(out);
   if (obj->map == nullptr) return;
-  const int32_t id = Variable_FindId(name);
+  const int32_t id = bw::Value_VariableFindId(name);
   if (id < 0) return;
   const RValue* slot = obj->FindMapSlot(id);
   if (slot != nullptr) *out = *slot;
 }
 
-void JS_GetOwn(VxObjectBase* obj, RValue* out, const char* name) {
+void bw::Value_JSGetOwn(VxObjectBase* obj, RValue* out, const char* name) {
   ObjectGetOwnHook hook = bw::FirstGetOwnHook(obj);
   if (hook == nullptr) {
     RValue_InitUnset(out);
@@ -465,26 +465,26 @@ void JS_GetOwn(VxObjectBase* obj, RValue* out, const char* name) {
   hook(obj, out, name);
 }
 
-void JS_Get(VxObjectBase* obj, RValue* out, const char* name) {
+void bw::Value_JSGet(VxObjectBase* obj, RValue* out, const char* name) {
   RValue_InitUnset(out);
   for (VxObjectBase* o = obj; o != nullptr; o = o->prototype) {
-    JS_GetOwn(o, out, name);
+    Value_JSGetOwn(o, out, name);
     if (!bw::IsUnset(*out)) return;
   }
 }
 
-bool JS_HasProperty(VxObjectBase* obj, const char* name) {
+bool bw::Value_JSHasProperty(VxObjectBase* obj, const char* name) {
   RValue v;
-  JS_GetOwn(obj, &v, name);
+  Value_JSGetOwn(obj, &v, name);
   if (bw::IsUnset(v) && obj->prototype != nullptr)
-    JS_Get(obj->prototype, &v, name);
+    Value_JSGet(obj->prototype, &v, name);
   return !bw::IsUnset(v);
 }
 
-void JS_GetWithGetter(VxObjectBase* obj, RValue* out, const char* name) {
+void bw::Value_JSGetWithGetter(VxObjectBase* obj, RValue* out, const char* name) {
   using bw::AsPropertyPair;
   using bw::IsAbsent;
-  JS_Get(obj, out, name);
+  Value_JSGet(obj, out, name);
   VxObjectBase* pair = AsPropertyPair(*out);
   if (pair == nullptr) return;
   const RValue* getter = pair->FindMapSlot(0);
@@ -492,18 +492,18 @@ void JS_GetWithGetter(VxObjectBase* obj, RValue* out, const char* name) {
   bw::InitUndefined(out);
   out->flags = 0;
   if (getter != nullptr && !IsAbsent(*getter))
-    PropertyPair_CallGetter(bw::AsInstance(obj), out, &pairValue);
+    Value_PropertyPairCallGetter(bw::AsInstance(obj), out, &pairValue);
 }
 
-bool JS_CanPut(VxObjectBase* obj, const char* name) {
+bool bw::Value_JSCanPut(VxObjectBase* obj, const char* name) {
   using bw::AsPropertyPair;
   using bw::IsAbsent;
   RValue own;
-  JS_GetOwn(obj, &own, name);
+  Value_JSGetOwn(obj, &own, name);
   if (IsAbsent(own)) {
     if (obj->prototype != nullptr) {
       RValue inherited;
-      JS_Get(obj->prototype, &inherited, name);
+      Value_JSGet(obj->prototype, &inherited, name);
       if (!IsAbsent(inherited) && AsPropertyPair(inherited) == nullptr)
         return (inherited.flags & PROPERTY_WRITABLE) != 0;
     }
@@ -516,22 +516,22 @@ bool JS_CanPut(VxObjectBase* obj, const char* name) {
   return (own.flags & PROPERTY_WRITABLE) != 0;
 }
 
-void JS_Put(VxObjectBase* obj, const RValue* value, const char* name, bool strict) {
+void bw::Value_JSPut(VxObjectBase* obj, const RValue* value, const char* name, bool strict) {
   using bw::AsPropertyPair;
   using bw::ClassIs;
   using bw::FirstPutHook;
   using bw::IsAbsent;
-  if (!JS_CanPut(obj, name)) {
-    if (strict) Runtime_ReportError("NoMessage");
+  if (!Value_JSCanPut(obj, name)) {
+    if (strict) bw::Value_RuntimeReportError("NoMessage");
     return;
   }
   RValue own;
-  JS_GetOwn(obj, &own, name);
+  Value_JSGetOwn(obj, &own, name);
   if (IsAbsent(own) || AsPropertyPair(own) != nullptr) {
     RValue found;
-    JS_Get(obj, &found, name);
+    Value_JSGet(obj, &found, name);
     if (AsPropertyPair(found) != nullptr) {
-      PropertyPair_CallSetter(bw::AsInstance(obj), value, &found);
+      Value_PropertyPairCallSetter(bw::AsInstance(obj), value, &found);
       return;
     }
     RValue v = *value;
@@ -540,11 +540,11 @@ void JS_Put(VxObjectBase* obj, const RValue* value, const char* name, bool stric
     return;
   }
   if (ClassIs(obj, "Array")) {
-    ArrayObject_Put(obj, value, name, strict);
+    Value_ArrayObjectPut(obj, value, name, strict);
     return;
   }
   if (ClassIs(obj, "Arguments")) {
-    Arguments_Put(obj, value, name, strict);
+    Value_ArgumentsPut(obj, value, name, strict);
     return;
   }
   RValue v = *value;
@@ -552,18 +552,18 @@ void JS_Put(VxObjectBase* obj, const RValue* value, const char* name, bool stric
   FirstPutHook(obj)(obj, name, &v, strict);
 }
 
-int Object_DefineOwnProperty(VxObjectBase* obj, const char* name, RValue* value, bool throwFlag) {
+int bw::Value_ObjectDefineOwnProperty(VxObjectBase* obj, const char* name, RValue* value, bool throwFlag) {
   using bw::AsPropertyPair;
   using bw::IsUnset;
   using bw::SameValue;
   using bw::WriteMember;
   const int reject = throwFlag ? 2 : 0;
   RValue current;
-  JS_GetOwn(obj, &current, name);
+  Value_JSGetOwn(obj, &current, name);
   uint32_t attributes = value->flags;
   if (IsUnset(current)) {
     if (!obj->IsExtensible()) return reject;
-    WriteMember(obj, Variable_GetOrAddId(name), value, attributes);
+    WriteMember(obj, bw::Value_VariableGetOrAddId(name), value, attributes);
     return 1;
   }
   if (IsUnset(*value)) return 1;
@@ -580,15 +580,15 @@ int Object_DefineOwnProperty(VxObjectBase* obj, const char* name, RValue* value,
     attributes = (attributes & ~uint32_t(PROPERTY_CONFIGURABLE | PROPERTY_ENUMERABLE)) |
                  (current.flags & (PROPERTY_CONFIGURABLE | PROPERTY_ENUMERABLE));
   } else if (currentPair) {
-    Runtime_ReportError("these are both accessors i guess??");
+    bw::Value_RuntimeReportError("these are both accessors i guess??");
   } else if (!currentConfigurable && (current.flags & PROPERTY_WRITABLE) == 0) {
     if ((attributes & PROPERTY_WRITABLE) != 0 || !SameValue(current, *value)) return reject;
   }
-  WriteMember(obj, Variable_GetOrAddId(name), value, attributes);
+  WriteMember(obj, bw::Value_VariableGetOrAddId(name), value, attributes);
   return 1;
 }
 
-void Object_DeleteDefault(VxObjectBase* obj, RValue* out, const char* name, bool strict) {
+void bw::Value_ObjectDeleteDefault(VxObjectBase* obj, RValue* out, const char* name, bool strict) {
   using bw::AllDigits;
   using bw::ClassIs;
   using bw::IsUnset;
@@ -608,13 +608,13 @@ void Object_DeleteDefault(VxObjectBase* obj, RValue* out, const char* name, bool
       done = true;
     }
   } else {
-    const int32_t id = Variable_FindId(name);
+    const int32_t id = bw::Value_VariableFindId(name);
     RValue* slot = id < 0 ? nullptr : obj->FindMapSlot(id);
     if (slot != nullptr && !IsUnset(*slot)) {
       if ((slot->flags & PROPERTY_CONFIGURABLE) == 0) {
         done = false;
         if (strict)
-          Runtime_ReportError("Trying to delete a non-configurable variable in a strict mode script.");
+          bw::Value_RuntimeReportError("Trying to delete a non-configurable variable in a strict mode script.");
       } else {
         RValue_ReleaseIfRef(slot);
         bw::InitUndefined(slot);
@@ -626,7 +626,7 @@ void Object_DeleteDefault(VxObjectBase* obj, RValue* out, const char* name, bool
   RValue_InitBool(out, done);
 }
 
-void Arguments_GetHook(VxObjectBase* obj, RValue* out, const char* name) {
+void bw::Value_ArgumentsGetHook(VxObjectBase* obj, RValue* out, const char* name) {
   using bw::AllDigits;
   using bw::LengthMember;
   using bw::StorageOf;
@@ -643,10 +643,10 @@ void Arguments_GetHook(VxObjectBase* obj, RValue* out, const char* name) {
       return;
     }
   }
-  Object_GetOwnDefault(obj, out, name);
+  Value_ObjectGetOwnDefault(obj, out, name);
 }
 
-void Arguments_Put(VxObjectBase* obj, const RValue* value, const char* name, bool strict) {
+void bw::Value_ArgumentsPut(VxObjectBase* obj, const RValue* value, const char* name, bool strict) {
   using bw::AllDigits;
   using bw::FirstPutHook;
   using bw::StorageOf;
@@ -663,7 +663,7 @@ void Arguments_Put(VxObjectBase* obj, const RValue* value, const char* name, boo
   FirstPutHook(obj)(obj, name, &v, strict);
 }
 
-void ArrayObject_Put(VxObjectBase* obj, const RValue* value, const char* name, bool strict) {
+void bw::Value_ArrayObjectPut(VxObjectBase* obj, const RValue* value, const char* name, bool strict) {
   using bw::AllDigits;
   using bw::FirstPutHook;
   using bw::StorageOf;
@@ -672,7 +672,7 @@ void ArrayObject_Put(VxObjectBase* obj, const RValue* value, const char* name, b
     VxObjectBase* storage = StorageOf(obj);
     if (storage != nullptr && index >= 0 && index <= double(INT32_MAX) &&
         index == std::floor(index)) {
-      ArrayObject_SetIndex(storage, int32_t(index), value);
+      Value_ArrayObjectSetIndex(storage, int32_t(index), value);
       return;
     }
   }
@@ -680,7 +680,7 @@ void ArrayObject_Put(VxObjectBase* obj, const RValue* value, const char* name, b
   FirstPutHook(obj)(obj, name, &v, strict);
 }
 
-bool ArrayObject_SetIndex(VxObjectBase* storage, int index, const RValue* value) {
+bool bw::Value_ArrayObjectSetIndex(VxObjectBase* storage, int index, const RValue* value) {
   using bw::IsUnset;
   using bw::WriteMember;
   if (index < 0) return false;
@@ -695,7 +695,7 @@ bool ArrayObject_SetIndex(VxObjectBase* storage, int index, const RValue* value)
   return true;
 }
 
-bool ArrayObject_GetMember(const RValue* value, const RValue* key, RValue* out) {
+bool bw::Value_ArrayObjectGetMember(const RValue* value, const RValue* key, RValue* out) {
   using bw::ClassIs;
   using bw::IsUnset;
   using bw::StorageOf;
@@ -718,7 +718,7 @@ bool ArrayObject_GetMember(const RValue* value, const RValue* key, RValue* out) 
   }
   const char* name = bw::StringText(key);
   if (name == nullptr) return false;
-  const int32_t id = Variable_FindId(name);
+  const int32_t id = bw::Value_VariableFindId(name);
   const RValue* slot = id < 0 ? nullptr : obj->FindMapSlot(id);
   if (slot == nullptr || IsUnset(*slot)) return false;
   RValue_ReleaseIfRef(out);
@@ -733,15 +733,15 @@ int F_JS_ToPrimitive(RValue* out, const RValue* v, int hint) {
     out->kind = v->kind;
     out->flags = v->flags;
     out->i64 = v->i64;
-    RValue_TakeReferenceAlt3(out, v);
+    bw::Value_TakeReferenceAlt3(out, v);
     return 0;
   }
-  if (k == KIND_OBJECT && v->obj != nullptr) return JS_DefaultValue(v->obj, out, hint);
-  Runtime_ReportError("unhandled type for F_JS_ToPrimitive (%d)", int(k));
+  if (k == KIND_OBJECT && v->obj != nullptr) return bw::Value_JSDefaultValue(v->obj, out, hint);
+  bw::Value_RuntimeReportError("unhandled type for F_JS_ToPrimitive (%d)", int(k));
   return 1;
 }
 
-int JS_DefaultValue(VxObjectBase* obj, RValue* out, int hint) {
+int bw::Value_JSDefaultValue(VxObjectBase* obj, RValue* out, int hint) {
   using bw::ClassIs;
   using bw::ConversionNaN;
   using bw::TryMemberCall;
@@ -760,7 +760,7 @@ int JS_DefaultValue(VxObjectBase* obj, RValue* out, int hint) {
   return 0;
 }
 
-int JS_ToNumber(RValue* out, const RValue* v, bool keepInteger) {
+int bw::Value_JSToNumber(RValue* out, const RValue* v, bool keepInteger) {
   using bw::StringToNumber;
   const uint32_t k = v->kind & KIND_MASK;
   switch (k) {
@@ -797,7 +797,7 @@ int JS_ToNumber(RValue* out, const RValue* v, bool keepInteger) {
         RValue_ReleaseIfRef(&prim);
         return r;
       }
-      const int r2 = JS_ToNumber(out, &prim, keepInteger);
+      const int r2 = Value_JSToNumber(out, &prim, keepInteger);
       RValue_ReleaseIfRef(&prim);
       return r2;
     }
@@ -806,38 +806,38 @@ int JS_ToNumber(RValue* out, const RValue* v, bool keepInteger) {
   }
 }
 
-int JS_ToString(RValue* out, const RValue* v) {
+int bw::Value_JSToString(RValue* out, const RValue* v) {
   using bw::NumberText;
   const uint32_t k = v->kind & KIND_MASK;
   switch (k) {
     case KIND_REAL:
-      RValue_InitString(out, NumberText(v->real).c_str());
+      bw::Value_InitString(out, NumberText(v->real).c_str());
       return 0;
     case KIND_INT32:
     case KIND_REF:
-      RValue_InitString(out, NumberText(double(v->i32)).c_str());
+      bw::Value_InitString(out, NumberText(double(v->i32)).c_str());
       return 0;
     case KIND_INT64:
-      RValue_InitString(out, NumberText(double(v->i64)).c_str());
+      bw::Value_InitString(out, NumberText(double(v->i64)).c_str());
       return 0;
     case KIND_STRING:
       out->kind = KIND_STRING;
       out->flags = 0;
       out->str = v->str;
-      RValue_TakeReferenceAlt3(out, v);
+      Value_TakeReferenceAlt3(out, v);
       return 0;
     case KIND_UNDEFINED:
-      RValue_InitString(out, "undefined");
+      bw::Value_InitString(out, "undefined");
       return 0;
     case KIND_NULL:
-      RValue_InitString(out, "null");
+      bw::Value_InitString(out, "null");
       return 0;
     case KIND_BOOL:
-      RValue_InitString(out, v->real != 0.0 ? "true" : "false");
+      bw::Value_InitString(out, v->real != 0.0 ? "true" : "false");
       return 0;
     case KIND_OBJECT: {
       if (v->obj == nullptr) {
-        RValue_InitString(out, "null");
+        bw::Value_InitString(out, "null");
         return 0;
       }
       RValue prim;
@@ -848,17 +848,17 @@ int JS_ToString(RValue* out, const RValue* v) {
         RValue_ReleaseIfRef(&prim);
         return r;
       }
-      const int r2 = JS_ToString(out, &prim);
+      const int r2 = Value_JSToString(out, &prim);
       RValue_ReleaseIfRef(&prim);
       return r2;
     }
     default:
-      RValue_InitString(out, "[[unknown]]");
+      bw::Value_InitString(out, "[[unknown]]");
       return 0;
   }
 }
 
-void Struct_ToString(RValue& result, CInstance* self, CInstance*, int, RValue*) {
+void bw::Value_StructToString(RValue& result, CInstance* self, CInstance*, int, RValue*) {
   using bw::AppendMemberText;
   using bw::HiddenMember;
   using bw::IsUnset;
@@ -866,8 +866,8 @@ void Struct_ToString(RValue& result, CInstance* self, CInstance*, int, RValue*) 
   StringBuilder sb = {nullptr, 0, 0};
   bw::Value_StringBuilderAppendText(&sb, "{ ");
   // The struct itself counts as being converted, so a member that refers back to it is caught.
-  const bool added = obj != nullptr && !TextVisitSet_Contains(obj);
-  if (added) TextVisitSet_Add(obj);
+  const bool added = obj != nullptr && !Value_TextVisitSetContains(obj);
+  if (added) Value_TextVisitSetAdd(obj);
   bool first = true;
   auto emit = [&](const char* name, const RValue& value) {
     if (!first) bw::Value_StringBuilderAppendText(&sb, ", ");
@@ -880,7 +880,7 @@ void Struct_ToString(RValue& result, CInstance* self, CInstance*, int, RValue*) 
     for (int32_t i = 0; i < obj->map->capacity; ++i) {
       const PropertyMapEntry& e = obj->map->entries[i];
       if (e.hash <= 0 || IsUnset(*e.slot)) continue;
-      const char* name = Variable_GetName(e.key);
+      const char* name = bw::Value_VariableGetName(e.key);
       if (HiddenMember(e.key, name)) continue;
       emit(name, *e.slot);
     }
@@ -894,7 +894,7 @@ void Struct_ToString(RValue& result, CInstance* self, CInstance*, int, RValue*) 
       if ((v.kind & KIND_MASK) != KIND_OBJECT || v.obj == nullptr ||
           v.obj->objectKind != OBJECT_KIND_ACCESSOR)
         continue;
-      const char* name = Variable_GetName(e.key);
+      const char* name = bw::Value_VariableGetName(e.key);
       if (name == nullptr || std::strncmp(name, "@@", 2) == 0) continue;
       // The accessor's value as the struct reads it (the getter runs with the struct as owner).
       RValue read;
@@ -904,9 +904,9 @@ void Struct_ToString(RValue& result, CInstance* self, CInstance*, int, RValue*) 
       RValue_ReleaseIfRef(&read);
     }
   }
-  if (added) TextVisitSet_Remove(obj);
+  if (added) Value_TextVisitSetRemove(obj);
   bw::Value_StringBuilderAppendText(&sb, " }");
   RValue_ReleaseIfRef(&result);
-  RValue_InitString(&result, sb.text);
-  StringBuilder_Free(&sb);
+  bw::Value_InitString(&result, sb.text);
+  Value_StringBuilderFree(&sb);
 }

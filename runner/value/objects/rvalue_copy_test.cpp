@@ -27,7 +27,7 @@ class DeleteCounter : public OwnedNativeObject {
 };
 
 ScriptArray* NewArray(int32_t length) {
-  ScriptArray* a = ScriptArray_Create();
+  ScriptArray* a = Value_ScriptArrayCreate();
   Value_ScriptArrayResize(a, length);
   return a;
 }
@@ -44,7 +44,7 @@ TEST(RValueCopy, ConstantStringCopiesShareOneRecordThatOutlivesThem) {
   static const char kLiteral[] = "literal text";
   RValue init;
   init.flags = 0;
-  SharedString* record = RValue_InitConstString(&init, kLiteral);
+  SharedString* record = Value_InitConstString(&init, kLiteral);
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->length, static_cast<uint32_t>(std::strlen(kLiteral)) | SHARED_STRING_CONSTANT);
 
@@ -55,10 +55,10 @@ TEST(RValueCopy, ConstantStringCopiesShareOneRecordThatOutlivesThem) {
     EXPECT_EQ(c.str, record);
   }
   EXPECT_EQ(record->refcount, 11);
-  for (RValue& c : copies) RValue_Release(&c);
+  for (RValue& c : copies) Value_Release(&c);
   EXPECT_EQ(record->refcount, 1);
   EXPECT_EQ(record->text, kLiteral);
-  RValue_Release(&init);
+  Value_Release(&init);
 }
 
 TEST(RValueCopy, ReleasingTheLastCountFreesACopiedString) {
@@ -66,11 +66,11 @@ TEST(RValueCopy, ReleasingTheLastCountFreesACopiedString) {
   const int32_t before = Value_MemoryManagerTotals().blockCount;
   RValue v;
   v.flags = 0;
-  RValue_InitString(&v, text.c_str());
+  Value_InitString(&v, text.c_str());
   EXPECT_STREQ(StringText(&v), text.c_str());
   EXPECT_NE(StringText(&v), text.c_str());
   EXPECT_GT(Value_MemoryManagerTotals().blockCount, before);
-  RValue_Release(&v);
+  Value_Release(&v);
   EXPECT_EQ(v.str, nullptr);
   EXPECT_EQ(v.kind, static_cast<uint32_t>(KIND_STRING));
   EXPECT_EQ(Value_MemoryManagerTotals().blockCount, before);
@@ -87,14 +87,14 @@ TEST(RValueCopy, SelfAssignmentKeepsTheCount) {
 
 TEST(RValueCopy, AssignFromAnElementOfTheArrayTheDestinationHolds) {
   ScriptArray* a = NewArray(1);
-  RValue_InitString(&a->elements[0], "inside");
+  Value_InitString(&a->elements[0], "inside");
   RValue dst = ArrayValue(a);
   RValue_Assign(&dst, &a->elements[0]);
   EXPECT_EQ(dst.kind, static_cast<uint32_t>(KIND_STRING));
   EXPECT_STREQ(StringText(&dst), "inside");
   EXPECT_EQ(dst.str->refcount, 2);
-  RValue_Release(&dst);
-  RValue_Release(&a->elements[0]);
+  Value_Release(&dst);
+  Value_Release(&a->elements[0]);
 }
 
 TEST(RValueCopy, AssignReplacesAndReleasesTheOldString) {
@@ -106,7 +106,7 @@ TEST(RValueCopy, AssignReplacesAndReleasesTheOldString) {
   EXPECT_EQ(first->refcount, 1);
   EXPECT_EQ(a.get()->str, b.get()->str);
   EXPECT_EQ(b.get()->str->refcount, 2);
-  SharedString_Release(first);
+  Value_SharedStringRelease(first);
 }
 
 // The call gate's cheaper test may send a value to the path that releases when it need not,
@@ -166,14 +166,14 @@ TEST(RValueCopy, ArrayReferencesCountOnlyWhileCopyOnWriteIsOn) {
   RValue_CopyInit(&copy, &v);
   EXPECT_EQ(a->refcount, 2);
   EXPECT_EQ(a->stamp, 77);  // adopted when the reference was taken
-  RValue_Release(&copy);
+  Value_Release(&copy);
   EXPECT_EQ(a->refcount, 1);
   EXPECT_EQ(copy.arr, a);  // releasing an array keeps the payload
 
   g_arrayCopyOnWrite = false;
   RValue_CopyInit(&copy, &v);
-  RValue_Release(&copy);
-  RValue_Release(&copy);
+  Value_Release(&copy);
+  Value_Release(&copy);
   EXPECT_EQ(a->refcount, 1);
   g_arrayCopyOnWrite = true;
   ArrayOwnerStamp = savedStamp;
@@ -183,12 +183,12 @@ TEST(RValueCopy, OwnedPointerIsDeletedOnReleaseAndPlainPointerIsNot) {
   int deleted = 0;
   RValue owned = Ptr(new DeleteCounter(&deleted));
   owned.flags = RVALUE_FLAG_OWNED_POINTER;
-  RValue_Release(&owned);
+  Value_Release(&owned);
   EXPECT_EQ(deleted, 1);
 
   DeleteCounter kept(&deleted);
   RValue plain = Ptr(&kept);
-  RValue_Release(&plain);
+  Value_Release(&plain);
   EXPECT_EQ(deleted, 1);
 }
 
@@ -219,24 +219,24 @@ TEST(RValueCopy, InitialisersAndIntegerAssignments) {
   RValue_InitBool(&v, 1);
   EXPECT_EQ(v.real, 1.0);
 
-  RValue_InitAssetRef(&v, (14u << 24) | 5);
+  Value_InitAssetRef(&v, (14u << 24) | 5);
   EXPECT_EQ(v.kind, static_cast<uint32_t>(KIND_REF));
   EXPECT_EQ(RefTypeCode(v.i64), 0x4000001u);
   EXPECT_EQ(RefIndex(v.i64), 5);
-  RValue_InitAssetRef(&v, (1u << 24) | 0xabcdef);
+  Value_InitAssetRef(&v, (1u << 24) | 0xabcdef);
   EXPECT_EQ(RefTypeCode(v.i64), 0x1000001u);
   EXPECT_EQ(RefIndex(v.i64), 0xabcdef);
 
   Str s("gone");
   SharedString* record = s.get()->str;
   Value_SharedStringAddRef(record);
-  RValue_AssignInt(s.get(), -4);
+  Value_AssignInt(s.get(), -4);
   EXPECT_EQ(record->refcount, 1);
   EXPECT_EQ(s.get()->kind, static_cast<uint32_t>(KIND_REAL));
   EXPECT_EQ(s.get()->real, -4.0);
-  RValue_AssignInt64(s.get(), int64_t{1} << 40);
+  Value_AssignInt64(s.get(), int64_t{1} << 40);
   EXPECT_EQ(s.get()->kind, static_cast<uint32_t>(KIND_INT64));
-  SharedString_Release(record);
+  Value_SharedStringRelease(record);
 }
 
 TEST(RValueCopy, OverwritingAStructOrArrayWithUndefinedNotesTheDroppedReference) {
@@ -261,7 +261,7 @@ TEST(RValueCopy, OverwritingAStructOrArrayWithUndefinedNotesTheDroppedReference)
   ASSERT_NE(a->owner, nullptr);
   a->owner->generation = 2;
   RValue av = ArrayValue(a);
-  RValue_CopyAssign(&av, &undefined);
+  Value_CopyAssign(&av, &undefined);
   EXPECT_EQ(g_gc.droppedGeneration, 2);
   g_gc.droppedGeneration = saved;
 }
@@ -271,58 +271,58 @@ TEST(SharedString, AppendMakesANewRecordAndReleasesTheLeftOne) {
   Str right("cd");
   SharedString* old = left.get()->str;
   Value_SharedStringAddRef(old);
-  RValue_AppendString(left.get(), right.get());
+  Value_AppendString(left.get(), right.get());
   EXPECT_NE(left.get()->str, old);
   EXPECT_STREQ(StringText(left.get()), "abcd");
   EXPECT_EQ(left.get()->str->length, 4u);
   EXPECT_EQ(left.get()->str->refcount, 1);
   EXPECT_EQ(old->refcount, 1);
-  SharedString_Release(old);
+  Value_SharedStringRelease(old);
 
-  RValue_AppendString(left.get(), left.get());  // s += s
+  Value_AppendString(left.get(), left.get());  // s += s
   EXPECT_STREQ(StringText(left.get()), "abcdabcd");
 }
 
 TEST(SharedString, NullTextsAndTheAssignForms) {
   RValue v;
   v.flags = 0;
-  RValue_InitString(&v, nullptr);
+  Value_InitString(&v, nullptr);
   ASSERT_NE(v.str, nullptr);
   EXPECT_EQ(v.str->text, nullptr);
   EXPECT_EQ(v.str->length, 0u);
   Str tail("tail");
-  RValue_AppendString(&v, tail.get());  // a null text counts as empty
+  Value_AppendString(&v, tail.get());  // a null text counts as empty
   EXPECT_STREQ(StringText(&v), "tail");
 
   // Assigning a string its own text copies before releasing.
-  RValue_AssignString(&v, StringText(&v));
+  Value_AssignString(&v, StringText(&v));
   EXPECT_STREQ(StringText(&v), "tail");
   EXPECT_EQ(v.flags, 0u);
 
-  RValue_AssignSharedString(&v, tail.get()->str);
+  Value_AssignSharedString(&v, tail.get()->str);
   EXPECT_EQ(v.str, tail.get()->str);
   EXPECT_EQ(tail.get()->str->refcount, 2);
-  RValue_Release(&v);
+  Value_Release(&v);
 
   RValue c;
   c.flags = 0;
-  RValue_InitConstString(&c, nullptr);
+  Value_InitConstString(&c, nullptr);
   EXPECT_EQ(c.str->length, 0u);  // no constant bit for a null text
-  RValue_Release(&c);
+  Value_Release(&c);
 }
 
 TEST(SharedString, TextHelpers) {
-  char* copy = String_Duplicate("dup");
+  char* copy = Value_StringDuplicate("dup");
   EXPECT_STREQ(copy, "dup");
   MemoryManager::Free(copy);
-  EXPECT_EQ(String_Duplicate(nullptr), nullptr);
-  EXPECT_EQ(Text_BoundedLength("abc\0def", 8), 3);
-  EXPECT_EQ(Text_BoundedLength("abcdef", 4), 4);
+  EXPECT_EQ(Value_StringDuplicate(nullptr), nullptr);
+  EXPECT_EQ(Value_TextBoundedLength("abc\0def", 8), 3);
+  EXPECT_EQ(Value_TextBoundedLength("abcdef", 4), 4);
   EXPECT_STREQ(EmptyText, "");
   char buffer[72];
-  EXPECT_STREQ(Int_ToText(-255, buffer, 10), "-255");
-  EXPECT_STREQ(Int_ToText(255, buffer, 16), "ff");
-  EXPECT_STREQ(Int_ToText(5, buffer, 2), "101");
+  EXPECT_STREQ(Value_IntToText(-255, buffer, 10), "-255");
+  EXPECT_STREQ(Value_IntToText(255, buffer, 16), "ff");
+  EXPECT_STREQ(Value_IntToText(5, buffer, 2), "101");
 }
 
 }  // namespace bw::rvalue_copy_test

@@ -11,43 +11,42 @@ class VxObjectBase;
 class CInstance;
 class CScriptRef;
 
-int Method_Invoke(CInstance* self, RValue* result, const RValue* method, int argc, RValue* args);
+namespace bw {
+int Value_MethodInvoke(CInstance* self, RValue* result, const RValue* method, int argc, RValue* args);
 // The same for callers that hold self as an object, or have no self at all.
-inline int Method_Invoke(VxObjectBase* self, RValue* result, const RValue* method, int argc,
-                         RValue* args) {
-  return Method_Invoke(reinterpret_cast<CInstance*>(self), result, method, argc, args);
+inline int Value_MethodInvoke(VxObjectBase* self, RValue* result, const RValue* method, int argc,
+                              RValue* args) {
+  return Value_MethodInvoke(reinterpret_cast<CInstance*>(self), result, method, argc, args);
 }
-inline int Method_Invoke(std::nullptr_t, RValue* result, const RValue* method, int argc,
-                         RValue* args) {
-  return Method_Invoke(static_cast<CInstance*>(nullptr), result, method, argc, args);
+inline int Value_MethodInvoke(std::nullptr_t, RValue* result, const RValue* method, int argc,
+                              RValue* args) {
+  return Value_MethodInvoke(static_cast<CInstance*>(nullptr), result, method, argc, args);
 }
-int Method_InvokeWithOther(CInstance* self, CInstance* other, RValue* result, const RValue* method,
+int Value_MethodInvokeWithOther(CInstance* self, CInstance* other, RValue* result, const RValue* method,
+                                int argc, RValue* args);
+// 0; a script exception leaves through it as a C++ exception (see Value_ExceptionRaise).
+int Value_MethodCallObject(CInstance* self, CInstance* other, RValue* result, CScriptRef* method,
                            int argc, RValue* args);
-// 0; a script exception leaves through it as a C++ exception (see Exception_Raise).
-int Method_CallObject(CInstance* self, CInstance* other, RValue* result, CScriptRef* method,
-                      int argc, RValue* args);
 
-void PropertyPair_CallGetter(CInstance* self, RValue* result, const RValue* pair);
-void PropertyPair_CallSetter(CInstance* self, const RValue* value, const RValue* pair);
+void Value_PropertyPairCallGetter(CInstance* self, RValue* result, const RValue* pair);
+void Value_PropertyPairCallSetter(CInstance* self, const RValue* value, const RValue* pair);
 
-void Arguments_Create(RValue* out, VxObjectBase* function, int argc, RValue* args,
-                      bool omitCallee);
+void Value_ArgumentsCreate(RValue* out, VxObjectBase* function, int argc, RValue* args,
+                           bool omitCallee);
 
-bool RValue_IsCallableRef(const RValue* v);
+bool Value_IsCallableRef(const RValue* v);
 
 // These return only when an interpreter frame takes the exception (execution resumes at its
 // handler) or while error reporting is suppressed.
-void Exception_ThrowValue(const RValue* value);
-void Exception_ThrowReferenceError(const char* message);
-void Exception_Raise();
+void Value_ExceptionThrowValue(const RValue* value);
+void Value_ExceptionThrowReferenceError(const char* message);
+void Value_ExceptionRaise();
 
-CInstance* InstanceIterator_FirstOf(CInstance* self, CInstance* other, int target);
+CInstance* Value_InstanceIteratorFirstOf(CInstance* self, CInstance* other, int target);
 
-void RValue_TakeReferenceAlt3(RValue* dst, const RValue* src);
+void Value_TakeReferenceAlt3(RValue* dst, const RValue* src);
 
-void InternalBuiltins_Register();
-
-namespace bw {
+void Value_InternalBuiltinsRegister();
 
 // Method calls keep the variable id of "length" once looked up; a launch's end forgets it, since
 // the next launch names its variables afresh.

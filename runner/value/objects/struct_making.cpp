@@ -33,27 +33,27 @@ CCode* Value_CodeListFindByIndex(int32_t index) {
 }
 }  // namespace bw
 
-VxObjectBase* Script_GetStatics(int functionId) {
+VxObjectBase* bw::Value_ScriptGetStatics(int functionId) {
   using bw::g_statics;
   if (functionId < 100000) return nullptr;
   const int32_t number = functionId - 100000;
   auto it = g_statics.find(number);
   if (it != g_statics.end()) return it->second;
   VxObjectBase* statics = nullptr;
-  if (CScript* s = Script_Get(number)) {
-    if (s->statics == nullptr) s->statics = Prototype_Create();
+  if (CScript* s = Value_ScriptGet(number)) {
+    if (s->statics == nullptr) s->statics = Value_PrototypeCreate();
     statics = s->statics;
   } else if (CCode* unit = bw::Value_CodeListFindByIndex(number)) {
     VxObjectBase*& unitStatics = unit->statics;
-    if (unitStatics == nullptr) unitStatics = Prototype_Create();
+    if (unitStatics == nullptr) unitStatics = Value_PrototypeCreate();
     statics = unitStatics;
   }
   g_statics.emplace(number, statics);
   return statics;
 }
 
-VxObjectBase* Prototype_Create() {
-  VxObjectBase* objectPrototype = ObjectPrototype_Create();
+VxObjectBase* bw::Value_PrototypeCreate() {
+  VxObjectBase* objectPrototype = Value_ObjectPrototypeCreate();
   RValue v;
   RValue_InitNewStruct(&v);
   VxObjectBase* p = v.obj;
@@ -62,21 +62,21 @@ VxObjectBase* Prototype_Create() {
   p->prototype = objectPrototype;
   GC_WriteBarrier(p, objectPrototype);
   bw::Value_ObjectSetDefaultHooks(p);
-  GlobalObjectContainer_Add(p);
+  bw::Value_GlobalObjectContainerAdd(p);
   return p;
 }
 
 VxObjectBase* bw::Value_NewStructObject() {
-  return VxObjectBase_AllocPooled(bw::InstanceVariableCount(), KIND_UNSET, OBJECT_KIND_STRUCT);
+  return Value_VxObjectBaseAllocPooled(bw::InstanceVariableCount(), KIND_UNSET, OBJECT_KIND_STRUCT);
 }
 
-void RValue_InitNewMethod(RValue* v) {
+void bw::Value_InitNewMethod(RValue* v) {
   v->obj = new CScriptRef(bw::InstanceVariableCount(), KIND_UNSET);
   v->kind = KIND_OBJECT;
 }
 
-void Method_CreateFromRoutine(RValue* v, CompiledRoutine routine, VxObjectBase* self) {
-  RValue_InitNewMethod(v);
+void bw::Value_MethodCreateFromRoutine(RValue* v, CompiledRoutine routine, VxObjectBase* self) {
+  Value_InitNewMethod(v);
   CScriptRef* method = static_cast<CScriptRef*>(v->obj);
   if (self != nullptr) {
     method->boundSelf.obj = self;
@@ -85,19 +85,19 @@ void Method_CreateFromRoutine(RValue* v, CompiledRoutine routine, VxObjectBase* 
     GC_WriteBarrier(method, self);
   }
   method->compiled = routine;
-  CScript* s = Script_FindByRoutine(routine);
+  CScript* s = Value_ScriptFindByRoutine(routine);
   if (s == nullptr) return;
   bw::Value_MethodTakeScriptStatics(method, s);
 }
 
-RValue* RValue_InitMethod(RValue* v, CompiledRoutine routine, VxObjectBase* self) {
-  Method_CreateFromRoutine(v, routine, self);
+RValue* bw::Value_InitMethod(RValue* v, CompiledRoutine routine, VxObjectBase* self) {
+  Value_MethodCreateFromRoutine(v, routine, self);
   return v;
 }
 
-VxObjectBase* Locals_Create(int n) {
+VxObjectBase* bw::Value_LocalsCreate(int n) {
   if (n <= 0) return nullptr;
-  VxObjectBase* locals = VxObjectBase_AllocPooled(uint32_t(n), KIND_UNSET, OBJECT_KIND_STRUCT);
+  VxObjectBase* locals = bw::Value_VxObjectBaseAllocPooled(uint32_t(n), KIND_UNSET, OBJECT_KIND_STRUCT);
   locals->className = "Locals";
   locals->prototype = nullptr;
   return locals;

@@ -8,10 +8,10 @@
 
 class VxObjectBase;
 
-VxObjectBase* Script_GetStatics(int functionId);
-VxObjectBase* Prototype_Create();
-
 namespace bw {
+VxObjectBase* Value_ScriptGetStatics(int functionId);
+VxObjectBase* Value_PrototypeCreate();
+
 // The object of RValue_InitNewStruct; never null (a failed allocation throws).
 [[gnu::returns_nonnull]] VxObjectBase* Value_NewStructObject();
 }  // namespace bw
@@ -21,13 +21,13 @@ inline void RValue_InitNewStruct(RValue* v) {
   v->obj = bw::Value_NewStructObject();
   v->kind = KIND_OBJECT;
 }
-void RValue_InitNewMethod(RValue* v);
-void Method_CreateFromRoutine(RValue* v, CompiledRoutine routine, VxObjectBase* self);
-// Kind 6 over a new method object calling `routine`, bound to `self` when not null. Returns v.
-RValue* RValue_InitMethod(RValue* v, CompiledRoutine routine, VxObjectBase* self);
-VxObjectBase* Locals_Create(int n);
-
 namespace bw {
+void Value_InitNewMethod(RValue* v);
+void Value_MethodCreateFromRoutine(RValue* v, CompiledRoutine routine, VxObjectBase* self);
+// Kind 6 over a new method object calling `routine`, bound to `self` when not null. Returns v.
+RValue* Value_InitMethod(RValue* v, CompiledRoutine routine, VxObjectBase* self);
+VxObjectBase* Value_LocalsCreate(int n);
+
 // Drops the remembered static structs (the script table they belong to is going).
 void Value_StaticsForgetAll();
 }  // namespace bw

@@ -16,7 +16,7 @@ namespace {
 
 // real(x): the payload of a real, else the general conversion (which reports what it cannot read).
 inline double RealOf(const RValue* x) {
-  return x->Kind() == KIND_REAL ? x->real : RValue_ToReal(x);
+  return x->Kind() == KIND_REAL ? x->real : Value_ToReal(x);
 }
 
 // Results replace a number in place: numbers own nothing, so no release is needed.
@@ -51,24 +51,22 @@ inline int64_t Rem64(int64_t a, int64_t b) { return b == -1 ? 0 : a % b; }
 // A real remainder; a zero or NaN divisor reports first and, when reporting is suppressed, gives
 // what fmod gives (NaN).
 double RealRemainder(double left, double right) {
-  if (right == 0.0 || std::isnan(right)) Runtime_ReportError("unable to mod by 0");
+  if (right == 0.0 || std::isnan(right)) Value_RuntimeReportError("unable to mod by 0");
   return std::fmod(left, right);
 }
 
 // Reports a zero integer divisor; false means the operation must not be performed.
 bool IntDivisorUsable(int64_t divisor, const char* message) {
   if (divisor != 0) return true;
-  Runtime_ReportError("%s", message);
+  Value_RuntimeReportError("%s", message);
   return false;
 }
 
 constexpr const char* kDivideByZero = "divide by zero";
 constexpr const char* kModByZero = "unable to mod by 0";
 
-}  // namespace
-}  // namespace bw
-
-void RValue_ReportInvalidOperands(const char* symbol, const RValue* left, const RValue* right) {
+// Reports "invalid type for %s lhs=%s (type=%d), rhs=%s (type=%d)".
+void ReportInvalidOperands(const char* symbol, const RValue* left, const RValue* right) {
   // The rendered texts are copied out so the builders are freed before the report unwinds.
   char leftText[400];
   char rightText[400];
@@ -76,15 +74,17 @@ void RValue_ReportInvalidOperands(const char* symbol, const RValue* left, const 
   char* texts[2] = {leftText, rightText};
   for (int i = 0; i < 2; ++i) {
     StringBuilder sb = {nullptr, 0, 0};
-    StringBuilder_AppendValue(&sb, sides[i]);
+    Value_StringBuilderAppendValue(&sb, sides[i]);
     std::snprintf(texts[i], sizeof leftText, "%s", sb.text != nullptr ? sb.text : "");
-    StringBuilder_Free(&sb);
+    Value_StringBuilderFree(&sb);
   }
-  Runtime_ReportError("invalid type for %s lhs=%s (type=%d), rhs=%s (type=%d)", symbol, leftText,
-                      int(left->Kind()), rightText, int(right->Kind()));
+  bw::Value_RuntimeReportError("invalid type for %s lhs=%s (type=%d), rhs=%s (type=%d)", symbol, leftText,
+                               int(left->Kind()), rightText, int(right->Kind()));
 }
 
-void RValue_RepeatString(RValue* value, const RValue* string) {
+// The number-times-string case of *=: value becomes the string's text repeated
+// RValue_ToInt32(value) times (nothing for a count <= 0).
+void RepeatString(RValue* value, const RValue* string) {
   const int32_t count = RValue_ToInt32(value);
   const SharedString* record = string->str;
   const char* text = record != nullptr && record->text != nullptr ? record->text : "";
@@ -92,20 +92,23 @@ void RValue_RepeatString(RValue* value, const RValue* string) {
   const int64_t total = count > 0 ? length * count : 0;
   // Texts are limited to 31-bit lengths; a longer result is an allocation the runtime cannot make.
   if (total >= int64_t(SHARED_STRING_LENGTH_MASK)) {
-    Runtime_ReportError("Memory allocation failed: Attempting to allocate %llu bytes\n",
-                        static_cast<unsigned long long>(total + 1));
+    bw::Value_RuntimeReportError("Memory allocation failed: Attempting to allocate %llu bytes\n",
+                                 static_cast<unsigned long long>(total + 1));
     return;
   }
   StringBuilder sb = {nullptr, 0, 0};
   if (total > 0) {
-    char* out = StringBuilder_Reserve(&sb, int32_t(total));
+    char* out = Value_StringBuilderReserve(&sb, int32_t(total));
     for (int32_t i = 0; i < count; ++i) std::memcpy(out + int64_t(i) * length, text, size_t(length));
     out[total] = '\0';
     sb.length = int32_t(total);
   }
-  RValue_AssignString(value, sb.text != nullptr ? sb.text : "");
-  StringBuilder_Free(&sb);
+  bw::Value_AssignString(value, sb.text != nullptr ? sb.text : "");
+  Value_StringBuilderFree(&sb);
 }
+
+}  // namespace
+}  // namespace bw
 
 namespace bw {
 
@@ -114,9 +117,9 @@ RValue* Value_AddAssignSlow(RValue* value, const RValue* right) {
   switch (value->Kind()) {
     case KIND_STRING:
       if (rk == KIND_STRING) {
-        RValue_AppendString(value, right);
+        Value_AppendString(value, right);
       } else {
-        Runtime_ReportError("unable to add a number to string");
+        Value_RuntimeReportError("unable to add a number to string");
       }
       break;
     case KIND_INT32:
@@ -133,7 +136,7 @@ RValue* Value_AddAssignSlow(RValue* value, const RValue* right) {
       if (rk == KIND_REAL) {
         StoreReal(value, double(value->i64) + right->real);
       } else {
-        const int64_t r = RValue_ToInt64(right);
+        const int64_t r = Value_ToInt64(right);
         StoreInt64(value, Add64(value->i64, r));
       }
       break;
@@ -144,7 +147,7 @@ RValue* Value_AddAssignSlow(RValue* value, const RValue* right) {
       break;
     }
     default:
-      RValue_ReportInvalidOperands("+=", value, right);
+      ReportInvalidOperands("+=", value, right);
       break;
   }
   return value;
@@ -154,7 +157,7 @@ RValue* Value_SubAssignSlow(RValue* value, const RValue* right) {
   const uint32_t rk = right->Kind();
   switch (value->Kind()) {
     case KIND_STRING: {
-      const double l = RValue_ToReal(value);
+      const double l = Value_ToReal(value);
       const double r = RealOf(right);
       Value_AssignReal(value, l - r);
       break;
@@ -173,7 +176,7 @@ RValue* Value_SubAssignSlow(RValue* value, const RValue* right) {
       if (rk == KIND_REAL) {
         StoreReal(value, double(value->i64) - right->real);
       } else {
-        const int64_t r = RValue_ToInt64(right);
+        const int64_t r = Value_ToInt64(right);
         StoreInt64(value, Sub64(value->i64, r));
       }
       break;
@@ -184,7 +187,7 @@ RValue* Value_SubAssignSlow(RValue* value, const RValue* right) {
       break;
     }
     default:
-      RValue_ReportInvalidOperands("-=", value, right);
+      ReportInvalidOperands("-=", value, right);
       break;
   }
   return value;
@@ -195,7 +198,7 @@ RValue* Value_MulAssignSlow(RValue* value, const RValue* right) {
   const uint32_t word = value->kind;
   if (rk == KIND_STRING &&
       (word == KIND_REAL || word == KIND_INT32 || word == KIND_INT64 || word == KIND_BOOL)) {
-    RValue_RepeatString(value, right);
+    RepeatString(value, right);
     return value;
   }
   switch (value->Kind()) {
@@ -226,7 +229,7 @@ RValue* Value_MulAssignSlow(RValue* value, const RValue* right) {
       break;
     }
     default:
-      RValue_ReportInvalidOperands("*=", value, right);
+      ReportInvalidOperands("*=", value, right);
       break;
   }
   return value;
@@ -236,7 +239,7 @@ RValue* Value_DivAssignSlow(RValue* value, const RValue* right) {
   const uint32_t rk = right->Kind();
   switch (value->Kind()) {
     case KIND_STRING: {
-      const double l = RValue_ToReal(value);
+      const double l = Value_ToReal(value);
       const double r = RealOf(right);
       Value_AssignReal(value, l / r);
       break;
@@ -253,7 +256,7 @@ RValue* Value_DivAssignSlow(RValue* value, const RValue* right) {
       break;
     case KIND_INT64:
       if (rk == KIND_PTR) {
-        RValue_ReportInvalidOperands("/=", value, right);
+        ReportInvalidOperands("/=", value, right);
       } else if (rk == KIND_INT32) {
         if (IntDivisorUsable(right->i32, kDivideByZero)) StoreInt64(value, Div64(value->i64, right->i32));
       } else if (rk == KIND_INT64) {
@@ -266,14 +269,14 @@ RValue* Value_DivAssignSlow(RValue* value, const RValue* right) {
     case KIND_REAL:
     case KIND_BOOL:
       if (rk == KIND_PTR) {
-        RValue_ReportInvalidOperands("/=", value, right);
+        ReportInvalidOperands("/=", value, right);
       } else {
         const double r = RealOf(right);
         StoreReal(value, value->real / r);
       }
       break;
     default:
-      RValue_ReportInvalidOperands("/=", value, right);
+      ReportInvalidOperands("/=", value, right);
       break;
   }
   return value;
@@ -281,7 +284,7 @@ RValue* Value_DivAssignSlow(RValue* value, const RValue* right) {
 
 }  // namespace bw
 
-RValue* RValue_ModAssign(RValue* value, const RValue* right) {
+RValue* bw::Value_ModAssign(RValue* value, const RValue* right) {
   using bw::IntDivisorUsable;
   using bw::RealOf;
   using bw::RealRemainder;
@@ -294,14 +297,14 @@ RValue* RValue_ModAssign(RValue* value, const RValue* right) {
   const uint32_t rk = right->Kind();
   switch (value->Kind()) {
     case KIND_STRING: {
-      const double l = RValue_ToReal(value);
+      const double l = bw::Value_ToReal(value);
       const double r = RealOf(right);
       bw::Value_AssignReal(value, RealRemainder(l, r));
       break;
     }
     case KIND_INT32:
       if (rk == KIND_PTR) {
-        RValue_ReportInvalidOperands("%=", value, right);
+        ReportInvalidOperands("%=", value, right);
       } else if (rk == KIND_INT32) {
         if (IntDivisorUsable(right->i32, kModByZero)) StoreInt32(value, Rem32(value->i32, right->i32));
       } else if (rk == KIND_INT64) {
@@ -313,7 +316,7 @@ RValue* RValue_ModAssign(RValue* value, const RValue* right) {
       break;
     case KIND_INT64:
       if (rk == KIND_PTR) {
-        RValue_ReportInvalidOperands("%=", value, right);
+        ReportInvalidOperands("%=", value, right);
       } else if (rk == KIND_INT32) {
         if (IntDivisorUsable(right->i32, kModByZero)) StoreInt64(value, Rem64(value->i64, right->i32));
       } else if (rk == KIND_INT64) {
@@ -326,14 +329,14 @@ RValue* RValue_ModAssign(RValue* value, const RValue* right) {
     case KIND_REAL:
     case KIND_BOOL:
       if (rk == KIND_PTR) {
-        RValue_ReportInvalidOperands("%=", value, right);
+        ReportInvalidOperands("%=", value, right);
       } else {
         const double r = RealOf(right);
         StoreReal(value, RealRemainder(value->real, r));
       }
       break;
     default:
-      RValue_ReportInvalidOperands("%=", value, right);
+      ReportInvalidOperands("%=", value, right);
       break;
   }
   return value;
@@ -342,7 +345,7 @@ RValue* RValue_ModAssign(RValue* value, const RValue* right) {
 RValue* bw::Value_AddAssignIntSlow(RValue* value, int32_t n) {
   switch (value->kind) {
     case KIND_STRING:
-      Runtime_ReportError("unable to add a number to string");
+      Value_RuntimeReportError("unable to add a number to string");
       break;
     case KIND_INT32:
       StoreInt32(value, Add32(value->i32, n));
@@ -358,7 +361,7 @@ RValue* bw::Value_AddAssignIntSlow(RValue* value, int32_t n) {
       RValue right;
       right.flags = 0;
       RValue_InitRealFromInt(&right, n);
-      RValue_ReportInvalidOperands("+=", value, &right);
+      ReportInvalidOperands("+=", value, &right);
       break;
     }
   }
@@ -375,7 +378,7 @@ inline RValue* CopyThenApply(RValue* dest, const RValue* left, Apply apply) {
   try {
     apply(dest);
   } catch (...) {
-    RValue_ReleaseIfRefNoThrow(dest);
+    Value_ReleaseIfRefNoThrow(dest);
     throw;
   }
   return dest;
@@ -383,7 +386,7 @@ inline RValue* CopyThenApply(RValue* dest, const RValue* left, Apply apply) {
 
 }  // namespace
 
-RValue* AddSlow(RValue* dest, const RValue* left, const RValue* right) {
+RValue* Value_AddSlow(RValue* dest, const RValue* left, const RValue* right) {
   // Two strings: the joined record is made from the operands' records as they stand. The general
   // form's copy of left takes a count of left's record that the join drops again at once: two
   // atomic changes of a count shared with the collector thread, for the same result. Where the
@@ -408,50 +411,56 @@ RValue* AddSlow(RValue* dest, const RValue* left, const RValue* right) {
   return CopyThenApply(dest, left,
                                            [right](RValue* d) { RValue_AddAssign(d, right); });
 }
-RValue* AddIntSlow(RValue* dest, const RValue* left, int32_t right) {
+RValue* Value_AddIntSlow(RValue* dest, const RValue* left, int32_t right) {
   return CopyThenApply(dest, left,
                                            [right](RValue* d) { RValue_AddAssignInt(d, right); });
 }
-RValue* SubSlow(RValue* dest, const RValue* left, const RValue* right) {
+RValue* Value_SubSlow(RValue* dest, const RValue* left, const RValue* right) {
   return CopyThenApply(dest, left,
                                            [right](RValue* d) { RValue_SubAssign(d, right); });
 }
-RValue* MulSlow(RValue* dest, const RValue* left, const RValue* right) {
+RValue* Value_MulSlow(RValue* dest, const RValue* left, const RValue* right) {
   return CopyThenApply(dest, left,
                                            [right](RValue* d) { RValue_MulAssign(d, right); });
 }
-RValue* MulRealSlow(RValue* dest, const RValue* left, double right) {
+RValue* Value_MulRealSlow(RValue* dest, const RValue* left, double right) {
   const RValue r = RealConstant(right);
-  return MulSlow(dest, left, &r);
+  return Value_MulSlow(dest, left, &r);
 }
-RValue* DivSlow(RValue* dest, const RValue* left, const RValue* right) {
+RValue* Value_DivSlow(RValue* dest, const RValue* left, const RValue* right) {
   return CopyThenApply(dest, left,
                                            [right](RValue* d) { RValue_DivAssign(d, right); });
 }
 
 }  // namespace bw
 
-RValue* RValue_Mod(RValue* dest, const RValue* left, const RValue* right) {
+RValue* bw::Value_Mod(RValue* dest, const RValue* left, const RValue* right) {
   return bw::CopyThenApply(dest, left,
-                                               [right](RValue* d) { RValue_ModAssign(d, right); });
+                                               [right](RValue* d) { Value_ModAssign(d, right); });
 }
 
 double bw::Value_ToRealSlow(const RValue* v) { return bw::RealOf(v); }
 
-RValue* RValue_Increment(RValue* value) {
+namespace bw {
+namespace {
+// value++ in place: numbers add one in their own kind (a bool turns real), a string becomes the
+// real one above its parsed number; other kinds report the "+=" invalid-type message.
+RValue* IncrementInPlace(RValue* value) {
   if (value->Kind() == KIND_STRING) {
-    bw::Value_AssignReal(value, RValue_ToReal(value) + 1.0);
+    bw::Value_AssignReal(value, bw::Value_ToReal(value) + 1.0);
     return value;
   }
   return RValue_AddAssignInt(value, 1);
 }
+}  // namespace
+}  // namespace bw
 
 RValue* bw::Value_PostIncrementSlow(RValue* value, RValue* out) {
   RValue_CopyInit(out, value);
   try {
-    RValue_Increment(value);
+    IncrementInPlace(value);
   } catch (...) {
-    RValue_ReleaseIfRefNoThrow(out);
+    Value_ReleaseIfRefNoThrow(out);
     throw;
   }
   return out;

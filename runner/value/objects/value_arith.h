@@ -64,8 +64,10 @@ inline RValue* RValue_DivAssign(RValue* value, const RValue* right) {
   }
   return bw::Value_DivAssignSlow(value, right);
 }
+namespace bw {
 // value %= right ("unable to mod by 0" for a zero or NaN divisor)
-RValue* RValue_ModAssign(RValue* value, const RValue* right);
+RValue* Value_ModAssign(RValue* value, const RValue* right);
+}  // namespace bw
 // value += n, deciding by the whole kind word (a real inline).
 namespace bw {
 RValue* Value_AddAssignIntSlow(RValue* value, int32_t n);
@@ -81,23 +83,18 @@ inline RValue* RValue_AddAssignInt(RValue* value, int32_t n) {
   return value;
 }
 
-// Reports "invalid type for %s lhs=%s (type=%d), rhs=%s (type=%d)".
-void RValue_ReportInvalidOperands(const char* symbol, const RValue* left, const RValue* right);
-// The number-times-string case of *=: value becomes the string's text repeated
-// RValue_ToInt32(value) times (nothing for a count <= 0).
-void RValue_RepeatString(RValue* value, const RValue* string);
 
 // Two-value forms: dest = left op right. Each returns dest. The common kind pairs (real with
 // real, int32 with int32, a real with a constant) are computed inline with exactly the result of
 // the general path: the left value's flags, the result kind the pair gives. Everything else goes
 // to the out-of-line forms, which copy the left value and apply the compound assignment.
 namespace bw {
-RValue* AddSlow(RValue* dest, const RValue* left, const RValue* right);
-RValue* AddIntSlow(RValue* dest, const RValue* left, int32_t right);
-RValue* SubSlow(RValue* dest, const RValue* left, const RValue* right);
-RValue* MulSlow(RValue* dest, const RValue* left, const RValue* right);
-RValue* MulRealSlow(RValue* dest, const RValue* left, double right);
-RValue* DivSlow(RValue* dest, const RValue* left, const RValue* right);
+RValue* Value_AddSlow(RValue* dest, const RValue* left, const RValue* right);
+RValue* Value_AddIntSlow(RValue* dest, const RValue* left, int32_t right);
+RValue* Value_SubSlow(RValue* dest, const RValue* left, const RValue* right);
+RValue* Value_MulSlow(RValue* dest, const RValue* left, const RValue* right);
+RValue* Value_MulRealSlow(RValue* dest, const RValue* left, double right);
+RValue* Value_DivSlow(RValue* dest, const RValue* left, const RValue* right);
 
 // The out-of-line forms as the inline ones call them: on copies of the operands, into a value of
 // their own that becomes dest when they return (rvalue.h says why; dest is taken only then).
@@ -110,12 +107,12 @@ RValue* DivSlow(RValue* dest, const RValue* left, const RValue* right);
     *dest = out;                                                              \
     return dest;                                                              \
   }
-BW_TWO_VALUE_SLOW_OF(AddSlow, const RValue*, const RValue rc = *right; const RValue* r = &rc)
-BW_TWO_VALUE_SLOW_OF(SubSlow, const RValue*, const RValue rc = *right; const RValue* r = &rc)
-BW_TWO_VALUE_SLOW_OF(MulSlow, const RValue*, const RValue rc = *right; const RValue* r = &rc)
-BW_TWO_VALUE_SLOW_OF(DivSlow, const RValue*, const RValue rc = *right; const RValue* r = &rc)
-BW_TWO_VALUE_SLOW_OF(AddIntSlow, int32_t, const int32_t r = right)
-BW_TWO_VALUE_SLOW_OF(MulRealSlow, double, const double r = right)
+BW_TWO_VALUE_SLOW_OF(Value_AddSlow, const RValue*, const RValue rc = *right; const RValue* r = &rc)
+BW_TWO_VALUE_SLOW_OF(Value_SubSlow, const RValue*, const RValue rc = *right; const RValue* r = &rc)
+BW_TWO_VALUE_SLOW_OF(Value_MulSlow, const RValue*, const RValue rc = *right; const RValue* r = &rc)
+BW_TWO_VALUE_SLOW_OF(Value_DivSlow, const RValue*, const RValue rc = *right; const RValue* r = &rc)
+BW_TWO_VALUE_SLOW_OF(Value_AddIntSlow, int32_t, const int32_t r = right)
+BW_TWO_VALUE_SLOW_OF(Value_MulRealSlow, double, const double r = right)
 #undef BW_TWO_VALUE_SLOW_OF
 
 // Results of the inline paths. The payload is computed before dest is written, so dest may be
@@ -143,13 +140,13 @@ inline RValue* RValue_Add(RValue* dest, const RValue* left, const RValue* right)
     return bw::StoreRealResult(dest, left->real + right->real, left->flags);
   if (left->kind == KIND_INT32 && right->kind == KIND_INT32)
     return bw::StoreInt32Result(dest, uint32_t(left->i32) + uint32_t(right->i32), left->flags);
-  return bw::AddSlowOf(dest, left, right);
+  return bw::Value_AddSlowOf(dest, left, right);
 }
 inline RValue* RValue_AddInt(RValue* dest, const RValue* left, int32_t right) {
   if (left->kind == KIND_REAL) [[likely]] return bw::StoreRealResult(dest, left->real + double(right), left->flags);
   if (left->kind == KIND_INT32)
     return bw::StoreInt32Result(dest, uint32_t(left->i32) + uint32_t(right), left->flags);
-  return bw::AddIntSlowOf(dest, left, right);
+  return bw::Value_AddIntSlowOf(dest, left, right);
 }
 inline RValue* RValue_IntAdd(RValue* dest, int32_t left, const RValue* right) {
   const RValue l = bw::RealConstant(double(left));
@@ -165,7 +162,7 @@ inline RValue* RValue_Sub(RValue* dest, const RValue* left, const RValue* right)
     return bw::StoreRealResult(dest, left->real - right->real, left->flags);
   if (left->kind == KIND_INT32 && right->kind == KIND_INT32)
     return bw::StoreInt32Result(dest, uint32_t(left->i32) - uint32_t(right->i32), left->flags);
-  return bw::SubSlowOf(dest, left, right);
+  return bw::Value_SubSlowOf(dest, left, right);
 }
 inline RValue* RValue_SubInt(RValue* dest, const RValue* left, int32_t right) {
   const RValue r = bw::RealConstant(double(right));
@@ -182,27 +179,29 @@ inline RValue* RValue_RealSub(RValue* dest, double left, const RValue* right) {
 inline RValue* RValue_Mul(RValue* dest, const RValue* left, const RValue* right) {
   if (bw::BothPlainReals(left, right)) [[likely]]
     return bw::StoreRealResult(dest, left->real * right->real, left->flags);
-  return bw::MulSlowOf(dest, left, right);
+  return bw::Value_MulSlowOf(dest, left, right);
 }
 inline RValue* RValue_MulInt(RValue* dest, const RValue* left, int32_t right) {
   if (left->kind == KIND_REAL) [[likely]] return bw::StoreRealResult(dest, left->real * double(right), left->flags);
   const RValue r = bw::RealConstant(double(right));
-  return bw::MulSlowOf(dest, left, &r);
+  return bw::Value_MulSlowOf(dest, left, &r);
 }
 inline RValue* RValue_MulReal(RValue* dest, const RValue* left, double right) {
   if (left->kind == KIND_REAL) [[likely]] return bw::StoreRealResult(dest, left->real * right, left->flags);
-  return bw::MulRealSlowOf(dest, left, right);
+  return bw::Value_MulRealSlowOf(dest, left, right);
 }
 inline RValue* RValue_Div(RValue* dest, const RValue* left, const RValue* right) {
   if (bw::BothPlainReals(left, right)) [[likely]]
     return bw::StoreRealResult(dest, left->real / right->real, left->flags);
-  return bw::DivSlowOf(dest, left, right);
+  return bw::Value_DivSlowOf(dest, left, right);
 }
 inline RValue* RValue_DivReal(RValue* dest, const RValue* left, double right) {
   const RValue r = bw::RealConstant(right);
   return RValue_Div(dest, left, &r);
 }
-RValue* RValue_Mod(RValue* dest, const RValue* left, const RValue* right);
+namespace bw {
+RValue* Value_Mod(RValue* dest, const RValue* left, const RValue* right);
+}  // namespace bw
 
 // Numbers kept in C++ locals. A compiled routine may hold a variable that only ever holds reals in
 // a double. With such a number on the left, + and - give exactly what the value operators give for
@@ -238,14 +237,11 @@ inline RValue* RValue_ModInt(RValue* dest, const RValue* left, int32_t right) {
   const RValue r = bw::RealConstant(double(right));
   const RValue l = *left;
   RValue out;
-  RValue_Mod(&out, &l, &r);
+  bw::Value_Mod(&out, &l, &r);
   *dest = out;
   return dest;
 }
 
-// value++ in place: numbers add one in their own kind (a bool turns real), a string becomes the
-// real one above its parsed number; other kinds report the "+=" invalid-type message.
-RValue* RValue_Increment(RValue* value);
 // out = a copy of value (with its own reference), then value++. Returns out; if the increment
 // raises, out is released before the error leaves. A real counter is handled inline.
 namespace bw {

@@ -28,7 +28,7 @@ RValue Ptr(void* p) {
 // Owns a string value for the length of a test.
 struct Str {
   RValue v{};
-  explicit Str(const char* text) { RValue_InitString(&v, text); }
+  explicit Str(const char* text) { bw::Value_InitString(&v, text); }
   ~Str() { RValue_ReleaseIfRef(&v); }
   RValue* operator&() { return &v; }
   std::string Text() const { return bw::StringText(&v) ? bw::StringText(&v) : "<null>"; }
@@ -79,7 +79,7 @@ TEST(ValueArith, NumberPairsKeepOrWidenTheirKind) {
       case '-': RValue_SubAssign(&v, &c.right); break;
       case '*': RValue_MulAssign(&v, &c.right); break;
       case '/': RValue_DivAssign(&v, &c.right); break;
-      case '%': RValue_ModAssign(&v, &c.right); break;
+      case '%': bw::Value_ModAssign(&v, &c.right); break;
     }
     EXPECT_EQ(v.kind, c.kind) << c.name;
     if (c.kind == KIND_REAL) {
@@ -141,12 +141,12 @@ TEST(ValueArith, ErrorsUseTheirTextsAndLeaveTheValue) {
   RValue seven = I32(7);
   RValue zero = I32(0);
   EXPECT_EQ(ErrorOf([&] { RValue_DivAssign(&seven, &zero); }), "divide by zero");
-  EXPECT_EQ(ErrorOf([&] { RValue_ModAssign(&seven, &zero); }), "unable to mod by 0");
+  EXPECT_EQ(ErrorOf([&] { bw::Value_ModAssign(&seven, &zero); }), "unable to mod by 0");
   RValue realZero = Real(0);
   RValue nan = Real(NAN);
-  EXPECT_EQ(ErrorOf([&] { RValue_ModAssign(&seven, &realZero); }), "unable to mod by 0");
+  EXPECT_EQ(ErrorOf([&] { bw::Value_ModAssign(&seven, &realZero); }), "unable to mod by 0");
   RValue r = Real(2);
-  EXPECT_EQ(ErrorOf([&] { RValue_ModAssign(&r, &nan); }), "unable to mod by 0");
+  EXPECT_EQ(ErrorOf([&] { bw::Value_ModAssign(&r, &nan); }), "unable to mod by 0");
   EXPECT_EQ(seven.i32, 7);
 }
 
@@ -157,12 +157,12 @@ TEST(ValueArith, SuppressedErrorsGoOnWithTheirFallbacks) {
   RValue_DivAssign(&seven, &zero);
   EXPECT_EQ(seven.kind, uint32_t(KIND_INT32));
   EXPECT_EQ(seven.i32, 7);
-  RValue_ModAssign(&seven, &zero);
+  bw::Value_ModAssign(&seven, &zero);
   EXPECT_EQ(seven.i32, 7);
 
   RValue real = Real(7);
   RValue realZero = Real(0);
-  RValue_ModAssign(&real, &realZero);
+  bw::Value_ModAssign(&real, &realZero);
   EXPECT_TRUE(std::isnan(real.real));
 
   RValue undefinedLeft{};
@@ -192,7 +192,7 @@ TEST(ValueArith, TwoStringsJoinIntoANewRecordAndLeaveTheOperandsCounts) {
   auto make = [](const char* text, uint32_t flags) {
     RValue v{};
     if (text != nullptr) {
-      RValue_InitString(&v, text);
+      bw::Value_InitString(&v, text);
     } else {
       v.str = nullptr;
       v.kind = KIND_STRING;
@@ -384,12 +384,12 @@ TEST(ValueArith, InlineTwoValueFormsMatchTheGeneralOnes) {
     Form inlineForm, general;
     bool realConstant;  // the right operand is a constant of the routine: a real
   } forms[] = {
-      {'+', RValue_Add, bw::AddSlow, false},
-      {'-', RValue_Sub, bw::SubSlow, false},
-      {'*', RValue_Mul, bw::MulSlow, false},
+      {'+', RValue_Add, bw::Value_AddSlow, false},
+      {'-', RValue_Sub, bw::Value_SubSlow, false},
+      {'*', RValue_Mul, bw::Value_MulSlow, false},
       {'*', [](RValue* d, const RValue* l, const RValue* r) { return RValue_MulReal(d, l, r->real); },
-       [](RValue* d, const RValue* l, const RValue* r) { return bw::MulRealSlow(d, l, r->real); }, true},
-      {'/', RValue_Div, bw::DivSlow, false},
+       [](RValue* d, const RValue* l, const RValue* r) { return bw::Value_MulRealSlow(d, l, r->real); }, true},
+      {'/', RValue_Div, bw::Value_DivSlow, false},
   };
   for (const auto& f : forms) {
     for (RValue left : values) {

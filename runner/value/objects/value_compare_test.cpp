@@ -41,7 +41,7 @@ RValue Unset() {
 // A string value over a constant record (the record is kept for the whole test program).
 RValue S(const char* text) {
   RValue v{};
-  RValue_InitConstString(&v, text);
+  bw::Value_InitConstString(&v, text);
   return v;
 }
 
@@ -110,7 +110,7 @@ TEST(ValueCompare, PairsOfKindsFollowTheirRules) {
       {"unset against string, no error", Unset(), S("a"), 1},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(RValue_Compare(&c.left, &c.right, MathEpsilon, false), c.expected) << c.name;
+    EXPECT_EQ(bw::Value_Compare(&c.left, &c.right, MathEpsilon, false), c.expected) << c.name;
   }
 }
 
@@ -162,7 +162,7 @@ TEST(ValueCompare, StrictModeReportsArraysAndUnparsableStrings) {
   const RValue unset = Unset();
   EXPECT_EQ(ErrorOf([&] { RValue_Equals(&unset, &one); }), "Cannot compare unset variables");
   bw::ErrorSuppressionScope quiet;
-  EXPECT_EQ(RValue_Compare(&unset, &one, MathEpsilon, false), 0);
+  EXPECT_EQ(bw::Value_Compare(&unset, &one, MathEpsilon, false), 0);
 }
 
 // Real against real for every kind of difference and tolerance: within it, either side of it, a
@@ -189,7 +189,7 @@ TEST(ValueCompare, RealPairsFollowTheToleranceRule) {
     EXPECT_EQ(bw::CompareReals(c.left, c.right, c.epsilon), c.want);
     RValue l = Real(c.left);
     RValue r = Real(c.right);
-    EXPECT_EQ(RValue_Compare(&l, &r, c.epsilon, true), c.want);
+    EXPECT_EQ(bw::Value_Compare(&l, &r, c.epsilon, true), c.want);
   }
 }
 

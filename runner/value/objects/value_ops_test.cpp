@@ -24,7 +24,7 @@ using bw::value_test::Undefined;
 TEST(ValueOps, ConstructorsAndAssignmentsKeepFlagsAndReleaseOnlyWhenAssigning) {
   RValue v{};
   v.flags = 0x5;
-  RValue_InitString(&v, "held");
+  bw::Value_InitString(&v, "held");
   SharedString* record = v.str;
   bw::Value_SharedStringAddRef(record);  // a second holder sees whether the assignment released
   EXPECT_EQ(RValue_AssignReal(&v, 2.5), &v);
@@ -32,7 +32,7 @@ TEST(ValueOps, ConstructorsAndAssignmentsKeepFlagsAndReleaseOnlyWhenAssigning) {
   EXPECT_EQ(v.real, 2.5);
   EXPECT_EQ(v.flags, 0x5u);
   EXPECT_EQ(record->refcount, 1) << "the old string lost its reference";
-  SharedString_Release(record);
+  bw::Value_SharedStringRelease(record);
 
   RValue_AssignRealFromFloat(&v, 0.1f);
   EXPECT_EQ(v.real, double(0.1f)) << "widened, not re-rounded";
@@ -53,7 +53,7 @@ struct AddCase {
 
 TEST(ValueOps, RealPlusValueIsAlwaysAReal) {
   RValue five{};
-  RValue_InitString(&five, "5");
+  bw::Value_InitString(&five, "5");
   const AddCase cases[] = {
       {"real", 1, Real(0.5), 1.5},         {"int32", 1, Int32(2), 3},
       {"int64", 1, Int64(1) , 2},          {"bool", 1, Bool(true), 2},
@@ -106,7 +106,7 @@ TEST(ValueOps, PostIncrementHandsBackTheOldValue) {
 
   // A string: the copy keeps its own reference to the old text; the value becomes a real.
   RValue four{};
-  RValue_InitString(&four, "4");
+  bw::Value_InitString(&four, "4");
   RValue out{};
   RValue_PostIncrement(&four, &out);
   ASSERT_EQ(out.kind, uint32_t(KIND_STRING));
@@ -118,14 +118,14 @@ TEST(ValueOps, PostIncrementHandsBackTheOldValue) {
 
   // An increment that fails releases the copy it already took.
   RValue word{};
-  RValue_InitString(&word, "abc");
+  bw::Value_InitString(&word, "abc");
   SharedString* record = word.str;
   bw::Value_SharedStringAddRef(record);
   RValue failed{};
   EXPECT_NE(CaughtError([&] { RValue_PostIncrement(&word, &failed); }), "<no error>");
   EXPECT_EQ(record->refcount, 2) << "the value's and the extra holder's, not the copy's";
   RValue_ReleaseIfRef(&word);
-  SharedString_Release(record);
+  bw::Value_SharedStringRelease(record);
 
   RValue undefined = Undefined();
   EXPECT_NE(CaughtError([&] { RValue_PostIncrement(&undefined, &failed); }), "<no error>");
@@ -154,12 +154,12 @@ TEST(ValueOps, LessEqualRealCountsEqualWithinEpsilonAndRefusesUnordered) {
 
 TEST(ValueOps, ReleaseFormsOfUnwindPaths) {
   RValue v{};
-  RValue_InitString(&v, "x");
+  bw::Value_InitString(&v, "x");
   SharedString* record = v.str;
   bw::Value_SharedStringAddRef(record);
   RValue_ReleaseIfRefNoThrowAlt(&v);
   EXPECT_EQ(record->refcount, 1);
-  SharedString_Release(record);
+  bw::Value_SharedStringRelease(record);
   RValue number = Real(3);
   RValue_ReleaseIfRefNoThrowAlt(&number);
   EXPECT_EQ(number.real, 3.0);
@@ -170,21 +170,21 @@ TEST(ValueOps, ReleaseFormsOfUnwindPaths) {
 TEST(ValueOps, SharedStringDeleteFreesTextUnlessConstant) {
   static const char kConstant[] = "constant";
   RValue c{};
-  SharedString* constant = RValue_InitConstString(&c, kConstant);
+  SharedString* constant = bw::Value_InitConstString(&c, kConstant);
   constant->refcount = 0;
-  EXPECT_EQ(SharedString_Delete(constant, 0), constant);
+  EXPECT_EQ(bw::Value_SharedStringDelete(constant, 0), constant);
   EXPECT_EQ(constant->text, nullptr);
   EXPECT_EQ(constant->length, 0u);
   EXPECT_STREQ(kConstant, "constant");
-  SharedString_Delete(constant, 1);
+  bw::Value_SharedStringDelete(constant, 1);
 
   RValue owned{};
-  RValue_InitString(&owned, "owned");
+  bw::Value_InitString(&owned, "owned");
   SharedString* record = owned.str;
-  EXPECT_EQ(SharedString_Delete(record, 1), record) << "still held: left alone";
+  EXPECT_EQ(bw::Value_SharedStringDelete(record, 1), record) << "still held: left alone";
   EXPECT_STREQ(record->text, "owned");
   record->refcount = 0;
-  SharedString_Delete(record, 1);  // text and record freed (the leak checkers see it)
+  bw::Value_SharedStringDelete(record, 1);  // text and record freed (the leak checkers see it)
 }
 
 }  // namespace value_ops_test

@@ -79,12 +79,12 @@ void ReadElement(RValue* out, const RValue* arrayValue, int32_t i) {
 void AppendArray(char** cursor, char** start, int32_t* capacity, const RValue* value) {
   ScriptArray* array = value->arr;
   ++g_depth;
-  if (array == nullptr || TextVisitSet_Contains(array)) {
+  if (array == nullptr || Value_TextVisitSetContains(array)) {
     AppendLiteral(cursor, start, capacity, "\"Warning: recursive array found\"");
     --g_depth;
     return;
   }
-  TextVisitSet_Add(array);
+  Value_TextVisitSetAdd(array);
   AppendLiteral(cursor, start, capacity, "[ ");
   if (array->elements != nullptr) {
     for (int32_t i = 0; i < array->length; ++i) {
@@ -92,10 +92,10 @@ void AppendArray(char** cursor, char** start, int32_t* capacity, const RValue* v
       RValue element;
       ReadElement(&element, value, i);
       try {
-        RValue_AppendText(cursor, start, capacity, &element);
+        Value_AppendText(cursor, start, capacity, &element);
       } catch (...) {
-        RValue_ReleaseIfRefNoThrow(&element);
-        TextVisitSet_Remove(array);
+        Value_ReleaseIfRefNoThrow(&element);
+        Value_TextVisitSetRemove(array);
         --g_depth;
         throw;
       }
@@ -103,7 +103,7 @@ void AppendArray(char** cursor, char** start, int32_t* capacity, const RValue* v
     }
   }
   AppendLiteral(cursor, start, capacity, " ]");
-  TextVisitSet_Remove(array);
+  Value_TextVisitSetRemove(array);
   --g_depth;
 }
 
@@ -113,12 +113,12 @@ void AppendStruct(char** cursor, char** start, int32_t* capacity, VxObjectBase* 
     return;
   }
   ++g_depth;
-  if (TextVisitSet_Contains(object)) {
+  if (Value_TextVisitSetContains(object)) {
     AppendLiteral(cursor, start, capacity, "\"Warning: recursive struct found\"");
     --g_depth;
     return;
   }
-  TextVisitSet_Add(object);
+  Value_TextVisitSetAdd(object);
   RValue text;
   text.flags = 0;
   bw::InitUndefined(&text);
@@ -133,17 +133,17 @@ void AppendStruct(char** cursor, char** start, int32_t* capacity, VxObjectBase* 
     method.flags = 0;
     RValue_InitUnset(&method);
     const RValue* own = VxObjectBase::FindSlotByName(object, "toString");
-    if (own != nullptr && JS_IsCallable(own))
+    if (own != nullptr && Value_JSIsCallable(own))
       method = *own;
     else
-      JS_Get(object, &method, "toString");
-    if (JS_IsCallable(&method)) {
-      Method_Invoke(object, &text, &method, 0, nullptr);
+      Value_JSGet(object, &method, "toString");
+    if (Value_JSIsCallable(&method)) {
+      Value_MethodInvoke(object, &text, &method, 0, nullptr);
       called = true;
     }
   } catch (...) {
     g_depth = saved;
-    TextVisitSet_Remove(object);
+    Value_TextVisitSetRemove(object);
     --g_depth;
     throw;
   }
@@ -152,7 +152,7 @@ void AppendStruct(char** cursor, char** start, int32_t* capacity, VxObjectBase* 
     if (const char* t = StringText(&text)) AppendLiteral(cursor, start, capacity, t);
   }
   RValue_ReleaseIfRef(&text);
-  TextVisitSet_Remove(object);
+  Value_TextVisitSetRemove(object);
   --g_depth;
 }
 
@@ -172,7 +172,7 @@ int32_t VisitLowerBound(const void* p) {
 }  // namespace
 }  // namespace bw
 
-void RValue_AppendText(char** cursor, char** start, int32_t* capacity, const RValue* value) {
+void bw::Value_AppendText(char** cursor, char** start, int32_t* capacity, const RValue* value) {
   using bw::AppendArray;
   using bw::AppendBytes;
   using bw::AppendLiteral;
@@ -222,24 +222,24 @@ void RValue_AppendText(char** cursor, char** start, int32_t* capacity, const RVa
       AppendLiteral(cursor, start, capacity, value->real == 0.0 ? "0" : "1");
       break;
     case KIND_REF:
-      std::snprintf(text, sizeof text, "ref %s %d", HandleType_Name(bw::RefTypeCode(value->i64)),
+      std::snprintf(text, sizeof text, "ref %s %d", bw::Value_HandleTypeName(bw::RefTypeCode(value->i64)),
                     bw::RefIndex(value->i64));
       AppendLiteral(cursor, start, capacity, text);
       break;
     case KIND_UNSET:
-      Runtime_ReportError("STRING argument is unset");
+      bw::Value_RuntimeReportError("STRING argument is unset");
       break;
     default:
       break;
   }
 }
 
-void TextBuffer_Append(char** cursor, char** start, int32_t* capacity, const char* text) {
+void bw::Value_TextBufferAppend(char** cursor, char** start, int32_t* capacity, const char* text) {
   if (text == nullptr) return;
   bw::AppendLiteral(cursor, start, capacity, text);
 }
 
-char* StringBuilder_Reserve(StringBuilder* sb, int32_t n) {
+char* bw::Value_StringBuilderReserve(StringBuilder* sb, int32_t n) {
   if (sb->capacity - sb->length - 1 < n) {
     int64_t capacity = static_cast<int64_t>(sb->capacity != 0 ? sb->capacity : n) * 3 / 2;
     // Room for the n bytes and the NUL after them.
@@ -259,34 +259,34 @@ char* StringBuilder_Reserve(StringBuilder* sb, int32_t n) {
   return sb->text + sb->length;
 }
 
-void StringBuilder_AppendValue(StringBuilder* sb, const RValue* value) {
+void bw::Value_StringBuilderAppendValue(StringBuilder* sb, const RValue* value) {
   int32_t capacity = 256;
   char* start = static_cast<char*>(BW_ALLOC(static_cast<size_t>(capacity)));
   if (start == nullptr) return;
   start[0] = 0;
   char* cursor = start;
   try {
-    RValue_AppendText(&cursor, &start, &capacity, value);
+    Value_AppendText(&cursor, &start, &capacity, value);
   } catch (...) {
     MemoryManager::Free(start);
     throw;
   }
   const int32_t length = static_cast<int32_t>(cursor - start);
-  if (char* at = StringBuilder_Reserve(sb, length + 1)) {
+  if (char* at = Value_StringBuilderReserve(sb, length + 1)) {
     std::memcpy(at, start, static_cast<size_t>(length) + 1);
     sb->length += length;
   }
   MemoryManager::Free(start);
 }
 
-void StringBuilder_Free(StringBuilder* sb) {
+void bw::Value_StringBuilderFree(StringBuilder* sb) {
   MemoryManager::Free(sb->text);
   sb->text = nullptr;
   sb->capacity = 0;
   sb->length = 0;
 }
 
-int32_t TextVisitSet_Add(const void* p) {
+int32_t bw::Value_TextVisitSetAdd(const void* p) {
   using bw::g_visit;
   using bw::g_visitCapacity;
   using bw::g_visitCount;
@@ -313,7 +313,7 @@ int32_t TextVisitSet_Add(const void* p) {
   return lo;
 }
 
-bool TextVisitSet_Contains(const void* p) {
+bool bw::Value_TextVisitSetContains(const void* p) {
   using bw::VisitLowerBound;
   using bw::g_visit;
   using bw::g_visitCount;
@@ -321,13 +321,13 @@ bool TextVisitSet_Contains(const void* p) {
   return i < g_visitCount && g_visit[i] == p;
 }
 
-void TextVisitSet_Remove(const void* p) {
+void bw::Value_TextVisitSetRemove(const void* p) {
   using bw::VisitLowerBound;
   using bw::g_visit;
   using bw::g_visitCount;
   const int32_t i = VisitLowerBound(p);
   if (i >= g_visitCount || g_visit[i] != p) {
-    ErrorConsole_Printf("This should not happen\n");
+    bw::Value_ErrorConsolePrintf("This should not happen\n");
     return;
   }
   std::memmove(g_visit + i, g_visit + i + 1, sizeof(void*) * static_cast<size_t>(g_visitCount - i - 1));
@@ -339,7 +339,7 @@ namespace bw {
 void Value_StringBuilderAppendText(StringBuilder* sb, const char* text) {
   if (text == nullptr) return;
   const size_t n = std::strlen(text);
-  if (char* at = StringBuilder_Reserve(sb, static_cast<int32_t>(n))) {
+  if (char* at = Value_StringBuilderReserve(sb, static_cast<int32_t>(n))) {
     std::memcpy(at, text, n + 1);
     sb->length += static_cast<int32_t>(n);
   }
@@ -354,7 +354,7 @@ char* Value_RenderValueText(const RValue* value) {
   start[0] = 0;
   char* cursor = start;
   try {
-    RValue_AppendText(&cursor, &start, &capacity, value);
+    Value_AppendText(&cursor, &start, &capacity, value);
   } catch (...) {
     MemoryManager::Free(start);
     throw;

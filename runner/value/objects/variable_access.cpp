@@ -109,7 +109,7 @@ namespace {
       return false;
     }
     slot = VxObjectBase::GetMapSlot(object, id);
-    ScriptArray* array = ScriptArray_Create();
+    ScriptArray* array = Value_ScriptArrayCreate();
     slot->arr = array;
     slot->flags = 0;
     slot->kind = KIND_ARRAY;
@@ -129,7 +129,7 @@ bool Value_ObjectGetVariable(VxObjectBase* object, int32_t id, int32_t arrayInde
 
 }  // namespace bw
 
-bool Variable_SetOnObject(VxObjectBase* object, int32_t id, int32_t arrayIndex, RValue* value) {
+bool bw::Value_VariableSetOnObject(VxObjectBase* object, int32_t id, int32_t arrayIndex, RValue* value) {
   if (bw::Object_SetPlainMemberAtHome(object, id, arrayIndex, value)) return true;
   const bool isInstance = object->objectKind == 1;
   if (isInstance && RollbackGameRunning) {
@@ -141,7 +141,7 @@ bool Variable_SetOnObject(VxObjectBase* object, int32_t id, int32_t arrayIndex, 
       id < InstanceBuiltinCount) {
     const BuiltinVariableEntry& e = BuiltinVariableTable[id];
     if (e.settable) return e.setter(bw::VariableAccessAsInstance(object), arrayIndex, value);
-    Runtime_ReportError("unable to set built in variable %s\n", e.name);
+    bw::Value_RuntimeReportError("unable to set built in variable %s\n", e.name);
     return false;
   }
   bw::StoreIntoObject(object, id, arrayIndex, value);

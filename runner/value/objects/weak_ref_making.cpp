@@ -16,11 +16,11 @@
 CWeakRef::CWeakRef() : VxObjectBase(0, KIND_UNSET) {
   objectKind = OBJECT_KIND_WEAKREF;
   RegisterWithCollector();
-  bw::Struct_InitPlain(this);
+  bw::Value_StructInitPlain(this);
   className = "WeakRef";
-  VxObjectBase* accessor = Accessor_Create(this, CWeakRef_RefGetter, nullptr);
+  VxObjectBase* accessor = bw::Value_AccessorCreate(this, bw::Value_CWeakRefRefGetter, nullptr);
   if (accessor != nullptr && IsExtensible()) {
-    RValue* slot = GetOwnSlot(Variable_GetOrAddId("ref"));
+    RValue* slot = GetOwnSlot(bw::Value_VariableGetOrAddId("ref"));
     RValue_ReleaseIfRef(slot);
     slot->obj = accessor;
     slot->flags = 0;
@@ -29,8 +29,8 @@ CWeakRef::CWeakRef() : VxObjectBase(0, KIND_UNSET) {
   }
 }
 
-RValue& CWeakRef_RefGetter(CInstance* self, CInstance*, RValue& result, int argc,
-                           RValue** args) {
+RValue& bw::Value_CWeakRefRefGetter(CInstance* self, CInstance*, RValue& result, int argc,
+                                    RValue** args) {
   if (argc >= 1 && (args[0]->kind & KIND_MASK) == KIND_INT64 &&
       args[0]->i64 == INT64_C(-2147483648)) {
     const CWeakRef* ref = reinterpret_cast<const CWeakRef*>(bw::AsObject(self));
@@ -45,13 +45,13 @@ RValue& CWeakRef_RefGetter(CInstance* self, CInstance*, RValue& result, int argc
     result.flags = 0;
     return result;
   }
-  Runtime_ReportError("trying to index a property which is not an array");
+  bw::Value_RuntimeReportError("trying to index a property which is not an array");
   return result;
 }
 
 void weak_ref_create(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
   if (argc != 1) {
-    Runtime_ReportError("incorrect number of arguments to weak_ref_create");
+    bw::Value_RuntimeReportError("incorrect number of arguments to weak_ref_create");
     return;
   }
   const uint32_t k = args[0].kind & KIND_MASK;
@@ -60,10 +60,10 @@ void weak_ref_create(RValue& result, CInstance* self, CInstance* other, int argc
     target = args[0].obj;
   } else if (k == KIND_REAL || k == KIND_INT32 || k == KIND_INT64 || k == KIND_BOOL ||
              k == KIND_REF) {
-    target = bw::AsObject(InstanceIterator_FirstOf(self, other, RValue_ToInt32(&args[0])));
+    target = bw::AsObject(bw::Value_InstanceIteratorFirstOf(self, other, RValue_ToInt32(&args[0])));
   }
   if (target == nullptr) {
-    Runtime_ReportError("invalid argument passed to weak_ref_create");
+    bw::Value_RuntimeReportError("invalid argument passed to weak_ref_create");
     return;
   }
   CWeakRef* ref = new CWeakRef();

@@ -56,7 +56,7 @@ BW_EFFECT_BUILTIN(effect_create_layer) {
   (void)argc;
   RoomLayer* layer = Draw_LayerFromArgument(args, 0);
   if (layer == nullptr) {
-    Runtime_ReportError("Specified layer does not exist");
+    Value_RuntimeReportError("Specified layer does not exist");
     return;
   }
   CreateFrom(Draw_EffectLayerSystem(layer), args, 1);

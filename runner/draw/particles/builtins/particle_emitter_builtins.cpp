@@ -19,8 +19,8 @@ namespace {
 
 // The system argument; -1 (reported by the reader) when it names no system.
 int32_t SystemArg(const RValue* args, int index) {
-  const int32_t system = Arg_GetHandleInRange(args, index, kHandleParticleSystemInstance,
-                                              Draw_PartSystemTableSize(), Draw_PartSystemSlots(), false, false);
+  const int32_t system = Value_ArgGetHandleInRange(args, index, kHandleParticleSystemInstance,
+                                                   Draw_PartSystemTableSize(), Draw_PartSystemSlots(), false, false);
   return Draw_PartSystemExists(system) ? system : -1;
 }
 
@@ -28,8 +28,8 @@ int32_t SystemArg(const RValue* args, int index) {
 int32_t EmitterArg(const RValue* args, int index, int32_t system) {
   const PartSystem* s = Draw_PartSystemGet(system);
   const auto count = static_cast<int32_t>(s->emitters.size());
-  const int32_t emitter = Arg_GetHandleInRange(args, index, kHandleParticleEmitter, count,
-                                               reinterpret_cast<void* const*>(s->emitters.data()), false, false);
+  const int32_t emitter = Value_ArgGetHandleInRange(args, index, kHandleParticleEmitter, count,
+                                                    reinterpret_cast<void* const*>(s->emitters.data()), false, false);
   return emitter >= 0 && emitter < count ? emitter : -1;
 }
 
@@ -42,8 +42,8 @@ bool SystemAndEmitter(const RValue* args, int32_t* system, int32_t* emitter) {
 }
 
 int32_t TypeArg(const RValue* args, int index) {
-  const int32_t type = Arg_GetHandleInRange(args, index, kHandleParticleType, Draw_PartTypeTableSize(),
-                                            Draw_PartTypeSlots(), false, false);
+  const int32_t type = Value_ArgGetHandleInRange(args, index, kHandleParticleType, Draw_PartTypeTableSize(),
+                                                 Draw_PartTypeSlots(), false, false);
   return Draw_PartTypeExists(type) ? type : -1;
 }
 
@@ -52,8 +52,8 @@ int32_t TypeArg(const RValue* args, int index) {
 int32_t UnitArg(const RValue* args, int index) {
   const int32_t unit = Arg_GetInt32(args, index);
   if (unit != kPartUnitSeconds && unit != kPartUnitFrames)
-    Runtime_ReportError("%s invalid argument %d expecting a time source unit",
-                        BuiltinFunction_Name(CurrentBuiltin()), index + 1);
+    Value_RuntimeReportError("%s invalid argument %d expecting a time source unit",
+                             Value_BuiltinFunctionName(CurrentBuiltin()), index + 1);
   return unit;
 }
 
@@ -95,8 +95,8 @@ BW_PART_BUILTIN(part_emitter_create) {
 }
 
 BW_PART_BUILTIN(part_emitter_destroy) {
-  const int32_t system = Arg_GetHandle(args, 0, kHandleParticleSystemInstance, false);
-  Draw_PartEmitterDestroy(system, Arg_GetHandle(args, 1, kHandleParticleEmitter, false));
+  const int32_t system = Value_ArgGetHandle(args, 0, kHandleParticleSystemInstance, false);
+  Draw_PartEmitterDestroy(system, Value_ArgGetHandle(args, 1, kHandleParticleEmitter, false));
 }
 
 BW_PART_BUILTIN(part_emitter_destroy_all) { Draw_PartEmitterDestroyAll(SystemArg(args, 0)); }
@@ -107,8 +107,8 @@ BW_PART_BUILTIN(part_emitter_enable) {
 }
 
 BW_PART_BUILTIN(part_emitter_exists) {
-  const int32_t system = Arg_GetHandle(args, 0, kHandleParticleSystemInstance, true);
-  const int32_t emitter = Arg_GetHandle(args, 1, kHandleParticleEmitter, true);
+  const int32_t system = Value_ArgGetHandle(args, 0, kHandleParticleSystemInstance, true);
+  const int32_t emitter = Value_ArgGetHandle(args, 1, kHandleParticleEmitter, true);
   Result_SetReal(result, Draw_PartEmitterExists(system, emitter) ? 1 : 0);
 }
 

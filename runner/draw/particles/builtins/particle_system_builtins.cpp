@@ -12,18 +12,18 @@
 
 RoomLayer* bw::Draw_LayerFromArgument(const RValue* args, int index) {
   CRoom* room = bw::Base_LayerGetTargetRoom();
-  const char* builtin = BuiltinFunction_Name(bw::CurrentBuiltin());
+  const char* builtin = bw::Value_BuiltinFunctionName(bw::CurrentBuiltin());
   if (args[index].Kind() == KIND_STRING) {
-    const char* name = Arg_GetString(args, index);
+    const char* name = bw::Value_ArgGetString(args, index);
     RoomLayer* layer = bw::Base_RoomLayersFindLayerByName(room, name);
     if (layer == nullptr)
-      Runtime_ReportError("%s invalid argument %d layer name (%s) does not exist", builtin, index + 1, name);
+      bw::Value_RuntimeReportError("%s invalid argument %d layer name (%s) does not exist", builtin, index + 1, name);
     return layer;
   }
-  const int32_t id = Arg_GetHandle(args, index, bw::kHandleLayer, false);
+  const int32_t id = Value_ArgGetHandle(args, index, bw::kHandleLayer, false);
   RoomLayer* layer = bw::Base_RoomLayersFindLayerById(room, id);
   if (layer == nullptr)
-    Runtime_ReportError("%s invalid argument %d layer ID (%d) does not exist", builtin, index + 1, id);
+    bw::Value_RuntimeReportError("%s invalid argument %d layer ID (%d) does not exist", builtin, index + 1, id);
   return layer;
 }
 
@@ -31,23 +31,23 @@ namespace bw {
 namespace {
 
 int32_t PartSystemArg(const RValue* args, int index) {
-  return Arg_GetHandleInRange(args, index, kHandleParticleSystemInstance, Draw_PartSystemTableSize(),
-                              Draw_PartSystemSlots(), false, false);
+  return Value_ArgGetHandleInRange(args, index, kHandleParticleSystemInstance, Draw_PartSystemTableSize(),
+                                   Draw_PartSystemSlots(), false, false);
 }
 
 // The asset argument at index; -1 (reported) when no such asset exists.
 int32_t PartAssetArg(const RValue* args, int index) {
-  const int32_t asset = Arg_GetHandleChecked(args, index, kHandleParticleSystemResource,
-                                             &Draw_PartSystemAssetExists, false, false);
+  const int32_t asset = Value_ArgGetHandleChecked(args, index, kHandleParticleSystemResource,
+                                                  &Draw_PartSystemAssetExists, false, false);
   if (Draw_PartSystemAssetExists(asset)) return asset;
-  Runtime_ReportError("%s particle system resource %d does not exist",
-                      BuiltinFunction_Name(CurrentBuiltin()), asset);
+  Value_RuntimeReportError("%s particle system resource %d does not exist",
+                           Value_BuiltinFunctionName(CurrentBuiltin()), asset);
   return -1;
 }
 
 bool PartArgCountAtLeast(int argc, int least) {
   if (argc >= least) return true;
-  Runtime_ReportError("%s() - wrong number of arguments", BuiltinFunction_Name(CurrentBuiltin()));
+  Value_RuntimeReportError("%s() - wrong number of arguments", Value_BuiltinFunctionName(CurrentBuiltin()));
   return false;
 }
 
@@ -72,12 +72,12 @@ BW_PART_SYSTEM_BUILTIN(part_system_create) {
 BW_PART_SYSTEM_BUILTIN(part_system_destroy) {
   (void)result;
   (void)argc;
-  Draw_PartSystemDestroy(Arg_GetHandle(args, 0, kHandleParticleSystemInstance, false));
+  Draw_PartSystemDestroy(Value_ArgGetHandle(args, 0, kHandleParticleSystemInstance, false));
 }
 
 BW_PART_SYSTEM_BUILTIN(part_system_exists) {
   (void)argc;
-  const int32_t system = Arg_GetHandle(args, 0, kHandleParticleSystemInstance, true);
+  const int32_t system = Value_ArgGetHandle(args, 0, kHandleParticleSystemInstance, true);
   Result_SetReal(result, Draw_PartSystemExists(system) ? 1 : 0);
 }
 
@@ -184,15 +184,15 @@ BW_PART_SYSTEM_BUILTIN(particle_get_info) {
   const bool live =
       args[0].Kind() == KIND_REF && RefTypeCode(args[0].i64) == kHandleParticleSystemInstance;
   const int32_t index = live ? PartSystemArg(args, 0)
-                             : Arg_GetHandleChecked(args, 0, kHandleParticleSystemResource,
-                                                    &Draw_PartSystemAssetExists, false, false);
+                             : Value_ArgGetHandleChecked(args, 0, kHandleParticleSystemResource,
+                                                         &Draw_PartSystemAssetExists, false, false);
   Draw_PartSystemGetInfo(result, index, live);
 }
 
 BW_PART_SYSTEM_BUILTIN(particle_exists) {
   (void)argc;
-  const int32_t asset = Arg_GetHandleChecked(args, 0, kHandleParticleSystemResource,
-                                             &Draw_PartSystemAssetExists, true, true);
+  const int32_t asset = Value_ArgGetHandleChecked(args, 0, kHandleParticleSystemResource,
+                                                  &Draw_PartSystemAssetExists, true, true);
   Result_SetBool(result, Draw_PartSystemAssetExists(asset));
 }
 
@@ -201,8 +201,8 @@ BW_PART_SYSTEM_BUILTIN(part_particles_burst) {
   (void)argc;
   const int32_t system = PartSystemArg(args, 0);
   const float x = Arg_GetFloat(args, 1), y = Arg_GetFloat(args, 2);
-  const int32_t asset = Arg_GetHandleChecked(args, 3, kHandleParticleSystemResource,
-                                             &Draw_PartSystemAssetExists, false, false);
+  const int32_t asset = Value_ArgGetHandleChecked(args, 3, kHandleParticleSystemResource,
+                                                  &Draw_PartSystemAssetExists, false, false);
   Draw_ParticlesBurstAsset(system, x, y, asset);
 }
 

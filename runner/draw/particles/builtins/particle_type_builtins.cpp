@@ -12,14 +12,14 @@ namespace {
 
 // The type argument: a "particle_type" reference or a plain index naming a live type.
 int32_t PartTypeArg(const RValue* args, int index) {
-  return Arg_GetHandleInRange(args, index, kHandleParticleType, Draw_PartTypeTableSize(),
-                              Draw_PartTypeSlots(), false, false);
+  return Value_ArgGetHandleInRange(args, index, kHandleParticleType, Draw_PartTypeTableSize(),
+                                   Draw_PartTypeSlots(), false, false);
 }
 
 // A type index stored for spawning: the handle kind is checked, the range is not (the type may
 // be made later).
 int32_t PartTypeArgUnchecked(const RValue* args, int index) {
-  return Arg_GetHandle(args, index, kHandleParticleType, false);
+  return Value_ArgGetHandle(args, index, kHandleParticleType, false);
 }
 
 void PartTypeColourArgs(RValue* args, int32_t mode, int32_t count) {
@@ -56,7 +56,7 @@ BW_PART_TYPE_BUILTIN(part_type_destroy) {
 
 BW_PART_TYPE_BUILTIN(part_type_exists) {
   (void)argc;
-  Result_SetReal(result, Draw_PartTypeExists(Arg_GetHandle(args, 0, kHandleParticleType, true)) ? 1 : 0);
+  Result_SetReal(result, Draw_PartTypeExists(Value_ArgGetHandle(args, 0, kHandleParticleType, true)) ? 1 : 0);
 }
 
 BW_PART_TYPE_BUILTIN(part_type_clear) {
@@ -77,7 +77,7 @@ BW_PART_TYPE_BUILTIN(part_type_sprite) {
   (void)argc;
   const int32_t type = PartTypeArg(args, 0);
   const int32_t sprite =
-      Arg_GetHandleInRange(args, 1, kHandleSprite, Sprite_TableSize(), nullptr, false, false);
+      Value_ArgGetHandleInRange(args, 1, kHandleSprite, Sprite_TableSize(), nullptr, false, false);
   Draw_PartTypeSetSprite(type, sprite, Arg_GetBool(args, 2), Arg_GetBool(args, 3), Arg_GetBool(args, 4));
 }
 

@@ -248,20 +248,20 @@ TEST_F(ParticleRegistration, NamesCountsAndColourTwins) {
   };
   for (const Case& c : cases) {
     int id = -1;
-    ASSERT_TRUE(Function_Find(c.name, &id)) << c.name;
+    ASSERT_TRUE(Value_FunctionFind(c.name, &id)) << c.name;
     const char* name = nullptr;
     BuiltinRoutine routine = nullptr;
     int argc = 0;
-    Function_GetInfo(id, &name, &routine, &argc);
+    Value_FunctionGetInfo(id, &name, &routine, &argc);
     EXPECT_EQ(argc, c.argc) << c.name;
     EXPECT_EQ(routine, c.routine) << c.name;
   }
   // The type built-ins come first, the colour twins as a block of "color" then "colour" names.
   int color = -1, colour = -1, create = -1, system = -1;
-  Function_Find("part_type_color_mix", &color);
-  Function_Find("part_type_colour_mix", &colour);
-  Function_Find("part_type_create", &create);
-  Function_Find("part_system_create", &system);
+  Value_FunctionFind("part_type_color_mix", &color);
+  Value_FunctionFind("part_type_colour_mix", &colour);
+  Value_FunctionFind("part_type_create", &create);
+  Value_FunctionFind("part_system_create", &system);
   EXPECT_LT(create, color);
   EXPECT_EQ(colour, color + 6);
   EXPECT_LT(colour, system);

@@ -20,7 +20,7 @@ namespace {
 VxObjectBase* NewStruct(RValue* v) {
   v->flags = 0;
   RValue_InitNewStruct(v);
-  Struct_InitPlain(v->obj);
+  Value_StructInitPlain(v->obj);
   return v->obj;
 }
 
@@ -76,7 +76,7 @@ void AppendEmitter(RValue* list, const PartEmitter& e) {
   if (list->Kind() != KIND_ARRAY) Value_ResultSetNewArray(*list, 0);
   RValue v;
   VxObjectBase* s = NewStruct(&v);
-  s->SetReal("ind", ArrayValue_Length(list), 0);
+  s->SetReal("ind", Value_ArrayValueLength(list), 0);
   s->SetString("name", e.name != nullptr ? e.name : "", 0);
   s->SetReal("mode", e.mode, 0);
   s->SetReal("number", e.number, 0);
@@ -97,7 +97,7 @@ void AppendEmitter(RValue* list, const PartEmitter& e) {
   RValue type;
   PutType(NewStruct(&type), e.type);
   Take(s, "parttype", &type);
-  ArrayValue_Append(list, &v);
+  Value_ArrayValueAppend(list, &v);
   RValue_ReleaseIfRef(&v);
 }
 

@@ -52,7 +52,7 @@ void AgeOne(int32_t system, PartEmitter& e, int32_t emitter, int32_t i, TypeOf& 
   }
   if (type == nullptr || type->stepNumber == 0) return;
   if (type->stepType == p->type) {
-    Runtime_ReportError("%s", "Error: a particle cannot spawn another of the same type");
+    Value_RuntimeReportError("%s", "Error: a particle cannot spawn another of the same type");
     return;
   }
   const int32_t n = SpawnCount(type->stepNumber);
