@@ -273,6 +273,8 @@ void Runner_Shutdown() {
     Rooms_Free();
     InstanceIdMap_DeleteAll();
     PersistentInstances_Free();
+    // A second launch in this process makes its own, from its own object prototype.
+    bw::Instance_ForgetPrototype();
     EventLists_Free();
     ObjectTable_Free();
     Particles_Shutdown();
