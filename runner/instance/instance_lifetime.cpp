@@ -12,16 +12,16 @@
 #include "runner/value/heap/gc_state.h"
 #include "runner/value/memory/invariant.h"
 
-// Shared by every instance; made by the first instance (the tests drop it with the pools).
-namespace bw::instance {
-VxObjectBase* g_instancePrototype = nullptr;
-}  // namespace bw::instance
-
 namespace bw {
 namespace {
 
+// Shared by every instance; made by the first instance and kept in the collector's held slot:
+// between two rooms no instance may refer to it, and without a game's object container (which
+// pins it once a game is loaded) nothing else does, so a collection then would free it under
+// the next instance. Every pass marks it, a collection in steps included, which the store into
+// a new instance (no barrier) relies on.
 VxObjectBase* InstancePrototype() {
-  VxObjectBase*& prototype = instance::g_instancePrototype;
+  VxObjectBase*& prototype = g_collectorHeld[kHeldInstancePrototype];
   if (!prototype) {
     prototype = Value_PrototypeCreate();
     prototype->className = "[[Instance]]";
@@ -82,6 +82,8 @@ CInstance::~CInstance() {
     gcSlot = -1;
   }
 }
+
+void bw::Instance_ForgetPrototype() { g_collectorHeld[kHeldInstancePrototype] = nullptr; }
 
 bool CInstance::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   bool marked = VxObjectBase::GCMarkTree(bits, bitCount);

@@ -6,12 +6,9 @@
 #include "runner/base/instance.h"
 #include "runner/base/instance_id_map.h"
 #include "runner/base/room.h"
+#include "runner/instance/instance_ties.h"
 #include "runner/instance/room_instance_lists.h"
 #include "runner/value/heap/object_container.h"
-
-namespace bw::instance {
-extern VxObjectBase* g_instancePrototype;
-}  // namespace bw::instance
 
 namespace bw::instance_release_test {
 
@@ -20,17 +17,17 @@ using testing_support::StoreObject;
 
 class RoomClearing : public testing_support::HeapTest {
  protected:
-  // The shared instance prototype made by this test dies with its instances: no object
-  // container left by a game load in an earlier test may pin it.
+  // The shared instance prototype is this test's own, let go at its end: no object container
+  // left by a game load in an earlier test may pin it.
   void SetUp() override {
-    instance::g_instancePrototype = nullptr;
+    Instance_ForgetPrototype();
     savedContainer_ = g_globalObjectContainer;
     g_globalObjectContainer = nullptr;
     HeapTest::SetUp();
   }
   void TearDown() override {
+    Instance_ForgetPrototype();
     HeapTest::TearDown();
-    instance::g_instancePrototype = nullptr;
     g_globalObjectContainer = savedContainer_;
   }
 
@@ -67,7 +64,7 @@ TEST_F(RoomClearing, ClearedInstancesStillReferencedSurviveUntilTheCollectorFree
   StoreObject(global, 1, nullptr);
   StoreObject(global, 2, nullptr);
   Value_GCCollect(4);
-  EXPECT_EQ(Live(), 1) << "only the test's global object";
+  EXPECT_EQ(Live(), 2) << "only the test's global object and the instances' held prototype";
 }
 
 }  // namespace bw::instance_release_test

@@ -37,6 +37,10 @@ SkeletonState* Instance_GetCollisionSkeleton(CInstance* inst);
 
 void Instance_CreatePhysicsBody(CInstance* inst, CRoom* room);
 void Instance_RecreatePhysicsBody(CInstance* inst, CRoom* room);
+
+// Lets the collector have the instances' shared prototype (the end of a launch): the next
+// instance makes another; what still refers to this one keeps it.
+void Instance_ForgetPrototype();
 }  // namespace bw
 
 // Deletes every instance still registered by id (shutdown).

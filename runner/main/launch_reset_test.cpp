@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "runner/base/instance.h"
 #include "runner/io/buffer_table.h"
 #include "runner/ds/ds_services.h"
 #include "runner/builtins/highscore.h"
@@ -11,6 +12,7 @@
 #include "runner/value/memory/builtin_variable_state.h"
 #include "runner/value/objects/function_registry.h"
 #include "runner/base/room_change.h"
+#include "runner/value/heap/gc_state.h"
 #include "runner/value/heap/string_values.h"
 
 namespace bw::launch_reset_test {
@@ -39,6 +41,8 @@ TEST(LaunchReset, ASecondLaunchStartsClean) {
   ASSERT_GE(map, 0);
   ASSERT_GE(Io_BufferCreate(16, 1, 1), 0);
   g_pendingRoomChange = 3;
+  // An instance of the first launch, gone with it.
+  delete new CInstance(0, 0, 320001, -1, false);
 
   Runner_EndOfRun();
   Runner_Shutdown();
@@ -65,6 +69,10 @@ TEST(LaunchReset, ASecondLaunchStartsClean) {
   EXPECT_EQ(Ds_MapGet(map), nullptr);
   EXPECT_STREQ(Highscore_GetName(1), "<nobody>");
   EXPECT_EQ(Highscore_GetValue(1), 0);
+  // The second launch's instances refer to a prototype the collector has, not the first's freed one.
+  CInstance* inst = new CInstance(0, 0, 320002, -1, false);
+  EXPECT_TRUE(GC_HoldsInOwnSlot(g_gc.table, inst->prototype));
+  delete inst;
   Runner_Shutdown();
   Runner_ResetLaunchGlobals();
 }

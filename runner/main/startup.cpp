@@ -273,6 +273,8 @@ void Runner_Shutdown() {
     bw::Room_TableFree();
     InstanceIdMap_DeleteAll();
     bw::Room_PersistentInstancesFree();
+    // A second launch in this process makes its own, from its own object prototype.
+    bw::Instance_ForgetPrototype();
     EventLists_Free();
     ObjectTable_Free();
     bw::Draw_ParticlesShutdown();

@@ -147,9 +147,10 @@ void Value_GCCollectAll();
 void Value_GCDropRuntimeRoots();
 
 // Objects that an owner above the runtime holds outside any object (the shared self of the layer
-// scripts, the camera scripts' self): each owner writes its own slot as it takes or lets go of
-// its object, and every collector pass marks the held ones as roots. Null: nothing held.
-enum CollectorHeldSlot { kHeldLayerScript, kHeldCameraScript, kHeldSlotCount };
+// scripts, the camera scripts' self, the instances' shared prototype): each owner writes its own
+// slot as it takes or lets go of its object, and every collector pass marks the held ones as
+// roots. Null: nothing held.
+enum CollectorHeldSlot { kHeldLayerScript, kHeldCameraScript, kHeldInstancePrototype, kHeldSlotCount };
 extern VxObjectBase* g_collectorHeld[kHeldSlotCount];
 // Generation records and their small operations.
 GCGeneration* Value_GCGetGeneration(int k);
