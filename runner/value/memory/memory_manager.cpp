@@ -42,10 +42,9 @@ struct HeapHeader {
 static_assert(sizeof(HeapHeader) == kHeaderSize);
 
 // Bucket sizes by class: 1-8, 9-16, 17-32, 33-64, 65-128, 129-192, 193-256, 257-512, exactly
-// 16,384. The 192-byte class is the one size that is not a power of two: a script object's header
-// (and an array's holder) is a few bytes over 128, and tens of thousands of them live from
-// start-up on (the room templates alone make some twenty thousand); in the 256-byte class each
-// left a hundred bytes unused. Its elements start on cache lines, as the 256-byte class's do.
+// 16,384. The 192-byte class is the one size that is not a power of two: an array's holder is
+// some bytes over 128, and tens of thousands of them live from start-up on (the room templates
+// alone make some fourteen thousand); in the 256-byte class each left a hundred bytes unused. Its elements start on cache lines, as the 256-byte class's do.
 CBucket<8, 131072, 1>* g_bucket8;
 CBucket<16, 262144, 1>* g_bucket16;
 CBucket<32, 262144, 1>* g_bucket32;

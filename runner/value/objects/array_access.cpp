@@ -320,7 +320,6 @@ VxObjectBase* Accessor_Create(VxObjectBase* owner, CompiledRoutine getter, Compi
   accessor->flags |= VXOBJ_EXTENSIBLE;
   accessor->className = "Property";
   accessor->getOwnHook = &Object_GetOwnDefault;
-  accessor->deleteHook = &Object_DeleteDefault;
   accessor->putHook = &Object_DefineOwnProperty;
   void* members[3] = {owner, reinterpret_cast<void*>(getter), reinterpret_cast<void*>(setter)};
   for (int32_t id = 0; id < 3; ++id) {

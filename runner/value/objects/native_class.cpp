@@ -16,7 +16,6 @@ void VxObjectBase::InitNativeClass(VxObjectBase** prototypeHolder, const char* c
   flags |= VXOBJ_EXTENSIBLE;
   getOwnHook = Object_GetOwnDefault;
   putHook = Object_DefineOwnProperty;
-  deleteHook = Object_DeleteDefault;
   className = classNameArg;
   if (!prototypeHolder) return;
   if (!*prototypeHolder) {

@@ -111,7 +111,6 @@ void WriteMember(VxObjectBase* obj, int32_t id, const RValue* value, uint32_t at
 
 void SetDefaultHooks(VxObjectBase* obj) {
   obj->getOwnHook = Object_GetOwnDefault;
-  obj->deleteHook = Object_DeleteDefault;
   obj->putHook = Object_DefineOwnProperty;
 }
 
