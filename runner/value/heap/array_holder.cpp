@@ -7,6 +7,11 @@
 #include "runner/value/heap/gc_state.h"
 #include "runner/value/heap/rvalue_copy.h"
 
+// The room templates hold some fourteen thousand arrays (most of them empty): each is one element of
+// the memory manager's 176-byte class, a class of its own, where a holder a few bytes larger would
+// take a 192- or 256-byte element.
+static_assert(sizeof(GCArrayThing) <= 176);
+
 GCArrayThing::GCArrayThing() : VxObjectBase(0, KIND_UNSET) {
   array = &record;
   objectKind = OBJECT_KIND_ARRAY_HOLDER;

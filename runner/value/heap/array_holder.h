@@ -1,7 +1,7 @@
 #pragma once
 // GCArrayThing: the collector-visible owner of exactly one ScriptArray; the array's elements live
 // and die with it. The record is part of the holder: the two are made and freed together anyway,
-// and one block of the memory manager's 192-byte class holds both where they took two (a 256-byte
+// and one block of the memory manager's 176-byte class holds both where they took two (a 256-byte
 // and a 64-byte element), which an empty array (most of the room templates' arrays) is made of.
 
 #include "runner/value/heap/script_array.h"

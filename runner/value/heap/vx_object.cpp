@@ -48,6 +48,11 @@ inline void SetBit(uint32_t* bits, int32_t bitCount, int32_t slot) {
 }  // namespace
 }  // namespace bw
 
+// A plain object (every struct) is one element of the memory manager's 128-byte class: the
+// room templates alone make some ten thousand structs, which a field more would move into the
+// 192-byte class at a third more memory each.
+static_assert(sizeof(VxObjectBase) <= 128);
+
 void* VxObjectBase::operator new(size_t size) {
   void* object = BW_ALLOC(size);
   if (!object) throw std::bad_alloc();

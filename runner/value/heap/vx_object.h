@@ -75,8 +75,6 @@ class VxObjectBase;
 
 // Class hooks of the property protocol.
 using ObjectGetOwnHook = void (*)(VxObjectBase* object, RValue* out, const char* name);
-using ObjectDeleteHook = void (*)(VxObjectBase* object, RValue* result, const char* name,
-                                  bool strict);
 using ObjectPutHook = int (*)(VxObjectBase* object, const char* name, RValue* value,
                               bool throwOnFailure);
 
@@ -103,7 +101,6 @@ class VxObjectBase : public CInstanceBase {
   VxObjectBase* prototype = nullptr;
   const char* className = nullptr;
   ObjectGetOwnHook getOwnHook = nullptr;
-  ObjectDeleteHook deleteHook = nullptr;
   ObjectPutHook putHook = nullptr;
   PropertyMap* map = nullptr;
   // map's entry array and mask, kept here by the map (PropertyMap::ShowTableTo) for the inline
@@ -113,7 +110,6 @@ class VxObjectBase : public CInstanceBase {
   uint32_t weakRefCount = 0;
   uint32_t slotCount = 0;
   int32_t flags = VXOBJ_EXTENSIBLE;
-  uint32_t frameWord = 0;
   uint32_t markCycle = 0;
   int32_t generation = 0;
   uint32_t creationCycle = 0;

@@ -320,7 +320,6 @@ VxObjectBase* bw::Value_AccessorCreate(VxObjectBase* owner, CompiledRoutine gett
   accessor->flags |= VXOBJ_EXTENSIBLE;
   accessor->className = "Property";
   accessor->getOwnHook = &Value_ObjectGetOwnDefault;
-  accessor->deleteHook = &Value_ObjectDeleteDefault;
   accessor->putHook = &Value_ObjectDefineOwnProperty;
   void* members[3] = {owner, reinterpret_cast<void*>(getter), reinterpret_cast<void*>(setter)};
   for (int32_t id = 0; id < 3; ++id) {

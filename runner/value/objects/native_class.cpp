@@ -16,7 +16,6 @@ void VxObjectBase::InitNativeClass(VxObjectBase** prototypeHolder, const char* c
   flags |= VXOBJ_EXTENSIBLE;
   getOwnHook = bw::Value_ObjectGetOwnDefault;
   putHook = bw::Value_ObjectDefineOwnProperty;
-  deleteHook = bw::Value_ObjectDeleteDefault;
   className = classNameArg;
   if (!prototypeHolder) return;
   if (!*prototypeHolder) {

@@ -111,7 +111,6 @@ void WriteMember(VxObjectBase* obj, int32_t id, const RValue* value, uint32_t at
 
 void SetDefaultHooks(VxObjectBase* obj) {
   obj->getOwnHook = Value_ObjectGetOwnDefault;
-  obj->deleteHook = Value_ObjectDeleteDefault;
   obj->putHook = Value_ObjectDefineOwnProperty;
 }
 
