@@ -146,11 +146,11 @@ class World {
     const Value hero = g.Call(instance_create_layer, 1900, 1900, "Objs_Upper", oTavin);
     RoutineFrame::Member(hero, State) = 0;
     RoutineFrame::Member(hero, FloorLevel) = 1;
-    EventLists_Build();
+    Instance_EventListsBuild();
     Start();
   }
   ~World() {
-    EventLists_Free();
+    Instance_EventListsFree();
     Instance_RoomRemoveAllActiveInstances(&room_);
     Layers_RoomLayersDestroyAll(&room_);
     Base_InstanceIdMapTakeAll();
@@ -207,7 +207,7 @@ class World {
     }
     for (int n = 0; n < 2000 && !AllAtWork(); ++n) Step();
     if (!AllAtWork()) std::abort();
-    EventLists_Build();
+    Instance_EventListsBuild();
   }
 
  private:

@@ -49,7 +49,7 @@ class DispatchWorld {
       }
     }
     Instance_ObjectTableSetSlotCount(objects);
-    EventLists_Build();
+    Instance_EventListsBuild();
     room_.width = 1000;
     room_.height = 1000;
     g_currentRoom = &room_;
@@ -66,7 +66,7 @@ class DispatchWorld {
     room_.firstActive = nullptr;
     g_currentRoom = nullptr;
     for (CInstance* inst : instances_) delete inst;
-    EventLists_Free();
+    Instance_EventListsFree();
     Instance_ObjectTableClear();
     Instance_ObjectTableSetSlotCount(0);
   }

@@ -112,7 +112,7 @@ class World {
     }
     Instance_ObjectTableSetSlotCount(2);
     Instance_ObjectsConnectAndComplete(nullptr);
-    EventLists_Build();
+    Instance_EventListsBuild();
     g_currentRoom = &room_;
     CInstance* prev = nullptr;
     for (int32_t n = 0; n <= enemies; ++n) {
@@ -137,7 +137,7 @@ class World {
     room_.firstActive = nullptr;
     g_currentRoom = nullptr;
     for (CInstance* inst : instances_) delete inst;
-    EventLists_Free();
+    Instance_EventListsFree();
     Instance_ObjectTableClear();
     Instance_ObjectTableSetSlotCount(0);
     Value_CodeTableClear();

@@ -43,7 +43,7 @@ TEST_F(GameDataVariant, StartsWhereTheOverridesSayAndKeepsTheRestOfTheGame) {
   EXPECT_EQ(Room_First(), Room_FindByName("Room_Init"));
   EXPECT_EQ(Room_Next(Room_First()), Room_FindByName("Room_Dungeon"));
   EXPECT_EQ(g_GameData.windowWidth, 1600) << "the rest of the header is the game's";
-  EXPECT_EQ(ObjectTable_FindByName("oInit"), 154);
+  EXPECT_EQ(Instance_ObjectTableFindByName("oInit"), 154);
 }
 
 std::vector<char> FileBytes(const fs::path& file) {

@@ -124,7 +124,7 @@ void MeasureShippedFile() {
       if (const CSprite* s = Sprite_Get(i))
         d.sprites[i] = {double(s->xOrigin), double(s->yOrigin), double(s->width), double(s->height)};
     for (const RoomInstanceRecord* r : Room_Get(2)->storedInstances) d.at[r->id] = {r->x, r->y};
-    if (const ObjectAsset* o = ObjectTable_Find(asset::oMenu_Game)) d.pauseSprite = o->spriteIndex;
+    if (const ObjectAsset* o = Instance_ObjectTableFind(asset::oMenu_Game)) d.pauseSprite = o->spriteIndex;
   } else {
     d.failure = "the game's data file does not load";
   }

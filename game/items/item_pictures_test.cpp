@@ -67,7 +67,7 @@ bool ReadDataFile(DataFilePictures* out) {
       return s != nullptr ? s->frameCount : -1;
     };
     for (int32_t o = 0; o < Instance_ObjectTableSlotCount(); ++o) {
-      const ObjectAsset* a = ObjectTable_Find(o);
+      const ObjectAsset* a = Instance_ObjectTableFind(o);
       if (a == nullptr) continue;
       out->objectFrames[o] = frames(a->spriteIndex);
       const CSprite* s = a->spriteIndex >= 0 ? Sprite_Get(a->spriteIndex) : nullptr;

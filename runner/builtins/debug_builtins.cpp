@@ -140,7 +140,7 @@ struct UsageRow {
 
 int32_t MotionGridUsage(int32_t* highest, int32_t* slots) {
   int32_t count = 0;
-  MotionGrid_Stats(&count, highest, slots);
+  Instance_MotionGridStats(&count, highest, slots);
   return count;
 }
 int32_t BufferUsage(int32_t* highest, int32_t* slots) { return Io_BufferCountUsed(highest, slots); }
@@ -207,7 +207,7 @@ void ResourceCounts(VxObjectBase* report, bool quiet) {
   const int32_t paths = Path_CountExisting();
   const int32_t fonts = Font_CountLoaded();
   const int32_t rooms = Rooms_CountLive();
-  const int32_t timelines = Timeline_Count();
+  const int32_t timelines = Instance_TimelineCount();
   SetRealField(report, "timeSourceCount", timeSources);
   SetRealField(report, "spriteCount", sprites);
   SetRealField(report, "pathCount", paths);
@@ -233,7 +233,7 @@ void ResourceCounts(VxObjectBase* report, bool quiet) {
 void DumpInstances() {
   int32_t n = 0;
   for (CInstance* inst = Room_FirstActive(); inst != nullptr; inst = inst->roomNext, ++n) {
-    const ObjectAsset* object = ObjectTable_Find(inst->objectIndex);
+    const ObjectAsset* object = Instance_ObjectTableFind(inst->objectIndex);
     if (object != nullptr) {
       Console_DebugPrintf("Instance %d of type %s\n", n, object->name != nullptr ? object->name : "");
     } else {

@@ -243,7 +243,7 @@ void ds_grid_to_mp_grid(RValue&, CInstance* self, CInstance* other, int argc, RV
   const int32_t dsGrid = Arg_GetInt32(args, 0);
   const int32_t grid = Arg_GetInt32(args, 1);
   const RValue* function = argc >= 3 ? Arg_GetCallable(args, 2, self, other) : nullptr;
-  MotionGrid_FromDsGrid(dsGrid, grid, function);
+  bw::Instance_MotionGridFromDsGrid(dsGrid, grid, function);
 }
 
 RValue* Direct_ds_grid_create(RValue* result, int32_t width, int32_t height) {

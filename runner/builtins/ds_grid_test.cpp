@@ -171,7 +171,7 @@ RValue& AboveOne(CInstance*, CInstance*, RValue& result, int argc, RValue** args
 }
 
 TEST_F(DsGrid, ToMotionGridBlocksNonZeroCellsOrWhereTheFunctionSays) {
-  MotionGrid_FreeAll();
+  Instance_MotionGridFreeAll();
   const RValue g = Invoke(ds_grid_create, {Num(3), Num(2)}).value;
   const double nan = std::numeric_limits<double>::quiet_NaN();
   int x = 0;
@@ -208,7 +208,7 @@ TEST_F(DsGrid, ToMotionGridBlocksNonZeroCellsOrWhereTheFunctionSays) {
   }
   Instance_MotionGridDestroy(mp);
   EXPECT_EQ(Invoke(ds_grid_to_mp_grid, {g, Num(mp)}).error, "ds_grid_to_mp_grid :: Invalid source or destination grid");
-  MotionGrid_FreeAll();
+  Instance_MotionGridFreeAll();
 }
 
 // Destroys or shrinks the source ds_grid from inside the fill, then blocks the cell.
@@ -222,7 +222,7 @@ RValue& ChangeSource(CInstance*, CInstance*, RValue& result, int, RValue**) {
 }
 
 TEST_F(DsGrid, ToMotionGridStopsWhenTheFunctionChangesTheSource) {
-  MotionGrid_FreeAll();
+  Instance_MotionGridFreeAll();
   RValue fn;
   fn.flags = 0;
   Method_CreateFromRoutine(&fn, ChangeSource, nullptr);
@@ -235,7 +235,7 @@ TEST_F(DsGrid, ToMotionGridStopsWhenTheFunctionChangesTheSource) {
     EXPECT_EQ(Instance_MotionGridGet(mp)->Get(1, 0), 0);
     if (shrink) Invoke(ds_grid_destroy, {g_victim});
   }
-  MotionGrid_FreeAll();
+  Instance_MotionGridFreeAll();
 }
 
 }  // namespace bw::ds_grid_test

@@ -67,7 +67,7 @@ double Direct_irandom(int64_t n) {
 double Direct_irandom_range(int64_t a, int64_t b) { return bw::Builtins_RandomIntBetween(a, b); }
 
 float Direct_point_direction(float x1, float y1, float x2, float y2) {
-  return Motion_PointDirection(x1, y1, x2, y2);
+  return bw::Instance_MotionPointDirection(x1, y1, x2, y2);
 }
 
 float Direct_lengthdir_x(float length, float direction) { return bw::Builtins_LengthDirX(length, direction); }

@@ -278,7 +278,7 @@ bool SetDrawnBySequence(CInstance* i, int32_t, RValue* v) {
 }  // namespace
 }  // namespace bw
 
-void BuiltinVariables_RegisterInstance() {
+void bw::Instance_BuiltinVariablesRegisterInstance() {
   Variable_Add("x", bw::GetX, bw::SetX);
   Variable_Add("y", bw::GetY, bw::SetY);
   Variable_Add("xprevious", bw::Get_xprevious, bw::Set_xprevious);

@@ -37,7 +37,7 @@ SkeletonState* Instance_GetCollisionSkeleton(CInstance* inst);
 
 void Instance_CreatePhysicsBody(CInstance* inst, CRoom* room);
 void Instance_RecreatePhysicsBody(CInstance* inst, CRoom* room);
-}  // namespace bw
 
 // Deletes every instance still registered by id (shutdown).
-void InstanceIdMap_DeleteAll();
+void Instance_IdMapDeleteAll();
+}  // namespace bw

@@ -17,8 +17,8 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/instance/instance_bbox.h"
 
-void Tile_BuildImageQuad(TileQuad& quad, int32_t row, int32_t column, int32_t w, int32_t h,
-                         uint32_t word) {
+void bw::Instance_TileBuildImageQuad(TileQuad& quad, int32_t row, int32_t column, int32_t w, int32_t h,
+                                     uint32_t word) {
   const float x0 = static_cast<float>(column * w), y0 = static_cast<float>(row * h);
   TilePoint* q = quad.corner;
   q[0] = {x0, y0};
@@ -100,8 +100,8 @@ bool CellQuads(const Map& m, int32_t c, int32_t r, uint32_t tile, uint32_t word,
                TileQuad& image) {
   const int32_t cols = m.spr->width / m.tw;
   if (cols <= 0) return false;
-  Tile_BuildImageQuad(image, static_cast<int32_t>(tile) / cols, static_cast<int32_t>(tile) % cols,
-                      m.tw, m.th, word);
+  Instance_TileBuildImageQuad(image, static_cast<int32_t>(tile) / cols, static_cast<int32_t>(tile) % cols,
+                              m.tw, m.th, word);
   const float l = m.CellLeft(c), t = m.CellTop(r), rt = l + m.tw, b = t + m.th;
   room = TileQuad{{{l, t}, {rt, t}, {rt, b}, {l, b}}};
   return true;
@@ -193,7 +193,7 @@ bool SegmentMeetsRect(float x1, float y1, float x2, float y2, float l, float t, 
 }  // namespace
 }  // namespace bw
 
-bool Tilemap_PointPlace(float x, float y, int32_t elementId, CDS_List* list) {
+bool bw::Instance_TilemapPointPlace(float x, float y, int32_t elementId, CDS_List* list) {
   bw::Map m;
   if (!bw::Start(elementId, "Tilemap_PointPlace() - could not find tileset for this map", m))
     return false;
@@ -207,8 +207,8 @@ bool Tilemap_PointPlace(float x, float y, int32_t elementId, CDS_List* list) {
   return bw::TilemapCollisionsHit(m, list);
 }
 
-bool Tilemap_CollisionRect(float x1, float y1, float x2, float y2, int32_t elementId,
-                           CDS_List* list, bool precise) {
+bool bw::Instance_TilemapCollisionRect(float x1, float y1, float x2, float y2, int32_t elementId,
+                                       CDS_List* list, bool precise) {
   bw::Map m;
   if (!bw::Start(elementId, "Tilemap_CollisionRect() - could not find tileset for this map", m))
     return false;
@@ -223,8 +223,8 @@ bool Tilemap_CollisionRect(float x1, float y1, float x2, float y2, int32_t eleme
   return hit && bw::TilemapCollisionsHit(m, list);
 }
 
-bool Tilemap_CollisionEllipse(float x1, float y1, float x2, float y2, int32_t elementId,
-                              CDS_List* list, bool precise) {
+bool bw::Instance_TilemapCollisionEllipse(float x1, float y1, float x2, float y2, int32_t elementId,
+                                          CDS_List* list, bool precise) {
   bw::Map m;
   if (!bw::Start(elementId, "Tilemap_CollisionRect() - could not find tileset for this map", m))
     return false;
@@ -243,8 +243,8 @@ bool Tilemap_CollisionEllipse(float x1, float y1, float x2, float y2, int32_t el
   return hit && bw::TilemapCollisionsHit(m, list);
 }
 
-bool Tilemap_CollisionLine(float x1, float y1, float x2, float y2, int32_t elementId,
-                           CDS_List* list, bool precise) {
+bool bw::Instance_TilemapCollisionLine(float x1, float y1, float x2, float y2, int32_t elementId,
+                                       CDS_List* list, bool precise) {
   bw::Map m;
   if (!bw::Start(elementId, "Tilemap_CollisionLine() - could not find tileset for this map", m))
     return false;
@@ -277,8 +277,8 @@ bool Tilemap_CollisionLine(float x1, float y1, float x2, float y2, int32_t eleme
   return hit && bw::TilemapCollisionsHit(m, list);
 }
 
-bool Tilemap_InstancePlace(CInstance* inst, float x, float y, int32_t elementId, CDS_List* list,
-                           bool precise) {
+bool bw::Instance_TilemapInstancePlace(CInstance* inst, float x, float y, int32_t elementId, CDS_List* list,
+                                       bool precise) {
   if (inst == nullptr || inst->objectKind != OBJECT_KIND_INSTANCE) return false;
   // Everything the test changes on the instance is put back exactly on every exit.
   const float savedX = inst->x, savedY = inst->y;

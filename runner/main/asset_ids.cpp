@@ -36,7 +36,7 @@ const char* Asset_GetName(int32_t index, int32_t assetType) {
   using namespace bw;  // NOLINT: the type codes
   switch (assetType) {
     case ASSET_OBJECT:
-      return ObjectTable_Exists(index) ? ObjectTable_GetName(index) : nullptr;
+      return Instance_ObjectTableExists(index) ? Instance_ObjectTableGetName(index) : nullptr;
     case ASSET_SOUND:
       return bw::SoundName(index);
     case ASSET_ROOM:
@@ -46,7 +46,7 @@ const char* Asset_GetName(int32_t index, int32_t assetType) {
     case ASSET_SCRIPT:
       return Script_Exists(index) ? Script_GetName(index) : nullptr;
     case ASSET_TIMELINE:
-      return Timeline_Exists(index) ? Timeline_GetName(index) : nullptr;
+      return Instance_TimelineExists(index) ? Instance_TimelineGetName(index) : nullptr;
     case ASSET_TILESET:
       return Tileset_Exists(index) ? Tileset_GetName(index) : nullptr;
     case ASSET_FONT:
@@ -74,14 +74,14 @@ int32_t Asset_FindByName(const char* name, int32_t* assetType) {
     return index >= 0;
   };
   int32_t i;
-  if (hit(i = ObjectTable_FindByName(name), ASSET_OBJECT)) return i;
+  if (hit(i = Instance_ObjectTableFindByName(name), ASSET_OBJECT)) return i;
   if (hit(i = Sprite_FindByName(name), ASSET_SPRITE)) return i;
   if (Audio_IsInitialised() && hit(i = Audio_Find(name), ASSET_SOUND))
     return i;
   if (hit(i = Tileset_FindByName(name), ASSET_TILESET)) return i;
   if (hit(i = Path_Find(name), ASSET_PATH)) return i;
   if (hit(i = Font_Find(name), ASSET_FONT)) return i;
-  if (hit(i = Timeline_FindByName(name), ASSET_TIMELINE)) return i;
+  if (hit(i = Instance_TimelineFindByName(name), ASSET_TIMELINE)) return i;
   if (hit(i = Script_FindByName(name), ASSET_SCRIPT)) return i;  // already the script id
   if (hit(i = Room_FindByName(name), ASSET_ROOM)) return i;
   if (hit(i = Shader_FindByName(name), ASSET_SHADER)) return i;
@@ -97,7 +97,7 @@ void Main_AssetListIds(int32_t assetType, std::vector<int32_t>& out) {
   std::vector<int> ints;
   switch (assetType) {
     case ASSET_OBJECT:
-      ObjectTable_ListIds(out);
+      Instance_ObjectTableListIds(out);
       return;
     case ASSET_SOUND:
       if (Audio_IsInitialised()) Audio_SoundList(out);
@@ -112,7 +112,7 @@ void Main_AssetListIds(int32_t assetType, std::vector<int32_t>& out) {
       for (int32_t n = 0; n < Script_Count(); ++n) out.push_back(100000 + n);
       return;
     case ASSET_TIMELINE:
-      Timelines_CollectIndices(ints);
+      Instance_TimelinesCollectIndices(ints);
       break;
     case ASSET_TILESET:
       Tilesets_CollectIndices(ints);

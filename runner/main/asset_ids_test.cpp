@@ -56,9 +56,9 @@ class AssetIds : public ::testing::Test {
     Audio_SetInitialised(false);
     Path_FreeAll();
     Base_PathTablePutNamed(1, "shared", new PathAsset());
-    Timelines_Init();
-    Timelines_Add();
-    Timelines_Add();
+    Instance_TimelinesInit();
+    Instance_TimelinesAdd();
+    Instance_TimelinesAdd();
     static const AdditionalScriptEntry extra[] = {{"bws_Script_Door_Open", 0, 0}};
     static const uint8_t image[8] = {};
     ASSERT_TRUE(Script_LoadChunk(image + 4, 4, image, 8, extra, 1));
@@ -72,7 +72,7 @@ class AssetIds : public ::testing::Test {
     Draw_PartSystemAssetsFree();
     Sprite_TableClear();
     Path_FreeAll();
-    Timelines_Init();
+    Instance_TimelinesInit();
     Script_Free();
     TagManager::Reset();
   }

@@ -17,7 +17,7 @@ namespace {
 
 void RunAsyncEvent(CInstance* inst, void* user) {
   const int32_t subtype = *static_cast<const int32_t*>(user);
-  PerformEventDirect(inst, inst, inst->objectIndex, 7, subtype);
+  Instance_PerformEventDirect(inst, inst, inst->objectIndex, 7, subtype);
 }
 
 }  // namespace

@@ -168,14 +168,14 @@ bool GetLives(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.lives)
 bool SetLives(CInstance*, int32_t, RValue* v) {
   const int32_t old = g_gameVars.lives;
   g_gameVars.lives = TruncateToInt32(Round(Num(v)));
-  if (old > 0 && g_gameVars.lives < 1) PerformEventAll(7, 6);
+  if (old > 0 && g_gameVars.lives < 1) Instance_PerformEventAll(7, 6);
   return true;
 }
 bool GetHealth(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.health); }
 bool SetHealth(CInstance*, int32_t, RValue* v) {
   const double old = g_gameVars.health;
   g_gameVars.health = Num(v);
-  if (old > 0 && g_gameVars.health <= 0) PerformEventAll(7, 9);
+  if (old > 0 && g_gameVars.health <= 0) Instance_PerformEventAll(7, 9);
   return true;
 }
 bool GetGameId(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.gameId); }
@@ -591,7 +591,7 @@ void BuiltinVariables_RegisterGlobal() {
 namespace bw {
 void Main_RunnerRegisterVariables() {
   VariableTable_Init();
-  BuiltinVariables_RegisterInstance();
+  Instance_BuiltinVariablesRegisterInstance();
   BuiltinVariables_RegisterGlobal();
 }
 }  // namespace bw

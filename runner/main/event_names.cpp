@@ -141,7 +141,7 @@ const char* Event_GetDisplayName(int32_t type, int32_t subtype) {
     case 2: std::snprintf(out, size, "Alarm Event for alarm %d", subtype); break;
     case 3: std::snprintf(out, size, " Step Event%d", subtype); break;
     case 4: {
-      const ObjectAsset* object = ObjectTable_Find(subtype);
+      const ObjectAsset* object = bw::Instance_ObjectTableFind(subtype);
       std::snprintf(out, size, " Step Event%s", object != nullptr ? object->name : "<undefined>");
       break;
     }

@@ -194,7 +194,7 @@ class TimelinePhase : public Phases {
     ASSERT_TRUE(Script_Get(0)->BindCode());
     ASSERT_TRUE(Script_Get(1)->BindCode());
     Instance_TimelinesInitTables();
-    timeline_ = Timelines_Add();
+    timeline_ = Instance_TimelinesAdd();
     inst_ = AddInstance(AddObject(0));
     inst_->SetTimelineIndex(timeline_);
     inst_->SetTimelinePosition(0);
@@ -207,7 +207,7 @@ class TimelinePhase : public Phases {
     Value_SetCompiledRoutineTable(nullptr, 0);
     Phases::TearDown();
   }
-  CTimeLine* Line() { return Timeline_Get(timeline_); }
+  CTimeLine* Line() { return Instance_TimelineGet(timeline_); }
   CompiledRoutineEntry routines_[2] = {};
   int timeline_ = -1;
   CInstance* inst_ = nullptr;

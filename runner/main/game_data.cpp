@@ -434,8 +434,8 @@ const ChunkEntry kChunkReaders[] = {
      }},
     {"SHDR", [](const ChunkView& c) { Shader_LoadChunk(c); }},
     {"FONT", [](const ChunkView& c) { bw::Font_LoadChunk(c, g_GameData.version); }, true},
-    {"TMLN", &bw::Timelines_LoadChunk, true},
-    {"OBJT", &Objects_LoadChunk, true},
+    {"TMLN", &bw::Instance_TimelinesLoadChunk, true},
+    {"OBJT", &Instance_ObjectsLoadChunk, true},
     {"ACRV", &Sequence_AnimCurveLoadChunk},
     {"SEQN", &bw::Sequence_LoadChunk, true},
     {"TAGS", &Main_TagsLoadChunk},
@@ -494,7 +494,7 @@ bool GameData_ProcessChunks(uint8_t* image, uint32_t size) {
   Script_Init();
   Font_Init();
   bw::Instance_TimelinesInitTables();
-  Objects_Init();
+  bw::Instance_ObjectsInit();
   bw::Room_RoomsInitTables();
   bw::Draw_PartSystemAssetsFree();
   Options_Reset();
@@ -731,7 +731,7 @@ bool GameData_InitGraphics() {
 void GameData_Free() {
   GameDataState& g = g_GameData;
   Path_FreeAll();
-  Timelines_Free();
+  bw::Instance_TimelinesFree();
   bw::Main_GameDataSetImage(nullptr, 0, false);
   bw::Main_CompiledBindingFree();
   bw::Value_SetGameDataCodeChunk(nullptr);

@@ -355,12 +355,12 @@ TEST(Timelines, LoadAndMomentEdits) {
                                 {false, true, false});
   });
   ASSERT_TRUE(LoadImage(file));
-  EXPECT_EQ(Timeline_Count(), 3);
-  EXPECT_STREQ(Timeline_GetName(0), "tlIntro");
-  EXPECT_STREQ(Timeline_GetName(1), "<undefined>");
-  EXPECT_EQ(Timeline_FindByName("tlEmpty"), 2);
-  EXPECT_EQ(Timeline_Get(2)->GetMomentCount(), 0);
-  CTimeLine* t = Timeline_Get(0);
+  EXPECT_EQ(Instance_TimelineCount(), 3);
+  EXPECT_STREQ(Instance_TimelineGetName(0), "tlIntro");
+  EXPECT_STREQ(Instance_TimelineGetName(1), "<undefined>");
+  EXPECT_EQ(Instance_TimelineFindByName("tlEmpty"), 2);
+  EXPECT_EQ(Instance_TimelineGet(2)->GetMomentCount(), 0);
+  CTimeLine* t = Instance_TimelineGet(0);
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->FirstMomentAtOrAfter(10.5), 2);
   EXPECT_EQ(t->LastMomentAtOrBefore(10.5), 1);
@@ -381,13 +381,13 @@ TEST(Timelines, LoadAndMomentEdits) {
   EXPECT_EQ(t->GetMomentTime(1), 5);
   EXPECT_EQ(t->GetAction(1), 9u);  // 2 * script + 1
 
-  const int added = Timelines_Add();
+  const int added = Instance_TimelinesAdd();
   EXPECT_EQ(added, 3);
-  EXPECT_STREQ(Timeline_GetName(added), "__newtimeline3");
-  EXPECT_TRUE(Timelines_Delete(0));
-  EXPECT_STREQ(Timeline_GetName(2), "__newtimeline3");
-  EXPECT_STREQ(Timeline_GetName(3), "<undefined>");
-  EXPECT_FALSE(Timelines_Delete(3));
+  EXPECT_STREQ(Instance_TimelineGetName(added), "__newtimeline3");
+  EXPECT_TRUE(Instance_TimelinesDelete(0));
+  EXPECT_STREQ(Instance_TimelineGetName(2), "__newtimeline3");
+  EXPECT_STREQ(Instance_TimelineGetName(3), "<undefined>");
+  EXPECT_FALSE(Instance_TimelinesDelete(3));
 }
 
 // A timeline chunk read over timelines added at run time replaces them and their names, with
@@ -404,16 +404,16 @@ TEST(Timelines, AChunkReadOverRunTimeTimelinesReplacesThemAndTheirNames) {
   for (int added : {2, 5}) {
     SCOPED_TRACE(added);
     Instance_TimelinesInitTables();
-    for (int i = 0; i < added; ++i) Timelines_Add();
-    Timelines_LoadChunk(c);
-    EXPECT_EQ(Timeline_Count(), 3);
-    EXPECT_STREQ(Timeline_GetName(0), "tlA");
-    EXPECT_STREQ(Timeline_GetName(1), "<undefined>");
-    EXPECT_STREQ(Timeline_GetName(2), "tlC");
-    EXPECT_EQ(Timeline_FindByName("__newtimeline0"), -1);
-    EXPECT_EQ(Timeline_Get(0)->GetMomentCount(), 1);
-    EXPECT_EQ(Timelines_Add(), 3);
-    EXPECT_STREQ(Timeline_GetName(3), "__newtimeline3");
+    for (int i = 0; i < added; ++i) Instance_TimelinesAdd();
+    Instance_TimelinesLoadChunk(c);
+    EXPECT_EQ(Instance_TimelineCount(), 3);
+    EXPECT_STREQ(Instance_TimelineGetName(0), "tlA");
+    EXPECT_STREQ(Instance_TimelineGetName(1), "<undefined>");
+    EXPECT_STREQ(Instance_TimelineGetName(2), "tlC");
+    EXPECT_EQ(Instance_TimelineFindByName("__newtimeline0"), -1);
+    EXPECT_EQ(Instance_TimelineGet(0)->GetMomentCount(), 1);
+    EXPECT_EQ(Instance_TimelinesAdd(), 3);
+    EXPECT_STREQ(Instance_TimelineGetName(3), "__newtimeline3");
   }
   Instance_TimelinesInitTables();
 }
@@ -467,7 +467,7 @@ TEST(Timelines, FileMomentsRunTheCodeTheirActionsName) {
   routines.Install();
   GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));
   ASSERT_TRUE(GameData_ProcessChunks(file.data(), static_cast<uint32_t>(file.size())));
-  const CTimeLine* t = Timeline_Get(0);
+  const CTimeLine* t = Instance_TimelineGet(0);
   ASSERT_NE(t, nullptr);
   ASSERT_EQ(t->GetMomentCount(), 4);
   struct Case {
@@ -484,7 +484,7 @@ TEST(Timelines, FileMomentsRunTheCodeTheirActionsName) {
   MomentRuns().clear();
   const int32_t pending = g_pendingRoomChange;
   g_pendingRoomChange = -1;
-  for (int m = 0; m < 4; ++m) PerformTimelineMoment(self, self, 0, m);
+  for (int m = 0; m < 4; ++m) Instance_PerformTimelineMoment(self, self, 0, m);
   g_pendingRoomChange = pending;
   EXPECT_EQ(MomentRuns(), (std::vector<std::pair<CInstance*, int32_t>>{{self, 0}, {self, 12}}));
   delete self;
@@ -509,7 +509,7 @@ TEST(Timelines, FileMomentEventsAreMadeWhenFirstAskedFor) {
   const int32_t unitsBefore = Value_CodeListCount();
   ASSERT_TRUE(GameData_ProcessChunks(file.data(), static_cast<uint32_t>(file.size())));
   EXPECT_EQ(Value_CodeListCount(), unitsBefore);
-  CTimeLine* t = Timeline_Get(0);
+  CTimeLine* t = Instance_TimelineGet(0);
   ASSERT_NE(t, nullptr);
   auto codeOf = [&](int moment) {
     const uintptr_t action = t->GetAction(moment);
@@ -545,7 +545,7 @@ TEST(Timelines, FileMomentEventsAreMadeWhenFirstAskedFor) {
   MomentRuns().clear();
   const int32_t pending = g_pendingRoomChange;
   g_pendingRoomChange = -1;
-  PerformTimelineMoment(self, self, 0, 3);
+  Instance_PerformTimelineMoment(self, self, 0, 3);
   g_pendingRoomChange = pending;
   EXPECT_EQ(MomentRuns(), (std::vector<std::pair<CInstance*, int32_t>>{{self, 30}}));
   delete self;

@@ -165,8 +165,8 @@ bool ReadRooms(IBuffer* b) {
     Instance_RoomRemoveAllActiveInstances(current);
     Instance_RoomRemoveAllDeactivatedInstances(current);
   }
-  ObjectTable_ClearInstanceLists();
-  InstanceIdMap_DeleteAll();
+  Instance_ObjectTableClearInstanceLists();
+  Instance_IdMapDeleteAll();
 
   int32_t count = 0, lastInstance = 0, lastTile = 0;
   if (!GetInt(b, &count) || !GetInt(b, &lastInstance) || !GetInt(b, &lastTile) || count < 0 ||
@@ -201,7 +201,7 @@ bool ReadRooms(IBuffer* b) {
     for (CInstance* inst = g_currentRoom->firstActive; inst != nullptr; inst = inst->roomNext)
       Instance_RefreshCollision(inst);
   }
-  CollisionTrees_Rebuild(true);
+  Instance_CollisionTreesRebuild(true);
   return true;
 }
 

@@ -101,7 +101,7 @@ class GameState : public testing_io::GameFolders {
       room = nullptr;
     }
     RoomTable().clear();
-    InstanceIdMap_DeleteAll();
+    Instance_IdMapDeleteAll();
     Instance_ObjectTableClear();
     Instance_ObjectTableSetSlotCount(0);
     CameraRegistry_Init();
@@ -225,11 +225,11 @@ TEST_F(GameState, WithVisitsTheLoadedInstancesAfterALoad) {
     t.flags = 0;
     t.kind = KIND_REAL;
     WithIterator it;
-    if (WithIterator_Begin(&it, &self, &other, &t) > 0) {
+    if (Instance_WithIteratorBegin(&it, &self, &other, &t) > 0) {
       do seen.push_back({self, self->id, self->x});
-      while (WithIterator_Next(&it, &self));
+      while (Instance_WithIteratorNext(&it, &self));
     }
-    WithIterator_End(&it, &self, &other);
+    Instance_WithIteratorEnd(&it, &self, &other);
     return seen;
   };
   for (CInstance* inst = g_currentRoom->firstActive; inst != nullptr; inst = inst->roomNext)

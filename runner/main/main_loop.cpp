@@ -217,9 +217,9 @@ void MainLoop_Update() {
   if (!SafePoint()) return;
   if (!PhaseThenSafePoint(FrameStep::kTimeSources, &EventPhase_TimeSources)) return;
   if (!PhaseThenSafePoint(FrameStep::kAlarms, &EventPhase_Alarms)) return;
-  if (!PhaseThenSafePoint(FrameStep::kKeyboard, &Events_DispatchKeyboard)) return;
+  if (!PhaseThenSafePoint(FrameStep::kKeyboard, &bw::Instance_EventsDispatchKeyboard)) return;
   if (!PhaseThenSafePoint(FrameStep::kJoystick, &EventPhase_Joystick)) return;
-  if (!PhaseThenSafePoint(FrameStep::kMouse, &Events_DispatchMouse)) return;
+  if (!PhaseThenSafePoint(FrameStep::kMouse, &bw::Instance_EventsDispatchMouse)) return;
   if (!PhaseThenSafePoint(FrameStep::kStep, &Step)) return;
   Run(FrameStep::kSequenceMessages, &SequenceMessages);
   if (!PhaseThenSafePoint(FrameStep::kMotion, &Motion)) return;
@@ -370,7 +370,7 @@ bool Game_Init() {
   using bw::Run;
   bw::Room_InitEffects();
   bw::Value_MainConsolePrintf("Done g_EffectsManager.Init()\n");
-  EventLists_Build();
+  bw::Instance_EventListsBuild();
   Run(bw::FrameStep::kGameInit, &bw::Graphics_GameInit);
   if (bw::g_pendingRoomChange == bw::kRoomChangeEndAfterError || bw::g_pendingRoomChange == bw::kRoomChangeEndGame) {
     bw::Value_ErrorConsoleWrite("Game ended before loading first room\n");
@@ -400,7 +400,7 @@ void Game_Teardown() {
     // What the game's end frees besides the rooms: the render states and the collision trees.
     bw::Run(bw::FrameStep::kGameTeardown, [] {
       bw::Graphics_GameTeardown();
-      CollisionTrees_Reset();
+      bw::Instance_CollisionTreesReset();
     });
   } catch (const VxBWSException& e) {
     Exception_ReportUnhandled(e.Value());

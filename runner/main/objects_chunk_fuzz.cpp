@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const bw::LaunchExit&) {
     bw::Base_GameDataEndLoadGeneration();
   }
-  ObjectTable_Free();
+  bw::Instance_ObjectTableFree();
   Rooms_Free();
   GameData_Free();
   Function_Clear();

@@ -760,7 +760,7 @@ TEST_F(RoomFile, TheStartedRoomsViewCameraIsTheOneEventsAndConversionsSee) {
   const int32_t assetCamera = Room_Get(0)->views[0].cameraId;
   auto outside = event_test::RecordingEvent(4);
   (&object)->events.Insert(ObjectEventMap::Key(7, 40), outside.get());
-  EventLists_Build();
+  Instance_EventListsBuild();
   Room_Start(0, true);
   ASSERT_NE(g_currentRoom, nullptr);
   const int32_t id = g_currentRoom->views[0].cameraId;
@@ -801,7 +801,7 @@ TEST_F(RoomFile, TheStartedRoomsViewCameraIsTheOneEventsAndConversionsSee) {
   Room_End(false);
   EXPECT_EQ(CameraRegistry::GetCamera(id), nullptr);
   EXPECT_NE(CameraRegistry::GetCamera(assetCamera), nullptr);
-  EventLists_Build();
+  Instance_EventListsBuild();
   Instance_ObjectTableSetSlotCount(0);
 }
 

@@ -69,12 +69,12 @@ TEST_F(RuntimeErrorReport, ContextLinesOfEachKindOfRunningCode) {
   EXPECT_EQ(Main_RuntimeErrorContextLine("bad room", 1),
             std::string("FATAL ERROR in Room Creation Code for room ") +
                 Room_GetName(g_currentRoomIndex) + "\n\n\nbad room\n");
-  const int timeline = Timelines_Add();
+  const int timeline = Instance_TimelinesAdd();
   Event(100000, 30, timeline, 0);
   EXPECT_EQ(Main_RuntimeErrorContextLine("late", 1),
             std::string("ERROR in action number 1\nat time step30 of time line ") +
-                Timeline_GetName(timeline) + ":\nlate");
-  Timelines_Delete(timeline);
+                Instance_TimelineGetName(timeline) + ":\nlate");
+  Instance_TimelinesDelete(timeline);
   Event(-1, 0, -1, 0);
   Graphics_ShaderCompileContext() = {true, "shBlur", true};
   EXPECT_EQ(Main_RuntimeErrorContextLine("syntax", 1),

@@ -263,18 +263,18 @@ void Runner_Shutdown() {
     // No key a script pressed stays down on the desktop after the game.
     bw::Io_KeyboardReleaseSyntheticKeys();
     bw::Io_TempDirectoryDelete();
-    Gesture_Shutdown();
+    bw::Instance_GestureShutdown();
     bw::Input_OSShutdown();
     bw::Net_Shutdown();
     bw::Sequence_FreeAll();
     Highscore_Save();
     Function_Clear();
-    MotionGrid_FreeAll();
+    bw::Instance_MotionGridFreeAll();
     Rooms_Free();
-    InstanceIdMap_DeleteAll();
+    bw::Instance_IdMapDeleteAll();
     PersistentInstances_Free();
-    EventLists_Free();
-    ObjectTable_Free();
+    bw::Instance_EventListsFree();
+    bw::Instance_ObjectTableFree();
     Particles_Shutdown();
     Sprite_DrawShutdown();
     Sprite_FreeAll();
@@ -291,7 +291,7 @@ void Runner_Shutdown() {
     bw::Io_FileCloseAllBinaryFiles();
     // Requests of a finished game must never complete into the next one.
     AsyncRequestList = nullptr;
-    Timelines_Free();
+    bw::Instance_TimelinesFree();
     bw::Base_TimeSourcesShutdown();
     GameData_Free();
     bw::Profiler::Shutdown();

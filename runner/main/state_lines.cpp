@@ -57,7 +57,7 @@ struct ObjectName {
 
   int32_t Index() {
     if (index >= 0) {
-      const char* there = ObjectTable_GetName(index);
+      const char* there = Instance_ObjectTableGetName(index);
       if (there != nullptr && text == there) return index;
     }
     int32_t type = -1;

@@ -148,9 +148,9 @@ void bw::Rollback_StateReset() {
 void Rollback_SetManagedMode(bool on) {
   RollbackGameRunning = on;
   if (on)
-    CollisionTrees_BeginRollbackMode();
+    bw::Instance_CollisionTreesBeginRollbackMode();
   else
-    CollisionTrees_EndRollbackMode();
+    bw::Instance_CollisionTreesEndRollbackMode();
 }
 
 std::string bw::Rollback_GetLaunchSetting(const char* name) {
