@@ -32,7 +32,6 @@ void Instance_CollisionListAddInstance(CDS_List* list, CInstance* inst) {
   list->Add(&v);
 }
 
-
 namespace {
 
 constexpr int32_t kAnyTree = -1;

@@ -45,7 +45,6 @@ int Instance_CollisionTreesPrepareTarget(int32_t target, ObjectAsset** outObject
 void Instance_CollisionTreesBeginRollbackMode();
 void Instance_CollisionTreesEndRollbackMode();
 
-
 constexpr uint32_t kTreeExclusionMask = 0x108003;
 
 // Whether the object's instances have collision events of their own or are named by another's.

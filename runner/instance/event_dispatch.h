@@ -18,7 +18,6 @@ constexpr int32_t kTimelineEventType = 100000;  // event_type inside a timeline 
 // The number of Instance_PerformEvent calls running now.
 int32_t Instance_EventDispatchDepth();
 
-
 void Instance_PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type,
                   int32_t number);
 // The parent's version of the running event (the event context's type and number, the parent of

@@ -32,7 +32,6 @@ void Instance_WithIteratorFree(WithIterator* it);
 int Instance_WithIteratorCollectObject(WithIterator* it, CInstance** selfVar, CInstance** otherVar,
                                        int objectIndex);
 
-
 // Whether an instance takes part in `with` and target selection: active, and neither destroyed,
 // marked for destruction nor deferred.
 bool Instance_CountsForWith(const CInstance* inst);
