@@ -160,13 +160,13 @@ class World {
 
   static void Step() {
     Room_PreStep(g_currentRoom);
-    EventPhase_Step(1);
+    Main_EventPhaseStep(1);
     Room_ProcessPendingLists();
-    EventPhase_Alarms();
+    Main_EventPhaseAlarms();
     Room_ProcessPendingLists();
-    EventPhase_Step(0);
+    Main_EventPhaseStep(0);
     Room_ProcessPendingLists();
-    EventPhase_Step(2);
+    Main_EventPhaseStep(2);
     Room_ProcessPendingLists();
   }
 

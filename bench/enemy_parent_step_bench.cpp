@@ -168,7 +168,7 @@ void BM_EnemyParentStepPhaseWithWalls(benchmark::State& state) {
   int64_t visited = 0;
   Instance_PhaseForEachListed(3, 0, Instance_PhaseTakeStamp(), [](CInstance*, void* n) { ++*static_cast<int64_t*>(n); }, &visited);
   if (visited != state.range(0)) state.SkipWithError("the step phase does not visit every enemy");
-  for (auto _ : state) EventPhase_Step(0);
+  for (auto _ : state) Main_EventPhaseStep(0);
   Instance_EventListsFree();
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }

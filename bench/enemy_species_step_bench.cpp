@@ -158,20 +158,20 @@ using bench_process::ThreadCpuNs;
 
 // The game's data file, loaded with the game's own routine table (so its code numbers are the
 // file's) and its global scripts run.
-bool LoadGameData(std::vector<uint8_t>* image) {
+bool Main_LoadGameData(std::vector<uint8_t>* image) {
   std::ifstream in(DataFile(), std::ios::binary);
   image->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   if (image->empty()) return false;
   // The built-in variables' names first, so that the file's code finds them as built-ins.
   Main_RunnerFillRuntimeHooks();
   if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
-  GameData_Free();
+  Main_GameDataFree();
   Value_CodeTableClear();
   Main_RunnerRegisterVariables();
   Main_SetCompiledCodeFiller(&Game_FillCompiledCode);
   Main_CompiledBindingCreate();
-  GameData_PreScan(image->data(), static_cast<uint32_t>(image->size()));
-  return GameData_ProcessChunks(image->data(), static_cast<uint32_t>(image->size())) && Main_PrepareScripts();
+  Main_GameDataPreScan(image->data(), static_cast<uint32_t>(image->size()));
+  return Main_GameDataProcessChunks(image->data(), static_cast<uint32_t>(image->size())) && Main_PrepareScripts();
 }
 
 // One room: its layers, the globals an enemy's Step reads, the hero far off and the camera.
@@ -402,7 +402,7 @@ void FindSpecies(std::vector<Species>* species, int32_t* plain) {
 
 void BM_EnemySpeciesStep(benchmark::State& state) {
   static std::vector<uint8_t> image;
-  if (!LoadGameData(&image)) {
+  if (!Main_LoadGameData(&image)) {
     state.SkipWithError("the game's data file (data.win in the build folder) does not load");
     return;
   }

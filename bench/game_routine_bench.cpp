@@ -97,13 +97,13 @@ class World {
     h.gameName = "RoutineBench";
     datawin::WriteHeaderChunk(w, h);
     file_ = w.Finish();
-    GameData_Free();
+    Main_GameDataFree();
     Value_CodeTableClear();
     Main_RunnerRegisterVariables();
     Main_SetCompiledCodeFiller(&Game_FillCompiledCode);
     Main_CompiledBindingCreate();
-    GameData_PreScan(file_.data(), static_cast<uint32_t>(file_.size()));
-    GameData_ProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
+    Main_GameDataPreScan(file_.data(), static_cast<uint32_t>(file_.size()));
+    Main_GameDataProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
 
     Instance_ObjectTableClear();
     for (int32_t i = 0; i < 2; ++i) {
@@ -141,7 +141,7 @@ class World {
     Instance_ObjectTableClear();
     Instance_ObjectTableSetSlotCount(0);
     Value_CodeTableClear();
-    GameData_Free();
+    Main_GameDataFree();
     Main_CompiledBindingFree();
   }
   const std::vector<CInstance*>& Enemies() const { return enemies_; }

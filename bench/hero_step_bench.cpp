@@ -239,7 +239,7 @@ class HeroFloor {
     Rooms_Free();
     Value_CodeTableClear();
     Script_Free();
-    GameData_Free();
+    Main_GameDataFree();
     Main_CompiledBindingFree();
   }
 

@@ -93,7 +93,7 @@ class InstanceStepsWorld {
 // event found in the completed map and dispatched.
 static void BM_StepEvents(benchmark::State& state) {
   bw::InstanceStepsWorld world(static_cast<int32_t>(state.range(0)));
-  for (auto _ : state) EventPhase_Step(0);
+  for (auto _ : state) bw::Main_EventPhaseStep(0);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_StepEvents)->Arg(10000)->Arg(100000);

@@ -51,17 +51,17 @@ class GameDataFile : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(file_.empty()) << "no data.win in the build folder (target game_data)";
     image_ = file_;  // the loader patches its image
-    GameData_Free();
+    Main_GameDataFree();
     Value_CodeTableClear();
-    GameData_PreScan(image_.data(), static_cast<uint32_t>(image_.size()));
-    ASSERT_TRUE(GameData_ProcessChunks(image_.data(), static_cast<uint32_t>(image_.size())));
+    Main_GameDataPreScan(image_.data(), static_cast<uint32_t>(image_.size()));
+    ASSERT_TRUE(Main_GameDataProcessChunks(image_.data(), static_cast<uint32_t>(image_.size())));
   }
   void TearDown() override {
     Sequence_TableReset();
     Rooms_Free();
     Value_CodeTableClear();
     Script_Free();
-    GameData_Free();
+    Main_GameDataFree();
   }
   // Each layer of a room by name, with its depth, as the room's layer list in the file gives them.
   std::map<std::string, int32_t> LayerDepths(const CRoom* room) const {

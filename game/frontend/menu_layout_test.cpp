@@ -99,10 +99,10 @@ void MeasureShippedFile() {
     d.failure = "no data.win in the build folder (target game_data)";
     return;
   }
-  GameData_Free();
+  Main_GameDataFree();
   Value_CodeTableClear();
-  GameData_PreScan(image.data(), static_cast<uint32_t>(image.size()));
-  if (GameData_ProcessChunks(image.data(), static_cast<uint32_t>(image.size()))) {
+  Main_GameDataPreScan(image.data(), static_cast<uint32_t>(image.size()));
+  if (Main_GameDataProcessChunks(image.data(), static_cast<uint32_t>(image.size()))) {
     auto sprite = [](int32_t index) { return Value::Asset(ASSET_SPRITE, index); };
     const std::map<int, Value> fonts = {
         {kMenuFont, CallBuiltin("font_add_sprite", {sprite(349), 32, true, 0})},
@@ -132,7 +132,7 @@ void MeasureShippedFile() {
   Rooms_Free();
   Value_CodeTableClear();
   Script_Free();
-  GameData_Free();
+  Main_GameDataFree();
 }
 
 // What one frame drew, in the order of the recorded calls: each text with its box, each picture

@@ -57,10 +57,10 @@ bool ReadDataFile(DataFilePictures* out) {
   std::ifstream in((dir != nullptr ? std::string(dir) + "/" : std::string()) + "data.win", std::ios::binary);
   std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (image.empty()) return false;
-  GameData_Free();
+  Main_GameDataFree();
   Value_CodeTableClear();
-  GameData_PreScan(image.data(), static_cast<uint32_t>(image.size()));
-  const bool loaded = GameData_ProcessChunks(image.data(), static_cast<uint32_t>(image.size()));
+  Main_GameDataPreScan(image.data(), static_cast<uint32_t>(image.size()));
+  const bool loaded = Main_GameDataProcessChunks(image.data(), static_cast<uint32_t>(image.size()));
   if (loaded) {
     auto frames = [](int32_t sprite) {
       const CSprite* s = sprite >= 0 ? Sprite_Get(sprite) : nullptr;
@@ -80,7 +80,7 @@ bool ReadDataFile(DataFilePictures* out) {
   Rooms_Free();
   Value_CodeTableClear();
   Script_Free();
-  GameData_Free();
+  Main_GameDataFree();
   return loaded;
 }
 

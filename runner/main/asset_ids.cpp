@@ -32,7 +32,7 @@ const char* SoundName(int32_t index) {
 }  // namespace
 }  // namespace bw
 
-const char* Asset_GetName(int32_t index, int32_t assetType) {
+const char* bw::Main_AssetGetName(int32_t index, int32_t assetType) {
   using namespace bw;  // NOLINT: the type codes
   switch (assetType) {
     case ASSET_OBJECT:
@@ -66,7 +66,7 @@ const char* Asset_GetName(int32_t index, int32_t assetType) {
   }
 }
 
-int32_t Asset_FindByName(const char* name, int32_t* assetType) {
+int32_t bw::Main_AssetFindByName(const char* name, int32_t* assetType) {
   using namespace bw;  // NOLINT: the type codes
   if (name == nullptr) return -1;
   auto hit = [assetType](int32_t index, int32_t type) {
@@ -143,8 +143,8 @@ void Main_AssetListIds(int32_t assetType, std::vector<int32_t>& out) {
 
 }  // namespace bw
 
-const char** Arg_GetStringList(const RValue* args, int index, const char* builtinName,
-                               int* count) {
+const char** bw::Main_ArgGetStringList(const RValue* args, int index, const char* builtinName,
+                                       int* count) {
   *count = 0;
   const RValue& v = args[index];
   const uint32_t kind = v.kind & KIND_MASK;

@@ -69,7 +69,7 @@ const Group kGroups[] = {
      {&Draw_GraphicsBuiltinsRegister /* runner/draw: drawing, with the skeleton built-ins */,
       &Main_DisplayBuiltinsRegister /* runner/main: display, window */}},
     {"File..", {&Async_RegisterFileFunctions /* runner/io, runner/json, runner/ds and runner/async: files, ini, JSON, CSV, HTTP, parameters */}},
-    {"Resource..", {&ResourceBuiltins_Register /* runner/main: the asset built-ins */}},
+    {"Resource..", {&Main_ResourceBuiltinsRegister /* runner/main: the asset built-ins */}},
     {"Interaction..",
      {&Builtins_InteractionBuiltinsRegister /* runner/builtins: dialogs, high scores, keyboard, mouse */}},
     {"3D..", {&GpuFunctions_Register /* runner/graphics: GPU state and matrices */}},
@@ -103,7 +103,7 @@ const Group kGroups[] = {
 }  // namespace
 }  // namespace bw
 
-void Builtins_RegisterAll() {
+void bw::Main_BuiltinsRegisterAll() {
   for (const auto& group : bw::kGroups) {
     bw::Base_ConsoleStartupLog()->Output("%s", group.name);
     for (auto registrar : group.families) {

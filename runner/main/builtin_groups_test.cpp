@@ -21,7 +21,7 @@ int IdOf(const char* name) {
 // that gives the built-ins their indices.
 TEST(BuiltinGroups, RegisterEveryBuiltFamilyInGroupOrder) {
   Function_Clear();
-  Builtins_RegisterAll();
+  Main_BuiltinsRegisterAll();
   const int file = IdOf("file_exists");
   const int misc = IdOf("event_inherited");
   const int time = IdOf("time_source_create");
@@ -58,7 +58,7 @@ TEST_F(BuiltinGroupsWithASavedTable, HighScoreGroupLoadsTheTableAndInteractionRe
   Highscore_Clear();
 
   Function_Clear();
-  Builtins_RegisterAll();
+  Main_BuiltinsRegisterAll();
   EXPECT_STREQ(Highscore_GetName(1), "top");
   EXPECT_EQ(Highscore_GetValue(1), 42);
   EXPECT_EQ(Highscore_GetName(2), nullptr);
@@ -79,7 +79,7 @@ TEST_F(BuiltinGroupsWithASavedTable, HighScoreGroupLoadsTheTableAndInteractionRe
 // The math group sits between the game group and the graphics group, in its own order.
 TEST(BuiltinGroups, MathGroupFollowsTheGameGroup) {
   Function_Clear();
-  Builtins_RegisterAll();
+  Main_BuiltinsRegisterAll();
   const int math = IdOf("is_bool");
   EXPECT_LT(IdOf("collision_point"), math);      // "Game.." before "Math.."
   EXPECT_LT(math, IdOf("display_get_width"));    // "Math.." before "Graphic.."
@@ -92,11 +92,11 @@ TEST(BuiltinGroups, MathGroupFollowsTheGameGroup) {
 TEST(BuiltinGroups, RegisteringAgainLeavesTheGamepadDatabaseAsItWas) {
   Input_GamepadMappingClear();
   Function_Clear();
-  Builtins_RegisterAll();
+  Main_BuiltinsRegisterAll();
   const std::string once = Input_GamepadMappingAllText();
   EXPECT_FALSE(once.empty());
   Function_Clear();
-  Builtins_RegisterAll();
+  Main_BuiltinsRegisterAll();
   EXPECT_EQ(Input_GamepadMappingAllText().size(), once.size());
 }
 
@@ -105,7 +105,7 @@ TEST(BuiltinGroups, RegisteringAgainLeavesTheGamepadDatabaseAsItWas) {
 // both families it sets, and keeps its place among the system built-ins.
 TEST(BuiltinGroups, TheReleaseModeSwitchRebindsTheGridAccessors) {
   Function_Clear();
-  Builtins_RegisterAll();
+  Main_BuiltinsRegisterAll();
   EXPECT_EQ(IdOf("bws_release_mode"), IdOf("code_is_compiled") + 1);
   EXPECT_EQ(IdOf("url_get_domain"), IdOf("bws_release_mode") + 1);
   auto routineOf = [](const char* name) {

@@ -480,7 +480,7 @@ bool GetAudioBusMain(CInstance*, int32_t, RValue* o) {
 }  // namespace
 }  // namespace bw
 
-void BuiltinVariables_RegisterGlobal() {
+void bw::Main_BuiltinVariablesRegisterGlobal() {
   InstanceBuiltinCount = BuiltinVariableCount;
   Variable_Add("argument_relative", bw::GetArgumentRelative, nullptr);
   Variable_Add("argument", bw::GetArgument, bw::SetArgument);
@@ -592,6 +592,6 @@ namespace bw {
 void Main_RunnerRegisterVariables() {
   VariableTable_Init();
   Instance_BuiltinVariablesRegisterInstance();
-  BuiltinVariables_RegisterGlobal();
+  Main_BuiltinVariablesRegisterGlobal();
 }
 }  // namespace bw

@@ -175,8 +175,8 @@ TEST_F(EventLists, PairsFollowTheLoadedHeadersFeatureFlags) {
     std::vector<uint8_t> file = w.Finish();
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    GameData_Free();
-    GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));
+    Main_GameDataFree();
+    Main_GameDataPreScan(file.data(), static_cast<uint32_t>(file.size()));
     ::testing::internal::GetCapturedStdout();
     ::testing::internal::GetCapturedStderr();
     Instance_EventListsFree();
@@ -184,7 +184,7 @@ TEST_F(EventLists, PairsFollowTheLoadedHeadersFeatureFlags) {
     EXPECT_EQ(Instance_CollisionPairSetSize(), c.pairs)
         << "version " << int(c.version) << " flags " << c.flags;
   }
-  GameData_Free();
+  Main_GameDataFree();
 }
 
 // Action list {count, offsets} at 8 and an action record whose ninth word is the code index.

@@ -242,19 +242,19 @@ void Main_PerformMouseEvent(int32_t number) {
 
 }  // namespace bw
 
-void EventPhase_Step(int32_t number) {
+void bw::Main_EventPhaseStep(int32_t number) {
   bw::ProfiledPhase timed(bw::kProfileStep);
   bw::Instance_PhaseForEachListed(3, number, bw::Instance_PhaseTakeStamp(), &bw::RunStep, &number);
 }
 
-void EventPhase_Alarms() {
+void bw::Main_EventPhaseAlarms() {
   bw::ProfiledPhase timed(bw::kProfileAlarms);
   const int64_t stamp = bw::Instance_PhaseTakeStamp();
   for (int32_t i = 0; i < bw::kAlarmCount; ++i)
     bw::Instance_PhaseForEachListed(2, i, stamp, &bw::RunAlarm, &i);
 }
 
-void EventPhase_Timelines() {
+void bw::Main_EventPhaseTimelines() {
   CRoom* room = bw::g_currentRoom;
   const int64_t stamp = bw::Instance_PhaseTakeStamp();
   if (room == nullptr) return;
@@ -266,7 +266,7 @@ void EventPhase_Timelines() {
   }
 }
 
-void EventPhase_Other() {
+void bw::Main_EventPhaseOther() {
   CRoom* room = bw::g_currentRoom;
   if (room == nullptr) return;
   bw::ProfiledPhase timed(bw::kProfileOther);

@@ -11,16 +11,16 @@ namespace bw {
 namespace {
 
 void F_GameSave(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  GameSave_ToFile(Arg_GetString(args, 0));
+  Main_GameSaveToFile(Arg_GetString(args, 0));
 }
 void F_GameSaveBuffer(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  GameSave_ToBuffer(Arg_GetHandle(args, 0, bw::kHandleBuffer, false));
+  Main_GameSaveToBuffer(Arg_GetHandle(args, 0, bw::kHandleBuffer, false));
 }
 void F_GameLoad(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  GameLoad_FromFile(Arg_GetString(args, 0));
+  Main_GameLoadFromFile(Arg_GetString(args, 0));
 }
 void F_GameLoadBuffer(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  GameLoad_FromBuffer(Arg_GetHandle(args, 0, bw::kHandleBuffer, false));
+  Main_GameLoadFromBuffer(Arg_GetHandle(args, 0, bw::kHandleBuffer, false));
 }
 
 }  // namespace

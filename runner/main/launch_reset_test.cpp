@@ -18,7 +18,7 @@ namespace bw::launch_reset_test {
 std::string Text(const SharedString* s) { return s != nullptr ? s->text : "<none>"; }
 
 TEST(LaunchReset, ASecondLaunchStartsClean) {
-  ASSERT_TRUE(Runner_Init());
+  ASSERT_TRUE(Main_RunnerInit());
   // The first launch's game leaves its traces everywhere.
   GameVariableState& g = g_gameVars;
   g.score = 50;
@@ -40,14 +40,14 @@ TEST(LaunchReset, ASecondLaunchStartsClean) {
   ASSERT_GE(Io_BufferCreate(16, 1, 1), 0);
   g_pendingRoomChange = 3;
 
-  Runner_EndOfRun();
-  Runner_Shutdown();
-  Runner_ResetLaunchGlobals();
+  Main_RunnerEndOfRun();
+  Main_RunnerShutdown();
+  Main_RunnerResetLaunchGlobals();
   EXPECT_EQ(Ds_GetMapUsage(nullptr, nullptr), 0);
   int32_t highest = 0, capacity = 0;
   EXPECT_EQ(Io_BufferCountUsed(&highest, &capacity), 0);
 
-  ASSERT_TRUE(Runner_Init());
+  ASSERT_TRUE(Main_RunnerInit());
   EXPECT_EQ(g.score, 0);
   EXPECT_EQ(g.lives, -1);
   EXPECT_EQ(g.health, 100);
@@ -65,8 +65,8 @@ TEST(LaunchReset, ASecondLaunchStartsClean) {
   EXPECT_EQ(Ds_MapGet(map), nullptr);
   EXPECT_STREQ(Highscore_GetName(1), "<nobody>");
   EXPECT_EQ(Highscore_GetValue(1), 0);
-  Runner_Shutdown();
-  Runner_ResetLaunchGlobals();
+  Main_RunnerShutdown();
+  Main_RunnerResetLaunchGlobals();
 }
 
 }  // namespace bw::launch_reset_test

@@ -44,10 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memcpy(&image[objt], "OBJT", 4);
   ObjectsChunkPutU32(image, objt + 4, body);
   if (body > 0) std::memcpy(&image[objt + 8], data + 1, body);
-  GameData_Free();
+  bw::Main_GameDataFree();
   try {
-    GameData_PreScan(image.data(), static_cast<uint32_t>(image.size()));
-    GameData_ProcessChunks(image.data(), static_cast<uint32_t>(image.size()));
+    bw::Main_GameDataPreScan(image.data(), static_cast<uint32_t>(image.size()));
+    bw::Main_GameDataProcessChunks(image.data(), static_cast<uint32_t>(image.size()));
   } catch (const VxBWSException&) {
     bw::Base_GameDataEndLoadGeneration();
   } catch (const bw::LaunchExit&) {
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   bw::Instance_ObjectTableFree();
   Rooms_Free();
-  GameData_Free();
+  bw::Main_GameDataFree();
   Function_Clear();
   bw::Value_CodeTableClear();
   static int inputs = 0;

@@ -26,7 +26,7 @@ class ObjectsChunk : public ::testing::Test {
  protected:
   void TearDown() override {
     Instance_ObjectTableFree();
-    GameData_Free();
+    Main_GameDataFree();
   }
   // Writes a header of the version and the objects, then loads the file through both passes.
   bool Load(const std::vector<ObjectRecord>& objects, uint8_t version = 17,
@@ -38,9 +38,9 @@ class ObjectsChunk : public ::testing::Test {
     datawin::WriteHeaderChunk(w, h);
     datawin::WriteObjectsChunk(w, objects, version, empty);
     file_ = w.Finish();
-    GameData_Free();
-    GameData_PreScan(file_.data(), static_cast<uint32_t>(file_.size()));
-    return GameData_ProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
+    Main_GameDataFree();
+    Main_GameDataPreScan(file_.data(), static_cast<uint32_t>(file_.size()));
+    return Main_GameDataProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
   }
   static ObjectRecord Named(const char* name, int32_t parent = -1,
                             std::vector<ObjectEvent> events = {}) {
@@ -241,9 +241,9 @@ TEST_F(ObjectsChunk, DamagedRecordsEndTheLoad) {
                        Case{vertexCount, 0x10000000}}) {
     std::vector<uint8_t> damaged = file_;
     std::memcpy(damaged.data() + k.offset, &k.value, 4);
-    GameData_Free();
-    GameData_PreScan(damaged.data(), static_cast<uint32_t>(damaged.size()));
-    EXPECT_FALSE(GameData_ProcessChunks(damaged.data(), static_cast<uint32_t>(damaged.size())));
+    Main_GameDataFree();
+    Main_GameDataPreScan(damaged.data(), static_cast<uint32_t>(damaged.size()));
+    EXPECT_FALSE(Main_GameDataProcessChunks(damaged.data(), static_cast<uint32_t>(damaged.size())));
     EXPECT_NE(g_GameData.damage.find("OBJT"), std::string::npos) << g_GameData.damage;
     EXPECT_EQ(Instance_ObjectTableNodeCount(), 0);
   }

@@ -37,7 +37,7 @@ bool Main_PrepareScripts() {
 }
 }  // namespace bw
 
-bool PrepareGame() {
+bool bw::Main_PrepareGame() {
   using bw::Fail;
   bw::Value_MainConsolePrintf("Audio_Init()\n");
   bw::Audio_Init();

@@ -93,7 +93,7 @@ TEST_F(RuntimeErrorReport, ThrowsTheErrorStructWithReportAndStackTrace) {
   StackTraceScope outer("bws_Script_outer", 12);
   StackTraceScope inner("bws_Script_inner", -1);
   try {
-    RaiseRuntimeError("divide by zero", true, false);
+    Main_RaiseRuntimeError("divide by zero", true, false);
     FAIL() << "no exception";
   } catch (const VxBWSException& e) {
     const RValue& v = e.Value();
@@ -116,7 +116,7 @@ TEST_F(RuntimeErrorReport, NoThrowShowsTheReport) {
   Event(0, 0, 7, 0);
   Switches().showErrors = false;
   testing::internal::CaptureStdout();
-  RaiseRuntimeError("quiet", false, true);
+  Main_RaiseRuntimeError("quiet", false, true);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(out, "ERROR!!! :: ERROR in action number 1\nof Create Event for object oPlayer:\nquiet\n\n");
   EXPECT_STREQ(g_gameVars.errorLast->text,

@@ -50,7 +50,7 @@ void Main_RunnerFillRuntimeHooks() {
   Room_RoomsFillRoomHooks();
   Desktop_DialogsFillRuntimeHooks();
   RuntimeHooks& hooks = Value_RuntimeHooks();
-  hooks.raiseError = &RaiseRuntimeError;
+  hooks.raiseError = &Main_RaiseRuntimeError;
   hooks.showError = &Error_Show;
   hooks.mainConsoleWrite = [](const char* text) { Base_ConsoleMain()->Output("%s", text); };
   hooks.errorConsoleWrite = [](const char* text) { Base_ConsoleError()->Output("%s", text); };
@@ -70,11 +70,11 @@ void Main_RunnerFillRuntimeHooks() {
   hooks.debuggerDialogCloses = &Debug_StopServiceThread;
   hooks.debuggerConsoleText = &Debug_SendConsoleText;
   hooks.debuggerBreakOnError = &Debug_BreakOnError;
-  hooks.assetFindByName = &Asset_FindByName;
-  hooks.assetGetName = &Asset_GetName;
+  hooks.assetFindByName = &Main_AssetFindByName;
+  hooks.assetGetName = &Main_AssetGetName;
   hooks.asyncDispatchToInstances = &Main_AsyncDispatchToInstances;
   hooks.asyncDispatchToRoomSequences = [](int32_t subtype) { Sequence_PerformRoomEvent(g_currentRoom, 7, subtype); };
-  hooks.pumpMessages = &Window_PumpMessages;
+  hooks.pumpMessages = &Main_WindowPumpMessages;
   // What the native extension record offers from above io.
   RunnerInterfaceUpcalls& up = Extensions_RunnerInterfaceUpcalls();
   up.spriteImageLoaded = &Sprite_OnHttpImageLoaded;

@@ -61,7 +61,7 @@ struct ObjectName {
       if (there != nullptr && text == there) return index;
     }
     int32_t type = -1;
-    const int32_t found = Asset_FindByName(text.c_str(), &type);
+    const int32_t found = Main_AssetFindByName(text.c_str(), &type);
     if (found < 0 || type != ASSET_OBJECT) return -1;
     index = found;
     return index;

@@ -16,7 +16,7 @@ class WatchBuiltins : public ::testing::Test {
  protected:
   void SetUp() override {
     Function_Clear();
-    Builtins_RegisterAll();
+    Main_BuiltinsRegisterAll();
   }
   void TearDown() override { Function_Clear(); }
 };

@@ -59,9 +59,9 @@ std::vector<uint8_t> ReadAll(const std::string& path) {
 }
 
 bool Load(std::vector<uint8_t>& file) {
-  GameData_Free();
-  GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));
-  return GameData_ProcessChunks(file.data(), static_cast<uint32_t>(file.size()));
+  Main_GameDataFree();
+  Main_GameDataPreScan(file.data(), static_cast<uint32_t>(file.size()));
+  return Main_GameDataProcessChunks(file.data(), static_cast<uint32_t>(file.size()));
 }
 
 TEST(DatawinManifest, SampleBuildsAndLoads) {
@@ -541,7 +541,7 @@ TEST(DatawinManifest, ExtensionPackagesRoundTrip) {
   EXPECT_EQ(on.Kind(), KIND_BOOL);
   EXPECT_EQ(on.real, 1);
   Extensions_ExtensionClear();
-  GameData_Free();
+  Main_GameDataFree();
 }
 
 TEST(DatawinManifest, UnreadableManifestIsAnError) {
@@ -600,7 +600,7 @@ TEST(DatawinManifest, CurvesAndSequencesRoundTrip) {
   ASSERT_NE(curved->embeddedCurve, nullptr);
   EXPECT_EQ(curved->embeddedCurve->channels.at(0)->points.size(), 2u);
   EXPECT_EQ(static_cast<const CRealTrackKey*>(scale->store->At(0)->channelMap.Find(1))->curveIndex, 1);
-  GameData_Free();
+  Main_GameDataFree();
   Sequence_AnimCurveDestroyAll();
   Sequence_TableReset();
 }
