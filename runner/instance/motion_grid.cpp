@@ -145,7 +145,7 @@ void CGrid::AddInstances(int32_t target, bool precise, CInstance* self, CInstanc
     const int64_t lastRow = std::min<int64_t>(rows - 1, Truncate((inst->bboxBottom - e - top) / hgt));
     bool shape = precise;
     if (!shape && inst->maskIndex < 0) {
-      const CSprite* sprite = Sprite_Get(inst->spriteIndex);
+      const CSprite* sprite = bw::Sprite_Get(inst->spriteIndex);
       shape = sprite != nullptr && sprite->collisionKind == 2;
     }
     for (int64_t h = firstColumn; h <= lastColumn; ++h) {

@@ -111,7 +111,7 @@ bool CellQuads(const Map& m, int32_t c, int32_t r, uint32_t tile, uint32_t word,
 bool MaskAt(const Map& m, int32_t c, int32_t r, uint32_t tile, uint32_t word, float px, float py) {
   TileQuad room, image;
   if (!CellQuads(m, c, r, tile, word, room, image)) return false;
-  return TileMask_CollidesWithLine(m.tileset, room, image, px, py, px, py);
+  return Sprite_TileMaskCollidesWithLine(m.tileset, room, image, px, py, px, py);
 }
 
 bool TilemapCollisionsHit(const Map& m, CDS_List* list) {
@@ -218,7 +218,7 @@ bool bw::Instance_TilemapCollisionRect(float x1, float y1, float x2, float y2, i
     if (bw::CellMissesRect(m, c, row, l, t, r, b)) return false;
     TileQuad room, image;
     return bw::CellQuads(m, c, row, tile, word, room, image) &&
-           TileMask_CollidesWithRectangle(m.tileset, room, image, l, t, r + 1, b + 1);
+           Sprite_TileMaskCollidesWithRectangle(m.tileset, room, image, l, t, r + 1, b + 1);
   });
   return hit && bw::TilemapCollisionsHit(m, list);
 }
@@ -235,7 +235,7 @@ bool bw::Instance_TilemapCollisionEllipse(float x1, float y1, float x2, float y2
     if (maskTest) {
       TileQuad room, image;
       return bw::CellQuads(m, c, row, tile, word, room, image) &&
-             TileMask_CollidesWithEllipse(m.tileset, room, image, l, t, r, b);
+             Sprite_TileMaskCollidesWithEllipse(m.tileset, room, image, l, t, r, b);
     }
     return bw::AnyPixelCentre(m, c, row, l, t, r, b,
                                [&](float px, float py) { return bw::InEllipse(px, py, l, t, r, b); });
@@ -272,7 +272,7 @@ bool bw::Instance_TilemapCollisionLine(float x1, float y1, float x2, float y2, i
     if ((ay < ct && by < ct) || (ay >= ct + m.th && by >= ct + m.th)) return false;
     TileQuad room, image;
     return bw::CellQuads(m, c, row, tile, word, room, image) &&
-           TileMask_CollidesWithLine(m.tileset, room, image, ax, ay, bx, by);
+           Sprite_TileMaskCollidesWithLine(m.tileset, room, image, ax, ay, bx, by);
   });
   return hit && bw::TilemapCollisionsHit(m, list);
 }

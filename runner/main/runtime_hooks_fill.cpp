@@ -78,7 +78,7 @@ void Main_RunnerFillRuntimeHooks() {
   // What the native extension record offers from above io.
   RunnerInterfaceUpcalls& up = Extensions_RunnerInterfaceUpcalls();
   up.spriteImageLoaded = &Sprite_OnHttpImageLoaded;
-  up.spriteRequestFree = &SpriteLoadRecord_Free;
+  up.spriteRequestFree = &Sprite_LoadRecordFree;
   up.spriteNewRequest = [](int32_t* index, int32_t x, int32_t y, int32_t frames, int32_t flags) -> void* {
     return Sprite_CreateForExtension(index, x, y, frames, flags);
   };

@@ -233,7 +233,7 @@ bool BwSessionListener::PlayersReady() {
     (void)object;
     auto it = s.players.find(id);
     if (it == s.players.end()) return false;
-    CSprite* sprite = Sprite_Get(it->second.avatarSprite);
+    CSprite* sprite = bw::Sprite_Get(it->second.avatarSprite);
     if (sprite == nullptr || (sprite->width == 1 && sprite->height == 1)) return false;
   }
   return true;
