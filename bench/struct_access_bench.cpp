@@ -35,7 +35,7 @@ struct Fixture {
 void BM_StructGetFromHash(benchmark::State& state) {
   Fixture f;
   Function_Clear();
-  MiscFunctions_Register();
+  bw::Builtins_MiscFunctionsRegister();
   int function = -1;
   Function_Find("struct_get_from_hash", &function);
   RValue hash;

@@ -54,9 +54,6 @@ DebugEventSwitches& Builtins_DebugEventSwitches() {
   return switches;
 }
 
-}  // namespace bw
-
-namespace bw {
 namespace {
 
 void NewStruct(RValue& result) {
@@ -105,7 +102,7 @@ void PrintText(const char* text) {
 }
 
 int SetReportField(void* user, const char* name, int64_t value) {
-  MemoryReport_SetField(static_cast<VxObjectBase*>(user), name, value);
+  Builtins_MemoryReportSetField(static_cast<VxObjectBase*>(user), name, value);
   return 0;
 }
 
@@ -277,11 +274,11 @@ Command Match(const char* text) {
 
 using bw::InitUndefined;
 
-void MemoryReport_SetField(VxObjectBase* report, const char* name, int64_t value) {
+void bw::Builtins_MemoryReportSetField(VxObjectBase* report, const char* name, int64_t value) {
   report->SetInt64(name, value, PROPERTY_ENUMERABLE | PROPERTY_CONFIGURABLE | PROPERTY_WRITABLE);
 }
 
-void Debug_PrintValue(const RValue* value) {
+void bw::Builtins_DebugPrintValue(const RValue* value) {
   if (const char* text = bw::StringText(value)) {
     bw::PrintText(text);
     return;
@@ -298,11 +295,11 @@ void show_debug_message(RValue&, CInstance* self, CInstance* other, int argc, RV
     RValue v;
     v.flags = 0;
     RValue_InitString(&v, text.c_str());
-    Debug_PrintValue(&v);
+    bw::Builtins_DebugPrintValue(&v);
     RValue_ReleaseIfRef(&v);
     return;
   }
-  Debug_PrintValue(&args[0]);
+  bw::Builtins_DebugPrintValue(&args[0]);
 }
 
 void show_debug_message_ext(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
@@ -325,7 +322,7 @@ void show_debug_message_ext(RValue&, CInstance* self, CInstance* other, int, RVa
   RValue v;
   v.flags = 0;
   RValue_InitString(&v, text.c_str());
-  Debug_PrintValue(&v);
+  bw::Builtins_DebugPrintValue(&v);
   RValue_ReleaseIfRef(&v);
 }
 
@@ -392,7 +389,7 @@ void debug_event(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
     case bw::Command::BreakOnError: bw::Desktop_ErrorDialogSetBreakOnError(); break;
     case bw::Command::ResourceCounts: bw::ResourceCounts(report, quiet); break;
     case bw::Command::DumpInstances: bw::DumpInstances(); break;
-    case bw::Command::UsedMemory: MemoryReport_SetField(report, "usedMem", bw::PrivateBytes()); break;
+    case bw::Command::UsedMemory: bw::Builtins_MemoryReportSetField(report, "usedMem", bw::PrivateBytes()); break;
     case bw::Command::Nothing:
     case bw::Command::Unknown:
       break;

@@ -18,7 +18,7 @@ namespace bw::debug_callstack_test {
 // The stack as the table call gives it: texts innermost first, then the real 0.
 std::vector<std::string> CallStack(std::vector<double> maximum) {
   Function_Clear();
-  MiscFunctions_Register();
+  Builtins_MiscFunctionsRegister();
   int id = -1;
   EXPECT_TRUE(Function_Find("debug_get_callstack", &id));
   std::vector<RValue> args;

@@ -80,7 +80,7 @@ TEST_F(DsGrid, StatisticsWarnAboutMixedCellsAndKeepTheFirstBest) {
   EXPECT_EQ(g_mainConsole,
             "Warning:: ds_grid_get_disk_min called on grid with mix of strings and numerical values\n");
   g_mainConsole.clear();
-  DsGrid_SelectAccessors(false);
+  Builtins_DsGridSelectAccessors(false);
   g.RegionMin(&r, 0, 0, 2, 0);
   EXPECT_EQ(g_mainConsole, "");
   RValue_ReleaseIfRef(&r);
@@ -154,7 +154,7 @@ TEST_F(DsGrid, BuiltinsCheckSizesCellsAndHandles) {
   Invoke(ds_grid_destroy, {g2});
   RValue result = Undef();
   try {
-    Direct_ds_grid_get(&result, 1, 0, 0);
+    Builtins_Direct_ds_grid_get(&result, 1, 0, 0);
     ADD_FAILURE();
   } catch (const VxBWSException& e) {
     EXPECT_EQ(testing_io::ThrownMessage(e.Value()), "Data structure with index does not exist.");

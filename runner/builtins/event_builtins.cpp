@@ -9,14 +9,14 @@
 
 // The parent's event map holds its ancestors' events too; dispatch makes the event's owner the
 // current event object, so an inherited call inside it climbs one level further.
-void Direct_event_inherited(CInstance* self, CInstance* other) { bw::Instance_PerformInheritedEvent(self, other); }
+void bw::Builtins_Direct_event_inherited(CInstance* self, CInstance* other) { bw::Instance_PerformInheritedEvent(self, other); }
 
-void Direct_event_perform(CInstance* self, CInstance* other, int32_t type, int32_t subtype) {
+void bw::Builtins_Direct_event_perform(CInstance* self, CInstance* other, int32_t type, int32_t subtype) {
   bw::Instance_PerformEventCatching(self, other, type, subtype);
 }
 
 void event_inherited(RValue&, CInstance* self, CInstance* other, int, RValue*) {
-  Direct_event_inherited(self, other);
+  bw::Builtins_Direct_event_inherited(self, other);
 }
 
 void event_perform(RValue&, CInstance* self, CInstance* other, int, RValue* args) {

@@ -18,7 +18,7 @@ class EventCalls : public EventWorld {
   void SetUp() override {
     EventWorld::SetUp();
     Function_Clear();
-    MiscFunctions_Register();
+    Builtins_MiscFunctionsRegister();
   }
   void TearDown() override {
     Function_Clear();
@@ -69,7 +69,7 @@ TEST_F(EventCalls, InheritedWithoutParentOrOutsideAnEvent) {
   EXPECT_NE(CallNamed("event_inherited", {}, inst, inst).error.find("Attempt to dispatch event on non-instance object"),
             std::string::npos);
   // The entry point of compiled scripts does the same.
-  EXPECT_THROW(Direct_event_inherited(inst, inst), VxBWSException);
+  EXPECT_THROW(Builtins_Direct_event_inherited(inst, inst), VxBWSException);
 }
 
 // A child's event that asks for a room change, or runs with no room, then calls event_inherited:
@@ -161,7 +161,7 @@ TEST_F(EventCalls, PerformUserAndObjectEvents) {
   EXPECT_EQ(CallNamed("event_perform", {Num(3), Num(1)}, inst, inst).error, "");
   EXPECT_EQ(CallNamed("event_user", {Num(3)}, inst, inst).error, "");
   EXPECT_EQ(CallNamed("event_perform_object", {Num(99), Num(0), Num(0)}, inst, inst).error, "");
-  Direct_event_perform(inst, inst, 3, 2);
+  Builtins_Direct_event_perform(inst, inst, 3, 2);
   EXPECT_EQ(Records().size(), 1u);
 }
 

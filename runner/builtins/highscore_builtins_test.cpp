@@ -22,10 +22,10 @@ class HighscoreBuiltins : public ::testing::Test {
   void SetUp() override {
     Function_Clear();
     Builtins_HighscoreBuiltinsRegister();
-    Highscore_Clear();
+    Builtins_HighscoreClear();
   }
   void TearDown() override {
-    Highscore_Clear();
+    Builtins_HighscoreClear();
     Builtins_HighscoreSetChanged(false);
     Function_Clear();
   }

@@ -345,8 +345,8 @@ void F_ExtensionStubString(RValue& r, CInstance*, CInstance*, int, RValue*) { RV
 }  // namespace
 }  // namespace bw
 
-void Builtin_StubMinusOne(RValue& result, CInstance*, CInstance*, int, RValue*) { bw::Value_AssignReal(&result, -1); }
-void Builtin_StubZero(RValue& result, CInstance*, CInstance*, int, RValue*) { bw::Value_AssignReal(&result, 0); }
+void bw::Builtins_StubMinusOne(RValue& result, CInstance*, CInstance*, int, RValue*) { bw::Value_AssignReal(&result, -1); }
+void bw::Builtins_StubZero(RValue& result, CInstance*, CInstance*, int, RValue*) { bw::Value_AssignReal(&result, 0); }
 
 void bw::Builtins_PlatformStubBuiltinsRegister() {
   Function_Add("cloud_file_save", bw::F_CloudFileSave, 2);
@@ -355,6 +355,6 @@ void bw::Builtins_PlatformStubBuiltinsRegister() {
   Function_Add("analytics_event", bw::F_AnalyticsEvent, 1);
   Function_Add("analytics_event_ext", bw::F_AnalyticsEventExt, -1);
   Function_Add("extension_stubfunc_string", bw::F_ExtensionStubString, 0);
-  for (const bw::Stub& s : bw::kMinusOne) Function_Add(s.name, Builtin_StubMinusOne, s.argc);
-  for (const bw::Stub& s : bw::kZero) Function_Add(s.name, Builtin_StubZero, s.argc);
+  for (const bw::Stub& s : bw::kMinusOne) Function_Add(s.name, Builtins_StubMinusOne, s.argc);
+  for (const bw::Stub& s : bw::kZero) Function_Add(s.name, Builtins_StubZero, s.argc);
 }

@@ -5,10 +5,10 @@
 struct RValue;
 class CInstance;
 
-// Result real -1; reads no argument.
-void Builtin_StubMinusOne(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
-// Result real 0.
-void Builtin_StubZero(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 namespace bw {
+// Result real -1; reads no argument.
+void Builtins_StubMinusOne(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+// Result real 0.
+void Builtins_StubZero(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void Builtins_PlatformStubBuiltinsRegister();
 }  // namespace bw

@@ -53,7 +53,7 @@ struct Group {
 
 // Each slot's comment names the folder that fills it and what it registers.
 const Group kGroups[] = {
-    {"HighScore..", {&Highscore_Load /* runner/builtins: reads the saved high-score table */}},
+    {"HighScore..", {&Builtins_HighscoreLoad /* runner/builtins: reads the saved high-score table */}},
     {"Game..",
      {&Instance_CollisionBuiltinsRegister /* runner/instance: collision and position queries */,
       &Instance_BuiltinsRegister /* runner/instance: instance lifecycle and lookup */,
@@ -75,11 +75,11 @@ const Group kGroups[] = {
     {"3D..", {&GpuFunctions_Register /* runner/graphics: GPU state and matrices */}},
     {"Particle..", {&Particles_RegisterBuiltins /* runner/draw: particle types and systems */}},
     {"Misc..",
-     {&MiscFunctions_Register /* runner/builtins: events, variables, dates, game speed, debug, with
+     {&Builtins_MiscFunctionsRegister /* runner/builtins: events, variables, dates, game speed, debug, with
                                  the native-library, window, clipboard and extension runs of runner/io */,
       &Debug_ViewBuiltinsRegister /* runner/debug: debug views, their controls and dbgrefs */}},
     {"Time..", {&TimeFunctions_Register /* runner/base: time sources */}},
-    {"DS..", {&Ds_RegisterBuiltins /* runner/builtins: data structures */}},
+    {"DS..", {&Builtins_DsRegisterBuiltins /* runner/builtins: data structures */}},
     {"Sound..", {&Audio_SoundBuiltinsRegister /* runner/audio: audio */}},
     {"Physics..", {&Instance_PhysicsBuiltinsRegister /* runner/instance: physics */}},
     {"Gamepad..", {&Input_GamepadBuiltinsRegister /* runner/input: gamepads */}},
@@ -92,7 +92,7 @@ const Group kGroups[] = {
     {"Pellucid..",
      {&Input_SystemBuiltinsRegister /* runner/input: operating-system functions */,
       &bw::Builtins_RegisterReleaseMode /* runner/builtins: the release-mode switch */,
-      &Misc_RegisterBuiltins /* runner/builtins: device functions, then the internal "@@" built-ins of
+      &Builtins_MiscRegisterBuiltins /* runner/builtins: device functions, then the internal "@@" built-ins of
                                  runner/value */,
       &Io_Win8StubsRegister /* runner/io: inert built-ins of other application models */, &RoomLayers_RegisterBuiltins /* runner/room: layers and tilemaps */,
       &Camera_RegisterBuiltins /* runner/room: cameras, then views */}},

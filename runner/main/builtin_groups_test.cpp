@@ -55,13 +55,13 @@ TEST_F(BuiltinGroupsWithASavedTable, HighScoreGroupLoadsTheTableAndInteractionRe
     word(0);
   }
   Write(save_ + "hiscore.dat", file);
-  Highscore_Clear();
+  Builtins_HighscoreClear();
 
   Function_Clear();
   Main_BuiltinsRegisterAll();
-  EXPECT_STREQ(Highscore_GetName(1), "top");
-  EXPECT_EQ(Highscore_GetValue(1), 42);
-  EXPECT_EQ(Highscore_GetName(2), nullptr);
+  EXPECT_STREQ(Builtins_HighscoreGetName(1), "top");
+  EXPECT_EQ(Builtins_HighscoreGetValue(1), 42);
+  EXPECT_EQ(Builtins_HighscoreGetName(2), nullptr);
   EXPECT_FALSE(Builtins_HighscoreChanged());
 
   const int resource = IdOf("asset_get_index");
@@ -73,7 +73,7 @@ TEST_F(BuiltinGroupsWithASavedTable, HighScoreGroupLoadsTheTableAndInteractionRe
   EXPECT_EQ(IdOf("highscore_value"), clear + 2);
   EXPECT_EQ(IdOf("highscore_name"), clear + 3);
   EXPECT_EQ(IdOf("draw_highscore"), clear + 4);
-  Highscore_Clear();
+  Builtins_HighscoreClear();
 }
 
 // The math group sits between the game group and the graphics group, in its own order.
@@ -121,7 +121,7 @@ TEST(BuiltinGroups, TheReleaseModeSwitchRebindsTheGridAccessors) {
     double argument;
     BuiltinRoutine set, get;
     bool checks;
-  } rows[] = {{1, &DsGrid_SetFast, &DsGrid_GetFast, false}, {0, &ds_grid_set, &ds_grid_get, true}};
+  } rows[] = {{1, &Builtins_DsGridSetFast, &Builtins_DsGridGetFast, false}, {0, &ds_grid_set, &ds_grid_get, true}};
   for (const auto& row : rows) {
     RValue result;
     RValue_InitReal(&result, 0);

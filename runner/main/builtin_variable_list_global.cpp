@@ -435,7 +435,7 @@ bool GetFps(CInstance*, int32_t, RValue* o) { return Real(o, Base_FrameTiming().
 bool GetFpsReal(CInstance*, int32_t, RValue* o) { return Real(o, Debug_FrameFiguresGet().fpsReal); }
 bool GetCurrentTime(CInstance*, int32_t, RValue* o) { return Real(o, double(Base_GameClockNow() / 1000)); }
 // In local time or UTC, as the date built-ins' time-zone setting says.
-std::tm CurrentTm() { return Date_GetCurrentTm(); }
+std::tm CurrentTm() { return Builtins_DateGetCurrentTm(); }
 bool GetCurrentYear(CInstance*, int32_t, RValue* o) { return Real(o, CurrentTm().tm_year + 1900); }
 bool GetCurrentMonth(CInstance*, int32_t, RValue* o) { return Real(o, CurrentTm().tm_mon + 1); }
 bool GetCurrentDay(CInstance*, int32_t, RValue* o) { return Real(o, CurrentTm().tm_mday); }

@@ -63,8 +63,8 @@ TEST(LaunchReset, ASecondLaunchStartsClean) {
   EXPECT_EQ(Text(g.captionHealth), "Health: ");
   EXPECT_EQ(g_pendingRoomChange, -1);
   EXPECT_EQ(Ds_MapGet(map), nullptr);
-  EXPECT_STREQ(Highscore_GetName(1), "<nobody>");
-  EXPECT_EQ(Highscore_GetValue(1), 0);
+  EXPECT_STREQ(Builtins_HighscoreGetName(1), "<nobody>");
+  EXPECT_EQ(Builtins_HighscoreGetValue(1), 0);
   Main_RunnerShutdown();
   Main_RunnerResetLaunchGlobals();
 }

@@ -129,7 +129,7 @@ bool bw::Main_RunnerInit() {
     RunState_Init();
     bw::Main_RunnerRegisterVariables();
     Path_ResetTable();
-    Highscore_Clear();
+    Builtins_HighscoreClear();
     bw::g_pendingLists = Instance_PendingLists{};
     bw::g_pendingRoomChange = bw::kRoomChangeNone;
     CameraRegistry_Init();
@@ -267,7 +267,7 @@ void bw::Main_RunnerShutdown() {
     bw::Input_OSShutdown();
     bw::Net_Shutdown();
     bw::Sequence_FreeAll();
-    Highscore_Save();
+    Builtins_HighscoreSave();
     Function_Clear();
     bw::Instance_MotionGridFreeAll();
     Rooms_Free();
