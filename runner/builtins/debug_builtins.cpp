@@ -278,7 +278,12 @@ void bw::Builtins_MemoryReportSetField(VxObjectBase* report, const char* name, i
   report->SetInt64(name, value, PROPERTY_ENUMERABLE | PROPERTY_CONFIGURABLE | PROPERTY_WRITABLE);
 }
 
-void bw::Builtins_DebugPrintValue(const RValue* value) {
+namespace bw {
+namespace {
+
+// Prints a value's text on the main console as show_debug_message does (long texts in pieces
+// of 1023 bytes) and queues it for the IDE debugger.
+void Builtins_DebugPrintValue(const RValue* value) {
   if (const char* text = bw::StringText(value)) {
     bw::PrintText(text);
     return;
@@ -287,6 +292,9 @@ void bw::Builtins_DebugPrintValue(const RValue* value) {
   bw::PrintText(text != nullptr ? text : "");
   MemoryManager::Free(text);
 }
+
+}  // namespace
+}  // namespace bw
 
 void show_debug_message(RValue&, CInstance* self, CInstance* other, int argc, RValue* args) {
   if (argc < 1) return;

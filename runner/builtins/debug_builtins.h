@@ -24,9 +24,6 @@ GAME_SPEED_BUILTINS(DEBUG_DECLARE_BUILTIN)
 #undef DEBUG_DECLARE_BUILTIN
 
 namespace bw {
-// Prints a value's text on the main console as show_debug_message does (long texts in pieces
-// of 1023 bytes) and queues it for the IDE debugger.
-void Builtins_DebugPrintValue(const RValue* value);
 // Stores one figure of the memory report in the result struct of debug_event.
 void Builtins_MemoryReportSetField(VxObjectBase* report, const char* name, int64_t value);
 

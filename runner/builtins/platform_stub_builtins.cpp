@@ -342,11 +342,14 @@ void F_AnalyticsEventExt(RValue&, CInstance*, CInstance*, int argc, RValue* args
 
 void F_ExtensionStubString(RValue& r, CInstance*, CInstance*, int, RValue*) { RValue_AssignString(&r, ""); }
 
+// Result real -1; reads no argument.
+void Builtins_StubMinusOne(RValue& result, CInstance*, CInstance*, int, RValue*) { bw::Value_AssignReal(&result, -1); }
+
+// Result real 0.
+void Builtins_StubZero(RValue& result, CInstance*, CInstance*, int, RValue*) { bw::Value_AssignReal(&result, 0); }
+
 }  // namespace
 }  // namespace bw
-
-void bw::Builtins_StubMinusOne(RValue& result, CInstance*, CInstance*, int, RValue*) { bw::Value_AssignReal(&result, -1); }
-void bw::Builtins_StubZero(RValue& result, CInstance*, CInstance*, int, RValue*) { bw::Value_AssignReal(&result, 0); }
 
 void bw::Builtins_PlatformStubBuiltinsRegister() {
   Function_Add("cloud_file_save", bw::F_CloudFileSave, 2);

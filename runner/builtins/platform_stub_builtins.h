@@ -6,9 +6,5 @@ struct RValue;
 class CInstance;
 
 namespace bw {
-// Result real -1; reads no argument.
-void Builtins_StubMinusOne(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
-// Result real 0.
-void Builtins_StubZero(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void Builtins_PlatformStubBuiltinsRegister();
 }  // namespace bw

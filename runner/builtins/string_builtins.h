@@ -42,11 +42,6 @@ namespace bw {
 // memory-manager text (MemoryManager::Free). A null format gives empty text.
 char* Builtins_StringFormatPlaceholders(const char* format, const char* const* texts, int32_t count);
 
-// `text` with the first (or every) occurrence of `sub` replaced, as a new memory-manager text whose
-// byte length goes to *length when it is not null.
-char* Builtins_StringReplaceOccurrences(const char* text, const char* sub, const char* replacement, bool all,
-                                        int32_t* length = nullptr);
-
 // The byte offset after the prefix that the array's strings strip from `text`, or -1 when an
 // element is not a string.
 int32_t Builtins_StringTrimStartByStrings(const char* text, const ScriptArray* strings);

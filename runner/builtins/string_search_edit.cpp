@@ -48,11 +48,10 @@ int64_t FirstMatchFrom(const char* cursor, const char* end, int64_t position, co
   return 0;
 }
 
-}  // namespace
-}  // namespace bw
-
-char* bw::Builtins_StringReplaceOccurrences(const char* text, const char* sub, const char* replacement, bool all,
-                                            int32_t* length) {
+// `text` with the first (or every) occurrence of `sub` replaced, as a new memory-manager text whose
+// byte length goes to *length when it is not null.
+char* Builtins_StringReplaceOccurrences(const char* text, const char* sub, const char* replacement, bool all,
+                                        int32_t* length) {
   const size_t textLength = std::strlen(text);
   const size_t subLength = std::strlen(sub);
   bw::ScopedBuilder out;
@@ -88,6 +87,9 @@ char* bw::Builtins_StringReplaceOccurrences(const char* text, const char* sub, c
   if (length != nullptr) *length = n;
   return result;
 }
+
+}  // namespace
+}  // namespace bw
 
 void string_length(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::Result_SetReal(result, Utf8_Length(Arg_GetString(args, 0)));

@@ -78,10 +78,8 @@ void DispatchManagedPair(void*, int32_t lower, int32_t higher) {
   }
 }
 
-}  // namespace
-}  // namespace bw
-
-bool bw::Instance_CollisionGatherPair(CInstance* found, void* context) {
+// Tree search callback: records the pair (examined, found) when it qualifies; always continues.
+bool Instance_CollisionGatherPair(CInstance* found, void* context) {
   CInstance* examined = static_cast<CInstance*>(context);
   if (found == examined || found->collisionStamp == bw::g_collisionPass) return true;
   if (!bw::HasCollisionEvent(examined, found->objectIndex) &&
@@ -91,15 +89,12 @@ bool bw::Instance_CollisionGatherPair(CInstance* found, void* context) {
   return true;
 }
 
-void bw::Instance_CollisionDispatchPair(CInstance* first, CInstance* second) {
+void Instance_CollisionDispatchPair(CInstance* first, CInstance* second) {
   if (!bw::Instance_CollidesWithInstance(first, second, false)) return;
   if (first->HasFlag(bw::INSTANCE_DEACTIVATED) || second->HasFlag(bw::INSTANCE_DEACTIVATED)) return;
   Instance_QueueCollisionCheck(second);
   bw::RunPair(first, second);
 }
-
-namespace bw {
-namespace {
 
 void RunPair(CInstance* first, CInstance* second) {
   const bool solid = first->HasFlag(bw::INSTANCE_SOLID) || second->HasFlag(bw::INSTANCE_SOLID);

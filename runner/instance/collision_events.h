@@ -13,9 +13,6 @@ void Instance_CollisionProcessEvents();
 // The frame's collision phase: the pass above, outside physics rooms (a room with a physics
 // world reports contacts from its world instead).
 void Instance_CollisionPhase();
-// Tree search callback: records the pair (examined, found) when it qualifies; always continues.
-bool Instance_CollisionGatherPair(CInstance* found, void* examined);
-void Instance_CollisionDispatchPair(CInstance* first, CInstance* second);
 
 // The pass number: incremented at the end of every pass.
 extern int32_t g_collisionPass;

@@ -54,20 +54,22 @@ void PerformLeft(CInstance* inst, void*) {
   if ((inst->pointerOver & 8) && (inst->pointerOver & 2)) Instance_PerformEventCatching(inst, inst, 6, 11);
 }
 
-}  // namespace
-}  // namespace bw
-
-void bw::Instance_EventsDispatchAll(int32_t type, int32_t subtype) {
+// Every eligible instance of the objects listed for (type, subtype), with no position test.
+void Instance_EventsDispatchAll(int32_t type, int32_t subtype) {
   bw::Event e{type, subtype};
   bw::Instance_PhaseForEachListed(type, subtype, bw::Instance_PhaseTakeStamp(), &bw::Perform, &e);
 }
 
-void bw::Instance_EventsDispatchAtMouse(int32_t subtype) {
+// Mouse event `subtype` on the eligible instances under mouse device 0.
+void Instance_EventsDispatchAtMouse(int32_t subtype) {
   bw::Event e{6, subtype};
   bw::Instance_PhaseForEachListed(6, subtype, bw::Instance_PhaseTakeStamp(), &bw::PerformUnderMouse, &e);
 }
 
-void bw::Instance_EventsDispatchEnterLeave() {
+// Mouse enter (6, 10) and leave (6, 11): each listed instance is tested against mouse device 0
+// once, and gets enter when it has just come under it, leave when it has just stopped being (or,
+// on its first test, is not) under it.
+void Instance_EventsDispatchEnterLeave() {
   // Instances listed for both events are tested once: the pass stamp marks them.
   bw::EnterLeavePass pass{bw::Instance_PhaseTakeStamp()};
   bw::Instance_PhaseForEachListed(6, 10, pass.stamp, &bw::TestPointer, &pass);
@@ -75,6 +77,9 @@ void bw::Instance_EventsDispatchEnterLeave() {
   bw::Instance_PhaseForEachListed(6, 10, bw::Instance_PhaseTakeStamp(), &bw::PerformEntered, nullptr);
   bw::Instance_PhaseForEachListed(6, 11, bw::Instance_PhaseTakeStamp(), &bw::PerformLeft, nullptr);
 }
+
+}  // namespace
+}  // namespace bw
 
 void bw::Instance_EventsDispatchKeyboard() {
   // The keys still change state; only the instances do not hear of them while the overlay uses them.

@@ -211,8 +211,11 @@ bool bw::Instance_VariableGetFromObjectIndexChecked(int32_t objectIndex, int32_t
   return bw::Value_ObjectGetVariable(inst, id, arrayIndex, out, byReference, grow);
 }
 
-bool bw::Instance_VariableGetFromObjectIndex(int32_t objectIndex, int32_t id, int32_t arrayIndex, RValue* out,
-                                             bool byReference, bool grow) {
+namespace bw {
+namespace {
+
+bool Instance_VariableGetFromObjectIndex(int32_t objectIndex, int32_t id, int32_t arrayIndex, RValue* out,
+                                         bool byReference, bool grow) {
   CInstance* inst = bw::FirstLiveOfObject(objectIndex);
   if (inst == nullptr) {
     VariableTargetNotFound = true;
@@ -220,6 +223,9 @@ bool bw::Instance_VariableGetFromObjectIndex(int32_t objectIndex, int32_t id, in
   }
   return bw::Value_ObjectGetVariable(inst, id, arrayIndex, out, byReference, grow);
 }
+
+}  // namespace
+}  // namespace bw
 
 bool bw::Instance_VariableGetFromTargetId(int32_t target, int32_t id, int32_t arrayIndex, RValue* out,
                                           bool byReference, bool grow) {

@@ -53,8 +53,6 @@ bool Instance_VariableGetFromObjectIndexChecked(int32_t objectIndex, int32_t id,
                                         RValue* out, bool byReference, bool grow);
 bool Instance_VariableGetFromTarget(const RValue& target, int32_t id, int32_t arrayIndex, RValue* out,
                                     CInstance* self, CInstance* other);
-bool Instance_VariableGetFromObjectIndex(int32_t objectIndex, int32_t id, int32_t arrayIndex, RValue* out,
-                                         bool byReference, bool grow);
 CInstance* Instance_FindFirstOfObject(int32_t objectOrInstance);
 const char* Instance_VariableOwnerTypeName(CInstance* self, CInstance* other, int32_t target);
 }  // namespace bw

@@ -17,8 +17,14 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/instance/instance_bbox.h"
 
-void bw::Instance_TileBuildImageQuad(TileQuad& quad, int32_t row, int32_t column, int32_t w, int32_t h,
-                                     uint32_t word) {
+namespace bw {
+namespace {
+
+// The four corners of a tile's rectangle in its tileset image (top-left, top-right, bottom-right,
+// bottom-left), at (column x tile width, row x tile height) and the opposite corner; the tile
+// word's mirror (bit 28), flip (bit 29) and rotate bits (from bit 30) permute the corners.
+void Instance_TileBuildImageQuad(TileQuad& quad, int32_t row, int32_t column, int32_t w, int32_t h,
+                                 uint32_t word) {
   const float x0 = static_cast<float>(column * w), y0 = static_cast<float>(row * h);
   TilePoint* q = quad.corner;
   q[0] = {x0, y0};
@@ -39,9 +45,6 @@ void bw::Instance_TileBuildImageQuad(TileQuad& quad, int32_t row, int32_t column
   const TilePoint old[4] = {q[0], q[1], q[2], q[3]};
   for (uint32_t k = 0; k < 4; ++k) q[k] = old[(k + 4 - turns) % 4];
 }
-
-namespace bw {
-namespace {
 
 constexpr uint32_t kIndexBits = 0x7FFFF;
 

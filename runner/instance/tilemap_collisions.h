@@ -11,12 +11,6 @@ class CDS_List;
 struct TileQuad;
 
 namespace bw {
-// The four corners of a tile's rectangle in its tileset image (top-left, top-right, bottom-right,
-// bottom-left), at (column x tile width, row x tile height) and the opposite corner; the tile
-// word's mirror (bit 28), flip (bit 29) and rotate bits (from bit 30) permute the corners.
-void Instance_TileBuildImageQuad(TileQuad& quad, int32_t row, int32_t column, int32_t tileWidth,
-                                 int32_t tileHeight, uint32_t word);
-
 bool Instance_TilemapPointPlace(float x, float y, int32_t elementId, CDS_List* list);
 bool Instance_TilemapCollisionRect(float x1, float y1, float x2, float y2, int32_t elementId,
                                    CDS_List* list, bool precise);

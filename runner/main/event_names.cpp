@@ -86,10 +86,7 @@ const char* AsyncName(int32_t s) {
   }
 }
 
-}  // namespace
-}  // namespace bw
-
-const char* bw::Main_KeyGetDisplayName(int32_t key) {
+const char* Main_KeyGetDisplayName(int32_t key) {
   char* out = bw::g_keyName;
   const size_t size = sizeof bw::g_keyName;
   switch (key) {
@@ -131,6 +128,9 @@ const char* bw::Main_KeyGetDisplayName(int32_t key) {
   }
   return out;
 }
+
+}  // namespace
+}  // namespace bw
 
 const char* bw::Main_EventGetDisplayName(int32_t type, int32_t subtype) {
   char* out = bw::g_eventName;

@@ -7,5 +7,4 @@
 
 namespace bw {
 const char* Main_EventGetDisplayName(int32_t type, int32_t subtype);
-const char* Main_KeyGetDisplayName(int32_t key);
 }  // namespace bw

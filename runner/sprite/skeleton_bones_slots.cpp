@@ -18,15 +18,16 @@
 #include "runner/value/heap/rvalue_convert.h"
 #include "runner/value/heap/rvalue_copy.h"
 
-bool bw::Sprite_DsMapReadFloat(CDS_Dictionary* map, const char* key, float* out) {
+namespace bw {
+namespace {
+
+// Stores the number of the map's entry for the key into *out when the key is present.
+bool Sprite_DsMapReadFloat(CDS_Dictionary* map, const char* key, float* out) {
   const DsMapEntry* e = map != nullptr ? map->FindText(key) : nullptr;
   if (e == nullptr) return false;
   *out = static_cast<float>(RValue_ToReal(&e->value));
   return true;
 }
-
-namespace bw {
-namespace {
 
 // (wx, wy) rotated about (X, Y) by `degrees` of image angle taken negatively.
 void Rotate(double degrees, double X, double Y, double wx, double wy, double* ox, double* oy) {

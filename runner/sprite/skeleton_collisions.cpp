@@ -194,10 +194,13 @@ bool SkeletonState::CollidesWithMask(float f, float x, float y, float xscale, fl
   return false;
 }
 
+namespace bw {
+namespace {
+
 // Allocates the mesh's world vertices per call (a script query, not a per-frame path). A point
 // counts as inside only for triangles wound one way in y-down room space (every edge test < 0),
 // so a triangle of the other winding, or one on its edge, never contains it.
-bool bw::Sprite_SkeletonMeshContainsPoint(bw::kit::Slot* slot, float px, float py) {
+bool Sprite_SkeletonMeshContainsPoint(bw::kit::Slot* slot, float px, float py) {
   auto* mesh = static_cast<bw::kit::MeshAttachment*>(slot->attachment);
   std::vector<float> world(size_t(std::max(mesh->worldVerticesLength, 0)));
   if (world.empty()) return false;
@@ -215,6 +218,9 @@ bool bw::Sprite_SkeletonMeshContainsPoint(bw::kit::Slot* slot, float px, float p
   }
   return false;
 }
+
+}  // namespace
+}  // namespace bw
 
 void SkeletonSpriteData::FindSlotsAt(CInstance* inst, const char* animation, const char* skin,
                                      float f, float x, float y, float xscale, float yscale,

@@ -53,13 +53,10 @@ size_t Io_NextPowerOfTwo(size_t n) {
 
 uint8_t ColourByte(double v) { return static_cast<uint8_t>(static_cast<int32_t>(v) & 0xFF); }
 
-}  // namespace
-}  // namespace bw
-
 // Grows the scratch to the next power of two of (x, y) pairs, 128-byte aligned; allocates only
 // when a bigger attachment than any before is drawn. On allocation failure the scratch is null
 // and the callers skip the attachment.
-void bw::Sprite_SkeletonEnsureVertexScratch(size_t pairs) {
+void Sprite_SkeletonEnsureVertexScratch(size_t pairs) {
   if (bw::g_scratchPairs >= pairs) return;
   const size_t capacity = bw::Io_NextPowerOfTwo(pairs);
   std::free(bw::g_scratch);
@@ -67,12 +64,18 @@ void bw::Sprite_SkeletonEnsureVertexScratch(size_t pairs) {
   bw::g_scratchPairs = bw::g_scratch != nullptr ? capacity : 0;
 }
 
+}  // namespace
+}  // namespace bw
+
 namespace bw {
 void Sprite_SkeletonSetBlendModesEnabled(bool on) { g_blendModes = on; }
 bool Sprite_SkeletonBlendModesEnabled() { return g_blendModes; }
 }  // namespace bw
 
-void bw::Sprite_SkeletonDrawBoundsLine(float x1, float y1, float x2, float y2) {
+namespace bw {
+namespace {
+
+void Sprite_SkeletonDrawBoundsLine(float x1, float y1, float x2, float y2) {
   if (bw::Graphics_ShaderCurrent() == nullptr) {
     // The shapes' own line, a floor above (Sprite_Hooks).
     if (bw::Sprite_Hooks().drawLine != nullptr) bw::Sprite_Hooks().drawLine(x1, y1, x2, y2);
@@ -87,7 +90,8 @@ void bw::Sprite_SkeletonDrawBoundsLine(float x1, float y1, float x2, float y2) {
   v[1] = {0, 0, colour, x2, y2, z};
 }
 
-void bw::Sprite_SkeletonDrawBounds(SkeletonSpriteData*, bw::kit::SkeletonBounds* bounds) {
+// The box, then every bounding polygon, as lines in the current draw colour.
+void Sprite_SkeletonDrawBounds(SkeletonSpriteData*, bw::kit::SkeletonBounds* bounds) {
   if (bounds == nullptr) return;
   const float l = bounds->minX, t = bounds->minY, r = bounds->maxX, b = bounds->maxY;
   Sprite_SkeletonDrawBoundsLine(l, t, l, b);
@@ -104,6 +108,9 @@ void bw::Sprite_SkeletonDrawBounds(SkeletonSpriteData*, bw::kit::SkeletonBounds*
     }
   }
 }
+
+}  // namespace
+}  // namespace bw
 
 void SkeletonSpriteData::RenderSkeleton(SkeletonSpriteData* data, bw::kit::Skeleton* skeleton,
                                         uint32_t colour, float alpha, float angle, float pivotX,

@@ -182,7 +182,10 @@ void Sprite_SkeletonPagesRecordForRequest(void* request, kit::AtlasPage* page, c
 }
 }  // namespace bw
 
-void bw::Sprite_SkeletonLoadOnPageFileRead(uint8_t* data, int32_t size, void* context) {
+namespace bw {
+namespace {
+
+void Sprite_SkeletonLoadOnPageFileRead(uint8_t* data, int32_t size, void* context) {
   auto* c = static_cast<bw::PageContext*>(context);
   const int32_t id = c->id, page = c->page;
   delete c;
@@ -202,7 +205,7 @@ void bw::Sprite_SkeletonLoadOnPageFileRead(uint8_t* data, int32_t size, void* co
   r->pending.fetch_sub(1);
 }
 
-void bw::Sprite_SkeletonLoadOnPageDecoded(uint32_t* pixels, int32_t width, int32_t height, void* context) {
+void Sprite_SkeletonLoadOnPageDecoded(uint32_t* pixels, int32_t width, int32_t height, void* context) {
   auto* c = static_cast<bw::PageContext*>(context);
   const int32_t id = c->id, page = c->page;
   delete c;
@@ -218,6 +221,9 @@ void bw::Sprite_SkeletonLoadOnPageDecoded(uint32_t* pixels, int32_t width, int32
   r->pageWidths[size_t(page)] = width;
   r->pageHeights[size_t(page)] = height;
 }
+
+}  // namespace
+}  // namespace bw
 
 int32_t bw::Sprite_SkeletonLoadReadPages(SpriteImageRequest* r) {
   if (r->spriteDeleted) return 8;

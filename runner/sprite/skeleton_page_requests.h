@@ -25,6 +25,4 @@ int32_t Sprite_SkeletonLoadReadPages(SpriteImageRequest* request);
 int32_t Sprite_SkeletonLoadDecodePages(SpriteImageRequest* request);
 void Sprite_SkeletonLoadOnAtlasFileRead(uint8_t* data, int32_t size, void* context);
 void Sprite_SkeletonLoadOnJsonFileRead(uint8_t* data, int32_t size, void* context);
-void Sprite_SkeletonLoadOnPageFileRead(uint8_t* data, int32_t size, void* context);
-void Sprite_SkeletonLoadOnPageDecoded(uint32_t* pixels, int32_t width, int32_t height, void* context);
 }  // namespace bw

@@ -184,9 +184,3 @@ namespace bw::kit {
 class Slot;
 }
 class CDS_Dictionary;
-namespace bw {
-// Whether (px, py) lies in a triangle of the mesh the slot shows (its world vertices).
-bool Sprite_SkeletonMeshContainsPoint(bw::kit::Slot* slot, float px, float py);
-// Stores the number of the map's entry for the key into *out when the key is present.
-bool Sprite_DsMapReadFloat(CDS_Dictionary* map, const char* key, float* out);
-}  // namespace bw
