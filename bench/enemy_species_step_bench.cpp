@@ -158,7 +158,7 @@ using bench_process::ThreadCpuNs;
 
 // The game's data file, loaded with the game's own routine table (so its code numbers are the
 // file's) and its global scripts run.
-bool Main_LoadGameData(std::vector<uint8_t>* image) {
+bool LoadGameData(std::vector<uint8_t>* image) {
   std::ifstream in(DataFile(), std::ios::binary);
   image->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   if (image->empty()) return false;
@@ -402,7 +402,7 @@ void FindSpecies(std::vector<Species>* species, int32_t* plain) {
 
 void BM_EnemySpeciesStep(benchmark::State& state) {
   static std::vector<uint8_t> image;
-  if (!Main_LoadGameData(&image)) {
+  if (!LoadGameData(&image)) {
     state.SkipWithError("the game's data file (data.win in the build folder) does not load");
     return;
   }

@@ -26,7 +26,7 @@ int64_t CpuMicros() {
 
 bool OpenWindow() {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  if (!bw::Window_Exists() && !bw::Main_WindowCreate(640, 480, "frame bench", nullptr)) return false;
+  if (!bw::Window_Exists() && !bw::Window_Create(640, 480, "frame bench", nullptr)) return false;
   // The frame clears and presents and runs its safe points; every other step is taken and does
   // nothing.
   bw::Main_FrameSetStandIn([](bw::FrameStep step) {

@@ -35,7 +35,7 @@ constexpr int32_t kSide = 256, kSurface = 1;
 bool OpenSurface(benchmark::State& state, std::vector<uint32_t>* pixels) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   std::string error;
-  if (!Window_Exists() && !Main_WindowCreate(64, 64, "surface readback bench", &error)) {
+  if (!Window_Exists() && !Window_Create(64, 64, "surface readback bench", &error)) {
     state.SkipWithError(("no window: " + error).c_str());
     return false;
   }

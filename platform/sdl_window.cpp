@@ -540,7 +540,7 @@ void PlatformWindow_ReleaseVideo() {
 
 int32_t PlatformVideo_Starts() { return g_videoStarts; }
 
-bool Main_WindowCreate(int32_t width, int32_t height, const char* title, std::string* error) {
+bool Window_Create(int32_t width, int32_t height, const char* title, std::string* error) {
   PlatformWindowSpec spec;
   spec.width = width;
   spec.height = height;

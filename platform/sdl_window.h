@@ -9,7 +9,7 @@
 namespace bw {
 
 // Opens the window and its context; false with the reason in `error` when either fails.
-bool Main_WindowCreate(int32_t width, int32_t height, const char* title, std::string* error);
+bool Window_Create(int32_t width, int32_t height, const char* title, std::string* error);
 void Window_Destroy();
 bool Window_Exists();
 // Clears the back buffer to the colour (red in the low byte, alpha in the high byte).

@@ -175,7 +175,7 @@ TEST(DialogForm, FileFiltersSplitIntoNamedPatternSets) {
 // game frame) and inside the game's frame before the game presents it.
 TEST(DialogForm, LayerDrawsThroughTheGameWindowsContext) {
   std::string error;
-  ASSERT_TRUE(Main_WindowCreate(320, 240, "layer", &error)) << error;
+  ASSERT_TRUE(Window_Create(320, 240, "layer", &error)) << error;
   for (bool ownFrames : {true, false}) {
     SCOPED_TRACE(ownFrames);
     Window_Clear(0xFF204080);

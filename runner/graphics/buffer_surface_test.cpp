@@ -93,7 +93,7 @@ class BufferSurfaces : public BufferGraphics {
   void SetUp() override {
     BufferGraphics::SetUp();
     std::string error;
-    ASSERT_TRUE(Main_WindowCreate(16, 16, "buffers", &error)) << error;
+    ASSERT_TRUE(Window_Create(16, 16, "buffers", &error)) << error;
   }
   void TearDown() override {
     BufferGraphics::TearDown();

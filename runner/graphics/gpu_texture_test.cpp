@@ -21,7 +21,7 @@ class DeviceTextures : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(Main_WindowCreate(64, 64, "textures", &error)) << error;
+    ASSERT_TRUE(Window_Create(64, 64, "textures", &error)) << error;
     Graphics::RecreateDefaultTextures();
   }
   void TearDown() override {

@@ -65,7 +65,7 @@ TEST(OsInfo, TheDeviceInfoMapHoldsThirteenKeysWithTheContextsAdapter) {
   for (const auto& [text, id] : vendors) EXPECT_EQ(Input_OSVendorIdFromText(text), id) << text;
 
   std::string error;
-  ASSERT_TRUE(Main_WindowCreate(64, 48, "info", &error)) << error;
+  ASSERT_TRUE(Window_Create(64, 48, "info", &error)) << error;
   Function_Clear();
   Input_SystemBuiltinsRegister();
   int id = -1;

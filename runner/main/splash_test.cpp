@@ -81,7 +81,7 @@ class SplashWindow : public ::testing::Test {
     dir_ = std::string(mkdtemp(tmpl)) + "/";
     Io_FileSandboxSetGame("Game", dir_ + "data.win", false);
     std::string error;
-    ASSERT_TRUE(Main_WindowCreate(200, 100, "splash", &error)) << error;
+    ASSERT_TRUE(Window_Create(200, 100, "splash", &error)) << error;
   }
   void TearDown() override {
     Main_SplashDraw(-1);

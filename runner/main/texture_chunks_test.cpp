@@ -47,7 +47,7 @@ class TextureChunks : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(Main_WindowCreate(32, 32, "chunks", &error)) << error;
+    ASSERT_TRUE(Window_Create(32, 32, "chunks", &error)) << error;
     char tmpl[] = "/tmp/bw_texchunks_XXXXXX";
     root_ = mkdtemp(tmpl);
     mkdir((root_ + "/game").c_str(), 0777);

@@ -559,7 +559,7 @@ TEST_F(SpriteBuiltins, SurfacePixelsBecomeTheNewSpritesFrame) {
   const uint32_t words[6] = {0xFF000001, 0xFF000002, 0xFF000003,
                              0xFF000004, 0xFF000005, 0xFF000006};
   std::string error;
-  ASSERT_TRUE(Main_WindowCreate(16, 16, "surface", &error)) << error;  // surfaces live on the device
+  ASSERT_TRUE(Window_Create(16, 16, "surface", &error)) << error;  // surfaces live on the device
   ASSERT_EQ(Surface_Create(3, 2, 7, 6), 7);
   ASSERT_TRUE(Graphics_SurfaceWritePixels(7, false, reinterpret_cast<const uint8_t*>(words), sizeof words));
   RValue surface;
@@ -596,7 +596,7 @@ TEST_F(SpriteBuiltins, SurfaceRegionsWholeOrOverhangingKeepTheSurfacesPixels) {
       {1, 0, 3, 2, 1, 0, {0x80000002, 0xFF000003, 0, 0xFF000005, 0xFF000001, 0}},
   };
   std::string error;
-  ASSERT_TRUE(Main_WindowCreate(16, 16, "surface", &error)) << error;
+  ASSERT_TRUE(Window_Create(16, 16, "surface", &error)) << error;
   ASSERT_EQ(Surface_Create(3, 2, 7, 6), 7);
   ASSERT_TRUE(Graphics_SurfaceWritePixels(7, false, reinterpret_cast<const uint8_t*>(words.data()), 24));
   std::vector<int32_t> made;

@@ -247,7 +247,7 @@ TEST_F(SpriteFrames, ThePlaceholderIsACircleOnAClearBackground) {
 // Frames of game-data sprites are read back from their texture page.
 TEST_F(SpriteFrames, FramesAreReadBackFromTheirPageAtTheirBoundingSize) {
   std::string error;
-  ASSERT_TRUE(Main_WindowCreate(16, 16, "frames", &error)) << error;
+  ASSERT_TRUE(Window_Create(16, 16, "frames", &error)) << error;
   std::vector<uint32_t> pixels(32 * 32);
   for (int32_t y = 0; y < 32; ++y)
     for (int32_t x = 0; x < 32; ++x) pixels[size_t(y) * 32 + x] = 0xFF000000u | uint32_t(y) << 8 | uint32_t(x);
