@@ -138,7 +138,7 @@ class World {
     layer_ = Layers_RoomLayersCreateLayer(&room_, 0, "Objs_Upper");
     cabinet_ = Instance_RoomCreateInstanceOnLayer(&room_, 100, 100, layer_, asset::oArcade_Vespira);
     Base_InstanceIdMapAdd(cabinet_->id, cabinet_);
-    Room_ApplyActivationChanges(&room_);
+    Instance_RoomApplyActivationChanges(&room_);
     cabinet_->instanceFlags |= INSTANCE_CREATED;
     RoutineFrame c(cabinet_, cabinet_, "bench");
     c.Self(RoomIndex) = 0;

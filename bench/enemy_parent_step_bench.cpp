@@ -96,7 +96,7 @@ class World {
       f.Self(ItemHolding) = -1;
       f.Self(RoomIndex) = 0;
       f.Self(SectionID) = 0;
-      PerformEvent(e, e, kWalker, 0, 0);
+      Instance_PerformEvent(e, e, kWalker, 0, 0);
       f.Self(WallCollide_Bounce) = true;
       f.Self(vx) = 1;
       enemies_.push_back(e);
@@ -116,7 +116,7 @@ class World {
     CInstance* inst = Instance_RoomCreateInstanceOnLayer(&room_, x, y, layer_, object);
     Base_InstanceIdMapAdd(inst->id, inst);
     inst->instanceFlags |= INSTANCE_CREATED;
-    Room_ApplyActivationChanges(&room_);
+    Instance_RoomApplyActivationChanges(&room_);
     return inst;
   }
   void Sprite(int32_t index, int32_t w, int32_t h, int32_t ox, int32_t oy) {
@@ -150,7 +150,7 @@ class World {
 void BM_EnemyParentStepWithWalls(benchmark::State& state) {
   World world(int(state.range(0)));
   for (auto _ : state)
-    for (CInstance* e : world.Enemies()) PerformEvent(e, e, kWalker, 3, 0);
+    for (CInstance* e : world.Enemies()) Instance_PerformEvent(e, e, kWalker, 3, 0);
   // Every enemy is still there and walking: the walls turned it, none was removed.
   for (CInstance* e : world.Enemies()) {
     RoutineFrame f(e, e, "bench");
@@ -163,13 +163,13 @@ BENCHMARK(BM_EnemyParentStepWithWalls)->Arg(10)->Arg(100)->Arg(1000);
 // The same step run as the frame runs it: the step phase, over the object's instance list.
 void BM_EnemyParentStepPhaseWithWalls(benchmark::State& state) {
   World world(int(state.range(0)));
-  EventLists_Build();
+  Instance_EventListsBuild();
   // The phase visits every enemy (and nothing else: the walls have no step).
   int64_t visited = 0;
   Instance_PhaseForEachListed(3, 0, Instance_PhaseTakeStamp(), [](CInstance*, void* n) { ++*static_cast<int64_t*>(n); }, &visited);
   if (visited != state.range(0)) state.SkipWithError("the step phase does not visit every enemy");
-  for (auto _ : state) EventPhase_Step(0);
-  EventLists_Free();
+  for (auto _ : state) Main_EventPhaseStep(0);
+  Instance_EventListsFree();
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_EnemyParentStepPhaseWithWalls)->Arg(10)->Arg(1000);

@@ -165,13 +165,13 @@ bool LoadGameData(std::vector<uint8_t>* image) {
   // The built-in variables' names first, so that the file's code finds them as built-ins.
   Main_RunnerFillRuntimeHooks();
   if (VariableNameMap == nullptr) Value_VariableInitNameTables(0, 0);
-  GameData_Free();
+  Main_GameDataFree();
   Value_CodeTableClear();
   Main_RunnerRegisterVariables();
   Main_SetCompiledCodeFiller(&Game_FillCompiledCode);
   Main_CompiledBindingCreate();
-  GameData_PreScan(image->data(), static_cast<uint32_t>(image->size()));
-  return GameData_ProcessChunks(image->data(), static_cast<uint32_t>(image->size())) && Main_PrepareScripts();
+  Main_GameDataPreScan(image->data(), static_cast<uint32_t>(image->size()));
+  return Main_GameDataProcessChunks(image->data(), static_cast<uint32_t>(image->size())) && Main_PrepareScripts();
 }
 
 // One room: its layers, the globals an enemy's Step reads, the hero far off and the camera.
@@ -179,7 +179,7 @@ class SpeciesRoom {
  public:
   SpeciesRoom(int32_t object, bool* failed, bool water = false) : object_(object) {
     // The Begin Step and End Step it has of its own, in the runner's order around the Step.
-    const ObjectAsset* asset = ObjectTable_Find(object);
+    const ObjectAsset* asset = Instance_ObjectTableFind(object);
     const ObjectAsset* parent = asset != nullptr ? asset->parent : nullptr;
     for (int number : {1, 0, 2}) {
       const CEvent* own = asset != nullptr ? asset->GetEvent(3, number) : nullptr;
@@ -290,7 +290,7 @@ class SpeciesRoom {
       }
       enemies_.push_back(e);
     }
-    Room_ApplyActivationChanges(&room_);
+    Instance_RoomApplyActivationChanges(&room_);
     if (!enemies_.empty()) {
       RoutineFrame f(enemies_[0], enemies_[0], "bench");
       // A species that runs none of the parent's events has no such flag.
@@ -311,9 +311,9 @@ class SpeciesRoom {
   void Enter() {
     g_currentRoom = &room_;
     for (CInstance* inst = room_.firstDeactivated; inst != nullptr; inst = inst->roomNext) Instance_Activate(inst);
-    Room_ApplyActivationChanges(&room_);
+    Instance_RoomApplyActivationChanges(&room_);
     g_pendingLists.activation.clear();
-    CollisionTrees_Rebuild(false);
+    Instance_CollisionTreesRebuild(false);
     if (!level_.IsUndefined()) RoutineFrame::Global(Level) = level_;
     RoutineFrame::Global(TMID_Water_Upper) = waterUpper_;
     RoutineFrame::Global(TMID_Water_Lower) = waterLower_;
@@ -326,7 +326,7 @@ class SpeciesRoom {
   }
   void Leave() {
     for (CInstance* inst = room_.firstActive; inst != nullptr; inst = inst->roomNext) Instance_Deactivate(inst);
-    Room_ApplyActivationChanges(&room_);
+    Instance_RoomApplyActivationChanges(&room_);
     g_pendingLists.activation.clear();
   }
   // Whether its enemies have the parent test for water under them.
@@ -342,7 +342,7 @@ class SpeciesRoom {
  private:
   bool Perform(CInstance* e, int32_t type, int32_t number) {
     try {
-      PerformEvent(e, e, object_, type, number);
+      Instance_PerformEvent(e, e, object_, type, number);
     } catch (const VxBWSException& thrown) {
       std::fprintf(stderr, "%s event %d,%d: %s\n", Name(), type, number,
                    testing_io::ThrownMessage(thrown.Value()).c_str());
@@ -356,14 +356,14 @@ class SpeciesRoom {
     return true;
   }
   const char* Name() const {
-    const ObjectAsset* o = ObjectTable_Find(object_);
+    const ObjectAsset* o = Instance_ObjectTableFind(object_);
     return o != nullptr ? o->name : "?";
   }
   CInstance* Make(int32_t object, float px, float py, RoomLayer* layer) {
     CInstance* inst = Instance_RoomCreateInstanceOnLayer(&room_, px, py, layer, object);
     Base_InstanceIdMapAdd(inst->id, inst);
     inst->instanceFlags |= INSTANCE_CREATED;
-    Room_ApplyActivationChanges(&room_);
+    Instance_RoomApplyActivationChanges(&room_);
     return inst;
   }
 
@@ -389,7 +389,7 @@ struct Species {
 void FindSpecies(std::vector<Species>* species, int32_t* plain) {
   *plain = -1;
   for (int32_t i = 0; i < Instance_ObjectTableSlotCount(); ++i) {
-    const ObjectAsset* o = ObjectTable_Find(i);
+    const ObjectAsset* o = Instance_ObjectTableFind(i);
     if (o == nullptr || o->parentIndex != kEnemy || o->parent == nullptr) continue;
     // The event map holds the inherited Step too: its own is another event than the parent's.
     const CEvent* step = o->GetEvent(3, 0);

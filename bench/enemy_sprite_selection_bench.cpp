@@ -69,7 +69,7 @@ class World {
         f.Self(*v) = Value::Asset(ASSET_SPRITE, own++);
       enemies_.push_back(e);
     }
-    Room_ApplyActivationChanges(&room_);
+    Instance_RoomApplyActivationChanges(&room_);
   }
   ~World() {
     Instance_RoomRemoveAllActiveInstances(&room_);

@@ -176,13 +176,13 @@ class World {
         const int32_t left = p->GetAlarm(a);
         if (left < 0) continue;
         p->SetAlarm(a, left - 1);
-        if (p->GetAlarm(a) == 0) PerformEvent(p, p, p->objectIndex, 2, a);
+        if (p->GetAlarm(a) == 0) Instance_PerformEvent(p, p, p->objectIndex, 2, a);
       }
     }
     boss_->SetAlarm(6, 200);  // the gravity phase never runs out
     shot_->SetAlarm(0, -1);   // and the trail pieces stay three
-    for (CInstance* p : parts_) PerformEvent(p, p, p->objectIndex, 3, 0);
-    for (CInstance* p : parts_) PerformEvent(p, p, p->objectIndex, 3, 2);
+    for (CInstance* p : parts_) Instance_PerformEvent(p, p, p->objectIndex, 3, 0);
+    for (CInstance* p : parts_) Instance_PerformEvent(p, p, p->objectIndex, 3, 2);
   }
   // "" when every part is still there and the boss still charges, else what is missing.
   std::string Missing() const {
@@ -202,7 +202,7 @@ class World {
     RoutineFrame f(nullptr, nullptr, "bench");
     const Value id = init.IsUndefined() ? f.Call(instance_create_layer, px, py, layer, object)
                                         : f.Call(instance_create_layer, px, py, layer, object, init);
-    Room_ApplyActivationChanges(&room_);
+    Instance_RoomApplyActivationChanges(&room_);
     return Base_InstanceIdMapFind(id.Int());
   }
   static void WriteObjects(datawin::Writer& w) {

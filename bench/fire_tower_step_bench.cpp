@@ -97,7 +97,7 @@ class World {
       f.Self(ItemHolding) = -1;
       f.Self(RoomIndex) = 0;
       f.Self(SectionID) = 0;
-      PerformEvent(e, e, kWalker, 0, 0);
+      Instance_PerformEvent(e, e, kWalker, 0, 0);
       enemies_.push_back(e);
     }
   }
@@ -134,7 +134,7 @@ class World {
     CInstance* inst = Instance_RoomCreateInstanceOnLayer(&room_, x, y, layer_, object);
     Base_InstanceIdMapAdd(inst->id, inst);
     inst->instanceFlags |= INSTANCE_CREATED;
-    Room_ApplyActivationChanges(&room_);
+    Instance_RoomApplyActivationChanges(&room_);
     return inst;
   }
   void Sprite(int32_t index, int32_t w, int32_t h, int32_t ox, int32_t oy) {
@@ -173,7 +173,7 @@ void BM_FireTowerPatternStep(benchmark::State& state) {
   World world;
   if (world.Columns().size() != size_t(kColumns)) state.SkipWithError("the pattern is not complete");
   for (auto _ : state)
-    for (CInstance* t : world.Columns()) PerformEvent(t, t, kFireTower, 3, 0);
+    for (CInstance* t : world.Columns()) Instance_PerformEvent(t, t, kFireTower, 3, 0);
   // The columns' hits reached the enemies standing among them.
   for (CInstance* e : world.Enemies()) {
     RoutineFrame f(e, e, "bench");

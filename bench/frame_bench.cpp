@@ -60,7 +60,7 @@ void BM_FramePacing(benchmark::State& state) {
   const int64_t wallStart = Platform_TimeMicroseconds();
   int64_t last = wallStart;
   for (auto _ : state) {
-    MainLoop_RunFrame();
+    bw::Main_LoopRunFrame();
     const int64_t now = Platform_TimeMicroseconds();
     periods.push_back(static_cast<double>(now - last) / 1000.0);
     last = now;
@@ -89,7 +89,7 @@ void BM_FrameBody(benchmark::State& state) {
   Platform_InitClock();
   bw::Base_FrameTiming().frameLimiting = false;
   bw::Main_GameSetRunning(true);
-  for (auto _ : state) MainLoop_RunFrame();
+  for (auto _ : state) bw::Main_LoopRunFrame();
   bw::Main_GameSetRunning(false);
   bw::Base_FrameTiming().frameLimiting = true;
 }
@@ -97,7 +97,7 @@ BENCHMARK(BM_FrameBody)->Unit(benchmark::kMicrosecond);
 
 // The update and safe points alone (the hot path every frame takes).
 void BM_UpdatePhases(benchmark::State& state) {
-  for (auto _ : state) MainLoop_Update();
+  for (auto _ : state) bw::Main_LoopUpdate();
 }
 BENCHMARK(BM_UpdatePhases);
 

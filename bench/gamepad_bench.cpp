@@ -63,14 +63,14 @@ class PadWorld {
     if (!::bw::test::ReadGameConstructors(&constructors, &error)) std::fprintf(stderr, "pad bench: %s\n", error.c_str());
     error.clear();
     file_ = ::bw::game::test::RoutineTableFile({"__Input"}, nullptr, constructors, &error);
-    GameData_Free();
+    Main_GameDataFree();
     Value_CodeTableClear();
     Main_RunnerRegisterVariables();
     Main_SetCompiledCodeFiller(&Game_FillCompiledCode);
     Main_CompiledBindingCreate();
     Input_Init();
-    GameData_PreScan(file_.data(), static_cast<uint32_t>(file_.size()));
-    GameData_ProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
+    Main_GameDataPreScan(file_.data(), static_cast<uint32_t>(file_.size()));
+    Main_GameDataProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
     Main_PrepareScripts();
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
@@ -98,7 +98,7 @@ class PadWorld {
     Input_XInputSetWindowActiveProbe(nullptr);
     Value_ScriptFree();
     Value_CodeTableClear();
-    GameData_Free();
+    Main_GameDataFree();
     Main_CompiledBindingFree();
   }
   void Step() {

@@ -230,7 +230,7 @@ class HeroFloor {
       Layers_RoomLayersDestroyAll(room_.get());
     }
     Base_InstanceIdMapTakeAll();
-    EventLists_Free();
+    Instance_EventListsFree();
     Instance_ObjectTableClear();
     Instance_ObjectTableSetSlotCount(0);
     g_currentRoom = nullptr;
@@ -239,7 +239,7 @@ class HeroFloor {
     Room_TableFree();
     Value_CodeTableClear();
     Value_ScriptFree();
-    GameData_Free();
+    Main_GameDataFree();
     Main_CompiledBindingFree();
   }
 
@@ -334,7 +334,7 @@ class HeroFloor {
     CInstance* inst = Instance_RoomCreateInstanceOnLayer(room_.get(), sx, sy, layer, object);
     Base_InstanceIdMapAdd(inst->id, inst);
     inst->instanceFlags |= INSTANCE_CREATED;
-    Room_ApplyActivationChanges(room_.get());
+    Instance_RoomApplyActivationChanges(room_.get());
     return inst;
   }
   void Wall(float wx, float wy, RoomLayer* layer) {

@@ -119,8 +119,8 @@ class World {
     c.Self(X) = 0;
     c.Self(Y) = 0;
     hud_ = Make(asset::oHUD, 0, 0);
-    PerformEvent(hud_, hud_, asset::oHUD, 0, 0);
-    PerformEvent(hud_, hud_, asset::oHUD, 3, 2);  // the End Step the Draw follows
+    Instance_PerformEvent(hud_, hud_, asset::oHUD, 0, 0);
+    Instance_PerformEvent(hud_, hud_, asset::oHUD, 3, 2);  // the End Step the Draw follows
     RoutineFrame h(hud_, hud_, "bench");
     if (f.Global(MapHidden).Truthy() || !h.Self(DrawMap).Truthy()) std::abort();
   }
@@ -137,7 +137,7 @@ class World {
   CInstance* Make(int32_t object, float x, float y) {
     CInstance* inst = Instance_RoomCreateInstanceOnLayer(&room_, x, y, layer_, object);
     Base_InstanceIdMapAdd(inst->id, inst);
-    Room_ApplyActivationChanges(&room_);
+    Instance_RoomApplyActivationChanges(&room_);
     inst->instanceFlags |= INSTANCE_CREATED;
     return inst;
   }
@@ -227,7 +227,7 @@ void BM_HudDraw(benchmark::State& state) {
   World world;
   CInstance* hud = world.Hud();
   for (auto _ : state) {
-    PerformEvent(hud, hud, asset::oHUD, 8, 0);
+    Instance_PerformEvent(hud, hud, asset::oHUD, 8, 0);
     Graphics::FlushBatch();
   }
 }

@@ -61,15 +61,15 @@ class InputWorld {
     file_ = ::bw::game::test::RoutineTableFile({"__Input"}, nullptr, constructors, &error);
     if (!error.empty()) std::fprintf(stderr, "input bench binding: %s\n", error.c_str());
 
-    GameData_Free();
+    Main_GameDataFree();
     Value_CodeTableClear();
     Main_RunnerRegisterVariables();
     Main_SetCompiledCodeFiller(&Game_FillCompiledCode);
     Main_CompiledBindingCreate();
     Input_Init();
-    GameData_PreScan(file_.data(), static_cast<uint32_t>(file_.size()));
+    Main_GameDataPreScan(file_.data(), static_cast<uint32_t>(file_.size()));
     try {
-      GameData_ProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
+      Main_GameDataProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
       Main_PrepareScripts();
     } catch (const VxBWSException& e) {
       std::fprintf(stderr, "input bench start-up: %s\n", testing_io::ThrownMessage(e.Value()).c_str());
@@ -95,7 +95,7 @@ class InputWorld {
     Input_Update();
     Value_ScriptFree();
     Value_CodeTableClear();
-    GameData_Free();
+    Main_GameDataFree();
     Main_CompiledBindingFree();
   }
   void Step() {

@@ -56,7 +56,7 @@ class InstanceStepsWorld {
     }
     Instance_ObjectTableSetSlotCount(2 * kParents);
     Instance_ObjectsConnectAndComplete(nullptr);
-    EventLists_Build();
+    Instance_EventListsBuild();
     g_currentRoom = &room_;
     CInstance* prev = nullptr;
     for (int32_t n = 0; n < instances; ++n) {
@@ -73,7 +73,7 @@ class InstanceStepsWorld {
     room_.firstActive = nullptr;
     g_currentRoom = nullptr;
     for (CInstance* inst : instances_) delete inst;
-    EventLists_Free();
+    Instance_EventListsFree();
     Instance_ObjectTableClear();
     Instance_ObjectTableSetSlotCount(0);
   }
@@ -93,7 +93,7 @@ class InstanceStepsWorld {
 // event found in the completed map and dispatched.
 static void BM_StepEvents(benchmark::State& state) {
   bw::InstanceStepsWorld world(static_cast<int32_t>(state.range(0)));
-  for (auto _ : state) EventPhase_Step(0);
+  for (auto _ : state) bw::Main_EventPhaseStep(0);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_StepEvents)->Arg(10000)->Arg(100000);
@@ -116,11 +116,11 @@ static void BM_WithOverObject(benchmark::State& state) {
     CInstance* self = nullptr;
     CInstance* other = nullptr;
     WithIterator it;
-    if (WithIterator_Begin(&it, &self, &other, &target) > 0) {
+    if (bw::Instance_WithIteratorBegin(&it, &self, &other, &target) > 0) {
       do self->x += 1.0f;
-      while (WithIterator_Next(&it, &self));
+      while (bw::Instance_WithIteratorNext(&it, &self));
     }
-    WithIterator_End(&it, &self, &other);
+    bw::Instance_WithIteratorEnd(&it, &self, &other);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0) / bw::kParents);
 }
@@ -128,7 +128,7 @@ BENCHMARK(BM_WithOverObject)->Arg(10000)->Arg(100000);
 
 static void BM_CountByObject(benchmark::State& state) {
   bw::InstanceStepsWorld world(static_cast<int32_t>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(Instance_CountTarget(0));
+  for (auto _ : state) benchmark::DoNotOptimize(bw::Instance_CountTarget(0));
   state.SetItemsProcessed(state.iterations() * state.range(0) / bw::kParents);
 }
 BENCHMARK(BM_CountByObject)->Arg(10000)->Arg(100000);

@@ -39,7 +39,7 @@ BENCHMARK(BM_PointDirectionStd);
 void BM_PointDirectionDirect(benchmark::State& state) {
   int i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(Direct_point_direction(0, 0, kPoints.x[i & 63], kPoints.y[(i + 7) & 63]));
+    benchmark::DoNotOptimize(bw::Builtins_Direct_point_direction(0, 0, kPoints.x[i & 63], kPoints.y[(i + 7) & 63]));
     ++i;
   }
 }
@@ -81,7 +81,7 @@ BENCHMARK(BM_LengthDirXStd);
 void BM_LengthDirXDirect(benchmark::State& state) {
   int i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(Direct_lengthdir_x(10.0f, kPoints.x[i & 63]));
+    benchmark::DoNotOptimize(bw::Builtins_Direct_lengthdir_x(10.0f, kPoints.x[i & 63]));
     ++i;
   }
 }

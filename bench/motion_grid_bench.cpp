@@ -97,7 +97,7 @@ constexpr int32_t kFar = kSize * kCell - kCell / 2;
 void BM_MotionGridPath(benchmark::State& state) {
   const bool diagonal = state.range(0) != 0;
   const std::vector<uint8_t> blocked = Obstacles();
-  MotionGrid_FreeAll();
+  bw::Instance_MotionGridFreeAll();
   CGrid* grid = bw::Instance_MotionGridGet(bw::Instance_MotionGridCreate(0, 0, kSize, kSize, kCell, kCell));
   for (int32_t i = 0; i < grid->cellCount; ++i) grid->cells[i] = blocked[size_t(i)] ? -1 : 0;
   PathAsset path;
@@ -110,7 +110,7 @@ void BM_MotionGridPath(benchmark::State& state) {
     benchmark::DoNotOptimize(found);
   }
   state.counters["route_points"] = static_cast<double>(path.GetPointCount());
-  MotionGrid_FreeAll();
+  bw::Instance_MotionGridFreeAll();
 }
 BENCHMARK(BM_MotionGridPath)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -61,15 +61,15 @@ class PhysicsRoomWorld {
     object_->AddOwnEvent(4, 0, std::move(e));
     Instance_ObjectTableSetSlotCount(1);
     Instance_ObjectsConnectAndComplete(nullptr);
-    EventLists_Build();
-    CreateColPairs();
+    Instance_EventListsBuild();
+    Instance_CreateColPairs();
     g_currentRoom = &room_;
     Build();
   }
   ~PhysicsRoomWorld() {
     Clear();
     g_currentRoom = nullptr;
-    EventLists_Free();
+    Instance_EventListsFree();
     Instance_ObjectTableClear();
     Instance_ObjectTableSetSlotCount(0);
   }
@@ -77,9 +77,9 @@ class PhysicsRoomWorld {
     Clear();
     room_.physicsWorld = new PhysicsWorld(kScale, 60);
     room_.ownsPhysicsWorld = true;
-    PhysicsFixture* floor = PhysicsFixture_Create();
+    PhysicsFixture* floor = Instance_PhysicsFixtureCreate();
     floor->SetBox(kFloorHalfWidth, kFloorHalfHeight);
-    PhysicsFixture* box = PhysicsFixture_Create();
+    PhysicsFixture* box = Instance_PhysicsFixtureCreate();
     box->SetBox(kHalf, kHalf);
     box->def.density = 1;
     CInstance* prev = nullptr;
@@ -92,8 +92,8 @@ class PhysicsRoomWorld {
       instances_.push_back(inst);
       room_.physicsWorld->BindFixture(n == 0 ? floor : box, inst, 0, 0, false);
     }
-    PhysicsFixture_Delete(floor->id);
-    PhysicsFixture_Delete(box->id);
+    Instance_PhysicsFixtureDelete(floor->id);
+    Instance_PhysicsFixtureDelete(box->id);
   }
   void Clear() {
     for (CInstance* inst : instances_) Instance_PhysicsBodyRelease(inst);

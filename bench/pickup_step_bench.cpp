@@ -72,7 +72,7 @@ class World {
     chest_ = Instance_RoomCreateInstanceOnLayer(&room_, 100, 100, layer_, kChest);
     Base_InstanceIdMapAdd(chest_->id, chest_);
     chest_->instanceFlags |= INSTANCE_CREATED;
-    Room_ApplyActivationChanges(&room_);
+    Instance_RoomApplyActivationChanges(&room_);
     // The variables the Step reads, as a chest at rest has them (its Create needs the catalogue).
     RoutineFrame f(chest_, chest_, "bench");
     for (VariableName* flag : {&SpawnAnimationInit, &SpawnAnimation, &SpawnAnimationFinish, &Spawning})
@@ -118,7 +118,7 @@ void BM_PickupStepRoutine(benchmark::State& state) {
   World world;
   CInstance* chest = world.Chest();
   RoutineFrame f(chest, chest, "bench");
-  for (auto _ : state) PerformEvent(chest, chest, kChest, 3, 0);
+  for (auto _ : state) Instance_PerformEvent(chest, chest, kChest, 3, 0);
   if (f.Self(Price_Modified).Real() != 26) state.SkipWithError("the coupon's price was not charged");
 }
 BENCHMARK(BM_PickupStepRoutine);

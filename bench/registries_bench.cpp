@@ -53,7 +53,7 @@ void BM_ReadBuiltinOfInstanceById(benchmark::State& state) {
   RegistriesBenchWorld& w = World();
   RValue out;
   for (auto _ : state) {
-    Variable_GetFromTargetIdChecked(100500, w.xId, ARRAY_INDEX_NONE, &out, false, false);
+    bw::Instance_VariableGetFromTargetIdChecked(100500, w.xId, ARRAY_INDEX_NONE, &out, false, false);
     benchmark::DoNotOptimize(out.real);
   }
 }
@@ -88,7 +88,7 @@ BENCHMARK(BM_ReadUserVariableOfInstanceValue);
 void BM_WriteUserVariableOfInstanceById(benchmark::State& state) {
   RValue v = BenchReal(1);
   for (auto _ : state) {
-    Variable_SetOnTargetId(100500, 100011, ARRAY_INDEX_NONE, &v);
+    bw::Instance_VariableSetOnTargetId(100500, 100011, ARRAY_INDEX_NONE, &v);
     v.real += 1;
   }
 }

@@ -46,10 +46,10 @@ struct RoomsRoomWorld {
     }
     dw::WriteRoomChunk(w, {room});
     file = w.Finish();
-    GameData_Free();
+    Main_GameDataFree();
     Value_CodeTableClear();
-    GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));
-    GameData_ProcessChunks(file.data(), static_cast<uint32_t>(file.size()));
+    Main_GameDataPreScan(file.data(), static_cast<uint32_t>(file.size()));
+    Main_GameDataProcessChunks(file.data(), static_cast<uint32_t>(file.size()));
     object.index = 1;
     object.name = "oBench";
     Instance_ObjectTablePut(&object);
@@ -57,7 +57,7 @@ struct RoomsRoomWorld {
   ~RoomsRoomWorld() {
     Room_TableFree();
     Instance_ObjectTableClear();
-    GameData_Free();
+    Main_GameDataFree();
   }
 };
 

@@ -35,7 +35,7 @@ struct Fixture {
 void BM_StructGetFromHash(benchmark::State& state) {
   Fixture f;
   bw::Value_FunctionClear();
-  MiscFunctions_Register();
+  bw::Builtins_MiscFunctionsRegister();
   int function = -1;
   bw::Value_FunctionFind("struct_get_from_hash", &function);
   RValue hash;

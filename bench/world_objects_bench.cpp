@@ -49,14 +49,14 @@ class World {
     layer_ = Layers_RoomLayersCreateLayer(&room_, 0, "Starfield");
     field_ = Instance_RoomCreateInstanceOnLayer(&room_, 0, 0, layer_, kStarfield);
     Base_InstanceIdMapAdd(field_->id, field_);
-    Room_ApplyActivationChanges(&room_);
+    Instance_RoomApplyActivationChanges(&room_);
     RoutineFrame f(field_, field_, "bench");
     f.Self(RoomH) = 256;
-    PerformEvent(field_, field_, kStarfield, 0, 0);
+    Instance_PerformEvent(field_, field_, kStarfield, 0, 0);
     field_->instanceFlags |= INSTANCE_CREATED;
   }
   ~World() {
-    PerformEvent(field_, field_, kStarfield, 1, 0);
+    Instance_PerformEvent(field_, field_, kStarfield, 1, 0);
     Instance_RoomRemoveAllActiveInstances(&room_);
     Layers_RoomLayersDestroyAll(&room_);
     Base_InstanceIdMapTakeAll();
@@ -90,8 +90,8 @@ void BM_StarfieldFrame(benchmark::State& state) {
   World world;
   CInstance* field = world.Field();
   for (auto _ : state) {
-    PerformEvent(field, field, kStarfield, 3, 0);
-    PerformEvent(field, field, kStarfield, 8, 0);
+    Instance_PerformEvent(field, field, kStarfield, 3, 0);
+    Instance_PerformEvent(field, field, kStarfield, 8, 0);
     Graphics::FlushBatch();
   }
   RoutineFrame f(field, field, "bench");

@@ -140,7 +140,7 @@ class Room {
   // One frame of the objects' step events: every Begin Step, then every Step, then every End Step.
   void Frame() {
     for (int32_t sub : {1, 0, 2})
-      for (size_t i = 0; i < objects_.size(); ++i) PerformEvent(objects_[i], objects_[i], kinds_[i], 3, sub);
+      for (size_t i = 0; i < objects_.size(); ++i) Instance_PerformEvent(objects_[i], objects_[i], kinds_[i], 3, sub);
   }
   size_t Count() const { return objects_.size(); }
   // The strike was taken: the active colour is 1, its blocks are lowered and the others raised.
@@ -163,7 +163,7 @@ class Room {
   CInstance* Make(int32_t object, float x, float y, const char* layer) {
     RoutineFrame g(nullptr, nullptr, "bench");
     const Value id = g.Call(instance_create_layer, x, y, layer, object);
-    Room_ApplyActivationChanges(&room_);
+    Instance_RoomApplyActivationChanges(&room_);
     return Base_InstanceIdMapFind(id.Int());
   }
   static void WriteAssets(datawin::Writer& w) {

@@ -203,7 +203,7 @@ void VariableRef::ReportObjectNotSet(int32_t wholeIndex) const { MemberAccess::R
 
 void MemberAccess::ReportNotSet(VxObjectBase* object, VariableName& name, int32_t wholeIndex) {
   Value_RuntimeReportError("Variable %s.%s(%d, %d) not set before reading it.",
-                           Variable_OwnerTypeName(AsInstance(object), nullptr, kTargetSelf), name.Name(), name.Id(),
+                           Instance_VariableOwnerTypeName(AsInstance(object), nullptr, kTargetSelf), name.Name(), name.Id(),
                            wholeIndex);
 }
 

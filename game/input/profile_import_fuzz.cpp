@@ -82,9 +82,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   bw::Main_RunnerRegisterVariables();
   bw::Main_SetCompiledCodeFiller(&bw::Game_FillCompiledCode);
   bw::Main_CompiledBindingCreate();
-  GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));
+  bw::Main_GameDataPreScan(file.data(), static_cast<uint32_t>(file.size()));
   try {
-    if (!GameData_ProcessChunks(file.data(), static_cast<uint32_t>(file.size())) || !bw::Main_PrepareScripts()) {
+    if (!bw::Main_GameDataProcessChunks(file.data(), static_cast<uint32_t>(file.size())) || !bw::Main_PrepareScripts()) {
       std::fprintf(stderr, "the game's data file did not load\n");
       std::abort();
     }

@@ -57,17 +57,17 @@ bool ReadDataFile(DataFilePictures* out) {
   std::ifstream in((dir != nullptr ? std::string(dir) + "/" : std::string()) + "data.win", std::ios::binary);
   std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (image.empty()) return false;
-  GameData_Free();
+  Main_GameDataFree();
   Value_CodeTableClear();
-  GameData_PreScan(image.data(), static_cast<uint32_t>(image.size()));
-  const bool loaded = GameData_ProcessChunks(image.data(), static_cast<uint32_t>(image.size()));
+  Main_GameDataPreScan(image.data(), static_cast<uint32_t>(image.size()));
+  const bool loaded = Main_GameDataProcessChunks(image.data(), static_cast<uint32_t>(image.size()));
   if (loaded) {
     auto frames = [](int32_t sprite) {
       const CSprite* s = sprite >= 0 ? Sprite_Get(sprite) : nullptr;
       return s != nullptr ? s->frameCount : -1;
     };
     for (int32_t o = 0; o < Instance_ObjectTableSlotCount(); ++o) {
-      const ObjectAsset* a = ObjectTable_Find(o);
+      const ObjectAsset* a = Instance_ObjectTableFind(o);
       if (a == nullptr) continue;
       out->objectFrames[o] = frames(a->spriteIndex);
       const CSprite* s = a->spriteIndex >= 0 ? Sprite_Get(a->spriteIndex) : nullptr;
@@ -80,7 +80,7 @@ bool ReadDataFile(DataFilePictures* out) {
   Room_TableFree();
   Value_CodeTableClear();
   Value_ScriptFree();
-  GameData_Free();
+  Main_GameDataFree();
   return loaded;
 }
 

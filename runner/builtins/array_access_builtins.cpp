@@ -232,7 +232,7 @@ void bw::F_array_set_owner(RValue&, CInstance*, CInstance*, int argc, RValue* ar
   ArrayOwnerStamp = Arg_GetInt64(args, 0);
 }
 
-RValue* Direct_array_get(RValue* result, RValue* array, int32_t index, bool byReference) {
+RValue* bw::Builtins_Direct_array_get(RValue* result, RValue* array, int32_t index, bool byReference) {
   RValue_ReleaseIfRef(result);
   result->flags = 0;
   bw::InitUndefined(result);
@@ -246,7 +246,7 @@ RValue* Direct_array_get(RValue* result, RValue* array, int32_t index, bool byRe
   return result;
 }
 
-void Direct_array_set(RValue* array, int32_t index, const RValue* value) {
+void bw::Builtins_Direct_array_set(RValue* array, int32_t index, const RValue* value) {
   RValue* target = bw::ArrayArgument(array);
   if (target->Kind() != KIND_ARRAY) {
     bw::Value_RuntimeReportError("array_set :: argument 0 is not an array");

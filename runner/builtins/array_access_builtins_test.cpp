@@ -230,13 +230,13 @@ TEST_F(ArrayAccess, DirectEntryPoints) {
   RValue result;
   result.flags = 0;
   InitUndefined(&result);
-  EXPECT_EQ(Direct_array_get(&result, &a, 1, false)->real, 5);
+  EXPECT_EQ(Builtins_Direct_array_get(&result, &a, 1, false)->real, 5);
   // Not an array: undefined without a message, unlike the built-in.
   RValue number = Num(3);
-  EXPECT_EQ(code_test::ReportedError([&] { Direct_array_get(&result, &number, 0, false); }), "<none>");
+  EXPECT_EQ(code_test::ReportedError([&] { Builtins_Direct_array_get(&result, &number, 0, false); }), "<none>");
   EXPECT_EQ(result.Kind(), KIND_UNDEFINED);
   EXPECT_EQ(Error("array_get", {number, Num(0)}), "array_get :: argument 0 is not an array 0(00000000)");
-  EXPECT_EQ(code_test::ReportedError([&] { Direct_array_get(&result, &a, 2, false); }),
+  EXPECT_EQ(code_test::ReportedError([&] { Builtins_Direct_array_get(&result, &a, 2, false); }),
             "array_get :: Index [2] out of range [2]");
 
   RValue pointer;
@@ -244,7 +244,7 @@ TEST_F(ArrayAccess, DirectEntryPoints) {
   pointer.kind = KIND_PTR;
   pointer.ptr = &a;
   RValue seven = Num(7);
-  Direct_array_set(&pointer, 3, &seven);
+  Builtins_Direct_array_set(&pointer, 3, &seven);
   EXPECT_EQ(Show(a), "[ 4,5,0,7 ]");
   RValue none;
   none.flags = 0;
@@ -261,7 +261,7 @@ TEST_F(ArrayAccess, DirectEntryPoints) {
   };
   for (const auto& c : cases) {
     RValue target = c.target;
-    EXPECT_EQ(code_test::ReportedError([&] { Direct_array_set(&target, c.index, &seven); }), c.error);
+    EXPECT_EQ(code_test::ReportedError([&] { Builtins_Direct_array_set(&target, c.index, &seven); }), c.error);
   }
 }
 

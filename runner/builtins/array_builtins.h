@@ -41,10 +41,10 @@ void F_array_set_owner(RValue& result, CInstance* self, CInstance* other, int ar
 // The direct form (function_registry.h) of array_length: the routine's answer from the caller's
 // own value.
 bool array_length_Direct(RValue& result, const RValue* v, const RValue*, const RValue*, const RValue*);
-}  // namespace bw
 
 // Typed entry points of compiled scripts. `array` is an array value or a pointer value to one.
-// Direct_array_get answers undefined without a message for a value that is not an array (or an
+// Builtins_Direct_array_get answers undefined without a message for a value that is not an array (or an
 // array value without a record); otherwise as array_get.
-RValue* Direct_array_get(RValue* result, RValue* array, int32_t index, bool byReference);
-void Direct_array_set(RValue* array, int32_t index, const RValue* value);
+RValue* Builtins_Direct_array_get(RValue* result, RValue* array, int32_t index, bool byReference);
+void Builtins_Direct_array_set(RValue* array, int32_t index, const RValue* value);
+}  // namespace bw

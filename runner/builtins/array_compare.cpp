@@ -38,7 +38,7 @@ int Compare(const ScriptArray* a, const ScriptArray* b, std::vector<Pair>& path)
 }  // namespace
 }  // namespace bw
 
-int ScriptArray_Compare(const ScriptArray* a, const ScriptArray* b) {
+int bw::Builtins_ScriptArrayCompare(const ScriptArray* a, const ScriptArray* b) {
   std::vector<bw::Pair> path;
   return bw::Compare(a, b, path);
 }

@@ -42,7 +42,7 @@ void array_resize(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   }
   ScriptArray* array = bw::Value_ArgGetArray(args, 0, true);
   if (array == nullptr) return;
-  ScriptArray_SetLength(array, Arg_GetInt32(args, 1));
+  bw::Builtins_ScriptArraySetLength(array, Arg_GetInt32(args, 1));
 }
 
 void array_push(RValue&, CInstance* self, CInstance*, int argc, RValue* args) {
@@ -69,7 +69,7 @@ void array_pop(RValue& result, CInstance* self, CInstance*, int argc, RValue* ar
   ScriptArray* array = bw::Value_ArgGetArray(args, 0, true);
   if (array == nullptr || array->length == 0) return;
   RValue_GetIndexed(&result, &args[0], bw::AsObject(self), array->length - 1, false, false);
-  ScriptArray_SetLength(array, array->length - 1);
+  bw::Builtins_ScriptArraySetLength(array, array->length - 1);
 }
 
 void array_shift(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
@@ -217,7 +217,7 @@ void array_equals(RValue& result, CInstance*, CInstance*, int argc, RValue* args
     // An array value without a record reads as an empty array.
     equal = (a == nullptr || a->length == 0) && (b == nullptr || b->length == 0);
   } else {
-    equal = ScriptArray_Compare(a, b) == 0;
+    equal = bw::Builtins_ScriptArrayCompare(a, b) == 0;
   }
   RValue_InitBool(&result, equal);
 }

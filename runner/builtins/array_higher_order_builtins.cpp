@@ -154,7 +154,7 @@ void array_filter(RValue& result, CInstance* self, CInstance* other, int argc, R
     if (!visit.Call(visit.range.IndexAt(k))) break;
     if (visit.Truth()) bw::Value_ArrayValueSetElement(&result, &visit.element.v, nullptr, count++);
   }
-  ScriptArray_SetLength(kept, count);
+  bw::Builtins_ScriptArraySetLength(kept, count);
 }
 
 void array_filter_ext(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
@@ -254,5 +254,5 @@ void array_copy_while(RValue& result, CInstance* self, CInstance* other, int arg
     if (!visit.Call(visit.range.IndexAt(k)) || !visit.Truth()) break;
     bw::Value_ArrayValueSetElement(&result, &visit.element.v, nullptr, count++);
   }
-  ScriptArray_SetLength(copied, count);
+  bw::Builtins_ScriptArraySetLength(copied, count);
 }

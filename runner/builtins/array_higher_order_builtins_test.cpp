@@ -50,7 +50,7 @@ RValue& SeeSelf(CInstance* self, CInstance* other, RValue& result, int, RValue**
 RValue* g_victim = nullptr;
 RValue& Shrinks(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
   g_calls.push_back(ArgsText(argc, args));
-  if (g_victim != nullptr && g_victim->arr->length > 1) ScriptArray_SetLength(g_victim->arr, 1);
+  if (g_victim != nullptr && g_victim->arr->length > 1) Builtins_ScriptArraySetLength(g_victim->arr, 1);
   RValue_InitBool(&result, true);
   return result;
 }

@@ -4,7 +4,7 @@
 #include "runner/value/heap/rvalue_copy.h"
 #include "runner/value/heap/script_array.h"
 
-void ScriptArray_SetLength(ScriptArray* array, int32_t count) {
+void bw::Builtins_ScriptArraySetLength(ScriptArray* array, int32_t count) {
   if (array == nullptr) return;
   if (count < 0) count = 0;
   for (int32_t i = count; i < array->length; ++i) {

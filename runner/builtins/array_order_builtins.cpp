@@ -110,7 +110,7 @@ void SortByOrder(ScriptArray* array, bool ascending) {
   RValue* live = nullptr;
   Block copy(n);
   std::memcpy(static_cast<void*>(copy.items.get()), array->elements, sizeof(RValue) * size_t(n));
-  int (*compare)(const RValue*, const RValue*) = ascending ? &Sort_CompareAscending : &Sort_CompareDescending;
+  int (*compare)(const RValue*, const RValue*) = ascending ? &Builtins_SortCompareAscending : &Builtins_SortCompareDescending;
   StableSort(copy.items.get(), scratch.items.get(), n,
              [compare](const RValue& a, const RValue& b) { return compare(&a, &b) < 0; }, live);
   bw::ScriptArray_NoteReorder(array);
@@ -145,7 +145,7 @@ void SortByScript(RValue* arrayValue, ScriptArray* array, const RValue* function
   {
     ComparatorScope comparator(function, self, other);
     StableSort(items, scratch.items.get(), n,
-               [](const RValue& a, const RValue& b) { return Sort_CompareByScript(&a, &b) < 0; }, copies.live);
+               [](const RValue& a, const RValue& b) { return Builtins_SortCompareByScript(&a, &b) < 0; }, copies.live);
   }
   ScriptArray* now = arrayValue->arr;
   if (now == nullptr) return;

@@ -39,7 +39,7 @@ RValue& Erratic(CInstance*, CInstance*, RValue& result, int, RValue**) {
 RValue* g_victim = nullptr;
 RValue& ShrinksAndOverwrites(CInstance*, CInstance*, RValue& result, int, RValue** args) {
   if (g_victim != nullptr && g_victim->arr->length > 1) {
-    ScriptArray_SetLength(g_victim->arr, 1);
+    Builtins_ScriptArraySetLength(g_victim->arr, 1);
     Value_AssignString(&g_victim->arr->elements[0], "overwritten");
   }
   const bool numbers = args[0]->Kind() == KIND_REAL && args[1]->Kind() == KIND_REAL;

@@ -131,7 +131,7 @@ bool Builtins_DateUsesUtc() { return g_useUtc; }
 void Builtins_DateSetUsesUtc(bool utc) { g_useUtc = utc; }
 }  // namespace bw
 
-std::tm Date_GetCurrentTm() {
+std::tm bw::Builtins_DateGetCurrentTm() {
   const std::time_t now = std::time(nullptr);
   std::tm tm{};
   if (bw::Builtins_DateUsesUtc()) {
@@ -307,7 +307,7 @@ void date_leap_year(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   bw::GetField(r, a, 0, [](const std::tm& t) { return bw::IsLeapYear(t.tm_year + 1900) ? 1 : 0; });
 }
 void date_is_today(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  const std::tm now = Date_GetCurrentTm();
+  const std::tm now = bw::Builtins_DateGetCurrentTm();
   bw::GetField(r, a, 0, [&now](const std::tm& t) {
     return t.tm_year == now.tm_year && t.tm_mon == now.tm_mon && t.tm_yday == now.tm_yday ? 1 : 0;
   });

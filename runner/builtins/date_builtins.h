@@ -31,11 +31,11 @@ DATE_BUILTINS(DATE_DECLARE_BUILTIN)
 void alarm_set(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void alarm_get(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 
+namespace bw {
 // The current time broken down in local time or UTC, as the setting says; the current-date
 // built-in variables read their fields from it.
-std::tm Date_GetCurrentTm();
+std::tm Builtins_DateGetCurrentTm();
 
-namespace bw {
 // The time-zone setting: false local time, true UTC.
 bool Builtins_DateUsesUtc();
 void Builtins_DateSetUsesUtc(bool utc);

@@ -54,7 +54,6 @@ DebugEventSwitches& Builtins_DebugEventSwitches() {
   return switches;
 }
 
-
 namespace {
 
 void NewStruct(RValue& result) {
@@ -103,7 +102,7 @@ void PrintText(const char* text) {
 }
 
 int SetReportField(void* user, const char* name, int64_t value) {
-  MemoryReport_SetField(static_cast<VxObjectBase*>(user), name, value);
+  Builtins_MemoryReportSetField(static_cast<VxObjectBase*>(user), name, value);
   return 0;
 }
 
@@ -138,7 +137,7 @@ struct UsageRow {
 
 int32_t MotionGridUsage(int32_t* highest, int32_t* slots) {
   int32_t count = 0;
-  MotionGrid_Stats(&count, highest, slots);
+  Instance_MotionGridStats(&count, highest, slots);
   return count;
 }
 int32_t BufferUsage(int32_t* highest, int32_t* slots) { return Io_BufferCountUsed(highest, slots); }
@@ -205,7 +204,7 @@ void ResourceCounts(VxObjectBase* report, bool quiet) {
   const int32_t paths = Base_PathCountExisting();
   const int32_t fonts = Draw_FontCountLoaded();
   const int32_t rooms = Room_TableCountLive();
-  const int32_t timelines = Timeline_Count();
+  const int32_t timelines = Instance_TimelineCount();
   SetRealField(report, "timeSourceCount", timeSources);
   SetRealField(report, "spriteCount", sprites);
   SetRealField(report, "pathCount", paths);
@@ -231,7 +230,7 @@ void ResourceCounts(VxObjectBase* report, bool quiet) {
 void DumpInstances() {
   int32_t n = 0;
   for (CInstance* inst = Room_FirstActive(); inst != nullptr; inst = inst->roomNext, ++n) {
-    const ObjectAsset* object = ObjectTable_Find(inst->objectIndex);
+    const ObjectAsset* object = Instance_ObjectTableFind(inst->objectIndex);
     if (object != nullptr) {
       Value_ConsoleDebugPrintf("Instance %d of type %s\n", n, object->name != nullptr ? object->name : "");
     } else {
@@ -275,11 +274,16 @@ Command Match(const char* text) {
 
 using bw::InitUndefined;
 
-void MemoryReport_SetField(VxObjectBase* report, const char* name, int64_t value) {
+void bw::Builtins_MemoryReportSetField(VxObjectBase* report, const char* name, int64_t value) {
   report->SetInt64(name, value, PROPERTY_ENUMERABLE | PROPERTY_CONFIGURABLE | PROPERTY_WRITABLE);
 }
 
-void Debug_PrintValue(const RValue* value) {
+namespace bw {
+namespace {
+
+// Prints a value's text on the main console as show_debug_message does (long texts in pieces
+// of 1023 bytes) and queues it for the IDE debugger.
+void Builtins_DebugPrintValue(const RValue* value) {
   if (const char* text = bw::StringText(value)) {
     bw::PrintText(text);
     return;
@@ -289,6 +293,9 @@ void Debug_PrintValue(const RValue* value) {
   MemoryManager::Free(text);
 }
 
+}  // namespace
+}  // namespace bw
+
 void show_debug_message(RValue&, CInstance* self, CInstance* other, int argc, RValue* args) {
   if (argc < 1) return;
   if (args[0].Kind() == KIND_STRING && argc > 1) {
@@ -296,11 +303,11 @@ void show_debug_message(RValue&, CInstance* self, CInstance* other, int argc, RV
     RValue v;
     v.flags = 0;
     bw::Value_InitString(&v, text.c_str());
-    Debug_PrintValue(&v);
+    bw::Builtins_DebugPrintValue(&v);
     RValue_ReleaseIfRef(&v);
     return;
   }
-  Debug_PrintValue(&args[0]);
+  bw::Builtins_DebugPrintValue(&args[0]);
 }
 
 void show_debug_message_ext(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
@@ -323,7 +330,7 @@ void show_debug_message_ext(RValue&, CInstance* self, CInstance* other, int, RVa
   RValue v;
   v.flags = 0;
   bw::Value_InitString(&v, text.c_str());
-  Debug_PrintValue(&v);
+  bw::Builtins_DebugPrintValue(&v);
   RValue_ReleaseIfRef(&v);
 }
 
@@ -390,7 +397,7 @@ void debug_event(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
     case bw::Command::BreakOnError: bw::Desktop_ErrorDialogSetBreakOnError(); break;
     case bw::Command::ResourceCounts: bw::ResourceCounts(report, quiet); break;
     case bw::Command::DumpInstances: bw::DumpInstances(); break;
-    case bw::Command::UsedMemory: MemoryReport_SetField(report, "usedMem", bw::PrivateBytes()); break;
+    case bw::Command::UsedMemory: bw::Builtins_MemoryReportSetField(report, "usedMem", bw::PrivateBytes()); break;
     case bw::Command::Nothing:
     case bw::Command::Unknown:
       break;

@@ -23,13 +23,10 @@ GC_BUILTINS(DEBUG_DECLARE_BUILTIN)
 GAME_SPEED_BUILTINS(DEBUG_DECLARE_BUILTIN)
 #undef DEBUG_DECLARE_BUILTIN
 
-// Prints a value's text on the main console as show_debug_message does (long texts in pieces
-// of 1023 bytes) and queues it for the IDE debugger.
-void Debug_PrintValue(const RValue* value);
-// Stores one figure of the memory report in the result struct of debug_event.
-void MemoryReport_SetField(VxObjectBase* report, const char* name, int64_t value);
-
 namespace bw {
+// Stores one figure of the memory report in the result struct of debug_event.
+void Builtins_MemoryReportSetField(VxObjectBase* report, const char* name, int64_t value);
+
 // Switches that debug_event sets for their readers: the interpreter skips its errors for
 // invalid call targets and missing instances while vmBadRefsIgnore is on. (The break-on-error
 // switch is the error dialog's own, runner/desktop/error_dialog.h.)

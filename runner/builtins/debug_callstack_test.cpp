@@ -18,7 +18,7 @@ namespace bw::debug_callstack_test {
 // The stack as the table call gives it: texts innermost first, then the real 0.
 std::vector<std::string> CallStack(std::vector<double> maximum) {
   Value_FunctionClear();
-  MiscFunctions_Register();
+  Builtins_MiscFunctionsRegister();
   int id = -1;
   EXPECT_TRUE(Value_FunctionFind("debug_get_callstack", &id));
   std::vector<RValue> args;

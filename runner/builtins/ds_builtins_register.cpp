@@ -2,7 +2,7 @@
 #include "runner/builtins/ds_builtins.h"
 #include "runner/value/objects/function_registry.h"
 
-void Ds_RegisterBuiltins() {
+void bw::Builtins_DsRegisterBuiltins() {
 #define DS_REGISTER_BUILTIN(name, argc) bw::Value_FunctionAdd(#name, &name, argc);
   DS_BUILTINS(DS_REGISTER_BUILTIN)
 #undef DS_REGISTER_BUILTIN

@@ -153,7 +153,7 @@ TEST_F(DsBuiltins, FreeAllEmptiesEveryTable) {
 
 TEST_F(DsBuiltins, RegistrationFollowsTheTable) {
   Value_FunctionClear();
-  Ds_RegisterBuiltins();
+  Builtins_DsRegisterBuiltins();
   const struct {
     int index;
     const char* name;
@@ -177,11 +177,11 @@ TEST_F(DsBuiltins, RegistrationFollowsTheTable) {
   int argc = 0;
   Value_FunctionGetInfo(137, &name, &routine, &argc);
   EXPECT_EQ(name, nullptr);  // 137 names in all
-  DsGrid_SelectAccessors(false);
+  Builtins_DsGridSelectAccessors(false);
   ASSERT_TRUE(Value_FunctionFind("ds_grid_get", &id));
   Value_FunctionGetInfo(id, &name, &routine, &argc);
-  EXPECT_EQ(routine, &DsGrid_GetFast);
-  DsGrid_SelectAccessors(true);
+  EXPECT_EQ(routine, &Builtins_DsGridGetFast);
+  Builtins_DsGridSelectAccessors(true);
   Value_FunctionGetInfo(id, &name, &routine, &argc);
   EXPECT_EQ(routine, &ds_grid_get);
   Value_FunctionClear();
@@ -192,7 +192,7 @@ TEST_F(DsBuiltins, RegistrationFollowsTheTable) {
 // (result, report and the lists' items afterwards), on the same lists made afresh.
 TEST_F(DsBuiltins, ListCallsByIdAnswerAsTheRoutinesDo) {
   Value_FunctionClear();
-  Ds_RegisterBuiltins();
+  Builtins_DsRegisterBuiltins();
   int sizeId = -1, clearId = -1, findId = -1, deleteId = -1;
   ASSERT_TRUE(Value_FunctionFind("ds_list_size", &sizeId));
   ASSERT_TRUE(Value_FunctionFind("ds_list_delete", &deleteId));

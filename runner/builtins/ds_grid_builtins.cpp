@@ -97,10 +97,10 @@ CDS_Array2D* DirectGrid(int32_t index) {
 }  // namespace
 }  // namespace bw
 
-void DsGrid_SelectAccessors(bool checks) {
+void bw::Builtins_DsGridSelectAccessors(bool checks) {
   bw::DsGrid_SetChecksOn(checks);
-  bw::Value_FunctionReplace("ds_grid_set", checks ? &ds_grid_set : &DsGrid_SetFast);
-  bw::Value_FunctionReplace("ds_grid_get", checks ? &ds_grid_get : &DsGrid_GetFast);
+  bw::Value_FunctionReplace("ds_grid_set", checks ? &ds_grid_set : &Builtins_DsGridSetFast);
+  bw::Value_FunctionReplace("ds_grid_get", checks ? &ds_grid_get : &Builtins_DsGridGetFast);
 }
 
 void ds_grid_create(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -144,7 +144,7 @@ void ds_grid_clear(RValue&, CInstance*, CInstance*, int, RValue* args) {
 void ds_grid_set(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::SetCell(result, args, bw::Write::kSet, true);
 }
-void DsGrid_SetFast(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::Builtins_DsGridSetFast(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::SetCell(result, args, bw::Write::kSet, false);
 }
 void ds_grid_set_pre(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -168,7 +168,7 @@ void ds_grid_multiply_grid_region(RValue&, CInstance*, CInstance*, int, RValue* 
 }
 
 void ds_grid_get(RValue& result, CInstance*, CInstance*, int, RValue* args) { bw::GetCell(result, args, true); }
-void DsGrid_GetFast(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void bw::Builtins_DsGridGetFast(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::GetCell(result, args, false);
 }
 
@@ -243,17 +243,17 @@ void ds_grid_to_mp_grid(RValue&, CInstance* self, CInstance* other, int argc, RV
   const int32_t dsGrid = Arg_GetInt32(args, 0);
   const int32_t grid = Arg_GetInt32(args, 1);
   const RValue* function = argc >= 3 ? bw::Value_ArgGetCallable(args, 2, self, other) : nullptr;
-  MotionGrid_FromDsGrid(dsGrid, grid, function);
+  bw::Instance_MotionGridFromDsGrid(dsGrid, grid, function);
 }
 
-RValue* Direct_ds_grid_create(RValue* result, int32_t width, int32_t height) {
+RValue* bw::Builtins_Direct_ds_grid_create(RValue* result, int32_t width, int32_t height) {
   const int32_t index = bw::CreateGrid(width, height);
   RValue_ReleaseIfRef(result);
   bw::InitRef(result, DS_TYPE_GRID, index);
   return result;
 }
 
-RValue* Direct_ds_grid_get(RValue* result, int32_t grid, int32_t x, int32_t y) {
+RValue* bw::Builtins_Direct_ds_grid_get(RValue* result, int32_t grid, int32_t x, int32_t y) {
   RValue_ReleaseIfRef(result);
   result->flags = 0;
   bw::InitUndefined(result);
@@ -269,7 +269,7 @@ RValue* Direct_ds_grid_get(RValue* result, int32_t grid, int32_t x, int32_t y) {
   return result;
 }
 
-void Direct_ds_grid_set(int32_t grid, int32_t x, int32_t y, const RValue* value) {
+void bw::Builtins_Direct_ds_grid_set(int32_t grid, int32_t x, int32_t y, const RValue* value) {
   CDS_Array2D* g = bw::DsGridChecksOn() ? bw::DirectGrid(grid) : bw::Ds_GridTable().Get(grid);
   if (g == nullptr) return;
   if (!g->Contains(x, y)) {

@@ -80,7 +80,7 @@ TEST_F(DsGrid, StatisticsWarnAboutMixedCellsAndKeepTheFirstBest) {
   EXPECT_EQ(g_mainConsole,
             "Warning:: ds_grid_get_disk_min called on grid with mix of strings and numerical values\n");
   g_mainConsole.clear();
-  DsGrid_SelectAccessors(false);
+  Builtins_DsGridSelectAccessors(false);
   g.RegionMin(&r, 0, 0, 2, 0);
   EXPECT_EQ(g_mainConsole, "");
   RValue_ReleaseIfRef(&r);
@@ -154,7 +154,7 @@ TEST_F(DsGrid, BuiltinsCheckSizesCellsAndHandles) {
   Invoke(ds_grid_destroy, {g2});
   RValue result = Undef();
   try {
-    Direct_ds_grid_get(&result, 1, 0, 0);
+    Builtins_Direct_ds_grid_get(&result, 1, 0, 0);
     ADD_FAILURE();
   } catch (const VxBWSException& e) {
     EXPECT_EQ(testing_io::ThrownMessage(e.Value()), "Data structure with index does not exist.");
@@ -171,7 +171,7 @@ RValue& AboveOne(CInstance*, CInstance*, RValue& result, int argc, RValue** args
 }
 
 TEST_F(DsGrid, ToMotionGridBlocksNonZeroCellsOrWhereTheFunctionSays) {
-  MotionGrid_FreeAll();
+  Instance_MotionGridFreeAll();
   const RValue g = Invoke(ds_grid_create, {Num(3), Num(2)}).value;
   const double nan = std::numeric_limits<double>::quiet_NaN();
   int x = 0;
@@ -208,7 +208,7 @@ TEST_F(DsGrid, ToMotionGridBlocksNonZeroCellsOrWhereTheFunctionSays) {
   }
   Instance_MotionGridDestroy(mp);
   EXPECT_EQ(Invoke(ds_grid_to_mp_grid, {g, Num(mp)}).error, "ds_grid_to_mp_grid :: Invalid source or destination grid");
-  MotionGrid_FreeAll();
+  Instance_MotionGridFreeAll();
 }
 
 // Destroys or shrinks the source ds_grid from inside the fill, then blocks the cell.
@@ -222,7 +222,7 @@ RValue& ChangeSource(CInstance*, CInstance*, RValue& result, int, RValue**) {
 }
 
 TEST_F(DsGrid, ToMotionGridStopsWhenTheFunctionChangesTheSource) {
-  MotionGrid_FreeAll();
+  Instance_MotionGridFreeAll();
   RValue fn;
   fn.flags = 0;
   Value_MethodCreateFromRoutine(&fn, ChangeSource, nullptr);
@@ -235,7 +235,7 @@ TEST_F(DsGrid, ToMotionGridStopsWhenTheFunctionChangesTheSource) {
     EXPECT_EQ(Instance_MotionGridGet(mp)->Get(1, 0), 0);
     if (shrink) Invoke(ds_grid_destroy, {g_victim});
   }
-  MotionGrid_FreeAll();
+  Instance_MotionGridFreeAll();
 }
 
 }  // namespace bw::ds_grid_test

@@ -48,7 +48,7 @@ bool bw::Builtins_DsMapParseSecureKey(const char* text, DsSecureKey* key) {
   return true;
 }
 
-char* DsMap_BuildSecureHeader() {
+char* bw::Builtins_DsMapBuildSecureHeader() {
   const std::string id = bw::Input_OSGetMachineId();
   const int32_t n = static_cast<int32_t>(id.size());
   const DsSecureKey& key = bw::g_key;
@@ -66,8 +66,8 @@ char* DsMap_BuildSecureHeader() {
   return header;
 }
 
-bool DsMap_CheckSecureHeader(const char* text) {
-  char* header = DsMap_BuildSecureHeader();
+bool bw::Builtins_DsMapCheckSecureHeader(const char* text) {
+  char* header = Builtins_DsMapBuildSecureHeader();
   bool same = true;
   for (int piece = 0; piece < 5; ++piece)
     if (std::strncmp(header + 16 * piece, text + 16 * piece, 16) != 0) same = false;
@@ -76,7 +76,7 @@ bool DsMap_CheckSecureHeader(const char* text) {
 }
 
 char* bw::Builtins_DsMapSecureText(int32_t map, int32_t* length) {
-  char* header = DsMap_BuildSecureHeader();
+  char* header = Builtins_DsMapBuildSecureHeader();
   char* json = nullptr;
   Json_EncodeDsMap(map, &json);
   const char* text = json != nullptr ? json : "{ }";
@@ -99,7 +99,7 @@ int32_t bw::Builtins_DsMapFromSecureText(const char* bytes, int64_t length) {
   if (length < 80) return -2;
   char head[81] = {0};
   std::memcpy(head, bytes, 80);
-  if (!DsMap_CheckSecureHeader(head)) return -2;
+  if (!Builtins_DsMapCheckSecureHeader(head)) return -2;
   const int64_t payload = length - 80;
   std::string text(bytes + 80, static_cast<size_t>(payload));
   const int32_t out = static_cast<int32_t>(payload * 3 / 4 + 4);

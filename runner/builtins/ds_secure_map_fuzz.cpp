@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
   if ((data[0] & 1) != 0) {
-    char* header = DsMap_BuildSecureHeader();
+    char* header = bw::Builtins_DsMapBuildSecureHeader();
     bytes = std::string(header, 80) + bytes;
     std::free(header);
   }
@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t again = bw::Builtins_DsMapFromSecureText(saved, length);
     if (again < 0) std::abort();
     std::free(saved);
-    Ds_MapDestroy(again);
-    Ds_MapDestroy(map);
+    bw::Ds_MapDestroy(again);
+    bw::Ds_MapDestroy(map);
   }
   static int inputs = 0;
   if (++inputs % 256 == 0) Value_GCCollectAll();

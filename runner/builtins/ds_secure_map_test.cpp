@@ -46,17 +46,17 @@ TEST_F(DsSecure, TextRoundTripsWithNestedContainers) {
 }
 
 TEST_F(DsSecure, TheKeyIsASettingThatChangesTheHeader) {
-  char* before = DsMap_BuildSecureHeader();
+  char* before = Builtins_DsMapBuildSecureHeader();
   const DsSecureKey saved = Builtins_DsMapSecureKey();
   DsSecureKey other = saved;
   other.evenConstant ^= 0xFF;
   other.oddConstant ^= 0xFF;
   Builtins_DsMapSetSecureKey(other);
-  char* after = DsMap_BuildSecureHeader();
+  char* after = Builtins_DsMapBuildSecureHeader();
   Builtins_DsMapSetSecureKey(saved);
   EXPECT_EQ(std::strlen(before), 80u);
   EXPECT_STRNE(before, after);
-  EXPECT_TRUE(DsMap_CheckSecureHeader(before));
+  EXPECT_TRUE(Builtins_DsMapCheckSecureHeader(before));
   std::free(before);
   std::free(after);
 

@@ -9,31 +9,31 @@
 
 // The parent's event map holds its ancestors' events too; dispatch makes the event's owner the
 // current event object, so an inherited call inside it climbs one level further.
-void Direct_event_inherited(CInstance* self, CInstance* other) { bw::Instance_PerformInheritedEvent(self, other); }
+void bw::Builtins_Direct_event_inherited(CInstance* self, CInstance* other) { bw::Instance_PerformInheritedEvent(self, other); }
 
-void Direct_event_perform(CInstance* self, CInstance* other, int32_t type, int32_t subtype) {
-  PerformEventCatching(self, other, type, subtype);
+void bw::Builtins_Direct_event_perform(CInstance* self, CInstance* other, int32_t type, int32_t subtype) {
+  bw::Instance_PerformEventCatching(self, other, type, subtype);
 }
 
 void event_inherited(RValue&, CInstance* self, CInstance* other, int, RValue*) {
-  Direct_event_inherited(self, other);
+  bw::Builtins_Direct_event_inherited(self, other);
 }
 
 void event_perform(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
   const int32_t type = Arg_GetInt32(args, 0);
   const int32_t subtype = Arg_GetInt32(args, 1);
-  PerformEventCatching(self, other, type, subtype);
+  bw::Instance_PerformEventCatching(self, other, type, subtype);
 }
 
 void event_perform_object(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
   const int32_t object = Arg_GetInt32(args, 0);
   const int32_t type = Arg_GetInt32(args, 1);
   const int32_t subtype = Arg_GetInt32(args, 2);
-  PerformEvent(self, other, object, type, subtype);
+  bw::Instance_PerformEvent(self, other, object, type, subtype);
 }
 
 void event_user(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
-  PerformEventCatching(self, other, bw::kEventOther, Arg_GetInt32(args, 0) + bw::kUserEventBase);
+  bw::Instance_PerformEventCatching(self, other, bw::kEventOther, Arg_GetInt32(args, 0) + bw::kUserEventBase);
 }
 
 void event_perform_async(RValue&, CInstance*, CInstance*, int, RValue* args) {

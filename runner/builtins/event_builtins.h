@@ -12,11 +12,11 @@
 EVENT_BUILTINS(EVENT_DECLARE_BUILTIN)
 #undef EVENT_DECLARE_BUILTIN
 
-// Entry points of compiled scripts.
-void Direct_event_inherited(CInstance* self, CInstance* other);
-void Direct_event_perform(CInstance* self, CInstance* other, int32_t type, int32_t subtype);
-
 namespace bw {
+// Entry points of compiled scripts.
+void Builtins_Direct_event_inherited(CInstance* self, CInstance* other);
+void Builtins_Direct_event_perform(CInstance* self, CInstance* other, int32_t type, int32_t subtype);
+
 // User event n is subtype n + 10 of the "other" events.
 constexpr int32_t kEventOther = 7;
 constexpr int32_t kUserEventBase = 10;

@@ -18,7 +18,7 @@ class EventCalls : public EventWorld {
   void SetUp() override {
     EventWorld::SetUp();
     Value_FunctionClear();
-    MiscFunctions_Register();
+    Builtins_MiscFunctionsRegister();
   }
   void TearDown() override {
     Value_FunctionClear();
@@ -44,7 +44,7 @@ TEST_F(EventCalls, InheritedClimbsOneLevelPerCall) {
     }
     after.push_back(owner);
   };
-  PerformEvent(inst, inst, child->index, 3, 0);
+  Instance_PerformEvent(inst, inst, child->index, 3, 0);
   ASSERT_EQ(Records().size(), 3u);
   EXPECT_EQ(Records()[0].context.object, 2);
   EXPECT_EQ(Records()[1].context.object, 1);
@@ -62,14 +62,14 @@ TEST_F(EventCalls, InheritedWithoutParentOrOutsideAnEvent) {
   OnEvent() = [&](CInstance* self, CInstance* other) {
     error = CallNamed("event_inherited", {}, self, other).error;
   };
-  PerformEvent(inst, inst, lone->index, 3, 0);
+  Instance_PerformEvent(inst, inst, lone->index, 3, 0);
   EXPECT_EQ(error, "");
   EXPECT_EQ(Records().size(), 1u);
   OnEvent() = nullptr;
   EXPECT_NE(CallNamed("event_inherited", {}, inst, inst).error.find("Attempt to dispatch event on non-instance object"),
             std::string::npos);
   // The entry point of compiled scripts does the same.
-  EXPECT_THROW(Direct_event_inherited(inst, inst), VxBWSException);
+  EXPECT_THROW(Builtins_Direct_event_inherited(inst, inst), VxBWSException);
 }
 
 // A child's event that asks for a room change, or runs with no room, then calls event_inherited:
@@ -103,7 +103,7 @@ TEST_F(EventCalls, InheritedRunsWhereADispatchWould) {
       EXPECT_EQ(CallNamed("event_inherited", {}, self, other).error, "");
       g_currentRoom = room;
     };
-    PerformEvent(inst, inst, child->index, c.type, 0);
+    Instance_PerformEvent(inst, inst, child->index, c.type, 0);
     ASSERT_EQ(Records().size(), c.parentRuns ? 2u : 1u)
         << "type " << c.type << " pending " << c.pending << " persistent " << c.persistent << " no room " << c.noRoom;
     if (c.parentRuns) { EXPECT_EQ(Records()[1].context.object, parent->index); }
@@ -124,7 +124,7 @@ TEST_F(EventCalls, InheritedOnANonInstanceIsReported) {
     if (EventContext_Get().object != child->index) return;
     error = CallNamed("event_inherited", {}, reinterpret_cast<CInstance*>(&notAnInstance), inst).error;
   };
-  PerformEvent(inst, inst, child->index, 3, 0);
+  Instance_PerformEvent(inst, inst, child->index, 3, 0);
   EXPECT_NE(error.find("Attempt to dispatch event on non-instance object"), std::string::npos) << error;
   EXPECT_EQ(Records().size(), 1u);
 }
@@ -161,7 +161,7 @@ TEST_F(EventCalls, PerformUserAndObjectEvents) {
   EXPECT_EQ(CallNamed("event_perform", {Num(3), Num(1)}, inst, inst).error, "");
   EXPECT_EQ(CallNamed("event_user", {Num(3)}, inst, inst).error, "");
   EXPECT_EQ(CallNamed("event_perform_object", {Num(99), Num(0), Num(0)}, inst, inst).error, "");
-  Direct_event_perform(inst, inst, 3, 2);
+  Builtins_Direct_event_perform(inst, inst, 3, 2);
   EXPECT_EQ(Records().size(), 1u);
 }
 

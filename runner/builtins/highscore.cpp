@@ -25,7 +25,7 @@ uint32_t Word(const uint8_t* p) {
 }  // namespace
 }  // namespace bw
 
-void Highscore_Clear() {
+void bw::Builtins_HighscoreClear() {
   for (int i = 1; i <= 10; ++i) {
     bw::g_entries[i].name =
         std::make_unique<std::string>(bw::kDefaultName);
@@ -64,14 +64,14 @@ void Builtins_HighscoreLoadFromBytes(const uint8_t* data, size_t size) {
 
 }  // namespace bw
 
-void Highscore_Load() {
+void bw::Builtins_HighscoreLoad() {
   int32_t size = 0;
   uint8_t* bytes = bw::Io_LoadSaveReadSaveFile("hiscore.dat", &size);
   bw::Builtins_HighscoreLoadFromBytes(bytes, bytes != nullptr ? static_cast<size_t>(size) : 0);
   std::free(bytes);
 }
 
-void Highscore_Add(const char* name, int32_t value) {
+void bw::Builtins_HighscoreAdd(const char* name, int32_t value) {
   auto& entries = bw::g_entries;
   for (int place = 1; place <= 10; ++place) {
     if (entries[place].value >= value) continue;
@@ -83,7 +83,7 @@ void Highscore_Add(const char* name, int32_t value) {
   }
 }
 
-void Highscore_Save() {
+void bw::Builtins_HighscoreSave() {
   if (!bw::Builtins_HighscoreChanged()) return;
   std::vector<uint8_t> out(8, 0);
   auto word = [&out](uint32_t v) {
@@ -91,7 +91,7 @@ void Highscore_Save() {
   };
   std::memcpy(out.data(), "HISC", 4);
   for (int i = 1; i <= 10; ++i) {
-    const char* name = Highscore_GetName(i);
+    const char* name = Builtins_HighscoreGetName(i);
     if (name == nullptr) {
       word(0);
       word(0);
@@ -101,7 +101,7 @@ void Highscore_Save() {
     word(static_cast<uint32_t>(n));
     out.insert(out.end(), name, name + n);
     while (out.size() % 4 != 0) out.push_back(0xF0);
-    word(static_cast<uint32_t>(Highscore_GetValue(i)));
+    word(static_cast<uint32_t>(Builtins_HighscoreGetValue(i)));
   }
   const uint32_t size = static_cast<uint32_t>(out.size());
   for (int i = 0; i < 4; ++i) out[4 + i] = static_cast<uint8_t>(size >> (8 * i));
@@ -109,12 +109,12 @@ void Highscore_Save() {
   bw::Builtins_HighscoreSetChanged(false);
 }
 
-const char* Highscore_GetName(int index) {
+const char* bw::Builtins_HighscoreGetName(int index) {
   if (index < 1 || index > 10) return nullptr;
   const auto& name = bw::g_entries[index].name;
   return name ? name->c_str() : nullptr;
 }
 
-int32_t Highscore_GetValue(int index) {
+int32_t bw::Builtins_HighscoreGetValue(int index) {
   return index >= 1 && index <= 10 ? bw::g_entries[index].value : 0;
 }

@@ -13,20 +13,20 @@
 namespace bw {
 namespace {
 
-void F_HighscoreClear(RValue&, CInstance*, CInstance*, int, RValue*) { Highscore_Clear(); }
+void F_HighscoreClear(RValue&, CInstance*, CInstance*, int, RValue*) { Builtins_HighscoreClear(); }
 
 void F_HighscoreAdd(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const char* name = Value_ArgGetString(args, 0);
-  Highscore_Add(name, Arg_GetInt32(args, 1));
+  Builtins_HighscoreAdd(name, Arg_GetInt32(args, 1));
 }
 
 void F_HighscoreValue(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Value_AssignReal(&result, Highscore_GetValue(Arg_GetInt32(args, 0)));
+  Value_AssignReal(&result, Builtins_HighscoreGetValue(Arg_GetInt32(args, 0)));
 }
 
 void F_HighscoreName(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   // An entry without a name, and a place outside the table, read as the empty string.
-  const char* name = Highscore_GetName(Arg_GetInt32(args, 0));
+  const char* name = Builtins_HighscoreGetName(Arg_GetInt32(args, 0));
   Value_AssignString(&result, name != nullptr ? name : "");
 }
 
@@ -38,10 +38,10 @@ void F_DrawHighscore(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t step = (y2 - y1) / 10;
   for (int32_t place = 1; place <= 10; ++place) {
     const float y = static_cast<float>(y1 + (place - 1) * step);
-    const char* name = Highscore_GetName(place);
+    const char* name = Builtins_HighscoreGetName(place);
     Draw_TextDraw(static_cast<float>(x1), y, name != nullptr ? name : "", -1, -1);
     char value[256];
-    std::snprintf(value, sizeof value, "%d", Highscore_GetValue(place));
+    std::snprintf(value, sizeof value, "%d", Builtins_HighscoreGetValue(place));
     const int32_t width = Draw_TextMeasureWidth(value, -1, -1);
     Draw_TextDraw(static_cast<float>(x2 - width), y, value, -1, -1);
   }

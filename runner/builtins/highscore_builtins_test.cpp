@@ -22,10 +22,10 @@ class HighscoreBuiltins : public ::testing::Test {
   void SetUp() override {
     Value_FunctionClear();
     Builtins_HighscoreBuiltinsRegister();
-    Highscore_Clear();
+    Builtins_HighscoreClear();
   }
   void TearDown() override {
-    Highscore_Clear();
+    Builtins_HighscoreClear();
     Builtins_HighscoreSetChanged(false);
     Value_FunctionClear();
   }

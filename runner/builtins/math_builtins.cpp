@@ -358,12 +358,12 @@ void bw::F_point_direction(RValue& result, CInstance*, CInstance*, int, RValue* 
   const float x2 = Arg_GetFloat(args, 2);
   const float y1 = Arg_GetFloat(args, 1);
   const float x1 = Arg_GetFloat(args, 0);
-  bw::MathSetReal(result, Motion_PointDirection(x1, y1, x2, y2));
+  bw::MathSetReal(result, Instance_MotionPointDirection(x1, y1, x2, y2));
 }
 
 bool bw::point_direction_Direct(RValue& result, const RValue* x1, const RValue* y1, const RValue* x2, const RValue* y2) {
   if (((x1->kind | y1->kind | x2->kind | y2->kind) & KIND_MASK) != KIND_REAL) return false;
-  RValue_InitReal(&result, Motion_PointDirection(float(x1->real), float(y1->real), float(x2->real), float(y2->real)));
+  RValue_InitReal(&result, Instance_MotionPointDirection(float(x1->real), float(y1->real), float(x2->real), float(y2->real)));
   return true;
 }
 

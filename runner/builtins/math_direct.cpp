@@ -9,30 +9,30 @@
 #include "runner/io/random_gen.h"
 #include "runner/value/heap/rvalue_copy.h"
 
-double Direct_abs(double x) { return std::fabs(x); }
+double bw::Builtins_Direct_abs(double x) { return std::fabs(x); }
 
-double Direct_sign(double x) { return bw::Builtins_MathSign(x); }
+double bw::Builtins_Direct_sign(double x) { return bw::Builtins_MathSign(x); }
 
-double Direct_clamp(double value, double low, double high) {
+double bw::Builtins_Direct_clamp(double value, double low, double high) {
   const double raised = value < low ? low : value;
   return high < raised ? high : raised;
 }
 
-double Direct_cos(double x) { return std::cos(x); }
+double bw::Builtins_Direct_cos(double x) { return std::cos(x); }
 
-double Direct_degtorad(double x) { return x * 3.141592653589793 / 180.0; }
+double bw::Builtins_Direct_degtorad(double x) { return x * 3.141592653589793 / 180.0; }
 
-RValue* Direct_min(RValue* result, int argc, RValue** args) {
+RValue* bw::Builtins_Direct_min(RValue* result, int argc, RValue** args) {
   bw::Builtins_PickExtreme(*result, argc, args, false);
   return result;
 }
 
-RValue* Direct_max(RValue* result, int argc, RValue** args) {
+RValue* bw::Builtins_Direct_max(RValue* result, int argc, RValue** args) {
   bw::Builtins_PickExtreme(*result, argc, args, true);
   return result;
 }
 
-RValue* Direct_choose(RValue* result, int argc, RValue** args) {
+RValue* bw::Builtins_Direct_choose(RValue* result, int argc, RValue** args) {
   RValue_ReleaseIfRef(result);
   if (argc <= 0) {
     RValue_InitReal(result, 0.0);
@@ -45,11 +45,11 @@ RValue* Direct_choose(RValue* result, int argc, RValue** args) {
   return result;
 }
 
-double Direct_random(double x) { return bw::Io_RandomReal(1.0) * x; }
+double bw::Builtins_Direct_random(double x) { return bw::Io_RandomReal(1.0) * x; }
 
-double Direct_random_range(double a, double b) { return bw::Builtins_RandomRange(a, b); }
+double bw::Builtins_Direct_random_range(double a, double b) { return bw::Builtins_RandomRange(a, b); }
 
-double Direct_irandom(int64_t n) {
+double bw::Builtins_Direct_irandom(int64_t n) {
   // The bound is formed in double precision, as the compiled scripts' own arithmetic does; past
   // the 64-bit range it stays at the range's edge.
   const double bound = static_cast<double>(n) + (n >= 0 ? 1.0 : -1.0);
@@ -61,15 +61,15 @@ double Direct_irandom(int64_t n) {
   } else {
     m = static_cast<int64_t>(bound);
   }
-  return static_cast<double>(Random_Int64Below(m));
+  return static_cast<double>(Builtins_RandomInt64Below(m));
 }
 
-double Direct_irandom_range(int64_t a, int64_t b) { return bw::Builtins_RandomIntBetween(a, b); }
+double bw::Builtins_Direct_irandom_range(int64_t a, int64_t b) { return bw::Builtins_RandomIntBetween(a, b); }
 
-float Direct_point_direction(float x1, float y1, float x2, float y2) {
-  return Motion_PointDirection(x1, y1, x2, y2);
+float bw::Builtins_Direct_point_direction(float x1, float y1, float x2, float y2) {
+  return bw::Instance_MotionPointDirection(x1, y1, x2, y2);
 }
 
-float Direct_lengthdir_x(float length, float direction) { return bw::Builtins_LengthDirX(length, direction); }
+float bw::Builtins_Direct_lengthdir_x(float length, float direction) { return bw::Builtins_LengthDirX(length, direction); }
 
-float Direct_lengthdir_y(float length, float direction) { return bw::Builtins_LengthDirY(length, direction); }
+float bw::Builtins_Direct_lengthdir_y(float length, float direction) { return bw::Builtins_LengthDirY(length, direction); }

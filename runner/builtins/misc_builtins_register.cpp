@@ -11,7 +11,7 @@
 #include "runner/graphics/video_builtins.h"
 #include "runner/value/objects/script_calls.h"
 
-void Misc_RegisterBuiltins() {
+void bw::Builtins_MiscRegisterBuiltins() {
   // The system built-ins' first run and the release-mode switch have registered before these.
   bw::Input_RegisterDeviceAnswers();
   bw::Graphics_DisplayGuiBuiltinsRegister();

@@ -4,4 +4,6 @@
 // registered in one go after the system built-ins' first run (runner/input/system_builtins.h) and
 // the release-mode switch.
 
-void Misc_RegisterBuiltins();
+namespace bw {
+void Builtins_MiscRegisterBuiltins();
+}  // namespace bw

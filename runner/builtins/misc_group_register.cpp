@@ -22,7 +22,7 @@ bool Builtins_NativeCallsRestricted() {
 }
 }  // namespace bw
 
-void MiscFunctions_Register() {
+void bw::Builtins_MiscFunctionsRegister() {
 #define MISC_REGISTER(name, argc) bw::Value_FunctionAdd(#name, &name, argc);
   bw::Debug_FlexPanelBuiltinsRegister();
   EVENT_BUILTINS(MISC_REGISTER)

@@ -4,9 +4,9 @@
 // variable and struct access, cloning, the collector, the clipboard, dates, game speed and the
 // extension queries, each with its registered argument count. The order fixes their indices.
 
-void MiscFunctions_Register();
-
 namespace bw {
+void Builtins_MiscFunctionsRegister();
+
 // Whether native-library calls are restricted: bit 0x1000 of the header's info flags, or "-steam".
 bool Builtins_NativeCallsRestricted();
 }  // namespace bw

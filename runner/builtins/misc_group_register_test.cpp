@@ -133,7 +133,7 @@ TEST_F(MiscGroup, RegistersTheTableInOrderWithAndWithoutNativeCalls) {
     Base_Switches().steam = c.steam;
     g_GameData.windowFlags = c.headerFlags;
     Value_FunctionClear();
-    MiscFunctions_Register();
+    Builtins_MiscFunctionsRegister();
     std::vector<Registered> expected;
     for (const Entry& e : kGroup) {
       const std::string name = e.name;
@@ -151,7 +151,7 @@ TEST_F(MiscGroup, RegistersTheTableInOrderWithAndWithoutNativeCalls) {
 // Names registered by one routine share it.
 TEST_F(MiscGroup, TwinNamesShareOneRoutine) {
   Value_FunctionClear();
-  MiscFunctions_Register();
+  Builtins_MiscFunctionsRegister();
   const std::vector<std::vector<const char*>> twins = {
       {"variable_instance_exists", "variable_struct_exists", "struct_exists"},
       {"variable_instance_get", "variable_struct_get", "struct_get"},

@@ -342,11 +342,14 @@ void F_AnalyticsEventExt(RValue&, CInstance*, CInstance*, int argc, RValue* args
 
 void F_ExtensionStubString(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignString(&r, ""); }
 
+// Result real -1; reads no argument.
+void Builtins_StubMinusOne(RValue& result, CInstance*, CInstance*, int, RValue*) { bw::Value_AssignReal(&result, -1); }
+
+// Result real 0.
+void Builtins_StubZero(RValue& result, CInstance*, CInstance*, int, RValue*) { bw::Value_AssignReal(&result, 0); }
+
 }  // namespace
 }  // namespace bw
-
-void Builtin_StubMinusOne(RValue& result, CInstance*, CInstance*, int, RValue*) { bw::Value_AssignReal(&result, -1); }
-void Builtin_StubZero(RValue& result, CInstance*, CInstance*, int, RValue*) { bw::Value_AssignReal(&result, 0); }
 
 void bw::Builtins_PlatformStubBuiltinsRegister() {
   Value_FunctionAdd("cloud_file_save", bw::F_CloudFileSave, 2);
@@ -355,6 +358,6 @@ void bw::Builtins_PlatformStubBuiltinsRegister() {
   Value_FunctionAdd("analytics_event", bw::F_AnalyticsEvent, 1);
   Value_FunctionAdd("analytics_event_ext", bw::F_AnalyticsEventExt, -1);
   Value_FunctionAdd("extension_stubfunc_string", bw::F_ExtensionStubString, 0);
-  for (const bw::Stub& s : bw::kMinusOne) Value_FunctionAdd(s.name, Builtin_StubMinusOne, s.argc);
-  for (const bw::Stub& s : bw::kZero) Value_FunctionAdd(s.name, Builtin_StubZero, s.argc);
+  for (const bw::Stub& s : bw::kMinusOne) Value_FunctionAdd(s.name, Builtins_StubMinusOne, s.argc);
+  for (const bw::Stub& s : bw::kZero) Value_FunctionAdd(s.name, Builtins_StubZero, s.argc);
 }

@@ -5,10 +5,6 @@
 struct RValue;
 class CInstance;
 
-// Result real -1; reads no argument.
-void Builtin_StubMinusOne(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
-// Result real 0.
-void Builtin_StubZero(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 namespace bw {
 void Builtins_PlatformStubBuiltinsRegister();
 }  // namespace bw

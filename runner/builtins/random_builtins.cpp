@@ -37,7 +37,7 @@ double Builtins_RandomRange(double a, double b) {
 }
 
 double Builtins_RandomIntUpTo(int64_t n) {
-  return static_cast<double>(Random_Int64Below(SaturatingStep(n)));
+  return static_cast<double>(Builtins_RandomInt64Below(SaturatingStep(n)));
 }
 
 double Builtins_RandomIntBetween(int64_t a, int64_t b) {
@@ -47,7 +47,7 @@ double Builtins_RandomIntBetween(int64_t a, int64_t b) {
   const uint64_t span = static_cast<uint64_t>(high) - static_cast<uint64_t>(low);
   const int64_t width = span >= static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(span + 1);
   return static_cast<double>(static_cast<int64_t>(static_cast<uint64_t>(low) +
-                                                  static_cast<uint64_t>(Random_Int64Below(width))));
+                                                  static_cast<uint64_t>(Builtins_RandomInt64Below(width))));
 }
 
 uint32_t Builtins_RandomSeedFromClock() {

@@ -10,13 +10,13 @@ namespace {
 
 void F_ReleaseMode(RValue&, CInstance*, CInstance*, int, RValue* args) {
   // The argument below 0.5 selects the validating variants.
-  ReleaseMode_Set(!(Arg_GetReal(args, 0) < 0.5));
+  Builtins_ReleaseModeSet(!(Arg_GetReal(args, 0) < 0.5));
 }
 
 }  // namespace
 
-void ReleaseMode_Set(bool release) {
-  DsGrid_SelectAccessors(!release);
+void Builtins_ReleaseModeSet(bool release) {
+  Builtins_DsGridSelectAccessors(!release);
   Graphics_VertexBuilderSetReleaseMode(release);
 }
 

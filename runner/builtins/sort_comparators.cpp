@@ -15,9 +15,9 @@ std::vector<SortComparatorEntry> g_stack;
 }  // namespace
 }  // namespace bw
 
-int Sort_CompareAscending(const RValue* a, const RValue* b) { return bw::Value_Compare(a, b, MathEpsilon, false); }
+int bw::Builtins_SortCompareAscending(const RValue* a, const RValue* b) { return bw::Value_Compare(a, b, MathEpsilon, false); }
 
-int Sort_CompareDescending(const RValue* a, const RValue* b) { return -bw::Value_Compare(a, b, MathEpsilon, false); }
+int bw::Builtins_SortCompareDescending(const RValue* a, const RValue* b) { return -bw::Value_Compare(a, b, MathEpsilon, false); }
 
 void bw::Builtins_SortComparatorPush(const RValue* callee, CInstance* self, CInstance* other) {
   SortComparatorEntry e;
@@ -58,7 +58,7 @@ struct ComparisonValues {
 }  // namespace
 }  // namespace bw
 
-int Sort_CompareByScript(const RValue* a, const RValue* b) {
+int bw::Builtins_SortCompareByScript(const RValue* a, const RValue* b) {
   auto& stack = bw::g_stack;
   if (stack.empty()) return 0;
   const SortComparatorEntry top = stack.back();
@@ -68,7 +68,7 @@ int Sort_CompareByScript(const RValue* a, const RValue* b) {
   return RValue_ToInt32(&values.result);
 }
 
-int64_t Random_Int64Below(int64_t n) {
+int64_t bw::Builtins_RandomInt64Below(int64_t n) {
   const uint64_t lo = bw::Io_RandomNext();
   const uint64_t hi = bw::Io_RandomNext();
   const uint64_t r = ((hi << 32) | lo) & 0x7FFFFFFFFFFFFFFFull;

@@ -37,23 +37,20 @@ STRING_FORMAT_BUILTINS(STRING_DECLARE_BUILTIN)
 STRING_BUILTINS(STRING_DECLARE_BUILTIN)
 #undef STRING_DECLARE_BUILTIN
 
+namespace bw {
 // The text of `format` with each placeholder "{i}" (i below count) replaced by texts[i]; a new
 // memory-manager text (MemoryManager::Free). A null format gives empty text.
-char* String_FormatPlaceholders(const char* format, const char* const* texts, int32_t count);
-
-// `text` with the first (or every) occurrence of `sub` replaced, as a new memory-manager text whose
-// byte length goes to *length when it is not null.
-char* String_ReplaceOccurrences(const char* text, const char* sub, const char* replacement, bool all,
-                                int32_t* length = nullptr);
+char* Builtins_StringFormatPlaceholders(const char* format, const char* const* texts, int32_t count);
 
 // The byte offset after the prefix that the array's strings strip from `text`, or -1 when an
 // element is not a string.
-int32_t String_TrimStartByStrings(const char* text, const ScriptArray* strings);
+int32_t Builtins_StringTrimStartByStrings(const char* text, const ScriptArray* strings);
 // The byte length left after the suffix that the array's strings strip from the first `length`
 // bytes of `text`, never below `floor`; or -1 when an element is not a string.
-int32_t String_TrimEndByStrings(const char* text, int32_t length, int32_t floor,
-                                const ScriptArray* strings);
+int32_t Builtins_StringTrimEndByStrings(const char* text, int32_t length, int32_t floor,
+                                        const ScriptArray* strings);
 
 // Typed entry point of compiled scripts: string_byte_at on a plain text (an empty or null text
 // gives 0).
-double Direct_string_byte_at(const char* text, int32_t position);
+double Builtins_Direct_string_byte_at(const char* text, int32_t position);
+}  // namespace bw

@@ -90,7 +90,7 @@ void Builtins_SetStringResultFromBuilder(RValue& result, StringBuilder* sb) {
 
 }  // namespace bw
 
-char* String_FormatPlaceholders(const char* format, const char* const* texts, int32_t count) {
+char* bw::Builtins_StringFormatPlaceholders(const char* format, const char* const* texts, int32_t count) {
   using bw::EnsurePlaceholders;
   using bw::Placeholder;
   using bw::g_placeholders;
@@ -138,7 +138,7 @@ void bw::F_string(RValue& result, CInstance*, CInstance*, int argc, RValue* args
     RenderedTexts texts;
     for (int i = 1; i < argc; ++i) texts.Add(&args[i]);
     const char* format = bw::StringText(first);
-    SetResultText(result, String_FormatPlaceholders(format != nullptr ? format : "", texts.data(), texts.size()));
+    SetResultText(result, Builtins_StringFormatPlaceholders(format != nullptr ? format : "", texts.data(), texts.size()));
     return;
   }
   if (kind == KIND_STRING) {
@@ -190,7 +190,7 @@ void string_ext(RValue& result, CInstance*, CInstance*, int argc, RValue* args) 
     RValue_ReleaseIfRef(&element);
   }
   const char* format = bw::StringText(&args[0]);
-  SetResultText(result, String_FormatPlaceholders(format != nullptr ? format : "", texts.data(), texts.size()));
+  SetResultText(result, bw::Builtins_StringFormatPlaceholders(format != nullptr ? format : "", texts.data(), texts.size()));
 }
 
 void string_format(RValue& result, CInstance*, CInstance*, int, RValue* args) {

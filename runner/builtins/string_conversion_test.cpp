@@ -144,7 +144,7 @@ TEST_F(StringConversion, PlaceholderFormatterOnItsOwn) {
     const char* text;
   };
   for (const Row& row : std::vector<Row>{{nullptr, 2, ""}, {"{0}{1}", 0, "{0}{1}"}, {"{1}{0}", 2, "ba"}, {"", 2, ""}}) {
-    char* t = String_FormatPlaceholders(row.format, texts, row.count);
+    char* t = Builtins_StringFormatPlaceholders(row.format, texts, row.count);
     EXPECT_STREQ(t, row.text);
     MemoryManager::Free(t);
   }

@@ -48,11 +48,10 @@ int64_t FirstMatchFrom(const char* cursor, const char* end, int64_t position, co
   return 0;
 }
 
-}  // namespace
-}  // namespace bw
-
-char* String_ReplaceOccurrences(const char* text, const char* sub, const char* replacement, bool all,
-                                int32_t* length) {
+// `text` with the first (or every) occurrence of `sub` replaced, as a new memory-manager text whose
+// byte length goes to *length when it is not null.
+char* Builtins_StringReplaceOccurrences(const char* text, const char* sub, const char* replacement, bool all,
+                                        int32_t* length) {
   const size_t textLength = std::strlen(text);
   const size_t subLength = std::strlen(sub);
   bw::ScopedBuilder out;
@@ -89,6 +88,9 @@ char* String_ReplaceOccurrences(const char* text, const char* sub, const char* r
   return result;
 }
 
+}  // namespace
+}  // namespace bw
+
 void string_length(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::Result_SetReal(result, bw::Base_Utf8Length(bw::Value_ArgGetString(args, 0)));
 }
@@ -97,7 +99,7 @@ void string_byte_length(RValue& result, CInstance*, CInstance*, int, RValue* arg
   bw::Result_SetReal(result, static_cast<double>(std::strlen(bw::Value_ArgGetString(args, 0))));
 }
 
-double Direct_string_byte_at(const char* text, int32_t position) {
+double bw::Builtins_Direct_string_byte_at(const char* text, int32_t position) {
   if (text == nullptr) return 0.0;
   const int64_t length = static_cast<int64_t>(std::strlen(text));
   // An empty text has no byte to give.
@@ -109,7 +111,7 @@ double Direct_string_byte_at(const char* text, int32_t position) {
 void string_byte_at(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* text = bw::Value_ArgGetString(args, 0);
   const int32_t position = Arg_GetInt32(args, 1);
-  bw::Result_SetReal(result, Direct_string_byte_at(text, position));
+  bw::Result_SetReal(result, bw::Builtins_Direct_string_byte_at(text, position));
 }
 
 void string_set_byte_at(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -312,7 +314,7 @@ void ReplaceResult(RValue& result, RValue* args, bool all) {
   const char* sub = Value_ArgGetString(args, 1);
   const char* replacement = Value_ArgGetString(args, 2);
   int32_t length = 0;
-  char* replaced = String_ReplaceOccurrences(text, sub, replacement, all, &length);
+  char* replaced = Builtins_StringReplaceOccurrences(text, sub, replacement, all, &length);
   bw::AdoptStringResult(result, replaced, static_cast<size_t>(length));
 }
 

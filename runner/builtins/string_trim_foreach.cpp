@@ -66,8 +66,8 @@ void Trim(RValue& result, int argc, RValue* args, TrimEnds ends, const char* nam
   } else {
     const ScriptArray* strings = Value_ArgGetArray(args, 1, false);
     if (strings == nullptr) return;
-    if (ends != TrimEnds::End) start = String_TrimStartByStrings(text, strings);
-    if (start >= 0 && ends != TrimEnds::Start) stop = String_TrimEndByStrings(text, length, start, strings);
+    if (ends != TrimEnds::End) start = Builtins_StringTrimStartByStrings(text, strings);
+    if (start >= 0 && ends != TrimEnds::Start) stop = Builtins_StringTrimEndByStrings(text, length, start, strings);
     if (start < 0 || stop < 0) {
       Value_RuntimeReportError("%s :: argument1 should be an array of strings", name);
       return;
@@ -79,7 +79,7 @@ void Trim(RValue& result, int argc, RValue* args, TrimEnds ends, const char* nam
 }  // namespace
 }  // namespace bw
 
-int32_t String_TrimStartByStrings(const char* text, const ScriptArray* strings) {
+int32_t bw::Builtins_StringTrimStartByStrings(const char* text, const ScriptArray* strings) {
   using bw::AllStrings;
   using bw::ElementText;
   if (!AllStrings(strings)) return -1;
@@ -100,8 +100,8 @@ int32_t String_TrimStartByStrings(const char* text, const ScriptArray* strings) 
   return static_cast<int32_t>(p - text);
 }
 
-int32_t String_TrimEndByStrings(const char* text, int32_t length, int32_t floor,
-                                const ScriptArray* strings) {
+int32_t bw::Builtins_StringTrimEndByStrings(const char* text, int32_t length, int32_t floor,
+                                            const ScriptArray* strings) {
   using bw::AllStrings;
   using bw::ElementText;
   if (!AllStrings(strings)) return -1;

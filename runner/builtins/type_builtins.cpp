@@ -89,7 +89,7 @@ inline bool SameName(const char* a, const char* b) {
 
 const char* InstanceObjectName(VxObjectBase* object) {
   const CInstance* inst = AsInstance(object);
-  const ObjectAsset* asset = inst->object != nullptr ? inst->object : ObjectTable_Find(inst->objectIndex);
+  const ObjectAsset* asset = inst->object != nullptr ? inst->object : Instance_ObjectTableFind(inst->objectIndex);
   return asset != nullptr ? asset->name : nullptr;
 }
 

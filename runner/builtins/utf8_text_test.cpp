@@ -40,17 +40,17 @@ TEST(Utf8Text, SpacesComparesAndSearches) {
 
 TEST(Utf8Text, DescendingAndRandomBelow) {
   const RValue one = testing_io::Num(1), two = testing_io::Num(2);
-  EXPECT_GT(Sort_CompareDescending(&one, &two), 0);
-  EXPECT_LT(Sort_CompareAscending(&one, &two), 0);
+  EXPECT_GT(Builtins_SortCompareDescending(&one, &two), 0);
+  EXPECT_LT(Builtins_SortCompareAscending(&one, &two), 0);
   for (int i = 0; i < 200; ++i) {
-    const int64_t neg = Random_Int64Below(-10);
+    const int64_t neg = Builtins_RandomInt64Below(-10);
     EXPECT_TRUE(neg > -10 && neg <= 0) << neg;
-    const int64_t pos = Random_Int64Below(10);
+    const int64_t pos = Builtins_RandomInt64Below(10);
     EXPECT_TRUE(pos >= 0 && pos < 10) << pos;
   }
   // No bound: the draws are spent and 0 comes back; the most negative bound keeps its sign.
-  EXPECT_EQ(Random_Int64Below(0), 0);
-  for (int i = 0; i < 50; ++i) EXPECT_LE(Random_Int64Below(INT64_MIN), 0);
+  EXPECT_EQ(Builtins_RandomInt64Below(0), 0);
+  for (int i = 0; i < 50; ++i) EXPECT_LE(Builtins_RandomInt64Below(INT64_MIN), 0);
 }
 
 // A sequence that the terminator cuts short ends before it: reading never steps past the end of

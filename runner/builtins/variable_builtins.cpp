@@ -344,8 +344,8 @@ void variable_instance_set(RValue&, CInstance* self, CInstance* other, int, RVal
   bw::SetByName(bw::FirstTarget(args[0], self, other), name, &args[2], &args[1]);
 }
 
-void Direct_variable_struct_set(CInstance* self, CInstance* other, const RValue* target,
-                                const char* name, RValue* value) {
+void bw::Builtins_Direct_variable_struct_set(CInstance* self, CInstance* other, const RValue* target,
+                                             const char* name, RValue* value) {
   if (name == nullptr) return;
   bw::SetByName(bw::FirstTarget(*target, self, other), name, value);
 }
@@ -380,8 +380,8 @@ void variable_struct_remove(RValue&, CInstance* self, CInstance* other, int, RVa
   bw::RemoveByName(bw::FirstTarget(args[0], self, other), bw::Value_ArgGetString(args, 1));
 }
 
-void Direct_variable_struct_remove(CInstance* self, CInstance* other, const RValue* target,
-                                   const char* name) {
+void bw::Builtins_Direct_variable_struct_remove(CInstance* self, CInstance* other, const RValue* target,
+                                                const char* name) {
   bw::RemoveByName(bw::FirstTarget(*target, self, other), name);
 }
 

@@ -25,10 +25,10 @@ namespace bw {
 // the built-in's.
 bool variable_struct_get_Direct(RValue& result, const RValue* target, const RValue* name, const RValue*, const RValue*);
 bool variable_struct_exists_Direct(RValue& result, const RValue* target, const RValue* name, const RValue*, const RValue*);
-}  // namespace bw
 
 // Entry points of compiled scripts: variable_struct_set and variable_struct_remove.
-void Direct_variable_struct_set(CInstance* self, CInstance* other, const RValue* target,
+void Builtins_Direct_variable_struct_set(CInstance* self, CInstance* other, const RValue* target,
                                 const char* name, RValue* value);
-void Direct_variable_struct_remove(CInstance* self, CInstance* other, const RValue* target,
+void Builtins_Direct_variable_struct_remove(CInstance* self, CInstance* other, const RValue* target,
                                    const char* name);
+}  // namespace bw

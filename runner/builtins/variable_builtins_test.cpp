@@ -136,9 +136,9 @@ TEST_F(Variables, ListingRemovalAndRemovalFromCollidingEntries) {
   EXPECT_EQ(CallNamed("struct_names_count", {s.Copy()}).real(), 1);
   EXPECT_EQ(CallNamed("struct_get", {s.Copy(), Str(members[0].c_str())}).real(), 10);
   // The entry-point form removes as the built-in does.
-  Direct_variable_struct_remove(nullptr, nullptr, &s.v, members[0].c_str());
+  Builtins_Direct_variable_struct_remove(nullptr, nullptr, &s.v, members[0].c_str());
   EXPECT_EQ(CallNamed("struct_names_count", {s.Copy()}).real(), 0);
-  Direct_variable_struct_set(nullptr, nullptr, &s.v, "direct", &empty.v);
+  Builtins_Direct_variable_struct_set(nullptr, nullptr, &s.v, "direct", &empty.v);
   EXPECT_EQ(CallNamed("struct_get", {s.Copy(), Str("direct")}).value.obj, empty.v.obj);
 }
 

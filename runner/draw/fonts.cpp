@@ -73,7 +73,7 @@ CFontBw::CFontBw() : sdfSpread(bw::Draw_FontCurrentSDFSpread()) {}
 
 CFontBw::CFontBw(int32_t sprite, const char* characters, bool proportional, int32_t separation)
     : CFontBw() {
-  const CSprite* s = Sprite_Get(sprite);
+  const CSprite* s = bw::Sprite_Get(sprite);
   if (s == nullptr || s->frameCount <= 0) {
     valid = false;
     return;

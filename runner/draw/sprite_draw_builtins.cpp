@@ -208,7 +208,7 @@ void bw::Draw_Direct_draw_self(CInstance* instance) { bw::DrawSelf(instance); }
 
 void bw::Draw_Direct_draw_sprite(CInstance* instance, int32_t sprite, float subimg, float x, float y) {
   subimg = bw::DirectFrame(instance, subimg);
-  CSprite* s = Sprite_Get(sprite);
+  CSprite* s = bw::Sprite_Get(sprite);
   if (s == nullptr) {
     bw::Value_RuntimeReportError(bw::kUnableToRender, sprite);
     return;
@@ -219,7 +219,7 @@ void bw::Draw_Direct_draw_sprite(CInstance* instance, int32_t sprite, float subi
 void bw::Draw_Direct_draw_sprite_ext(CInstance* instance, int32_t sprite, float subimg, float x, float y,
                                      float xscale, float yscale, float rot, int32_t colour, float alpha) {
   subimg = bw::DirectFrame(instance, subimg);
-  CSprite* s = Sprite_Get(sprite);
+  CSprite* s = bw::Sprite_Get(sprite);
   if (s == nullptr) {
     bw::Value_RuntimeReportError(bw::kUnableToRender, sprite);
     return;
@@ -231,7 +231,7 @@ void bw::Draw_Direct_draw_sprite_ext(CInstance* instance, int32_t sprite, float 
 void bw::Draw_Direct_draw_sprite_part(CInstance* instance, int32_t sprite, float subimg, float left,
                                       float top, float width, float height, float x, float y) {
   subimg = bw::DirectFrame(instance, subimg);
-  CSprite* s = Sprite_Get(sprite);
+  CSprite* s = bw::Sprite_Get(sprite);
   if (s == nullptr) return;
   s->RenderPart(subimg, left, top, width, height, x, y, 1, 1, bw::kSpriteDrawWhite, bw::Base_DrawGetAlpha());
 }

@@ -346,7 +346,7 @@ void F_sprite_get_texture(RValue& result, CInstance*, CInstance*, int, RValue* a
 }  // namespace bw
 
 void bw::Draw_Direct_sprite_get_texture(RValue& result, int32_t sprite, int32_t frame) {
-  const CSprite* s = Sprite_Get(sprite);
+  const CSprite* s = bw::Sprite_Get(sprite);
   if (s == nullptr) {
     bw::Value_RuntimeReportError("%s", bw::kNoSprite);
     return;

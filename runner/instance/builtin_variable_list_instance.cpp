@@ -278,7 +278,7 @@ bool SetDrawnBySequence(CInstance* i, int32_t, RValue* v) {
 }  // namespace
 }  // namespace bw
 
-void BuiltinVariables_RegisterInstance() {
+void bw::Instance_BuiltinVariablesRegisterInstance() {
   bw::Value_VariableAdd("x", bw::GetX, bw::SetX);
   bw::Value_VariableAdd("y", bw::GetY, bw::SetY);
   bw::Value_VariableAdd("xprevious", bw::Get_xprevious, bw::Set_xprevious);

@@ -64,22 +64,22 @@ void SetRefPayload(RValue& result, int64_t payload) {
 CInstance* Engine(const CollisionQuery& q, int32_t target, CDS_List* list) {
   switch (q.shape) {
     case Shape::Point:
-      return Collision_PointQuery(q.self, q.x1, q.y1, target, q.precise, q.notme, list);
+      return Instance_CollisionPointQuery(q.self, q.x1, q.y1, target, q.precise, q.notme, list);
     case Shape::PointPrecise:
-      return Collision_PointQuery(q.self, q.x1, q.y1, target, true, false, list);
+      return Instance_CollisionPointQuery(q.self, q.x1, q.y1, target, true, false, list);
     case Shape::Rect:
-      return Collision_RectangleQuery(q.self, q.x1, q.y1, q.x2, q.y2, q.tree, target, q.precise,
-                                      q.notme, list);
+      return Instance_CollisionRectangleQuery(q.self, q.x1, q.y1, q.x2, q.y2, q.tree, target, q.precise,
+                                              q.notme, list);
     case Shape::Ellipse:
-      return Collision_EllipseQuery(q.self, q.x1, q.y1, q.x2, q.y2, target, q.precise, q.notme,
-                                    list);
+      return Instance_CollisionEllipseQuery(q.self, q.x1, q.y1, q.x2, q.y2, target, q.precise, q.notme,
+                                            list);
     case Shape::Line:
-      return Collision_LineQuery(q.self, q.x1, q.y1, q.x2, q.y2, q.tree, target, q.precise,
-                                 q.notme, list);
+      return Instance_CollisionLineQuery(q.self, q.x1, q.y1, q.x2, q.y2, q.tree, target, q.precise,
+                                         q.notme, list);
     case Shape::Place:
       return bw::Instance_PlaceQuery(q.self, q.x1, q.y1, target, list);
     case Shape::Position:
-      return Collision_PositionQuery(q.x1, q.y1, q.tree, target, list);
+      return Instance_CollisionPositionQuery(q.x1, q.y1, q.tree, target, list);
   }
   return nullptr;
 }
@@ -90,15 +90,15 @@ bool Tilemap(const CollisionQuery& q, int32_t elementId, CDS_List* list) {
     case Shape::Point:
     case Shape::PointPrecise:
     case Shape::Position:
-      return Tilemap_PointPlace(q.x1, q.y1, elementId, list);
+      return Instance_TilemapPointPlace(q.x1, q.y1, elementId, list);
     case Shape::Rect:
-      return Tilemap_CollisionRect(q.x1, q.y1, q.x2, q.y2, elementId, list, q.precise);
+      return Instance_TilemapCollisionRect(q.x1, q.y1, q.x2, q.y2, elementId, list, q.precise);
     case Shape::Ellipse:
-      return Tilemap_CollisionEllipse(q.x1, q.y1, q.x2, q.y2, elementId, list, q.precise);
+      return Instance_TilemapCollisionEllipse(q.x1, q.y1, q.x2, q.y2, elementId, list, q.precise);
     case Shape::Line:
-      return Tilemap_CollisionLine(q.x1, q.y1, q.x2, q.y2, elementId, list, q.precise);
+      return Instance_TilemapCollisionLine(q.x1, q.y1, q.x2, q.y2, elementId, list, q.precise);
     case Shape::Place:
-      return Tilemap_InstancePlace(q.self, q.x1, q.y1, elementId, list, true);
+      return Instance_TilemapInstancePlace(q.self, q.x1, q.y1, elementId, list, true);
   }
   return false;
 }
@@ -191,7 +191,7 @@ void List(RValue& result, const CollisionQuery& q, const RValue& target, const R
   GatherList found;
   Run(q, target, found.Get(), true, badHandleText);
   Result_SetReal(result, found->Size());
-  CollisionList_Transfer(found.Get(), dest, refX, refY, ordered);
+  Instance_CollisionListTransfer(found.Get(), dest, refX, refY, ordered);
 }
 
 CollisionQuery Make(Shape shape, CInstance* self, float x1, float y1, float x2, float y2, bool precise,
@@ -234,7 +234,7 @@ CInstance* OnlyInstanceOfObject(const RValue& target) {
   if (target.Kind() == KIND_REAL && target.real > -1 && target.real < 100000) index = int32_t(target.real);
   else if (target.Kind() == KIND_REF && RefType(target) == kHandleObject) index = CollisionRefIndex(target);
   if (index < 0 || index >= 100000 || RollbackGameRunning || g_currentRoom == nullptr) return nullptr;
-  const ObjectAsset* obj = ObjectTable_Find(index);
+  const ObjectAsset* obj = Instance_ObjectTableFind(index);
   if (obj == nullptr) return nullptr;
   const InstanceListNode* head = obj->instancesWithChildren.Head();
   if (head == nullptr || head->next != nullptr) return nullptr;
@@ -292,14 +292,14 @@ BW_COLLISION_BUILTIN(collision_circle) {
   (void)other, (void)argc;
   const CollisionQuery q = Circle(self, args);
   RValue_ReleaseIfRef(&result);
-  result = Collision_EllipseTarget(self, q.x1, q.y1, q.x2, q.y2, args[3], q.precise, q.notme);
+  result = Instance_CollisionEllipseTarget(self, q.x1, q.y1, q.x2, q.y2, args[3], q.precise, q.notme);
 }
 BW_COLLISION_BUILTIN(collision_circle_list) {
   (void)other, (void)argc;
   const CollisionQuery q = Circle(self, args);
   CDS_List* dest = Ds_ListGet(Arg_GetInt32(args, 6));
   if (dest == nullptr) return;
-  Result_SetReal(result, Collision_EllipseTargetList(self, q.x1, q.y1, q.x2, q.y2, args[3],
+  Result_SetReal(result, Instance_CollisionEllipseTargetList(self, q.x1, q.y1, q.x2, q.y2, args[3],
                                                      q.precise, q.notme, dest,
                                                      Arg_GetBool(args, 7), Arg_GetFloat(args, 0),
                                                      Arg_GetFloat(args, 1)));
@@ -308,14 +308,14 @@ BW_COLLISION_BUILTIN(collision_ellipse) {
   (void)other, (void)argc;
   const CollisionQuery q = FourCorners(Shape::Ellipse, self, args);
   RValue_ReleaseIfRef(&result);
-  result = Collision_EllipseTarget(self, q.x1, q.y1, q.x2, q.y2, args[4], q.precise, q.notme);
+  result = Instance_CollisionEllipseTarget(self, q.x1, q.y1, q.x2, q.y2, args[4], q.precise, q.notme);
 }
 BW_COLLISION_BUILTIN(collision_ellipse_list) {
   (void)other, (void)argc;
   const CollisionQuery q = FourCorners(Shape::Ellipse, self, args);
   CDS_List* dest = Ds_ListGet(Arg_GetInt32(args, 7));
   if (dest == nullptr) return;
-  Result_SetReal(result, Collision_EllipseTargetList(self, q.x1, q.y1, q.x2, q.y2, args[4],
+  Result_SetReal(result, Instance_CollisionEllipseTargetList(self, q.x1, q.y1, q.x2, q.y2, args[4],
                                                      q.precise, q.notme, dest,
                                                      Arg_GetBool(args, 8), (q.x1 + q.x2) / 2,
                                                      (q.y1 + q.y2) / 2));
@@ -354,7 +354,7 @@ BW_COLLISION_BUILTIN(instance_place_list) {
     bw::Instance_PlaceQuery(self, x, y, Arg_GetInt32(args, 2), found.Get());
     const int32_t n = found->Size();
     Result_SetReal(result, n);
-    if (n != 0) CollisionList_Transfer(found.Get(), dest, x, y, ordered);
+    if (n != 0) Instance_CollisionListTransfer(found.Get(), dest, x, y, ordered);
     return;
   }
   List(result, Make(Shape::Place, self, x, y, x, y, false, false), args[2], args, 3, x, y,
@@ -428,7 +428,7 @@ BW_COLLISION_BUILTIN(position_meeting) {
 }
 BW_COLLISION_BUILTIN(position_empty) {
   (void)other, (void)argc;
-  Result_SetReal(result, Collision_PositionOccupied(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1),
+  Result_SetReal(result, Instance_CollisionPositionOccupied(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1),
                                                     Instance_GetCollisionTree(self), -3)
                              ? 0
                              : 1);
@@ -439,8 +439,8 @@ BW_COLLISION_BUILTIN(position_empty) {
 }  // namespace
 }  // namespace bw
 
-RValue Collision_EllipseTarget(CInstance* self, float x1, float y1, float x2, float y2,
-                               const RValue& target, bool precise, bool notme) {
+RValue bw::Instance_CollisionEllipseTarget(CInstance* self, float x1, float y1, float x2, float y2,
+                                           const RValue& target, bool precise, bool notme) {
   RValue result;
   result.flags = 0;
   bw::InitUndefined(&result);
@@ -449,14 +449,14 @@ RValue Collision_EllipseTarget(CInstance* self, float x1, float y1, float x2, fl
   return result;
 }
 
-int32_t Collision_EllipseTargetList(CInstance* self, float x1, float y1, float x2, float y2,
-                                    const RValue& target, bool precise, bool notme,
-                                    CDS_List* dest, bool ordered, float refX, float refY) {
+int32_t bw::Instance_CollisionEllipseTargetList(CInstance* self, float x1, float y1, float x2, float y2,
+                                                const RValue& target, bool precise, bool notme,
+                                                CDS_List* dest, bool ordered, float refX, float refY) {
   bw::GatherList found;
   bw::Run(bw::Make(bw::Shape::Ellipse, self, x1, y1, x2, y2, precise, notme), target, found.Get(),
            true, bw::kCollisionTestText);
   const int32_t count = found->Size();
-  CollisionList_Transfer(found.Get(), dest, refX, refY, ordered);
+  Instance_CollisionListTransfer(found.Get(), dest, refX, refY, ordered);
   return count;
 }
 
@@ -473,7 +473,7 @@ int64_t bw::Instance_PlaceMeetingTarget(CInstance* self, float px, float py, con
   return bw::Run(q, target, nullptr, false, bw::kCollisionTestText);
 }
 
-void CollisionList_Transfer(CDS_List* found, CDS_List* dest, float refX, float refY, bool ordered) {
+void bw::Instance_CollisionListTransfer(CDS_List* found, CDS_List* dest, float refX, float refY, bool ordered) {
   using namespace bw;
   const int32_t n = found->Size();
   if (n == 0) return;

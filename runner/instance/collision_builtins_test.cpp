@@ -186,8 +186,8 @@ TEST_F(GameBuiltins, RectangleAgainstAnObjectsOnlyInstanceAnswersAsTheGeneralQue
     Obj(own);
     ObjectAsset* parent = Obj(parentIndex);
     if (c.viaParent) {
-      ObjectTable_Find(own)->parent = parent;
-      ObjectTable_Find(own)->parentIndex = parentIndex;
+      Instance_ObjectTableFind(own)->parent = parent;
+      Instance_ObjectTableFind(own)->parentIndex = parentIndex;
     }
     CInstance* only = Add(0, 0, own);
     if (c.viaParent) parent->instancesWithChildren.Append(only);
@@ -199,8 +199,8 @@ TEST_F(GameBuiltins, RectangleAgainstAnObjectsOnlyInstanceAnswersAsTheGeneralQue
     const auto lean = Call("collision_rectangle", self,
                            {Num(c.x1), Num(c.y1), Num(c.x2), Num(c.y2), targetValue, Num(c.precise), Num(c.notme)});
     EXPECT_EQ(lean.error, "");
-    CInstance* general = Collision_RectangleQuery(self, c.x1, c.y1, c.x2, c.y2, Instance_GetCollisionTree(self),
-                                                  target, c.precise, c.notme, nullptr);
+    CInstance* general = Instance_CollisionRectangleQuery(self, c.x1, c.y1, c.x2, c.y2, Instance_GetCollisionTree(self),
+                                                          target, c.precise, c.notme, nullptr);
     const int64_t expected = general != nullptr ? InstRef(general) : -1;
     EXPECT_EQ(Payload(lean.value), expected);
     EXPECT_EQ(expected, c.hits ? InstRef(only) : -1);
@@ -229,7 +229,7 @@ TEST_F(GameBuiltins, RectangleAgainstAnObjectsOnlyInstanceAnswersAsTheGeneralQue
   Obj(41);
   Add(0, 0, 40);
   Add(0, 0, 40);
-  CInstance* general = Collision_RectangleQuery(nullptr, 2, 2, 8, 8, 0, 40, false, false, nullptr);
+  CInstance* general = Instance_CollisionRectangleQuery(nullptr, 2, 2, 8, 8, 0, 40, false, false, nullptr);
   ASSERT_NE(general, nullptr);
   EXPECT_EQ(Payload(Call("collision_rectangle", nullptr, {Num(2), Num(2), Num(8), Num(8), Num(40), Num(0), Num(0)}).value),
             InstRef(general));
@@ -304,7 +304,7 @@ class TilemapTargets : public GameBuiltins {
     TileGlobalMask = 0x7FFFFFFF;
     GameBuiltins::TearDown();
   }
-  bool Point(float x, float y) { return Tilemap_PointPlace(x, y, kId, nullptr); }
+  bool Point(float x, float y) { return Instance_TilemapPointPlace(x, y, kId, nullptr); }
   int32_t kId = -1;
   // index × frames per tile + frame -> tile number in the image
   uint32_t frames_[8] = {0, 0, 1, 1, 2, 0, 3, 3};
@@ -338,12 +338,12 @@ TEST_F(TilemapTargets, PointTestsReadCellsFramesAndMaskPixels) {
 }
 
 TEST_F(TilemapTargets, ShapesAndDamagedTileWords) {
-  EXPECT_TRUE(Tilemap_CollisionRect(95, 45, 100, 50, kId, nullptr, false)) << "a corner pixel";
-  EXPECT_FALSE(Tilemap_CollisionRect(109, 52, 112, 60, kId, nullptr, true)) << "only clear pixels";
-  EXPECT_TRUE(Tilemap_CollisionRect(104, 52, 112, 60, kId, nullptr, true));
-  EXPECT_TRUE(Tilemap_CollisionEllipse(96, 46, 104, 54, kId, nullptr, false));
-  EXPECT_TRUE(Tilemap_CollisionLine(80, 40, 104, 56, kId, nullptr, false));
-  EXPECT_FALSE(Tilemap_CollisionLine(80, 70, 120, 70, kId, nullptr, false));
+  EXPECT_TRUE(Instance_TilemapCollisionRect(95, 45, 100, 50, kId, nullptr, false)) << "a corner pixel";
+  EXPECT_FALSE(Instance_TilemapCollisionRect(109, 52, 112, 60, kId, nullptr, true)) << "only clear pixels";
+  EXPECT_TRUE(Instance_TilemapCollisionRect(104, 52, 112, 60, kId, nullptr, true));
+  EXPECT_TRUE(Instance_TilemapCollisionEllipse(96, 46, 104, 54, kId, nullptr, false));
+  EXPECT_TRUE(Instance_TilemapCollisionLine(80, 40, 104, 56, kId, nullptr, false));
+  EXPECT_FALSE(Instance_TilemapCollisionLine(80, 70, 120, 70, kId, nullptr, false));
 
   // A tile index beyond the tileset's frame table reads as empty, not past the table.
   words_[0] = 0x7FFF0;
@@ -354,8 +354,8 @@ TEST_F(TilemapTargets, ShapesAndDamagedTileWords) {
   TilesetAsset empty;
   Tiles_TilesetPutForTests(0, std::move(empty));
   EXPECT_FALSE(Point(102, 55));
-  EXPECT_FALSE(Tilemap_CollisionRect(105, 55, 110, 60, kId, nullptr, false));
-  EXPECT_FALSE(Tilemap_CollisionLine(105, 55, 110, 60, kId, nullptr, false));
+  EXPECT_FALSE(Instance_TilemapCollisionRect(105, 55, 110, 60, kId, nullptr, false));
+  EXPECT_FALSE(Instance_TilemapCollisionLine(105, 55, 110, 60, kId, nullptr, false));
 }
 
 TEST_F(TilemapTargets, InstancePlaceLeavesTheInstanceUnchanged) {
@@ -365,14 +365,14 @@ TEST_F(TilemapTargets, InstancePlaceLeavesTheInstanceUnchanged) {
   const float box[4] = {self->bboxLeft, self->bboxTop, self->bboxRight, self->bboxBottom};
   const uint32_t flags = self->instanceFlags;
   sprite_->collisionKind = 0;
-  EXPECT_TRUE(Tilemap_InstancePlace(self, 95, 45, kId, nullptr, false));
-  EXPECT_FALSE(Tilemap_InstancePlace(self, 89.6f, 40, kId, nullptr, false))
+  EXPECT_TRUE(Instance_TilemapInstancePlace(self, 95, 45, kId, nullptr, false));
+  EXPECT_FALSE(Instance_TilemapInstancePlace(self, 89.6f, 40, kId, nullptr, false))
       << "less than half a pixel of overlap";
-  EXPECT_FALSE(Tilemap_InstancePlace(self, 150, 40, kId, nullptr, false));
+  EXPECT_FALSE(Instance_TilemapInstancePlace(self, 150, 40, kId, nullptr, false));
   Tiles_BackgroundsInit();  // the tileset is gone: reported, and still restored
   std::string error;
   try {
-    Tilemap_InstancePlace(self, 95, 45, kId, nullptr, false);
+    Instance_TilemapInstancePlace(self, 95, 45, kId, nullptr, false);
   } catch (const VxBWSException& e) {
     error = testing_io::ThrownMessage(e.Value());
   }

@@ -20,9 +20,7 @@
 
 namespace bw {
 int32_t g_collisionPass = 0;
-}  // namespace bw
 
-namespace bw {
 namespace {
 
 constexpr int32_t kCollisionEvent = 4;
@@ -64,8 +62,8 @@ void RunPair(CInstance* first, CInstance* second);
 // While rollback runs, managed instances are out of the trees: the pairs of objects with
 // collision events between them, one of them managed, are tested instance by instance.
 void DispatchManagedPair(void*, int32_t lower, int32_t higher) {
-  ObjectAsset* a = ObjectTable_Find(lower);
-  ObjectAsset* b = ObjectTable_Find(higher);
+  ObjectAsset* a = Instance_ObjectTableFind(lower);
+  ObjectAsset* b = Instance_ObjectTableFind(higher);
   if (a == nullptr || b == nullptr) return;
   if (!((a->flags | b->flags) & OBJECT_MANAGED)) return;
   // The events may add instances to these lists: new nodes join at the tail and are met too;
@@ -80,10 +78,8 @@ void DispatchManagedPair(void*, int32_t lower, int32_t higher) {
   }
 }
 
-}  // namespace
-}  // namespace bw
-
-bool Collision_GatherPair(CInstance* found, void* context) {
+// Tree search callback: records the pair (examined, found) when it qualifies; always continues.
+bool Instance_CollisionGatherPair(CInstance* found, void* context) {
   CInstance* examined = static_cast<CInstance*>(context);
   if (found == examined || found->collisionStamp == bw::g_collisionPass) return true;
   if (!bw::HasCollisionEvent(examined, found->objectIndex) &&
@@ -93,15 +89,12 @@ bool Collision_GatherPair(CInstance* found, void* context) {
   return true;
 }
 
-void Collision_DispatchPair(CInstance* first, CInstance* second) {
+void Instance_CollisionDispatchPair(CInstance* first, CInstance* second) {
   if (!bw::Instance_CollidesWithInstance(first, second, false)) return;
   if (first->HasFlag(bw::INSTANCE_DEACTIVATED) || second->HasFlag(bw::INSTANCE_DEACTIVATED)) return;
   Instance_QueueCollisionCheck(second);
   bw::RunPair(first, second);
 }
-
-namespace bw {
-namespace {
 
 void RunPair(CInstance* first, CInstance* second) {
   const bool solid = first->HasFlag(bw::INSTANCE_SOLID) || second->HasFlag(bw::INSTANCE_SOLID);
@@ -109,8 +102,8 @@ void RunPair(CInstance* first, CInstance* second) {
     MoveBack(first);
     MoveBack(second);
   }
-  PerformEventCatching(first, second, kCollisionEvent, second->objectIndex);
-  PerformEventCatching(second, first, kCollisionEvent, first->objectIndex);
+  Instance_PerformEventCatching(first, second, kCollisionEvent, second->objectIndex);
+  Instance_PerformEventCatching(second, first, kCollisionEvent, first->objectIndex);
   if (bw::g_integerCollisionMode && solid) {
     bw::Instance_AdvancePath(first);
     bw::Instance_AdvancePath(second);
@@ -128,22 +121,22 @@ void RunPair(CInstance* first, CInstance* second) {
 
 void bw::Instance_CollisionPhase() {
   const CRoom* room = bw::g_currentRoom;
-  if (room == nullptr || (!room->physics && room->physicsWorld == nullptr)) Collision_ProcessEvents();
+  if (room == nullptr || (!room->physics && room->physicsWorld == nullptr)) Instance_CollisionProcessEvents();
 }
 
-void Collision_ProcessEvents() {
+void bw::Instance_CollisionProcessEvents() {
   // The whole pass is the collision group's section 0 of the profiler.
   const bool profiled = bw::g_profilerOn;
   if (profiled) bw::Profiler::BeginSection(bw::kProfileGroupCollision, 0);
   bw::g_pairs.clear();
   bw::g_carryOver.clear();
-  CollisionTrees_RefreshQueued();
+  Instance_CollisionTreesRefreshQueued();
   while (CInstance* e = bw::Instance_CollisionQueuePopCheck()) {
     if (e->instanceFlags & bw::kGone) continue;
-    bw::InstanceRTree* tree = CollisionTrees_Get(Instance_GetCollisionTree(e));
+    bw::InstanceRTree* tree = Instance_CollisionTreesGet(Instance_GetCollisionTree(e));
     tree->busy = true;
     tree->SearchWith(bw::Instance_TreeRect(e),
-                     [e](CInstance* v) { return Collision_GatherPair(v, e); });
+                     [e](CInstance* v) { return Instance_CollisionGatherPair(v, e); });
     tree->busy = false;
     if (bw::AnimatesPrecisely(e)) bw::g_carryOver.push_back(e);
     e->collisionStamp = bw::g_collisionPass;
@@ -152,7 +145,7 @@ void Collision_ProcessEvents() {
   bw::Instance_CollisionQueueClearChecks();
   for (CInstance* inst : bw::g_carryOver) Instance_QueueCollisionCheck(inst);
   for (size_t i = 0; i < bw::g_pairs.size(); ++i)
-    Collision_DispatchPair(bw::g_pairs[i].first, bw::g_pairs[i].second);
+    Instance_CollisionDispatchPair(bw::g_pairs[i].first, bw::g_pairs[i].second);
   if (RollbackGameRunning && bw::Instance_CollisionPairSetSize() > 0)
     bw::Instance_CollisionPairSetForEach(bw::DispatchManagedPair, nullptr);
   if (profiled) bw::Profiler::EndSection();

@@ -16,24 +16,24 @@
 class CInstance;
 class CDS_List;
 
-CInstance* Collision_PointQuery(CInstance* self, float x, float y, int32_t target, bool precise,
-                                bool notme, CDS_List* list);
-CInstance* Collision_EllipseQuery(CInstance* self, float x1, float y1, float x2, float y2,
-                                  int32_t target, bool precise, bool notme, CDS_List* list);
-CInstance* Collision_RectangleQuery(CInstance* self, float x1, float y1, float x2, float y2,
-                                    int32_t tree, int32_t target, bool precise, bool notme,
-                                    CDS_List* list);
-CInstance* Collision_LineQuery(CInstance* self, float x1, float y1, float x2, float y2,
-                               int32_t tree, int32_t target, bool precise, bool notme,
-                               CDS_List* list);
+namespace bw {
+CInstance* Instance_CollisionPointQuery(CInstance* self, float x, float y, int32_t target, bool precise,
+                                        bool notme, CDS_List* list);
+CInstance* Instance_CollisionEllipseQuery(CInstance* self, float x1, float y1, float x2, float y2,
+                                          int32_t target, bool precise, bool notme, CDS_List* list);
+CInstance* Instance_CollisionRectangleQuery(CInstance* self, float x1, float y1, float x2, float y2,
+                                            int32_t tree, int32_t target, bool precise, bool notme,
+                                            CDS_List* list);
+CInstance* Instance_CollisionLineQuery(CInstance* self, float x1, float y1, float x2, float y2,
+                                       int32_t tree, int32_t target, bool precise, bool notme,
+                                       CDS_List* list);
 // The point test is always precise.
-CInstance* Collision_PositionQuery(float x, float y, int32_t tree, int32_t target, CDS_List* list);
-bool Collision_PositionOccupied(float x, float y, int32_t tree, int32_t target);
+CInstance* Instance_CollisionPositionQuery(float x, float y, int32_t tree, int32_t target, CDS_List* list);
+bool Instance_CollisionPositionOccupied(float x, float y, int32_t tree, int32_t target);
 // The line (origin ox, oy; extent dx >= 0, dy) against a rectangle covering whole pixels up to
 // max + 1.
-bool Collision_LineMeetsRect(float ox, float oy, float dx, float dy, const bw::RTreeRect& rect);
+bool Instance_CollisionLineMeetsRect(float ox, float oy, float dx, float dy, const bw::RTreeRect& rect);
 
-namespace bw {
 // Whether a candidate is destroyed, deactivated or waiting for a deferred destroy.
 bool Instance_CollisionCandidateGone(const CInstance* inst);
 // Whether the candidate is what the target names (-3, its id, its object or an ancestor).

@@ -97,7 +97,7 @@ void RemoveEntry(CInstance* inst, const RTreeRect& rect, bool forget) {
     return forget ? t->RemoveAndForget(r, inst) : t->Remove(r, inst);
   };
   const int32_t own = Instance_GetCollisionTree(inst);
-  InstanceRTree* tree = CollisionTrees_Get(own);
+  InstanceRTree* tree = Instance_CollisionTreesGet(own);
   if (remove(tree, rect) || remove(tree, tree->RootCover())) return;
   for (int32_t i = 0; i < 3; ++i) {
     if (i == own || g_trees[i] == nullptr) continue;
@@ -106,7 +106,7 @@ void RemoveEntry(CInstance* inst, const RTreeRect& rect, bool forget) {
 }
 
 void InsertEntry(CInstance* inst) {
-  CollisionTrees_Get(Instance_GetCollisionTree(inst))->Insert(Instance_TreeRect(inst), inst);
+  Instance_CollisionTreesGet(Instance_GetCollisionTree(inst))->Insert(Instance_TreeRect(inst), inst);
   inst->instanceFlags |= INSTANCE_IN_COLLISION_TREE;
 }
 
@@ -177,13 +177,13 @@ void Instance_CollisionQueueClearChecks() { Empty(g_checkQueue); }
 
 }  // namespace bw
 
-bw::InstanceRTree* CollisionTrees_Get(int32_t index) {
+bw::InstanceRTree* bw::Instance_CollisionTreesGet(int32_t index) {
   bw::InstanceRTree*& t = bw::g_trees[index];
   if (t == nullptr) t = new bw::InstanceRTree();
   return t;
 }
 
-int32_t Instance_GetCollisionTree(const CInstance* inst) {
+int32_t bw::Instance_GetCollisionTree(const CInstance* inst) {
   if (inst == nullptr || inst->objectKind != OBJECT_KIND_INSTANCE) {
     VxObjectBase* self = bw::g_variableCurrentObject;
     if (self == nullptr || self->objectKind != OBJECT_KIND_INSTANCE) return 0;
@@ -199,12 +199,12 @@ void bw::Instance_CollisionQueuePushUpdate(CInstance* inst) {
   Instance_QueueCollisionCheck(inst);
 }
 
-void Instance_QueueCollisionCheck(CInstance* inst) {
+void bw::Instance_QueueCollisionCheck(CInstance* inst) {
   if (inst->object == nullptr || !(inst->object->flags & bw::OBJECT_COLLIDES)) return;
   bw::PushHead(bw::g_checkQueue, &inst->collisionLink);
 }
 
-void Instance_RefreshCollision(CInstance* inst) {
+void bw::Instance_RefreshCollision(CInstance* inst) {
   bw::Instance_ComputeBoundingBox(inst, true);
   Instance_QueueCollisionCheck(inst);
 }
@@ -219,10 +219,10 @@ bool bw::Instance_TreeEntryFollowsBox(const CInstance* inst) {
   if (!Collision_AllObjectsSwitch && !bw::Object_TakesPartInCollisions(obj) && !inst->HasFlag(bw::INSTANCE_SOLID))
     return false;
   if (inst->HasFlag(bw::INSTANCE_MANAGED) && RollbackGameRunning) return false;
-  return !CollisionTrees_Get(Instance_GetCollisionTree(inst))->busy;
+  return !Instance_CollisionTreesGet(Instance_GetCollisionTree(inst))->busy;
 }
 
-void Instance_UpdateTreeEntry(CInstance* inst, const float prevBox[4]) {
+void bw::Instance_UpdateTreeEntry(CInstance* inst, const float prevBox[4]) {
   if (!bw::Instance_TreeEntryFollowsBox(inst)) return;
   if (inst->HasFlag(bw::INSTANCE_IN_COLLISION_TREE)) {
     bw::RTreeRect prev{prevBox[0] < prevBox[2] ? prevBox[0] : prevBox[2],
@@ -234,7 +234,7 @@ void Instance_UpdateTreeEntry(CInstance* inst, const float prevBox[4]) {
   bw::InsertEntry(inst);
 }
 
-void Instance_RemoveFromCollision(CInstance* inst) {
+void bw::Instance_RemoveFromCollision(CInstance* inst) {
   if (inst->HasFlag(bw::INSTANCE_IN_COLLISION_TREE)) {
     bw::RemoveEntry(inst, bw::Instance_TreeRect(inst), true);
     inst->instanceFlags &= ~bw::INSTANCE_IN_COLLISION_TREE;
@@ -243,23 +243,23 @@ void Instance_RemoveFromCollision(CInstance* inst) {
   bw::CollisionTreesUnlink(&inst->collisionLink);
 }
 
-void CollisionTrees_RefreshQueued() {
+void bw::Instance_CollisionTreesRefreshQueued() {
   while (CInstance* inst = bw::Head(bw::g_refreshQueue, bw::kBboxLinkOffset)) {
     bw::CollisionTreesUnlink(&inst->bboxLink);
     if (!(inst->instanceFlags & bw::kCollisionTreesGone)) bw::Instance_ComputeBoundingBox(inst, true);
   }
 }
 
-void CollisionTrees_Reset() {
+void bw::Instance_CollisionTreesReset() {
   bw::DestroyTrees();
   bw::MakeTrees();
   bw::Empty(bw::g_refreshQueue);
   bw::Empty(bw::g_checkQueue);
 }
 
-void CollisionTrees_Free() { bw::DestroyTrees(); }
+void bw::Instance_CollisionTreesFree() { bw::DestroyTrees(); }
 
-void CollisionTrees_Rebuild(bool clear) {
+void bw::Instance_CollisionTreesRebuild(bool clear) {
   if (!bw::TreesArePristine()) {
     bw::DestroyTrees();
     bw::MakeTrees();
@@ -283,8 +283,8 @@ void CollisionTrees_Rebuild(bool clear) {
     inst->instanceFlags &= ~bw::INSTANCE_IN_COLLISION_TREE;
 }
 
-int CollisionTrees_PrepareTarget(int32_t target, ObjectAsset** outObject) {
-  ObjectAsset* obj = target >= 0 && target < 100000 ? ObjectTable_Find(target) : nullptr;
+int bw::Instance_CollisionTreesPrepareTarget(int32_t target, ObjectAsset** outObject) {
+  ObjectAsset* obj = target >= 0 && target < 100000 ? Instance_ObjectTableFind(target) : nullptr;
   if ((RollbackGameRunning && obj != nullptr && (obj->flags & bw::OBJECT_MANAGED)) ||
       target >= 100000)
     return 2;
@@ -308,12 +308,12 @@ int CollisionTrees_PrepareTarget(int32_t target, ObjectAsset** outObject) {
   return 1;
 }
 
-void CollisionTrees_BeginRollbackMode() {
+void bw::Instance_CollisionTreesBeginRollbackMode() {
   bw::g_exclusionMask |= bw::INSTANCE_MANAGED;
-  CollisionTrees_Rebuild(true);
+  Instance_CollisionTreesRebuild(true);
 }
 
-void CollisionTrees_EndRollbackMode() {
+void bw::Instance_CollisionTreesEndRollbackMode() {
   bw::g_exclusionMask &= ~static_cast<uint32_t>(bw::INSTANCE_MANAGED);
-  CollisionTrees_Rebuild(true);
+  Instance_CollisionTreesRebuild(true);
 }

@@ -18,33 +18,32 @@ extern bool Collision_AllObjectsSwitch;
 // When set, clearing `solid` leaves the instance in the collision structure.
 extern bool KeepAllInCollisionFlag;
 
-bw::InstanceRTree* CollisionTrees_Get(int32_t index);
+namespace bw {
+bw::InstanceRTree* Instance_CollisionTreesGet(int32_t index);
 // The instance's tree index; null or a non-instance: the tree of the current self, else 0.
 int32_t Instance_GetCollisionTree(const CInstance* inst);
+}  // namespace bw
 // Queues inst's box for recomputation before the trees are next read, and inst for the next
 // collision pass. Its first test is inline: most instances that move or turn take no part in
 // collisions, and the step that moves them should not pay a call to learn that.
 inline void Instance_QueueCollisionUpdate(CInstance* inst);
+namespace bw {
 void Instance_QueueCollisionCheck(CInstance* inst);
 void Instance_RefreshCollision(CInstance* inst);
 // Called after every box recomputation with tree update; prevBox is left, top, right, bottom.
 void Instance_UpdateTreeEntry(CInstance* inst, const float prevBox[4]);
-namespace bw {
 // Whether Instance_UpdateTreeEntry would move the instance's entry now; false: its box may
 // change without any tree hearing of it.
 bool Instance_TreeEntryFollowsBox(const CInstance* inst);
-}  // namespace bw
 void Instance_RemoveFromCollision(CInstance* inst);
-void CollisionTrees_RefreshQueued();
-void CollisionTrees_Reset();
-void CollisionTrees_Free();
-void CollisionTrees_Rebuild(bool clear);
+void Instance_CollisionTreesRefreshQueued();
+void Instance_CollisionTreesReset();
+void Instance_CollisionTreesFree();
+void Instance_CollisionTreesRebuild(bool clear);
 // 1: search the tree; 2: walk the candidates without it; -1: there are none.
-int CollisionTrees_PrepareTarget(int32_t target, ObjectAsset** outObject);
-void CollisionTrees_BeginRollbackMode();
-void CollisionTrees_EndRollbackMode();
-
-namespace bw {
+int Instance_CollisionTreesPrepareTarget(int32_t target, ObjectAsset** outObject);
+void Instance_CollisionTreesBeginRollbackMode();
+void Instance_CollisionTreesEndRollbackMode();
 
 constexpr uint32_t kTreeExclusionMask = 0x108003;
 

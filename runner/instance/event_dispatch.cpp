@@ -54,7 +54,7 @@ bool MayDispatch(CInstance* self, int32_t type) {
 
 void Dispatch(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type,
               int32_t number) {
-  const ObjectAsset* object = ObjectTable_Find(objectIndex);
+  const ObjectAsset* object = Instance_ObjectTableFind(objectIndex);
   if (object == nullptr) return;
   CEvent* event = object->GetEvent(type, number);
   if (event == nullptr) return;
@@ -76,8 +76,8 @@ int32_t Instance_EventDispatchDepth() { return g_depth; }
 
 }  // namespace bw
 
-void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type,
-                  int32_t number) {
+void bw::Instance_PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type,
+                               int32_t number) {
   if (!bw::MayDispatch(self, type)) return;
   // The instance's member cells are likely out of the caches (a room's worth of instances runs
   // each step): naming them all before its event starts lets their misses overlap instead of
@@ -88,7 +88,7 @@ void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_
 
 void bw::Instance_PerformInheritedEvent(CInstance* self, CInstance* other) {
   const bw::EventContext context = bw::EventContext_Get();
-  const ObjectAsset* owner = ObjectTable_Find(context.object);
+  const ObjectAsset* owner = Instance_ObjectTableFind(context.object);
   if (owner == nullptr) {
     Value_RuntimeReportError("Attempt to dispatch event on non-instance object");
     return;
@@ -99,36 +99,36 @@ void bw::Instance_PerformInheritedEvent(CInstance* self, CInstance* other) {
   bw::Dispatch(self, other, owner->parentIndex, context.type, context.number);
 }
 
-void PerformEventCatching(CInstance* self, CInstance* other, int type, int subtype) {
+void bw::Instance_PerformEventCatching(CInstance* self, CInstance* other, int type, int subtype) {
   if (self == nullptr) return;
   try {
-    PerformEvent(self, other, self->objectIndex, type, subtype);
+    Instance_PerformEvent(self, other, self->objectIndex, type, subtype);
   } catch (const VxBWSException& e) {
     bw::Value_ExceptionReportUnhandled(e.Value());
   }
 }
 
-void PerformEventAll(int32_t type, int32_t number) {
+void bw::Instance_PerformEventAll(int32_t type, int32_t number) {
   CRoom* room = bw::g_currentRoom;
   if (room == nullptr || bw::g_pendingRoomChange != bw::kRoomChangeNone) return;
   constexpr uint32_t kSkip =
       bw::INSTANCE_DESTROYED | bw::INSTANCE_DEACTIVATED | bw::INSTANCE_DESTROY_DEFERRED;
   for (CInstance* inst = room->firstActive; inst != nullptr;) {
     CInstance* next = inst->roomNext;  // the event may take the instance off the list
-    if ((inst->instanceFlags & kSkip) == 0) PerformEvent(inst, inst, inst->objectIndex, type, number);
+    if ((inst->instanceFlags & kSkip) == 0) Instance_PerformEvent(inst, inst, inst->objectIndex, type, number);
     inst = next;
   }
 }
 
-void PerformEventDirect(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type,
-                        int32_t number) {
+void bw::Instance_PerformEventDirect(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type,
+                                     int32_t number) {
   bw::Dispatch(self, other, objectIndex, type, number);
 }
 
-void PerformTimelineMoment(CInstance* self, CInstance* other, int32_t timelineIndex,
-                           int32_t momentIndex) {
+void bw::Instance_PerformTimelineMoment(CInstance* self, CInstance* other, int32_t timelineIndex,
+                                        int32_t momentIndex) {
   if (bw::g_pendingRoomChange != bw::kRoomChangeNone) return;
-  const CTimeLine* timeline = Timeline_Get(timelineIndex);
+  const CTimeLine* timeline = Instance_TimelineGet(timelineIndex);
   if (timeline == nullptr) return;
   const uintptr_t action = timeline->GetAction(momentIndex);
   if (action == 0) return;

@@ -15,26 +15,23 @@ namespace bw {
 constexpr int32_t kEventNestingLimit = 32;
 constexpr int32_t kTimelineEventType = 100000;  // event_type inside a timeline moment
 
-// The number of PerformEvent calls running now.
+// The number of Instance_PerformEvent calls running now.
 int32_t Instance_EventDispatchDepth();
 
-}  // namespace bw
-
-void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type,
+void Instance_PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type,
                   int32_t number);
-namespace bw {
 // The parent's version of the running event (the event context's type and number, the parent of
 // the object that owns it) on self, as event_inherited runs it: outside an event, or on a record
-// that is not an instance, the report PerformEvent gives; nothing for an owner without a parent.
+// that is not an instance, the report Instance_PerformEvent gives; nothing for an owner without a parent.
 void Instance_PerformInheritedEvent(CInstance* self, CInstance* other);
-}  // namespace bw
-// PerformEvent with the instance's own object; an escaping script exception is reported as
+// Instance_PerformEvent with the instance's own object; an escaping script exception is reported as
 // unhandled. A null instance does nothing.
-void PerformEventCatching(CInstance* self, CInstance* other, int type, int subtype);
+void Instance_PerformEventCatching(CInstance* self, CInstance* other, int type, int subtype);
 // The event on every live instance of the current room (nothing while a room change is pending).
-void PerformEventAll(int32_t type, int32_t number);
+void Instance_PerformEventAll(int32_t type, int32_t number);
 // The asynchronous form: no instance-kind check and no room-change gate.
-void PerformEventDirect(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type,
+void Instance_PerformEventDirect(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type,
                         int32_t number);
-void PerformTimelineMoment(CInstance* self, CInstance* other, int32_t timelineIndex,
+void Instance_PerformTimelineMoment(CInstance* self, CInstance* other, int32_t timelineIndex,
                            int32_t momentIndex);
+}  // namespace bw

@@ -18,9 +18,7 @@
 namespace bw {
 EventObjectList g_eventObjectLists[EVENT_TYPE_COUNT][EVENT_SUBTYPE_COUNT] = {};
 int32_t g_eventObjectCounts[EVENT_TYPE_COUNT][EVENT_SUBTYPE_COUNT] = {};
-}  // namespace bw
 
-namespace bw {
 namespace {
 
 constexpr int32_t kGrowBy = 5;
@@ -56,14 +54,14 @@ void VisitEvent(void* user, int64_t key, CEvent*) {
   const int32_t other = static_cast<int32_t>(key);
   walk->any = true;
   walk->object->flags |= OBJECT_FLAG_COLLISION_EVENTS;
-  if (ObjectAsset* o = ObjectTable_Find(other)) o->flags |= OBJECT_FLAG_COLLISION_EVENTS;
+  if (ObjectAsset* o = Instance_ObjectTableFind(other)) o->flags |= OBJECT_FLAG_COLLISION_EVENTS;
   if (walk->pairs) g_eventListsPairs.insert(CollisionPairKey(walk->object->index, other));
 }
 
 }  // namespace
 }  // namespace bw
 
-void EventLists_Build() {
+void bw::Instance_EventListsBuild() {
   // The types listed and their highest subtype; the collision events are paired instead.
   struct Listed {
     int32_t type, highestSubtype;
@@ -82,7 +80,7 @@ void EventLists_Build() {
   // that order as asking each object for each subtype would, without asking a thousand times.
   const int32_t objectCount = bw::Instance_ObjectTableSlotCount();
   for (int32_t i = 0; i < objectCount; ++i) {
-    const ObjectAsset* object = ObjectTable_Find(i);
+    const ObjectAsset* object = Instance_ObjectTableFind(i);
     if (object == nullptr) continue;
     for (int32_t k = 0; k < object->events.Capacity(); ++k) {
       const ObjectEventMap::Entry& e = object->events.At(k);
@@ -93,10 +91,10 @@ void EventLists_Build() {
       if (e.value->code != nullptr || type == bw::kAlarmType) bw::EventListsAppend(type, subtype, i);
     }
   }
-  CreateColPairs();
+  Instance_CreateColPairs();
 }
 
-void EventLists_Free() {
+void bw::Instance_EventListsFree() {
   for (auto& type : bw::g_eventObjectLists) {
     for (EventObjectList& list : type) {
       if (list.capacity > 0) {
@@ -110,20 +108,20 @@ void EventLists_Free() {
   bw::g_eventListsPairs.clear();
 }
 
-void CreateColPairs() {
+void bw::Instance_CreateColPairs() {
   const int64_t start = Platform_TimeMicroseconds();
   const int32_t objectCount = bw::Instance_ObjectTableSlotCount();
 
   bool pairs = ((g_GameData.featureFlags >> bw::kPairsFeatureBit) & 1u) != 0;
   for (int32_t i = 0; i < objectCount && !pairs; ++i) {
-    const ObjectAsset* object = ObjectTable_Find(i);
+    const ObjectAsset* object = Instance_ObjectTableFind(i);
     if (object != nullptr && ((object->flags & bw::kObjectManaged) != 0 || object->usesPhysics))
       pairs = true;
   }
 
   int32_t withCollisions = 0;
   for (int32_t i = 0; i < objectCount; ++i) {
-    ObjectAsset* object = ObjectTable_Find(i);
+    ObjectAsset* object = Instance_ObjectTableFind(i);
     if (object == nullptr) continue;
     bw::CollisionWalk walk{object, pairs};
     for (int32_t k = 0; k < object->events.Capacity(); ++k) {
@@ -169,7 +167,7 @@ void Instance_PhaseForEachListed(int32_t type, int32_t number, int64_t stamp,
   const int32_t count = EventList_Count(type, number);
   const int32_t* items = EventList_Items(type, number);
   for (int32_t k = 0; k < count; ++k) {
-    ObjectAsset* object = ObjectTable_Find(items[k]);
+    ObjectAsset* object = Instance_ObjectTableFind(items[k]);
     if (object == nullptr) continue;
     // The next node is taken before the event runs; nodes only leave the list at safe points.
     for (InstanceListNode* n = object->instances.Head(); n != nullptr;) {

@@ -41,15 +41,13 @@ bool Instance_PhaseSkips(const CInstance* inst, int64_t stamp);
 // stamp does not skip, in list order and oldest first per object.
 void Instance_PhaseForEachListed(int32_t type, int32_t number, int64_t stamp,
                          void (*fn)(CInstance* inst, void* user), void* user);
-}  // namespace bw
 
 // Lists, per event type and subtype, the objects that have the event (with code, or an alarm),
 // in ascending object order; then pairs the collision events.
-void EventLists_Build();
-void EventLists_Free();
-void CreateColPairs();
+void Instance_EventListsBuild();
+void Instance_EventListsFree();
+void Instance_CreateColPairs();
 
-namespace bw {
 // The collision pair set: one key per collision event (object, other), the larger index in the
 // high 32 bits.
 bool Instance_CollisionPairSetContains(int32_t objectA, int32_t objectB);

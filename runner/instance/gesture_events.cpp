@@ -50,7 +50,7 @@ struct Global {
   int32_t subtype;
 };
 void PerformGlobal(CInstance* inst, void* user) {
-  PerformEventCatching(inst, inst, 13, static_cast<Global*>(user)->subtype);
+  Instance_PerformEventCatching(inst, inst, 13, static_cast<Global*>(user)->subtype);
 }
 
 }  // namespace
@@ -60,8 +60,8 @@ void Instance_GestureInstanceListFree(GestureInstanceList& list) {
   list = GestureInstanceList{};
 }
 
-void Gesture_CollectInstances(int32_t type, int32_t subtype, int32_t x, int32_t y,
-                              GestureInstanceList& list, bool append) {
+void Instance_GestureCollectInstances(int32_t type, int32_t subtype, int32_t x, int32_t y,
+                                      GestureInstanceList& list, bool append) {
   if (!append) list.count = 0;
   int32_t rx = 0, ry = 0;
   Input_WindowToRoomCoords(x, y, &rx, &ry);
@@ -69,11 +69,11 @@ void Gesture_CollectInstances(int32_t type, int32_t subtype, int32_t x, int32_t 
   Instance_PhaseForEachListed(type, subtype, Instance_PhaseTakeStamp(), &CollectOne, &c);
 }
 
-void Gesture_QueueEvent(int32_t subtype, int32_t map, const GestureInstanceList* instances) {
+void Instance_GestureQueueEvent(int32_t subtype, int32_t map, const GestureInstanceList* instances) {
   g_gestureEventsQueue.push_back({subtype, map, instances, instances != nullptr ? instances->count : 0});
 }
 
-void Gesture_DispatchEvents() {
+void Instance_GestureDispatchEvents() {
   for (size_t i = 0; i < g_gestureEventsQueue.size(); ++i) {
     const GestureEvent e = g_gestureEventsQueue[i];
     const int64_t stamp = Instance_PhaseTakeStamp();
@@ -85,9 +85,9 @@ void Gesture_DispatchEvents() {
         if (id < 0) continue;
         CInstance* inst = Base_InstanceFindById(id);
         if (inst == nullptr || Instance_PhaseSkips(inst, stamp)) continue;
-        const ObjectAsset* object = ObjectTable_Find(inst->objectIndex);
+        const ObjectAsset* object = Instance_ObjectTableFind(inst->objectIndex);
         if (object == nullptr || !object->HasEvent(13, e.subtype)) continue;
-        PerformEventCatching(inst, inst, 13, e.subtype);
+        Instance_PerformEventCatching(inst, inst, 13, e.subtype);
       }
     }
     Global g{e.subtype + 64};
@@ -96,7 +96,7 @@ void Gesture_DispatchEvents() {
   }
 }
 
-void Gesture_FreeEvents() {
+void Instance_GestureFreeEvents() {
   for (const GestureEvent& e : g_gestureEventsQueue)
     if (e.map >= 0) Ds_MapDestroy(e.map);
   g_gestureEventsQueue.clear();

@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
-// One step of the recogniser at the current time.
-void Gesture_Update();
-// Destroys every gesture and empties the event queue (game end).
-void Gesture_Shutdown();
-
 namespace bw {
+// One step of the recogniser at the current time.
+void Instance_GestureUpdate();
+// Destroys every gesture and empties the event queue (game end).
+void Instance_GestureShutdown();
+
 // The step at a given time in microseconds, for tests.
 void Instance_GestureUpdateAt(int64_t now);
 // Forgets the object count, touches and gestures so the next step starts afresh (tests).

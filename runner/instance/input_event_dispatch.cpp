@@ -18,7 +18,7 @@ struct Event {
 
 void Perform(CInstance* inst, void* user) {
   const Event* e = static_cast<const Event*>(user);
-  PerformEventCatching(inst, inst, e->type, e->subtype);
+  Instance_PerformEventCatching(inst, inst, e->type, e->subtype);
 }
 
 // Where device 0 stands in the room, stored at the start of each mouse phase.
@@ -47,27 +47,29 @@ void TestPointer(CInstance* inst, void* user) {
 }
 
 void PerformEntered(CInstance* inst, void*) {
-  if ((inst->pointerOver & 4) && (inst->pointerOver & 1)) PerformEventCatching(inst, inst, 6, 10);
+  if ((inst->pointerOver & 4) && (inst->pointerOver & 1)) Instance_PerformEventCatching(inst, inst, 6, 10);
 }
 
 void PerformLeft(CInstance* inst, void*) {
-  if ((inst->pointerOver & 8) && (inst->pointerOver & 2)) PerformEventCatching(inst, inst, 6, 11);
+  if ((inst->pointerOver & 8) && (inst->pointerOver & 2)) Instance_PerformEventCatching(inst, inst, 6, 11);
 }
 
-}  // namespace
-}  // namespace bw
-
-void Events_DispatchAll(int32_t type, int32_t subtype) {
+// Every eligible instance of the objects listed for (type, subtype), with no position test.
+void Instance_EventsDispatchAll(int32_t type, int32_t subtype) {
   bw::Event e{type, subtype};
   bw::Instance_PhaseForEachListed(type, subtype, bw::Instance_PhaseTakeStamp(), &bw::Perform, &e);
 }
 
-void Events_DispatchAtMouse(int32_t subtype) {
+// Mouse event `subtype` on the eligible instances under mouse device 0.
+void Instance_EventsDispatchAtMouse(int32_t subtype) {
   bw::Event e{6, subtype};
   bw::Instance_PhaseForEachListed(6, subtype, bw::Instance_PhaseTakeStamp(), &bw::PerformUnderMouse, &e);
 }
 
-void Events_DispatchEnterLeave() {
+// Mouse enter (6, 10) and leave (6, 11): each listed instance is tested against mouse device 0
+// once, and gets enter when it has just come under it, leave when it has just stopped being (or,
+// on its first test, is not) under it.
+void Instance_EventsDispatchEnterLeave() {
   // Instances listed for both events are tested once: the pass stamp marks them.
   bw::EnterLeavePass pass{bw::Instance_PhaseTakeStamp()};
   bw::Instance_PhaseForEachListed(6, 10, pass.stamp, &bw::TestPointer, &pass);
@@ -76,7 +78,10 @@ void Events_DispatchEnterLeave() {
   bw::Instance_PhaseForEachListed(6, 11, bw::Instance_PhaseTakeStamp(), &bw::PerformLeft, nullptr);
 }
 
-void Events_DispatchKeyboard() {
+}  // namespace
+}  // namespace bw
+
+void bw::Instance_EventsDispatchKeyboard() {
   // The keys still change state; only the instances do not hear of them while the overlay uses them.
   if (bw::Input_OverlayWantsKeyboard()) return;
   const uint8_t* any = bw::Input_AnyKeyFlags();  // pressed, released, held (playback only)
@@ -87,50 +92,50 @@ void Events_DispatchKeyboard() {
   for (int32_t k = 8; k < 256; ++k) {
     const bool pressed = bw::Input_KeyPressed(k);
     if (bw::Input_KeyDown(k) || pressed) {
-      Events_DispatchAll(5, k);
+      Instance_EventsDispatchAll(5, k);
       if (pressed) {
-        Events_DispatchAll(9, k);
+        Instance_EventsDispatchAll(9, k);
         anyPressed = true;
       }
       anyHeld = true;
     }
     if (bw::Input_KeyReleased(k)) {
-      Events_DispatchAll(10, k);
+      Instance_EventsDispatchAll(10, k);
       anyReleased = true;
     }
   }
-  Events_DispatchAll(5, anyHeld ? 1 : 0);
-  Events_DispatchAll(9, anyPressed ? 1 : 0);
-  Events_DispatchAll(10, anyReleased ? 1 : 0);
+  Instance_EventsDispatchAll(5, anyHeld ? 1 : 0);
+  Instance_EventsDispatchAll(9, anyPressed ? 1 : 0);
+  Instance_EventsDispatchAll(10, anyReleased ? 1 : 0);
 }
 
-void Events_DispatchMouse() {
-  Gesture_Update();
+void bw::Instance_EventsDispatchMouse() {
+  Instance_GestureUpdate();
   bw::g_roomX = bw::Input_MouseGetRoomX(0);
   bw::g_roomY = bw::Input_MouseGetRoomY(0);
   if (bw::Input_OverlayWantsMouse()) return;
   for (int32_t b = 1; b <= 3; ++b) {
     if (bw::Input_MouseButtonPressed(b, 0)) {
-      Events_DispatchAtMouse(b + 3);
-      Events_DispatchAll(6, b + 52);
+      Instance_EventsDispatchAtMouse(b + 3);
+      Instance_EventsDispatchAll(6, b + 52);
     }
   }
   bool anyHeld = false;
   for (int32_t b = 1; b <= 3; ++b) {
     if (bw::Input_MouseButtonDown(b, 0) || bw::Input_MouseButtonPressed(b, 0)) {
       anyHeld = true;
-      Events_DispatchAtMouse(b - 1);
-      Events_DispatchAll(6, b + 49);
+      Instance_EventsDispatchAtMouse(b - 1);
+      Instance_EventsDispatchAll(6, b + 49);
     }
   }
-  if (!anyHeld) Events_DispatchAtMouse(3);
+  if (!anyHeld) Instance_EventsDispatchAtMouse(3);
   for (int32_t b = 1; b <= 3; ++b) {
     if (bw::Input_MouseButtonReleased(b, 0)) {
-      Events_DispatchAtMouse(b + 6);
-      Events_DispatchAll(6, b + 55);
+      Instance_EventsDispatchAtMouse(b + 6);
+      Instance_EventsDispatchAll(6, b + 55);
     }
   }
-  Events_DispatchEnterLeave();
-  if (bw::Input_MouseWheelUp(0)) Events_DispatchAll(6, 60);
-  if (bw::Input_MouseWheelDown(0)) Events_DispatchAll(6, 61);
+  Instance_EventsDispatchEnterLeave();
+  if (bw::Input_MouseWheelUp(0)) Instance_EventsDispatchAll(6, 60);
+  if (bw::Input_MouseWheelDown(0)) Instance_EventsDispatchAll(6, 61);
 }

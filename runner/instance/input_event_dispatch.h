@@ -4,13 +4,7 @@
 
 #include <cstdint>
 
-void Events_DispatchKeyboard();
-void Events_DispatchMouse();
-// Every eligible instance of the objects listed for (type, subtype), with no position test.
-void Events_DispatchAll(int32_t type, int32_t subtype);
-// Mouse event `subtype` on the eligible instances under mouse device 0.
-void Events_DispatchAtMouse(int32_t subtype);
-// Mouse enter (6, 10) and leave (6, 11): each listed instance is tested against mouse device 0
-// once, and gets enter when it has just come under it, leave when it has just stopped being (or,
-// on its first test, is not) under it.
-void Events_DispatchEnterLeave();
+namespace bw {
+void Instance_EventsDispatchKeyboard();
+void Instance_EventsDispatchMouse();
+}  // namespace bw

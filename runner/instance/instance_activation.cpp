@@ -144,7 +144,7 @@ const std::vector<CInstance*>& Instance_ActivationDeactivatedSnapshot() {
 
 }  // namespace bw
 
-void Instance_ActivateTarget(CInstance* self, CInstance* other, int32_t target) {
+void bw::Instance_ActivateTarget(CInstance* self, CInstance* other, int32_t target) {
   if (target == -1 || target == -2) {
     CInstance* inst = target == -1 ? self : other;
     if (bw::IsInstanceObject(inst) && !bw::IsGoing(inst)) bw::Instance_Activate(inst);

@@ -9,12 +9,12 @@
 
 class CInstance;
 
+namespace bw {
 // Activates what the target selects: -1 self, -2 other (either when it is not going away), -3
 // every exactly deactivated instance, an instance id (100000 and up) when that instance is
 // deactivated, otherwise every exactly deactivated instance of that object or its descendants.
 void Instance_ActivateTarget(CInstance* self, CInstance* other, int32_t target);
 
-namespace bw {
 // The active instances of the current room: its active list, then, while activation changes
 // are pending, the active instances still on its deactivated list.
 const std::vector<CInstance*>& Instance_ActivationActiveSnapshot();

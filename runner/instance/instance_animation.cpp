@@ -13,7 +13,7 @@ constexpr int kAnimationEnd = 7;
 }  // namespace
 }  // namespace bw
 
-void Instance_AdvanceAnimation(CInstance* inst) { bw::Instance_AdvanceFrames(inst, Sprite_Get(inst->spriteIndex)); }
+void bw::Instance_AdvanceAnimation(CInstance* inst) { bw::Instance_AdvanceFrames(inst, Sprite_Get(inst->spriteIndex)); }
 
 void bw::Instance_AdvanceFrames(CInstance* inst, const CSprite* sprite) {
   if (sprite != nullptr && sprite->sequence != nullptr) return;  // the sequences' work
@@ -37,5 +37,5 @@ void bw::Instance_AdvanceFrames(CInstance* inst, const CSprite* sprite) {
   } else {
     return;
   }
-  PerformEventCatching(inst, inst, bw::kInstanceAnimationOtherEvent, bw::kAnimationEnd);
+  Instance_PerformEventCatching(inst, inst, bw::kInstanceAnimationOtherEvent, bw::kAnimationEnd);
 }

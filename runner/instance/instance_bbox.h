@@ -36,7 +36,9 @@ struct OrientedRect {
   bool IntersectsEllipse(float cx, float cy, float rx, float ry);
 };
 
-OrientedRect OrientedRect_FromInstance(const CInstance* inst);
+namespace bw {
+OrientedRect Instance_OrientedRectFromInstance(const CInstance* inst);
+}  // namespace bw
 
 // The first rule of the instance-against-instance test: box a (left, top, right, bottom) of the
 // instance tested and box b of the other are apart, the far edges widened by e (1 in integer
@@ -46,7 +48,7 @@ inline bool Instance_BoxesApart(const float a[4], const float b[4], float e) {
 }
 
 namespace bw {
-// OrientedRect_FromInstance's rectangle with the instance standing at (x, y).
+// Instance_OrientedRectFromInstance's rectangle with the instance standing at (x, y).
 OrientedRect Instance_OrientedRectFromInstanceAt(const CInstance* inst, float x, float y);
 // Whether the instance's box and its test against another instance follow from its position
 // alone: no skeleton state, no skeletal sprite that would make one, no mask asking for the

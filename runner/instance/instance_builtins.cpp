@@ -54,8 +54,8 @@ int32_t CountSelfOrOther(const CInstance* inst) {
 }  // namespace
 }  // namespace bw
 
-void Instance_DestroyTarget(CInstance* self, CInstance* other, int32_t target,
-                            bool runDestroyEvent, bool noDeferral) {
+void bw::Instance_DestroyTarget(CInstance* self, CInstance* other, int32_t target,
+                                bool runDestroyEvent, bool noDeferral) {
   // Instances made by the events run here join the lists being walked; they are not part of
   // what the target selected, and destroying them would let such events go on forever.
   const int32_t lastIdAtStart = Instance_LastId;
@@ -85,20 +85,20 @@ void Instance_DestroyTarget(CInstance* self, CInstance* other, int32_t target,
     if (runDestroyEvent) {
       Instance_RunDestroyEvents(inst);
     } else {
-      PerformEventCatching(inst, inst, bw::kCleanUpEvent, 0);
+      Instance_PerformEventCatching(inst, inst, bw::kCleanUpEvent, 0);
       inst->instanceFlags |= bw::INSTANCE_DESTROYED;
       ++bw::g_destroyedInstanceCount;
     }
   }
 }
 
-void Direct_instance_destroy(CInstance* self, CInstance* other, int argc, RValue** args) {
+void bw::Instance_Direct_instance_destroy(CInstance* self, CInstance* other, int argc, RValue** args) {
   const int32_t target = argc >= 1 ? RValue_ToInt32(args[0]) : -1;
   const bool events = argc >= 2 ? bw::Value_ToBool(args[1]) : true;
   Instance_DestroyTarget(self, other, target, events, false);
 }
 
-int32_t Direct_instance_number(CInstance* self, CInstance* other, int32_t target) {
+int32_t bw::Instance_Direct_instance_number(CInstance* self, CInstance* other, int32_t target) {
   if (target == -1) return bw::CountSelfOrOther(self);
   if (target == -2) return bw::CountSelfOrOther(other);
   return Instance_CountTarget(target);
@@ -148,9 +148,9 @@ void F_instance_copy(RValue& result, CInstance* self, CInstance*, int, RValue* a
   copy->instanceFlags &= ~(INSTANCE_ON_LAYER | INSTANCE_IN_COLLISION_TREE);
   Instance_RoomAdoptInstance(g_currentRoom, copy);
   if (events) {
-    PerformEventCatching(copy, copy, kPreCreateEvent, 0);
+    Instance_PerformEventCatching(copy, copy, kPreCreateEvent, 0);
     copy->instanceFlags |= INSTANCE_CREATED;
-    PerformEventCatching(copy, copy, kCreateEvent, 0);
+    Instance_PerformEventCatching(copy, copy, kCreateEvent, 0);
   }
   SetInstanceRef(result, copy->id);
 }
@@ -199,7 +199,7 @@ bool Instance_ExistsDirect(RValue& result, const RValue* target, const RValue*, 
     return false;
   const int32_t id = static_cast<int32_t>(target->real);
   if (id >= 0 && id < 100000) {
-    const ObjectAsset* object = ObjectTable_Find(id);
+    const ObjectAsset* object = Instance_ObjectTableFind(id);
     const InstanceListNode* first = object != nullptr ? object->instancesWithChildren.Head() : nullptr;
     if (first == nullptr || first->instance == nullptr || !bw::IsInstanceObject(first->instance) ||
         !Instance_IsLive(first->instance))
@@ -215,7 +215,7 @@ bool Instance_ExistsDirect(RValue& result, const RValue* target, const RValue*, 
 
 void F_instance_number(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
   Result_SetReal(result, 0);
-  Result_SetReal(result, Direct_instance_number(self, other, Arg_GetInt32(args, 0)));
+  Result_SetReal(result, Instance_Direct_instance_number(self, other, Arg_GetInt32(args, 0)));
 }
 
 void F_instance_find(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {

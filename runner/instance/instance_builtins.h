@@ -13,17 +13,15 @@ class CInstance;
 namespace bw {
 // Registers the family in its fixed order (the "Game.." group).
 void Instance_BuiltinsRegister();
-}  // namespace bw
 
 // Destroys every instance the target selects (deactivated ones excluded), in iteration order:
 // with its destroy event or with its clean-up event alone; a rollback-managed instance is only
 // marked while the rollback frame defers destructions, unless noDeferral is set.
 void Instance_DestroyTarget(CInstance* self, CInstance* other, int32_t target,
                             bool runDestroyEvent, bool noDeferral);
-void Direct_instance_destroy(CInstance* self, CInstance* other, int argc, RValue** args);
-int32_t Direct_instance_number(CInstance* self, CInstance* other, int32_t target);
+void Instance_Direct_instance_destroy(CInstance* self, CInstance* other, int argc, RValue** args);
+int32_t Instance_Direct_instance_number(CInstance* self, CInstance* other, int32_t target);
 
-namespace bw {
 void F_instance_create_depth(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_instance_create_layer(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_instance_copy(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);

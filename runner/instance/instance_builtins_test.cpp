@@ -91,7 +91,7 @@ TEST_F(InstanceBuiltins, DestroyReadsItsOptionalArguments) {
   InitInt32(&target, 100004);
   InitUndefined(&flag);
   RValue* args[] = {&target, &flag};
-  Direct_instance_destroy(nullptr, nullptr, 2, args);
+  Instance_Direct_instance_destroy(nullptr, nullptr, 2, args);
   EXPECT_TRUE(d->HasFlag(INSTANCE_DESTROYED));
   EXPECT_EQ(Runs(d, 1, 0), 0);
 }
@@ -135,8 +135,8 @@ TEST_F(InstanceBuiltins, ExistsNumberAndFindSeeOnlyLiveInstances) {
   a_->instanceFlags |= INSTANCE_DESTROYED;
   EXPECT_EQ(RefId(Call(F_instance_find, {Real(1), Real(0)})), 100002);
   EXPECT_EQ(Call(F_instance_find, {Real(1), Real(1)}).real, -4);
-  EXPECT_EQ(Direct_instance_number(a_, nullptr, -1), 0);
-  EXPECT_EQ(Direct_instance_number(nullptr, nullptr, 1), 1);
+  EXPECT_EQ(Instance_Direct_instance_number(a_, nullptr, -1), 0);
+  EXPECT_EQ(Instance_Direct_instance_number(nullptr, nullptr, 1), 1);
   EXPECT_EQ(Call(F_instance_exists, {Real(100001)}).real, 0);
   // The id at a position counts every entry of the active list, destroyed ones too, as a
   // plain number.

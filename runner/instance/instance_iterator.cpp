@@ -47,7 +47,7 @@ CInstance* Extreme(float x, float y, int32_t target, float start, Better better)
     for (CInstance* inst = g_currentRoom->firstActive; inst != nullptr; inst = inst->roomNext)
       consider(inst);
   } else if (target >= 0 && target < 100000) {
-    if (const ObjectAsset* o = ObjectTable_Find(target))
+    if (const ObjectAsset* o = Instance_ObjectTableFind(target))
       for (CInstance* inst : o->instancesWithChildren) consider(inst);
   }
   return best;
@@ -88,7 +88,7 @@ void InstanceIterator::Begin(int32_t targetId, CInstance* self, CInstance* other
     single = bw::Base_InstanceFindById(targetId);
     return;
   }
-  object = ObjectTable_Find(targetId);
+  object = bw::Instance_ObjectTableFind(targetId);
   if (object == nullptr) return;
   phase = 0;
   node = object->instancesWithChildren.Head();
@@ -162,7 +162,7 @@ void InstanceIterator::Next() {
   }
 }
 
-int32_t Instance_CountTarget(int32_t target) {
+int32_t bw::Instance_CountTarget(int32_t target) {
   if (bw::g_currentRoom == nullptr) return 0;
   int32_t n = 0;
   if (target == -3) {
@@ -175,7 +175,7 @@ int32_t Instance_CountTarget(int32_t target) {
     return inst != nullptr && (inst->instanceFlags & bw::kNotLive) == 0 ? 1 : 0;
   }
   if (target < 0) return 0;
-  const ObjectAsset* o = ObjectTable_Find(target);
+  const ObjectAsset* o = Instance_ObjectTableFind(target);
   if (o == nullptr) return 0;
   for (CInstance* inst : o->instancesWithChildren)
     n += (inst->instanceFlags & (bw::kNotLive | bw::INSTANCE_OBJECT_CHANGED)) == 0;
@@ -186,12 +186,12 @@ int32_t Instance_CountTarget(int32_t target) {
   return n;
 }
 
-CInstance* Instance_Nearest(float x, float y, int32_t target) {
+CInstance* bw::Instance_Nearest(float x, float y, int32_t target) {
   return bw::Extreme(x, y, target, FLT_MAX,
                                                [](float d, float best) { return d < best; });
 }
 
-CInstance* Instance_Furthest(float x, float y, int32_t target) {
+CInstance* bw::Instance_Furthest(float x, float y, int32_t target) {
   return bw::Extreme(x, y, target, -1.0f,
                                                [](float d, float best) { return d > best; });
 }

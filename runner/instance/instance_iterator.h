@@ -31,6 +31,7 @@ struct InstanceIterator {
   void Next();
 };
 
+namespace bw {
 // Number of live instances (none of destroyed, deactivated, deferred destroy) the target selects.
 int32_t Instance_CountTarget(int32_t target);
 // The selected live instance nearest to / furthest from (x, y), first in list order on ties;
@@ -38,7 +39,6 @@ int32_t Instance_CountTarget(int32_t target);
 CInstance* Instance_Nearest(float x, float y, int32_t target);
 CInstance* Instance_Furthest(float x, float y, int32_t target);
 
-namespace bw {
 // Live: none of destroyed, deactivated or waiting for a deferred destroy.
 bool Instance_IsLive(const CInstance* inst);
 }  // namespace bw

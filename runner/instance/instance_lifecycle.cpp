@@ -21,9 +21,7 @@
 namespace bw {
 int32_t g_destroyedInstanceCount = 0;
 int32_t g_deferredDestroyCount = 0;
-}  // namespace bw
 
-namespace bw {
 namespace {
 
 constexpr int32_t kCreate = 0, kDestroy = 1, kCleanUp = 12, kPreCreate = 14;
@@ -45,10 +43,10 @@ CInstance* RunCreation(CInstance* inst, VxObjectBase* sequenceInstance, VxObject
     inst->sequenceInstance = sequenceInstance;
     GC_WriteBarrier(inst, sequenceInstance);
   }
-  PerformEventCatching(inst, inst, kPreCreate, 0);
+  Instance_PerformEventCatching(inst, inst, kPreCreate, 0);
   Instance_CopyStructVariables(inst, fromStruct);
   inst->instanceFlags |= INSTANCE_CREATED;
-  PerformEventCatching(inst, inst, kCreate, 0);
+  Instance_PerformEventCatching(inst, inst, kCreate, 0);
   return inst;
 }
 
@@ -89,10 +87,10 @@ void RebindMethod(RValue* slot, VxObjectBase* self) {
 }  // namespace
 }  // namespace bw
 
-CInstance* Instance_CreateAtDepth(int32_t objectIndex, float x, float y, int32_t depth,
-                                  VxObjectBase* sequenceInstance, VxObjectBase* fromStruct) {
+CInstance* bw::Instance_CreateAtDepth(int32_t objectIndex, float x, float y, int32_t depth,
+                                      VxObjectBase* sequenceInstance, VxObjectBase* fromStruct) {
   if (bw::g_currentRoom == nullptr) return nullptr;
-  if (!ObjectTable_Exists(objectIndex)) {
+  if (!Instance_ObjectTableExists(objectIndex)) {
     bw::Value_RuntimeReportError("Creating instance for non-existing object: %d", objectIndex);
     return nullptr;
   }
@@ -100,9 +98,9 @@ CInstance* Instance_CreateAtDepth(int32_t objectIndex, float x, float y, int32_t
   return bw::RunCreation(inst, sequenceInstance, fromStruct);
 }
 
-CInstance* Instance_CreateOnLayerId(int32_t objectIndex, float x, float y, int32_t layerId,
-                                    VxObjectBase* sequenceInstance, VxObjectBase* fromStruct) {
-  if (!ObjectTable_Exists(objectIndex)) {
+CInstance* bw::Instance_CreateOnLayerId(int32_t objectIndex, float x, float y, int32_t layerId,
+                                        VxObjectBase* sequenceInstance, VxObjectBase* fromStruct) {
+  if (!Instance_ObjectTableExists(objectIndex)) {
     bw::Value_RuntimeReportError("Creating instance for non-existing object: %d", objectIndex);
     return nullptr;
   }
@@ -117,9 +115,9 @@ CInstance* Instance_CreateOnLayerId(int32_t objectIndex, float x, float y, int32
   return bw::RunCreation(inst, sequenceInstance, fromStruct);
 }
 
-CInstance* Instance_CreateOnLayerName(int32_t objectIndex, float x, float y, const char* layerName,
-                                      VxObjectBase* sequenceInstance, VxObjectBase* fromStruct) {
-  if (!ObjectTable_Exists(objectIndex)) {
+CInstance* bw::Instance_CreateOnLayerName(int32_t objectIndex, float x, float y, const char* layerName,
+                                          VxObjectBase* sequenceInstance, VxObjectBase* fromStruct) {
+  if (!Instance_ObjectTableExists(objectIndex)) {
     bw::Value_RuntimeReportError("Creating instance for non-existing object: %d", objectIndex);
     return nullptr;
   }
@@ -135,7 +133,7 @@ CInstance* Instance_CreateOnLayerName(int32_t objectIndex, float x, float y, con
   return bw::RunCreation(inst, sequenceInstance, fromStruct);
 }
 
-void Instance_CopyStructVariables(CInstance* inst, VxObjectBase* fromStruct) {
+void bw::Instance_CopyStructVariables(CInstance* inst, VxObjectBase* fromStruct) {
   if (inst == nullptr || fromStruct == nullptr || fromStruct->map == nullptr) return;
   const PropertyMap* map = fromStruct->map;
   for (int32_t i = 0; i < map->capacity; ++i) {
@@ -155,8 +153,8 @@ void Instance_CopyStructVariables(CInstance* inst, VxObjectBase* fromStruct) {
   }
 }
 
-void Instance_Change(CInstance* inst, int32_t objectIndex, bool performEvents) {
-  if (!ObjectTable_Exists(objectIndex)) {
+void bw::Instance_Change(CInstance* inst, int32_t objectIndex, bool performEvents) {
+  if (!Instance_ObjectTableExists(objectIndex)) {
     bw::Value_RuntimeReportError("Asking to change into non-existing object: %d", objectIndex);
     return;
   }
@@ -165,35 +163,35 @@ void Instance_Change(CInstance* inst, int32_t objectIndex, bool performEvents) {
     return;
   if (!bw::CheckIsInstance(inst)) return;
   if (performEvents && !inst->HasFlag(bw::INSTANCE_CLEANED_UP)) {
-    PerformEventCatching(inst, inst, bw::kDestroy, 0);
-    PerformEventCatching(inst, inst, bw::kCleanUp, 0);
+    Instance_PerformEventCatching(inst, inst, bw::kDestroy, 0);
+    Instance_PerformEventCatching(inst, inst, bw::kCleanUp, 0);
   }
   bw::Instance_ChangeObject(inst, objectIndex);
   if (performEvents) {
-    PerformEventCatching(inst, inst, bw::kPreCreate, 0);
-    PerformEventCatching(inst, inst, bw::kCreate, 0);
+    Instance_PerformEventCatching(inst, inst, bw::kPreCreate, 0);
+    Instance_PerformEventCatching(inst, inst, bw::kCreate, 0);
   }
 }
 
-void Instance_ChangeAtPosition(float x, float y, int32_t objectIndex, bool performEvents) {
-  if (!ObjectTable_Exists(objectIndex)) {
+void bw::Instance_ChangeAtPosition(float x, float y, int32_t objectIndex, bool performEvents) {
+  if (!Instance_ObjectTableExists(objectIndex)) {
     bw::Value_RuntimeReportError("Asking to change into non-existing object: %d", objectIndex);
     return;
   }
   bw::ForEachAtPoint(x, y, [&](CInstance* inst) { Instance_Change(inst, objectIndex, performEvents); });
 }
 
-void Instance_RunDestroyEvents(CInstance* inst) {
+void bw::Instance_RunDestroyEvents(CInstance* inst) {
   if (!bw::CheckIsInstance(inst)) return;
   if (inst->HasFlag(bw::INSTANCE_CLEANED_UP)) return;
   inst->instanceFlags |= bw::INSTANCE_CLEANED_UP;
-  PerformEventCatching(inst, inst, bw::kDestroy, 0);
-  PerformEventCatching(inst, inst, bw::kCleanUp, 0);
+  Instance_PerformEventCatching(inst, inst, bw::kDestroy, 0);
+  Instance_PerformEventCatching(inst, inst, bw::kCleanUp, 0);
   inst->instanceFlags |= bw::INSTANCE_DESTROYED;
   ++bw::g_destroyedInstanceCount;
   bw::g_pendingLists.roomListsDirty[inst->HasFlag(bw::INSTANCE_DEACTIVATED) ? 1 : 0] = true;
 }
 
-void Instance_DestroyAtPosition(float x, float y) {
+void bw::Instance_DestroyAtPosition(float x, float y) {
   bw::ForEachAtPoint(x, y, [](CInstance* inst) { Instance_RunDestroyEvents(inst); });
 }

@@ -15,7 +15,6 @@ namespace bw {
 // deferred while a rollback game runs.
 extern int32_t g_destroyedInstanceCount;
 extern int32_t g_deferredDestroyCount;
-}  // namespace bw
 
 CInstance* Instance_CreateAtDepth(int32_t objectIndex, float x, float y, int32_t depth,
                                   VxObjectBase* sequenceInstance, VxObjectBase* fromStruct);
@@ -31,3 +30,4 @@ void Instance_ChangeAtPosition(float x, float y, int32_t objectIndex, bool perfo
 // Destroys the instance with its destroy and clean-up events (at most once).
 void Instance_RunDestroyEvents(CInstance* inst);
 void Instance_DestroyAtPosition(float x, float y);
+}  // namespace bw

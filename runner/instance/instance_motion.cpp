@@ -22,7 +22,7 @@ float Instance_SnapToWhole(float v) {
 void Instance_StepMotion(CInstance* inst, int64_t phaseStamp) {
   bw::Instance_ApplyFrictionAndGravity(inst);
   if (bw::Instance_AdvancePath(inst) && inst->creationStamp <= phaseStamp)
-    PerformEventCatching(inst, inst, 7, 8);
+    Instance_PerformEventCatching(inst, inst, 7, 8);
   bw::Instance_SetPosition(inst, inst->x + inst->hspeed, inst->y + inst->vspeed);
 }
 

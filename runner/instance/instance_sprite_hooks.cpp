@@ -23,7 +23,7 @@ void MarkInstancesDirty(int32_t sprite) {
   }
 }
 
-void OtherEvent(CInstance* inst, int32_t subtype) { PerformEventCatching(inst, inst, kInstanceSpriteHooksOtherEvent, subtype); }
+void OtherEvent(CInstance* inst, int32_t subtype) { Instance_PerformEventCatching(inst, inst, kInstanceSpriteHooksOtherEvent, subtype); }
 
 }  // namespace
 

@@ -304,7 +304,7 @@ TEST_F(InstanceRecord, IdMapDeleteAllDeletesRegisteredInstances) {
   Base_InstanceIdMapAdd(a->id, a);
   Base_InstanceIdMapAdd(b->id, b);
   EXPECT_EQ(o->instances.size(), 2u);
-  InstanceIdMap_DeleteAll();
+  Instance_IdMapDeleteAll();
   EXPECT_EQ(Base_InstanceIdMapFind(100100), nullptr);
   EXPECT_TRUE(o->instances.empty());
 }

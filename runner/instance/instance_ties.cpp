@@ -74,7 +74,7 @@ void bw::Instance_UnlinkFromRoom(CInstance* inst) {
   bw::LeaveObjectLists(inst);
 }
 
-void InstanceIdMap_DeleteAll() {
+void bw::Instance_IdMapDeleteAll() {
   for (CInstance* inst : bw::Base_InstanceIdMapTakeAll()) delete inst;
 }
 
@@ -105,7 +105,7 @@ void ApplyObjectCollisionFlags(CInstance* inst, const ObjectAsset* obj) {
 void bw::Instance_SetObjectIndex(CInstance* inst, int32_t index, bool addToObjectLists) {
   inst->objectIndex = index == -1 ? 0 : index;
   bw::LeaveObjectLists(inst);
-  ObjectAsset* obj = ObjectTable_Find(index);
+  ObjectAsset* obj = Instance_ObjectTableFind(index);
   if (!obj) return;
   inst->object = obj;
   if (addToObjectLists) {
@@ -125,7 +125,7 @@ void bw::Instance_ChangeObject(CInstance* inst, int32_t index) {
   inst->instanceFlags |= bw::INSTANCE_OBJECT_CHANGED;
   if (!inst->preChangeObject) inst->preChangeObject = inst->object;
   inst->objectIndex = index;
-  ObjectAsset* obj = ObjectTable_Find(index);
+  ObjectAsset* obj = Instance_ObjectTableFind(index);
   if (!obj) {
     inst->object = nullptr;
     return;
@@ -360,8 +360,8 @@ void bw::Instance_CreatePhysicsBody(CInstance* inst, CRoom* room) {
   float s = world->scale;
   // The fixture lives for this binding only, also when a point is refused with a report.
   struct OneShot {
-    PhysicsFixture* f = PhysicsFixture_Create();
-    ~OneShot() { PhysicsFixture_Delete(f->id); }
+    PhysicsFixture* f = Instance_PhysicsFixtureCreate();
+    ~OneShot() { Instance_PhysicsFixtureDelete(f->id); }
   } made;
   PhysicsFixture* fixture = made.f;
   float ox = 0, oy = 0;

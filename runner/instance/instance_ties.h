@@ -41,7 +41,7 @@ void Instance_RecreatePhysicsBody(CInstance* inst, CRoom* room);
 // Lets the collector have the instances' shared prototype (the end of a launch): the next
 // instance makes another; what still refers to this one keeps it.
 void Instance_ForgetPrototype();
-}  // namespace bw
 
 // Deletes every instance still registered by id (shutdown).
-void InstanceIdMap_DeleteAll();
+void Instance_IdMapDeleteAll();
+}  // namespace bw

@@ -145,7 +145,7 @@ void CGrid::AddInstances(int32_t target, bool precise, CInstance* self, CInstanc
     const int64_t lastRow = std::min<int64_t>(rows - 1, Truncate((inst->bboxBottom - e - top) / hgt));
     bool shape = precise;
     if (!shape && inst->maskIndex < 0) {
-      const CSprite* sprite = Sprite_Get(inst->spriteIndex);
+      const CSprite* sprite = bw::Sprite_Get(inst->spriteIndex);
       shape = sprite != nullptr && sprite->collisionKind == 2;
     }
     for (int64_t h = firstColumn; h <= lastColumn; ++h) {
@@ -278,7 +278,7 @@ void bw::Instance_MotionGridDestroy(int32_t index) {
   }
 }
 
-void MotionGrid_FreeAll() {
+void bw::Instance_MotionGridFreeAll() {
   for (int32_t i = 0; i < g_gridCount; ++i) delete g_grids[i];
   std::free(g_grids);
   g_grids = nullptr;
@@ -286,7 +286,7 @@ void MotionGrid_FreeAll() {
   bw::g_motionGridQueue.Free();
 }
 
-void MotionGrid_Stats(int32_t* count, int32_t* maxIndex, int32_t* allocated) {
+void bw::Instance_MotionGridStats(int32_t* count, int32_t* maxIndex, int32_t* allocated) {
   *count = 0;
   *maxIndex = -1;
   for (int32_t i = 0; i < g_gridCount; ++i) {
@@ -297,7 +297,7 @@ void MotionGrid_Stats(int32_t* count, int32_t* maxIndex, int32_t* allocated) {
   *allocated = g_gridCount;
 }
 
-void MotionGrid_FromDsGrid(int32_t dsGrid, int32_t grid, const RValue* function) {
+void bw::Instance_MotionGridFromDsGrid(int32_t dsGrid, int32_t grid, const RValue* function) {
   const CDS_Array2D* source = bw::Ds_GridTable().Get(dsGrid);
   CGrid* target = bw::Instance_MotionGridGet(grid);
   if (source == nullptr || target == nullptr) {

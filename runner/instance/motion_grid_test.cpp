@@ -17,7 +17,7 @@
 namespace bw::motion_grid_test {
 
 TEST(MotionGrids, TableReusesTheFirstEmptySlotAndIgnoresBadIndices) {
-  MotionGrid_FreeAll();
+  Instance_MotionGridFreeAll();
   EXPECT_EQ(Instance_MotionGridCreate(0, 0, 2, 2, 16, 16), 0);
   EXPECT_EQ(Instance_MotionGridCreate(0, 0, 2, 2, 16, 16), 1);
   Instance_MotionGridDestroy(0);
@@ -30,20 +30,20 @@ TEST(MotionGrids, TableReusesTheFirstEmptySlotAndIgnoresBadIndices) {
   EXPECT_EQ(Instance_MotionGridCreate(0, 0, 3, 1, 8, 8), 2);
   int32_t count, highest, length;
   Instance_MotionGridDestroy(2);
-  MotionGrid_Stats(&count, &highest, &length);
+  Instance_MotionGridStats(&count, &highest, &length);
   EXPECT_EQ(count, 2);
   EXPECT_EQ(highest, 1);
   EXPECT_EQ(length, 3);
-  MotionGrid_FreeAll();
+  Instance_MotionGridFreeAll();
   EXPECT_EQ(Instance_MotionGridGet(0), nullptr);
-  MotionGrid_Stats(&count, &highest, &length);
+  Instance_MotionGridStats(&count, &highest, &length);
   EXPECT_EQ(count, 0);
   EXPECT_EQ(highest, -1);
   EXPECT_EQ(length, 0);
 }
 
 TEST(MotionGrids, CellsAreColumnMajorAndOutsideReadsBlocked) {
-  MotionGrid_FreeAll();
+  Instance_MotionGridFreeAll();
   CGrid* g = Instance_MotionGridGet(Instance_MotionGridCreate(10, 20, 3, 2, 16, 16));
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->cellCount, 6);
@@ -60,7 +60,7 @@ TEST(MotionGrids, CellsAreColumnMajorAndOutsideReadsBlocked) {
     EXPECT_EQ(empty.cellCount, 0);
     EXPECT_FALSE(empty.Contains(0, 0));
   }
-  MotionGrid_FreeAll();
+  Instance_MotionGridFreeAll();
 }
 
 }  // namespace bw::motion_grid_test
@@ -78,11 +78,11 @@ class MpGrid : public instance_test::CollisionWorld {
  protected:
   void SetUp() override {
     CollisionWorld::SetUp();
-    MotionGrid_FreeAll();
+    Instance_MotionGridFreeAll();
     path_ = Base_PathAdd();
   }
   void TearDown() override {
-    MotionGrid_FreeAll();
+    Instance_MotionGridFreeAll();
     CollisionWorld::TearDown();
   }
   // A grid of cols x rows cells of 10 x 10 pixels at (0, 0).

@@ -53,8 +53,8 @@ float Distance(float x1, float y1, float x2, float y2) {
 // Without one, turning on the spot adds the maximum turn to the instance's direction.
 bool MotionPlanningFanOut(CInstance* inst, float g, float stepSize, int32_t target, bool checkAll) {
   for (float m = 0; m < 180.0f; m += g_settings.turnStep) {
-    if (MotionPlan_TryDirection(g - m, inst, stepSize, target, checkAll)) return true;
-    if (MotionPlan_TryDirection(g + m, inst, stepSize, target, checkAll)) return true;
+    if (Instance_MotionPlanTryDirection(g - m, inst, stepSize, target, checkAll)) return true;
+    if (Instance_MotionPlanTryDirection(g + m, inst, stepSize, target, checkAll)) return true;
   }
   if (g_settings.turnOnSpot) bw::Instance_SetDirection(inst, inst->direction + g_settings.maxTurn);
   return false;
@@ -162,7 +162,7 @@ void F_mp_potential_settings(RValue&, CInstance*, CInstance*, int, RValue* args)
 }  // namespace
 }  // namespace bw
 
-float Motion_PointDirection(float x1, float y1, float x2, float y2) {
+float bw::Instance_MotionPointDirection(float x1, float y1, float x2, float y2) {
   const float dx = x2 - x1, dy = y2 - y1;
   if (dx == 0) return dy > 0 ? 270.0f : dy < 0 ? 90.0f : 0.0f;
   // Times 180, then over pi, in single precision: point_direction rounds it so.
@@ -170,7 +170,7 @@ float Motion_PointDirection(float x1, float y1, float x2, float y2) {
   return a <= 0 ? -a : 360.0f - a;
 }
 
-bool MotionPlan_TryDirection(float direction, CInstance* inst, float stepSize, int32_t target, bool checkAll) {
+bool bw::Instance_MotionPlanTryDirection(float direction, CInstance* inst, float stepSize, int32_t target, bool checkAll) {
   const float t = bw::Normalise(direction);
   const float facing = bw::Normalise(inst->direction);
   float diff = std::fabs(t - facing);
@@ -214,7 +214,7 @@ bool bw::Instance_LinearStep(CInstance* inst, float gx, float gy, float stepSize
     reached = false;
   }
   if (bw::FreeAt(inst, cx, cy, target, checkAll)) {
-    bw::Instance_SetDirection(inst, Motion_PointDirection(inst->x, inst->y, cx, cy));
+    bw::Instance_SetDirection(inst, Instance_MotionPointDirection(inst->x, inst->y, cx, cy));
     bw::Instance_SetPosition(inst, cx, cy);
   }
   return reached;
@@ -225,12 +225,12 @@ bool bw::Instance_PotentialStep(CInstance* inst, float gx, float gy, float stepS
   if (bw::OnGoal(inst, gx, gy)) return true;
   if (bw::Distance(inst->x, inst->y, gx, gy) <= stepSize) {
     if (bw::FreeAt(inst, gx, gy, target, checkAll)) {
-      bw::Instance_SetDirection(inst, Motion_PointDirection(inst->x, inst->y, gx, gy));
+      bw::Instance_SetDirection(inst, Instance_MotionPointDirection(inst->x, inst->y, gx, gy));
       bw::Instance_SetPosition(inst, gx, gy);
     }
     return true;
   }
-  bw::MotionPlanningFanOut(inst, Motion_PointDirection(inst->x, inst->y, gx, gy), stepSize, target, checkAll);
+  bw::MotionPlanningFanOut(inst, Instance_MotionPointDirection(inst->x, inst->y, gx, gy), stepSize, target, checkAll);
   return false;
 }
 
@@ -280,14 +280,14 @@ bool bw::Instance_PlanPotentialPath(CInstance* inst, PathAsset* path, float gx, 
     }
     if (bw::Distance(inst->x, inst->y, gx, gy) <= stepSize) {
       if (bw::FreeAt(inst, gx, gy, target, checkAll)) {
-        bw::Instance_SetDirection(inst, Motion_PointDirection(inst->x, inst->y, gx, gy));
+        bw::Instance_SetDirection(inst, Instance_MotionPointDirection(inst->x, inst->y, gx, gy));
         bw::Instance_SetPosition(inst, gx, gy);
       }
       rec.Add(gx, gy);
       success = true;
       break;
     }
-    bw::MotionPlanningFanOut(inst, Motion_PointDirection(inst->x, inst->y, gx, gy), stepSize, target, checkAll);
+    bw::MotionPlanningFanOut(inst, Instance_MotionPointDirection(inst->x, inst->y, gx, gy), stepSize, target, checkAll);
     rec.Add(inst->x, inst->y);
     // NaN lengths (a walk gone non-finite) count as too long.
     if (!(rec.length <= longest)) break;

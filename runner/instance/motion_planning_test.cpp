@@ -23,7 +23,7 @@ TEST(MotionPlanning, DirectionTowardsAPoint) {
   struct Case {
     float x2, y2, want;
   } cases[] = {{0, 0, 0}, {0, 5, 270}, {0, -5, 90}, {5, 0, 0}, {-5, 0, 180}, {5, -5, 45}, {5, 5, 315}, {-5, 5, 225}};
-  for (const Case& c : cases) EXPECT_NEAR(Motion_PointDirection(0, 0, c.x2, c.y2), c.want, 1e-4) << c.x2 << "," << c.y2;
+  for (const Case& c : cases) EXPECT_NEAR(Instance_MotionPointDirection(0, 0, c.x2, c.y2), c.want, 1e-4) << c.x2 << "," << c.y2;
 }
 
 class Planning : public instance_test::CollisionWorld {

@@ -16,7 +16,7 @@ int32_t ObjectArg(const RValue* args, int i, bool allowInvalid, bool lenient) {
                                    allowInvalid, lenient);
 }
 ObjectAsset* ObjectOf(const RValue* args, int i) {
-  return ObjectTable_Find(ObjectArg(args, i, false, false));
+  return Instance_ObjectTableFind(ObjectArg(args, i, false, false));
 }
 
 void FlagGetter(RValue& result, const RValue* args, uint32_t bit) {
@@ -37,10 +37,10 @@ void FlagSetter(const RValue* args, uint32_t bit) {
 }  // namespace
 
 void F_object_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetBool(result, ObjectTable_Exists(ObjectArg(args, 0, true, true)));
+  Result_SetBool(result, Instance_ObjectTableExists(ObjectArg(args, 0, true, true)));
 }
 void F_object_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Base_ResultSetString(result, ObjectTable_GetName(ObjectArg(args, 0, true, false)));
+  Base_ResultSetString(result, Instance_ObjectTableGetName(ObjectArg(args, 0, true, false)));
 }
 void F_object_get_sprite(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const ObjectAsset* o = ObjectOf(args, 0);
@@ -67,7 +67,7 @@ bool Instance_ObjectGetParentDirect(RValue& result, const RValue* object, const 
     return false;
   }
   if (h < 0 || h >= Instance_ObjectTableSlotCount()) return false;
-  const ObjectAsset* o = ObjectTable_Find(h);
+  const ObjectAsset* o = Instance_ObjectTableFind(h);
   Result_SetRef(result, kHandleObject, o != nullptr ? o->parentIndex : -1);
   return true;
 }
@@ -98,7 +98,7 @@ void F_object_is_ancestor(RValue& result, CInstance*, CInstance*, int, RValue* a
       Result_SetReal(result, 1);
       return;
     }
-    const ObjectAsset* p = ObjectTable_Find(parent);
+    const ObjectAsset* p = Instance_ObjectTableFind(parent);
     if (p == nullptr) break;
     parent = p->parentIndex;
   }

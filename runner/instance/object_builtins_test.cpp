@@ -37,7 +37,7 @@ class ObjectBuiltins : public ::testing::Test {
     o->name = name;
     o->flags = 0;
     o->parentIndex = parent;
-    o->parent = ObjectTable_Find(parent);
+    o->parent = Instance_ObjectTableFind(parent);
     Instance_ObjectTablePut(o);
     return o;
   }

@@ -12,7 +12,7 @@ using namespace physics_builtins;
 namespace {
 
 int32_t Bind(CInstance* self, CInstance* other, const RValue* args, float ox, float oy) {
-  PhysicsFixture* f = PhysicsFixture_Find(Arg_GetInt32(args, 0));
+  PhysicsFixture* f = Instance_PhysicsFixtureFind(Arg_GetInt32(args, 0));
   if (f == nullptr) {
     Value_RuntimeReportError("The physics fixture does not exist");
     return -1;

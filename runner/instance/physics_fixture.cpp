@@ -170,7 +170,7 @@ void PhysicsFixture::ShiftShape(float dx, float dy) {
   }
 }
 
-PhysicsFixture* PhysicsFixture_Create() {
+PhysicsFixture* bw::Instance_PhysicsFixtureCreate() {
   auto& r = bw::Fixtures();
   auto fixture = std::make_unique<PhysicsFixture>();
   fixture->id = ++r.lastId;
@@ -179,12 +179,12 @@ PhysicsFixture* PhysicsFixture_Create() {
   return out;
 }
 
-PhysicsFixture* PhysicsFixture_Find(int32_t id) {
+PhysicsFixture* bw::Instance_PhysicsFixtureFind(int32_t id) {
   auto& r = bw::Fixtures();
   auto it = r.byId.find(id);
   return it == r.byId.end() ? nullptr : it->second.get();
 }
 
-bool PhysicsFixture_Delete(int32_t id) {
+bool bw::Instance_PhysicsFixtureDelete(int32_t id) {
   return bw::Fixtures().byId.erase(id) != 0;
 }

@@ -42,6 +42,8 @@ struct PhysicsFixture {
   void DropShape();
 };
 
-PhysicsFixture* PhysicsFixture_Create();
-PhysicsFixture* PhysicsFixture_Find(int32_t id);
-bool PhysicsFixture_Delete(int32_t id);
+namespace bw {
+PhysicsFixture* Instance_PhysicsFixtureCreate();
+PhysicsFixture* Instance_PhysicsFixtureFind(int32_t id);
+bool Instance_PhysicsFixtureDelete(int32_t id);
+}  // namespace bw

@@ -18,7 +18,7 @@ CInstance* Resolve(int32_t which, CInstance* self, CInstance* other) {
   if (which == -1) return self;
   if (which == -2) return other;
   if (which < 100000) {
-    ObjectAsset* obj = ObjectTable_Find(which);
+    ObjectAsset* obj = Instance_ObjectTableFind(which);
     if (obj == nullptr) return nullptr;
     InstanceIterator it;
     it.Begin(which, self, other, false);
@@ -177,8 +177,8 @@ BW_PHYSICS_BUILTIN(physics_joint_gear_create) {
   BW_PHYSICS_UNUSED;
   BW_JOINT_BODIES("physics_joint_gear_create: An instance does not have an associated physics representation")
   (void)s;
-  PhysicsJoint* j1 = PhysicsJoint_Find(Arg_GetInt32(args, 2));
-  PhysicsJoint* j2 = PhysicsJoint_Find(Arg_GetInt32(args, 3));
+  PhysicsJoint* j1 = Instance_PhysicsJointFind(Arg_GetInt32(args, 2));
+  PhysicsJoint* j2 = Instance_PhysicsJointFind(Arg_GetInt32(args, 3));
   if (j1 == nullptr || j2 == nullptr) {
     Value_RuntimeReportError("A joint does not exist");
     return;
@@ -200,7 +200,7 @@ BW_PHYSICS_BUILTIN(physics_joint_gear_create) {
 
 BW_PHYSICS_BUILTIN(physics_joint_enable_motor) {
   BW_PHYSICS_UNUSED;
-  PhysicsJoint* j = PhysicsJoint_Find(Arg_GetInt32(args, 0));
+  PhysicsJoint* j = Instance_PhysicsJointFind(Arg_GetInt32(args, 0));
   if (j == nullptr) {
     Value_RuntimeReportError("A joint does not exist");
     return;
@@ -209,7 +209,7 @@ BW_PHYSICS_BUILTIN(physics_joint_enable_motor) {
 }
 BW_PHYSICS_BUILTIN(physics_joint_get_value) {
   BW_PHYSICS_UNUSED;
-  PhysicsJoint* j = PhysicsJoint_Find(Arg_GetInt32(args, 0));
+  PhysicsJoint* j = Instance_PhysicsJointFind(Arg_GetInt32(args, 0));
   if (j == nullptr) {
     Value_RuntimeReportError("A joint does not exist");
     return;
@@ -218,7 +218,7 @@ BW_PHYSICS_BUILTIN(physics_joint_get_value) {
 }
 BW_PHYSICS_BUILTIN(physics_joint_set_value) {
   BW_PHYSICS_UNUSED;
-  PhysicsJoint* j = PhysicsJoint_Find(Arg_GetInt32(args, 0));
+  PhysicsJoint* j = Instance_PhysicsJointFind(Arg_GetInt32(args, 0));
   if (j == nullptr) {
     Value_RuntimeReportError("A joint does not exist");
     return;

@@ -46,7 +46,7 @@ class ContactListener final : public b2ContactListener {
 class DestructionListener final : public b2DestructionListener {
  public:
   void SayGoodbye(b2Joint* joint) override {
-    if (PhysicsJoint* record = PhysicsJoint_FindByJoint(joint)) Instance_PhysicsJointForget(record->id);
+    if (PhysicsJoint* record = Instance_PhysicsJointFindByJoint(joint)) Instance_PhysicsJointForget(record->id);
   }
   void SayGoodbye(b2Fixture*) override {}
 };
@@ -156,7 +156,7 @@ void PhysicsWorld::Step(int32_t fps, bool anyPath) {
     for (CInstance* inst = room->firstActive; inst != nullptr;) {
       CInstance* next = inst->roomNext;
       if (inst->pathTimeline != nullptr) {
-        if (bw::Instance_AdvancePath(inst)) PerformEventCatching(inst, inst, kPhysicsWorldOtherEvent, kEndOfPath);
+        if (bw::Instance_AdvancePath(inst)) Instance_PerformEventCatching(inst, inst, kPhysicsWorldOtherEvent, kEndOfPath);
         PhysicsBody* pb = inst->physicsBody;
         if (pb != nullptr && pb->body != nullptr && pb->body->GetType() != b2_dynamicBody)
           pb->SetPosition(scale * inst->x, scale * inst->y);
@@ -214,8 +214,8 @@ void PhysicsWorld::Step(int32_t fps, bool anyPath) {
     currentContact = entry;
     constexpr uint32_t kGone = INSTANCE_DESTROYED | INSTANCE_DESTROY_DEFERRED;
     if ((a->instanceFlags & kGone) == 0 && (b->instanceFlags & kGone) == 0) {
-      PerformEventCatching(a, b, kPhysicsWorldCollisionEvent, b->objectIndex);
-      PerformEventCatching(b, a, kPhysicsWorldCollisionEvent, a->objectIndex);
+      Instance_PerformEventCatching(a, b, kPhysicsWorldCollisionEvent, b->objectIndex);
+      Instance_PerformEventCatching(b, a, kPhysicsWorldCollisionEvent, a->objectIndex);
     }
     currentContact = nullptr;
   }
@@ -229,8 +229,8 @@ int32_t PhysicsWorld::AssignCategory(int32_t objectIndex) {
   if (k == 0) return -1;
   int32_t a = objectIndex;
   for (;;) {
-    ObjectAsset* obj = ObjectTable_Find(a);
-    if (obj == nullptr || obj->parentIndex < 0 || !ObjectTable_Exists(obj->parentIndex)) break;
+    ObjectAsset* obj = bw::Instance_ObjectTableFind(a);
+    if (obj == nullptr || obj->parentIndex < 0 || !bw::Instance_ObjectTableExists(obj->parentIndex)) break;
     if (PartnerCount(obj->parentIndex) != k) break;
     a = obj->parentIndex;
   }
@@ -244,7 +244,7 @@ int32_t PhysicsWorld::AssignCategory(int32_t objectIndex) {
       bw::Value_RuntimeReportError(
           "Unable to assign a collision category for object %s.\nConsider using parenting to "
           "reduce collision overheads where possible.",
-          ObjectTable_GetName(a));
+          bw::Instance_ObjectTableGetName(a));
       return -1;
     }
     categories[slot] = {a, 1u << slot, 0};
@@ -452,7 +452,7 @@ void PhysicsWorld::DestroyJointAndGears(b2Joint* joint) {
       auto* gear = static_cast<b2GearJoint*>(j);
       if (gear->GetJoint1() == joint || gear->GetJoint2() == joint) {
         if (next == j) next = nullptr;
-        if (PhysicsJoint* r = PhysicsJoint_FindByJoint(j)) bw::Instance_PhysicsJointForget(r->id);
+        if (PhysicsJoint* r = bw::Instance_PhysicsJointFindByJoint(j)) bw::Instance_PhysicsJointForget(r->id);
         world->DestroyJoint(j);
         j = world->GetJointList();  // the list changed under the walk
         continue;
@@ -460,12 +460,12 @@ void PhysicsWorld::DestroyJointAndGears(b2Joint* joint) {
     }
     j = next;
   }
-  if (PhysicsJoint* r = PhysicsJoint_FindByJoint(joint)) bw::Instance_PhysicsJointForget(r->id);
+  if (PhysicsJoint* r = bw::Instance_PhysicsJointFindByJoint(joint)) bw::Instance_PhysicsJointForget(r->id);
   world->DestroyJoint(joint);
 }
 
 bool PhysicsWorld::DeleteJoint(int32_t id) {
-  PhysicsJoint* record = PhysicsJoint_Find(id);
+  PhysicsJoint* record = bw::Instance_PhysicsJointFind(id);
   if (record == nullptr) return false;
   if (record->world != this) return false;
   DestroyJointAndGears(record->joint);

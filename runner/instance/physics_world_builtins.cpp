@@ -24,7 +24,7 @@ PhysicsWorld* RoomWorld() {
   return WorldOrReport();
 }
 PhysicsFixture* FixtureOrReport(const RValue* args) {
-  PhysicsFixture* f = PhysicsFixture_Find(Arg_GetInt32(args, 0));
+  PhysicsFixture* f = Instance_PhysicsFixtureFind(Arg_GetInt32(args, 0));
   if (f == nullptr) Value_RuntimeReportError("The physics fixture does not exist");
   return f;
 }
@@ -75,11 +75,11 @@ BW_PHYSICS_BUILTIN(physics_world_draw_debug) {
 
 BW_PHYSICS_BUILTIN(physics_fixture_create) {
   BW_PHYSICS_UNUSED;
-  Result_SetReal(result, PhysicsFixture_Create()->id);
+  Result_SetReal(result, Instance_PhysicsFixtureCreate()->id);
 }
 BW_PHYSICS_BUILTIN(physics_fixture_delete) {
   BW_PHYSICS_UNUSED;
-  PhysicsFixture_Delete(Arg_GetInt32(args, 0));
+  Instance_PhysicsFixtureDelete(Arg_GetInt32(args, 0));
 }
 BW_PHYSICS_BUILTIN(physics_fixture_set_kinematic) {
   BW_PHYSICS_UNUSED;

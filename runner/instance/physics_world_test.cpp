@@ -96,7 +96,7 @@ class Physics : public EventWorld {
     AddEvent(a, kCollision, b->index);
     AddEvent(b, kCollision, a->index);
     BuildLists();
-    CreateColPairs();
+    Instance_CreateColPairs();
   }
   int Hits(CInstance* self, CInstance* other) {
     int n = 0;
@@ -178,7 +178,7 @@ TEST_F(Physics, CategoriesGiveEachPartnerTheOthersBitsOnly) {
   AddEvent(x, kCollision, 2);
   AddEvent(x, kCollision, 3);
   BuildLists();
-  CreateColPairs();
+  Instance_CreateColPairs();
   const int32_t sx = world_->AssignCategory(1);
   const int32_t sy = world_->AssignCategory(2);
   const int32_t sz = world_->AssignCategory(3);
@@ -240,7 +240,7 @@ TEST_F(Physics, FixtureBuiltinsCheckTheirFixtureShapeAndPoints) {
   EXPECT_EQ(Error("physics_fixture_add_point", {Num(f), Num(0), Num(0)}),
             "physics_fixture_add_point called without shape having been set");
   Call("physics_fixture_set_friction", {Num(f), Num(-1)});
-  EXPECT_EQ(PhysicsFixture_Find(static_cast<int32_t>(f))->def.friction, 0);
+  EXPECT_EQ(Instance_PhysicsFixtureFind(static_cast<int32_t>(f))->def.friction, 0);
   Call("physics_fixture_set_polygon_shape", {Num(f)});
   for (auto [x, y] : {std::pair{0, 0}, {10, 0}, {10, 10}, {0, 10}})
     EXPECT_EQ(Error("physics_fixture_add_point", {Num(f), Num(x), Num(y)}), "<none>");
@@ -255,12 +255,12 @@ TEST_F(Physics, FixtureBuiltinsCheckTheirFixtureShapeAndPoints) {
             "The fixture must be a polygon shape, convex, ordered clockwise and have no more than 8 points");
   Call("physics_fixture_set_chain_shape", {Num(f), Num(0)});
   for (int i = 0; i < 12; ++i) Call("physics_fixture_add_point", {Num(f), Num(i * 10), Num(i % 2)});
-  EXPECT_EQ(PhysicsFixture_Find(static_cast<int32_t>(f))->points.size(), 12u) << "chains take any number";
+  EXPECT_EQ(Instance_PhysicsFixtureFind(static_cast<int32_t>(f))->points.size(), 12u) << "chains take any number";
   CInstance* inst = AddInstance(AddObject(1), 0, 0);
   EXPECT_EQ(Real("physics_fixture_bind", {Num(f), Num(inst->id)}), 0);
   EXPECT_EQ(inst->physicsBody->body->GetFixtureList()->GetShape()->GetChildCount(), 11);
   Call("physics_fixture_delete", {Num(f)});
-  EXPECT_EQ(PhysicsFixture_Find(static_cast<int32_t>(f)), nullptr);
+  EXPECT_EQ(Instance_PhysicsFixtureFind(static_cast<int32_t>(f)), nullptr);
   EXPECT_EQ(Error("physics_fixture_bind", {Num(f), Num(inst->id)}), "The physics fixture does not exist");
 }
 
@@ -441,18 +441,18 @@ TEST_F(Physics, AWorldDestroyedOutsideItsRoomStillReleasesItsInstancesBodiesAndJ
   CInstance* a = AddInstance(o, 0, 0);
   CInstance* b = AddInstance(o, 50, 0);
   auto* other = new PhysicsWorld(0.1f, 60);  // another room's world: not the current one
-  PhysicsFixture* box = PhysicsFixture_Create();
+  PhysicsFixture* box = Instance_PhysicsFixtureCreate();
   box->SetBox(1, 1);
   other->BindFixture(box, a, 0, 0, false);
   other->BindFixture(box, b, 0, 0, false);
-  PhysicsFixture_Delete(box->id);
+  Instance_PhysicsFixtureDelete(box->id);
   b2DistanceJointDef def;
   def.Initialize(a->physicsBody->body, b->physicsBody->body, b2Vec2(0, 0), b2Vec2(5, 0));
   const int32_t joint = other->CreateJoint(def)->id;
   delete other;
   EXPECT_EQ(a->physicsBody, nullptr) << "no pointer into the freed world";
   EXPECT_EQ(b->physicsBody, nullptr);
-  EXPECT_EQ(PhysicsJoint_Find(joint), nullptr);
+  EXPECT_EQ(Instance_PhysicsJointFind(joint), nullptr);
 }
 
 TEST_F(Physics, WorldBuiltinsNeedARoomAndAWorld) {

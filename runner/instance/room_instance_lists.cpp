@@ -204,12 +204,12 @@ void bw::Instance_RoomRunPersistentCleanUp(CRoom* room) {
   for (CInstance* inst = room->firstActive; inst != nullptr;) {
     CInstance* next = inst->roomNext;
     if ((inst->instanceFlags & bw::INSTANCE_PERSISTENT) != 0)
-      PerformEvent(inst, inst, inst->objectIndex, 12, 0);
+      Instance_PerformEvent(inst, inst, inst->objectIndex, 12, 0);
     inst = next;
   }
 }
 
-void Room_ApplyActivationChanges(CRoom* room) {
+void bw::Instance_RoomApplyActivationChanges(CRoom* room) {
   using namespace bw;
   for (CInstance* inst = room->firstDeactivated; inst != nullptr;) {
     CInstance* next = inst->roomNext;

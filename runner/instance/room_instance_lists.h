@@ -25,8 +25,8 @@ void Instance_RoomRemoveAllDeactivatedInstances(CRoom* room);
 void Instance_RoomRemoveManagedInstances(CRoom* room);
 void Instance_RoomRunPersistentCleanUp(CRoom* room);
 void Instance_RoomPurgeDestroyedInstances(CRoom* room, bool includeCurrentFrame);
+void Instance_RoomApplyActivationChanges(CRoom* room);
 }  // namespace bw
-void Room_ApplyActivationChanges(CRoom* room);
 
 namespace bw::room_lists {
 // Appends to the tail of the active or the deactivated list and counts it.

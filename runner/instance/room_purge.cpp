@@ -25,7 +25,7 @@ void bw::Instance_RoomPurgeDestroyedInstances(CRoom* room, bool includeCurrentFr
         if ((inst->instanceFlags & INSTANCE_DEFERRED_RUNS_DESTROY) != 0) {
           Instance_RunDestroyEvents(inst);
         } else {
-          PerformEventCatching(inst, inst, 12, 0);
+          Instance_PerformEventCatching(inst, inst, 12, 0);
           inst->instanceFlags |= INSTANCE_DESTROYED;
           ++g_destroyedInstanceCount;
         }
@@ -36,7 +36,7 @@ void bw::Instance_RoomPurgeDestroyedInstances(CRoom* room, bool includeCurrentFr
   }
   // Many removals at once cost less as one rebuild than as single tree removals.
   const bool dropTrees = g_destroyedInstanceCount > 250;
-  if (dropTrees) CollisionTrees_Free();
+  if (dropTrees) Instance_CollisionTreesFree();
   for (bool deactivatedList : {false, true}) {
     if (g_destroyedInstanceCount <= 0) break;
     for (CInstance* inst = deactivatedList ? room->firstDeactivated : room->firstActive; inst != nullptr;) {
@@ -52,6 +52,6 @@ void bw::Instance_RoomPurgeDestroyedInstances(CRoom* room, bool includeCurrentFr
       inst = next;
     }
   }
-  if (dropTrees) CollisionTrees_Rebuild(false);
+  if (dropTrees) Instance_CollisionTreesRebuild(false);
   g_destroyedInstanceCount = 0;
 }

@@ -22,12 +22,12 @@ int64_t RealToInt64(double d) {
 VxObjectBase* Lookup(int64_t n) {
   // Numbers outside 32 bits name no object or instance; the lookup reports them like any other.
   const int32_t id = n > INT32_MAX ? INT32_MAX : n < INT32_MIN ? INT32_MIN : int32_t(n);
-  return Instance_FindFirstOfObject(id);
+  return bw::Instance_FindFirstOfObject(id);
 }
 
 }  // namespace
 
-VxObjectBase* RValue_ToObjectPtr(const RValue* value) {
+VxObjectBase* bw::Instance_RValueToObjectPtr(const RValue* value) {
   switch (value->Kind()) {
     case KIND_OBJECT:
       return value->obj;

@@ -7,4 +7,6 @@
 struct RValue;
 class VxObjectBase;
 
-VxObjectBase* RValue_ToObjectPtr(const RValue* value);
+namespace bw {
+VxObjectBase* Instance_RValueToObjectPtr(const RValue* value);
+}  // namespace bw

@@ -33,7 +33,7 @@ inline bool IsUsableById(const CInstance* inst) {
 }
 
 const char* ObjectNameOrNull(int32_t index) {
-  const ObjectAsset* o = ObjectTable_Find(index);
+  const ObjectAsset* o = Instance_ObjectTableFind(index);
   return o != nullptr && o->name != nullptr ? o->name : "(null)";
 }
 
@@ -43,7 +43,7 @@ int32_t ObjectIndexOf(VxObjectBase* obj) {
 }
 
 CInstance* FirstLiveOfObject(int32_t objectIndex) {
-  if (ObjectAsset* o = ObjectTable_Find(objectIndex)) {
+  if (ObjectAsset* o = Instance_ObjectTableFind(objectIndex)) {
     for (CInstance* inst : o->instancesWithChildren)
       if (IsLive(inst)) return inst;
   }
@@ -67,7 +67,7 @@ void ReportFailedTargetIdRead(int32_t target, int32_t id, int32_t arrayIndex) {
                              ArrayIndexError.length, target, id, id, arrayIndex);
   } else if (VariableTargetNotFound) {
     Value_RuntimeReportError("Unable to find any instance for object index '%d' name '%s'", target,
-                             ObjectTable_GetName(target));
+                             Instance_ObjectTableGetName(target));
   } else {
     int32_t shown = target;
     if (target == kTargetSelf) {
@@ -137,7 +137,7 @@ namespace {
                              arrayIndex);
   } else if (VariableTargetNotFound) {
     Value_RuntimeReportError("Unable to find any instance for object index '%d' name '%s'",
-                             objectIndex, ObjectTable_GetName(objectIndex));
+                             objectIndex, Instance_ObjectTableGetName(objectIndex));
   } else {
     Value_RuntimeReportError("Unable to get variable %s from object %p\n", Value_VariableGetName(id),
                              static_cast<void*>(obj));
@@ -150,13 +150,13 @@ namespace {
 
 bool bw::Instance_GetFromTargetValueChecked(RValue target, int32_t id, int32_t arrayIndex, RValue* out, bool byReference,
                                    bool grow) {
-  return Variable_GetFromTargetIdChecked(Value_VariableTargetIdFromValue(target), id, arrayIndex, out, byReference,
-                                         grow);
+  return Instance_VariableGetFromTargetIdChecked(Value_VariableTargetIdFromValue(target), id, arrayIndex, out, byReference,
+                                                 grow);
 }
 
 bool bw::Instance_SetOnOtherTarget(RValue target, int32_t id, int32_t arrayIndex, RValue* value) {
   if (!bw::IsNumberTarget(target.Kind())) return false;
-  return Variable_SetOnTargetId(RValue_ToInt32(&target), id, arrayIndex, value);
+  return Instance_VariableSetOnTargetId(RValue_ToInt32(&target), id, arrayIndex, value);
 }
 
 bool bw::Instance_GetFromObjectTargetChecked(VxObjectBase* obj, int32_t id, int32_t arrayIndex, RValue* out,
@@ -168,15 +168,15 @@ bool bw::Instance_GetFromObjectTargetChecked(VxObjectBase* obj, int32_t id, int3
   return bw::GetFromObjectChecked(obj, id, arrayIndex, out, byReference, grow);
 }
 
-bool Variable_GetFromTargetIdChecked(int32_t target, int32_t id, int32_t arrayIndex, RValue* out,
-                                     bool byReference, bool grow) {
+bool bw::Instance_VariableGetFromTargetIdChecked(int32_t target, int32_t id, int32_t arrayIndex, RValue* out,
+                                                 bool byReference, bool grow) {
   bool ok = false;
   if (target >= bw::kFirstInstanceId) {
     CInstance* inst = bw::Base_InstanceIdMapFind(target);
     if (inst == nullptr || !bw::IsUsableById(inst)) return true;
     ok = bw::Value_ObjectGetVariable(inst, id, arrayIndex, out, byReference, grow);
   } else if (target >= 0) {
-    return Variable_GetFromObjectIndexChecked(target, id, arrayIndex, out, byReference, grow);
+    return Instance_VariableGetFromObjectIndexChecked(target, id, arrayIndex, out, byReference, grow);
   } else if (target == bw::kTargetGlobal) {
     if (bw::g_globalObject != nullptr)
       ok = bw::Value_ObjectGetVariable(bw::g_globalObject, id, arrayIndex, out, byReference, grow);
@@ -204,15 +204,18 @@ CInstance* bw::Instance_VariableTargetInstanceForRead(const RValue& target) {
   return id >= 0 ? bw::FirstLiveOfObject(id) : nullptr;
 }
 
-bool Variable_GetFromObjectIndexChecked(int32_t objectIndex, int32_t id, int32_t arrayIndex,
-                                        RValue* out, bool byReference, bool grow) {
+bool bw::Instance_VariableGetFromObjectIndexChecked(int32_t objectIndex, int32_t id, int32_t arrayIndex,
+                                                    RValue* out, bool byReference, bool grow) {
   CInstance* inst = bw::FirstLiveOfObject(objectIndex);
   if (inst == nullptr) return true;
   return bw::Value_ObjectGetVariable(inst, id, arrayIndex, out, byReference, grow);
 }
 
-bool Variable_GetFromObjectIndex(int32_t objectIndex, int32_t id, int32_t arrayIndex, RValue* out,
-                                 bool byReference, bool grow) {
+namespace bw {
+namespace {
+
+bool Instance_VariableGetFromObjectIndex(int32_t objectIndex, int32_t id, int32_t arrayIndex, RValue* out,
+                                         bool byReference, bool grow) {
   CInstance* inst = bw::FirstLiveOfObject(objectIndex);
   if (inst == nullptr) {
     VariableTargetNotFound = true;
@@ -221,8 +224,11 @@ bool Variable_GetFromObjectIndex(int32_t objectIndex, int32_t id, int32_t arrayI
   return bw::Value_ObjectGetVariable(inst, id, arrayIndex, out, byReference, grow);
 }
 
-bool Variable_GetFromTargetId(int32_t target, int32_t id, int32_t arrayIndex, RValue* out,
-                              bool byReference, bool grow) {
+}  // namespace
+}  // namespace bw
+
+bool bw::Instance_VariableGetFromTargetId(int32_t target, int32_t id, int32_t arrayIndex, RValue* out,
+                                          bool byReference, bool grow) {
   VariableTargetNotFound = false;
   if (target == bw::kTargetAll) {
     CInstance* inst = bw::g_currentRoom != nullptr ? bw::FirstLiveOfRoom() : nullptr;
@@ -232,28 +238,28 @@ bool Variable_GetFromTargetId(int32_t target, int32_t id, int32_t arrayIndex, RV
     if (inst != nullptr && bw::IsUsableById(inst))
       return bw::Value_ObjectGetVariable(inst, id, arrayIndex, out, byReference, grow);
   } else if (target >= 0) {
-    return Variable_GetFromObjectIndex(target, id, arrayIndex, out, byReference, grow);
+    return Instance_VariableGetFromObjectIndex(target, id, arrayIndex, out, byReference, grow);
   }
   VariableTargetNotFound = true;
   return false;
 }
 
-bool Variable_GetFromTarget(const RValue& target, int32_t id, int32_t arrayIndex, RValue* out,
-                            CInstance* self, CInstance* other) {
+bool bw::Instance_VariableGetFromTarget(const RValue& target, int32_t id, int32_t arrayIndex, RValue* out,
+                                        CInstance* self, CInstance* other) {
   if (target.Kind() == KIND_OBJECT)
     return bw::Value_ObjectGetVariable(target.obj, id, arrayIndex, out, false, false);
   if (!bw::IsNumberTarget(target.Kind())) return false;
   int32_t t = RValue_ToInt32(&target);
   if (t == bw::kTargetOther && other != nullptr) t = other->id;
   if (t == bw::kTargetSelf && self != nullptr) t = self->id;
-  if (!Variable_GetFromTargetId(t, id, arrayIndex, out, false, false))
+  if (!Instance_VariableGetFromTargetId(t, id, arrayIndex, out, false, false))
     bw::ReportFailedTargetIdRead(t, id, arrayIndex);
   return false;
 }
 
-CInstance* Instance_FindFirstOfObject(int32_t n) {
+CInstance* bw::Instance_FindFirstOfObject(int32_t n) {
   if (n < bw::kFirstInstanceId) {
-    ObjectAsset* o = ObjectTable_Find(n);
+    ObjectAsset* o = Instance_ObjectTableFind(n);
     CInstance* choice = nullptr;
     if (o != nullptr) {
       for (CInstance* inst : o->instancesWithChildren)
@@ -280,7 +286,7 @@ CInstance* Instance_FindFirstOfObject(int32_t n) {
   return nullptr;
 }
 
-const char* Variable_OwnerTypeName(CInstance* self, CInstance* other, int32_t target) {
+const char* bw::Instance_VariableOwnerTypeName(CInstance* self, CInstance* other, int32_t target) {
   VxObjectBase* obj = bw::Instance_TargetFirstObject(target, self, other);
   const char* name = nullptr;
   if (obj != nullptr) {
@@ -311,7 +317,7 @@ bool bw::Instance_SetOnObjectTarget(VxObjectBase* obj, int32_t id, int32_t array
   return Value_VariableSetOnObject(obj, id, arrayIndex, value);
 }
 
-bool Variable_SetOnTargetId(int32_t target, int32_t id, int32_t arrayIndex, RValue* value) {
+bool bw::Instance_VariableSetOnTargetId(int32_t target, int32_t id, int32_t arrayIndex, RValue* value) {
   if (target == bw::kTargetAll) {
     if (bw::g_currentRoom == nullptr) return false;
     bool result = false;
@@ -336,7 +342,7 @@ bool Variable_SetOnTargetId(int32_t target, int32_t id, int32_t arrayIndex, RVal
   if (target >= 0) {
     bool result = false;
     bool any = false;
-    if (ObjectAsset* o = ObjectTable_Find(target)) {
+    if (ObjectAsset* o = Instance_ObjectTableFind(target)) {
       for (CInstance* inst : o->instancesWithChildren) {
         if (!bw::IsLive(inst)) continue;
         any = true;
@@ -358,13 +364,13 @@ bool Variable_SetOnTargetId(int32_t target, int32_t id, int32_t arrayIndex, RVal
   return false;
 }
 
-bool Variable_SetOnTargetDirect(const RValue& target, int32_t id, int32_t arrayIndex,
-                                RValue* value) {
+bool bw::Instance_VariableSetOnTargetDirect(const RValue& target, int32_t id, int32_t arrayIndex,
+                                            RValue* value) {
   if (target.Kind() == KIND_OBJECT) return bw::Value_VariableSetOnObject(target.obj, id, arrayIndex, value);
-  return Variable_SetOnTargetIdDirect(RValue_ToInt32(&target), id, arrayIndex, value);
+  return Instance_VariableSetOnTargetIdDirect(RValue_ToInt32(&target), id, arrayIndex, value);
 }
 
-bool Variable_SetOnTargetIdDirect(int32_t target, int32_t id, int32_t arrayIndex, RValue* value) {
+bool bw::Instance_VariableSetOnTargetIdDirect(int32_t target, int32_t id, int32_t arrayIndex, RValue* value) {
   if (target == bw::kTargetAll) {
     if (bw::g_currentRoom != nullptr) {
       for (CInstance* inst = bw::g_currentRoom->firstActive; inst != nullptr;
@@ -379,7 +385,7 @@ bool Variable_SetOnTargetIdDirect(int32_t target, int32_t id, int32_t arrayIndex
     if (inst != nullptr && bw::IsUsableById(inst)) bw::DirectStore(inst, id, arrayIndex, value);
     return true;
   }
-  if (ObjectAsset* o = ObjectTable_Find(target)) {
+  if (ObjectAsset* o = Instance_ObjectTableFind(target)) {
     for (CInstance* inst : o->instancesWithChildren)
       if (bw::IsLive(inst)) bw::DirectStore(inst, id, arrayIndex, value);
   }
@@ -395,14 +401,14 @@ bool Instance_WriteRefused(CInstance* inst, int32_t id, const RValue* value) {
 }
 }  // namespace bw
 
-void Variable_GetOrReport(int targetId, int variableId, int arrayIndex, RValue* result) {
+void bw::Instance_VariableGetOrReport(int targetId, int variableId, int arrayIndex, RValue* result) {
   ArrayIndexError.raised = false;
   VariableTargetNotFound = false;
-  if (Variable_GetFromTargetId(targetId, variableId, arrayIndex, result, false, false)) return;
+  if (Instance_VariableGetFromTargetId(targetId, variableId, arrayIndex, result, false, false)) return;
   if (!ArrayIndexError.raised) {
     if (VariableTargetNotFound) {
       bw::Value_RuntimeReportError("Unable to find any instance for object index '%d' name '%s'",
-                                   targetId, ObjectTable_GetName(targetId));
+                                   targetId, Instance_ObjectTableGetName(targetId));
     } else {
       int shown = targetId;
       if (shown == -1) shown = bw::Instance_CurrentInstanceObjectIndex();

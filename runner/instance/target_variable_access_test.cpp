@@ -49,10 +49,10 @@ class VariableAccess : public bw::registries_test::World {
 
 TEST_F(VariableAccess, BuiltinIdsOfInstancesGoThroughTheGetterAndSetter) {
   RValue v = Real(12.5);
-  EXPECT_TRUE(Variable_SetOnTargetId(100001, Id("x"), ARRAY_INDEX_NONE, &v));
+  EXPECT_TRUE(bw::Instance_VariableSetOnTargetId(100001, Id("x"), ARRAY_INDEX_NONE, &v));
   EXPECT_FLOAT_EQ(a_->x, 12.5f);
   RValue out = Unset();
-  EXPECT_TRUE(Variable_GetFromTargetIdChecked(100001, Id("x"), ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_TRUE(bw::Instance_VariableGetFromTargetIdChecked(100001, Id("x"), ARRAY_INDEX_NONE, &out, false, false));
   EXPECT_EQ(out.real, 12.5);
 }
 
@@ -76,13 +76,13 @@ TEST_F(VariableAccess, TheInstanceAReadOfATargetReadsFrom) {
 
 TEST_F(VariableAccess, UserVariablesRoundTripThroughTargetsAndObjects) {
   RValue v = Real(42);
-  EXPECT_TRUE(Variable_SetOnTargetId(7, score_, ARRAY_INDEX_NONE, &v));  // object index
+  EXPECT_TRUE(bw::Instance_VariableSetOnTargetId(7, score_, ARRAY_INDEX_NONE, &v));  // object index
   RValue out = Unset();
-  EXPECT_TRUE(Variable_GetFromTargetIdChecked(100002, score_, ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_TRUE(bw::Instance_VariableGetFromTargetIdChecked(100002, score_, ARRAY_INDEX_NONE, &out, false, false));
   EXPECT_EQ(out.real, 42);
   // The parent object selects its descendants too.
   v = Real(5);
-  EXPECT_TRUE(Variable_SetOnTargetId(3, score_, ARRAY_INDEX_NONE, &v));
+  EXPECT_TRUE(bw::Instance_VariableSetOnTargetId(3, score_, ARRAY_INDEX_NONE, &v));
   for (CInstance* inst : {a_, b_}) {
     RValue r;
     RValue self;
@@ -268,8 +268,8 @@ TEST_F(VariableAccess, PrototypeChainAndCodeStaticsAreSearchedForReads) {
 TEST_F(VariableAccess, DestroyedOrMissingInstanceAndEmptyObjectReadNothingSilently) {
   a_->instanceFlags |= bw::INSTANCE_DESTROYED;
   RValue out = Real(77);
-  EXPECT_TRUE(Variable_GetFromTargetIdChecked(100001, score_, ARRAY_INDEX_NONE, &out, false, false));
-  EXPECT_TRUE(Variable_GetFromTargetIdChecked(100123, score_, ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_TRUE(bw::Instance_VariableGetFromTargetIdChecked(100001, score_, ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_TRUE(bw::Instance_VariableGetFromTargetIdChecked(100123, score_, ARRAY_INDEX_NONE, &out, false, false));
   RValue object = Real(9);
   EXPECT_TRUE(Variable_GetFromTargetChecked(object, score_, ARRAY_INDEX_NONE, &out, false, false));
   EXPECT_EQ(out.real, 77);
@@ -277,27 +277,27 @@ TEST_F(VariableAccess, DestroyedOrMissingInstanceAndEmptyObjectReadNothingSilent
 
 TEST_F(VariableAccess, DeactivatedInstanceIsReadableById) {
   RValue v = Real(4);
-  Variable_SetOnTargetIdDirect(100001, score_, ARRAY_INDEX_NONE, &v);
+  bw::Instance_VariableSetOnTargetIdDirect(100001, score_, ARRAY_INDEX_NONE, &v);
   a_->instanceFlags |= bw::INSTANCE_DEACTIVATED;
   RValue out = Unset();
-  EXPECT_TRUE(Variable_GetFromTargetIdChecked(100001, score_, ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_TRUE(bw::Instance_VariableGetFromTargetIdChecked(100001, score_, ARRAY_INDEX_NONE, &out, false, false));
   EXPECT_EQ(out.real, 4);
 }
 
 TEST_F(VariableAccess, VariableReadOfNoOneNamesTheMissingTarget) {
   RValue out = Unset();
-  EXPECT_EQ(RaisedError([&] { Variable_GetOrReport(-4, 100000, ARRAY_INDEX_NONE, &out); }),
+  EXPECT_EQ(RaisedError([&] { bw::Instance_VariableGetOrReport(-4, 100000, ARRAY_INDEX_NONE, &out); }),
             "Unable to find any instance for object index '-4' name '<undefined>'");
 }
 
 TEST_F(VariableAccess, NooneGivesUndefinedAndAllReadsTheFirstLiveInstance) {
   RValue out = Real(1);
-  EXPECT_TRUE(Variable_GetFromTargetIdChecked(-4, score_, ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_TRUE(bw::Instance_VariableGetFromTargetIdChecked(-4, score_, ARRAY_INDEX_NONE, &out, false, false));
   EXPECT_EQ(out.Kind(), KIND_UNDEFINED);
   bw::Instance_SetPosition(a_, 10, 0);
   bw::Instance_SetPosition(b_, 20, 0);
   a_->instanceFlags |= bw::INSTANCE_DEACTIVATED;
-  EXPECT_TRUE(Variable_GetFromTargetIdChecked(-3, Id("x"), ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_TRUE(bw::Instance_VariableGetFromTargetIdChecked(-3, Id("x"), ARRAY_INDEX_NONE, &out, false, false));
   EXPECT_EQ(out.real, 20);
 }
 
@@ -306,18 +306,18 @@ TEST_F(VariableAccess, FailedReadsReportTheirTexts) {
   b_->instanceFlags |= bw::INSTANCE_DESTROYED;
   a_->instanceFlags |= bw::INSTANCE_DESTROYED;
   EXPECT_EQ(RaisedError([&] {
-              Variable_GetFromTargetIdChecked(-3, score_, 4, &out, false, false);
+              bw::Instance_VariableGetFromTargetIdChecked(-3, score_, 4, &out, false, false);
             }),
             "Variable Get -3 (" + std::to_string(score_) + ", 4)");
   bw::g_currentRoom = nullptr;
   EXPECT_EQ(RaisedError([&] {
-              EXPECT_FALSE(Variable_GetFromTargetIdChecked(-3, score_, 4, &out, false, false));
+              EXPECT_FALSE(bw::Instance_VariableGetFromTargetIdChecked(-3, score_, 4, &out, false, false));
             }),
             "");
   bw::g_currentRoom = room_.get();
   // Self as a target id is printed as the running instance's id.
   bw::g_runningCodeSelf = a_;
-  EXPECT_EQ(RaisedError([&] { Variable_GetFromTargetIdChecked(-1, 5, 0, &out, false, false); }),
+  EXPECT_EQ(RaisedError([&] { bw::Instance_VariableGetFromTargetIdChecked(-1, 5, 0, &out, false, false); }),
             "Variable Get 100001 (5, 0)");
   bw::g_runningCodeSelf = nullptr;
 }
@@ -342,10 +342,10 @@ TEST_F(VariableAccess, InterpreterReadSetsTargetNotFound) {
   RValue out = Unset();
   for (int32_t target : {-1, -2, -5, 100999, 9}) {
     VariableTargetNotFound = false;
-    EXPECT_FALSE(Variable_GetFromTargetId(target, score_, ARRAY_INDEX_NONE, &out, false, false));
+    EXPECT_FALSE(bw::Instance_VariableGetFromTargetId(target, score_, ARRAY_INDEX_NONE, &out, false, false));
     EXPECT_TRUE(VariableTargetNotFound) << target;
   }
-  EXPECT_TRUE(Variable_GetFromTargetId(7, Id("x"), ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_TRUE(bw::Instance_VariableGetFromTargetId(7, Id("x"), ARRAY_INDEX_NONE, &out, false, false));
   EXPECT_FALSE(VariableTargetNotFound);
 }
 
@@ -353,27 +353,27 @@ TEST_F(VariableAccess, SelfAndOtherTargetsOfTheValueFormBecomeInstanceIds) {
   bw::Instance_SetPosition(a_, 3, 0);
   bw::Instance_SetPosition(b_, 8, 0);
   RValue out = Unset();
-  EXPECT_FALSE(Variable_GetFromTarget(Real(-2), Id("x"), ARRAY_INDEX_NONE, &out, a_, b_));
+  EXPECT_FALSE(bw::Instance_VariableGetFromTarget(Real(-2), Id("x"), ARRAY_INDEX_NONE, &out, a_, b_));
   EXPECT_EQ(out.real, 8);
-  EXPECT_FALSE(Variable_GetFromTarget(Real(-1), Id("x"), ARRAY_INDEX_NONE, &out, a_, b_));
+  EXPECT_FALSE(bw::Instance_VariableGetFromTarget(Real(-1), Id("x"), ARRAY_INDEX_NONE, &out, a_, b_));
   EXPECT_EQ(out.real, 3);
 }
 
 TEST_F(VariableAccess, WritingAReadOnlyBuiltinIsReported) {
   RValue v = Real(1);
-  EXPECT_EQ(RaisedError([&] { Variable_SetOnTargetId(100001, Id("id"), ARRAY_INDEX_NONE, &v); }),
+  EXPECT_EQ(RaisedError([&] { bw::Instance_VariableSetOnTargetId(100001, Id("id"), ARRAY_INDEX_NONE, &v); }),
             "unable to set built in variable id\n");
 }
 
 TEST_F(VariableAccess, WritesToMissingTargetsAreReportedAndBadTargetsIgnored) {
   RValue v = Real(1);
-  EXPECT_EQ(RaisedError([&] { Variable_SetOnTargetId(100500, score_, ARRAY_INDEX_NONE, &v); }),
+  EXPECT_EQ(RaisedError([&] { bw::Instance_VariableSetOnTargetId(100500, score_, ARRAY_INDEX_NONE, &v); }),
             "Unable to find any instance for object index '100500'");
-  EXPECT_EQ(RaisedError([&] { Variable_SetOnTargetId(9, score_, ARRAY_INDEX_NONE, &v); }),
+  EXPECT_EQ(RaisedError([&] { bw::Instance_VariableSetOnTargetId(9, score_, ARRAY_INDEX_NONE, &v); }),
             "Unable to find any instance for object index '9' name 'oLonely'");
-  EXPECT_EQ(RaisedError([&] { Variable_SetOnTargetId(55, score_, ARRAY_INDEX_NONE, &v); }),
+  EXPECT_EQ(RaisedError([&] { bw::Instance_VariableSetOnTargetId(55, score_, ARRAY_INDEX_NONE, &v); }),
             "Unable to find any instance for object index '55' name '(null)'");
-  EXPECT_FALSE(Variable_SetOnTargetId(-7, score_, ARRAY_INDEX_NONE, &v));
+  EXPECT_FALSE(bw::Instance_VariableSetOnTargetId(-7, score_, ARRAY_INDEX_NONE, &v));
   RValue text;
   text.kind = KIND_UNDEFINED;
   EXPECT_FALSE(Variable_SetOnTarget(text, score_, ARRAY_INDEX_NONE, &v));
@@ -390,7 +390,7 @@ TEST_F(VariableAccess, AnInstanceInTheChangedListIsWrittenOncePerList) {
   BuiltinVariableTable[Id("x")].setter = CountingSetter;
   g_accessSetterCalls = 0;
   RValue v = Real(1);
-  Variable_SetOnTargetId(7, Id("x"), ARRAY_INDEX_NONE, &v);
+  bw::Instance_VariableSetOnTargetId(7, Id("x"), ARRAY_INDEX_NONE, &v);
   EXPECT_EQ(g_accessSetterCalls, 2);
   // With b reachable only through the activation-change list, checked writes find it and
   // direct writes do not look there.
@@ -398,9 +398,9 @@ TEST_F(VariableAccess, AnInstanceInTheChangedListIsWrittenOncePerList) {
   child_->RemoveInstance(b_);
   bw::g_pendingLists.activation.push_back(b_);
   RValue three = Real(3);
-  Variable_SetOnTargetIdDirect(7, score_, ARRAY_INDEX_NONE, &three);
+  bw::Instance_VariableSetOnTargetIdDirect(7, score_, ARRAY_INDEX_NONE, &three);
   EXPECT_EQ(b_->FindMapSlot(score_), nullptr);
-  Variable_SetOnTargetId(7, score_, ARRAY_INDEX_NONE, &three);
+  bw::Instance_VariableSetOnTargetId(7, score_, ARRAY_INDEX_NONE, &three);
   ASSERT_NE(b_->FindMapSlot(score_), nullptr);
   EXPECT_EQ(b_->FindMapSlot(score_)->real, 3);
 }
@@ -430,25 +430,25 @@ TEST_F(VariableAccess, ManagedObjectsRefuseWritesWhileReadOnly) {
 }
 
 TEST_F(VariableAccess, FindFirstOfObjectPrefersPendingListsAndReportsMisses) {
-  EXPECT_EQ(Instance_FindFirstOfObject(3), a_);
+  EXPECT_EQ(bw::Instance_FindFirstOfObject(3), a_);
   bw::g_pendingLists.changed.push_back(b_);
-  EXPECT_EQ(Instance_FindFirstOfObject(3), b_);
-  EXPECT_EQ(Instance_FindFirstOfObject(100001), a_);
-  EXPECT_EQ(RaisedError([&] { Instance_FindFirstOfObject(9); }),
+  EXPECT_EQ(bw::Instance_FindFirstOfObject(3), b_);
+  EXPECT_EQ(bw::Instance_FindFirstOfObject(100001), a_);
+  EXPECT_EQ(RaisedError([&] { bw::Instance_FindFirstOfObject(9); }),
             "Unable to find any instance for object index '9' name 'oLonely'");
 }
 
 TEST_F(VariableAccess, OwnerTypeNamesFollowTheObjectKind) {
-  EXPECT_STREQ(Variable_OwnerTypeName(a_, nullptr, -1), "oParent");
+  EXPECT_STREQ(bw::Instance_VariableOwnerTypeName(a_, nullptr, -1), "oParent");
   VxObjectBase point(0, KIND_UNSET);
   point.className = "bws_Script_Point";
-  EXPECT_STREQ(Variable_OwnerTypeName(bw::AsInstance(&point), nullptr, -1), "Point");
+  EXPECT_STREQ(bw::Instance_VariableOwnerTypeName(bw::AsInstance(&point), nullptr, -1), "Point");
   point.className = "bws_Script____struct___12";
-  EXPECT_STREQ(Variable_OwnerTypeName(bw::AsInstance(&point), nullptr, -1), "struct");
+  EXPECT_STREQ(bw::Instance_VariableOwnerTypeName(bw::AsInstance(&point), nullptr, -1), "struct");
   point.objectKind = OBJECT_KIND_METHOD;
-  EXPECT_STREQ(Variable_OwnerTypeName(bw::AsInstance(&point), nullptr, -1), "function");
+  EXPECT_STREQ(bw::Instance_VariableOwnerTypeName(bw::AsInstance(&point), nullptr, -1), "function");
   VariableTargetNotFound = false;
-  EXPECT_STREQ(Variable_OwnerTypeName(nullptr, nullptr, -2), "<unknown_object>");
+  EXPECT_STREQ(bw::Instance_VariableOwnerTypeName(nullptr, nullptr, -2), "<unknown_object>");
   EXPECT_TRUE(VariableTargetNotFound);
 }
 

@@ -17,8 +17,14 @@
 #include "runner/value/memory/runtime_error.h"
 #include "runner/instance/instance_bbox.h"
 
-void Tile_BuildImageQuad(TileQuad& quad, int32_t row, int32_t column, int32_t w, int32_t h,
-                         uint32_t word) {
+namespace bw {
+namespace {
+
+// The four corners of a tile's rectangle in its tileset image (top-left, top-right, bottom-right,
+// bottom-left), at (column x tile width, row x tile height) and the opposite corner; the tile
+// word's mirror (bit 28), flip (bit 29) and rotate bits (from bit 30) permute the corners.
+void Instance_TileBuildImageQuad(TileQuad& quad, int32_t row, int32_t column, int32_t w, int32_t h,
+                                 uint32_t word) {
   const float x0 = static_cast<float>(column * w), y0 = static_cast<float>(row * h);
   TilePoint* q = quad.corner;
   q[0] = {x0, y0};
@@ -39,9 +45,6 @@ void Tile_BuildImageQuad(TileQuad& quad, int32_t row, int32_t column, int32_t w,
   const TilePoint old[4] = {q[0], q[1], q[2], q[3]};
   for (uint32_t k = 0; k < 4; ++k) q[k] = old[(k + 4 - turns) % 4];
 }
-
-namespace bw {
-namespace {
 
 constexpr uint32_t kIndexBits = 0x7FFFF;
 
@@ -100,8 +103,8 @@ bool CellQuads(const Map& m, int32_t c, int32_t r, uint32_t tile, uint32_t word,
                TileQuad& image) {
   const int32_t cols = m.spr->width / m.tw;
   if (cols <= 0) return false;
-  Tile_BuildImageQuad(image, static_cast<int32_t>(tile) / cols, static_cast<int32_t>(tile) % cols,
-                      m.tw, m.th, word);
+  Instance_TileBuildImageQuad(image, static_cast<int32_t>(tile) / cols, static_cast<int32_t>(tile) % cols,
+                              m.tw, m.th, word);
   const float l = m.CellLeft(c), t = m.CellTop(r), rt = l + m.tw, b = t + m.th;
   room = TileQuad{{{l, t}, {rt, t}, {rt, b}, {l, b}}};
   return true;
@@ -111,7 +114,7 @@ bool CellQuads(const Map& m, int32_t c, int32_t r, uint32_t tile, uint32_t word,
 bool MaskAt(const Map& m, int32_t c, int32_t r, uint32_t tile, uint32_t word, float px, float py) {
   TileQuad room, image;
   if (!CellQuads(m, c, r, tile, word, room, image)) return false;
-  return TileMask_CollidesWithLine(m.tileset, room, image, px, py, px, py);
+  return Sprite_TileMaskCollidesWithLine(m.tileset, room, image, px, py, px, py);
 }
 
 bool TilemapCollisionsHit(const Map& m, CDS_List* list) {
@@ -193,7 +196,7 @@ bool SegmentMeetsRect(float x1, float y1, float x2, float y2, float l, float t, 
 }  // namespace
 }  // namespace bw
 
-bool Tilemap_PointPlace(float x, float y, int32_t elementId, CDS_List* list) {
+bool bw::Instance_TilemapPointPlace(float x, float y, int32_t elementId, CDS_List* list) {
   bw::Map m;
   if (!bw::Start(elementId, "Tilemap_PointPlace() - could not find tileset for this map", m))
     return false;
@@ -207,8 +210,8 @@ bool Tilemap_PointPlace(float x, float y, int32_t elementId, CDS_List* list) {
   return bw::TilemapCollisionsHit(m, list);
 }
 
-bool Tilemap_CollisionRect(float x1, float y1, float x2, float y2, int32_t elementId,
-                           CDS_List* list, bool precise) {
+bool bw::Instance_TilemapCollisionRect(float x1, float y1, float x2, float y2, int32_t elementId,
+                                       CDS_List* list, bool precise) {
   bw::Map m;
   if (!bw::Start(elementId, "Tilemap_CollisionRect() - could not find tileset for this map", m))
     return false;
@@ -218,13 +221,13 @@ bool Tilemap_CollisionRect(float x1, float y1, float x2, float y2, int32_t eleme
     if (bw::CellMissesRect(m, c, row, l, t, r, b)) return false;
     TileQuad room, image;
     return bw::CellQuads(m, c, row, tile, word, room, image) &&
-           TileMask_CollidesWithRectangle(m.tileset, room, image, l, t, r + 1, b + 1);
+           Sprite_TileMaskCollidesWithRectangle(m.tileset, room, image, l, t, r + 1, b + 1);
   });
   return hit && bw::TilemapCollisionsHit(m, list);
 }
 
-bool Tilemap_CollisionEllipse(float x1, float y1, float x2, float y2, int32_t elementId,
-                              CDS_List* list, bool precise) {
+bool bw::Instance_TilemapCollisionEllipse(float x1, float y1, float x2, float y2, int32_t elementId,
+                                          CDS_List* list, bool precise) {
   bw::Map m;
   if (!bw::Start(elementId, "Tilemap_CollisionRect() - could not find tileset for this map", m))
     return false;
@@ -235,7 +238,7 @@ bool Tilemap_CollisionEllipse(float x1, float y1, float x2, float y2, int32_t el
     if (maskTest) {
       TileQuad room, image;
       return bw::CellQuads(m, c, row, tile, word, room, image) &&
-             TileMask_CollidesWithEllipse(m.tileset, room, image, l, t, r, b);
+             Sprite_TileMaskCollidesWithEllipse(m.tileset, room, image, l, t, r, b);
     }
     return bw::AnyPixelCentre(m, c, row, l, t, r, b,
                                [&](float px, float py) { return bw::InEllipse(px, py, l, t, r, b); });
@@ -243,8 +246,8 @@ bool Tilemap_CollisionEllipse(float x1, float y1, float x2, float y2, int32_t el
   return hit && bw::TilemapCollisionsHit(m, list);
 }
 
-bool Tilemap_CollisionLine(float x1, float y1, float x2, float y2, int32_t elementId,
-                           CDS_List* list, bool precise) {
+bool bw::Instance_TilemapCollisionLine(float x1, float y1, float x2, float y2, int32_t elementId,
+                                       CDS_List* list, bool precise) {
   bw::Map m;
   if (!bw::Start(elementId, "Tilemap_CollisionLine() - could not find tileset for this map", m))
     return false;
@@ -272,13 +275,13 @@ bool Tilemap_CollisionLine(float x1, float y1, float x2, float y2, int32_t eleme
     if ((ay < ct && by < ct) || (ay >= ct + m.th && by >= ct + m.th)) return false;
     TileQuad room, image;
     return bw::CellQuads(m, c, row, tile, word, room, image) &&
-           TileMask_CollidesWithLine(m.tileset, room, image, ax, ay, bx, by);
+           Sprite_TileMaskCollidesWithLine(m.tileset, room, image, ax, ay, bx, by);
   });
   return hit && bw::TilemapCollisionsHit(m, list);
 }
 
-bool Tilemap_InstancePlace(CInstance* inst, float x, float y, int32_t elementId, CDS_List* list,
-                           bool precise) {
+bool bw::Instance_TilemapInstancePlace(CInstance* inst, float x, float y, int32_t elementId, CDS_List* list,
+                                       bool precise) {
   if (inst == nullptr || inst->objectKind != OBJECT_KIND_INSTANCE) return false;
   // Everything the test changes on the instance is put back exactly on every exit.
   const float savedX = inst->x, savedY = inst->y;

@@ -103,8 +103,8 @@ CInstance* Instance_FirstOfTarget(int32_t target) {
 
 }  // namespace bw
 
-int WithIterator_Begin(WithIterator* it, CInstance** selfVar, CInstance** otherVar,
-                       const RValue* target) {
+int bw::Instance_WithIteratorBegin(WithIterator* it, CInstance** selfVar, CInstance** otherVar,
+                                   const RValue* target) {
   using bw::Install;
   using bw::OneSlot;
   using bw::Open;
@@ -147,21 +147,21 @@ int WithIterator_Begin(WithIterator* it, CInstance** selfVar, CInstance** otherV
   }
   // -8, -9 and below: nothing runs (no instance is ever taken from the payload).
   if (t < 0) return 0;
-  if (t < 100000) return WithIterator_CollectObject(it, selfVar, otherVar, t);
+  if (t < 100000) return Instance_WithIteratorCollectObject(it, selfVar, otherVar, t);
   CInstance* inst = bw::Base_InstanceFindById(t);
   if (inst == nullptr || !bw::Instance_CountsForWith(inst)) return 0;
   return OneSlot(it, selfVar, otherVar, inst);
 }
 
-int WithIterator_CollectObject(WithIterator* it, CInstance** selfVar, CInstance** otherVar,
-                               int objectIndex) {
+int bw::Instance_WithIteratorCollectObject(WithIterator* it, CInstance** selfVar, CInstance** otherVar,
+                                           int objectIndex) {
   using bw::CountsForObject;
   using bw::FiledUnder;
   using bw::GatheredSince;
   using bw::Install;
   using bw::Open;
   using bw::g_stack;
-  const ObjectAsset* object = ObjectTable_Find(objectIndex);
+  const ObjectAsset* object = Instance_ObjectTableFind(objectIndex);
   if (object == nullptr) return 0;
   const int32_t base = Open();
   // The object's with-children list holds each filed instance once; the pending lists add the
@@ -179,7 +179,7 @@ int WithIterator_CollectObject(WithIterator* it, CInstance** selfVar, CInstance*
   return Install(it, selfVar, otherVar, base);
 }
 
-bool WithIterator_Next(WithIterator* it, CInstance** selfVar) {
+bool bw::Instance_WithIteratorNext(WithIterator* it, CInstance** selfVar) {
   using bw::g_stack;
   if (it->list < 0) return false;
   --it->cursor;
@@ -189,14 +189,14 @@ bool WithIterator_Next(WithIterator* it, CInstance** selfVar) {
   return true;
 }
 
-void WithIterator_Free(WithIterator* it) {
+void bw::Instance_WithIteratorFree(WithIterator* it) {
   using bw::g_stack;
   if (it->list >= 0 && it->list < g_stack.top) g_stack.top = it->list;
   it->list = -1;
   it->cursor = -1;
 }
 
-void WithIterator_End(WithIterator* it, CInstance** selfVar, CInstance** otherVar) {
+void bw::Instance_WithIteratorEnd(WithIterator* it, CInstance** selfVar, CInstance** otherVar) {
   using bw::g_stack;
   // Gives back this loop's slots and those of any inner loop that ended without its own End.
   if (it->list >= 0 && it->list < g_stack.top) g_stack.top = it->list;

@@ -21,17 +21,16 @@ struct WithIterator {
   int32_t cursor;  // index of the current slot
 };
 
-int WithIterator_Begin(WithIterator* it, CInstance** selfVar, CInstance** otherVar,
-                       const RValue* target);
-bool WithIterator_Next(WithIterator* it, CInstance** selfVar);
-void WithIterator_End(WithIterator* it, CInstance** selfVar, CInstance** otherVar);
+namespace bw {
+int Instance_WithIteratorBegin(WithIterator* it, CInstance** selfVar, CInstance** otherVar,
+                               const RValue* target);
+bool Instance_WithIteratorNext(WithIterator* it, CInstance** selfVar);
+void Instance_WithIteratorEnd(WithIterator* it, CInstance** selfVar, CInstance** otherVar);
 // Unwind paths: gives back the loop's instance list (when it has one) without restoring self and
 // other, and marks the iterator as holding none.
-void WithIterator_Free(WithIterator* it);
-int WithIterator_CollectObject(WithIterator* it, CInstance** selfVar, CInstance** otherVar,
-                               int objectIndex);
-
-namespace bw {
+void Instance_WithIteratorFree(WithIterator* it);
+int Instance_WithIteratorCollectObject(WithIterator* it, CInstance** selfVar, CInstance** otherVar,
+                                       int objectIndex);
 
 // Whether an instance takes part in `with` and target selection: active, and neither destroyed,
 // marked for destruction nor deferred.

@@ -25,12 +25,12 @@ class With : public RoomInstancesTest {
     CInstance* other = other_;
     WithIterator it;
     std::vector<std::pair<CInstance*, CInstance*>> passes;
-    *count = WithIterator_Begin(&it, &self, &other, &target);
+    *count = Instance_WithIteratorBegin(&it, &self, &other, &target);
     if (*count > 0) {
       do passes.emplace_back(self, other);
-      while (WithIterator_Next(&it, &self));
+      while (Instance_WithIteratorNext(&it, &self));
     }
-    WithIterator_End(&it, &self, &other);
+    Instance_WithIteratorEnd(&it, &self, &other);
     EXPECT_EQ(self, self_) << "self is restored";
     EXPECT_EQ(other, other_) << "other is restored";
     return passes;
@@ -45,27 +45,27 @@ TEST_F(With, FreeGivesBackTheListAndLeavesSelfAlone) {
   CInstance* self = self_;
   CInstance* other = other_;
   WithIterator outer;
-  ASSERT_EQ(WithIterator_Begin(&outer, &self, &other, &all), 3);
+  ASSERT_EQ(Instance_WithIteratorBegin(&outer, &self, &other, &all), 3);
   CInstance* const firstOuter = self;
   CInstance* innerSelf = self;
   CInstance* innerOther = other;
   WithIterator inner;
-  ASSERT_EQ(WithIterator_Begin(&inner, &innerSelf, &innerOther, &all), 3);
-  WithIterator_Free(&inner);
+  ASSERT_EQ(Instance_WithIteratorBegin(&inner, &innerSelf, &innerOther, &all), 3);
+  Instance_WithIteratorFree(&inner);
   EXPECT_EQ(inner.list, -1);
   EXPECT_EQ(innerSelf, c_) << "self is not restored by a free";
-  WithIterator_Free(&inner);
+  Instance_WithIteratorFree(&inner);
   int passes = 1;
-  while (WithIterator_Next(&outer, &self)) ++passes;
+  while (Instance_WithIteratorNext(&outer, &self)) ++passes;
   EXPECT_EQ(firstOuter, c_);
   EXPECT_EQ(passes, 3);
-  WithIterator_End(&outer, &self, &other);
+  Instance_WithIteratorEnd(&outer, &self, &other);
   EXPECT_EQ(self, self_);
   WithIterator none;
-  int n = WithIterator_Begin(&none, &self, &other, &nobody);
+  int n = Instance_WithIteratorBegin(&none, &self, &other, &nobody);
   EXPECT_EQ(n, -1);
-  WithIterator_Free(&none);
-  WithIterator_End(&none, &self, &other);
+  Instance_WithIteratorFree(&none);
+  Instance_WithIteratorEnd(&none, &self, &other);
 }
 
 TEST_F(With, SpecialTargets) {

@@ -229,12 +229,12 @@ TEST(StaticsCache, InsertReplacesEqualKeysAndSurvivesGrowth) {
 TEST_F(WithListTest, ObjectTableFindsEveryRegisteredIndex) {
   for (int32_t i = 0; i < 200; i += 7) AddObject(1000 + i, "oMany");
   for (int32_t i = 0; i < 200; i += 7) {
-    ObjectAsset* o = ObjectTable_Find(1000 + i);
+    ObjectAsset* o = bw::Instance_ObjectTableFind(1000 + i);
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->index, 1000 + i);
   }
-  EXPECT_EQ(ObjectTable_Find(1001), nullptr);
-  EXPECT_EQ(ObjectTable_Find(-1), nullptr);
+  EXPECT_EQ(bw::Instance_ObjectTableFind(1001), nullptr);
+  EXPECT_EQ(bw::Instance_ObjectTableFind(-1), nullptr);
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ uint8_t* Interp_DoPushEnv(bw::VMRun& run, uint32_t word, const uint8_t*, uint8_t
     }
   }
   WithIterator it;
-  const int visits = WithIterator_Begin(&it, &f.self, &f.other, &target);
+  const int visits = Instance_WithIteratorBegin(&it, &f.self, &f.other, &target);
   RValue_ReleaseIfRef(&target);
   sp -= kVMWithRecordBytes;
   StoreRecord(sp, it);
@@ -84,12 +84,12 @@ uint8_t* Interp_DoPopEnv(bw::VMRun& run, uint32_t word, const uint8_t*, uint8_t*
   VM_Frame& f = run.frame;
   WithIterator it = LoadRecord(sp);
   const bool leaving = ((word >> 16) & 0xFF) == 0xF0;  // `break` or `exit` inside the block
-  if (!leaving && WithIterator_Next(&it, &f.self)) {
+  if (!leaving && Instance_WithIteratorNext(&it, &f.self)) {
     StoreRecord(sp, it);
     run.jump = run.at + 4 * BranchOffsetOf(word);
     return sp;
   }
-  WithIterator_End(&it, &f.self, &f.other);
+  Instance_WithIteratorEnd(&it, &f.self, &f.other);
   return sp + kVMWithRecordBytes;
 }
 
@@ -98,7 +98,7 @@ void Interp_VMReleaseWithRecord(uint8_t* record) {
   WithIterator it = LoadRecord(record);
   CInstance* self = nullptr;
   CInstance* other = nullptr;
-  WithIterator_End(&it, &self, &other);
+  Instance_WithIteratorEnd(&it, &self, &other);
 }
 
 }  // namespace bw

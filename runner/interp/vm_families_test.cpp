@@ -108,11 +108,11 @@ class VMFamilies : public RoomInstancesTest {
     CInstance* other = other_;
     WithIterator it;
     std::vector<std::pair<CInstance*, CInstance*>> passes;
-    if (WithIterator_Begin(&it, &self, &other, &target) > 0) {
+    if (Instance_WithIteratorBegin(&it, &self, &other, &target) > 0) {
       do passes.emplace_back(self, other);
-      while (WithIterator_Next(&it, &self));
+      while (Instance_WithIteratorNext(&it, &self));
     }
-    WithIterator_End(&it, &self, &other);
+    Instance_WithIteratorEnd(&it, &self, &other);
     return passes;
   }
   int32_t Global(const char* name, const RValue& value) {

@@ -172,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool live = i >= 2;
     bw::g_vmErrorsSuppressed = !live;
     bw::Value_SetErrorReportingSuppressed(!live);
-    bw::Value_RuntimeHooks().raiseError = live ? &RaiseRuntimeError : nullptr;
+    bw::Value_RuntimeHooks().raiseError = live ? &bw::Main_RaiseRuntimeError : nullptr;
     outcomes[i] = RunOnce(&unit);
   }
   bw::g_vmDebuggerActive = false;

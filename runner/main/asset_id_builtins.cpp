@@ -25,7 +25,7 @@ struct TagTexts {
 };
 TagTexts ReadTags(const RValue* args, const char* builtinName) {
   TagTexts t;
-  t.texts.reset(Arg_GetStringList(args, 0, builtinName, &t.count));
+  t.texts.reset(Main_ArgGetStringList(args, 0, builtinName, &t.count));
   return t;
 }
 
@@ -49,7 +49,7 @@ void F_asset_get_type(RValue& result, CInstance*, CInstance*, int, RValue* args)
     return;
   }
   int32_t type = -1;
-  Asset_FindByName(Value_ArgGetString(args, 0), &type);
+  Main_AssetFindByName(Value_ArgGetString(args, 0), &type);
   Result_SetReal(result, type);
 }
 

@@ -32,11 +32,11 @@ const char* SoundName(int32_t index) {
 }  // namespace
 }  // namespace bw
 
-const char* Asset_GetName(int32_t index, int32_t assetType) {
+const char* bw::Main_AssetGetName(int32_t index, int32_t assetType) {
   using namespace bw;  // NOLINT: the type codes
   switch (assetType) {
     case ASSET_OBJECT:
-      return ObjectTable_Exists(index) ? ObjectTable_GetName(index) : nullptr;
+      return Instance_ObjectTableExists(index) ? Instance_ObjectTableGetName(index) : nullptr;
     case ASSET_SOUND:
       return bw::SoundName(index);
     case ASSET_ROOM:
@@ -46,7 +46,7 @@ const char* Asset_GetName(int32_t index, int32_t assetType) {
     case ASSET_SCRIPT:
       return Value_ScriptExists(index) ? Value_ScriptGetName(index) : nullptr;
     case ASSET_TIMELINE:
-      return Timeline_Exists(index) ? Timeline_GetName(index) : nullptr;
+      return Instance_TimelineExists(index) ? Instance_TimelineGetName(index) : nullptr;
     case ASSET_TILESET:
       return Tiles_TilesetExists(index) ? Tiles_TilesetGetName(index) : nullptr;
     case ASSET_FONT:
@@ -66,7 +66,7 @@ const char* Asset_GetName(int32_t index, int32_t assetType) {
   }
 }
 
-int32_t Asset_FindByName(const char* name, int32_t* assetType) {
+int32_t bw::Main_AssetFindByName(const char* name, int32_t* assetType) {
   using namespace bw;  // NOLINT: the type codes
   if (name == nullptr) return -1;
   auto hit = [assetType](int32_t index, int32_t type) {
@@ -74,14 +74,14 @@ int32_t Asset_FindByName(const char* name, int32_t* assetType) {
     return index >= 0;
   };
   int32_t i;
-  if (hit(i = ObjectTable_FindByName(name), ASSET_OBJECT)) return i;
+  if (hit(i = Instance_ObjectTableFindByName(name), ASSET_OBJECT)) return i;
   if (hit(i = Sprite_FindByName(name), ASSET_SPRITE)) return i;
   if (Audio_IsInitialised() && hit(i = Audio_Find(name), ASSET_SOUND))
     return i;
   if (hit(i = Tiles_TilesetFindByName(name), ASSET_TILESET)) return i;
   if (hit(i = Base_PathFind(name), ASSET_PATH)) return i;
   if (hit(i = Draw_FontFind(name), ASSET_FONT)) return i;
-  if (hit(i = Timeline_FindByName(name), ASSET_TIMELINE)) return i;
+  if (hit(i = Instance_TimelineFindByName(name), ASSET_TIMELINE)) return i;
   if (hit(i = Value_ScriptFindByName(name), ASSET_SCRIPT)) return i;  // already the script id
   if (hit(i = Room_FindByName(name), ASSET_ROOM)) return i;
   if (hit(i = Draw_ShaderFindByName(name), ASSET_SHADER)) return i;
@@ -97,7 +97,7 @@ void Main_AssetListIds(int32_t assetType, std::vector<int32_t>& out) {
   std::vector<int> ints;
   switch (assetType) {
     case ASSET_OBJECT:
-      ObjectTable_ListIds(out);
+      Instance_ObjectTableListIds(out);
       return;
     case ASSET_SOUND:
       if (Audio_IsInitialised()) Audio_SoundList(out);
@@ -112,7 +112,7 @@ void Main_AssetListIds(int32_t assetType, std::vector<int32_t>& out) {
       for (int32_t n = 0; n < Value_ScriptCount(); ++n) out.push_back(100000 + n);
       return;
     case ASSET_TIMELINE:
-      Timelines_CollectIndices(ints);
+      Instance_TimelinesCollectIndices(ints);
       break;
     case ASSET_TILESET:
       Tiles_TilesetsCollectIndices(ints);
@@ -143,8 +143,8 @@ void Main_AssetListIds(int32_t assetType, std::vector<int32_t>& out) {
 
 }  // namespace bw
 
-const char** Arg_GetStringList(const RValue* args, int index, const char* builtinName,
-                               int* count) {
+const char** bw::Main_ArgGetStringList(const RValue* args, int index, const char* builtinName,
+                                       int* count) {
   *count = 0;
   const RValue& v = args[index];
   const uint32_t kind = v.kind & KIND_MASK;

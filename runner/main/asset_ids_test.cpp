@@ -56,9 +56,9 @@ class AssetIds : public ::testing::Test {
     Audio_SetInitialised(false);
     Base_PathFreeAll();
     Base_PathTablePutNamed(1, "shared", new PathAsset());
-    Timelines_Init();
-    Timelines_Add();
-    Timelines_Add();
+    Instance_TimelinesInit();
+    Instance_TimelinesAdd();
+    Instance_TimelinesAdd();
     static const AdditionalScriptEntry extra[] = {{"bws_Script_Door_Open", 0, 0}};
     static const uint8_t image[8] = {};
     ASSERT_TRUE(Value_ScriptLoadChunk(image + 4, 4, image, 8, extra, 1));
@@ -72,7 +72,7 @@ class AssetIds : public ::testing::Test {
     Draw_PartSystemAssetsFree();
     Sprite_TableClear();
     Base_PathFreeAll();
-    Timelines_Init();
+    Instance_TimelinesInit();
     Value_ScriptFree();
     TagManager::Reset();
   }
@@ -109,7 +109,7 @@ TEST_F(AssetIds, FindByNameSearchesTheKindsInTheirFixedOrder) {
                         Case{"Door_Open", 100000, ASSET_SCRIPT},
                         Case{"bws_Script_Door_Open", 100000, ASSET_SCRIPT}}) {
     int32_t type = -7;
-    EXPECT_EQ(Asset_FindByName(c.name, &type), c.index) << c.name;
+    EXPECT_EQ(Main_AssetFindByName(c.name, &type), c.index) << c.name;
     EXPECT_EQ(type, c.type) << c.name;
     // The same as a reference: the type with the asset group bit above, the index below.
     RValue ref;
@@ -124,24 +124,24 @@ TEST_F(AssetIds, FindByNameSearchesTheKindsInTheirFixedOrder) {
   EXPECT_EQ(missing.kind, uint32_t(KIND_REAL));
   EXPECT_EQ(missing.real, -1);
   int32_t type = -7;
-  EXPECT_EQ(Asset_FindByName("nothing", &type), -1);
+  EXPECT_EQ(Main_AssetFindByName("nothing", &type), -1);
   EXPECT_EQ(type, -7) << "left as the caller set it";
   // Sounds are searched (before paths) only while audio is initialised.
   Audio_SetInitialised(true);
-  EXPECT_EQ(Asset_FindByName("shared", &type), 0);
+  EXPECT_EQ(Main_AssetFindByName("shared", &type), 0);
   EXPECT_EQ(type, ASSET_SOUND);
 }
 
 TEST_F(AssetIds, NamesOfExistingAssetsOnly) {
-  EXPECT_STREQ(Asset_GetName(2, ASSET_OBJECT), "lever");
-  EXPECT_STREQ(Asset_GetName(100000, ASSET_SCRIPT), "Door_Open");
-  EXPECT_STREQ(Asset_GetName(0, ASSET_SCRIPT), "Door_Open") << "with or without the offset";
-  EXPECT_STREQ(Asset_GetName(1, ASSET_PATH), "shared");
-  EXPECT_EQ(Asset_GetName(1, ASSET_OBJECT), nullptr);
-  EXPECT_EQ(Asset_GetName(0, ASSET_PATH), nullptr);
-  EXPECT_EQ(Asset_GetName(0, ASSET_SOUND), nullptr) << "audio is off";
-  EXPECT_EQ(Asset_GetName(0, ASSET_TILEMAP), nullptr);
-  EXPECT_EQ(Asset_GetName(0, 99), nullptr);
+  EXPECT_STREQ(Main_AssetGetName(2, ASSET_OBJECT), "lever");
+  EXPECT_STREQ(Main_AssetGetName(100000, ASSET_SCRIPT), "Door_Open");
+  EXPECT_STREQ(Main_AssetGetName(0, ASSET_SCRIPT), "Door_Open") << "with or without the offset";
+  EXPECT_STREQ(Main_AssetGetName(1, ASSET_PATH), "shared");
+  EXPECT_EQ(Main_AssetGetName(1, ASSET_OBJECT), nullptr);
+  EXPECT_EQ(Main_AssetGetName(0, ASSET_PATH), nullptr);
+  EXPECT_EQ(Main_AssetGetName(0, ASSET_SOUND), nullptr) << "audio is off";
+  EXPECT_EQ(Main_AssetGetName(0, ASSET_TILEMAP), nullptr);
+  EXPECT_EQ(Main_AssetGetName(0, 99), nullptr);
 }
 
 TEST_F(AssetIds, IndexTypeAndIdsBuiltins) {
@@ -215,7 +215,7 @@ TEST(ArgGetStringList, StringsArraysAndOtherKinds) {
   RValue args[2];
   args[0] = Str("one");
   int n = -1;
-  std::unique_ptr<const char*[]> list(Arg_GetStringList(args, 0, "tag_test", &n));
+  std::unique_ptr<const char*[]> list(Main_ArgGetStringList(args, 0, "tag_test", &n));
   ASSERT_EQ(n, 1);
   EXPECT_STREQ(list[0], "one");
   RValue_ReleaseIfRef(&args[0]);
@@ -225,14 +225,14 @@ TEST(ArgGetStringList, StringsArraysAndOtherKinds) {
   ScriptArray* a = Value_ResultSetNewArray(args[1], 3);
   Value_InitString(&a->elements[0], "a");  // element 1 stays a number and is skipped
   Value_InitString(&a->elements[2], "c");
-  list.reset(Arg_GetStringList(args, 1, "tag_test", &n));
+  list.reset(Main_ArgGetStringList(args, 1, "tag_test", &n));
   ASSERT_EQ(n, 2);
   EXPECT_STREQ(list[1], "c");
   RValue_ReleaseIfRef(&args[1]);
 
   args[0] = Num(3);
   ::testing::internal::CaptureStderr();
-  list.reset(Arg_GetStringList(args, 0, "tag_test", &n));
+  list.reset(Main_ArgGetStringList(args, 0, "tag_test", &n));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "tag_test: parameter 1 should be string or array of strings\n");
   EXPECT_EQ(list, nullptr);

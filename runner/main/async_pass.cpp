@@ -17,7 +17,7 @@ namespace {
 
 void RunAsyncEvent(CInstance* inst, void* user) {
   const int32_t subtype = *static_cast<const int32_t*>(user);
-  PerformEventDirect(inst, inst, inst->objectIndex, 7, subtype);
+  Instance_PerformEventDirect(inst, inst, inst->objectIndex, 7, subtype);
 }
 
 }  // namespace
@@ -28,7 +28,7 @@ void Main_AsyncDispatchToInstances(int32_t subtype) {
 
 }  // namespace bw
 
-void EventPhase_Async() { bw::Async_ProcessRequests(); }
+void bw::Main_EventPhaseAsync() { bw::Async_ProcessRequests(); }
 
-void Async_DispatchEvent(int32_t subtype) { bw::Async_PerformEvent(subtype); }
+void bw::Main_AsyncDispatchEvent(int32_t subtype) { bw::Async_PerformEvent(subtype); }
 

@@ -53,7 +53,7 @@ struct Group {
 
 // Each slot's comment names the folder that fills it and what it registers.
 const Group kGroups[] = {
-    {"HighScore..", {&Highscore_Load /* runner/builtins: reads the saved high-score table */}},
+    {"HighScore..", {&Builtins_HighscoreLoad /* runner/builtins: reads the saved high-score table */}},
     {"Game..",
      {&Instance_CollisionBuiltinsRegister /* runner/instance: collision and position queries */,
       &Instance_BuiltinsRegister /* runner/instance: instance lifecycle and lookup */,
@@ -69,17 +69,17 @@ const Group kGroups[] = {
      {&Draw_GraphicsBuiltinsRegister /* runner/draw: drawing, with the skeleton built-ins */,
       &Main_DisplayBuiltinsRegister /* runner/main: display, window */}},
     {"File..", {&Async_RegisterFileFunctions /* runner/io, runner/json, runner/ds and runner/async: files, ini, JSON, CSV, HTTP, parameters */}},
-    {"Resource..", {&ResourceBuiltins_Register /* runner/main: the asset built-ins */}},
+    {"Resource..", {&Main_ResourceBuiltinsRegister /* runner/main: the asset built-ins */}},
     {"Interaction..",
      {&Builtins_InteractionBuiltinsRegister /* runner/builtins: dialogs, high scores, keyboard, mouse */}},
     {"3D..", {&Graphics_GpuFunctionsRegister /* runner/graphics: GPU state and matrices */}},
     {"Particle..", {&Draw_ParticlesRegisterBuiltins /* runner/draw: particle types and systems */}},
     {"Misc..",
-     {&MiscFunctions_Register /* runner/builtins: events, variables, dates, game speed, debug, with
+     {&Builtins_MiscFunctionsRegister /* runner/builtins: events, variables, dates, game speed, debug, with
                                  the native-library, window, clipboard and extension runs of runner/io */,
       &Debug_ViewBuiltinsRegister /* runner/debug: debug views, their controls and dbgrefs */}},
     {"Time..", {&Base_TimeFunctionsRegister /* runner/base: time sources */}},
-    {"DS..", {&Ds_RegisterBuiltins /* runner/builtins: data structures */}},
+    {"DS..", {&Builtins_DsRegisterBuiltins /* runner/builtins: data structures */}},
     {"Sound..", {&Audio_SoundBuiltinsRegister /* runner/audio: audio */}},
     {"Physics..", {&Instance_PhysicsBuiltinsRegister /* runner/instance: physics */}},
     {"Gamepad..", {&Input_GamepadBuiltinsRegister /* runner/input: gamepads */}},
@@ -92,7 +92,7 @@ const Group kGroups[] = {
     {"Pellucid..",
      {&Input_SystemBuiltinsRegister /* runner/input: operating-system functions */,
       &bw::Builtins_RegisterReleaseMode /* runner/builtins: the release-mode switch */,
-      &Misc_RegisterBuiltins /* runner/builtins: device functions, then the internal "@@" built-ins of
+      &Builtins_MiscRegisterBuiltins /* runner/builtins: device functions, then the internal "@@" built-ins of
                                  runner/value */,
       &Io_Win8StubsRegister /* runner/io: inert built-ins of other application models */, &Room_LayersRegisterBuiltins /* runner/room: layers and tilemaps */,
       &Room_CameraRegisterBuiltins /* runner/room: cameras, then views */}},
@@ -103,7 +103,7 @@ const Group kGroups[] = {
 }  // namespace
 }  // namespace bw
 
-void Builtins_RegisterAll() {
+void bw::Main_BuiltinsRegisterAll() {
   for (const auto& group : bw::kGroups) {
     bw::Base_ConsoleStartupLog()->Output("%s", group.name);
     for (auto registrar : group.families) {

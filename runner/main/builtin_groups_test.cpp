@@ -21,7 +21,7 @@ int IdOf(const char* name) {
 // that gives the built-ins their indices.
 TEST(BuiltinGroups, RegisterEveryBuiltFamilyInGroupOrder) {
   Value_FunctionClear();
-  Builtins_RegisterAll();
+  Main_BuiltinsRegisterAll();
   const int file = IdOf("file_exists");
   const int misc = IdOf("event_inherited");
   const int time = IdOf("time_source_create");
@@ -55,13 +55,13 @@ TEST_F(BuiltinGroupsWithASavedTable, HighScoreGroupLoadsTheTableAndInteractionRe
     word(0);
   }
   Write(save_ + "hiscore.dat", file);
-  Highscore_Clear();
+  Builtins_HighscoreClear();
 
   Value_FunctionClear();
-  Builtins_RegisterAll();
-  EXPECT_STREQ(Highscore_GetName(1), "top");
-  EXPECT_EQ(Highscore_GetValue(1), 42);
-  EXPECT_EQ(Highscore_GetName(2), nullptr);
+  Main_BuiltinsRegisterAll();
+  EXPECT_STREQ(Builtins_HighscoreGetName(1), "top");
+  EXPECT_EQ(Builtins_HighscoreGetValue(1), 42);
+  EXPECT_EQ(Builtins_HighscoreGetName(2), nullptr);
   EXPECT_FALSE(Builtins_HighscoreChanged());
 
   const int resource = IdOf("asset_get_index");
@@ -73,13 +73,13 @@ TEST_F(BuiltinGroupsWithASavedTable, HighScoreGroupLoadsTheTableAndInteractionRe
   EXPECT_EQ(IdOf("highscore_value"), clear + 2);
   EXPECT_EQ(IdOf("highscore_name"), clear + 3);
   EXPECT_EQ(IdOf("draw_highscore"), clear + 4);
-  Highscore_Clear();
+  Builtins_HighscoreClear();
 }
 
 // The math group sits between the game group and the graphics group, in its own order.
 TEST(BuiltinGroups, MathGroupFollowsTheGameGroup) {
   Value_FunctionClear();
-  Builtins_RegisterAll();
+  Main_BuiltinsRegisterAll();
   const int math = IdOf("is_bool");
   EXPECT_LT(IdOf("collision_point"), math);      // "Game.." before "Math.."
   EXPECT_LT(math, IdOf("display_get_width"));    // "Math.." before "Graphic.."
@@ -92,11 +92,11 @@ TEST(BuiltinGroups, MathGroupFollowsTheGameGroup) {
 TEST(BuiltinGroups, RegisteringAgainLeavesTheGamepadDatabaseAsItWas) {
   Input_GamepadMappingClear();
   Value_FunctionClear();
-  Builtins_RegisterAll();
+  Main_BuiltinsRegisterAll();
   const std::string once = Input_GamepadMappingAllText();
   EXPECT_FALSE(once.empty());
   Value_FunctionClear();
-  Builtins_RegisterAll();
+  Main_BuiltinsRegisterAll();
   EXPECT_EQ(Input_GamepadMappingAllText().size(), once.size());
 }
 
@@ -105,7 +105,7 @@ TEST(BuiltinGroups, RegisteringAgainLeavesTheGamepadDatabaseAsItWas) {
 // both families it sets, and keeps its place among the system built-ins.
 TEST(BuiltinGroups, TheReleaseModeSwitchRebindsTheGridAccessors) {
   Value_FunctionClear();
-  Builtins_RegisterAll();
+  Main_BuiltinsRegisterAll();
   EXPECT_EQ(IdOf("bws_release_mode"), IdOf("code_is_compiled") + 1);
   EXPECT_EQ(IdOf("url_get_domain"), IdOf("bws_release_mode") + 1);
   auto routineOf = [](const char* name) {
@@ -121,7 +121,7 @@ TEST(BuiltinGroups, TheReleaseModeSwitchRebindsTheGridAccessors) {
     double argument;
     BuiltinRoutine set, get;
     bool checks;
-  } rows[] = {{1, &DsGrid_SetFast, &DsGrid_GetFast, false}, {0, &ds_grid_set, &ds_grid_get, true}};
+  } rows[] = {{1, &Builtins_DsGridSetFast, &Builtins_DsGridGetFast, false}, {0, &ds_grid_set, &ds_grid_get, true}};
   for (const auto& row : rows) {
     RValue result;
     RValue_InitReal(&result, 0);

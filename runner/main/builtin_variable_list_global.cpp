@@ -168,14 +168,14 @@ bool GetLives(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.lives)
 bool SetLives(CInstance*, int32_t, RValue* v) {
   const int32_t old = g_gameVars.lives;
   g_gameVars.lives = TruncateToInt32(Round(Num(v)));
-  if (old > 0 && g_gameVars.lives < 1) PerformEventAll(7, 6);
+  if (old > 0 && g_gameVars.lives < 1) Instance_PerformEventAll(7, 6);
   return true;
 }
 bool GetHealth(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.health); }
 bool SetHealth(CInstance*, int32_t, RValue* v) {
   const double old = g_gameVars.health;
   g_gameVars.health = Num(v);
-  if (old > 0 && g_gameVars.health <= 0) PerformEventAll(7, 9);
+  if (old > 0 && g_gameVars.health <= 0) Instance_PerformEventAll(7, 9);
   return true;
 }
 bool GetGameId(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.gameId); }
@@ -435,7 +435,7 @@ bool GetFps(CInstance*, int32_t, RValue* o) { return Real(o, Base_FrameTiming().
 bool GetFpsReal(CInstance*, int32_t, RValue* o) { return Real(o, Debug_FrameFiguresGet().fpsReal); }
 bool GetCurrentTime(CInstance*, int32_t, RValue* o) { return Real(o, double(Base_GameClockNow() / 1000)); }
 // In local time or UTC, as the date built-ins' time-zone setting says.
-std::tm CurrentTm() { return Date_GetCurrentTm(); }
+std::tm CurrentTm() { return Builtins_DateGetCurrentTm(); }
 bool GetCurrentYear(CInstance*, int32_t, RValue* o) { return Real(o, CurrentTm().tm_year + 1900); }
 bool GetCurrentMonth(CInstance*, int32_t, RValue* o) { return Real(o, CurrentTm().tm_mon + 1); }
 bool GetCurrentDay(CInstance*, int32_t, RValue* o) { return Real(o, CurrentTm().tm_mday); }
@@ -480,7 +480,7 @@ bool GetAudioBusMain(CInstance*, int32_t, RValue* o) {
 }  // namespace
 }  // namespace bw
 
-void BuiltinVariables_RegisterGlobal() {
+void bw::Main_BuiltinVariablesRegisterGlobal() {
   InstanceBuiltinCount = BuiltinVariableCount;
   bw::Value_VariableAdd("argument_relative", bw::GetArgumentRelative, nullptr);
   bw::Value_VariableAdd("argument", bw::GetArgument, bw::SetArgument);
@@ -591,7 +591,7 @@ void BuiltinVariables_RegisterGlobal() {
 namespace bw {
 void Main_RunnerRegisterVariables() {
   Value_VariableTableInit();
-  BuiltinVariables_RegisterInstance();
-  BuiltinVariables_RegisterGlobal();
+  Instance_BuiltinVariablesRegisterInstance();
+  Main_BuiltinVariablesRegisterGlobal();
 }
 }  // namespace bw

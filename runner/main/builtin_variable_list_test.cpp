@@ -192,7 +192,7 @@ TEST_F(BuiltinVariableList, ASpeedSetInTheMiddleOfAFrameHoldsForTheRestOfIt) {
     self_->spriteIndex = 0;
     self_->imageIndex = 0;
     self_->imageSpeed = 1;
-    Instance_AdvanceAnimation(self_);
+    bw::Instance_AdvanceAnimation(self_);
     EXPECT_FLOAT_EQ(self_->imageIndex, static_cast<float>(30 / c.roomSpeed)) << c.what;
   }
   self_->spriteIndex = -1;
@@ -396,13 +396,13 @@ TEST_F(BuiltinVariableList, PhysicsVariablesNeedABodyAndAWorld) {
 
   PhysicsWorld world(0.5f, 60);
   room_->physicsWorld = &world;
-  PhysicsFixture* box = PhysicsFixture_Create();
+  PhysicsFixture* box = bw::Instance_PhysicsFixtureCreate();
   box->SetBox(1, 1);
   box->def.density = 1;
   CInstance* partner = AddInstance(object_, 100011);
   ASSERT_EQ(world.BindFixture(box, self_, 0, 0, false), 0);
   ASSERT_EQ(world.BindFixture(box, partner, 0, 0, false), 0);
-  PhysicsFixture_Delete(box->id);
+  bw::Instance_PhysicsFixtureDelete(box->id);
   Set("phy_bullet", Real(0.6));  // T3: the number itself above 0.5
   EXPECT_EQ(GetReal("phy_bullet"), 1);
   EXPECT_TRUE(self_->physicsBody->body->IsBullet());

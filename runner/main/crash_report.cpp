@@ -101,7 +101,7 @@ void Main_CrashReportInstall() {
 
 }  // namespace bw
 
-void RuntimeCheck_Fail(int type, const char* file, int line, const char* module) {
+void bw::Main_RuntimeCheckFail(int type, const char* file, int line, const char* module) {
   std::printf("Error type %d at %s line %d in %s", type, file ? file : "", line, module ? module : "");
   std::fflush(stdout);
   std::exit(1);

@@ -13,7 +13,6 @@ void Main_CrashReportInstall();
 std::string Main_CrashReportPathFor(const std::string& folder, const std::string& uuid);
 std::string Main_UuidNewText();
 
-}  // namespace bw
-
 // Prints "Error type %d at %s line %d in %s" and ends the process with code 1.
-[[noreturn]] void RuntimeCheck_Fail(int type, const char* file, int line, const char* module);
+[[noreturn]] void Main_RuntimeCheckFail(int type, const char* file, int line, const char* module);
+}  // namespace bw

@@ -34,7 +34,7 @@ class DisplayBuiltins : public ::testing::Test {
     g_GameData.displayName.clear();  // no display name: the default caption
     Value_FunctionClear();
     Main_DisplayBuiltinsRegister();
-    ::Window_Create(400, 300);
+    bw::Main_WindowCreate(400, 300);
     ASSERT_TRUE(Window_Exists());
   }
   void TearDown() override {
@@ -127,7 +127,7 @@ TEST_F(DisplayBuiltins, CreationClampsTheHeaderSizeToTheDisplay) {
   g_GameData.windowFlags = kWindowFlagKeepAspect | kWindowFlagBorderless;
   int32_t dw = 0, dh = 0;
   ASSERT_TRUE(Platform_CurrentDisplaySize(&dw, &dh));
-  ::Window_Create(dw * 2, dh * 2);
+  bw::Main_WindowCreate(dw * 2, dh * 2);
   g_GameData.windowFlags = flags;
   ASSERT_TRUE(Window_Exists());
   EXPECT_EQ(Real("window_get_width"), dw);

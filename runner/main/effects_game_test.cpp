@@ -100,7 +100,7 @@ class EffectsGame : public ::testing::Test {
     Value_CodeTableClear();
     // The script names point into the file's bytes, which go with it.
     Value_ScriptFree();
-    GameData_Free();
+    Main_GameDataFree();
     Value_SetCompiledRoutineTable(nullptr, 0);
     Graphics_CameraRegistryInit();
     Draw_EffectsResetForTests();
@@ -142,11 +142,11 @@ class EffectsGame : public ::testing::Test {
     yard.name = "rYard";
     datawin::WriteRoomChunk(w, {hall, yard});
     file_ = w.Finish();
-    GameData_Free();
+    Main_GameDataFree();
     Value_CodeTableClear();
     Value_SetCompiledRoutineTable(g_routines, 1);
-    GameData_PreScan(file_.data(), static_cast<uint32_t>(file_.size()));
-    const bool loaded = GameData_ProcessChunks(file_.data(), static_cast<uint32_t>(file_.size())) &&
+    Main_GameDataPreScan(file_.data(), static_cast<uint32_t>(file_.size()));
+    const bool loaded = Main_GameDataProcessChunks(file_.data(), static_cast<uint32_t>(file_.size())) &&
                         Value_ScriptPrepareAll();
     for (const char* name : {"_filter_tint_shader", "_filter_glow_shader"}) {
       auto shader = std::make_unique<ShaderAsset>();

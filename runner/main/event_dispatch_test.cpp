@@ -47,9 +47,9 @@ TEST_F(Dispatch, NestingStopsAtThirtyTwoAndUnwindsDepthAndContext) {
   ObjectAsset* o = AddObject(0);
   AddEvent(o, 3, 0);
   CInstance* inst = AddInstance(o);
-  OnEvent() = [](CInstance* self, CInstance*) { PerformEvent(self, self, 0, 3, 0); };
+  OnEvent() = [](CInstance* self, CInstance*) { Instance_PerformEvent(self, self, 0, 3, 0); };
   EventContext_Set({9, 8, 7});
-  const std::string text = ReportedText([&] { PerformEvent(inst, inst, 0, 3, 0); });
+  const std::string text = ReportedText([&] { Instance_PerformEvent(inst, inst, 0, 3, 0); });
   EXPECT_EQ(text,
             "PerformEvent recursion depth failure - check for infinite loops, check objects for "
             "parenting");
@@ -69,7 +69,7 @@ TEST_F(Dispatch, InheritedEventNamesItsOwnerAndContextIsRestored) {
   CInstance* inst = AddInstance(child);
   CInstance* other = AddInstance(parent);
   EventContext_Set({1, 2, 3});
-  PerformEvent(inst, other, inst->objectIndex, 7, 10);
+  Instance_PerformEvent(inst, other, inst->objectIndex, 7, 10);
   ASSERT_EQ(Records().size(), 1u);
   const EventRecord& r = Records()[0];
   EXPECT_EQ(r.self, inst);
@@ -87,7 +87,7 @@ TEST_F(Dispatch, ExceptionPassesThroughWithContextAndDepthRestored) {
   CInstance* inst = AddInstance(o);
   OnEvent() = [](CInstance*, CInstance*) { Throw("boom"); };
   EventContext_Set({4, 5, 6});
-  EXPECT_EQ(ReportedText([&] { PerformEvent(inst, inst, 0, 3, 1); }), "boom");
+  EXPECT_EQ(ReportedText([&] { Instance_PerformEvent(inst, inst, 0, 3, 1); }), "boom");
   EXPECT_EQ(Instance_EventDispatchDepth(), 0);
   EXPECT_EQ(EventContext_Get().type, 4);
   EXPECT_EQ(EventContext_Get().number, 5);
@@ -112,7 +112,7 @@ TEST_F(Dispatch, EventRunsWithRelativeArgumentsOffAndGivesTheFlagBack) {
     };
     RelativeArgumentFlag = true;
     Value_SetErrorPending(true);
-    EXPECT_EQ(ReportedText([&] { PerformEvent(inst, inst, 0, 3, 0); }), throws ? "boom" : "");
+    EXPECT_EQ(ReportedText([&] { Instance_PerformEvent(inst, inst, 0, 3, 0); }), throws ? "boom" : "");
     EXPECT_FALSE(sawRelative);
     EXPECT_FALSE(sawPending);
     EXPECT_TRUE(RelativeArgumentFlag);
@@ -121,10 +121,10 @@ TEST_F(Dispatch, EventRunsWithRelativeArgumentsOffAndGivesTheFlagBack) {
   OnEvent() = nullptr;
   Records().clear();
   Value_SetCodeExecutionEnabled(false);
-  PerformEvent(inst, inst, 0, 3, 0);
+  Instance_PerformEvent(inst, inst, 0, 3, 0);
   Value_SetCodeExecutionEnabled(true);
   EXPECT_TRUE(Records().empty());
-  PerformEvent(inst, inst, 0, 3, 0);
+  Instance_PerformEvent(inst, inst, 0, 3, 0);
   EXPECT_EQ(Records().size(), 1u);
 }
 
@@ -132,30 +132,30 @@ TEST_F(Dispatch, MissingObjectsEventsAndRoomsRunNothing) {
   ObjectAsset* o = AddObject(0);
   AddEmptyEvent(o, 3, 0);  // an event without code
   CInstance* inst = AddInstance(o);
-  PerformEvent(inst, inst, 0, 3, 0);
-  PerformEvent(inst, inst, 0, 3, 2);  // no such event
-  PerformEvent(inst, inst, 44, 3, 0);  // no such object
+  Instance_PerformEvent(inst, inst, 0, 3, 0);
+  Instance_PerformEvent(inst, inst, 0, 3, 2);  // no such event
+  Instance_PerformEvent(inst, inst, 44, 3, 0);  // no such object
   AddEvent(o, 3, 1);
   g_currentRoom = nullptr;
-  PerformEvent(inst, inst, 0, 3, 1);
-  PerformEventCatching(nullptr, nullptr, 3, 1);
+  Instance_PerformEvent(inst, inst, 0, 3, 1);
+  Instance_PerformEventCatching(nullptr, nullptr, 3, 1);
   EXPECT_TRUE(Records().empty());
 }
 
 TEST_F(Dispatch, NonInstanceTargetIsReported) {
   VxObjectBase notAnInstance(0, KIND_UNSET);
   EXPECT_EQ(ReportedText([&] {
-              PerformEvent(reinterpret_cast<CInstance*>(&notAnInstance), nullptr, 0, 3, 0);
+              Instance_PerformEvent(reinterpret_cast<CInstance*>(&notAnInstance), nullptr, 0, 3, 0);
             }),
             "Attempt to dispatch event on non-instance object");
-  EXPECT_EQ(ReportedText([&] { PerformEvent(nullptr, nullptr, 0, 3, 0); }),
+  EXPECT_EQ(ReportedText([&] { Instance_PerformEvent(nullptr, nullptr, 0, 3, 0); }),
             "Attempt to dispatch event on non-instance object");
   // With reporting suppressed the report returns, and nothing runs on the non-instance.
   ObjectAsset* o = AddObject(0);
   AddEvent(o, 3, 0);
   {
     ErrorSuppressionScope quiet;
-    PerformEvent(reinterpret_cast<CInstance*>(&notAnInstance), nullptr, 0, 3, 0);
+    Instance_PerformEvent(reinterpret_cast<CInstance*>(&notAnInstance), nullptr, 0, 3, 0);
     EXPECT_TRUE(Value_ErrorPending());
   }
   Value_SetErrorPending(false);
@@ -184,7 +184,7 @@ TEST_F(Dispatch, RoomChangeGate) {
     inst->SetFlag(INSTANCE_PERSISTENT, c.persistentInstance);
     room_->persistent = c.persistentRoom;
     Value_SetErrorPending(c.errorPending);
-    PerformEvent(inst, inst, 0, c.type, 0);
+    Instance_PerformEvent(inst, inst, 0, c.type, 0);
     EXPECT_EQ(Records().size(), c.runs ? 1u : 0u)
         << "type " << c.type << " pending " << c.pending << " instance " << c.persistentInstance
         << " room " << c.persistentRoom << " error " << c.errorPending;
@@ -192,7 +192,7 @@ TEST_F(Dispatch, RoomChangeGate) {
   // The asynchronous form ignores the gate.
   Records().clear();
   g_pendingRoomChange = 4;
-  PerformEventDirect(inst, inst, 0, 3, 0);
+  Instance_PerformEventDirect(inst, inst, 0, 3, 0);
   EXPECT_EQ(Records().size(), 1u);
   Value_SetErrorPending(false);
 }
@@ -213,13 +213,13 @@ TEST_F(Dispatch, PerformEventAllSkipsDeadInstancesAndSurvivesRemoval) {
       self->roomNext = nullptr;
     }
   };
-  PerformEventAll(7, 4);
+  Instance_PerformEventAll(7, 4);
   ASSERT_EQ(Records().size(), 2u);
   EXPECT_EQ(Records()[0].self, a);
   EXPECT_EQ(Records()[1].self, c);
   Records().clear();
   g_pendingRoomChange = -100;
-  PerformEventAll(7, 4);
+  Instance_PerformEventAll(7, 4);
   EXPECT_TRUE(Records().empty());
 }
 
@@ -245,8 +245,8 @@ class TimelineMoment : public Dispatch {
                                       reinterpret_cast<const uint8_t*>(&emptyBody), 4, &extra, 1));
     ASSERT_TRUE(Value_ScriptGet(0)->BindCode());
     Instance_TimelinesInitTables();
-    timeline_ = Timelines_Add();
-    Timeline_Get(timeline_)->InsertMoment(12, 0);
+    timeline_ = Instance_TimelinesAdd();
+    Instance_TimelineGet(timeline_)->InsertMoment(12, 0);
   }
   void TearDown() override {
     Instance_TimelinesInitTables();
@@ -261,16 +261,16 @@ class TimelineMoment : public Dispatch {
 TEST_F(TimelineMoment, RunsWithTimelineContextOutsideTheDepthCount) {
   CInstance* inst = AddInstance(AddObject(0));
   EventContext_Set({1, 1, 1});
-  PerformTimelineMoment(inst, inst, timeline_, 0);
+  Instance_PerformTimelineMoment(inst, inst, timeline_, 0);
   ASSERT_EQ(g_momentRuns, 1);
   EXPECT_EQ(g_momentContext.type, 100000);
   EXPECT_EQ(g_momentContext.number, 12);
   EXPECT_EQ(g_momentContext.object, timeline_);
   EXPECT_EQ(EventContext_Get().type, 1);
-  PerformTimelineMoment(inst, inst, timeline_, 5);   // no such moment
-  PerformTimelineMoment(inst, inst, timeline_ + 1, 0);  // no such timeline
+  Instance_PerformTimelineMoment(inst, inst, timeline_, 5);   // no such moment
+  Instance_PerformTimelineMoment(inst, inst, timeline_ + 1, 0);  // no such timeline
   g_pendingRoomChange = 2;
-  PerformTimelineMoment(inst, inst, timeline_, 0);
+  Instance_PerformTimelineMoment(inst, inst, timeline_, 0);
   EXPECT_EQ(g_momentRuns, 1);
 }
 

@@ -5,5 +5,6 @@
 
 #include <cstdint>
 
-const char* Event_GetDisplayName(int32_t type, int32_t subtype);
-const char* Key_GetDisplayName(int32_t key);
+namespace bw {
+const char* Main_EventGetDisplayName(int32_t type, int32_t subtype);
+}  // namespace bw

@@ -137,7 +137,7 @@ void RunOutsideRoom(CInstance* inst, void* user) {
   const auto* s = static_cast<const OtherPhaseState*>(user);
   const Extent e = InstanceExtent(inst);
   const bool outside = e.right < 0 || e.left > s->width || e.bottom < 0 || e.top > s->height;
-  if (outside && !inst->HasFlag(INSTANCE_OUTSIDE_ROOM)) PerformEventCatching(inst, inst, 7, 0);
+  if (outside && !inst->HasFlag(INSTANCE_OUTSIDE_ROOM)) Instance_PerformEventCatching(inst, inst, 7, 0);
   inst->SetFlag(INSTANCE_OUTSIDE_ROOM, outside);
 }
 
@@ -146,7 +146,7 @@ void RunBoundary(CInstance* inst, void* user) {
   const auto* s = static_cast<const OtherPhaseState*>(user);
   const Extent e = InstanceExtent(inst);
   if (e.left < 0 || e.right > s->width || e.top < 0 || e.bottom > s->height)
-    PerformEventCatching(inst, inst, 7, 1);
+    Instance_PerformEventCatching(inst, inst, 7, 1);
 }
 
 void RunOutsideView(CInstance* inst, void* user) {
@@ -155,7 +155,7 @@ void RunOutsideView(CInstance* inst, void* user) {
   const Extent e = InstanceExtent(inst);
   const ViewRegion& r = *s->region;
   const bool outside = MissesRect(r, e) || (r.hasQuad && OutsideQuad(r, e));
-  if (outside) PerformEventCatching(inst, inst, 7, s->number);
+  if (outside) Instance_PerformEventCatching(inst, inst, 7, s->number);
 }
 
 void RunViewBoundary(CInstance* inst, void* user) {
@@ -171,12 +171,12 @@ void RunViewBoundary(CInstance* inst, void* user) {
   } else {
     fires = !OutsideQuad(r, e) && !InsideQuad(r, e);
   }
-  if (fires) PerformEventCatching(inst, inst, 7, s->number);
+  if (fires) Instance_PerformEventCatching(inst, inst, 7, s->number);
 }
 
 void RunStep(CInstance* inst, void* user) {
   const int32_t number = *static_cast<const int32_t*>(user);
-  PerformEventCatching(inst, inst, 3, number);
+  Instance_PerformEventCatching(inst, inst, 3, number);
 }
 
 void RunAlarm(CInstance* inst, void* user) {
@@ -184,37 +184,37 @@ void RunAlarm(CInstance* inst, void* user) {
   const int32_t value = inst->GetAlarm(i);
   if (value < 0) return;
   inst->SetAlarm(i, value - 1);
-  if (inst->GetAlarm(i) == 0) PerformEventCatching(inst, inst, 2, i);
+  if (inst->GetAlarm(i) == 0) Instance_PerformEventCatching(inst, inst, 2, i);
 }
 
 void RunMouseEvent(CInstance* inst, void* user) {
-  PerformEventCatching(inst, inst, 6, *static_cast<const int32_t*>(user));
+  Instance_PerformEventCatching(inst, inst, 6, *static_cast<const int32_t*>(user));
 }
 
 void RunTimeline(CInstance* inst) {
   PathTimelineState* st = inst->pathTimeline;
   if (st == nullptr || st->timelineIndex < 0) return;
   const int32_t index = st->timelineIndex;
-  const CTimeLine* timeline = Timeline_Get(index);
+  const CTimeLine* timeline = Instance_TimelineGet(index);
   if (timeline == nullptr || timeline->GetMomentCount() == 0) return;
   const float p = st->timelinePosition;
   const float s = st->timelineSpeed;
   if (s >= 0) {
     const int32_t from = timeline->FirstMomentAtOrAfter(s == 0 ? st->timelinePrevPosition : p);
     const int32_t to = timeline->FirstMomentAtOrAfter(s == 0 ? p : p + s);
-    for (int32_t m = from; m < to; ++m) PerformTimelineMoment(inst, inst, index, m);
+    for (int32_t m = from; m < to; ++m) Instance_PerformTimelineMoment(inst, inst, index, m);
   } else {
     // Played backwards the moments passed are those with steps in (P + S, P].
     const int32_t from = timeline->LastMomentAtOrBefore(p);
     const int32_t to = timeline->LastMomentAtOrBefore(p + s);
-    for (int32_t m = from; m > to; --m) PerformTimelineMoment(inst, inst, index, m);
+    for (int32_t m = from; m > to; --m) Instance_PerformTimelineMoment(inst, inst, index, m);
   }
   st = inst->pathTimeline;  // a moment may have changed the state
   if (st == nullptr) return;
   if (st->timelinePosition == p) st->timelinePosition = p + s;
   st->timelinePrevPosition = p;
   if (!inst->HasFlag(INSTANCE_TIMELINE_LOOP)) return;
-  const CTimeLine* now = Timeline_Get(index);
+  const CTimeLine* now = Instance_TimelineGet(index);
   if (now == nullptr || now->GetMomentCount() == 0) return;
   const float last = static_cast<float>(now->GetMomentTime(now->GetMomentCount() - 1));
   if (s >= 0) {
@@ -242,19 +242,19 @@ void Main_PerformMouseEvent(int32_t number) {
 
 }  // namespace bw
 
-void EventPhase_Step(int32_t number) {
+void bw::Main_EventPhaseStep(int32_t number) {
   bw::ProfiledPhase timed(bw::kProfileStep);
   bw::Instance_PhaseForEachListed(3, number, bw::Instance_PhaseTakeStamp(), &bw::RunStep, &number);
 }
 
-void EventPhase_Alarms() {
+void bw::Main_EventPhaseAlarms() {
   bw::ProfiledPhase timed(bw::kProfileAlarms);
   const int64_t stamp = bw::Instance_PhaseTakeStamp();
   for (int32_t i = 0; i < bw::kAlarmCount; ++i)
     bw::Instance_PhaseForEachListed(2, i, stamp, &bw::RunAlarm, &i);
 }
 
-void EventPhase_Timelines() {
+void bw::Main_EventPhaseTimelines() {
   CRoom* room = bw::g_currentRoom;
   const int64_t stamp = bw::Instance_PhaseTakeStamp();
   if (room == nullptr) return;
@@ -266,7 +266,7 @@ void EventPhase_Timelines() {
   }
 }
 
-void EventPhase_Other() {
+void bw::Main_EventPhaseOther() {
   CRoom* room = bw::g_currentRoom;
   if (room == nullptr) return;
   bw::ProfiledPhase timed(bw::kProfileOther);

@@ -89,10 +89,10 @@ TEST(FrameWaitMethod, PresentsWithoutSyncFallBackToSleeping) {
   t.timingMethod = 1;
   t.vsync = true;
   block->presentWithoutSync = 0;
-  EXPECT_EQ(MainLoop_RunFrame(), 60);
+  EXPECT_EQ(Main_LoopRunFrame(), 60);
   EXPECT_EQ(t.timingMethod, 1);
   block->presentWithoutSync = 1;
-  MainLoop_RunFrame();
+  Main_LoopRunFrame();
   EXPECT_EQ(t.timingMethod, 0);
   EXPECT_FALSE(t.vsync);
   block->presentWithoutSync = 0;

@@ -56,7 +56,7 @@ TEST_F(FrameWiring, ALoadClearsTheInputState) {
   ASSERT_TRUE(Input_KeyDown(65));
   ASSERT_TRUE(Input_MouseButtonDown(1, 0));
   g_pendingRoomChange = kRoomChangeLoadGame;
-  EXPECT_FALSE(Room_ProcessPendingChange());
+  EXPECT_FALSE(Main_RoomProcessPendingChange());
   EXPECT_FALSE(Input_KeyDown(65));
   EXPECT_FALSE(Input_MouseButtonDown(1, 0));
 }

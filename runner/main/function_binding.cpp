@@ -59,7 +59,7 @@ ChunkView ViewOf(uint8_t* body, uint32_t length, uint8_t* image, const char* tag
 }  // namespace
 }  // namespace bw
 
-bool Variables_BindChunk(uint8_t* body, uint32_t length, uint8_t* image) {
+bool bw::Main_VariablesBindChunk(uint8_t* body, uint32_t length, uint8_t* image) {
   using bw::PatchChain;
   using bw::UnresolvedName;
   using bw::ViewOf;
@@ -113,7 +113,7 @@ bool Variables_BindChunk(uint8_t* body, uint32_t length, uint8_t* image) {
   return true;
 }
 
-bool Functions_BindChunk(uint8_t* body, uint32_t length, uint8_t* image) {
+bool bw::Main_FunctionsBindChunk(uint8_t* body, uint32_t length, uint8_t* image) {
   bw::Main_FunctionsLoadChunk(bw::ViewOf(body, length, image, "FUNC"));
   return true;
 }
@@ -174,7 +174,7 @@ void Main_CompiledBindingEnterGlobals() {
   CompiledCodeInfo* info = g.compiled;
   if (info == nullptr) return;
   // The compiled global count applies while this load's global object does not exist yet, which
-  // is always so here: GameData_ProcessChunks runs this step before it creates the object and
+  // is always so here: Main_GameDataProcessChunks runs this step before it creates the object and
   // sizes it from these counts. (The previous launch's object may still be around, so asking
   // for a global object would wrongly skip the count on a relaunch.)
   if (info->globalCount > 0) g.globalVarCount = info->globalCount;

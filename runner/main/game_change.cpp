@@ -108,7 +108,7 @@ void Main_GameChangeNoteFirstPresent() {
 
 }  // namespace bw
 
-void Runner_GameChange(const char* executable, const char* parameters, const char* workingFolder) {
+void bw::Main_RunnerGameChange(const char* executable, const char* parameters, const char* workingFolder) {
   if (executable == nullptr) return;
   std::string program = executable;
   std::string folder = workingFolder ? workingFolder : "";

@@ -21,10 +21,9 @@ void Main_GameChangeNoteFirstPresent();
 // collector's pending work, in that order.
 void Main_GameChangeShutDown();
 
-}  // namespace bw
-
 // Relaunches the runner with other parameters: an empty executable is this program, run in the
 // current folder followed by the working-folder text ("Setting workingdir to %s\n"). When the
 // new process has taken over the window, this launch ends with exit code 0 (bw::LaunchExit);
 // when it cannot be started the game goes on. A null executable does nothing.
-void Runner_GameChange(const char* executable, const char* parameters, const char* workingFolder);
+void Main_RunnerGameChange(const char* executable, const char* parameters, const char* workingFolder);
+}  // namespace bw

@@ -22,9 +22,9 @@ TEST(RunnerGameChange, FailedStartLeavesTheGameRunning) {
   g_errors.clear();
   auto saved = Value_RuntimeHooks().errorConsoleWrite;
   Value_RuntimeHooks().errorConsoleWrite = [](const char* text) { g_errors += text; };
-  EXPECT_NO_THROW(Runner_GameChange(nullptr, "-game x", ""));
+  EXPECT_NO_THROW(Main_RunnerGameChange(nullptr, "-game x", ""));
   EXPECT_EQ(g_errors, "");
-  EXPECT_NO_THROW(Runner_GameChange("/nonexistent/runner", "-game x", "/tmp"));
+  EXPECT_NO_THROW(Main_RunnerGameChange("/nonexistent/runner", "-game x", "/tmp"));
   Value_RuntimeHooks().errorConsoleWrite = saved;
   EXPECT_EQ(g_errors, "CreateProcess() failed with error code: 0x2\n");
 }

@@ -212,7 +212,6 @@ void WalkChunks(uint8_t* image, uint32_t size, Visit&& visit) {
   }
 }
 
-
 namespace {
 
 // The first room of the header's room order, -1 for none; a damaged order is left to the main
@@ -260,7 +259,7 @@ void DecodePagesAhead(const bw::ChunkView& pages, const bw::ChunkView* pageEntri
 }  // namespace
 }  // namespace bw
 
-void GameData_PreScan(uint8_t* image, uint32_t size) {
+void bw::Main_GameDataPreScan(uint8_t* image, uint32_t size) {
   using bw::DecodePagesAhead;
   using bw::FirstRoomOfOrder;
   using bw::ReadFirstRoomWindowSize;
@@ -275,7 +274,7 @@ void GameData_PreScan(uint8_t* image, uint32_t size) {
   g.image = image;
   g.size = size;
   g.damage.clear();
-  // The launch refuses such a file as it reads it (RunnerLoadGame); an image handed over
+  // The launch refuses such a file as it reads it (Main_RunnerLoadGame); an image handed over
   // otherwise is refused here as damage, and nothing of it is read.
   if (const std::string fault = bw::Main_DataFileFault(image, size); !fault.empty()) {
     g.damage = bw::Main_DataFileRefusal(
@@ -294,7 +293,7 @@ void GameData_PreScan(uint8_t* image, uint32_t size) {
         ReadHeaderFields(c, false);
         firstRoom = FirstRoomOfOrder(c);
         bw::Value_MainConsolePrintf("InitBWSFunctions\n");
-        Builtins_RegisterAll();
+        Main_BuiltinsRegisterAll();
       } else if (std::memcmp(c.Tag(), "STRG", 4) == 0) {
         bw::Value_MainConsolePrintf("ID_STRG\n");
         g.stringOffsets = WordTable(c, 0, &g.stringCount);
@@ -310,7 +309,7 @@ void GameData_PreScan(uint8_t* image, uint32_t size) {
         }
       } else if (std::memcmp(c.Tag(), "VARI", 4) == 0) {
         bw::Value_MainConsolePrintf("VARI_Load()\n");
-        Variables_BindChunk(image + c.BodyOffset(), c.Length(), image);
+        Main_VariablesBindChunk(image + c.BodyOffset(), c.Length(), image);
         g.variBody = c.Body();
         g.variWords = c.Length() / 4;
       } else if (std::memcmp(c.Tag(), "EXTN", 4) == 0) {
@@ -405,9 +404,9 @@ struct ChunkEntry {
 void SkipChunk(const ChunkView&) {}
 
 const ChunkEntry kChunkReaders[] = {
-    {"GEN8", [](const ChunkView& c) { GameData_ReadHeader(c.Body(), c.Length(), c.Image()); }},
+    {"GEN8", [](const ChunkView& c) { Main_GameDataReadHeader(c.Body(), c.Length(), c.Image()); }},
     {"OPTN", &Main_OptionsLoadChunk},
-    {"LANG", &bw::Languages_LoadChunk},
+    {"LANG", &bw::Main_LanguagesLoadChunk},
     {"EXTN", &SkipChunk},
     {"DAFL", &SkipChunk},
     {"HELP", &SkipChunk},
@@ -432,8 +431,8 @@ const ChunkEntry kChunkReaders[] = {
      }},
     {"SHDR", [](const ChunkView& c) { Draw_ShaderLoadChunk(c); }},
     {"FONT", [](const ChunkView& c) { bw::Draw_FontLoadChunk(c, g_GameData.version); }, true},
-    {"TMLN", &bw::Timelines_LoadChunk, true},
-    {"OBJT", &Objects_LoadChunk, true},
+    {"TMLN", &bw::Instance_TimelinesLoadChunk, true},
+    {"OBJT", &Instance_ObjectsLoadChunk, true},
     {"ACRV", &Sequence_AnimCurveLoadChunk},
     {"SEQN", &bw::Sequence_LoadChunk, true},
     {"TAGS", &Main_TagsLoadChunk},
@@ -480,7 +479,7 @@ const ChunkEntry* FindChunkReader(const char* tag) {
 }  // namespace
 }  // namespace bw
 
-bool GameData_ProcessChunks(uint8_t* image, uint32_t size) {
+bool bw::Main_GameDataProcessChunks(uint8_t* image, uint32_t size) {
   using bw::ChunkEntry;
   using bw::FindChunkReader;
   using bw::ReadLE32;
@@ -492,10 +491,10 @@ bool GameData_ProcessChunks(uint8_t* image, uint32_t size) {
   bw::Value_ScriptInit();
   bw::Draw_FontInit();
   bw::Instance_TimelinesInitTables();
-  Objects_Init();
+  bw::Instance_ObjectsInit();
   bw::Room_RoomsInitTables();
   bw::Draw_PartSystemAssetsFree();
-  Options_Reset();
+  Main_OptionsReset();
   bw::CameraRegistry::Clear();
   bw::Room_CameraCreateDefault();
   if (g.compiled != nullptr) bw::Main_CompiledBindingEnterGlobals();
@@ -541,12 +540,12 @@ bool GameData_ProcessChunks(uint8_t* image, uint32_t size) {
   return result;
 }
 
-bool LoadGameData() {
+bool bw::Main_LoadGameData() {
   bw::Value_MainConsolePrintf("LoadGameData()\n");
-  return GameData_ProcessChunks(g_GameData.image, g_GameData.size);
+  return Main_GameDataProcessChunks(g_GameData.image, g_GameData.size);
 }
 
-void GameData_ReadHeader(const uint8_t* body, uint32_t length, const uint8_t* image) {
+void bw::Main_GameDataReadHeader(const uint8_t* body, uint32_t length, const uint8_t* image) {
   using bw::ReadHeaderFields;
   GameDataState& g = g_GameData;
   const uint32_t bodyOffset = static_cast<uint32_t>(body - image);
@@ -613,7 +612,7 @@ void ReadDebugInfo(uint8_t* image, uint32_t size) {
 }  // namespace
 }  // namespace bw
 
-void RunnerLoadGame() {
+void bw::Main_RunnerLoadGame() {
   using bw::ReadDebugInfo;
   using bw::ReadWholeFile;
   GameDataState& g = g_GameData;
@@ -706,7 +705,7 @@ void RunnerLoadGame() {
   throw bw::LaunchExit(1);
 }
 
-bool GameData_InitGraphics() {
+bool bw::Main_GameDataInitGraphics() {
   bw::Value_MainConsolePrintf("GR_D3D_Init()\n");
   bool created = false;
   {
@@ -726,10 +725,10 @@ bool GameData_InitGraphics() {
   return true;
 }
 
-void GameData_Free() {
+void bw::Main_GameDataFree() {
   GameDataState& g = g_GameData;
   bw::Base_PathFreeAll();
-  Timelines_Free();
+  bw::Instance_TimelinesFree();
   bw::Main_GameDataSetImage(nullptr, 0, false);
   bw::Main_CompiledBindingFree();
   bw::Value_SetGameDataCodeChunk(nullptr);

@@ -68,9 +68,9 @@ TEST_F(DataFileCode, RunsWithItsNamesBound) {
   datawin::WriteVariableChunk(w, true, 0, 0, 1, variables);
   datawin::WriteFunctionChunk(w, true, functions);
   std::vector<uint8_t> file = w.Finish();
-  GameData_Free();
-  GameData_PreScan(file.data(), uint32_t(file.size()));
-  ASSERT_TRUE(GameData_ProcessChunks(file.data(), uint32_t(file.size())));
+  Main_GameDataFree();
+  Main_GameDataPreScan(file.data(), uint32_t(file.size()));
+  ASSERT_TRUE(Main_GameDataProcessChunks(file.data(), uint32_t(file.size())));
   Value_SetCompiledMode(false);
   CCode* unit = Value_CodeGet(Value_CodeRegister(int32_t(0x80000000u), 0));
   ASSERT_NE(unit, nullptr);
@@ -82,7 +82,7 @@ TEST_F(DataFileCode, RunsWithItsNamesBound) {
   EXPECT_FALSE(g_vmErrorHappened);
   Value_CodeTableClear();
   Value_SetCompiledMode(true);
-  GameData_Free();
+  Main_GameDataFree();
 }
 
 }  // namespace bw::game_data_code_test

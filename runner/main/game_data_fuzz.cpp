@@ -32,13 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint32_t form = static_cast<uint32_t>(size - 8);
   std::memcpy(image.data(), "FORM", 4);
   std::memcpy(image.data() + 4, &form, 4);
-  GameData_Free();
+  bw::Main_GameDataFree();
   // A runtime error raised while reading (a room of the old format, say) is thrown to the
   // start-up, which reports it: that is a clean end of the load too. So is the end of the
   // launch that binding asks for when a name cannot be resolved.
   try {
-    GameData_PreScan(image.data(), static_cast<uint32_t>(size));
-    GameData_ProcessChunks(image.data(), static_cast<uint32_t>(size));
+    bw::Main_GameDataPreScan(image.data(), static_cast<uint32_t>(size));
+    bw::Main_GameDataProcessChunks(image.data(), static_cast<uint32_t>(size));
   } catch (const VxBWSException&) {
     bw::Base_GameDataEndLoadGeneration();
   } catch (const bw::LaunchExit&) {
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Room_TableFree();
   // The pages' texture slots, as the runner frees them when its game ends.
   bw::Graphics_TextureFreeAll();
-  GameData_Free();
+  bw::Main_GameDataFree();
   // A process loads one file: the built-ins the pre-scan registers and the code units the
   // records register are cleared here, so that each input starts from empty tables.
   Value_FunctionClear();

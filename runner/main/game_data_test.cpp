@@ -66,10 +66,10 @@ using datawin::Writer;
 // Loads a file image through both passes, as the start-up sequence does. The image must stay
 // alive while the tables point into it.
 bool LoadImage(std::vector<uint8_t>& file) {
-  GameData_Free();
+  Main_GameDataFree();
   const uint32_t size = static_cast<uint32_t>(file.size());
-  GameData_PreScan(file.data(), size);
-  return GameData_ProcessChunks(file.data(), size);
+  Main_GameDataPreScan(file.data(), size);
+  return Main_GameDataProcessChunks(file.data(), size);
 }
 
 std::vector<uint8_t> WithHeader(void (*add)(Writer&), uint8_t version = 17) {
@@ -142,15 +142,15 @@ TEST(GameDataLoader, WrongFormSizeIsDamageAndNothingIsRead) {
     datawin::WriteRoomChunk(w, {NamedRoom("rA")});
   });
   PutU32(file, 4, static_cast<uint32_t>(file.size() - 9));
-  GameData_Free();
+  Main_GameDataFree();
   ConsoleCapture capture;
   const std::string err = registries_test::RaisedError(
-      [&] { GameData_PreScan(file.data(), static_cast<uint32_t>(file.size())); });
+      [&] { Main_GameDataPreScan(file.data(), static_cast<uint32_t>(file.size())); });
   EXPECT_EQ(err, "");
   EXPECT_NE(g_GameData.damage.find("has 1 byte after its end"), std::string::npos) << g_GameData.damage;
   EXPECT_NE(capture.Text().find(g_GameData.damage), std::string::npos);
   EXPECT_EQ(g_GameData.header, nullptr);
-  EXPECT_FALSE(GameData_ProcessChunks(file.data(), static_cast<uint32_t>(file.size())));
+  EXPECT_FALSE(Main_GameDataProcessChunks(file.data(), static_cast<uint32_t>(file.size())));
   EXPECT_EQ(Room_Count(), 0);
 }
 
@@ -355,12 +355,12 @@ TEST(Timelines, LoadAndMomentEdits) {
                                 {false, true, false});
   });
   ASSERT_TRUE(LoadImage(file));
-  EXPECT_EQ(Timeline_Count(), 3);
-  EXPECT_STREQ(Timeline_GetName(0), "tlIntro");
-  EXPECT_STREQ(Timeline_GetName(1), "<undefined>");
-  EXPECT_EQ(Timeline_FindByName("tlEmpty"), 2);
-  EXPECT_EQ(Timeline_Get(2)->GetMomentCount(), 0);
-  CTimeLine* t = Timeline_Get(0);
+  EXPECT_EQ(Instance_TimelineCount(), 3);
+  EXPECT_STREQ(Instance_TimelineGetName(0), "tlIntro");
+  EXPECT_STREQ(Instance_TimelineGetName(1), "<undefined>");
+  EXPECT_EQ(Instance_TimelineFindByName("tlEmpty"), 2);
+  EXPECT_EQ(Instance_TimelineGet(2)->GetMomentCount(), 0);
+  CTimeLine* t = Instance_TimelineGet(0);
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->FirstMomentAtOrAfter(10.5), 2);
   EXPECT_EQ(t->LastMomentAtOrBefore(10.5), 1);
@@ -381,13 +381,13 @@ TEST(Timelines, LoadAndMomentEdits) {
   EXPECT_EQ(t->GetMomentTime(1), 5);
   EXPECT_EQ(t->GetAction(1), 9u);  // 2 * script + 1
 
-  const int added = Timelines_Add();
+  const int added = Instance_TimelinesAdd();
   EXPECT_EQ(added, 3);
-  EXPECT_STREQ(Timeline_GetName(added), "__newtimeline3");
-  EXPECT_TRUE(Timelines_Delete(0));
-  EXPECT_STREQ(Timeline_GetName(2), "__newtimeline3");
-  EXPECT_STREQ(Timeline_GetName(3), "<undefined>");
-  EXPECT_FALSE(Timelines_Delete(3));
+  EXPECT_STREQ(Instance_TimelineGetName(added), "__newtimeline3");
+  EXPECT_TRUE(Instance_TimelinesDelete(0));
+  EXPECT_STREQ(Instance_TimelineGetName(2), "__newtimeline3");
+  EXPECT_STREQ(Instance_TimelineGetName(3), "<undefined>");
+  EXPECT_FALSE(Instance_TimelinesDelete(3));
 }
 
 // A timeline chunk read over timelines added at run time replaces them and their names, with
@@ -404,16 +404,16 @@ TEST(Timelines, AChunkReadOverRunTimeTimelinesReplacesThemAndTheirNames) {
   for (int added : {2, 5}) {
     SCOPED_TRACE(added);
     Instance_TimelinesInitTables();
-    for (int i = 0; i < added; ++i) Timelines_Add();
-    Timelines_LoadChunk(c);
-    EXPECT_EQ(Timeline_Count(), 3);
-    EXPECT_STREQ(Timeline_GetName(0), "tlA");
-    EXPECT_STREQ(Timeline_GetName(1), "<undefined>");
-    EXPECT_STREQ(Timeline_GetName(2), "tlC");
-    EXPECT_EQ(Timeline_FindByName("__newtimeline0"), -1);
-    EXPECT_EQ(Timeline_Get(0)->GetMomentCount(), 1);
-    EXPECT_EQ(Timelines_Add(), 3);
-    EXPECT_STREQ(Timeline_GetName(3), "__newtimeline3");
+    for (int i = 0; i < added; ++i) Instance_TimelinesAdd();
+    Instance_TimelinesLoadChunk(c);
+    EXPECT_EQ(Instance_TimelineCount(), 3);
+    EXPECT_STREQ(Instance_TimelineGetName(0), "tlA");
+    EXPECT_STREQ(Instance_TimelineGetName(1), "<undefined>");
+    EXPECT_STREQ(Instance_TimelineGetName(2), "tlC");
+    EXPECT_EQ(Instance_TimelineFindByName("__newtimeline0"), -1);
+    EXPECT_EQ(Instance_TimelineGet(0)->GetMomentCount(), 1);
+    EXPECT_EQ(Instance_TimelinesAdd(), 3);
+    EXPECT_STREQ(Instance_TimelineGetName(3), "__newtimeline3");
   }
   Instance_TimelinesInitTables();
 }
@@ -463,11 +463,11 @@ TEST(Timelines, FileMomentsRunTheCodeTheirActionsName) {
     t.moments.push_back({12, {}, 0});
     datawin::WriteTimelineChunk(w, {t});
   });
-  GameData_Free();
+  Main_GameDataFree();
   routines.Install();
-  GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));
-  ASSERT_TRUE(GameData_ProcessChunks(file.data(), static_cast<uint32_t>(file.size())));
-  const CTimeLine* t = Timeline_Get(0);
+  Main_GameDataPreScan(file.data(), static_cast<uint32_t>(file.size()));
+  ASSERT_TRUE(Main_GameDataProcessChunks(file.data(), static_cast<uint32_t>(file.size())));
+  const CTimeLine* t = Instance_TimelineGet(0);
   ASSERT_NE(t, nullptr);
   ASSERT_EQ(t->GetMomentCount(), 4);
   struct Case {
@@ -484,11 +484,11 @@ TEST(Timelines, FileMomentsRunTheCodeTheirActionsName) {
   MomentRuns().clear();
   const int32_t pending = g_pendingRoomChange;
   g_pendingRoomChange = -1;
-  for (int m = 0; m < 4; ++m) PerformTimelineMoment(self, self, 0, m);
+  for (int m = 0; m < 4; ++m) Instance_PerformTimelineMoment(self, self, 0, m);
   g_pendingRoomChange = pending;
   EXPECT_EQ(MomentRuns(), (std::vector<std::pair<CInstance*, int32_t>>{{self, 0}, {self, 12}}));
   delete self;
-  GameData_Free();
+  Main_GameDataFree();
 }
 
 // A file moment's event and code unit are made the first time the moment is asked for, once,
@@ -503,13 +503,13 @@ TEST(Timelines, FileMomentEventsAreMadeWhenFirstAskedFor) {
     t.moments.push_back({30, {}, 0});
     datawin::WriteTimelineChunk(w, {t});
   });
-  GameData_Free();
+  Main_GameDataFree();
   routines.Install();
-  GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));
+  Main_GameDataPreScan(file.data(), static_cast<uint32_t>(file.size()));
   const int32_t unitsBefore = Value_CodeListCount();
-  ASSERT_TRUE(GameData_ProcessChunks(file.data(), static_cast<uint32_t>(file.size())));
+  ASSERT_TRUE(Main_GameDataProcessChunks(file.data(), static_cast<uint32_t>(file.size())));
   EXPECT_EQ(Value_CodeListCount(), unitsBefore);
-  CTimeLine* t = Timeline_Get(0);
+  CTimeLine* t = Instance_TimelineGet(0);
   ASSERT_NE(t, nullptr);
   auto codeOf = [&](int moment) {
     const uintptr_t action = t->GetAction(moment);
@@ -545,11 +545,11 @@ TEST(Timelines, FileMomentEventsAreMadeWhenFirstAskedFor) {
   MomentRuns().clear();
   const int32_t pending = g_pendingRoomChange;
   g_pendingRoomChange = -1;
-  PerformTimelineMoment(self, self, 0, 3);
+  Instance_PerformTimelineMoment(self, self, 0, 3);
   g_pendingRoomChange = pending;
   EXPECT_EQ(MomentRuns(), (std::vector<std::pair<CInstance*, int32_t>>{{self, 30}}));
   delete self;
-  GameData_Free();
+  Main_GameDataFree();
   EXPECT_EQ(Value_CodeListCount(), unitsBefore);
 }
 
@@ -679,7 +679,7 @@ TEST(ChunkWalk, EmptyChunksAreLoggedOnlyToTheStartupLog) {
     ++lines;
   }
   EXPECT_EQ(lines, 3u) << out;
-  GameData_Free();
+  Main_GameDataFree();
 }
 
 TEST(FunctionBinding, UnresolvedFunctionEndsTheLaunchNotTheProcess) {
@@ -697,7 +697,7 @@ TEST(FunctionBinding, UnresolvedFunctionEndsTheLaunchNotTheProcess) {
   }
   const std::string out = testing::internal::GetCapturedStdout();
   Base_GameDataEndLoadGeneration();
-  GameData_Free();
+  Main_GameDataFree();
   EXPECT_EQ(code, 1);
   EXPECT_NE(out.find("Error on load\nUnable to find function no_such_function\n"), std::string::npos)
       << out;
@@ -745,7 +745,7 @@ TEST(VariableBinding, CountsBeyondTheChunkAreDamageAndLeaveTheNameTablesWhole) {
   EXPECT_EQ(g_GameData.globalVarCount, 2);
   EXPECT_EQ(g_GameData.instanceVarCount, 2);
   EXPECT_EQ(Value_LocalSlotCount(), 2) << "script call frames take the chunk's local slot count";
-  GameData_Free();
+  Main_GameDataFree();
   EXPECT_EQ(Value_LocalSlotCount(), 0);
 
   // Instances record the chunk's instance variable count as their slot count.
@@ -756,7 +756,7 @@ TEST(VariableBinding, CountsBeyondTheChunkAreDamageAndLeaveTheNameTablesWhole) {
   });
   EXPECT_TRUE(LoadImage(file));
   EXPECT_EQ(bw::g_instanceVariableCount, 1u);
-  GameData_Free();
+  Main_GameDataFree();
   EXPECT_EQ(bw::g_instanceVariableCount, 2u);
 }
 
@@ -837,18 +837,18 @@ TEST(CodeChunk, AProgramsReadOnlyImageIsPatchedInTheLoadersOwnCopy) {
   static uint32_t readOnlySize;
   readOnly = static_cast<const uint8_t*>(region);
   readOnlySize = static_cast<uint32_t>(file.size());
-  GameData_Free();
+  Main_GameDataFree();
   Main_SetCompiledCodeFiller([](CompiledCodeInfo* info) {
     info->image = readOnly;
     info->imageSize = readOnlySize;
   });
   ConsoleCapture capture;
-  RunnerLoadGame();
+  Main_RunnerLoadGame();
   Main_SetCompiledCodeFiller(nullptr);
   ASSERT_NE(g_GameData.image, nullptr);
   EXPECT_NE(g_GameData.image, readOnly);
-  GameData_PreScan(g_GameData.image, g_GameData.size);
-  const bool loaded = GameData_ProcessChunks(g_GameData.image, g_GameData.size);
+  Main_GameDataPreScan(g_GameData.image, g_GameData.size);
+  const bool loaded = Main_GameDataProcessChunks(g_GameData.image, g_GameData.size);
   capture.Text();
   EXPECT_TRUE(loaded);
   ASSERT_EQ(g_GameData.codeCount, 1u);
@@ -858,7 +858,7 @@ TEST(CodeChunk, AProgramsReadOnlyImageIsPatchedInTheLoadersOwnCopy) {
   std::memcpy(&original, readOnly + bytecode + 4, 4);
   EXPECT_EQ(converted, 0x15000200u);
   EXPECT_EQ(original, 0x12000000u);
-  GameData_Free();
+  Main_GameDataFree();
   munmap(region, mapped);
 }
 
@@ -978,7 +978,7 @@ TEST(FunctionBinding, CompiledReferencesGetTheirIds) {
   static CompiledRoutineEntry routines[] = {
       {"bw_binding_compiled_fn", BindingTestRoutine, &routineRef},
       {"bws_Script_missing", BindingTestRoutine, &keptRef}};
-  GameData_Free();
+  Main_GameDataFree();
   Main_SetCompiledCodeFiller([](CompiledCodeInfo* info) {
     info->instanceCount = 10;
     info->routineCount = 2;
@@ -992,8 +992,8 @@ TEST(FunctionBinding, CompiledReferencesGetTheirIds) {
   EXPECT_EQ(Value_CompiledRoutineTable(&count), routines);
   EXPECT_EQ(count, 2);
   std::vector<uint8_t> file = WithHeader([](datawin::Writer&) {});
-  GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));
-  ASSERT_TRUE(GameData_ProcessChunks(file.data(), static_cast<uint32_t>(file.size())));
+  Main_GameDataPreScan(file.data(), static_cast<uint32_t>(file.size()));
+  ASSERT_TRUE(Main_GameDataProcessChunks(file.data(), static_cast<uint32_t>(file.size())));
   EXPECT_GE(global.id, 0);
   EXPECT_EQ(global.id, Value_VariableFindOrAddGlobalName("bw_compiled_global"));
   EXPECT_EQ(preset.id, 100003);  // a preset id stays, and names its position
@@ -1002,7 +1002,7 @@ TEST(FunctionBinding, CompiledReferencesGetTheirIds) {
   EXPECT_EQ(unknown.id, -1);     // unknown: -1, no error
   EXPECT_EQ(routineRef.id, fn);
   EXPECT_EQ(keptRef.id, 42);     // a routine name that is no function keeps its id
-  GameData_Free();
+  Main_GameDataFree();
 }
 
 // A game binds thousands of names in one pass: every preset name must come back from the name
@@ -1038,7 +1038,7 @@ TEST(FunctionBinding, EveryNameOfALargeGameBindsToItsOwnEntry) {
     if (!Value_FunctionFind(texts[kPresets + kGlobals + i].c_str(), &id))
       Value_FunctionAdd(texts[kPresets + kGlobals + i].c_str(), BindingTestBuiltin, 0);
   }
-  GameData_Free();
+  Main_GameDataFree();
   Main_SetCompiledCodeFiller([](CompiledCodeInfo* info) {
     info->instanceCount = kPresets;
     info->variables = variables.data();
@@ -1047,8 +1047,8 @@ TEST(FunctionBinding, EveryNameOfALargeGameBindsToItsOwnEntry) {
   Main_CompiledBindingCreate();
   Main_SetCompiledCodeFiller(nullptr);
   std::vector<uint8_t> file = WithHeader([](datawin::Writer&) {});
-  GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));
-  ASSERT_TRUE(GameData_ProcessChunks(file.data(), static_cast<uint32_t>(file.size())));
+  Main_GameDataPreScan(file.data(), static_cast<uint32_t>(file.size()));
+  ASSERT_TRUE(Main_GameDataProcessChunks(file.data(), static_cast<uint32_t>(file.size())));
   for (int i = 0; i < kPresets; ++i) {
     const int32_t id = 100000 + (kPresets - 1 - i);
     EXPECT_EQ(refs[i].id, id) << texts[i];
@@ -1065,7 +1065,7 @@ TEST(FunctionBinding, EveryNameOfALargeGameBindsToItsOwnEntry) {
     EXPECT_EQ(refs[i].id, id) << texts[i];
     EXPECT_EQ(id >= 0, (i - kPresets - kGlobals) % 3 == 0) << texts[i];
   }
-  GameData_Free();
+  Main_GameDataFree();
 }
 
 }  // namespace bw::game_data_test
@@ -1124,13 +1124,13 @@ TEST(GameDataLoader, HeaderSetsTheSandboxAreas) {
   h.roomOrder = {0};
   datawin::WriteHeaderChunk(w, h);
   std::vector<uint8_t> file = w.Finish();
-  GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));
+  Main_GameDataPreScan(file.data(), static_cast<uint32_t>(file.size()));
   g_pGameFileName = saved;
   EXPECT_EQ(Io_FileSandboxBundleFolder(), "/tmp/bw_sandbox_game/");
   const std::string& save = Io_FileSandboxSaveFolder();
   ASSERT_GE(save.size(), 12u);
   EXPECT_EQ(save.substr(save.size() - 12), "SandboxGame/");
-  GameData_Free();
+  Main_GameDataFree();
 }
 
 }  // namespace bw::game_data_sandbox_test

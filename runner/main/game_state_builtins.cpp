@@ -11,16 +11,16 @@ namespace bw {
 namespace {
 
 void F_GameSave(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  GameSave_ToFile(Value_ArgGetString(args, 0));
+  Main_GameSaveToFile(Value_ArgGetString(args, 0));
 }
 void F_GameSaveBuffer(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  GameSave_ToBuffer(Value_ArgGetHandle(args, 0, bw::kHandleBuffer, false));
+  Main_GameSaveToBuffer(Value_ArgGetHandle(args, 0, bw::kHandleBuffer, false));
 }
 void F_GameLoad(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  GameLoad_FromFile(Value_ArgGetString(args, 0));
+  Main_GameLoadFromFile(Value_ArgGetString(args, 0));
 }
 void F_GameLoadBuffer(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  GameLoad_FromBuffer(Value_ArgGetHandle(args, 0, bw::kHandleBuffer, false));
+  Main_GameLoadFromBuffer(Value_ArgGetHandle(args, 0, bw::kHandleBuffer, false));
 }
 
 }  // namespace

@@ -165,8 +165,8 @@ bool ReadRooms(IBuffer* b) {
     Instance_RoomRemoveAllActiveInstances(current);
     Instance_RoomRemoveAllDeactivatedInstances(current);
   }
-  ObjectTable_ClearInstanceLists();
-  InstanceIdMap_DeleteAll();
+  Instance_ObjectTableClearInstanceLists();
+  Instance_IdMapDeleteAll();
 
   int32_t count = 0, lastInstance = 0, lastTile = 0;
   if (!GetInt(b, &count) || !GetInt(b, &lastInstance) || !GetInt(b, &lastTile) || count < 0 ||
@@ -201,7 +201,7 @@ bool ReadRooms(IBuffer* b) {
     for (CInstance* inst = g_currentRoom->firstActive; inst != nullptr; inst = inst->roomNext)
       Instance_RefreshCollision(inst);
   }
-  CollisionTrees_Rebuild(true);
+  Instance_CollisionTreesRebuild(true);
   return true;
 }
 
@@ -245,7 +245,7 @@ bool Main_GameLoadIsQueued() { return g_queued.buffer != nullptr; }
 
 }  // namespace bw
 
-bool GameSave_ToFile(const char* name) {
+bool bw::Main_GameSaveToFile(const char* name) {
   const int32_t index = bw::Io_BufferCreate(bw::kSaveBufferSize, buffer_grow, 1);
   IBuffer* b = bw::Io_BufferGet(index);
   if (b == nullptr) return false;
@@ -257,14 +257,14 @@ bool GameSave_ToFile(const char* name) {
   return bw::Io_LoadSaveWriteSaveFile(name, b->m_pData, b->m_Position);
 }
 
-bool GameSave_ToBuffer(int32_t index) {
+bool bw::Main_GameSaveToBuffer(int32_t index) {
   IBuffer* b = bw::Io_BufferGet(index);
   if (b == nullptr) return false;
   bw::Main_GameStateWrite(b);
   return true;
 }
 
-void GameLoad_FromFile(const char* name) {
+void bw::Main_GameLoadFromFile(const char* name) {
   if (name == nullptr) {
     bw::Value_MainConsolePrintf("WARNING: Game load failed, null filename passed\n");
     return;
@@ -300,7 +300,7 @@ void GameLoad_FromFile(const char* name) {
   bw::QueueDebugMessage("Load game");
 }
 
-bool GameLoad_FromBuffer(int32_t index) {
+bool bw::Main_GameLoadFromBuffer(int32_t index) {
   if (bw::g_queued.buffer != nullptr) {
     bw::Value_MainConsolePrintf("WARNING: Load game being ignored due to load game already queued\n");
     return false;
@@ -315,7 +315,7 @@ bool GameLoad_FromBuffer(int32_t index) {
   return true;
 }
 
-bool GameLoad_ApplyQueued() {
+bool bw::Main_GameLoadApplyQueued() {
   if (bw::g_queued.buffer == nullptr) return false;
   const bw::QueuedLoad queued = bw::g_queued;
   bw::g_queued = {};

@@ -94,14 +94,14 @@ class GameState : public testing_io::GameFolders {
     key->key = 32;
   }
   void TearDown() override {
-    GameLoad_ApplyQueued();  // leaves no queued load behind
+    Main_GameLoadApplyQueued();  // leaves no queued load behind
     g_currentRoom = nullptr;
     for (CRoom*& room : Room_Table()) {
       delete room;
       room = nullptr;
     }
     Room_Table().clear();
-    InstanceIdMap_DeleteAll();
+    Instance_IdMapDeleteAll();
     Instance_ObjectTableClear();
     Instance_ObjectTableSetSlotCount(0);
     Graphics_CameraRegistryInit();
@@ -194,15 +194,15 @@ class GameState : public testing_io::GameFolders {
 
 TEST_F(GameState, SaveToABufferAndLoadItBackOnTheNextFrame) {
   const int32_t index = Io_BufferCreate(64, buffer_grow, 1);
-  ASSERT_TRUE(GameSave_ToBuffer(index));
-  EXPECT_FALSE(GameSave_ToBuffer(index + 1000));
+  ASSERT_TRUE(Main_GameSaveToBuffer(index));
+  EXPECT_FALSE(Main_GameSaveToBuffer(index + 1000));
   Disturb();
-  ASSERT_TRUE(GameLoad_FromBuffer(index));
+  ASSERT_TRUE(Main_GameLoadFromBuffer(index));
   EXPECT_EQ(g_gameVars.score, 99) << "a load is only queued";
-  EXPECT_TRUE(GameLoad_ApplyQueued());
+  EXPECT_TRUE(Main_GameLoadApplyQueued());
   ExpectRestored();
   EXPECT_FALSE(Main_GameLoadIsQueued());
-  EXPECT_FALSE(GameLoad_ApplyQueued());
+  EXPECT_FALSE(Main_GameLoadApplyQueued());
   EXPECT_NE(Io_BufferGet(index), nullptr) << "the caller keeps its buffer";
   EXPECT_EQ(Base_DebugQueuedMessages(), (std::vector<std::string>{"Save game", "Load game"}));
   Io_BufferFree(index);
@@ -225,21 +225,21 @@ TEST_F(GameState, WithVisitsTheLoadedInstancesAfterALoad) {
     t.flags = 0;
     t.kind = KIND_REAL;
     WithIterator it;
-    if (WithIterator_Begin(&it, &self, &other, &t) > 0) {
+    if (Instance_WithIteratorBegin(&it, &self, &other, &t) > 0) {
       do seen.push_back({self, self->id, self->x});
-      while (WithIterator_Next(&it, &self));
+      while (Instance_WithIteratorNext(&it, &self));
     }
-    WithIterator_End(&it, &self, &other);
+    Instance_WithIteratorEnd(&it, &self, &other);
     return seen;
   };
   for (CInstance* inst = g_currentRoom->firstActive; inst != nullptr; inst = inst->roomNext)
     inst->SetFlag(INSTANCE_CREATED, true);
   const int32_t index = Io_BufferCreate(64, buffer_grow, 1);
-  ASSERT_TRUE(GameSave_ToBuffer(index));
+  ASSERT_TRUE(Main_GameSaveToBuffer(index));
   ASSERT_EQ(visit(-3).size(), 2u);
   Disturb();
-  ASSERT_TRUE(GameLoad_FromBuffer(index));
-  ASSERT_TRUE(GameLoad_ApplyQueued());
+  ASSERT_TRUE(Main_GameLoadFromBuffer(index));
+  ASSERT_TRUE(Main_GameLoadApplyQueued());
   for (double target : {-3.0, 1.0}) {  // every instance, and the object's instances
     const std::vector<Visit> seen = visit(target);
     ASSERT_EQ(seen.size(), 2u) << target;
@@ -260,10 +260,10 @@ TEST_F(GameState, LoadedInstancesArePinnedForTheCollector) {
   GCObjectContainer* saved = g_globalObjectContainer;
   g_globalObjectContainer = new GCObjectContainer();
   const int32_t index = Io_BufferCreate(64, buffer_grow, 1);
-  ASSERT_TRUE(GameSave_ToBuffer(index));
+  ASSERT_TRUE(Main_GameSaveToBuffer(index));
   Disturb();
-  ASSERT_TRUE(GameLoad_FromBuffer(index));
-  ASSERT_TRUE(GameLoad_ApplyQueued());
+  ASSERT_TRUE(Main_GameLoadFromBuffer(index));
+  ASSERT_TRUE(Main_GameLoadApplyQueued());
   int n = 0;
   for (CInstance* inst = g_currentRoom->firstActive; inst != nullptr; inst = inst->roomNext, ++n)
     EXPECT_EQ(g_globalObjectContainer->set->Find(inst), inst) << inst->id;
@@ -282,8 +282,8 @@ TEST_F(GameState, LoadedInstancesArePinnedForTheCollector) {
 TEST_F(GameState, AlignedBufferPadsBeforeEachValueAndReadsBack) {
   const int32_t packed = Io_BufferCreate(64, buffer_grow, 1);
   const int32_t aligned = Io_BufferCreate(64, buffer_grow, 4);
-  GameSave_ToBuffer(packed);
-  GameSave_ToBuffer(aligned);
+  Main_GameSaveToBuffer(packed);
+  Main_GameSaveToBuffer(aligned);
   IBuffer* p = Io_BufferGet(packed);
   IBuffer* a = Io_BufferGet(aligned);
   // "Points: " and its NUL take 9 bytes after 32 bytes of integers: lives then sits at 44, not 41.
@@ -294,8 +294,8 @@ TEST_F(GameState, AlignedBufferPadsBeforeEachValueAndReadsBack) {
   std::memcpy(&lives, p->m_pData + 41, 4);
   EXPECT_EQ(lives, 3);
   Disturb();
-  ASSERT_TRUE(GameLoad_FromBuffer(aligned));
-  EXPECT_TRUE(GameLoad_ApplyQueued());
+  ASSERT_TRUE(Main_GameLoadFromBuffer(aligned));
+  EXPECT_TRUE(Main_GameLoadApplyQueued());
   ExpectRestored();
   Io_BufferFree(packed);
   Io_BufferFree(aligned);
@@ -303,13 +303,13 @@ TEST_F(GameState, AlignedBufferPadsBeforeEachValueAndReadsBack) {
 
 TEST_F(GameState, WrongTagOrAShortStreamLeavesTheGameUntouched) {
   const int32_t index = Io_BufferCreate(64, buffer_grow, 1);
-  GameSave_ToBuffer(index);
+  Main_GameSaveToBuffer(index);
   IBuffer* b = Io_BufferGet(index);
   CRoom* room = g_currentRoom;
   Disturb();
   b->m_pData[0] = 0x56;  // 854
-  ASSERT_TRUE(GameLoad_FromBuffer(index));
-  EXPECT_FALSE(GameLoad_ApplyQueued());
+  ASSERT_TRUE(Main_GameLoadFromBuffer(index));
+  EXPECT_FALSE(Main_GameLoadApplyQueued());
   EXPECT_EQ(g_gameVars.score, 99);
   EXPECT_EQ(g_currentRoom, room);
   EXPECT_EQ(Base_InstanceIdMapFind(100007), room->firstActive);
@@ -317,8 +317,8 @@ TEST_F(GameState, WrongTagOrAShortStreamLeavesTheGameUntouched) {
   const int32_t shortIndex = Io_BufferCreate(12, buffer_fixed, 1);
   Io_BufferGet(shortIndex)->m_pData[0] = 0x55;  // 853, then two integers
   Io_BufferGet(shortIndex)->m_pData[1] = 0x03;
-  ASSERT_TRUE(GameLoad_FromBuffer(shortIndex));
-  EXPECT_FALSE(GameLoad_ApplyQueued());
+  ASSERT_TRUE(Main_GameLoadFromBuffer(shortIndex));
+  EXPECT_FALSE(Main_GameLoadApplyQueued());
   EXPECT_EQ(g_gameVars.score, 99);
   EXPECT_EQ(g_currentRoomIndex, 5);
   Io_BufferFree(index);
@@ -328,46 +328,46 @@ TEST_F(GameState, WrongTagOrAShortStreamLeavesTheGameUntouched) {
 TEST_F(GameState, OneLoadAtATime) {
   const int32_t first = Io_BufferCreate(64, buffer_grow, 1);
   const int32_t second = Io_BufferCreate(64, buffer_grow, 1);
-  GameSave_ToBuffer(first);
-  ASSERT_TRUE(GameSave_ToFile("slot.sav"));
-  EXPECT_FALSE(GameLoad_FromBuffer(first + 1000)) << "no buffer there";
-  ASSERT_TRUE(GameLoad_FromBuffer(first));
-  EXPECT_FALSE(GameLoad_FromBuffer(second)) << "already queued";
+  Main_GameSaveToBuffer(first);
+  ASSERT_TRUE(Main_GameSaveToFile("slot.sav"));
+  EXPECT_FALSE(Main_GameLoadFromBuffer(first + 1000)) << "no buffer there";
+  ASSERT_TRUE(Main_GameLoadFromBuffer(first));
+  EXPECT_FALSE(Main_GameLoadFromBuffer(second)) << "already queued";
   int32_t highest = 0, capacity = 0;
   const int32_t used = Io_BufferCountUsed(&highest, &capacity);
-  GameLoad_FromFile("slot.sav");  // ignored: its temporary buffer goes at once
+  Main_GameLoadFromFile("slot.sav");  // ignored: its temporary buffer goes at once
   EXPECT_EQ(Io_BufferCountUsed(&highest, &capacity), used);
   Disturb();
-  EXPECT_TRUE(GameLoad_ApplyQueued());
+  EXPECT_TRUE(Main_GameLoadApplyQueued());
   ExpectRestored();
   Io_BufferFree(first);
   Io_BufferFree(second);
 }
 
 TEST_F(GameState, SaveFileRoundTripFreesItsTemporaryBuffer) {
-  ASSERT_TRUE(GameSave_ToFile("games/one.sav"));
+  ASSERT_TRUE(Main_GameSaveToFile("games/one.sav"));
   EXPECT_NE(Read(save_ + "games/one.sav"), "<missing>");
-  EXPECT_FALSE(GameSave_ToFile("../../outside.sav")) << "the sandbox refuses it";
+  EXPECT_FALSE(Main_GameSaveToFile("../../outside.sav")) << "the sandbox refuses it";
   int32_t highest = 0, capacity = 0;
   const int32_t used = Io_BufferCountUsed(&highest, &capacity);
   Disturb();
-  GameLoad_FromFile(nullptr);
-  GameLoad_FromFile("missing.sav");
+  Main_GameLoadFromFile(nullptr);
+  Main_GameLoadFromFile("missing.sav");
   EXPECT_FALSE(Main_GameLoadIsQueued());
-  GameLoad_FromFile("games/one.sav");
+  Main_GameLoadFromFile("games/one.sav");
   ASSERT_TRUE(Main_GameLoadIsQueued());
-  EXPECT_TRUE(GameLoad_ApplyQueued());
+  EXPECT_TRUE(Main_GameLoadApplyQueued());
   ExpectRestored();
   EXPECT_EQ(Io_BufferCountUsed(&highest, &capacity), used);
 }
 
 TEST_F(GameState, BufferFreedWhileQueuedIsNotRead) {
   const int32_t index = Io_BufferCreate(64, buffer_grow, 1);
-  GameSave_ToBuffer(index);
-  ASSERT_TRUE(GameLoad_FromBuffer(index));
+  Main_GameSaveToBuffer(index);
+  ASSERT_TRUE(Main_GameLoadFromBuffer(index));
   Io_BufferFree(index);
   Disturb();
-  EXPECT_FALSE(GameLoad_ApplyQueued());
+  EXPECT_FALSE(Main_GameLoadApplyQueued());
   EXPECT_EQ(g_gameVars.score, 99);
   EXPECT_FALSE(Main_GameLoadIsQueued());
 }
@@ -399,7 +399,7 @@ TEST_F(GameState, BuiltinsPassTheirArgumentsToTheBackEnds) {
   call("game_load_buffer", ref);
   EXPECT_TRUE(Main_GameLoadIsQueued());
   Disturb();
-  EXPECT_TRUE(GameLoad_ApplyQueued());
+  EXPECT_TRUE(Main_GameLoadApplyQueued());
   ExpectRestored();
   RValue name;
   name.flags = 0;

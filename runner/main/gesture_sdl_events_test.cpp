@@ -32,7 +32,7 @@ class SdlGestures : public event_test::EventWorld {
     block_ = *Graphics_WindowBlock();
     saved_ = Input_GestureSettings();
     Instance_GestureResetForTests();
-    ::Window_Create(kWidth, kHeight);
+    bw::Main_WindowCreate(kWidth, kHeight);
     ASSERT_TRUE(Window_Exists());
     Input_Init();
     Input_WindowPumpEvents();

@@ -37,7 +37,7 @@ class InputRecording : public testing_io::GameFolders {
   void SetUp() override {
     GameFolders::SetUp();
     block_ = *Graphics_WindowBlock();
-    ::Window_Create(320, 240);
+    bw::Main_WindowCreate(320, 240);
     ASSERT_TRUE(Window_Exists());
     Input_RecorderGet().Reset();
     Input_Init();

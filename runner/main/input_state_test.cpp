@@ -27,7 +27,7 @@ class InputState : public ::testing::Test {
     Input_CheckBuiltinsRegisterKeyboard();
     Input_CheckBuiltinsRegisterMouse();
     Input_CheckBuiltinsRegisterClearing();
-    ::Window_Create(400, 300);
+    bw::Main_WindowCreate(400, 300);
     ASSERT_TRUE(Window_Exists());
     Input_Init();
     Step();

@@ -4,7 +4,7 @@
 #include "runner/room/run_state.h"
 #include "runner/value/memory/builtin_variable_state.h"
 
-void Runner_ResetLaunchGlobals() {
+void bw::Main_RunnerResetLaunchGlobals() {
   bw::GameVariableState& g = bw::g_gameVars;
   bw::Base_GameFileSet(nullptr);
   bw::Base_FoldersResetCached();

@@ -20,7 +20,7 @@ namespace bw::launch_reset_test {
 std::string Text(const SharedString* s) { return s != nullptr ? s->text : "<none>"; }
 
 TEST(LaunchReset, ASecondLaunchStartsClean) {
-  ASSERT_TRUE(Runner_Init());
+  ASSERT_TRUE(Main_RunnerInit());
   // The first launch's game leaves its traces everywhere.
   GameVariableState& g = g_gameVars;
   g.score = 50;
@@ -44,14 +44,14 @@ TEST(LaunchReset, ASecondLaunchStartsClean) {
   // An instance of the first launch, gone with it.
   delete new CInstance(0, 0, 320001, -1, false);
 
-  Runner_EndOfRun();
-  Runner_Shutdown();
-  Runner_ResetLaunchGlobals();
+  Main_RunnerEndOfRun();
+  Main_RunnerShutdown();
+  Main_RunnerResetLaunchGlobals();
   EXPECT_EQ(Ds_GetMapUsage(nullptr, nullptr), 0);
   int32_t highest = 0, capacity = 0;
   EXPECT_EQ(Io_BufferCountUsed(&highest, &capacity), 0);
 
-  ASSERT_TRUE(Runner_Init());
+  ASSERT_TRUE(Main_RunnerInit());
   EXPECT_EQ(g.score, 0);
   EXPECT_EQ(g.lives, -1);
   EXPECT_EQ(g.health, 100);
@@ -67,14 +67,14 @@ TEST(LaunchReset, ASecondLaunchStartsClean) {
   EXPECT_EQ(Text(g.captionHealth), "Health: ");
   EXPECT_EQ(g_pendingRoomChange, -1);
   EXPECT_EQ(Ds_MapGet(map), nullptr);
-  EXPECT_STREQ(Highscore_GetName(1), "<nobody>");
-  EXPECT_EQ(Highscore_GetValue(1), 0);
+  EXPECT_STREQ(Builtins_HighscoreGetName(1), "<nobody>");
+  EXPECT_EQ(Builtins_HighscoreGetValue(1), 0);
   // The second launch's instances refer to a prototype the collector has, not the first's freed one.
   CInstance* inst = new CInstance(0, 0, 320002, -1, false);
   EXPECT_TRUE(GC_HoldsInOwnSlot(g_gc.table, inst->prototype));
   delete inst;
-  Runner_Shutdown();
-  Runner_ResetLaunchGlobals();
+  Main_RunnerShutdown();
+  Main_RunnerResetLaunchGlobals();
 }
 
 }  // namespace bw::launch_reset_test

@@ -30,7 +30,7 @@ class LayerFile : public ::testing::Test {
     Room_TableFree();
     g_currentRoom = nullptr;
     Value_CodeTableClear();
-    GameData_Free();
+    Main_GameDataFree();
   }
   bool Load(const datawin::RoomRecord& room) {
     datawin::Writer w;
@@ -43,10 +43,10 @@ class LayerFile : public ::testing::Test {
   }
   bool Reload(std::vector<uint8_t>& bytes) {
     Room_TableFree();
-    GameData_Free();
+    Main_GameDataFree();
     Value_CodeTableClear();
-    GameData_PreScan(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    return GameData_ProcessChunks(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    Main_GameDataPreScan(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    return Main_GameDataProcessChunks(bytes.data(), static_cast<uint32_t>(bytes.size()));
   }
   static std::vector<const LayerElement*> Elements(const RoomLayer* l) {
     std::vector<const LayerElement*> out;

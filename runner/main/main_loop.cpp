@@ -117,13 +117,13 @@ void ScrollElements() {
 }
 void BeginStep() {
   Sequence_PerformRoomEvent(g_currentRoom, 3, 1);
-  EventPhase_Step(1);
+  Main_EventPhaseStep(1);
 }
 void Step() {
   EffectsManager::Step(nullptr);
   Sequence_UpdateRoom(g_currentRoom);
   Sequence_PerformRoomEvent(g_currentRoom, 3, 0);
-  EventPhase_Step(0);
+  Main_EventPhaseStep(0);
 }
 void SequenceMessages() {
   Sequence_SpriteMessagesDispatch();
@@ -132,7 +132,7 @@ void SequenceMessages() {
 void Motion() { Room_StepMotion(g_currentRoom); }
 void EndStep() {
   Sequence_PerformRoomEvent(g_currentRoom, 3, 2);
-  EventPhase_Step(2);
+  Main_EventPhaseStep(2);
 }
 
 // The frame's own work, from the end of its wait (`after`, when the frame waits had come to
@@ -195,7 +195,7 @@ FrameWait Main_FrameComputeWait(int64_t busy, double fps, int32_t method, bool v
 // The update, phase by phase. The pre-step and the scrolling elements change no list; every later
 // phase but the sequences' messages and the particles ends at a safe point, and a room change
 // asked during a phase ends the update at its safe point.
-void MainLoop_Update() {
+void bw::Main_LoopUpdate() {
   using bw::Ask;
   using bw::BeginStep;
   using bw::EndStep;
@@ -213,38 +213,38 @@ void MainLoop_Update() {
   if (!PhaseThenSafePoint(FrameStep::kBeginStep, &BeginStep)) return;
   if (!PhaseThenSafePoint(FrameStep::kNetworkAsync, &bw::Net_Poll)) return;
   // The timelines' safe point runs even when no timeline runs.
-  if (Ask(FrameStep::kTimelinesRunning, &bw::Main_TimelinesAnyRunning)) Run(FrameStep::kTimelines, &EventPhase_Timelines);
+  if (Ask(FrameStep::kTimelinesRunning, &bw::Main_TimelinesAnyRunning)) Run(FrameStep::kTimelines, &Main_EventPhaseTimelines);
   if (!SafePoint()) return;
   if (!PhaseThenSafePoint(FrameStep::kTimeSources, &bw::Base_EventPhaseTimeSources)) return;
-  if (!PhaseThenSafePoint(FrameStep::kAlarms, &EventPhase_Alarms)) return;
-  if (!PhaseThenSafePoint(FrameStep::kKeyboard, &Events_DispatchKeyboard)) return;
-  if (!PhaseThenSafePoint(FrameStep::kJoystick, &EventPhase_Joystick)) return;
-  if (!PhaseThenSafePoint(FrameStep::kMouse, &Events_DispatchMouse)) return;
+  if (!PhaseThenSafePoint(FrameStep::kAlarms, &Main_EventPhaseAlarms)) return;
+  if (!PhaseThenSafePoint(FrameStep::kKeyboard, &bw::Instance_EventsDispatchKeyboard)) return;
+  if (!PhaseThenSafePoint(FrameStep::kJoystick, &Main_EventPhaseJoystick)) return;
+  if (!PhaseThenSafePoint(FrameStep::kMouse, &bw::Instance_EventsDispatchMouse)) return;
   if (!PhaseThenSafePoint(FrameStep::kStep, &Step)) return;
   Run(FrameStep::kSequenceMessages, &SequenceMessages);
   if (!PhaseThenSafePoint(FrameStep::kMotion, &Motion)) return;
-  if (!PhaseThenSafePoint(FrameStep::kOther, &EventPhase_Other)) return;
-  if (!PhaseThenSafePoint(FrameStep::kAsync, &EventPhase_Async)) return;
+  if (!PhaseThenSafePoint(FrameStep::kOther, &Main_EventPhaseOther)) return;
+  if (!PhaseThenSafePoint(FrameStep::kAsync, &Main_EventPhaseAsync)) return;
   if (!PhaseThenSafePoint(FrameStep::kCollision, &bw::Instance_CollisionPhase)) return;
   if (!PhaseThenSafePoint(FrameStep::kEndStep, &EndStep)) return;
   Run(FrameStep::kParticles, &bw::Draw_PartSystemUpdateAll);
 }
 
-void MainLoop_FrameStart(MainLoop_FrameContext*) {
+void bw::Main_LoopFrameStart(MainLoop_FrameContext*) {
   using bw::Run;
   Run(bw::FrameStep::kFrameStart, &bw::Graphics_FrameStart);
-  Run(bw::FrameStep::kQueuedLoad, [] { GameLoad_ApplyQueued(); });
+  Run(bw::FrameStep::kQueuedLoad, [] { Main_GameLoadApplyQueued(); });
 }
 
-void MainLoop_InputStep(MainLoop_FrameContext*) { bw::Run(bw::FrameStep::kInput, &bw::Input_Phase); }
+void bw::Main_LoopInputStep(MainLoop_FrameContext*) { bw::Run(bw::FrameStep::kInput, &bw::Input_Phase); }
 
-void MainLoop_UpdateStep(MainLoop_FrameContext*) {
-  MainLoop_Update();
+void bw::Main_LoopUpdateStep(MainLoop_FrameContext*) {
+  Main_LoopUpdate();
   // The live-wallpaper host link (made only in live-wallpaper mode).
   if (NetworkManager* link = bw::Net_NetworkManagerGet()) link->Process();
 }
 
-void MainLoop_Draw(MainLoop_FrameContext*) {
+void bw::Main_LoopDraw(MainLoop_FrameContext*) {
   using bw::Run;
   if (bw::g_pendingRoomChange != bw::kRoomChangeNone) return;
   // The countdown's last frame is not presented, and the next frame begins by making the display
@@ -278,7 +278,7 @@ bool g_roomSwitchedSinceCollect = false;
 }  // namespace
 }  // namespace bw
 
-void MainLoop_CollectStep(MainLoop_FrameContext*) {
+void bw::Main_LoopCollectStep(MainLoop_FrameContext*) {
   if (bw::g_pendingRoomChange != bw::kRoomChangeNone) return;
   bw::Debug_OverlayBeginMarker(0xff40a040u, "Garbage Collector");
   // The closing collection step is the collector's automatic one.
@@ -292,7 +292,7 @@ void MainLoop_CollectStep(MainLoop_FrameContext*) {
   bw::Debug_OverlayEndMarker();
 }
 
-bool MainLoop_RoomChangeStep(MainLoop_FrameContext*) { return Room_ProcessPendingChange(); }
+bool bw::Main_LoopRoomChangeStep(MainLoop_FrameContext*) { return Main_RoomProcessPendingChange(); }
 
 namespace bw {
 namespace {
@@ -301,14 +301,14 @@ namespace {
 // after it: the body walks them, and so does an installed frame callback.
 constexpr FramePhaseList kPhases = {
     {
-        [](MainLoop_FrameContext* c) { return MainLoop_FrameStart(c), false; },
-        [](MainLoop_FrameContext* c) { return MainLoop_InputStep(c), false; },
+        [](MainLoop_FrameContext* c) { return Main_LoopFrameStart(c), false; },
+        [](MainLoop_FrameContext* c) { return Main_LoopInputStep(c), false; },
         [](MainLoop_FrameContext*) { return Ask(FrameStep::kPausedWhileInactive, &Input_WindowPausedWhileInactive); },
-        [](MainLoop_FrameContext* c) { return MainLoop_UpdateStep(c), g_pendingRoomChange != kRoomChangeNone; },
-        [](MainLoop_FrameContext* c) { return MainLoop_Draw(c), false; },
-        [](MainLoop_FrameContext* c) { return MainLoop_CollectStep(c), false; },
+        [](MainLoop_FrameContext* c) { return Main_LoopUpdateStep(c), g_pendingRoomChange != kRoomChangeNone; },
+        [](MainLoop_FrameContext* c) { return Main_LoopDraw(c), false; },
+        [](MainLoop_FrameContext* c) { return Main_LoopCollectStep(c), false; },
     },
-    &MainLoop_RoomChangeStep,
+    &Main_LoopRoomChangeStep,
 };
 
 // The body's walk of the list, phase after phase until one ends the body. Each entry is a
@@ -327,7 +327,7 @@ inline void WalkPhases(MainLoop_FrameContext* context, std::index_sequence<Phase
 const FramePhaseList& Main_LoopPhases() { return kPhases; }
 }  // namespace bw
 
-void MainLoop_UpdateAndDraw() {
+void bw::Main_LoopUpdateAndDraw() {
   const bw::FramePhaseList& list = bw::kPhases;
   MainLoop_FrameContext* context = MainLoop_GetFrameContext();
   if (MainLoop_FrameCallback callback = MainLoop_GetFrameCallback()) {
@@ -337,7 +337,7 @@ void MainLoop_UpdateAndDraw() {
   bw::WalkPhases(context, std::make_index_sequence<bw::kFramePhaseCount>());
 }
 
-bool Room_ProcessPendingChange() {
+bool bw::Main_RoomProcessPendingChange() {
   using bw::Run;
   const int32_t code = bw::g_pendingRoomChange;
   switch (code) {
@@ -353,9 +353,9 @@ bool Room_ProcessPendingChange() {
     case bw::kRoomChangeRestartGame:
       // A restart the debugger asked for holds its breakpoints disarmed until now.
       bw::Debug_RearmAfterRestart();
-      Game_Teardown();
+      Main_GameTeardown();
       Run(bw::FrameStep::kInputReset, &bw::Input_ResetDevices);
-      Game_Init();
+      Main_GameInit();
       return false;
     case bw::kRoomChangeNone:
       return false;
@@ -366,11 +366,11 @@ bool Room_ProcessPendingChange() {
   }
 }
 
-bool Game_Init() {
+bool bw::Main_GameInit() {
   using bw::Run;
   bw::Room_InitEffects();
   bw::Value_MainConsolePrintf("Done g_EffectsManager.Init()\n");
-  EventLists_Build();
+  bw::Instance_EventListsBuild();
   Run(bw::FrameStep::kGameInit, &bw::Graphics_GameInit);
   if (bw::g_pendingRoomChange == bw::kRoomChangeEndAfterError || bw::g_pendingRoomChange == bw::kRoomChangeEndGame) {
     bw::Value_ErrorConsoleWrite("Game ended before loading first room\n");
@@ -388,7 +388,7 @@ bool Game_Init() {
   return true;
 }
 
-void Game_Teardown() {
+void bw::Main_GameTeardown() {
   try {
     bw::Run(bw::FrameStep::kLastRoomEnd, [] { bw::Room_End(true); });
     bw::Input_WindowSetCursor(0);
@@ -400,18 +400,18 @@ void Game_Teardown() {
     // What the game's end frees besides the rooms: the render states and the collision trees.
     bw::Run(bw::FrameStep::kGameTeardown, [] {
       bw::Graphics_GameTeardown();
-      CollisionTrees_Reset();
+      bw::Instance_CollisionTreesReset();
     });
   } catch (const VxBWSException& e) {
     bw::Value_ExceptionReportUnhandled(e.Value());
   }
 }
 
-void Game_RunStart() {
+void bw::Main_GameRunStart() {
   bw::FrameTiming& t = bw::Base_FrameTiming();
   if (!bw::Main_GameIsRunning()) {
     bw::Main_GameSetRunning(true);
-    Game_Init();
+    Main_GameInit();
   }
   t.debuggerHold = false;
   const int64_t now = Platform_TimeMicroseconds();
@@ -419,7 +419,7 @@ void Game_RunStart() {
   t.time.delta = 0;
   t.waitFrom = t.secondStart = now;
   t.framesThisSecond = 0;
-  Window_PumpMessages();
+  Main_WindowPumpMessages();
   bw::Value_MainConsolePrintf("**********************************.\n");
   bw::Value_MainConsolePrintf("Entering main loop.\n");
   bw::Value_MainConsolePrintf("**********************************.\n");
@@ -429,7 +429,7 @@ void Game_RunStart() {
   }
 }
 
-int32_t MainLoop_RunFrame() {
+int32_t bw::Main_LoopRunFrame() {
   using bw::Run;
   using bw::FrameStep;
   bw::FrameTiming& t = bw::Base_FrameTiming();
@@ -507,7 +507,7 @@ int32_t MainLoop_RunFrame() {
       bw::Main_FramePicturesFrameStart();
       Run(FrameStep::kGraphicsBegin, &bw::Main_FrameClearTarget);
       bw::Profiler::BeginStep();
-      MainLoop_UpdateAndDraw();
+      Main_LoopUpdateAndDraw();
       bw::Main_FramePicturesStepDrawn();
       bw::Main_StateLinesPrintStep();
       bw::Main_CoverageStepDone();
@@ -516,7 +516,7 @@ int32_t MainLoop_RunFrame() {
       const bool present = bw::g_pendingRoomChange < 0 && t.drawEventsEnabled;
       Run(present ? FrameStep::kPresent : FrameStep::kEndUnpresented, [present] { bw::Main_FrameEndTarget(present); });
       bw::GlNoRaster_SetFrameUnshown(false);
-      if (MainLoop_RoomChangeStep(MainLoop_GetFrameContext())) {
+      if (Main_LoopRoomChangeStep(MainLoop_GetFrameContext())) {
         bw::FrameFiguresDone(after, waitedBefore, cpuAfter, waitCpuBefore);
         g_pBufferMutex->Unlock();
         return 60;

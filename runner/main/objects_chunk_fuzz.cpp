@@ -44,18 +44,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memcpy(&image[objt], "OBJT", 4);
   ObjectsChunkPutU32(image, objt + 4, body);
   if (body > 0) std::memcpy(&image[objt + 8], data + 1, body);
-  GameData_Free();
+  bw::Main_GameDataFree();
   try {
-    GameData_PreScan(image.data(), static_cast<uint32_t>(image.size()));
-    GameData_ProcessChunks(image.data(), static_cast<uint32_t>(image.size()));
+    bw::Main_GameDataPreScan(image.data(), static_cast<uint32_t>(image.size()));
+    bw::Main_GameDataProcessChunks(image.data(), static_cast<uint32_t>(image.size()));
   } catch (const VxBWSException&) {
     bw::Base_GameDataEndLoadGeneration();
   } catch (const bw::LaunchExit&) {
     bw::Base_GameDataEndLoadGeneration();
   }
-  ObjectTable_Free();
+  bw::Instance_ObjectTableFree();
   Room_TableFree();
-  GameData_Free();
+  bw::Main_GameDataFree();
   Value_FunctionClear();
   bw::Value_CodeTableClear();
   static int inputs = 0;

@@ -90,12 +90,12 @@ void Main_OptionsLoadChunk(const ChunkView& c) { ReadChecked(c); }
 
 }  // namespace bw
 
-bool Options_Read(const uint8_t* body, uint32_t length, const uint8_t* image) {
+bool bw::Main_OptionsRead(const uint8_t* body, uint32_t length, const uint8_t* image) {
   bw::ChunkView c(image, g_GameData.size, static_cast<uint32_t>(body - image), length, "OPTN");
   return bw::ReadChecked(c);
 }
 
-void Options_Reset() {
+void bw::Main_OptionsReset() {
   bw::GameOptions& o = bw::g_Options;
   const bw::GameOptions defaults;
   o.storedBits = 0;

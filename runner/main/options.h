@@ -9,7 +9,7 @@ namespace bw {
 class ChunkView;
 
 void Main_OptionsLoadChunk(const ChunkView& c);
-}  // namespace bw
 
-bool Options_Read(const uint8_t* body, uint32_t length, const uint8_t* image);
-void Options_Reset();
+bool Main_OptionsRead(const uint8_t* body, uint32_t length, const uint8_t* image);
+void Main_OptionsReset();
+}  // namespace bw

@@ -39,12 +39,12 @@ void Main_GameDataUseOptionsIni(const std::string& path) {
   IniFile* ini = Main_OptionsIniCurrent();
   if (ini != nullptr) Io_IniFilePlatformHook(ini);
   // Applies the runner settings of section "Windows" first, then those of "DEFAULT".
-  Ini_ApplyStartupSettings(ini);
+  Main_IniApplyStartupSettings(ini);
 }
 
 }  // namespace bw
 
-void Options_ApplyPreGraphicsIni(IniFile* ini) {
+void bw::Main_OptionsApplyPreGraphicsIni(IniFile* ini) {
   if (ini == nullptr) return;
   // Every section that names pre-graphics libraries, in the ini's section order.
   std::vector<const IniSection*> sections;

@@ -16,11 +16,10 @@ void Main_GameDataUseOptionsIni(const std::string& path);
 // The start-up ini; null until an options.ini has been found.
 IniFile* Main_OptionsIniCurrent();
 
-}  // namespace bw
-
 // Before the graphics start (nothing for null): every section with a "PreGraphicsInitFile" key,
 // in section order, has its library's "PreGraphicsInitialisation" called with the section's
 // "PreGraphicsInitArg"; then the runner settings, each skipped when its command-line option was
 // given: "VertexBufferMethod" ("-multivb", "-novb"), "AlternateSyncMethod" ("-manualvsync") and
 // "SleepMargin" ("-sleepmargin"), all in section "Windows" and read as decimal integers.
-void Options_ApplyPreGraphicsIni(IniFile* ini);
+void Main_OptionsApplyPreGraphicsIni(IniFile* ini);
+}  // namespace bw

@@ -99,7 +99,7 @@ class ParticleAssets : public ::testing::Test {
     g_currentRoom = nullptr;
     Value_CodeTableClear();
     Value_ScriptFree();
-    GameData_Free();
+    Main_GameDataFree();
     Graphics_CameraRegistryInit();
   }
   // The file: header, both particle chunks and one room "rRoom" whose asset layer "Fx" (id 5)
@@ -129,10 +129,10 @@ class ParticleAssets : public ::testing::Test {
   }
   bool Load() {
     file_ = File();
-    GameData_Free();
+    Main_GameDataFree();
     Value_CodeTableClear();
-    GameData_PreScan(file_.data(), static_cast<uint32_t>(file_.size()));
-    return GameData_ProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
+    Main_GameDataPreScan(file_.data(), static_cast<uint32_t>(file_.size()));
+    return Main_GameDataProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
   }
   static int32_t Made(const testing_io::CallResult& r) {
     EXPECT_EQ(r.error, "");

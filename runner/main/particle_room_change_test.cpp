@@ -37,7 +37,7 @@ class ParticleRoomChange : public ::testing::Test {
     g_currentRoom = nullptr;
     Value_CodeTableClear();
     Value_ScriptFree();
-    GameData_Free();
+    Main_GameDataFree();
     Graphics_CameraRegistryInit();
   }
   // rHall: layers "Sparks" (depth 100) and "Floor" (depth 300); rYard: "SPARKS" at depth 40;
@@ -65,10 +65,10 @@ class ParticleRoomChange : public ::testing::Test {
     cellar.layers = {layer("Floor", 8, 300)};
     datawin::WriteRoomChunk(w, {hall, yard, cellar});
     file_ = w.Finish();
-    GameData_Free();
+    Main_GameDataFree();
     Value_CodeTableClear();
-    GameData_PreScan(file_.data(), static_cast<uint32_t>(file_.size()));
-    return GameData_ProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
+    Main_GameDataPreScan(file_.data(), static_cast<uint32_t>(file_.size()));
+    return Main_GameDataProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
   }
   static int32_t Made(const testing_io::CallResult& r) {
     EXPECT_EQ(r.error, "");

@@ -200,7 +200,7 @@ class PathTable : public ::testing::Test {
   void SetUp() override { Base_PathFreeAll(); }
   void TearDown() override {
     Base_PathFreeAll();
-    GameData_Free();
+    Main_GameDataFree();
   }
   // Writes a header and the paths, then loads the file through both passes.
   bool Load(const std::vector<datawin::PathRecord>& paths, const std::vector<bool>& empty = {}) {
@@ -213,9 +213,9 @@ class PathTable : public ::testing::Test {
     return LoadFile(file_);
   }
   static bool LoadFile(std::vector<uint8_t>& file) {
-    GameData_Free();
-    GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));
-    return GameData_ProcessChunks(file.data(), static_cast<uint32_t>(file.size()));
+    Main_GameDataFree();
+    Main_GameDataPreScan(file.data(), static_cast<uint32_t>(file.size()));
+    return Main_GameDataProcessChunks(file.data(), static_cast<uint32_t>(file.size()));
   }
   // The body offset of the PATH chunk in file_.
   size_t PathBody() const {
@@ -292,7 +292,7 @@ TEST_F(PathTable, DamagedChunksEndTheLoad) {
     EXPECT_FALSE(LoadFile(damaged)) << k.what;
     const std::string out = testing::internal::GetCapturedStderr() + testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("Game data chunk PATH is damaged"), std::string::npos) << k.what << ": " << out;
-    GameData_Free();
+    Main_GameDataFree();
   }
 }
 

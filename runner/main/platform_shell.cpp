@@ -5,7 +5,7 @@
 
 // The common controls and the image library of the windowing system need no start-up here: SDL
 // was started with the process, and images are decoded by the runner itself.
-void Platform_InitShell() {
+void bw::Main_PlatformInitShell() {
   MemoryManager::Init();
   bw::Base_SharedRunnerBlockAttach();
 }

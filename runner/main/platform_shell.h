@@ -2,4 +2,6 @@
 // The one-time platform start-up of each launch: the memory manager and the shared window-state
 // block.
 
-void Platform_InitShell();
+namespace bw {
+void Main_PlatformInitShell();
+}  // namespace bw

@@ -37,7 +37,7 @@ bool Main_PrepareScripts() {
 }
 }  // namespace bw
 
-bool PrepareGame() {
+bool bw::Main_PrepareGame() {
   using bw::Fail;
   bw::Value_MainConsolePrintf("Audio_Init()\n");
   bw::Audio_Init();
@@ -47,9 +47,9 @@ bool PrepareGame() {
   bw::Value_MainConsolePrintf("Script_Prepare() \n");
   if (!bw::Main_PrepareScripts()) return Fail("Failed to compile the scripts.");
   bw::Value_MainConsolePrintf("TimeLine_Prepare() \n");
-  if (!Timelines_Prepare()) return Fail("Failed to compile the actions in the time lines.");
+  if (!bw::Instance_TimelinesPrepare()) return Fail("Failed to compile the actions in the time lines.");
   bw::Value_MainConsolePrintf("Object_Prepare() \n");
-  if (!Objects_Prepare()) return Fail("Failed to compile the actions in the objects.");
+  if (!bw::Instance_ObjectsPrepare()) return Fail("Failed to compile the actions in the objects.");
   bw::Value_MainConsolePrintf("Room_Prepare() \n");
   bw::Room_TablePrepare();
   if (!bw::Sequence_BindEventScripts()) return Fail("Failed to prepare Sequences");

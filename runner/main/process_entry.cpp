@@ -69,7 +69,7 @@ void MakeGameFileAbsolute() {
 }  // namespace
 }  // namespace bw
 
-void Window_PumpMessages() {
+void bw::Main_WindowPumpMessages() {
   if (!bw::Runner_IsMainThread()) return;
   // Window events (input, focus, size, the close request).
   bw::Input_WindowPumpEvents();
@@ -116,26 +116,26 @@ int Main_RunnerMain(int argc, char** argv) {
       }
       if (s.minidump) Main_CrashReportInstall();
       MakeGameFileAbsolute();
-      if (!Runner_Init()) {
+      if (!Main_RunnerInit()) {
         Main_CollectorLinkDisconnect();
         return 0;
       }
       Base_SchedulerResolutionSet(Base_SchedulerResolutionMinimumPeriod());
-      Runner_StartUp();
+      Main_RunnerStartUp();
       if (Main_RunnerStartUpFailed()) g_exitCode = 1;
       if (!s.headless) {
         while (Main_GameIsRunning()) {
-          MainLoop_RunFrame();
-          Window_PumpMessages();
+          Main_LoopRunFrame();
+          Main_WindowPumpMessages();
         }
       }
-      if (!Main_GameIsRunning() && !Main_RunnerStartUpFailed()) Game_Teardown();
-      Runner_EndOfRun();
-      Runner_Shutdown();
+      if (!Main_GameIsRunning() && !Main_RunnerStartUpFailed()) Main_GameTeardown();
+      Main_RunnerEndOfRun();
+      Main_RunnerShutdown();
       Main_GameSetRunning(false);
       Base_GameChangePrepareRelaunch();
       // The per-launch globals: texts freed, a full collection, the object pools emptied.
-      Runner_ResetLaunchGlobals();
+      Main_RunnerResetLaunchGlobals();
     } while (Base_LaunchRelaunchRequested());
   } catch (const LaunchExit& exit) {
     // Its message is out already (the error console, a message box or the unhandled-exception

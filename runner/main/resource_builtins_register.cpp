@@ -19,7 +19,7 @@
 
 #include "runner/value/objects/function_registry.h"
 
-void ResourceBuiltins_Register() {
+void bw::Main_ResourceBuiltinsRegister() {
   bw::Value_FunctionAdd("sprite_exists", bw::F_sprite_exists, 1);
   bw::Value_FunctionAdd("sprite_get_name", bw::F_sprite_get_name, 1);
   bw::Value_FunctionAdd("sprite_get_number", bw::F_sprite_get_number, 1);

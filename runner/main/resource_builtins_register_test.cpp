@@ -26,7 +26,7 @@ Entry At(int index) {
 // checked at both ends (positions are 1-based within the group).
 TEST(ResourceBuiltinsRegister, NamesTheirOrderAndTheirCounts) {
   Value_FunctionClear();
-  ResourceBuiltins_Register();
+  Main_ResourceBuiltinsRegister();
   ASSERT_EQ(g_builtinFunctions.count, 192);
 
   struct Expect {

@@ -111,7 +111,7 @@ class SyncTestGame : public event_test::EventWorld {
   }
 
   void RunFrames(int n) {
-    for (int i = 0; i < n; ++i) MainLoop_UpdateAndDraw();
+    for (int i = 0; i < n; ++i) Main_LoopUpdateAndDraw();
   }
 
   FrameHooks savedHooks_;

@@ -96,10 +96,10 @@ class RoomBuiltins : public ::testing::Test {
     room.instances[0].x = 40;
     datawin::WriteRoomChunk(w, {room, {}}, {false, true});
     file_ = w.Finish();
-    GameData_Free();
+    Main_GameDataFree();
     Value_CodeTableClear();
-    GameData_PreScan(file_.data(), static_cast<uint32_t>(file_.size()));
-    ASSERT_TRUE(GameData_ProcessChunks(file_.data(), static_cast<uint32_t>(file_.size())));
+    Main_GameDataPreScan(file_.data(), static_cast<uint32_t>(file_.size()));
+    ASSERT_TRUE(Main_GameDataProcessChunks(file_.data(), static_cast<uint32_t>(file_.size())));
     object_.index = 3;
     object_.name = "oPlayer";
     Instance_ObjectTablePut(&object_);
@@ -109,7 +109,7 @@ class RoomBuiltins : public ::testing::Test {
     Room_TableFree();
     Instance_ObjectTableClear();
     Value_CodeTableClear();
-    GameData_Free();
+    Main_GameDataFree();
   }
   std::vector<uint8_t> file_;
   ObjectAsset object_;

@@ -63,7 +63,7 @@ void F_game_restart(RValue&, CInstance*, CInstance*, int, RValue*) { Room_GameRe
 void F_game_change(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const char* workingFolder = Value_ArgGetString(args, 0);
   const char* parameters = Value_ArgGetString(args, 1);
-  Runner_GameChange("", parameters, workingFolder);
+  Main_RunnerGameChange("", parameters, workingFolder);
 }
 
 void F_scheduler_resolution_set(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -81,12 +81,12 @@ void F_sleep(RValue&, CInstance*, CInstance*, int, RValue* args) {
 int32_t Main_GameEndExitCode() { return g_roomGameExitCode; }
 }  // namespace bw
 
-void Direct_game_end(int argc, RValue** args) {
+void bw::Main_Direct_game_end(int argc, RValue** args) {
   const bool withCode = argc >= 1 && args != nullptr;
   bw::GameEnd(withCode, withCode ? Arg_GetInt32(args[0], 0) : 0);
 }
 
-void Direct_room_goto_next() { bw::Room_GotoNext(); }
+void bw::Main_Direct_room_goto_next() { bw::Room_GotoNext(); }
 
 void bw::Main_RoomGameBuiltinsRegister() {
   Value_FunctionAdd("room_goto", bw::F_room_goto, 1);

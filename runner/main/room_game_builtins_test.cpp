@@ -80,7 +80,7 @@ TEST_F(RoomGame, RoomChangesAreRequestsForTheFrameEnd) {
   EXPECT_EQ(g_pendingRoomChange, kRoomChangeEndAfterError);
   g_currentRoomIndex = 0;
   g_pendingRoomChange = kRoomChangeNone;
-  Direct_room_goto_next();
+  Main_Direct_room_goto_next();
   EXPECT_EQ(g_pendingRoomChange, 1);
 }
 
@@ -93,7 +93,7 @@ TEST_F(RoomGame, GameEndPrintsTheStoredExitCode) {
   RValue* args[] = {&seven};
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  Direct_game_end(1, args);
+  Main_Direct_game_end(1, args);
   const std::string direct = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
   EXPECT_NE(direct.find("###game_end###7\n"), std::string::npos);
   // From inside the game's end code a game_end does nothing (beyond storing its code).
@@ -123,7 +123,7 @@ TEST_F(RoomGame, SchedulerResolutionIsMinusOneUntilSet) {
 // places among the room and game controls.
 TEST_F(RoomGame, RegisteredInTheGameGroupInOrder) {
   Value_FunctionClear();
-  Builtins_RegisterAll();
+  Main_BuiltinsRegisterAll();
   const char* order[] = {"motion_set", "path_start", "path_end", "mp_grid_create", "mp_grid_to_ds_grid",
                          "mp_linear_step", "mp_potential_settings", "room_goto", "game_restart", "game_save",
                          "game_load_buffer", "game_change", "sleep", "instance_deactivate_all",

@@ -65,7 +65,7 @@ class RoomFile : public ::testing::Test {
     g_currentRoom = nullptr;
     Instance_ObjectTableClear();
     Value_CodeTableClear();
-    GameData_Free();
+    Main_GameDataFree();
     Graphics_CameraRegistryInit();
   }
 
@@ -86,11 +86,11 @@ class RoomFile : public ::testing::Test {
       datawin::WriteRawChunk(w, "GLOB", glob);
     }
     file_ = w.Finish();
-    GameData_Free();
+    Main_GameDataFree();
     Value_CodeTableClear();
     Value_SetCompiledRoutineTable(routines, routineCount);
-    GameData_PreScan(file_.data(), static_cast<uint32_t>(file_.size()));
-    return GameData_ProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
+    Main_GameDataPreScan(file_.data(), static_cast<uint32_t>(file_.size()));
+    return Main_GameDataProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
   }
 
   // The text of the runtime error that loading raises, empty when none.
@@ -382,11 +382,11 @@ TEST_F(RoomFile, AViewEntryFillsTheViewOfItsPosition) {
   std::memcpy(&list, Room_Get(0)->record + 44, 4);
   std::memset(patched.data() + list + 4, 0, 4);  // entry 0 missing
   Room_TableFree();
-  GameData_Free();
+  Main_GameDataFree();
   Value_CodeTableClear();
   Graphics_CameraRegistryInit();
-  GameData_PreScan(patched.data(), static_cast<uint32_t>(patched.size()));
-  ASSERT_TRUE(GameData_ProcessChunks(patched.data(), static_cast<uint32_t>(patched.size())));
+  Main_GameDataPreScan(patched.data(), static_cast<uint32_t>(patched.size()));
+  ASSERT_TRUE(Main_GameDataProcessChunks(patched.data(), static_cast<uint32_t>(patched.size())));
   const CRoom* r = Room_Get(0);
   EXPECT_FALSE(r->views[0].visible);
   EXPECT_EQ(r->views[0].cameraId, -1);
@@ -430,10 +430,10 @@ TEST_F(RoomFile, LayerRecordsAreCheckedAgainstTheFile) {
   const uint32_t huge = 0x10000000;
   std::memcpy(damaged.data() + first + 44, &huge, 4);
   Room_TableFree();
-  GameData_Free();
+  Main_GameDataFree();
   Value_CodeTableClear();
-  GameData_PreScan(damaged.data(), static_cast<uint32_t>(damaged.size()));
-  EXPECT_FALSE(GameData_ProcessChunks(damaged.data(), static_cast<uint32_t>(damaged.size())));
+  Main_GameDataPreScan(damaged.data(), static_cast<uint32_t>(damaged.size()));
+  EXPECT_FALSE(Main_GameDataProcessChunks(damaged.data(), static_cast<uint32_t>(damaged.size())));
 }
 
 TEST_F(RoomFile, OldBackgroundAndTileListsAreRuntimeErrors) {
@@ -760,7 +760,7 @@ TEST_F(RoomFile, TheStartedRoomsViewCameraIsTheOneEventsAndConversionsSee) {
   const int32_t assetCamera = Room_Get(0)->views[0].cameraId;
   auto outside = event_test::RecordingEvent(4);
   (&object)->events.Insert(ObjectEventMap::Key(7, 40), outside.get());
-  EventLists_Build();
+  Instance_EventListsBuild();
   Room_Start(0, true);
   ASSERT_NE(g_currentRoom, nullptr);
   const int32_t id = g_currentRoom->views[0].cameraId;
@@ -775,7 +775,7 @@ TEST_F(RoomFile, TheStartedRoomsViewCameraIsTheOneEventsAndConversionsSee) {
     return ids;
   };
   event_test::Records().clear();
-  EventPhase_Other();
+  Main_EventPhaseOther();
   EXPECT_EQ(outsideIds(), std::vector<int32_t>{100010});  // the one at (-12, 0)
   Graphics_ViewPortResetAll();
   Graphics_ViewPortRegister(0, 1, 2, 600, 400, 10, 20, 300, 200, 0, -1, id);
@@ -790,7 +790,7 @@ TEST_F(RoomFile, TheStartedRoomsViewCameraIsTheOneEventsAndConversionsSee) {
   camera->viewY = -150;
   camera->dirty = true;
   event_test::Records().clear();
-  EventPhase_Other();
+  Main_EventPhaseOther();
   EXPECT_EQ(outsideIds(), std::vector<int32_t>{100011});  // (100, 100) is now below it
   Input_WindowViewToWindowCoords(0, -49.75f, -49.75f, &x, &y);
   EXPECT_EQ(x, 301);
@@ -801,7 +801,7 @@ TEST_F(RoomFile, TheStartedRoomsViewCameraIsTheOneEventsAndConversionsSee) {
   Room_End(false);
   EXPECT_EQ(CameraRegistry::GetCamera(id), nullptr);
   EXPECT_NE(CameraRegistry::GetCamera(assetCamera), nullptr);
-  EventLists_Build();
+  Instance_EventListsBuild();
   Instance_ObjectTableSetSlotCount(0);
 }
 
@@ -907,7 +907,7 @@ TEST_F(RoomFile, TheRoomVariableReadsAndChangesTheRunningRoom) {
   EXPECT_EQ(g_gameVars.transitionKind, 0);
   EXPECT_EQ(read("room"), 1);  // still the running room until the frame's end
   EXPECT_EQ(g_currentRoom, Room_GetLive(1));
-  EXPECT_FALSE(Room_ProcessPendingChange());
+  EXPECT_FALSE(Main_RoomProcessPendingChange());
   EXPECT_EQ(g_currentRoom, Room_GetLive(0));
   EXPECT_EQ(read("room"), 0);
   EXPECT_EQ(g_pendingRoomChange, kRoomChangeNone);

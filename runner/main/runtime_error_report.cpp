@@ -46,7 +46,7 @@ int32_t TrailingNumber(const char* name) {
 }
 
 const char* RuntimeErrorReportObjectName(int32_t index) {
-  const ObjectAsset* object = ObjectTable_Find(index);
+  const ObjectAsset* object = Instance_ObjectTableFind(index);
   return object != nullptr && object->name != nullptr ? object->name : "<undefined>";
 }
 
@@ -75,7 +75,7 @@ std::string Main_RuntimeErrorContextLine(const char* message, int32_t actionNumb
       break;
     }
     case 100000: {
-      const char* timeline = Timeline_GetName(g.eventObject);
+      const char* timeline = Instance_TimelineGetName(g.eventObject);
       std::snprintf(text.data(), text.size(),
                     "%sERROR in action number %d\nat time step%d of time line %s:\n%s", "",
                     actionNumber, g.eventNumber, timeline != nullptr ? timeline : "<undefined>",
@@ -84,7 +84,7 @@ std::string Main_RuntimeErrorContextLine(const char* message, int32_t actionNumb
     }
     default:
       std::snprintf(text.data(), text.size(), "%sERROR in action number %d\nof %s for object %s:\n%s",
-                    "", actionNumber, Event_GetDisplayName(g.eventType, g.eventNumber),
+                    "", actionNumber, Main_EventGetDisplayName(g.eventType, g.eventNumber),
                     RuntimeErrorReportObjectName(g.eventObject), message);
       break;
   }
@@ -93,7 +93,7 @@ std::string Main_RuntimeErrorContextLine(const char* message, int32_t actionNumb
 
 }  // namespace bw
 
-void RaiseRuntimeError(const char* message, bool fatal, bool noThrow) {
+void bw::Main_RaiseRuntimeError(const char* message, bool fatal, bool noThrow) {
   if (message == nullptr) message = "";
   // An error inside a debugger evaluation is no error of the game: it only marks the evaluation
   // failed and ends it, with no report, no error value and no dialog.

@@ -69,12 +69,12 @@ TEST_F(RuntimeErrorReport, ContextLinesOfEachKindOfRunningCode) {
   EXPECT_EQ(Main_RuntimeErrorContextLine("bad room", 1),
             std::string("FATAL ERROR in Room Creation Code for room ") +
                 Room_GetName(g_currentRoomIndex) + "\n\n\nbad room\n");
-  const int timeline = Timelines_Add();
+  const int timeline = Instance_TimelinesAdd();
   Event(100000, 30, timeline, 0);
   EXPECT_EQ(Main_RuntimeErrorContextLine("late", 1),
             std::string("ERROR in action number 1\nat time step30 of time line ") +
-                Timeline_GetName(timeline) + ":\nlate");
-  Timelines_Delete(timeline);
+                Instance_TimelineGetName(timeline) + ":\nlate");
+  Instance_TimelinesDelete(timeline);
   Event(-1, 0, -1, 0);
   Graphics_ShaderCompileContext() = {true, "shBlur", true};
   EXPECT_EQ(Main_RuntimeErrorContextLine("syntax", 1),
@@ -93,7 +93,7 @@ TEST_F(RuntimeErrorReport, ThrowsTheErrorStructWithReportAndStackTrace) {
   StackTraceScope outer("bws_Script_outer", 12);
   StackTraceScope inner("bws_Script_inner", -1);
   try {
-    RaiseRuntimeError("divide by zero", true, false);
+    Main_RaiseRuntimeError("divide by zero", true, false);
     FAIL() << "no exception";
   } catch (const VxBWSException& e) {
     const RValue& v = e.Value();
@@ -116,7 +116,7 @@ TEST_F(RuntimeErrorReport, NoThrowShowsTheReport) {
   Event(0, 0, 7, 0);
   Base_Switches().showErrors = false;
   testing::internal::CaptureStdout();
-  RaiseRuntimeError("quiet", false, true);
+  Main_RaiseRuntimeError("quiet", false, true);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(out, "ERROR!!! :: ERROR in action number 1\nof Create Event for object oPlayer:\nquiet\n\n");
   EXPECT_STREQ(g_gameVars.errorLast->text,

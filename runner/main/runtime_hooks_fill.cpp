@@ -50,7 +50,7 @@ void Main_RunnerFillRuntimeHooks() {
   Room_RoomsFillRoomHooks();
   Desktop_DialogsFillRuntimeHooks();
   RuntimeHooks& hooks = Value_RuntimeHooks();
-  hooks.raiseError = &RaiseRuntimeError;
+  hooks.raiseError = &Main_RaiseRuntimeError;
   hooks.showError = &Base_ErrorShow;
   hooks.mainConsoleWrite = [](const char* text) { Base_ConsoleMain()->Output("%s", text); };
   hooks.errorConsoleWrite = [](const char* text) { Base_ConsoleError()->Output("%s", text); };
@@ -70,15 +70,15 @@ void Main_RunnerFillRuntimeHooks() {
   hooks.debuggerDialogCloses = &Debug_StopServiceThread;
   hooks.debuggerConsoleText = &Debug_SendConsoleText;
   hooks.debuggerBreakOnError = &Debug_BreakOnError;
-  hooks.assetFindByName = &Asset_FindByName;
-  hooks.assetGetName = &Asset_GetName;
+  hooks.assetFindByName = &Main_AssetFindByName;
+  hooks.assetGetName = &Main_AssetGetName;
   hooks.asyncDispatchToInstances = &Main_AsyncDispatchToInstances;
   hooks.asyncDispatchToRoomSequences = [](int32_t subtype) { Sequence_PerformRoomEvent(g_currentRoom, 7, subtype); };
-  hooks.pumpMessages = &Window_PumpMessages;
+  hooks.pumpMessages = &Main_WindowPumpMessages;
   // What the native extension record offers from above io.
   RunnerInterfaceUpcalls& up = Extensions_RunnerInterfaceUpcalls();
   up.spriteImageLoaded = &Sprite_OnHttpImageLoaded;
-  up.spriteRequestFree = &SpriteLoadRecord_Free;
+  up.spriteRequestFree = &Sprite_LoadRecordFree;
   up.spriteNewRequest = [](int32_t* index, int32_t x, int32_t y, int32_t frames, int32_t flags) -> void* {
     return Sprite_CreateForExtension(index, x, y, frames, flags);
   };

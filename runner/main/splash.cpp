@@ -63,9 +63,9 @@ SplashRect Main_SplashFit(int32_t w, int32_t h, int32_t pw, int32_t ph) {
 
 }  // namespace bw
 
-bool Splash_IsAvailable() { return bw::Io_LoadSaveBundleFileExists(bw::kFile); }
+bool bw::Main_SplashIsAvailable() { return bw::Io_LoadSaveBundleFileExists(bw::kFile); }
 
-void Splash_Draw(int32_t step) {
+void bw::Main_SplashDraw(int32_t step) {
   bw::SplashState& s = bw::g_splash;
   if (step < 0) {
     bw::GlImage_Free(s.texture);

@@ -110,14 +110,14 @@ bool Main_RunnerStartUpFailed() { return g_startUpFailed; }
 int64_t Main_RunnerGameStartTime() { return g_gameStartTime; }
 }  // namespace bw
 
-bool Runner_Init() {
+bool bw::Main_RunnerInit() {
   try {
     bw::Graphics_EmbeddedImagesRegisterBuiltin();
     bw::Graphics_TextureLoaderCreate();
     bw::Main_RunnerWireFrame();
     Platform_InitClock();
     bw::Io_Crc32InitTable();
-    Platform_InitShell();
+    Main_PlatformInitShell();
     bw::Io_TempDirectoryCreate();
     bw::Base_DrawInitCircleTables();
     bw::Input_OSInit();
@@ -129,19 +129,19 @@ bool Runner_Init() {
     bw::Room_RunStateInit();
     bw::Main_RunnerRegisterVariables();
     bw::Base_PathResetTable();
-    Highscore_Clear();
+    Builtins_HighscoreClear();
     bw::g_pendingLists = Instance_PendingLists{};
     bw::g_pendingRoomChange = bw::kRoomChangeNone;
     bw::Graphics_CameraRegistryInit();
     bw::Base_TimeSourcesInit();
-    Window_PumpMessages();
+    Main_WindowPumpMessages();
     return true;
   } catch (const VxBWSException& e) {
     bw::Value_ExceptionReportUnhandled(e.Value());
   }
 }
 
-void Runner_StartUp() {
+void bw::Main_RunnerStartUp() {
   bw::g_startUpFailed = false;
   try {
     bw::Value_MainThreadMark();
@@ -152,10 +152,10 @@ void Runner_StartUp() {
       g_pJobManager->Init();
     }
     bw::Base_ConsoleStartupLog()->Output("Brasswick Runner v%d.%d.%d.%d\n", 2024, 11, 0, 227);
-    RunnerLoadGame();
+    Main_RunnerLoadGame();
     bw::g_gameStartTime = static_cast<int64_t>(std::time(nullptr));
     bw::Log("Get Resolution\n");
-    GameData_PreScan(g_GameData.image, g_GameData.size);
+    Main_GameDataPreScan(g_GameData.image, g_GameData.size);
     // A fatal error shown while the data was read (before scripts can catch anything) ends the
     // launch as a game that could not be loaded.
     if (bw::Base_ErrorAborting()) {
@@ -165,35 +165,35 @@ void Runner_StartUp() {
     bw::Log("Create Window\n");
     // A game handed over to this one opens where the other game's window was.
     // The header's window size; a header without one opens 640 by 480.
-    ::Window_Create(g_GameData.windowWidth > 0 ? g_GameData.windowWidth : 640,
-                    g_GameData.windowHeight > 0 ? g_GameData.windowHeight : 480);
+    bw::Main_WindowCreate(g_GameData.windowWidth > 0 ? g_GameData.windowWidth : 640,
+                          g_GameData.windowHeight > 0 ? g_GameData.windowHeight : 480);
     if (!bw::Window_Exists()) {
       bw::g_startUpFailed = true;
       return;
     }
     bw::Log("Init Graphics\n");
-    if (!GameData_InitGraphics()) {
+    if (!Main_GameDataInitGraphics()) {
       bw::g_startUpFailed = true;
       return;
     }
     bw::Log("IO Init\n");
     bw::Input_Init();
     bw::Log("Process Messages\n");
-    Window_PumpMessages();
+    Main_WindowPumpMessages();
     bw::Log("Splash!\n");
-    if (!bw::Base_Switches().headless && Splash_IsAvailable()) {
+    if (!bw::Base_Switches().headless && Main_SplashIsAvailable()) {
       // Five frames of the picture; from the second on each waits 500 ms, about two seconds in
       // all. The picture is drawn with linear filtering.
       // The picture goes straight to the window's back buffer, outside the frame target.
       for (int32_t step = 0; step < 5; ++step) {
         bw::GlDevice_BindFramebuffer(0);
         bw::Window_Clear(0xff000000u);
-        Splash_Draw(step);
+        Main_SplashDraw(step);
         bw::Window_Present(bw::Base_FrameTiming().swapInterval);
         bw::Graphics::ApplyRenderTargets();
-        Window_PumpMessages();
+        Main_WindowPumpMessages();
       }
-      Splash_Draw(-1);
+      Main_SplashDraw(-1);
     }
     bw::Log("Start Frame\n");
     bw::Main_FrameClearTarget();
@@ -214,7 +214,7 @@ void Runner_StartUp() {
     bw::Extensions_NativeSetLiveWallpaper(bw::Base_Switches().wallpaper);
     bw::Extensions_NativeSetCallsDisabled(bw::Base_Switches().extensions);
     bw::Async_HttpSetLiveWallpaper(bw::Base_Switches().wallpaper);
-    if (!LoadGameData()) {
+    if (!Main_LoadGameData()) {
       bw::Value_ErrorConsoleWrite("Failed to load the game\n");
       bw::g_startUpFailed = true;
       return;
@@ -230,9 +230,9 @@ void Runner_StartUp() {
     bw::Value_MainConsolePrintf("Variable_Global_Init()\n");
     bw::Value_VariableGlobalInit();
     bw::Value_MainConsolePrintf("PrepareGame()\n");
-    if (PrepareGame() && bw::Extensions_Initialize()) {
+    if (Main_PrepareGame() && bw::Extensions_Initialize()) {
       bw::Value_MainConsolePrintf("Run_Start\n");
-      Game_RunStart();
+      Main_GameRunStart();
       bw::Audio_PostSystemStatus();
     } else {
       bw::g_startUpFailed = true;
@@ -247,7 +247,7 @@ void Runner_StartUp() {
   }
 }
 
-void Runner_EndOfRun() {
+void bw::Main_RunnerEndOfRun() {
   // Before anything is freed: the report reads the object table.
   bw::Main_CoverageFinish();
   bw::Input_EndRun();
@@ -255,7 +255,7 @@ void Runner_EndOfRun() {
 }
 
 // Frees what the launch made, in an order where nothing freed is used by what is freed after it.
-void Runner_Shutdown() {
+void bw::Main_RunnerShutdown() {
   try {
     bw::Extensions_Finalize();
     bw::Net_NetworkManagerDestroy();
@@ -263,20 +263,20 @@ void Runner_Shutdown() {
     // No key a script pressed stays down on the desktop after the game.
     bw::Io_KeyboardReleaseSyntheticKeys();
     bw::Io_TempDirectoryDelete();
-    Gesture_Shutdown();
+    bw::Instance_GestureShutdown();
     bw::Input_OSShutdown();
     bw::Net_Shutdown();
     bw::Sequence_FreeAll();
-    Highscore_Save();
+    Builtins_HighscoreSave();
     bw::Value_FunctionClear();
-    MotionGrid_FreeAll();
+    bw::Instance_MotionGridFreeAll();
     bw::Room_TableFree();
-    InstanceIdMap_DeleteAll();
+    bw::Instance_IdMapDeleteAll();
     bw::Room_PersistentInstancesFree();
     // A second launch in this process makes its own, from its own object prototype.
     bw::Instance_ForgetPrototype();
-    EventLists_Free();
-    ObjectTable_Free();
+    bw::Instance_EventListsFree();
+    bw::Instance_ObjectTableFree();
     bw::Draw_ParticlesShutdown();
     Sprite_DrawShutdown();
     Sprite_FreeAll();
@@ -293,9 +293,9 @@ void Runner_Shutdown() {
     bw::Io_FileCloseAllBinaryFiles();
     // Requests of a finished game must never complete into the next one.
     AsyncRequestList = nullptr;
-    Timelines_Free();
+    bw::Instance_TimelinesFree();
     bw::Base_TimeSourcesShutdown();
-    GameData_Free();
+    Main_GameDataFree();
     bw::Profiler::Shutdown();
     bw::Audio_Quit();
     bw::Graphics_RenderStatesFree();

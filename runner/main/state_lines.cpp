@@ -57,11 +57,11 @@ struct ObjectName {
 
   int32_t Index() {
     if (index >= 0) {
-      const char* there = ObjectTable_GetName(index);
+      const char* there = Instance_ObjectTableGetName(index);
       if (there != nullptr && text == there) return index;
     }
     int32_t type = -1;
-    const int32_t found = Asset_FindByName(text.c_str(), &type);
+    const int32_t found = Main_AssetFindByName(text.c_str(), &type);
     if (found < 0 || type != ASSET_OBJECT) return -1;
     index = found;
     return index;

@@ -31,7 +31,7 @@ bool ReadAsset(const RValue* args, int argc, int typeAt, const char* missingType
                int32_t* type) {
   if (args[0].Kind() == KIND_STRING) {
     *type = -1;
-    *index = Asset_FindByName(StringText(&args[0]), type);
+    *index = Main_AssetFindByName(StringText(&args[0]), type);
     if (*index < 0) *type = -1;
     return true;
   }
@@ -57,7 +57,7 @@ void WithTags(RValue& result, int argc, RValue* args, const char* listName, cons
   int32_t index = -1, type = -1;
   if (!ReadAsset(args, argc, 2, typeError, &index, &type)) return;
   int count = 0;
-  const char** tags = Arg_GetStringList(args, 1, listName, &count);
+  const char** tags = Main_ArgGetStringList(args, 1, listName, &count);
   if (tags == nullptr) return;
   const bool done = op(index, type, tags, count);
   delete[] tags;

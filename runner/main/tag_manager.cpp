@@ -284,7 +284,7 @@ std::vector<int> TagManager::GetAssetIdsWithTags(const char** texts, int type, i
 std::vector<const char*> TagManager::GetAssetsWithTags(const char** texts, int count) {
   std::vector<const char*> out;
   for (int32_t key : GetAssetKeysWithTags(texts, -1, count)) {
-    const char* name = Asset_GetName(key & 0xFFFFFF, static_cast<int32_t>(static_cast<uint32_t>(key) >> 24));
+    const char* name = bw::Main_AssetGetName(key & 0xFFFFFF, static_cast<int32_t>(static_cast<uint32_t>(key) >> 24));
     if (name != nullptr) out.push_back(name);
   }
   return out;

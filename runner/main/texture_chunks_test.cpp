@@ -61,7 +61,7 @@ class TextureChunks : public ::testing::Test {
   }
   void TearDown() override {
     // The data file goes first: textures whose pages lie inside it must not free them.
-    GameData_Free();
+    Main_GameDataFree();
     Graphics_TextureFreeAll();
     Graphics_TextureGroupsClear();
     Graphics_EmbeddedTexturesClear();
@@ -103,9 +103,9 @@ class TextureChunks : public ::testing::Test {
   }
   bool Load(std::vector<uint8_t>& file) {
     file_ = file;
-    GameData_Free();
-    GameData_PreScan(file_.data(), static_cast<uint32_t>(file_.size()));
-    const bool ok = GameData_ProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
+    Main_GameDataFree();
+    Main_GameDataPreScan(file_.data(), static_cast<uint32_t>(file_.size()));
+    const bool ok = Main_GameDataProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
     // The header names the game afresh; its files stay in the test's folder.
     Io_FileSandboxSetGame("TextureChunks", root_ + "/game/data.win", false);
     return ok;

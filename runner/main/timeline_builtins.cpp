@@ -13,33 +13,33 @@ namespace bw {
 namespace {
 
 int32_t TimelineArg(const RValue* args, int i, bool allowInvalid, bool lenient) {
-  return Value_ArgGetHandleInRange(args, i, bw::kHandleTimeline, Timeline_Count(), nullptr, allowInvalid,
+  return Value_ArgGetHandleInRange(args, i, bw::kHandleTimeline, Instance_TimelineCount(), nullptr, allowInvalid,
                                    lenient);
 }
 CTimeLine* TimelineOf(const RValue* args, int i) {
-  return Timeline_Get(TimelineArg(args, i, false, false));
+  return Instance_TimelineGet(TimelineArg(args, i, false, false));
 }
 
 }  // namespace
 
 void F_timeline_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   // A reference-kind value whose whole payload is 1 or 0.
-  Result_SetRef(result, 0, Timeline_Exists(TimelineArg(args, 0, true, true)) ? 1 : 0);
+  Result_SetRef(result, 0, Instance_TimelineExists(TimelineArg(args, 0, true, true)) ? 1 : 0);
 }
 void F_timeline_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Base_ResultSetString(result, Timeline_GetName(TimelineArg(args, 0, true, false)));
+  Base_ResultSetString(result, Instance_TimelineGetName(TimelineArg(args, 0, true, false)));
 }
 void F_timeline_add(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetRef(result, bw::kHandleTimeline, Timelines_Add());
+  Result_SetRef(result, bw::kHandleTimeline, Instance_TimelinesAdd());
 }
 void F_timeline_delete(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t index = TimelineArg(args, 0, false, false);
-  if (!Timeline_Exists(index)) {
+  if (!Instance_TimelineExists(index)) {
     Result_SetReal(result, 0);
     Value_RuntimeReportError("Trying to delete non-existing timeline.");
     return;
   }
-  Result_SetReal(result, Timelines_Delete(index) ? 1 : 0);
+  Result_SetReal(result, Instance_TimelinesDelete(index) ? 1 : 0);
 }
 void F_timeline_clear(RValue&, CInstance*, CInstance*, int, RValue* args) {
   if (CTimeLine* t = TimelineOf(args, 0)) t->Clear();

@@ -35,7 +35,7 @@ class GameStrings : public globals_test::GlobalsWorld {
     g_vmErrorHappened = false;
     Value_CodeTableClear();
     Value_SetCompiledMode(true);
-    GameData_Free();
+    Main_GameDataFree();
     GlobalsWorld::TearDown();
   }
 
@@ -60,10 +60,10 @@ class GameStrings : public globals_test::GlobalsWorld {
 
   // Loads the file and runs its code entry; the result starts as the real -999.
   RValue LoadAndRun(std::vector<uint8_t>& file) {
-    GameData_Free();
-    GameData_PreScan(file.data(), uint32_t(file.size()));
+    Main_GameDataFree();
+    Main_GameDataPreScan(file.data(), uint32_t(file.size()));
     RValue r = registries_test::Real(-999);
-    if (!GameData_ProcessChunks(file.data(), uint32_t(file.size()))) return r;
+    if (!Main_GameDataProcessChunks(file.data(), uint32_t(file.size()))) return r;
     Value_SetCompiledMode(false);
     CCode* unit = Value_CodeGet(Value_CodeRegister(int32_t(0x80000000u), 0));
     if (unit == nullptr || unit->bytecode == nullptr) return r;
@@ -105,13 +105,13 @@ TEST_F(GameStrings, DamagedEntriesAreRefused) {
     } else {
       file[second + 4 + 3] = 'x';  // the terminator of "abc"
     }
-    GameData_Free();
-    GameData_PreScan(file.data(), uint32_t(file.size()));
+    Main_GameDataFree();
+    Main_GameDataPreScan(file.data(), uint32_t(file.size()));
     EXPECT_NE(g_GameData.damage.find("STRG"), std::string::npos) << g_GameData.damage;
     const char* error = nullptr;
     // With no table, the code's `.s` operand is refused before it runs.
     Value_SetCompiledMode(false);
-    GameData_ProcessChunks(file.data(), uint32_t(file.size()));
+    Main_GameDataProcessChunks(file.data(), uint32_t(file.size()));
     if (CCode* unit = Value_CodeGet(Value_CodeRegister(int32_t(0x80000000u), 0)); unit != nullptr && unit->bytecode != nullptr) {
       EXPECT_FALSE(Interp_VMBufferIsSound(unit->bytecode, &error));
       EXPECT_STREQ(error, "string index out of range");

@@ -16,7 +16,7 @@ class WatchBuiltins : public ::testing::Test {
  protected:
   void SetUp() override {
     Value_FunctionClear();
-    Builtins_RegisterAll();
+    Main_BuiltinsRegisterAll();
   }
   void TearDown() override { Value_FunctionClear(); }
 };

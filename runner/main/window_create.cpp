@@ -46,7 +46,7 @@ bw::DisplayRect WallpaperArea(const std::vector<bw::DisplayRect>& monitors) {
 }  // namespace bw
 
 
-void Window_Create(int32_t requestedWidth, int32_t requestedHeight) {
+void bw::Main_WindowCreate(int32_t requestedWidth, int32_t requestedHeight) {
   SharedRunnerBlock* b = bw::Graphics_WindowBlock();
   bw::WindowState& st = bw::Graphics_WindowState();
   DisplayState& ds = bw::Graphics_DisplayGetState();

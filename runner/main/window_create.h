@@ -16,8 +16,7 @@ constexpr uint32_t kWindowFlagBorderless = 0x4000;
 // window system tells the real frame only once a window exists, so the clamp uses this.
 constexpr int32_t kWindowFrameHeight = 31;
 
-}  // namespace bw
-
 // Creates the game window; on failure logs "Failed to create mainwindow\n" and leaves the runner
 // without one.
-void Window_Create(int32_t requestedWidth, int32_t requestedHeight);
+void Main_WindowCreate(int32_t requestedWidth, int32_t requestedHeight);
+}  // namespace bw

@@ -357,7 +357,7 @@ void Rollback_StateDiff(const uint8_t* orig, int32_t origLength, const uint8_t* 
     } else {
       std::unordered_set<const void*> visited;
       for (size_t i = 0; i < ia.size(); ++i) {
-        bw::RollbackDiff diff(static_cast<int32_t>(i), ObjectTable_GetName(ia[i]->objectIndex), visited);
+        bw::RollbackDiff diff(static_cast<int32_t>(i), bw::Instance_ObjectTableGetName(ia[i]->objectIndex), visited);
         diff.Instances(ia[i], ib[i]);
       }
     }

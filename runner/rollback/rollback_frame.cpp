@@ -120,7 +120,7 @@ void bw::Rollback_PostStartEvent(bool firstStart, bool lateJoin) {
   params->SetBool("late_join", lateJoin, 0);
   s.eventId = 0;
   Rollback_SetEventParameters(params);
-  PerformEventAll(bw::kRollbackFrameOtherEvent, bw::kStartEvent);
+  Instance_PerformEventAll(bw::kRollbackFrameOtherEvent, bw::kStartEvent);
 }
 
 namespace bw {
@@ -143,7 +143,7 @@ void Rollback_CreatePlayerObject(RoomLayer* layer, int32_t playerId) {
         "work correctly.\n");
     return;
   }
-  if (!ObjectTable_Exists(s.playerObject)) {
+  if (!bw::Instance_ObjectTableExists(s.playerObject)) {
     bw::Rollback_Console("Could not find the provided player object: %d.\n", s.playerObject);
     return;
   }
@@ -176,9 +176,9 @@ void Rollback_CreatePlayerObject(RoomLayer* layer, int32_t playerId) {
   if (pref != s.preferences.end() && pref->second.set) pref->second.ToValue(&prefs);
   VxObjectBase::SetValue(inst, "player_prefs", &prefs, 0);
   RValue_ReleaseIfRef(&prefs);
-  PerformEventCatching(inst, inst, bw::kPreCreate, 0);
+  bw::Instance_PerformEventCatching(inst, inst, bw::kPreCreate, 0);
   inst->instanceFlags |= bw::INSTANCE_CREATED;
-  PerformEventCatching(inst, inst, bw::kCreate, 0);
+  bw::Instance_PerformEventCatching(inst, inst, bw::kCreate, 0);
 }
 
 void Rollback_CreatePlayerObjects() {

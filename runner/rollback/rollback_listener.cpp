@@ -233,7 +233,7 @@ bool BwSessionListener::PlayersReady() {
     (void)object;
     auto it = s.players.find(id);
     if (it == s.players.end()) return false;
-    CSprite* sprite = Sprite_Get(it->second.avatarSprite);
+    CSprite* sprite = bw::Sprite_Get(it->second.avatarSprite);
     if (sprite == nullptr || (sprite->width == 1 && sprite->height == 1)) return false;
   }
   return true;
@@ -286,7 +286,7 @@ bool BwSessionListener::OnEvent(const RollbackEvent& e) {
       if (it != s.playerObjects.end()) {
         const int32_t object = it->second;
         s.playerObjects.erase(it);
-        if (object != -1) Instance_DestroyTarget(nullptr, nullptr, object, true, false);
+        if (object != -1) bw::Instance_DestroyTarget(nullptr, nullptr, object, true, false);
       }
       Rollback_SetPlayerStatus(e.first, "DISCONNECTED");
       break;
@@ -401,7 +401,7 @@ bool BwSessionListener::OnEvent(const RollbackEvent& e) {
   }
   s.eventId = e.id;
   bw::Rollback_SetEventParameters(params);
-  PerformEventAll(bw::kRollbackListenerOtherEvent, bw::kRollbackEvent);
+  bw::Instance_PerformEventAll(bw::kRollbackListenerOtherEvent, bw::kRollbackEvent);
   return true;
 }
 
@@ -432,7 +432,7 @@ void Rollback_LogStateSummary(const uint8_t* bytes, int32_t length) {
   if (ok) {
     bw::Rollback_Console("number of instances: %d\n", static_cast<int32_t>(instances.size()));
     for (CInstance* inst : instances)
-      bw::Rollback_Console("- %s, x: %4f, y: %4f\n", ObjectTable_GetName(inst->objectIndex), inst->x, inst->y);
+      bw::Rollback_Console("- %s, x: %4f, y: %4f\n", bw::Instance_ObjectTableGetName(inst->objectIndex), inst->x, inst->y);
     bw::Rollback_Console("\n");
     bw::Rollback_Console("\ninput data:\n");
     const int32_t inputBytes = static_cast<int32_t>(bw::Rollback_PreviousInput().size());

@@ -149,9 +149,9 @@ namespace bw {
 void Rollback_SetManagedMode(bool on) {
   RollbackGameRunning = on;
   if (on)
-    CollisionTrees_BeginRollbackMode();
+    bw::Instance_CollisionTreesBeginRollbackMode();
   else
-    CollisionTrees_EndRollbackMode();
+    bw::Instance_CollisionTreesEndRollbackMode();
 }
 }  // namespace bw
 

@@ -121,7 +121,7 @@ bool Rollback_StateLoad(IBuffer* buffer, const RollbackIdList* idList, int32_t i
   auto readNew = [&]() -> bool {
     int32_t objectIndex = 0;
     if (room == nullptr || !bw::PeekObjectIndex(buffer, &objectIndex)) return false;
-    if (!ObjectTable_Exists(objectIndex)) return false;
+    if (!Instance_ObjectTableExists(objectIndex)) return false;
     CInstance* inst = bw::Instance_RoomCreateInstance(room, 0, 0, objectIndex);
     return inst != nullptr && reader.ReadInstance(buffer, inst, false);
   };

@@ -759,7 +759,7 @@ bool RollbackStateReader::ReadInstance(IBuffer* buffer, CInstance* inst, bool cr
   const uint32_t live = inst->instanceFlags & ~bw::kSavedFlagMask;
   inst->instanceFlags = (flags & bw::kSavedFlagMask) | live;
   if (creating) {
-    if (!ObjectTable_Exists(objectIndex)) return false;
+    if (!bw::Instance_ObjectTableExists(objectIndex)) return false;
     bw::Instance_SetObjectIndex(inst, objectIndex, (flags & bw::INSTANCE_DEACTIVATED) == 0);
     inst->instanceFlags = (flags & bw::kSavedFlagMask) | live;
   }
@@ -819,7 +819,7 @@ void RollbackStateReader::ResolvePendingInstances() {
     CInstance* inst = bw::Base_InstanceIdMapFind(p.instanceId);
     if (inst == nullptr) {
       bw::Value_RuntimeReportError("Couldn't find instance %d of object %d (%s) referenced in rollback data.",
-                                   p.instanceId, p.objectIndex, ObjectTable_GetName(p.objectIndex));
+                                   p.instanceId, p.objectIndex, bw::Instance_ObjectTableGetName(p.objectIndex));
       continue;
     }
     RValue value;

@@ -118,7 +118,7 @@ BW_BACKGROUND_SETTER(layer_background_sprite, d->sprite = Arg_GetInt32(args, 1))
 BW_BACKGROUND_SETTER(layer_background_index, {
   const float value = Arg_GetFloat(args, 1);
   const float n = static_cast<float>(Sprite_GetFrameCount(d->sprite));
-  d->imageIndex = FloatWrap(value, n);
+  d->imageIndex = Sprite_FloatWrap(value, n);
 })
 BW_BACKGROUND_SETTER(layer_background_speed, d->imageSpeed = Arg_GetFloat(args, 1))
 BW_BACKGROUND_SETTER(layer_background_xscale, d->xscale = Arg_GetFloat(args, 1))

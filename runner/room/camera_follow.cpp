@@ -27,7 +27,7 @@ CInstance* FindTarget(int32_t target) {
     CInstance* inst = Base_InstanceFindById(target);
     return Live(inst) ? inst : nullptr;
   }
-  ObjectAsset* object = ObjectTable_Find(target);
+  ObjectAsset* object = Instance_ObjectTableFind(target);
   if (object == nullptr) return nullptr;
   for (CInstance* inst : object->instancesWithChildren)
     if (Live(inst)) return inst;

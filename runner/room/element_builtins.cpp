@@ -131,7 +131,7 @@ BW_LAYER_BUILTIN(F_layer_sprite_index) {
   float value = Arg_GetFloat(args, 1);
   if (const IKeyframeStore* frames = SpriteFrames(e->sprite)) {
     const int32_t count = frames->GetKeyframeCount();
-    value = FloatWrap(value, static_cast<float>(count));
+    value = Sprite_FloatWrap(value, static_cast<float>(count));
     // A value that is not finite stays off the keyframes.
     if (std::isfinite(value)) {
       int32_t k = static_cast<int32_t>(std::floor(value));

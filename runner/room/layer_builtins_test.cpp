@@ -243,7 +243,7 @@ TEST_F(LayerBuiltins, ActivatingAndDeactivatingALayersInstances) {
   EXPECT_TRUE(a->HasFlag(INSTANCE_DEACTIVATED));
   EXPECT_TRUE(b->HasFlag(INSTANCE_DEACTIVATED));
   EXPECT_EQ(g_pendingLists.activation.size(), 2u);
-  Room_ApplyActivationChanges(Room());
+  Instance_RoomApplyActivationChanges(Room());
   g_pendingLists.activation.clear();
   EXPECT_TRUE(Invoke(F_layer_has_instance, {LayerRef(id), Num(a->id)}).real()) << "deactivated still counts";
   Invoke(F_instance_activate_layer, {LayerRef(id)});

@@ -85,7 +85,7 @@ struct EventRun {
       Draw_Clear(Graphics_WindowGetColour() | 0xFF000000u);
       cleared = true;
     }
-    PerformEventCatching(inst, inst, kDrawEventType, subtype);
+    Instance_PerformEventCatching(inst, inst, kDrawEventType, subtype);
   }
 };
 
@@ -108,7 +108,7 @@ CInstance* SingleCandidate(int32_t subtype, bool* several) {
   const int32_t* objects = EventList_Items(kDrawEventType, subtype);
   CInstance* found = nullptr;
   for (int32_t i = 0; i < n; ++i) {
-    const ObjectAsset* object = ObjectTable_Find(objects[i]);
+    const ObjectAsset* object = Instance_ObjectTableFind(objects[i]);
     if (object == nullptr || object->instances.Head() == nullptr) continue;
     CInstance* first = object->instances.Head()->instance;
     if (first == nullptr || first->HasFlag(INSTANCE_DESTROYED | INSTANCE_DESTROY_DEFERRED)) continue;
@@ -201,7 +201,7 @@ void Room_InstanceDrawOnLayer(CInstance* inst) {
   if (inst->object->HasEvent(kDrawEventType, 0)) {
     RoomDrawState& state = Base_RoomDrawState();
     state.instanceBeingDrawn = inst;
-    PerformEventCatching(inst, inst, kDrawEventType, 0);
+    Instance_PerformEventCatching(inst, inst, kDrawEventType, 0);
     state.instanceBeingDrawn = nullptr;
     return;
   }

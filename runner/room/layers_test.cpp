@@ -86,7 +86,7 @@ TEST_F(Layers, AnElementGoesBehindActiveInstancesAndBeforeDeactivatedOnes) {
   CInstance* resting = Instance_RoomCreateInstanceOnLayer(Room(), 0, 0, layer, 0);
   Instance_SetDeactivated(resting, true);
   g_pendingLists.activation.push_back(resting);
-  Room_ApplyActivationChanges(Room());
+  Instance_RoomApplyActivationChanges(Room());
   SpriteElement* sprite = Layers_ElementPoolTakeSprite();
   const int32_t id = Layers_RoomLayersAddElement(Room(), layer, sprite, false);
   std::vector<int32_t> kinds;
@@ -241,11 +241,11 @@ TEST_F(Layers, ActivationChangesMoveTheInstancesElement) {
   ASSERT_EQ(layer->firstElement->kind, kElementInstance);
   Instance_SetDeactivated(a, true);
   g_pendingLists.activation.push_back(a);
-  Room_ApplyActivationChanges(Room());
+  Instance_RoomApplyActivationChanges(Room());
   EXPECT_EQ(layer->lastElement->kind, kElementInstance);
   Instance_SetDeactivated(a, false);
   g_pendingLists.activation.push_back(a);
-  Room_ApplyActivationChanges(Room());
+  Instance_RoomApplyActivationChanges(Room());
   EXPECT_EQ(layer->firstElement->kind, kElementInstance);
 }
 

@@ -137,7 +137,7 @@ void InstanceStruct(const RoomInstanceRecord& r, const int32_t* codes, RValue* o
   StructBuilder s;
   s.Int("x", r.x);
   s.Int("y", r.y);
-  const ObjectAsset* object = ObjectTable_Find(r.objectIndex);
+  const ObjectAsset* object = Instance_ObjectTableFind(r.objectIndex);
   s.Text("object_index", object != nullptr ? object->name : "<undefined>");
   s.Int("creation_code", CodeIndex(codes[0]));
   s.Int("pre_creation_code", CodeIndex(codes[1]));

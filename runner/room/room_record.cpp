@@ -170,7 +170,7 @@ RoomRecordIds Room_RegisterRecord(const uint8_t* record, const uint8_t* image) {
 }
 
 void Room_ResetCollisionState() {
-  CollisionTrees_Rebuild(true);
+  Instance_CollisionTreesRebuild(true);
   Collision_AllObjectsSwitch = false;
 }
 
@@ -185,7 +185,7 @@ void Room_CreateStoredInstances(CRoom* room) {
     const RoomInstanceRecord* r = room->storedInstances[k];
     if (r->objectIndex < 0 || carried.count(r->id) != 0) continue;
     // An object the table does not hold has no instances to make (a damaged file).
-    if (ObjectTable_Find(r->objectIndex) == nullptr) continue;
+    if (Instance_ObjectTableFind(r->objectIndex) == nullptr) continue;
     auto* inst = new CInstance(static_cast<float>(r->x), static_cast<float>(r->y), r->id,
                                r->objectIndex, true);
     inst->creationCode = Value_CodeGet(room->storedCodes[2 * k]);
@@ -222,12 +222,12 @@ void Destroy(CRoom* room) {
     if ((inst->instanceFlags & (bw::INSTANCE_DESTROYED | bw::INSTANCE_DEACTIVATED | bw::INSTANCE_PERSISTENT)) != 0)
       continue;
     inst->instanceFlags |= bw::INSTANCE_CLEANED_UP;
-    PerformEventCatching(inst, inst, 12, 0);
+    Instance_PerformEventCatching(inst, inst, 12, 0);
   }
   for (CInstance* inst = room->firstDeactivated; inst != nullptr; inst = inst->roomNext) {
     if ((inst->instanceFlags & (bw::INSTANCE_DESTROYED | bw::INSTANCE_PERSISTENT)) != 0) continue;
     inst->instanceFlags |= bw::INSTANCE_CLEANED_UP;
-    PerformEventCatching(inst, inst, 12, 0);
+    Instance_PerformEventCatching(inst, inst, 12, 0);
   }
   // Carried-over persistent instances survive into the next room.
   for (CInstance* inst : bw::Room_CarriedInstances()) Instance_RoomDetachInstance(room, inst, true);

@@ -96,10 +96,10 @@ void RunCreation(CRoom* room) {
       continue;
     }
     if (inst->HasFlag(INSTANCE_DESTROYED)) continue;
-    PerformEvent(inst, inst, inst->objectIndex, 14, 0);
+    Instance_PerformEvent(inst, inst, inst->objectIndex, 14, 0);
     RunCode(inst, inst->preCreationCode);
     inst->SetFlag(INSTANCE_CREATED, true);
-    PerformEvent(inst, inst, inst->objectIndex, 0, 0);
+    Instance_PerformEvent(inst, inst, inst->objectIndex, 0, 0);
     RunCode(inst, inst->creationCode);
   }
   room->creationOrder.clear();
@@ -193,18 +193,18 @@ void Room_Start(int32_t index, bool firstRoom) {
   // the new room's layers before anything else places elements there.
   Draw_EffectClear();
   Draw_PartSystemsRoomStart();
-  CollisionTrees_Rebuild(true);
+  Instance_CollisionTreesRebuild(true);
   Room_FitWindowToViews(room);
   PlaceCarried(room);
   Room_LayersInstantiateAll(room);
   if (!restored) RunCreation(room);
   SafePoint(room, false);
   if (firstRoom) {
-    PerformEventAll(7, 2);
+    Instance_PerformEventAll(7, 2);
     SafePoint(room, false);
   }
   if (!restored) RunRoomCreationCode(room);
-  PerformEventAll(7, 4);
+  Instance_PerformEventAll(7, 4);
   Draw_FXBroadcastRoomEvent("room_start", room, false);
   SafePoint(room, false);
 }
@@ -221,10 +221,10 @@ void Room_End(bool gameEnding) {
     const int32_t saved = g_pendingRoomChange;
     g_pendingRoomChange = bw::kRoomChangeNone;
     Draw_FXBroadcastRoomEvent("room_end", room, false);
-    PerformEventAll(7, 5);
+    Instance_PerformEventAll(7, 5);
     SafePoint(room, true);
     if (gameEnding) {
-      PerformEventAll(7, 3);
+      Instance_PerformEventAll(7, 3);
       Instance_RoomRunPersistentCleanUp(room);
       SafePoint(room, true);
     }

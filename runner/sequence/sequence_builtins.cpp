@@ -61,7 +61,7 @@ void Construct(RValue& result, int argc, RValue* args, const char* countText,
 
 // The object table keeps no count, so an object argument is checked by presence; -3 (every
 // object) passes.
-bool ObjectOrAll(int32_t index) { return index == -3 || ObjectTable_Find(index) != nullptr; }
+bool ObjectOrAll(int32_t index) { return index == -3 || Instance_ObjectTableFind(index) != nullptr; }
 
 }  // namespace
 

@@ -83,7 +83,7 @@ void Sequence_DestroyInstance(CSequenceInstance* instance) {
     if (inst == nullptr) continue;
     inst->instanceFlags &= ~(bw::kSequenceInstanceDriven | bw::kMade);
     inst->sequenceInstance = nullptr;
-    if (made) Instance_RunDestroyEvents(inst);
+    if (made) bw::Instance_RunDestroyEvents(inst);
   }
   bw::FreeSounds(instance);
   for (int32_t i = 0; i < instance->particleMap.Capacity(); ++i) {

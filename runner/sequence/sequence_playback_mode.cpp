@@ -27,7 +27,7 @@ void bw::Sequence_ApplyPlaybackMode(const CSequence* sequence, float* head, floa
       if (h < 0 || h >= length) {
         *wrapped = true;
         // A sequence without length has nowhere to wrap to: its head stays at 0.
-        h = length > 0 ? FloatWrap(h, length) : 0;
+        h = length > 0 ? bw::Sprite_FloatWrap(h, length) : 0;
       }
       return;
     case 2:
@@ -38,7 +38,7 @@ void bw::Sequence_ApplyPlaybackMode(const CSequence* sequence, float* head, floa
           return;
         }
         const float a = std::fabs(h);
-        const float w = FloatWrap(a, length);
+        const float w = bw::Sprite_FloatWrap(a, length);
         const auto turns = static_cast<int64_t>(a / length);
         if (turns % 2 != 0) h = length - w, *direction = -1;
         else h = w, *direction = 1;

@@ -85,7 +85,7 @@ void SetHeadAlong(CInstance* inst, const CSequence* sequence, float position, bo
   if (!noEvents && sequence->playbackSpeed != 0)
     Sequence_RunMomentsFor(sequence, inst, static_cast<float>(bw::Frame_Time().rate), std::fabs(scale), direction,
                            from, head, wrapped);
-  if (wrapped) PerformEventCatching(inst, inst, kOtherEvent, kAnimationEnd);
+  if (wrapped) Instance_PerformEventCatching(inst, inst, kOtherEvent, kAnimationEnd);
 }
 
 // An instance whose sprite plays its own sequence, once a step (the caller found the sequence).

@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(FloatWrap, WrapsIntoTheRangeAndLeavesInsideValuesAlone) {
+TEST(Sprite_FloatWrap, WrapsIntoTheRangeAndLeavesInsideValuesAlone) {
   struct Case {
     float value, range, wrapped;
   };
@@ -13,7 +13,7 @@ TEST(FloatWrap, WrapsIntoTheRangeAndLeavesInsideValuesAlone) {
       {2.5f, 4, 2.5f}, {-0.5f, 4, 3.5f}, {7, -3, 7},  {360.5f, 360, 0.5f}, {-90, 360, 270},
   };
   for (const Case& c : cases) {
-    EXPECT_FLOAT_EQ(FloatWrap(c.value, c.range), c.wrapped) << c.value << " in " << c.range;
+    EXPECT_FLOAT_EQ(bw::Sprite_FloatWrap(c.value, c.range), c.wrapped) << c.value << " in " << c.range;
   }
 }
 

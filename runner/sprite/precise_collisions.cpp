@@ -226,8 +226,8 @@ float Sprite_CentreGridCeil(float v) {
 // (the cheap common case); scaled ones map each sample through the reciprocal scales; rotated
 // ones narrow each column to the rows both images can cover before sampling. A zero scale never
 // collides. epsilon is the tolerance under which a scale counts as 1 and an angle as 0.
-bool MaskCollidesWithSprite(const MaskSubject& a, const MaskPlacement& pa, const MaskSubject& b,
-                            const MaskPlacement& pb, double epsilon) {
+bool Sprite_MaskCollidesWithSprite(const MaskSubject& a, const MaskPlacement& pa, const MaskSubject& b,
+                                   const MaskPlacement& pb, double epsilon) {
   if (pa.xscale == 0 || pa.yscale == 0 || pb.xscale == 0 || pb.yscale == 0) return false;
   int32_t L, R, T, B;
   if (!WholeRange(std::max(pa.box[0], pb.box[0]), std::min(pa.box[2], pb.box[2]), L, R) ||
@@ -366,7 +366,7 @@ bool Sprite_MaskCollidesWithSpriteAtCentres(const MaskSubject& a, const MaskPlac
   return false;
 }
 
-bool MaskCollidesWithPoint(const MaskSubject& s, const MaskPlacement& p, float px, float py) {
+bool Sprite_MaskCollidesWithPoint(const MaskSubject& s, const MaskPlacement& p, float px, float py) {
   if (s.mask.Solid()) return true;
   const float dx = px - (p.x - 0.5f), dy = py - (p.y - 0.5f);
   if (std::fabs(p.angle) < 0.0001f)
@@ -446,8 +446,8 @@ bool Sprite_MaskCollidesWithRectangleAtCentres(const MaskSubject& s, const MaskP
   return false;
 }
 
-bool MaskCollidesWithLine(const MaskSubject& s, const MaskPlacement& p, float x1, float y1,
-                          float x2, float y2) {
+bool Sprite_MaskCollidesWithLine(const MaskSubject& s, const MaskPlacement& p, float x1, float y1,
+                                 float x2, float y2) {
   if (s.mask.Solid()) return true;
   if (x1 == x2 || y1 == y2) {
     const float rect[4] = {x1, std::min(y1, y2), x2, std::max(y1, y2)};
@@ -529,7 +529,7 @@ bool Sprite_MaskCollidesWithLineAtCentres(const MaskSubject& s, const MaskPlacem
               [&](float py) { return hit((py - y1) * (x2 - x1) / (y2 - y1) + x1, py); });
 }
 
-bool MaskCollidesWithEllipse(const MaskSubject& s, const MaskPlacement& p, const float rect[4]) {
+bool Sprite_MaskCollidesWithEllipse(const MaskSubject& s, const MaskPlacement& p, const float rect[4]) {
   if (s.mask.Solid()) return true;
   const float cx = (rect[0] + rect[2]) / 2, cy = (rect[1] + rect[3]) / 2;
   const float erx = (rect[2] - rect[0]) / 2, ery = (rect[3] - rect[1]) / 2;
@@ -609,17 +609,17 @@ bool Sprite_MaskCollidesWithTile(const MaskSubject& s, const MaskPlacement& p, b
 
 }  // namespace bw
 
-bool TileMask_CollidesWithRectangle(const bw::MaskSubject& tileset, const TileQuad& room,
-                                    const TileQuad& image, float left, float top, float right,
-                                    float bottom) {
+bool bw::Sprite_TileMaskCollidesWithRectangle(const bw::MaskSubject& tileset, const TileQuad& room,
+                                              const TileQuad& image, float left, float top, float right,
+                                              float bottom) {
   bw::ProfiledScope timed(bw::kProfileEngine, bw::kEngineSectionPreciseCollision);
   return bw::TileGrid(tileset, room, image, left, top, right, bottom,
                        [](float, float) { return true; });
 }
 
-bool TileMask_CollidesWithEllipse(const bw::MaskSubject& tileset, const TileQuad& room,
-                                  const TileQuad& image, float left, float top, float right,
-                                  float bottom) {
+bool bw::Sprite_TileMaskCollidesWithEllipse(const bw::MaskSubject& tileset, const TileQuad& room,
+                                            const TileQuad& image, float left, float top, float right,
+                                            float bottom) {
   bw::ProfiledScope timed(bw::kProfileEngine, bw::kEngineSectionPreciseCollision);
   const float cx = (left + right) / 2, cy = (top + bottom) / 2;
   const float rx = (right - left) / 2, ry = (bottom - top) / 2;
@@ -628,8 +628,8 @@ bool TileMask_CollidesWithEllipse(const bw::MaskSubject& tileset, const TileQuad
   });
 }
 
-bool TileMask_CollidesWithLine(const bw::MaskSubject& tileset, const TileQuad& room,
-                               const TileQuad& image, float x1, float y1, float x2, float y2) {
+bool bw::Sprite_TileMaskCollidesWithLine(const bw::MaskSubject& tileset, const TileQuad& room,
+                                         const TileQuad& image, float x1, float y1, float x2, float y2) {
   const bw::TileMap map(room, image);
   // Inclusive image bounds; a coordinate on the far edge reads the last pixel inside.
   const int32_t lastX = bw::MaskTrunc(map.maxX), lastY = bw::MaskTrunc(map.maxY);
@@ -675,7 +675,7 @@ float QuadCeil(float v) { return Sprite_CentreGridCeil(v); }
 }  // namespace
 }  // namespace bw
 
-bool Collision_EllipseHitsQuad(const TileQuad& quad, float x1, float y1, float x2, float y2) {
+bool bw::Sprite_CollisionEllipseHitsQuad(const TileQuad& quad, float x1, float y1, float x2, float y2) {
   bw::ProfiledScope timed(bw::kProfileEngine, bw::kEngineSectionPreciseCollision);
   const float left = quad.corner[0].x, top = quad.corner[0].y;
   const float right = quad.corner[2].x, bottom = quad.corner[2].y;
@@ -696,7 +696,7 @@ bool Collision_EllipseHitsQuad(const TileQuad& quad, float x1, float y1, float x
   return false;
 }
 
-bool Collision_LineHitsQuad(const TileQuad& quad, float x1, float y1, float x2, float y2) {
+bool bw::Sprite_CollisionLineHitsQuad(const TileQuad& quad, float x1, float y1, float x2, float y2) {
   const float left = quad.corner[0].x, top = quad.corner[0].y;
   const float right = quad.corner[1].x, bottom = quad.corner[2].y;
   const float dx = x2 - x1, dy = y2 - y1;

@@ -37,22 +37,22 @@ struct MaskPlacement {
   float box[4] = {0, 0, 0, 0};
 };
 
-bool MaskCollidesWithSprite(const MaskSubject& a, const MaskPlacement& pa, const MaskSubject& b,
-                            const MaskPlacement& pb, double epsilon);
+bool Sprite_MaskCollidesWithSprite(const MaskSubject& a, const MaskPlacement& pa, const MaskSubject& b,
+                                   const MaskPlacement& pb, double epsilon);
 bool Sprite_MaskCollidesWithSpriteAtCentres(const MaskSubject& a, const MaskPlacement& pa,
                                      const MaskSubject& b, const MaskPlacement& pb,
                                      double epsilon);
-bool MaskCollidesWithPoint(const MaskSubject& s, const MaskPlacement& p, float px, float py);
+bool Sprite_MaskCollidesWithPoint(const MaskSubject& s, const MaskPlacement& p, float px, float py);
 bool Sprite_MaskCollidesWithPointAtCentres(const MaskSubject& s, const MaskPlacement& p, float px,
                                     float py);
 bool Sprite_MaskCollidesWithRectangle(const MaskSubject& s, const MaskPlacement& p, const float rect[4]);
 bool Sprite_MaskCollidesWithRectangleAtCentres(const MaskSubject& s, const MaskPlacement& p,
                                         const float rect[4], double epsilon);
-bool MaskCollidesWithLine(const MaskSubject& s, const MaskPlacement& p, float x1, float y1,
-                          float x2, float y2);
+bool Sprite_MaskCollidesWithLine(const MaskSubject& s, const MaskPlacement& p, float x1, float y1,
+                                 float x2, float y2);
 bool Sprite_MaskCollidesWithLineAtCentres(const MaskSubject& s, const MaskPlacement& p, float x1,
                                    float y1, float x2, float y2);
-bool MaskCollidesWithEllipse(const MaskSubject& s, const MaskPlacement& p, const float rect[4]);
+bool Sprite_MaskCollidesWithEllipse(const MaskSubject& s, const MaskPlacement& p, const float rect[4]);
 // `precise` is whether the sprite's collision kind is the pixel kind (its range is then also
 // kept inside the image).
 bool Sprite_MaskCollidesWithTile(const MaskSubject& s, const MaskPlacement& p, bool precise,
@@ -65,20 +65,19 @@ bool Sprite_MaskCollidesWithTile(const MaskSubject& s, const MaskPlacement& p, b
 float Sprite_CentreGridFloor(float v);
 float Sprite_CentreGridCeil(float v);
 
-}  // namespace bw
-
 // The tile tests read the tileset's first mask through the tile's corners in the tileset image;
 // a tileset without a mask is solid.
-bool TileMask_CollidesWithRectangle(const bw::MaskSubject& tileset, const TileQuad& room,
-                                    const TileQuad& image, float left, float top, float right,
-                                    float bottom);
-bool TileMask_CollidesWithEllipse(const bw::MaskSubject& tileset, const TileQuad& room,
-                                  const TileQuad& image, float left, float top, float right,
-                                  float bottom);
-bool TileMask_CollidesWithLine(const bw::MaskSubject& tileset, const TileQuad& room,
-                               const TileQuad& image, float x1, float y1, float x2, float y2);
+bool Sprite_TileMaskCollidesWithRectangle(const bw::MaskSubject& tileset, const TileQuad& room,
+                                          const TileQuad& image, float left, float top, float right,
+                                          float bottom);
+bool Sprite_TileMaskCollidesWithEllipse(const bw::MaskSubject& tileset, const TileQuad& room,
+                                        const TileQuad& image, float left, float top, float right,
+                                        float bottom);
+bool Sprite_TileMaskCollidesWithLine(const bw::MaskSubject& tileset, const TileQuad& room,
+                                     const TileQuad& image, float x1, float y1, float x2, float y2);
 
 // Geometric tests of an ellipse (its enclosing rectangle) or a segment against one tile's
 // rectangle, for the tilemap queries.
-bool Collision_EllipseHitsQuad(const TileQuad& quad, float x1, float y1, float x2, float y2);
-bool Collision_LineHitsQuad(const TileQuad& quad, float x1, float y1, float x2, float y2);
+bool Sprite_CollisionEllipseHitsQuad(const TileQuad& quad, float x1, float y1, float x2, float y2);
+bool Sprite_CollisionLineHitsQuad(const TileQuad& quad, float x1, float y1, float x2, float y2);
+}  // namespace bw

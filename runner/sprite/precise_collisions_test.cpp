@@ -120,11 +120,11 @@ TEST(PreciseSprite, CornerPixelsMeetUnderTheEdgeInclusiveRules) {
   a.Refresh();
   b.Refresh();
   // a at (10, 10): its pixel (3, 3) is room (13, 13); b at (13, 13) puts its (0, 0) there.
-  EXPECT_TRUE(bw::MaskCollidesWithSprite(a.subject, At(a, 10, 10), b.subject, At(b, 13, 13), 1e-5));
-  EXPECT_FALSE(bw::MaskCollidesWithSprite(a.subject, At(a, 10, 10), b.subject, At(b, 14, 13), 1e-5));
+  EXPECT_TRUE(bw::Sprite_MaskCollidesWithSprite(a.subject, At(a, 10, 10), b.subject, At(b, 13, 13), 1e-5));
+  EXPECT_FALSE(bw::Sprite_MaskCollidesWithSprite(a.subject, At(a, 10, 10), b.subject, At(b, 14, 13), 1e-5));
   // Positions are rounded to the nearest whole number, ties to even.
-  EXPECT_TRUE(bw::MaskCollidesWithSprite(a.subject, At(a, 10, 10), b.subject, At(b, 13.4f, 12.6f), 1e-5));
-  EXPECT_FALSE(bw::MaskCollidesWithSprite(a.subject, At(a, 10, 10), b.subject, At(b, 13, 12.5f), 1e-5));
+  EXPECT_TRUE(bw::Sprite_MaskCollidesWithSprite(a.subject, At(a, 10, 10), b.subject, At(b, 13.4f, 12.6f), 1e-5));
+  EXPECT_FALSE(bw::Sprite_MaskCollidesWithSprite(a.subject, At(a, 10, 10), b.subject, At(b, 13, 12.5f), 1e-5));
   // The pixel-centre rules, with boxes that end one past the last pixel: the same pixels meet
   // for whole positions.
   bw::MaskPlacement ca = At(a, 10, 10), cb = At(b, 13, 13);
@@ -149,7 +149,7 @@ TEST(PreciseSprite, NegativeScaleMovesTheReferencePointOnePixelBack) {
   for (int32_t x = 16; x <= 22; ++x) {
     bw::MaskPlacement pp = At(probe, float(x), 0, 1, 1);
     pp.box[0] = pp.box[2] = float(x);
-    const bool hit = bw::MaskCollidesWithSprite(a.subject, pa, probe.subject, pp, 1e-5);
+    const bool hit = bw::Sprite_MaskCollidesWithSprite(a.subject, pa, probe.subject, pp, 1e-5);
     EXPECT_EQ(hit, x == 19 || x == 18) << x;  // scale 2: columns 18 and 19 hold origin pixel
   }
 }
@@ -167,10 +167,10 @@ TEST(PreciseSprite, AnyZeroScaleNeverCollides) {
     pa.yscale = s[1];
     pb.xscale = s[2];
     pb.yscale = s[3];
-    EXPECT_FALSE(bw::MaskCollidesWithSprite(a.subject, pa, b.subject, pb, 1e-5));
+    EXPECT_FALSE(bw::Sprite_MaskCollidesWithSprite(a.subject, pa, b.subject, pb, 1e-5));
     EXPECT_FALSE(bw::Sprite_MaskCollidesWithSpriteAtCentres(a.subject, pa, b.subject, pb, 1e-5));
   }
-  EXPECT_TRUE(bw::MaskCollidesWithSprite(a.subject, At(a, 0, 0), b.subject, At(b, 0, 0), 1e-5));
+  EXPECT_TRUE(bw::Sprite_MaskCollidesWithSprite(a.subject, At(a, 0, 0), b.subject, At(b, 0, 0), 1e-5));
 }
 
 // Every sample of the overlap, exactly as the rules state them; the tests skip no sample.
@@ -251,7 +251,7 @@ TEST(PreciseSprite, RotatedAndScaledTestsAgreeWithSamplingEveryPixel) {
       pa.box[2] = pa.box[3] = 160;
     }
     const bool want = ReferenceRotated(disc.subject, pa, ring.subject, pb);
-    ASSERT_EQ(bw::MaskCollidesWithSprite(disc.subject, pa, ring.subject, pb, 1e-5), want) << n;
+    ASSERT_EQ(bw::Sprite_MaskCollidesWithSprite(disc.subject, pa, ring.subject, pb, 1e-5), want) << n;
     const bool wantCentres = ReferenceCentres(disc.subject, pa, ring.subject, pb);
     ASSERT_EQ(bw::Sprite_MaskCollidesWithSpriteAtCentres(disc.subject, pa, ring.subject, pb, 1e-5),
               wantCentres)
@@ -277,15 +277,15 @@ TEST(PrecisePoint, TinyAnglesUseTheUnrotatedFormula) {
       {90, 9, false},        // rotated a quarter turn: x maps to y
   };
   for (const Case& c : cases)
-    EXPECT_EQ(bw::MaskCollidesWithPoint(m.subject, At(m, 10, 10, 4, 1, c.angle), float(c.px), 10),
+    EXPECT_EQ(bw::Sprite_MaskCollidesWithPoint(m.subject, At(m, 10, 10, 4, 1, c.angle), float(c.px), 10),
               c.hit)
         << c.angle << " " << c.px;
   // At 0.0002 degrees the rotated formula runs: the result can differ only by the rotation's
   // rounding, and at this point both formulas see pixel 1.
-  EXPECT_TRUE(bw::MaskCollidesWithPoint(m.subject, At(m, 10, 10, 4, 1, 0.0002f), 14, 10));
+  EXPECT_TRUE(bw::Sprite_MaskCollidesWithPoint(m.subject, At(m, 10, 10, 4, 1, 0.0002f), 14, 10));
   bw::MaskSubject solid = m.subject;
   solid.mask = bw::MaskView{};
-  EXPECT_TRUE(bw::MaskCollidesWithPoint(solid, At(m, 10, 10), -500, -500));
+  EXPECT_TRUE(bw::Sprite_MaskCollidesWithPoint(solid, At(m, 10, 10), -500, -500));
 }
 
 TEST(PreciseLine, AHorizontalLineIsAOnePixelRectangle) {
@@ -296,16 +296,16 @@ TEST(PreciseLine, AHorizontalLineIsAOnePixelRectangle) {
   for (int32_t y = 14; y <= 26; ++y)
     for (int32_t x1 = 14; x1 <= 24; x1 += 3) {
       const float rect[4] = {float(x1), float(y), float(x1 + 4), float(y)};
-      EXPECT_EQ(bw::MaskCollidesWithLine(m.subject, p, float(x1), float(y), float(x1 + 4), float(y)),
+      EXPECT_EQ(bw::Sprite_MaskCollidesWithLine(m.subject, p, float(x1), float(y), float(x1 + 4), float(y)),
                 bw::Sprite_MaskCollidesWithRectangle(m.subject, p, rect))
           << x1 << "," << y;
     }
   // The solid pixel (6, 5) is room (22, 21) with the half-pixel shift of the edge rules.
-  EXPECT_TRUE(bw::MaskCollidesWithLine(m.subject, p, 18, 21, 23, 21));
-  EXPECT_FALSE(bw::MaskCollidesWithLine(m.subject, p, 18, 20, 23, 20));
+  EXPECT_TRUE(bw::Sprite_MaskCollidesWithLine(m.subject, p, 18, 21, 23, 21));
+  EXPECT_FALSE(bw::Sprite_MaskCollidesWithLine(m.subject, p, 18, 20, 23, 20));
   // A sloped line through the pixel and one beside it.
-  EXPECT_TRUE(bw::MaskCollidesWithLine(m.subject, p, 18, 17, 26, 25));
-  EXPECT_FALSE(bw::MaskCollidesWithLine(m.subject, p, 16, 17, 24, 25));
+  EXPECT_TRUE(bw::Sprite_MaskCollidesWithLine(m.subject, p, 18, 17, 26, 25));
+  EXPECT_FALSE(bw::Sprite_MaskCollidesWithLine(m.subject, p, 16, 17, 24, 25));
 }
 
 TEST(PreciseRectangle, CentreSamplesOutsideTheRectangleAreRejected) {
@@ -328,10 +328,10 @@ TEST(PreciseEllipse, SamplesOutsideTheEllipseAreSkipped) {
   const bw::MaskPlacement p = At(m, 0, 0);
   const float corner[4] = {0, 0, 3, 3};
   const float centre[4] = {3, 3, 7, 7};
-  EXPECT_TRUE(bw::MaskCollidesWithEllipse(m.subject, p, centre));
+  EXPECT_TRUE(bw::Sprite_MaskCollidesWithEllipse(m.subject, p, centre));
   // (0, 0) is a corner of the rectangle (0, 0, 3, 3): outside its ellipse; nothing else is set
   // there.
-  EXPECT_FALSE(bw::MaskCollidesWithEllipse(m.subject, p, corner));
+  EXPECT_FALSE(bw::Sprite_MaskCollidesWithEllipse(m.subject, p, corner));
   EXPECT_TRUE(bw::Sprite_MaskCollidesWithRectangle(m.subject, p, corner));
 }
 
@@ -344,21 +344,21 @@ TEST(TileMask, TilesetWithoutMaskIsSolidInsideTheTile) {
   bw::MaskSubject solid = tileset.subject;
   solid.mask = bw::MaskView{};
   const TileQuad room = Quad(100, 50, 116, 66), image = Quad(16, 0, 32, 16);
-  EXPECT_TRUE(TileMask_CollidesWithRectangle(solid, room, image, 110, 60, 112, 62));
-  EXPECT_FALSE(TileMask_CollidesWithRectangle(solid, room, image, 120, 60, 130, 62));
-  EXPECT_TRUE(TileMask_CollidesWithLine(solid, room, image, 90, 58, 130, 58));
+  EXPECT_TRUE(Sprite_TileMaskCollidesWithRectangle(solid, room, image, 110, 60, 112, 62));
+  EXPECT_FALSE(Sprite_TileMaskCollidesWithRectangle(solid, room, image, 120, 60, 130, 62));
+  EXPECT_TRUE(Sprite_TileMaskCollidesWithLine(solid, room, image, 90, 58, 130, 58));
   // With a mask: only tileset pixel (20, 3) is set; room (104.5, 53.5) maps to it.
   tileset.Set(20, 3);
   tileset.Refresh();
-  EXPECT_TRUE(TileMask_CollidesWithRectangle(tileset.subject, room, image, 104, 53, 105, 54));
-  EXPECT_FALSE(TileMask_CollidesWithRectangle(tileset.subject, room, image, 106, 53, 110, 54));
-  EXPECT_TRUE(TileMask_CollidesWithEllipse(tileset.subject, room, image, 103, 52, 106, 55));
-  EXPECT_TRUE(TileMask_CollidesWithLine(tileset.subject, room, image, 100, 53.5f, 115, 53.5f));
-  EXPECT_FALSE(TileMask_CollidesWithLine(tileset.subject, room, image, 100, 57.5f, 115, 57.5f));
+  EXPECT_TRUE(Sprite_TileMaskCollidesWithRectangle(tileset.subject, room, image, 104, 53, 105, 54));
+  EXPECT_FALSE(Sprite_TileMaskCollidesWithRectangle(tileset.subject, room, image, 106, 53, 110, 54));
+  EXPECT_TRUE(Sprite_TileMaskCollidesWithEllipse(tileset.subject, room, image, 103, 52, 106, 55));
+  EXPECT_TRUE(Sprite_TileMaskCollidesWithLine(tileset.subject, room, image, 100, 53.5f, 115, 53.5f));
+  EXPECT_FALSE(Sprite_TileMaskCollidesWithLine(tileset.subject, room, image, 100, 57.5f, 115, 57.5f));
   // Mirrored: the image quad runs right to left, so room x 104 reads image x 27.
   const TileQuad mirrored{{{32, 0}, {16, 0}, {16, 16}, {32, 16}}};
-  EXPECT_FALSE(TileMask_CollidesWithRectangle(tileset.subject, room, mirrored, 104, 53, 105, 54));
-  EXPECT_TRUE(TileMask_CollidesWithRectangle(tileset.subject, room, mirrored, 111, 53, 112, 54));
+  EXPECT_FALSE(Sprite_TileMaskCollidesWithRectangle(tileset.subject, room, mirrored, 104, 53, 105, 54));
+  EXPECT_TRUE(Sprite_TileMaskCollidesWithRectangle(tileset.subject, room, mirrored, 111, 53, 112, 54));
 }
 
 TEST(TileMask, SpriteAgainstTile) {
@@ -380,8 +380,8 @@ TEST(TileMask, SpriteAgainstTile) {
 
 TEST(QuadTests, EllipseAndLineAgainstATile) {
   const TileQuad tile = Quad(4, 4, 6, 6);
-  EXPECT_TRUE(Collision_EllipseHitsQuad(tile, 0, 0, 10, 10));
-  EXPECT_FALSE(Collision_EllipseHitsQuad(Quad(0, 0, 1, 1), 2, 2, 10, 10));
+  EXPECT_TRUE(bw::Sprite_CollisionEllipseHitsQuad(tile, 0, 0, 10, 10));
+  EXPECT_FALSE(bw::Sprite_CollisionEllipseHitsQuad(Quad(0, 0, 1, 1), 2, 2, 10, 10));
   struct Case {
     float x1, y1, x2, y2;
     bool hit;
@@ -395,7 +395,7 @@ TEST(QuadTests, EllipseAndLineAgainstATile) {
       {0, 3, 3, 0, false},
   };
   for (const Case& c : lines)
-    EXPECT_EQ(Collision_LineHitsQuad(tile, c.x1, c.y1, c.x2, c.y2), c.hit)
+    EXPECT_EQ(bw::Sprite_CollisionLineHitsQuad(tile, c.x1, c.y1, c.x2, c.y2), c.hit)
         << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
 }
 

@@ -18,15 +18,16 @@
 #include "runner/value/heap/rvalue_convert.h"
 #include "runner/value/heap/rvalue_copy.h"
 
-bool DsMap_ReadFloat(CDS_Dictionary* map, const char* key, float* out) {
+namespace bw {
+namespace {
+
+// Stores the number of the map's entry for the key into *out when the key is present.
+bool Sprite_DsMapReadFloat(CDS_Dictionary* map, const char* key, float* out) {
   const DsMapEntry* e = map != nullptr ? map->FindText(key) : nullptr;
   if (e == nullptr) return false;
   *out = static_cast<float>(bw::Value_ToReal(&e->value));
   return true;
 }
-
-namespace bw {
-namespace {
 
 // (wx, wy) rotated about (X, Y) by `degrees` of image angle taken negatively.
 void Rotate(double degrees, double X, double Y, double wx, double wy, double* ox, double* oy) {
@@ -63,12 +64,12 @@ bool SkeletonState::SetBoneData(const char* bone, int32_t map) {
   if (b == nullptr || m == nullptr) return false;
   // Setup data belongs to the sprite: every instance of it sees the change.
   bw::kit::BoneData& d = b->data;
-  DsMap_ReadFloat(m, "length", &d.length);
-  DsMap_ReadFloat(m, "x", &d.x);
-  DsMap_ReadFloat(m, "y", &d.y);
-  DsMap_ReadFloat(m, "angle", &d.rotation);
-  DsMap_ReadFloat(m, "xscale", &d.scaleX);
-  DsMap_ReadFloat(m, "yscale", &d.scaleY);
+  bw::Sprite_DsMapReadFloat(m, "length", &d.length);
+  bw::Sprite_DsMapReadFloat(m, "x", &d.x);
+  bw::Sprite_DsMapReadFloat(m, "y", &d.y);
+  bw::Sprite_DsMapReadFloat(m, "angle", &d.rotation);
+  bw::Sprite_DsMapReadFloat(m, "xscale", &d.scaleX);
+  bw::Sprite_DsMapReadFloat(m, "yscale", &d.scaleY);
   return true;
 }
 
@@ -103,22 +104,22 @@ bool SkeletonState::SetBoneState(CInstance* inst, const char* bone, int32_t map)
   bw::kit::Bone* b = skeleton != nullptr && bone != nullptr ? skeleton->FindBone(bone) : nullptr;
   CDS_Dictionary* m = bw::Ds_MapGet(map);
   if (b == nullptr || m == nullptr) return false;
-  DsMap_ReadFloat(m, "angle", &b->rotation);
-  DsMap_ReadFloat(m, "xscale", &b->scaleX);
-  DsMap_ReadFloat(m, "yscale", &b->scaleY);
+  bw::Sprite_DsMapReadFloat(m, "angle", &b->rotation);
+  bw::Sprite_DsMapReadFloat(m, "xscale", &b->scaleX);
+  bw::Sprite_DsMapReadFloat(m, "yscale", &b->scaleY);
   const double imageAngle = inst != nullptr ? inst->angle : 0.0;
   double wx, wy;
   bw::Rotate(imageAngle, skeleton->x, skeleton->y, b->worldX,
                                           b->worldY, &wx, &wy);
   float fx = static_cast<float>(wx), fy = static_cast<float>(wy);
-  DsMap_ReadFloat(m, "worldX", &fx);
-  DsMap_ReadFloat(m, "worldY", &fy);
+  bw::Sprite_DsMapReadFloat(m, "worldX", &fx);
+  bw::Sprite_DsMapReadFloat(m, "worldY", &fy);
   double ux, uy;
   bw::Rotate(-imageAngle, skeleton->x, skeleton->y, fx, fy, &ux,
                                           &uy);
   if (std::fabs(ux - b->worldX) <= 0.01 && std::fabs(uy - b->worldY) <= 0.01) {
-    DsMap_ReadFloat(m, "x", &b->x);
-    DsMap_ReadFloat(m, "y", &b->y);
+    bw::Sprite_DsMapReadFloat(m, "x", &b->x);
+    bw::Sprite_DsMapReadFloat(m, "y", &b->y);
   } else {
     const bw::kit::Bone* space = b->parent != nullptr ? b->parent : b;
     float lx, ly;

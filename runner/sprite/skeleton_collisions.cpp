@@ -43,7 +43,7 @@ float EdgeSide(const float* s, const float* e, float px, float py) {
 bool SkeletonState::ComputeBoundingBox(float out[4], float f, float x, float y, float xscale,
                                        float yscale, float angleIn) {
   CInstance* current = bw::Sprite_SkeletonCurrentInstance();
-  CSprite* sprite = current != nullptr ? Sprite_Get(current->spriteIndex) : nullptr;
+  CSprite* sprite = current != nullptr ? bw::Sprite_Get(current->spriteIndex) : nullptr;
   UpdateToFrame(f, x, y, xscale, yscale, angleIn, nullptr, sprite);
   if (bounds == nullptr || bounds->Count() == 0) return false;
   out[0] = bounds->minX;
@@ -194,10 +194,13 @@ bool SkeletonState::CollidesWithMask(float f, float x, float y, float xscale, fl
   return false;
 }
 
+namespace bw {
+namespace {
+
 // Allocates the mesh's world vertices per call (a script query, not a per-frame path). A point
 // counts as inside only for triangles wound one way in y-down room space (every edge test < 0),
 // so a triangle of the other winding, or one on its edge, never contains it.
-bool Skeleton_MeshContainsPoint(bw::kit::Slot* slot, float px, float py) {
+bool Sprite_SkeletonMeshContainsPoint(bw::kit::Slot* slot, float px, float py) {
   auto* mesh = static_cast<bw::kit::MeshAttachment*>(slot->attachment);
   std::vector<float> world(size_t(std::max(mesh->worldVerticesLength, 0)));
   if (world.empty()) return false;
@@ -215,6 +218,9 @@ bool Skeleton_MeshContainsPoint(bw::kit::Slot* slot, float px, float py) {
   }
   return false;
 }
+
+}  // namespace
+}  // namespace bw
 
 void SkeletonSpriteData::FindSlotsAt(CInstance* inst, const char* animation, const char* skin,
                                      float f, float x, float y, float xscale, float yscale,
@@ -260,7 +266,7 @@ void SkeletonSpriteData::FindSlotsAt(CInstance* inst, const char* animation, con
           hit = bw::EdgeSide(&world[2 * e], &world[2 * ((e + 1) % n)], px, py) > 0;
       }
     } else if (a->type == k::AttachmentType::Mesh) {
-      hit = Skeleton_MeshContainsPoint(slot, px, py);
+      hit = bw::Sprite_SkeletonMeshContainsPoint(slot, px, py);
     }
     if (hit) hits.push_back(&slot->data.name);
   }

@@ -53,13 +53,10 @@ size_t Io_NextPowerOfTwo(size_t n) {
 
 uint8_t ColourByte(double v) { return static_cast<uint8_t>(static_cast<int32_t>(v) & 0xFF); }
 
-}  // namespace
-}  // namespace bw
-
 // Grows the scratch to the next power of two of (x, y) pairs, 128-byte aligned; allocates only
 // when a bigger attachment than any before is drawn. On allocation failure the scratch is null
 // and the callers skip the attachment.
-void Skeleton_EnsureVertexScratch(size_t pairs) {
+void Sprite_SkeletonEnsureVertexScratch(size_t pairs) {
   if (bw::g_scratchPairs >= pairs) return;
   const size_t capacity = bw::Io_NextPowerOfTwo(pairs);
   std::free(bw::g_scratch);
@@ -67,12 +64,18 @@ void Skeleton_EnsureVertexScratch(size_t pairs) {
   bw::g_scratchPairs = bw::g_scratch != nullptr ? capacity : 0;
 }
 
+}  // namespace
+}  // namespace bw
+
 namespace bw {
 void Sprite_SkeletonSetBlendModesEnabled(bool on) { g_blendModes = on; }
 bool Sprite_SkeletonBlendModesEnabled() { return g_blendModes; }
 }  // namespace bw
 
-void Skeleton_DrawBoundsLine(float x1, float y1, float x2, float y2) {
+namespace bw {
+namespace {
+
+void Sprite_SkeletonDrawBoundsLine(float x1, float y1, float x2, float y2) {
   if (bw::Graphics_ShaderCurrent() == nullptr) {
     // The shapes' own line, a floor above (Sprite_Hooks).
     if (bw::Sprite_Hooks().drawLine != nullptr) bw::Sprite_Hooks().drawLine(x1, y1, x2, y2);
@@ -87,23 +90,27 @@ void Skeleton_DrawBoundsLine(float x1, float y1, float x2, float y2) {
   v[1] = {0, 0, colour, x2, y2, z};
 }
 
-void Skeleton_DrawBounds(SkeletonSpriteData*, bw::kit::SkeletonBounds* bounds) {
+// The box, then every bounding polygon, as lines in the current draw colour.
+void Sprite_SkeletonDrawBounds(SkeletonSpriteData*, bw::kit::SkeletonBounds* bounds) {
   if (bounds == nullptr) return;
   const float l = bounds->minX, t = bounds->minY, r = bounds->maxX, b = bounds->maxY;
-  Skeleton_DrawBoundsLine(l, t, l, b);
-  Skeleton_DrawBoundsLine(l, b, r, b);
-  Skeleton_DrawBoundsLine(r, b, r, t);
-  Skeleton_DrawBoundsLine(r, t, l, t);
+  Sprite_SkeletonDrawBoundsLine(l, t, l, b);
+  Sprite_SkeletonDrawBoundsLine(l, b, r, b);
+  Sprite_SkeletonDrawBoundsLine(r, b, r, t);
+  Sprite_SkeletonDrawBoundsLine(r, t, l, t);
   for (int i = 0; i < bounds->Count(); ++i) {
     const bw::kit::SkeletonBounds::Polygon& p = bounds->GetPolygon(i);
     const int n = p.count / 2;
     for (int k = 0; k < n; ++k) {
       const int next = (k + 1) % n;
-      Skeleton_DrawBoundsLine(p.vertices[size_t(2 * k)], p.vertices[size_t(2 * k + 1)],
-                              p.vertices[size_t(2 * next)], p.vertices[size_t(2 * next + 1)]);
+      Sprite_SkeletonDrawBoundsLine(p.vertices[size_t(2 * k)], p.vertices[size_t(2 * k + 1)],
+                                    p.vertices[size_t(2 * next)], p.vertices[size_t(2 * next + 1)]);
     }
   }
 }
+
+}  // namespace
+}  // namespace bw
 
 void SkeletonSpriteData::RenderSkeleton(SkeletonSpriteData* data, bw::kit::Skeleton* skeleton,
                                         uint32_t colour, float alpha, float angle, float pivotX,
@@ -170,7 +177,7 @@ void SkeletonSpriteData::RenderSkeleton(SkeletonSpriteData* data, bw::kit::Skele
     if (attachment->type == k::AttachmentType::Region) {
       auto* r = static_cast<k::RegionAttachment*>(attachment);
       attachmentColour = r->color;
-      Skeleton_EnsureVertexScratch(4);
+      bw::Sprite_SkeletonEnsureVertexScratch(4);
       if (bw::g_scratch == nullptr) {
         endSlot(*slot);
         continue;
@@ -185,7 +192,7 @@ void SkeletonSpriteData::RenderSkeleton(SkeletonSpriteData* data, bw::kit::Skele
       auto* m = static_cast<k::MeshAttachment*>(attachment);
       attachmentColour = m->color;
       const int32_t pairs = m->worldVerticesLength / 2;
-      Skeleton_EnsureVertexScratch(size_t(pairs > 0 ? pairs : 1));
+      bw::Sprite_SkeletonEnsureVertexScratch(size_t(pairs > 0 ? pairs : 1));
       if (bw::g_scratch == nullptr) {
         endSlot(*slot);
         continue;
@@ -274,7 +281,7 @@ void SkeletonSpriteData::Draw(float f, float x, float y, float xscale, float ysc
       state->UpdateToFrame(f, x, y, xscale, yscale, angle, inst, sprite);
       RenderSkeleton(this, state->skeleton.get(), colour, alpha, angle, state->skeleton->x,
                      state->skeleton->y);
-      if (state->drawCollision) Skeleton_DrawBounds(this, state->bounds.get());
+      if (state->drawCollision) bw::Sprite_SkeletonDrawBounds(this, state->bounds.get());
     }
     return;
   }
@@ -351,7 +358,7 @@ void SkeletonSpriteData::DrawInstance(SkeletonState* source, const char* animati
     if (skin != nullptr || !name.empty()) {
       if (copy.skeleton->skin == nullptr || copy.skeleton->skin->name != name) {
         copy.skeleton->SetSkinByName(name);
-        Skeleton_SetSlotsToSetupPose(copy.skeleton.get());
+        bw::Sprite_SkeletonSetSlotsToSetupPose(copy.skeleton.get());
       }
     }
   }
@@ -398,5 +405,5 @@ void SkeletonSpriteData::DrawCollision(const char* animation, float f, float x, 
   if (animation != nullptr || (skeletonData != nullptr && !skeletonData->animations.empty()))
     state.SetAnimation(animation, true, nullptr);
   state.UpdateToFrame(f, x, y, xscale, yscale, angle, nullptr, sprite);
-  Skeleton_DrawBounds(this, state.bounds.get());
+  bw::Sprite_SkeletonDrawBounds(this, state.bounds.get());
 }

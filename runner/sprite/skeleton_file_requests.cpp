@@ -131,7 +131,7 @@ void ReadText(SpriteImageRequest* r, const std::string& name, bool atlas) {
     StoreText(SkeletonFileRequestsIdContext(r->id), data, size, atlas);
   } else if (!Io_LoadSaveBundleFileExists(name.c_str()) ||
              !Io_LoadSaveReadBundleFileAsync(
-                 name.c_str(), atlas ? &SkeletonLoad_OnAtlasFileRead : &SkeletonLoad_OnJsonFileRead,
+                 name.c_str(), atlas ? &Sprite_SkeletonLoadOnAtlasFileRead : &Sprite_SkeletonLoadOnJsonFileRead,
                  SkeletonFileRequestsIdContext(r->id))) {
     // In neither place: the parse job finds the text missing and fails the request.
     r->pending.fetch_sub(1);
@@ -141,11 +141,11 @@ void ReadText(SpriteImageRequest* r, const std::string& name, bool atlas) {
 }  // namespace
 }  // namespace bw
 
-void SkeletonLoad_OnAtlasFileRead(uint8_t* data, int32_t size, void* context) {
+void bw::Sprite_SkeletonLoadOnAtlasFileRead(uint8_t* data, int32_t size, void* context) {
   bw::StoreText(context, data, size, true);
 }
 
-void SkeletonLoad_OnJsonFileRead(uint8_t* data, int32_t size, void* context) {
+void bw::Sprite_SkeletonLoadOnJsonFileRead(uint8_t* data, int32_t size, void* context) {
   bw::StoreText(context, data, size, false);
 }
 
@@ -182,7 +182,10 @@ void Sprite_SkeletonPagesRecordForRequest(void* request, kit::AtlasPage* page, c
 }
 }  // namespace bw
 
-void SkeletonLoad_OnPageFileRead(uint8_t* data, int32_t size, void* context) {
+namespace bw {
+namespace {
+
+void Sprite_SkeletonLoadOnPageFileRead(uint8_t* data, int32_t size, void* context) {
   auto* c = static_cast<bw::PageContext*>(context);
   const int32_t id = c->id, page = c->page;
   delete c;
@@ -202,7 +205,7 @@ void SkeletonLoad_OnPageFileRead(uint8_t* data, int32_t size, void* context) {
   r->pending.fetch_sub(1);
 }
 
-void SkeletonLoad_OnPageDecoded(uint32_t* pixels, int32_t width, int32_t height, void* context) {
+void Sprite_SkeletonLoadOnPageDecoded(uint32_t* pixels, int32_t width, int32_t height, void* context) {
   auto* c = static_cast<bw::PageContext*>(context);
   const int32_t id = c->id, page = c->page;
   delete c;
@@ -218,6 +221,9 @@ void SkeletonLoad_OnPageDecoded(uint32_t* pixels, int32_t width, int32_t height,
   r->pageWidths[size_t(page)] = width;
   r->pageHeights[size_t(page)] = height;
 }
+
+}  // namespace
+}  // namespace bw
 
 int32_t bw::Sprite_SkeletonLoadReadPages(SpriteImageRequest* r) {
   if (r->spriteDeleted) return 8;
@@ -235,10 +241,10 @@ int32_t bw::Sprite_SkeletonLoadReadPages(SpriteImageRequest* r) {
     const char* path = r->pagePaths[i].c_str();
     int32_t size = 0;
     if (Io_LoadSaveSaveFileExists(path)) {
-      SkeletonLoad_OnPageFileRead(Io_LoadSaveReadSaveFile(path, &size), size, context);
+      Sprite_SkeletonLoadOnPageFileRead(Io_LoadSaveReadSaveFile(path, &size), size, context);
     } else if (Io_LoadSaveBundleFileExists(path)) {
-      if (!Io_LoadSaveReadBundleFileAsync(path, &SkeletonLoad_OnPageFileRead, context))
-        SkeletonLoad_OnPageFileRead(Io_LoadSaveReadBundleFile(path, &size), size, context);
+      if (!Io_LoadSaveReadBundleFileAsync(path, &Sprite_SkeletonLoadOnPageFileRead, context))
+        Sprite_SkeletonLoadOnPageFileRead(Io_LoadSaveReadBundleFile(path, &size), size, context);
     } else {
       delete context;
       r->pending.fetch_sub(1);
@@ -263,16 +269,16 @@ int32_t bw::Sprite_SkeletonLoadDecodePages(SpriteImageRequest* r) {
     bool queued = false;
     switch (Graphics_ImageDetectFormat(bytes, size)) {
       case bw::ImageFormat::Png:
-        queued = Graphics_PNGDecodeAsync(bytes, size, &SkeletonLoad_OnPageDecoded, context, token, true);
+        queued = Graphics_PNGDecodeAsync(bytes, size, &Sprite_SkeletonLoadOnPageDecoded, context, token, true);
         break;
       case bw::ImageFormat::Qoif:
-        queued = Graphics_QoifDecodeAsync(bytes, size, &SkeletonLoad_OnPageDecoded, context, token, true);
+        queued = Graphics_QoifDecodeAsync(bytes, size, &Sprite_SkeletonLoadOnPageDecoded, context, token, true);
         break;
       case bw::ImageFormat::Gif:
-        queued = Graphics_GIFDecodeAsync(bytes, size, &SkeletonLoad_OnPageDecoded, context, token, true);
+        queued = Graphics_GIFDecodeAsync(bytes, size, &Sprite_SkeletonLoadOnPageDecoded, context, token, true);
         break;
       case bw::ImageFormat::Jpeg:
-        queued = Graphics_JPEGDecodeAsync(bytes, size, &SkeletonLoad_OnPageDecoded, context, token, true);
+        queued = Graphics_JPEGDecodeAsync(bytes, size, &Sprite_SkeletonLoadOnPageDecoded, context, token, true);
         break;
       default:
         break;
@@ -286,7 +292,7 @@ int32_t bw::Sprite_SkeletonLoadDecodePages(SpriteImageRequest* r) {
   return submitted ? 5 : 14;
 }
 
-bool SkeletonLoad_CreatePageTextures(int32_t requestId) {
+bool bw::Sprite_SkeletonLoadCreatePageTextures(int32_t requestId) {
   SpriteImageRequest* r = bw::Find(requestId);
   if (r == nullptr || r->skeleton == nullptr || r->skeleton->atlas == nullptr ||
       r->skeleton->atlas->rendererObject != r)

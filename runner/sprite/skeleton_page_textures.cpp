@@ -81,18 +81,18 @@ SkeletonAtlasDisposal::~SkeletonAtlasDisposal() { --g_disposing; }
 void Sprite_SkeletonPagesInstallHooks() {
   // Parse jobs read the hooks on workers: once installed they are never written again.
   const kit::AtlasPageHooks& installed = kit::Atlas_PageHooks();
-  if (installed.createTexture == &SkeletonAtlas_CreatePageTexture &&
-      installed.disposeTexture == &SkeletonAtlas_DisposePageTexture)
+  if (installed.createTexture == &Sprite_SkeletonAtlasCreatePageTexture &&
+      installed.disposeTexture == &Sprite_SkeletonAtlasDisposePageTexture)
     return;
   kit::AtlasPageHooks hooks;
-  hooks.createTexture = &SkeletonAtlas_CreatePageTexture;
-  hooks.disposeTexture = &SkeletonAtlas_DisposePageTexture;
+  hooks.createTexture = &Sprite_SkeletonAtlasCreatePageTexture;
+  hooks.disposeTexture = &Sprite_SkeletonAtlasDisposePageTexture;
   kit::Atlas_SetPageHooks(hooks);
 }
 
 }  // namespace bw
 
-void SkeletonAtlas_CreatePageTexture(bw::kit::AtlasPage* page, const char* path) {
+void bw::Sprite_SkeletonAtlasCreatePageTexture(bw::kit::AtlasPage* page, const char* path) {
   if (page == nullptr) return;
   if (page->atlas != nullptr && page->atlas->rendererObject != nullptr) {
     // Parsing for an image request: only note the page; its texture is made when the sprite is.
@@ -117,7 +117,7 @@ void SkeletonAtlas_CreatePageTexture(bw::kit::AtlasPage* page, const char* path)
   if (bw::g_cursor + 1 < bw::g_table.size()) ++bw::g_cursor;
 }
 
-void SkeletonAtlas_DisposePageTexture(bw::kit::AtlasPage* page) {
+void bw::Sprite_SkeletonAtlasDisposePageTexture(bw::kit::AtlasPage* page) {
   if (bw::g_disposing == 0 || page == nullptr) return;
   auto* record = static_cast<SkeletonPageRecord*>(page->rendererObject);
   if (record == nullptr) return;

@@ -21,13 +21,10 @@ namespace bw {
 // The texture index a page draws with: its entry's texture page, else its record's texture;
 // -1 for a page without a record.
 int32_t Sprite_SkeletonPageTexture(const bw::kit::AtlasPage* page);
-}  // namespace bw
 
 // The kit's page hooks (installed by Sprite_SkeletonPagesInstallHooks).
-void SkeletonAtlas_CreatePageTexture(bw::kit::AtlasPage* page, const char* path);
-void SkeletonAtlas_DisposePageTexture(bw::kit::AtlasPage* page);
-
-namespace bw {
+void Sprite_SkeletonAtlasCreatePageTexture(bw::kit::AtlasPage* page, const char* path);
+void Sprite_SkeletonAtlasDisposePageTexture(bw::kit::AtlasPage* page);
 
 void Sprite_SkeletonPagesInstallHooks();
 

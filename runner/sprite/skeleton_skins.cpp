@@ -94,7 +94,7 @@ void SkeletonState::SetSkinObject(CSkeletonSkin* object) {
   skinObject = object;
   object->AddUse();
   skeleton->SetSkin(object->skin);
-  Skeleton_SetSlotsToSetupPose(skeleton.get());
+  bw::Sprite_SkeletonSetSlotsToSetupPose(skeleton.get());
 }
 
 // Null names the data's default skin. A change puts the slots back to their setup attachments,
@@ -108,7 +108,7 @@ void SkeletonState::SetSkinByName(const char* name) {
   else return;
   if (skeleton->skin != nullptr && skeleton->skin->name == wanted) return;
   skeleton->SetSkinByName(wanted);
-  Skeleton_SetSlotsToSetupPose(skeleton.get());
+  bw::Sprite_SkeletonSetSlotsToSetupPose(skeleton.get());
 }
 
 const char* SkeletonState::GetSkinName() const {

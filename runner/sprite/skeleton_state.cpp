@@ -66,7 +66,7 @@ double bw::Sprite_SkeletonSecondsPerFrame(const CSprite* sprite) {
   return 1.0 / bw::Frame_Time().rate;
 }
 
-void Skeleton_SetSlotsToSetupPose(bw::kit::Skeleton* skeleton) {
+void bw::Sprite_SkeletonSetSlotsToSetupPose(bw::kit::Skeleton* skeleton) {
   if (skeleton == nullptr) return;
   skeleton->drawOrder.clear();
   for (const auto& slot : skeleton->slots) skeleton->drawOrder.push_back(slot.get());
@@ -183,7 +183,7 @@ bool SkeletonState::UpdateToFrame(float F, float x, float y, float xscale, float
   bool result = false;
   if (changed) {
     const CSprite* speedSprite = sprite;
-    if (speedSprite == nullptr && inst != nullptr) speedSprite = Sprite_Get(inst->spriteIndex);
+    if (speedSprite == nullptr && inst != nullptr) speedSprite = bw::Sprite_Get(inst->spriteIndex);
     const double spf = bw::Sprite_SkeletonSecondsPerFrame(speedSprite);
     double L = 0;
     if (bw::kit::TrackEntry* t0 = TrackEntryAt(0); t0 != nullptr && t0->animation != nullptr)
@@ -243,7 +243,7 @@ void SkeletonState::SyncWithInstance(CInstance* inst) {
   inst->frameDelta = 0;
   SkeletonInstanceScope current(inst);
   UpdateToFrame(f, inst->x, inst->y, inst->xscale, inst->yscale, inst->angle, nullptr,
-                Sprite_Get(inst->spriteIndex));
+                bw::Sprite_Get(inst->spriteIndex));
 }
 
 void SkeletonState::UpdateWorldAndBounds() {
@@ -414,7 +414,7 @@ void SkeletonState::CopyFrom(const SkeletonState& source) {
     if (name != nullptr) {
       if (skeleton->skin == nullptr || skeleton->skin->name != *name)
         skeleton->SetSkinByName(*name);
-      Skeleton_SetSlotsToSetupPose(skeleton.get());
+      bw::Sprite_SkeletonSetSlotsToSetupPose(skeleton.get());
     }
   }
   for (size_t i = 0; i < source.customAttachments.size(); ++i) {

@@ -177,14 +177,10 @@ namespace bw {
 // Seconds per frame of a sprite: its own speed unless it counts frames per game frame, else the
 // game speed's.
 double Sprite_SkeletonSecondsPerFrame(const CSprite* sprite);
+void Sprite_SkeletonSetSlotsToSetupPose(bw::kit::Skeleton* skeleton);
 }  // namespace bw
-void Skeleton_SetSlotsToSetupPose(bw::kit::Skeleton* skeleton);
 
 namespace bw::kit {
 class Slot;
 }
 class CDS_Dictionary;
-// Whether (px, py) lies in a triangle of the mesh the slot shows (its world vertices).
-bool Skeleton_MeshContainsPoint(bw::kit::Slot* slot, float px, float py);
-// Stores the number of the map's entry for the key into *out when the key is present.
-bool DsMap_ReadFloat(CDS_Dictionary* map, const char* key, float* out);

@@ -128,7 +128,7 @@ void Sprite_RefreshBoxAndMasks(CSprite* s) {
 void Sprite_RebuildMasks(CSprite* s) { s->BuildMasksFromBitmaps(); }
 }  // namespace bw
 
-int32_t Sprite_GetFrameCount(int32_t spriteIndex) {
+int32_t bw::Sprite_GetFrameCount(int32_t spriteIndex) {
   const CSprite* sprite = Sprite_Get(spriteIndex);
   if (sprite == nullptr) return 0;
   if (sprite->kind == 2 && sprite->skeleton == nullptr) return 1;

@@ -293,17 +293,17 @@ struct CSprite {
   bool FirstSequenceFramesKey(float* time) const;
 };
 
+namespace bw {
 // The pixels of a bitmap sprite's frame read back from its texture page: a new bitmap of the
 // frame's full (bounding) size, or none.
-CBitmap32* GenerateBitmapDataForFrame(const CSprite* sprite, int32_t frame);
+CBitmap32* Sprite_GenerateBitmapDataForFrame(const CSprite* sprite, int32_t frame);
 
-namespace bw {
 // Recomputes the box by the sprite's mode and rebuilds its collision masks from the bitmaps.
 void Sprite_RefreshBoxAndMasks(CSprite* sprite);
 // Rebuilds the collision masks from the bitmaps for the box as it stands.
 void Sprite_RebuildMasks(CSprite* sprite);
-}  // namespace bw
 
 // Frames an element showing the sprite wraps by: 0 for no sprite, 1 for a skeletal sprite
 // without skeleton data, else its frame count.
 int32_t Sprite_GetFrameCount(int32_t spriteIndex);
+}  // namespace bw

@@ -19,7 +19,7 @@
 #include "runner/value/heap/string_values.h"
 #include "runner/base/sequence_record.h"
 
-void Sprite_MarkInstancesDirty(int32_t sprite) {
+void bw::Sprite_MarkInstancesDirty(int32_t sprite) {
   // The instances and their collision queues are a floor above (Sprite_Hooks).
   if (bw::Sprite_Hooks().markInstancesDirty != nullptr) bw::Sprite_Hooks().markInstancesDirty(sprite);
 }
@@ -51,9 +51,6 @@ void Sprite_ResultSpriteRef(RValue& result, int32_t index) {
 
 bool Sprite_IsVector(const CSprite* s) { return s->kind == 1 || s->kind == 3; }
 
-}  // namespace bw
-
-namespace bw {
 namespace {
 
 // A getter of one field: -1 when the sprite is missing.

@@ -10,11 +10,10 @@
 struct CSprite;
 
 
+namespace bw {
 // Every instance of the current room showing the sprite gets its bounding box marked dirty and
 // is queued for a collision update.
 void Sprite_MarkInstancesDirty(int32_t sprite);
-
-namespace bw {
 
 // Strict: a bad index is reported; unranged: no range report; silent: no report at all.
 int32_t Sprite_ArgStrict(const RValue* args, int index);

@@ -241,7 +241,7 @@ void CSprite::LoadFromGameData(uint32_t record, const bw::ChunkView& c) {
   }
 }
 
-bool Sprite_LoadChunk(const bw::ChunkView& c) {
+bool bw::Sprite_LoadChunk(const bw::ChunkView& c) {
   const uint32_t n = c.ListCount(0);
   bw::Sprite_TableResize(int32_t(n));
   for (uint32_t i = 0; i < n; ++i) {

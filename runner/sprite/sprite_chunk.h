@@ -8,9 +8,9 @@ namespace bw {
 class ChunkView;
 }
 
+namespace bw {
 bool Sprite_LoadChunk(const bw::ChunkView& chunk);
 
-namespace bw {
 // The frame arrays made for game-data sprites, shared by the copies CSprite::Assign makes; freed
 // when the table is emptied for a new load or at shutdown.
 void Sprite_ChunkFreeFrameArrays();

@@ -49,7 +49,7 @@ bool CSprite::CollidesWithSprite(float frame1, const float box1[4], float x1, fl
                                  float angle2) const {
   bw::ProfiledScope timed(bw::kProfileEngine, bw::kEngineSectionPreciseCollision);
   if (sprite2 == nullptr || frameCount <= 0 || sprite2->frameCount <= 0) return false;
-  return bw::MaskCollidesWithSprite(
+  return bw::Sprite_MaskCollidesWithSprite(
       bw::Sprite_MaskSubject(*this, bw::Sprite_FrameFromFloat(frame1)),
       bw::Place(box1, x1, y1, xscale1, yscale1, angle1),
       bw::Sprite_MaskSubject(*sprite2, bw::Sprite_FrameFromFloat(frame2)),
@@ -73,9 +73,9 @@ bool CSprite::CollidesWithSpriteAtCentres(float frame1, const float box1[4], flo
 bool CSprite::CollidesWithPoint(float frame, const void*, int32_t x, int32_t y, float xscale,
                                 float yscale, float angle, int32_t px, int32_t py) const {
   if (frameCount <= 0) return false;
-  return bw::MaskCollidesWithPoint(bw::Sprite_MaskSubject(*this, bw::Sprite_FrameFromFloat(frame)),
-                                   bw::Place(nullptr, float(x), float(y), xscale, yscale, angle),
-                                   float(px), float(py));
+  return bw::Sprite_MaskCollidesWithPoint(bw::Sprite_MaskSubject(*this, bw::Sprite_FrameFromFloat(frame)),
+                                          bw::Place(nullptr, float(x), float(y), xscale, yscale, angle),
+                                          float(px), float(py));
 }
 
 bool CSprite::CollidesWithPointAtCentres(float frame, const void*, int32_t x, int32_t y,
@@ -113,8 +113,8 @@ bool CSprite::CollidesWithLine(float frame, const float box[4], int32_t x, int32
   const bw::MaskSubject s = bw::Sprite_MaskSubject(*this, bw::Sprite_FrameFromFloat(frame));
   if (s.mask.Solid()) return true;
   if (frameCount <= 0) return false;
-  return bw::MaskCollidesWithLine(s, bw::Place(box, float(x), float(y), xscale, yscale, angle),
-                                  float(x1), float(y1), float(x2), float(y2));
+  return bw::Sprite_MaskCollidesWithLine(s, bw::Place(box, float(x), float(y), xscale, yscale, angle),
+                                         float(x1), float(y1), float(x2), float(y2));
 }
 
 bool CSprite::CollidesWithLineAtCentres(float frame, const float box[4], float x, float y,
@@ -133,8 +133,8 @@ bool CSprite::CollidesWithEllipse(float frame, const float box[4], int32_t x, in
   const bw::MaskSubject s = bw::Sprite_MaskSubject(*this, bw::Sprite_FrameFromFloat(frame));
   if (s.mask.Solid()) return true;
   if (frameCount <= 0) return false;
-  return bw::MaskCollidesWithEllipse(s, bw::Place(box, float(x), float(y), xscale, yscale, angle),
-                                     rect);
+  return bw::Sprite_MaskCollidesWithEllipse(s, bw::Place(box, float(x), float(y), xscale, yscale, angle),
+                                            rect);
 }
 
 bool CSprite::CollidesWithTile(float frame, const float box[4], float x, float y, float xscale,

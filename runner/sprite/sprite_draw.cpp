@@ -159,7 +159,7 @@ namespace spd = bw::sprite_draw;
 // The point goes through the world matrix and is tested against the view frustum's planes; the
 // radius is scaled by the world matrix's largest axis scale, so a scaled sprite is never culled
 // while any of it can show. Errs toward drawing: the sphere holds the whole image.
-bool Sprite_SphereVisible(const float* point, float radius) {
+bool bw::Sprite_SphereVisible(const float* point, float radius) {
   Matrix4 w;
   bw::Graphics::GetMatrix(kMatrixWorld, &w);
   const float* m = w.m;
@@ -177,7 +177,7 @@ bool Sprite_SphereVisible(const float* point, float radius) {
   return true;
 }
 
-void Sprite_DrawShutdown() {}
+void bw::Sprite_DrawShutdown() {}
 
 void CSprite::Render(float subimg, float x, float y) {
   bw::ProfiledScope section(bw::kProfileEngine, spd::kSectionDrawPlain);
@@ -372,7 +372,7 @@ void CSprite::RenderGeneral(float subimg, float left, float top, float w, float 
     const float cs = std::cos(radians), sn = std::sin(radians);
     const float centre[3] = {x + (f * cs + g * sn) / 2, y + (g * cs - f * sn) / 2,
                              bw::Base_DrawGetDepth()};
-    if (!Sprite_SphereVisible(centre, std::sqrt(f * f + g * g) / 2)) return;
+    if (!bw::Sprite_SphereVisible(centre, std::sqrt(f * f + g * g) / 2)) return;
   }
   if (NineSliceEnabled()) {
     bw::Value_RuntimeReportError("%s", spd::kNineSliceRefused);

@@ -80,7 +80,7 @@ void CSprite::SetTextureCount(int32_t n) {
 // Reads the frame's region back from its texture page (a GPU readback that blocks) and places it,
 // scaled to the entry's target size, at its offset in a bitmap of the frame's full size. Null for
 // a frame without a readable 8-bit RGBA page. The caller owns the bitmap.
-CBitmap32* GenerateBitmapDataForFrame(const CSprite* sprite, int32_t frame) {
+CBitmap32* bw::Sprite_GenerateBitmapDataForFrame(const CSprite* sprite, int32_t frame) {
   if (sprite == nullptr || sprite->kind != SpriteKind::Bitmap || frame < 0 ||
       frame >= sprite->frameCount)
     return nullptr;
@@ -173,7 +173,7 @@ bool CSprite::GenerateBitmaps() {
   SetBitmapCount(frameCount);
   for (int32_t i = 0; i < bitmapCount; ++i) {
     delete bitmaps[i];
-    bitmaps[i] = GenerateBitmapDataForFrame(this, i);
+    bitmaps[i] = bw::Sprite_GenerateBitmapDataForFrame(this, i);
     if (bitmaps[i] == nullptr) return false;
   }
   return true;

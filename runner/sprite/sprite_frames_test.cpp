@@ -274,15 +274,15 @@ TEST_F(SpriteFrames, FramesAreReadBackFromTheirPageAtTheirBoundingSize) {
     CSprite s;
     s.frames = frames;
     s.frameCount = 1;
-    std::unique_ptr<CBitmap32> b(GenerateBitmapDataForFrame(&s, 0));
+    std::unique_ptr<CBitmap32> b(Sprite_GenerateBitmapDataForFrame(&s, 0));
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->width, k.size);
     EXPECT_EQ(b->height, k.size);
     EXPECT_EQ(b->Row(k.y)[k.x], k.expected) << k.x << "," << k.y;
-    EXPECT_EQ(GenerateBitmapDataForFrame(&s, -1), nullptr);
-    EXPECT_EQ(GenerateBitmapDataForFrame(&s, 1), nullptr);
+    EXPECT_EQ(Sprite_GenerateBitmapDataForFrame(&s, -1), nullptr);
+    EXPECT_EQ(Sprite_GenerateBitmapDataForFrame(&s, 1), nullptr);
     s.kind = SpriteKind::Vector;
-    EXPECT_EQ(GenerateBitmapDataForFrame(&s, 0), nullptr);
+    EXPECT_EQ(Sprite_GenerateBitmapDataForFrame(&s, 0), nullptr);
     s.frames = nullptr;
   }
   // An entry of the file whose bounding size no texture could have is refused, not allocated.
@@ -291,7 +291,7 @@ TEST_F(SpriteFrames, FramesAreReadBackFromTheirPageAtTheirBoundingSize) {
   CSprite huge;
   huge.frames = absurdFrames;
   huge.frameCount = 1;
-  EXPECT_EQ(GenerateBitmapDataForFrame(&huge, 0), nullptr);
+  EXPECT_EQ(Sprite_GenerateBitmapDataForFrame(&huge, 0), nullptr);
   huge.frames = nullptr;
 
   // A duplicate of a game-data sprite reads its frames back and owns bitmaps, textures and

@@ -22,7 +22,7 @@ struct SpriteHooks {
   // nothing is marked.
   void (*markInstancesDirty)(int32_t sprite) = nullptr;
   // runner/instance: runs one of the instance's other events with the instance as self and
-  // other, a script error caught (PerformEventCatching): the skeletons raise animation update
+  // other, a script error caught (Instance_PerformEventCatching): the skeletons raise animation update
   // (58) when a skeleton was brought to a new frame and animation event (59). Empty: no event runs.
   void (*otherEvent)(CInstance* inst, int32_t subtype) = nullptr;
   // runner/draw (Draw_FillSpriteHooks): a line in the draw colour at the drawing depth, drawn as

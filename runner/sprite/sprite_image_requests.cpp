@@ -75,7 +75,7 @@ void TrimFrames(const uint32_t* pixels, int32_t width, int32_t height, int32_t c
 }  // namespace
 }  // namespace bw
 
-void Sprite_OnRequestFileRead(uint8_t* bytes, int32_t size, int32_t requestId) {
+void bw::Sprite_OnRequestFileRead(uint8_t* bytes, int32_t size, int32_t requestId) {
   HeldImageRequest held(requestId);
   SpriteImageRequest* r = held.request;
   if (r == nullptr) {
@@ -95,7 +95,7 @@ void Sprite_OnRequestFileRead(uint8_t* bytes, int32_t size, int32_t requestId) {
 
 // The image kind is told by the first bytes (GIF, PNG, the engine's own packed format, JPEG);
 // anything else, or a decode that cannot start, fails the request with state 14.
-void Sprite_DecodeRequestData(SpriteImageRequest* r) {
+void bw::Sprite_DecodeRequestData(SpriteImageRequest* r) {
   const uint8_t* b = r->bytes;
   const uint32_t n = static_cast<uint32_t>(r->size);
   void* user = bw::SpriteImageRequestsIdContext(r->id);
@@ -119,7 +119,7 @@ void Sprite_DecodeRequestData(SpriteImageRequest* r) {
   r->state = 14;
 }
 
-void Sprite_OnImageDecoded(uint32_t* pixels, int32_t width, int32_t height, int32_t requestId) {
+void bw::Sprite_OnImageDecoded(uint32_t* pixels, int32_t width, int32_t height, int32_t requestId) {
   int32_t count = 1;
   {
     HeldImageRequest held(requestId);
@@ -156,7 +156,7 @@ void Sprite_OnImageDecoded(uint32_t* pixels, int32_t width, int32_t height, int3
   r->state = 6;
 }
 
-int32_t Sprite_OnHttpImageRequest(HTTP_REQ_CONTEXT* record, void* userData, int32_t* map) {
+int32_t bw::Sprite_OnHttpImageRequest(HTTP_REQ_CONTEXT* record, void* userData, int32_t* map) {
   if (userData == nullptr) return -1;
   HeldImageRequest held(*static_cast<int32_t*>(userData));
   SpriteImageRequest* r = held.request;
@@ -182,7 +182,7 @@ int32_t Sprite_OnHttpImageRequest(HTTP_REQ_CONTEXT* record, void* userData, int3
   return -1;
 }
 
-void SpriteRequestId_Free(HTTP_REQ_CONTEXT* record) {
+void bw::Sprite_RequestIdFree(HTTP_REQ_CONTEXT* record) {
   delete static_cast<int32_t*>(record->m_pUserData);
   record->m_pUserData = nullptr;
 }
@@ -207,7 +207,7 @@ bool CSprite::LoadFromFileAsync(const char* name, int32_t frames, int32_t xOrigi
   // The save area is read at once, and so are the game's files when no worker can read them.
   int32_t size = 0;
   uint8_t* bytes = fromGameFiles ? bw::Io_LoadSaveReadBundleFile(name, &size) : bw::Io_LoadSaveReadSaveFile(name, &size);
-  Sprite_OnRequestFileRead(bytes, size, id);
+  bw::Sprite_OnRequestFileRead(bytes, size, id);
   return true;
 }
 
@@ -222,11 +222,11 @@ bool CSprite::ApplyImageRequest(SpriteImageRequest* r) {
     Free();
     index = keepIndex;
     name = keepName;
-    SkeletonLoad_CreatePageTextures(r->id);
+    bw::Sprite_SkeletonLoadCreatePageTextures(r->id);
     if (!r->skeleton->IsValid()) return false;
     // The sprite owns the record from now on; the request no longer frees it.
     bw::Sprite_SkeletonSpriteAdopt(this, std::exchange(r->skeleton, nullptr));
-    Sprite_MarkInstancesDirty(index);
+    bw::Sprite_MarkInstancesDirty(index);
     return true;
   }
   if (r->pixels == nullptr || r->width <= 0 || r->height <= 0) return false;
@@ -242,6 +242,6 @@ bool CSprite::ApplyImageRequest(SpriteImageRequest* r) {
   std::free(r->bytes);
   r->bytes = nullptr;
   r->size = 0;
-  Sprite_MarkInstancesDirty(index);
+  bw::Sprite_MarkInstancesDirty(index);
   return true;
 }

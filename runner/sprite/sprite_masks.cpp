@@ -54,7 +54,7 @@ bool HasBitmaps(const CSprite& s) { return s.bitmaps != nullptr && s.bitmapCount
 // Reads frames back in order, stopping at the first that cannot be read.
 void ReadBackFrames(const CSprite& s, TemporaryBitmaps& t, bool stopAtFirstFailure) {
   for (int32_t j = 0; j < s.frameCount; ++j) {
-    std::unique_ptr<CBitmap32> b(GenerateBitmapDataForFrame(&s, j));
+    std::unique_ptr<CBitmap32> b(Sprite_GenerateBitmapDataForFrame(&s, j));
     if (!b || b->Empty()) {
       if (stopAtFirstFailure) break;
       t.view.push_back(nullptr);

@@ -71,12 +71,12 @@ int32_t Flags(bool precise, bool removeBackground, bool smooth) {
   return (precise ? 1 : 0) | (removeBackground ? 2 : 0) | (smooth ? 4 : 0);
 }
 
-// The request owns the record until its free callback (SpriteLoadRecord_Free) runs.
+// The request owns the record until its free callback (Sprite_LoadRecordFree) runs.
 void StartWebLoad(const char* url, int32_t index, int32_t frames, int32_t xOrigin,
                   int32_t yOrigin, int32_t flags) {
   auto* record = new SpriteLoadRecord{index, frames, xOrigin, yOrigin, flags};
   Async_HttpMarkUsed();
-  Async_HttpGet(url, Sprite_OnHttpImageLoaded, SpriteLoadRecord_Free, record,
+  Async_HttpGet(url, Sprite_OnHttpImageLoaded, Sprite_LoadRecordFree, record,
                 Async_HttpConnectTimeout());
 }
 
@@ -140,8 +140,8 @@ void AppendEntryCopies(CSprite* s, const CSprite* source, float sx, float sy, co
 }  // namespace
 }  // namespace bw
 
-int32_t Sprite_Add(const char* name, int32_t n, bool precise, bool removeBackground, bool smooth,
-                   int32_t xOrigin, int32_t yOrigin) {
+int32_t bw::Sprite_Add(const char* name, int32_t n, bool precise, bool removeBackground, bool smooth,
+                       int32_t xOrigin, int32_t yOrigin) {
   if (name == nullptr) return -1;
   auto* sprite = new CSprite();
   const int32_t index = bw::Sprite_TableAppendSlot(sprite, false);
@@ -170,8 +170,8 @@ int32_t Sprite_Add(const char* name, int32_t n, bool precise, bool removeBackgro
 // The asynchronous add: the result is the slot, and the image-loaded event (60) follows, with
 // status -3 when the file is nowhere and -4 when its load could not start (the slot is then given
 // back at once).
-int32_t Sprite_AddExt(const char* name, int32_t n, int32_t xOrigin, int32_t yOrigin,
-                      bool prefetch) {
+int32_t bw::Sprite_AddExt(const char* name, int32_t n, int32_t xOrigin, int32_t yOrigin,
+                          bool prefetch) {
   if (name == nullptr) return -1;
   if (n == 0) n = 1;
   auto* sprite = new CSprite();
@@ -181,7 +181,7 @@ int32_t Sprite_AddExt(const char* name, int32_t n, int32_t xOrigin, int32_t yOri
     auto* request = new SpriteImageRequest(name, index, n, xOrigin, yOrigin, prefetch);
     m->ProcessImageRequest(request, true);
     bw::Async_HttpMarkUsed();
-    bw::Async_HttpGet(name, Sprite_OnHttpImageRequest, SpriteRequestId_Free,
+    bw::Async_HttpGet(name, Sprite_OnHttpImageRequest, Sprite_RequestIdFree,
                       new int32_t(request->id), bw::Async_HttpConnectTimeout());
     bw::Sprite_TableRegisterName(index);
     return index;
@@ -206,8 +206,8 @@ int32_t Sprite_AddExt(const char* name, int32_t n, int32_t xOrigin, int32_t yOri
   return index;
 }
 
-bool Sprite_Replace(int32_t index, const char* name, int32_t n, bool precise,
-                    bool removeBackground, bool smooth, int32_t xOrigin, int32_t yOrigin) {
+bool bw::Sprite_Replace(int32_t index, const char* name, int32_t n, bool precise,
+                        bool removeBackground, bool smooth, int32_t xOrigin, int32_t yOrigin) {
   if (index < 0 || index >= bw::Sprite_TableSize() || name == nullptr) return false;
   if (bw::IsWebAddress(name)) {
     if (Sprite_Get(index) == nullptr) bw::Sprite_TablePlace(index, new CSprite());
@@ -229,7 +229,7 @@ bool Sprite_Replace(int32_t index, const char* name, int32_t n, bool precise,
 // from its pages (GenerateBitmaps) and made into textures of the copy; when they cannot be read
 // back the copy keeps the source's entries. The entries' whole-number scale (target over stored
 // width) carries over.
-int32_t Sprite_Duplicate(int32_t index) {
+int32_t bw::Sprite_Duplicate(int32_t index) {
   const CSprite* source = Sprite_Get(index);
   if (source == nullptr) return -1;
   auto* copy = new CSprite();
@@ -257,7 +257,7 @@ int32_t Sprite_Duplicate(int32_t index) {
   return to;
 }
 
-bool Sprite_Assign(int32_t destination, int32_t source) {
+bool bw::Sprite_Assign(int32_t destination, int32_t source) {
   const int32_t count = bw::Sprite_TableSize();
   if (destination < 0 || destination >= count || source < 0 || source >= count) return false;
   const CSprite* from = Sprite_Get(source);
@@ -354,7 +354,7 @@ void CSprite::AddFromSprite(const CSprite* source) {
     for (int32_t j = 0; j < source->frameCount && first + j < bitmapCount; ++j) {
       const CBitmap32* from = j < source->bitmapCount ? source->bitmaps[j] : nullptr;
       CBitmap32* b = from != nullptr ? new CBitmap32(CBitmap32::CreateCopy(*from))
-                                     : GenerateBitmapDataForFrame(source, j);
+                                     : bw::Sprite_GenerateBitmapDataForFrame(source, j);
       if (b != nullptr && (b->width != width || b->height != height)) b->Resize(width, height);
       delete bitmaps[first + j];
       bitmaps[first + j] = b;
@@ -477,7 +477,7 @@ void CSprite::CreateFromPixels(CBitmap32&& pixels, bool precise, bool removeBack
   bw::TakeOneFrame(this, w, h, std::move(pixels), precise, removeBackground, smoothArg, preloadArg, xo, yo);
 }
 
-int32_t Sprite_MakePlaceholder(int32_t index, uint32_t colour) {
+int32_t bw::Sprite_MakePlaceholder(int32_t index, uint32_t colour) {
   CSprite* sprite = Sprite_Get(index);
   if (sprite == nullptr) return -1;
   // A filled circle of radius 32 centred in a 64 x 64 image, in the colour given, on a

@@ -97,43 +97,43 @@ void Empty() {
 }  // namespace
 }  // namespace bw
 
-CSprite* Sprite_Get(int32_t index) {
+CSprite* bw::Sprite_Get(int32_t index) {
   const bw::SpriteSlots& t = bw::g_slots;
   return index >= 0 && index < t.count ? t.sprites[index] : nullptr;
 }
 
-bool Sprite_Exists(int32_t index) { return Sprite_Get(index) != nullptr; }
+bool bw::Sprite_Exists(int32_t index) { return Sprite_Get(index) != nullptr; }
 
-const char* Sprite_GetName(int32_t index) {
+const char* bw::Sprite_GetName(int32_t index) {
   const bw::SpriteTable& t = bw::T();
   if (Sprite_Get(index) == nullptr || t.names[index] == nullptr) return "<undefined>";
   return t.names[index];
 }
 
-int32_t Sprite_FindByName(const char* name) {
+int32_t bw::Sprite_FindByName(const char* name) {
   if (name == nullptr) return -1;
   const NameMap::Entry* e = bw::T().nameMap.FindByHash(NameMap::Hash(name));
   return e != nullptr ? e->value : -1;
 }
 
-int32_t Sprite_Count() {
+int32_t bw::Sprite_Count() {
   const bw::SpriteTable& t = bw::T();
   int32_t n = 0;
   for (int32_t i = 0; i < t.count; ++i) n += t.sprites[i] != nullptr;
   return n;
 }
 
-void Sprite_CollectIds(std::vector<int32_t>* out) {
+void bw::Sprite_CollectIds(std::vector<int32_t>* out) {
   const bw::SpriteTable& t = bw::T();
   for (int32_t i = 0; i < t.count; ++i)
     if (t.sprites[i] != nullptr) out->push_back(i);
 }
 
-int32_t Sprite_AddNew() { return bw::Sprite_TableAppendSlot(new CSprite(), true); }
+int32_t bw::Sprite_AddNew() { return bw::Sprite_TableAppendSlot(new CSprite(), true); }
 
 // The slot stays, empty, and its name leaves the map; image requests still on their way to the
 // sprite are cancelled first, so none lands in a freed record.
-bool Sprite_Delete(int32_t index) {
+bool bw::Sprite_Delete(int32_t index) {
   if (Sprite_Get(index) == nullptr) return false;
   if (TextureLoadManager* m = bw::Graphics_TextureLoaderGet()) m->CancelImageRequests(index);
   bw::DeleteSprite(index);
@@ -141,13 +141,13 @@ bool Sprite_Delete(int32_t index) {
   return true;
 }
 
-void Sprite_Init() {
+void bw::Sprite_Init() {
   bw::Empty();
   bw::Sprite_ChunkFreeFrameArrays();
   bw::T().nameMap.Clear();
 }
 
-void Sprite_InitTextures() {
+void bw::Sprite_InitTextures() {
   const bw::SpriteTable& t = bw::T();
   for (int32_t i = 0; i < t.count; ++i) {
     CSprite* s = t.sprites[i];
@@ -157,7 +157,7 @@ void Sprite_InitTextures() {
   }
 }
 
-void Sprite_FreeAll() {
+void bw::Sprite_FreeAll() {
   bw::SpriteTable& t = bw::T();
   for (int32_t i = 0; i < t.count; ++i) {
     std::free(t.names[i]);
@@ -257,9 +257,6 @@ void Sprite_TablePut(int32_t index, CSprite* sprite) {
 
 void Sprite_TableClear() { Sprite_Init(); }
 
-}  // namespace bw
-
-namespace bw {
 namespace {
 // The texture loader below hands image requests to their sprites and takes the fallback sprite's
 // texture through its hook table: filled as soon as the sprites' code is part of the program.

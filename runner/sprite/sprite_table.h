@@ -9,6 +9,7 @@
 
 struct CSprite;
 
+namespace bw {
 CSprite* Sprite_Get(int32_t index);
 bool Sprite_Exists(int32_t index);
 const char* Sprite_GetName(int32_t index);  // "<undefined>" for a missing sprite
@@ -26,7 +27,6 @@ void Sprite_InitTextures();
 // At shutdown: frees every sprite and name (the name map is left as it is).
 void Sprite_FreeAll();
 
-namespace bw {
 int32_t Sprite_TableSize();        // slots, used or not
 void* const* Sprite_TableSlots();  // for the handle readers
 

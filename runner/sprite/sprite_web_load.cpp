@@ -14,14 +14,14 @@
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/memory/runtime_hooks.h"
 
-SpriteLoadRecord* Sprite_CreateForExtension(int32_t* index, int32_t xOrigin, int32_t yOrigin,
-                                            int32_t frames, int32_t flags) {
+SpriteLoadRecord* bw::Sprite_CreateForExtension(int32_t* index, int32_t xOrigin, int32_t yOrigin,
+                                                int32_t frames, int32_t flags) {
   auto* record = new SpriteLoadRecord{Sprite_AddNew(), frames, xOrigin, yOrigin, flags};
   if (index != nullptr) *index = record->index;
   return record;
 }
 
-int32_t Sprite_OnHttpImageLoaded(HTTP_REQ_CONTEXT* request, void* user, int32_t* asyncLoad) {
+int32_t bw::Sprite_OnHttpImageLoaded(HTTP_REQ_CONTEXT* request, void* user, int32_t* asyncLoad) {
   auto* record = static_cast<SpriteLoadRecord*>(user);
   const uint8_t* body = request->m_pData;
   const int32_t size = body != nullptr ? request->m_Received : 0;
@@ -54,7 +54,7 @@ int32_t Sprite_OnHttpImageLoaded(HTTP_REQ_CONTEXT* request, void* user, int32_t*
   return 60;
 }
 
-void SpriteLoadRecord_Free(HTTP_REQ_CONTEXT* request) {
+void bw::Sprite_LoadRecordFree(HTTP_REQ_CONTEXT* request) {
   delete static_cast<SpriteLoadRecord*>(request->m_pUserData);
   request->m_pUserData = nullptr;
 }

@@ -18,6 +18,7 @@ struct SpriteLoadRecord {
   int32_t flags = 0;
 };
 
+namespace bw {
 // A new empty sprite (its name registered) and its record; the sprite's index goes to *index.
 SpriteLoadRecord* Sprite_CreateForExtension(int32_t* index, int32_t xOrigin, int32_t yOrigin,
                                             int32_t frames, int32_t flags);
@@ -25,4 +26,5 @@ SpriteLoadRecord* Sprite_CreateForExtension(int32_t* index, int32_t xOrigin, int
 // the status is 200 and a body arrived; returns 60.
 int32_t Sprite_OnHttpImageLoaded(HTTP_REQ_CONTEXT* request, void* record, int32_t* asyncLoad);
 // The cleanup callback: frees the record.
-void SpriteLoadRecord_Free(HTTP_REQ_CONTEXT* request);
+void Sprite_LoadRecordFree(HTTP_REQ_CONTEXT* request);
+}  // namespace bw

@@ -77,7 +77,7 @@ bool TextureLoadManager::ProcessImageRequest(SpriteImageRequest* r, bool asynchr
         r->state = 8;
         return true;
       }
-      CSprite* sprite = Sprite_Get(r->spriteIndex);
+      CSprite* sprite = bw::Sprite_Get(r->spriteIndex);
       r->state = sprite == nullptr ? 12 : sprite->ApplyImageRequest(r) ? 7 : 15;
       return true;
     }

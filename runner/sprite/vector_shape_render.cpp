@@ -302,12 +302,12 @@ void Sprite_VectorSubShapesRender(const CSprite* sprite, const std::vector<Vecto
 
 }  // namespace bw
 
-void VectorShapeItem_Render(const CSprite* sprite, const VectorItem* item, const Matrix4& matrix,
-                            float fringeScale, bool antiAlias, bool textured,
-                            const Matrix4& gradientBase, const int32_t colour[4],
-                            const int32_t fringeColour[4], const int32_t multiply[4],
-                            const int32_t add[4], const int32_t fringeAdd[4],
-                            GPUTexture* spriteTexture, float su, float sv) {
+void bw::Sprite_VectorShapeItemRender(const CSprite* sprite, const VectorItem* item, const Matrix4& matrix,
+                                      float fringeScale, bool antiAlias, bool textured,
+                                      const Matrix4& gradientBase, const int32_t colour[4],
+                                      const int32_t fringeColour[4], const int32_t multiply[4],
+                                      const int32_t add[4], const int32_t fringeAdd[4],
+                                      GPUTexture* spriteTexture, float su, float sv) {
   if (item == nullptr || item->type != 1) return;
   const bw::VectorDrawColours colours{colour, fringeColour, multiply, add, fringeAdd};
   bw::Sprite_VectorSubShapesRender(sprite, static_cast<const VectorShapeItem*>(item)->subShapes, matrix,

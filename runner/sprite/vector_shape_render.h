@@ -12,15 +12,14 @@ struct GPUTexture;
 struct VectorItem;
 struct VectorSubShape;
 
-// Draws every mesh of a shape item (type 1; other items draw nothing).
-void VectorShapeItem_Render(const CSprite* sprite, const VectorItem* item, const Matrix4& matrix,
-                            float fringeScale, bool antiAlias, bool textured,
-                            const Matrix4& gradientBase, const int32_t colour[4],
-                            const int32_t fringeColour[4], const int32_t multiply[4],
-                            const int32_t add[4], const int32_t fringeAdd[4],
-                            GPUTexture* spriteTexture, float su, float sv);
-
 namespace bw {
+// Draws every mesh of a shape item (type 1; other items draw nothing).
+void Sprite_VectorShapeItemRender(const CSprite* sprite, const VectorItem* item, const Matrix4& matrix,
+                                  float fringeScale, bool antiAlias, bool textured,
+                                  const Matrix4& gradientBase, const int32_t colour[4],
+                                  const int32_t fringeColour[4], const int32_t multiply[4],
+                                  const int32_t add[4], const int32_t fringeAdd[4],
+                                  GPUTexture* spriteTexture, float su, float sv);
 
 // The colours of one draw: the caller's colour and fringe colour, the placement's multiply, add
 // and fringe add, each (red, green, blue, alpha).

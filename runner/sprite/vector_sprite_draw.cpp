@@ -209,9 +209,9 @@ void CSprite::RenderVectorPlacement(const VectorPlacement* placement, const Matr
   const bool textured = d::SpriteTexture(this, &texture, &su, &sv) && bw::Graphics_ShaderCurrent() != nullptr;
   if (placement->w0 == 0) return;
   if (placement->itemIndex < 0 || placement->itemIndex >= vectorItemCount) return;
-  VectorShapeItem_Render(this, vectorItems[placement->itemIndex], pm, f, antiAlias, textured,
-                         gradientBase, colour, fringeColour, placement->multiply, placement->add,
-                         placement->fringeAdd, texture, su, sv);
+  bw::Sprite_VectorShapeItemRender(this, vectorItems[placement->itemIndex], pm, f, antiAlias, textured,
+                                   gradientBase, colour, fringeColour, placement->multiply, placement->add,
+                                   placement->fringeAdd, texture, su, sv);
 }
 
 void CSprite::RenderVectorShape(int32_t, float xOrigin, float yOrigin, float x, float y,

@@ -24,7 +24,7 @@ void MakeRamp(VectorGradientFill* g) {
   if (g->gradientKind == 0) {
     w = 256, h = 1;
     pixels.resize(256);
-    for (int32_t i = 0; i < 256; ++i) pixels[static_cast<size_t>(i)] = VectorGradient_ColourAt(g, i);
+    for (int32_t i = 0; i < 256; ++i) pixels[static_cast<size_t>(i)] = Sprite_VectorGradientColourAt(g, i);
   } else if (g->gradientKind == 1) {
     w = 64, h = 64;
     pixels.resize(64 * 64);
@@ -32,7 +32,7 @@ void MakeRamp(VectorGradientFill* g) {
       for (int32_t k = 0; k < 64; ++k) {
         const float x = static_cast<float>(k - 31), y = static_cast<float>(r - 31);
         const int32_t ratio = static_cast<int32_t>(std::sqrt(x * x + y * y) / 31.0f * 255.0f);
-        pixels[static_cast<size_t>(r * 64 + k)] = VectorGradient_ColourAt(g, ratio);
+        pixels[static_cast<size_t>(r * 64 + k)] = Sprite_VectorGradientColourAt(g, ratio);
       }
   } else {
     return;

@@ -107,17 +107,17 @@ TEST(VectorSpriteLoad, PreciseWhenMasksComeWithTheData) {
 
 TEST(VectorGradient, ColourAtRatios) {
   VectorGradientFill g;
-  EXPECT_EQ(VectorGradient_ColourAt(&g, 10), 0u) << "no stops";
-  EXPECT_EQ(VectorGradient_ColourAt(nullptr, 10), 0u);
+  EXPECT_EQ(Sprite_VectorGradientColourAt(&g, 10), 0u) << "no stops";
+  EXPECT_EQ(Sprite_VectorGradientColourAt(nullptr, 10), 0u);
   g.stops = {{0, 0x00000000u}, {255, 0xffffffffu}};
-  EXPECT_EQ(VectorGradient_ColourAt(&g, 128), 0x7f7f7f7fu);
-  EXPECT_EQ(VectorGradient_ColourAt(&g, 400), 0xffffffffu) << "clamped to 255";
-  EXPECT_EQ(VectorGradient_ColourAt(&g, -5), 0u);
+  EXPECT_EQ(Sprite_VectorGradientColourAt(&g, 128), 0x7f7f7f7fu);
+  EXPECT_EQ(Sprite_VectorGradientColourAt(&g, 400), 0xffffffffu) << "clamped to 255";
+  EXPECT_EQ(Sprite_VectorGradientColourAt(&g, -5), 0u);
   g.stops = {{128, 0xff112233u}};
-  for (int32_t r : {0, 127, 128, 200, 255}) EXPECT_EQ(VectorGradient_ColourAt(&g, r), 0xff112233u) << r;
+  for (int32_t r : {0, 127, 128, 200, 255}) EXPECT_EQ(Sprite_VectorGradientColourAt(&g, r), 0xff112233u) << r;
   g.stops = {{10, 0xff0000ffu}, {10, 0xffff0000u}, {20, 0xff00ff00u}};
-  EXPECT_EQ(VectorGradient_ColourAt(&g, 10), 0xff0000ffu) << "equal ratios: t = 0";
-  EXPECT_EQ(VectorGradient_ColourAt(&g, 30), 0xff00ff00u) << "past the last stop";
+  EXPECT_EQ(Sprite_VectorGradientColourAt(&g, 10), 0xff0000ffu) << "equal ratios: t = 0";
+  EXPECT_EQ(Sprite_VectorGradientColourAt(&g, 30), 0xff00ff00u) << "past the last stop";
 }
 
 TEST(VectorGradient, RampsAreMadeAtLoad) {

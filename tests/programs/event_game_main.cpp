@@ -53,11 +53,11 @@ template <class Body>
 void With(CInstance* self, CInstance* other, double target, Body body) {
   RValue t = Real(target);
   WithIterator it;
-  if (WithIterator_Begin(&it, &self, &other, &t) > 0) {
+  if (Instance_WithIteratorBegin(&it, &self, &other, &t) > 0) {
     do body(self);
-    while (WithIterator_Next(&it, &self));
+    while (Instance_WithIteratorNext(&it, &self));
   }
-  WithIterator_End(&it, &self, &other);
+  Instance_WithIteratorEnd(&it, &self, &other);
 }
 
 void PrintVisits(CInstance* self, CInstance* other, const char* label, double target) {
@@ -169,9 +169,9 @@ class ScopedWith {
  public:
   ScopedWith(CInstance*& self, CInstance*& other, double target) : self_(self), other_(other) {
     RValue t = Real(target);
-    started_ = WithIterator_Begin(&it_, &self_, &other_, &t);
+    started_ = Instance_WithIteratorBegin(&it_, &self_, &other_, &t);
   }
-  ~ScopedWith() { WithIterator_End(&it_, &self_, &other_); }
+  ~ScopedWith() { Instance_WithIteratorEnd(&it_, &self_, &other_); }
   ScopedWith(const ScopedWith&) = delete;
   ScopedWith& operator=(const ScopedWith&) = delete;
   bool Next() {
@@ -179,7 +179,7 @@ class ScopedWith {
       first_ = false;
       return started_ > 0;
     }
-    return started_ > 0 && WithIterator_Next(&it_, &self_);
+    return started_ > 0 && Instance_WithIteratorNext(&it_, &self_);
   }
 
  private:

@@ -36,10 +36,10 @@ inline bool LoadShippedData(std::vector<uint8_t>* file, std::vector<uint8_t>* im
     return false;
   }
   *image = *file;
-  GameData_Free();
+  Main_GameDataFree();
   Value_CodeTableClear();
-  GameData_PreScan(image->data(), static_cast<uint32_t>(image->size()));
-  if (!GameData_ProcessChunks(image->data(), static_cast<uint32_t>(image->size()))) {
+  Main_GameDataPreScan(image->data(), static_cast<uint32_t>(image->size()));
+  if (!Main_GameDataProcessChunks(image->data(), static_cast<uint32_t>(image->size()))) {
     *why = "the runner does not load data.win";
     return false;
   }
@@ -52,7 +52,7 @@ inline void UnloadShippedData() {
   Room_TableFree();
   Value_CodeTableClear();
   Value_ScriptFree();
-  GameData_Free();
+  Main_GameDataFree();
 }
 
 // Page `page` of the file's texture chunk, decoded.

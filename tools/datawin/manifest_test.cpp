@@ -59,9 +59,9 @@ std::vector<uint8_t> ReadAll(const std::string& path) {
 }
 
 bool Load(std::vector<uint8_t>& file) {
-  GameData_Free();
-  GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));
-  return GameData_ProcessChunks(file.data(), static_cast<uint32_t>(file.size()));
+  Main_GameDataFree();
+  Main_GameDataPreScan(file.data(), static_cast<uint32_t>(file.size()));
+  return Main_GameDataProcessChunks(file.data(), static_cast<uint32_t>(file.size()));
 }
 
 TEST(DatawinManifest, SampleBuildsAndLoads) {
@@ -138,9 +138,9 @@ TEST(DatawinManifest, EveryManifestKeyRoundTrips) {
   EXPECT_EQ(Draw_PartTypeGet(em->type)->colour[1], 0xFFFFFFFFu) << "colours left out stay opaque white";
   Draw_PartSystemAssetsFree();
   Draw_PartTypeFreeAll();
-  ASSERT_NE(Timeline_Get(0), nullptr);
-  EXPECT_EQ(Timeline_Get(0)->GetMomentTime(1), 30);
-  EXPECT_EQ(Timeline_Get(1), nullptr);
+  ASSERT_NE(Instance_TimelineGet(0), nullptr);
+  EXPECT_EQ(Instance_TimelineGet(0)->GetMomentTime(1), 30);
+  EXPECT_EQ(Instance_TimelineGet(1), nullptr);
   EXPECT_FALSE(Base_PathExists(0));
   ASSERT_NE(Base_PathAssetGet(1), nullptr);
   EXPECT_EQ(Base_PathFind("pA"), 1);
@@ -148,12 +148,12 @@ TEST(DatawinManifest, EveryManifestKeyRoundTrips) {
   EXPECT_FALSE(Base_PathAssetGet(1)->IsClosed());
   EXPECT_EQ(Base_PathAssetGet(1)->GetPoint(1).speed, 50);
   EXPECT_EQ(Base_PathAssetGet(1)->GetPoint(0).speed, 100);
-  EXPECT_EQ(ObjectTable_FindByName("oB"), 2);
-  EXPECT_FALSE(ObjectTable_Exists(1));
-  ASSERT_NE(ObjectTable_Find(2), nullptr);
-  EXPECT_TRUE(ObjectTable_Find(2)->HasEvent(3, 0)) << "inherited from oA";
-  EXPECT_EQ(ObjectTable_Find(2)->depth, -7);
-  EXPECT_EQ(ObjectTable_Find(2)->flags & 1u, 1u);
+  EXPECT_EQ(Instance_ObjectTableFindByName("oB"), 2);
+  EXPECT_FALSE(Instance_ObjectTableExists(1));
+  ASSERT_NE(Instance_ObjectTableFind(2), nullptr);
+  EXPECT_TRUE(Instance_ObjectTableFind(2)->HasEvent(3, 0)) << "inherited from oA";
+  EXPECT_EQ(Instance_ObjectTableFind(2)->depth, -7);
+  EXPECT_EQ(Instance_ObjectTableFind(2)->flags & 1u, 1u);
   const char* red[] = {"red"};
   EXPECT_TRUE(TagManager::HasTags(1, 3, red, 1, true));
   ASSERT_EQ(g_GameData.featureCount, 1u);
@@ -259,13 +259,13 @@ TEST_F(GeneratedManifest, AssetsAndRoutinesLoadWhereTheManifestPutsThem) {
   EXPECT_EQ(Tiles_TilesetGet(0)->GetHeight(), 24);
 
   // Objects by name, parents by name, events from the routine table by their names.
-  EXPECT_EQ(ObjectTable_FindByName("oChild"), 3);
-  EXPECT_STREQ(ObjectTable_Find(4)->name, "object4");
-  EXPECT_EQ(ObjectTable_Find(3)->parentIndex, 2);
-  ASSERT_TRUE(ObjectTable_Find(5)->HasEvent(8, 77));
-  EXPECT_EQ(ObjectTable_Find(5)->GetEvent(8, 77)->code->index, 5);
-  EXPECT_EQ(ObjectTable_Find(2)->GetEvent(3, 1)->code->index, 1);
-  EXPECT_TRUE(ObjectTable_Find(3)->HasEvent(3, 1)) << "inherited from oParent";
+  EXPECT_EQ(Instance_ObjectTableFindByName("oChild"), 3);
+  EXPECT_STREQ(Instance_ObjectTableFind(4)->name, "object4");
+  EXPECT_EQ(Instance_ObjectTableFind(3)->parentIndex, 2);
+  ASSERT_TRUE(Instance_ObjectTableFind(5)->HasEvent(8, 77));
+  EXPECT_EQ(Instance_ObjectTableFind(5)->GetEvent(8, 77)->code->index, 5);
+  EXPECT_EQ(Instance_ObjectTableFind(2)->GetEvent(3, 1)->code->index, 1);
+  EXPECT_TRUE(Instance_ObjectTableFind(3)->HasEvent(3, 1)) << "inherited from oParent";
 
   // Scripts: one slot per script routine; the global scripts listed first, the rest after.
   ASSERT_EQ(Value_ScriptCount(), 1);
@@ -382,7 +382,7 @@ TEST_F(GeneratedManifest, AVariantExtendsItsBase) {
   ASSERT_TRUE(Load(file));
   EXPECT_EQ(Room_First(), 1) << "the variant's room order";
   EXPECT_EQ(g_GameData.gameName, "Generated") << "the rest of the header from the base";
-  EXPECT_EQ(ObjectTable_FindByName("oInit"), 5);
+  EXPECT_EQ(Instance_ObjectTableFindByName("oInit"), 5);
   Room_TableFree();
 }
 
@@ -541,7 +541,7 @@ TEST(DatawinManifest, ExtensionPackagesRoundTrip) {
   EXPECT_EQ(on.Kind(), KIND_BOOL);
   EXPECT_EQ(on.real, 1);
   Extensions_ExtensionClear();
-  GameData_Free();
+  Main_GameDataFree();
 }
 
 TEST(DatawinManifest, UnreadableManifestIsAnError) {
@@ -600,7 +600,7 @@ TEST(DatawinManifest, CurvesAndSequencesRoundTrip) {
   ASSERT_NE(curved->embeddedCurve, nullptr);
   EXPECT_EQ(curved->embeddedCurve->channels.at(0)->points.size(), 2u);
   EXPECT_EQ(static_cast<const CRealTrackKey*>(scale->store->At(0)->channelMap.Find(1))->curveIndex, 1);
-  GameData_Free();
+  Main_GameDataFree();
   Sequence_AnimCurveDestroyAll();
   Sequence_TableReset();
 }

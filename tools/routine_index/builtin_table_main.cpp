@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
   const int kept = dup(STDERR_FILENO);
   const int nowhere = open("/dev/null", O_WRONLY);
   if (kept >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
-  Builtins_RegisterAll();
+  bw::Main_BuiltinsRegisterAll();
   std::fflush(stderr);
   if (kept >= 0) dup2(kept, STDERR_FILENO);
 

@@ -297,7 +297,7 @@ TEST_F(InventoryScreen, TheMenuSkipsDisabledRowsAndCarriesOutTheSelectedOne) {
   Step({"down"});
   EXPECT_EQ(Selected(), "[5, 5]");
   CallScript("instance_destroy", {box});
-  Room_ApplyActivationChanges(g_currentRoom);
+  Instance_RoomApplyActivationChanges(g_currentRoom);
   Step();
   Step({"down"});
   EXPECT_EQ(Selected(), "[5, 10]");

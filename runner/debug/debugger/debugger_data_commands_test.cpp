@@ -871,9 +871,9 @@ TEST_F(DebuggerData, TheGameDataCarriesEverySectionInItsLayout) {
     return uint64_t(reinterpret_cast<uintptr_t>(o->GetEvent(type, subtype)->code->bytecode->bytecode));
   };
   Value_FunctionAdd("game_data_test_first", [](RValue&, CInstance*, CInstance*, int, RValue*) {}, 0);
-  Timelines_Free();
-  const int timeline = Timelines_Add();
-  Timeline_Get(timeline)->InsertMoment(12, 0);  // a script moment; no script 0 here
+  Instance_TimelinesFree();
+  const int timeline = Instance_TimelinesAdd();
+  Instance_TimelineGet(timeline)->InsertMoment(12, 0);  // a script moment; no script 0 here
   Room_TableFree();
   ASSERT_EQ(Room_TableAdd(), 0);
 
@@ -978,14 +978,14 @@ TEST_F(DebuggerData, TheGameDataCarriesEverySectionInItsLayout) {
 
   EXPECT_EQ(b.U32(), 0x544D4C4Eu);  // TMLN
   ASSERT_EQ(b.U32(), 1u);
-  EXPECT_EQ(b.Text(), Timeline_GetName(timeline));
+  EXPECT_EQ(b.Text(), Instance_TimelineGetName(timeline));
   ASSERT_EQ(b.U32(), 1u);
   EXPECT_EQ(b.U32(), 12u);
   EXPECT_EQ(b.U32(), 0xFFFFFFFFu);  // the moment's script has no code
   EXPECT_EQ(b.U64(), 0u);
   EXPECT_TRUE(b.AtEnd());
   Room_TableFree();
-  Timelines_Free();
+  Instance_TimelinesFree();
 }
 
 }  // namespace bw::debugger_data_commands_test

@@ -182,11 +182,11 @@ const CCode* MomentCode(uintptr_t action) {
 
 void Timelines(DebugReply& reply) {
   reply.U32(0x544D4C4Eu);  // TMLN
-  const int32_t count = std::max(Timeline_Count(), 0);
+  const int32_t count = std::max(Instance_TimelineCount(), 0);
   reply.U32(uint32_t(count));
   for (int32_t i = 0; i < count; ++i) {
-    const CTimeLine* timeline = Timeline_Get(i);
-    reply.Text(timeline != nullptr ? Timeline_GetName(i) : nullptr);
+    const CTimeLine* timeline = Instance_TimelineGet(i);
+    reply.Text(timeline != nullptr ? Instance_TimelineGetName(i) : nullptr);
     const int32_t moments = timeline != nullptr ? timeline->GetMomentCount() : 0;
     reply.U32(uint32_t(moments));
     for (int32_t m = 0; m < moments; ++m) {

@@ -171,8 +171,8 @@ void Debug_ConsoleFindCompletions(const char* word, std::vector<const char*>* ca
   }
   for (int32_t i = 0; i < BuiltinVariableCount; ++i) offer(BuiltinVariableTable[i].name);
   std::vector<int32_t> objects;
-  ObjectTable_ListIds(objects);
-  for (int32_t object : objects) offer(ObjectTable_GetName(object));
+  bw::Instance_ObjectTableListIds(objects);
+  for (int32_t object : objects) offer(bw::Instance_ObjectTableGetName(object));
   int32_t stringCount = 0;
   const char* const* strings = bw::Interp_VMGameStrings(&stringCount);
   for (int32_t i = 0; i < stringCount; ++i) {
