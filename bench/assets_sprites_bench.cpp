@@ -21,8 +21,8 @@ struct SpriteBenchTable {
   SpriteBenchTable() {
     CBitmap32 strip(64, 16, 0xFF336699);
     for (int i = 0; i < 32; ++i) {
-      const int32_t index = Sprite_AddNew();
-      Sprite_Get(index)->LoadFromPixels(strip.pixels.data(), strip.width, strip.height, 4, true,
+      const int32_t index = bw::Sprite_AddNew();
+      bw::Sprite_Get(index)->LoadFromPixels(strip.pixels.data(), strip.width, strip.height, 4, true,
                                         false, false, 0, 0, true);
       bw::Sprite_TableRegisterName(index);
     }
