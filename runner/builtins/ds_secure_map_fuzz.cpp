@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t again = bw::Builtins_DsMapFromSecureText(saved, length);
     if (again < 0) std::abort();
     std::free(saved);
-    Ds_MapDestroy(again);
-    Ds_MapDestroy(map);
+    bw::Ds_MapDestroy(again);
+    bw::Ds_MapDestroy(map);
   }
   static int inputs = 0;
   if (++inputs % 256 == 0) GC_CollectAll();
