@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   RValue parsed;
   parsed.flags = 0;
-  if (!Json_ParseText(&parsed, text.c_str())) return 0;
+  if (!bw::Json_ParseText(&parsed, text.c_str())) return 0;
   const Value file = Value::Adopt(parsed);
   const Value fault = RunScript("Dungeon_CheckTemplates", {file});
   if (fault.Text() == nullptr) std::abort();

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)ready;
   const std::string text(reinterpret_cast<const char*>(data), size);
   RValue value;
-  if (!Json_ParseText(&value, text.c_str())) return 0;
+  if (!bw::Json_ParseText(&value, text.c_str())) return 0;
   FlexNode* node = Debug_FlexNodeCreate();
   Debug_FlexNodeApplyStruct(node, &value);
   RValue_ReleaseIfRef(&value);

@@ -17,27 +17,27 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
-  const int32_t map = Json_DecodeDsMap(text.c_str(), -1);
+  const int32_t map = bw::Json_DecodeDsMap(text.c_str(), -1);
   if (map >= 0) {
     char* encoded = nullptr;
-    Json_EncodeDsMap(map, &encoded);
+    bw::Json_EncodeDsMap(map, &encoded);
     // A map tree always prints as an object that decodes again.
     if (encoded == nullptr) std::abort();
-    const int32_t again = Json_DecodeDsMap(encoded, -1);
+    const int32_t again = bw::Json_DecodeDsMap(encoded, -1);
     if (again < 0) std::abort();
-    Ds_MapDestroy(again);
+    bw::Ds_MapDestroy(again);
     std::free(encoded);
-    Ds_MapDestroy(map);
+    bw::Ds_MapDestroy(map);
   }
   RValue value;
-  if (!Json_ParseText(&value, text.c_str())) return 0;
-  json_object* object = Json_ValueToObject("", &value);
+  if (!bw::Json_ParseText(&value, text.c_str())) return 0;
+  json_object* object = bw::Json_ValueToObject("", &value);
   std::string printed = bw::Json_JSONPrint(object, (size & 1) != 0);
   json_object_put(object);
   RValue_ReleaseIfRef(&value);
   RValue again;
   // What the converter prints must always parse again.
-  if (!Json_ParseText(&again, printed.c_str())) std::abort();
+  if (!bw::Json_ParseText(&again, printed.c_str())) std::abort();
   RValue_ReleaseIfRef(&again);
   static int inputs = 0;
   if (++inputs % 256 == 0) Value_GCCollectAll();

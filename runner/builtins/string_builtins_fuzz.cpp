@@ -169,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Result r;
     Call(r, &string_foreach, {Text(text), method, Number(position), Number(count)});
     Result formatted;
-    Call(formatted, &string, {Text(text), Text(sub), Number(position), Text(replacement)});
+    Call(formatted, &bw::F_string, {Text(text), Text(sub), Number(position), Text(replacement)});
     Result number;
     Call(number, &string_format, {Number(position * 1.37), Number(count), Number(byte % 20)});
   }

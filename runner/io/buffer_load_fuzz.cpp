@@ -90,6 +90,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.ReadString(&text);
   std::free(text);
   s.Seek(0, 0);
-  delete Io_ByteStreamZDecompress(&s);
+  delete bw::Io_ByteStreamZDecompress(&s);
   return 0;
 }

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RValue definition;
     definition.flags = 0;
     bw::InitUndefined(&definition);
-    Json_ParseText(&definition, R"([{"name": "speed", "value": 3}])");
+    bw::Json_ParseText(&definition, R"([{"name": "speed", "value": 3}])");
     RValue result;
     result.flags = 0;
     bw::InitUndefined(&result);

@@ -20,28 +20,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return d;
   }();
   static ALCcontext* context = [] {
-    ALCcontext* c = Audio_VxalcCreateContext(device, nullptr);
-    Audio_VxalcMakeContextCurrent(c);
+    ALCcontext* c = bw::Audio_VxalcCreateContext(device, nullptr);
+    bw::Audio_VxalcMakeContextCurrent(c);
     bw::Audio_MixerSet(new AudioMixer());
     return c;
   }();
   std::vector<uint8_t> image(data, data + size);
-  const int32_t id = Audio_WavImageToBuffer(image.data(), image.size());
+  const int32_t id = bw::Audio_WavImageToBuffer(image.data(), image.size());
   if (id != 0) {
     int32_t source = 0;
-    Audio_VxalGenSources(1, &source);
-    Audio_VxalSourcei(source, AL_BUFFER, id);
-    Audio_VxalSourcei(source, AL_LOOPING, 1);
-    Audio_VxalSourcePlay(source);
+    bw::Audio_VxalGenSources(1, &source);
+    bw::Audio_VxalSourcei(source, AL_BUFFER, id);
+    bw::Audio_VxalSourcei(source, AL_LOOPING, 1);
+    bw::Audio_VxalSourcePlay(source);
     float out[2 * 256];
     for (int i = 0; i < 3; ++i) {
-      Audio_SoundMixerMix(device, out, 256, true);
-      Audio_SoundMixerUpdateSources(device, 256);
+      bw::Audio_SoundMixerMix(device, out, 256, true);
+      bw::Audio_SoundMixerUpdateSources(device, 256);
     }
-    Audio_VxalSourceStop(source);
-    Audio_VxalSourcei(source, AL_BUFFER, 0);
-    Audio_VxalDeleteSources(1, &source);
-    Audio_VxalDeleteBuffers(1, &id);
+    bw::Audio_VxalSourceStop(source);
+    bw::Audio_VxalSourcei(source, AL_BUFFER, 0);
+    bw::Audio_VxalDeleteSources(1, &source);
+    bw::Audio_VxalDeleteBuffers(1, &id);
   }
   context->stopped_ids.clear();
   return 0;
