@@ -39,13 +39,13 @@ std::vector<uint8_t>& DataFile() {
 // A script by name with no self; a reported error comes back as the exception.
 Value Run(const char* name, std::vector<Value> args) {
   int id = -1;
-  if (!Value_FunctionFind(name, &id)) {
+  if (!bw::Value_FunctionFind(name, &id)) {
     std::fprintf(stderr, "no script %s in the data file\n", name);
     std::abort();
   }
   RValue result;
   bw::InitUndefined(&result);
-  Value_ScriptRun(id, nullptr, nullptr, int(args.size()), &result, args.empty() ? nullptr : args.front().Raw());
+  bw::Value_ScriptRun(id, nullptr, nullptr, int(args.size()), &result, args.empty() ? nullptr : args.front().Raw());
   return Value::Adopt(result);
 }
 
@@ -106,6 +106,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ImportKeepsThePlayerOnFailure("input_system_import", {Value(text.c_str())}, "input_system_export", {true, true});
   // No frame runs here, so nothing else collects the structs each run leaves behind.
   static int runs = 0;
-  if (++runs % 64 == 0) Value_GCCollectAll();
+  if (++runs % 64 == 0) bw::Value_GCCollectAll();
   return 0;
 }

@@ -20,7 +20,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {
-    Value_VariableInitNameTables(0, 0);
+    bw::Value_VariableInitNameTables(0, 0);
     bw::Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
     bw::Value_SetErrorReportingSuppressed(true);
     return true;
@@ -29,17 +29,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   RValue value;
   if (!bw::Json_ParseText(&value, text.c_str())) return 0;
-  FlexNode* node = Debug_FlexNodeCreate();
-  Debug_FlexNodeApplyStruct(node, &value);
+  FlexNode* node = bw::Debug_FlexNodeCreate();
+  bw::Debug_FlexNodeApplyStruct(node, &value);
   RValue_ReleaseIfRef(&value);
   const auto dir = (size & 4) != 0 ? bw::flex::DIRECTION_RTL : bw::flex::DIRECTION_LTR;
   bw::Debug_FlexNodeCalculateLayout(node, (size & 1) != 0 ? 320.0f : NAN, (size & 2) != 0 ? 240.0f : NAN, dir);
   bw::Debug_FlexNodeCalculateLayout(node, 100.0f, 100.0f, dir);
   RValue out;
-  Debug_FlexNodeToStruct(node, &out);
+  bw::Debug_FlexNodeToStruct(node, &out);
   RValue_ReleaseIfRef(&out);
   bw::Debug_FlexNodeDelete(node, true);
   static int inputs = 0;
-  if (++inputs % 256 == 0) Value_GCCollectAll();
+  if (++inputs % 256 == 0) bw::Value_GCCollectAll();
   return 0;
 }

@@ -40,6 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!bw::Json_ParseText(&again, printed.c_str())) std::abort();
   RValue_ReleaseIfRef(&again);
   static int inputs = 0;
-  if (++inputs % 256 == 0) Value_GCCollectAll();
+  if (++inputs % 256 == 0) bw::Value_GCCollectAll();
   return 0;
 }

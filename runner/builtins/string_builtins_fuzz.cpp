@@ -26,7 +26,7 @@ namespace {
 RValue Text(const std::string& s) {
   RValue v;
   v.flags = 0;
-  Value_InitString(&v, s.c_str());
+  bw::Value_InitString(&v, s.c_str());
   return v;
 }
 RValue Number(double d) {
@@ -151,10 +151,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RValue delimiters;
     delimiters.flags = 0;
     delimiters.kind = KIND_ARRAY;
-    delimiters.arr = Value_ScriptArrayCreate();
+    delimiters.arr = bw::Value_ScriptArrayCreate();
     bw::Value_ScriptArrayResize(delimiters.arr, 2);
-    Value_InitString(&delimiters.arr->elements[0], sub.c_str());
-    Value_InitString(&delimiters.arr->elements[1], replacement.c_str());
+    bw::Value_InitString(&delimiters.arr->elements[0], sub.c_str());
+    bw::Value_InitString(&delimiters.arr->elements[1], replacement.c_str());
     RValue trimBy;
     RValue_CopyInit(&trimBy, &delimiters);
     Result splitExt;
@@ -165,7 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     RValue method;
     method.flags = 0;
-    Value_InitMethod(&method, Ignore, nullptr);
+    bw::Value_InitMethod(&method, Ignore, nullptr);
     Result r;
     Call(r, &string_foreach, {Text(text), method, Number(position), Number(count)});
     Result formatted;
@@ -173,8 +173,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Result number;
     Call(number, &string_format, {Number(position * 1.37), Number(count), Number(byte % 20)});
   }
-  Value_NurseryReset();
+  bw::Value_NurseryReset();
   static int inputs = 0;
-  if (++inputs % 256 == 0) Value_GCCollectAll();
+  if (++inputs % 256 == 0) bw::Value_GCCollectAll();
   return 0;
 }

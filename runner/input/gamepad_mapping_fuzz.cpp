@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const float buttons[4] = {0, 1, 0, 1};
     const int32_t hats[2] = {1, 8};
     for (int32_t i = 0; i < bw::kGamepadMappingInputs; ++i)
-      (void)Input_MappedPadValueForMappingInput(m, i, axes, 4, buttons, 4, hats, 2);
+      (void)bw::Input_MappedPadValueForMappingInput(m, i, axes, 4, buttons, 4, hats, 2);
     delete m;
   }
   bw::Input_GamepadMappingAddText(text.data(), static_cast<int32_t>(text.size()));

@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     bw::Base_PathLoadChunk(chunk);
     // Every loaded path answers positions along its computed curve.
-    for (int32_t i = 0; i < Base_PathAssetCount(); ++i) {
-      if (const PathAsset* p = Base_PathAssetGet(i)) {
+    for (int32_t i = 0; i < bw::Base_PathAssetCount(); ++i) {
+      if (const PathAsset* p = bw::Base_PathAssetGet(i)) {
         float x, y, s;
         p->GetPosition(0.37f, &x, &y, &s);
         if (p->computed.size() > 256 * (p->points.size() + 2)) __builtin_trap();
@@ -32,6 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   } catch (const bw::GameDataError&) {
   }
-  Base_PathFreeAll();
+  bw::Base_PathFreeAll();
   return 0;
 }

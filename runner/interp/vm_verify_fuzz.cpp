@@ -51,18 +51,18 @@ bool Text(CInstance*, int32_t, RValue* out) {
 
 bool Setup() {
   bw::Main_RunnerRegisterVariables();
-  Value_VariableGlobalInit();
-  Value_VariableInitNameTables(0, 0);
+  bw::Value_VariableGlobalInit();
+  bw::Value_VariableInitNameTables(0, 0);
   bw::g_globalObject = new VxObjectBase(3, KIND_UNSET);
-  Value_VariableGetOrAddId("a");
-  Value_VariableGetOrAddId("b");
-  Value_FunctionAdd("fuzz_identity", &Identity, -1);
+  bw::Value_VariableGetOrAddId("a");
+  bw::Value_VariableGetOrAddId("b");
+  bw::Value_FunctionAdd("fuzz_identity", &Identity, -1);
   // The try, throw and catch built-ins, with the interpreter's try blocks behind them.
-  Value_InternalBuiltinsRegister();
+  bw::Value_InternalBuiltinsRegister();
   bw::Value_RuntimeHooks().interpreterPushTry = &bw::Interp_VMPushTry;
   bw::Value_RuntimeHooks().interpreterPopTry = &bw::Interp_VMPopTry;
   bw::Value_RuntimeHooks().interpreterCatchPending = &bw::Interp_VMCatchPending;
-  Value_VariableAdd("fuzz_text", &Text, nullptr);  // read by push.b
+  bw::Value_VariableAdd("fuzz_text", &Text, nullptr);  // read by push.b
   bw::Interp_VMSetGameStrings(kStrings, 4);
   // As the runner does: a buffer's end frees what the interpreter keeps for it.
   bw::Value_RuntimeHooks().freeInstructionIndex = &bw::Interp_VMForgetBuffer;
@@ -90,7 +90,7 @@ RunOutcome RunOnce(CCode* unit) {
   RValue_InitReal(&result, 0);
   bw::g_vmErrorHappened = false;
   try {
-    Interp_RunCode(unit, nullptr, nullptr, &result, nullptr, 0, nullptr);
+    bw::Interp_RunCode(unit, nullptr, nullptr, &result, nullptr, 0, nullptr);
   } catch (...) {
     out.thrown = true;
   }
@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   limits.functionCount = bw::g_builtinFunctions.count;
   limits.stringCount = 4;
   int tryHook = -1;
-  if (Value_FunctionFind("@@try_hook@@", &tryHook)) limits.tryHookId = tryHook;
+  if (bw::Value_FunctionFind("@@try_hook@@", &tryHook)) limits.tryHookId = tryHook;
   bw::VMVerifiedCode verified;
   if (!bw::Interp_VMVerify(data, length, 0, limits, verified)) return 0;
   bool throws = false;  // the block calls the throw built-in, or the one that ends a finally

@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
   }
-  Value_Release(&out);
+  bw::Value_Release(&out);
   delete b;
 
   // The same bytes through the byte stream's length-prefixed readers and zlib inflation.

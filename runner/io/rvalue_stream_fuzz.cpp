@@ -19,10 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool b;
   for (bool strict : {true, false}) {
     bw::Value_SetStrictNumberParsing(strict);
-    Value_StringToReal(text.c_str(), &real);
-    Value_StringToInt64(text.c_str(), &i64);
-    Value_StringToInt32(text.c_str(), &i32);
-    Value_StringToBool(text.c_str(), &b);
+    bw::Value_StringToReal(text.c_str(), &real);
+    bw::Value_StringToInt64(text.c_str(), &i64);
+    bw::Value_StringToInt32(text.c_str(), &i32);
+    bw::Value_StringToBool(text.c_str(), &b);
   }
 
   if (size == 0 || size > 1 << 20) return 0;
@@ -35,11 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RValue_InitUnset(&v);
     bw::Io_RValueReadFromBuffer(&v, &buffer);
     // Arrays are the collector's; only strings hold a count to give back.
-    if ((v.kind & KIND_MASK) == KIND_STRING) Value_Release(&v);
+    if ((v.kind & KIND_MASK) == KIND_STRING) bw::Value_Release(&v);
   }
   // Nothing holds the arrays read: the collector frees them every 256 inputs, or they pile up
   // until the fuzzer's memory limit.
   static int inputs = 0;
-  if (++inputs % 256 == 0) Value_GCCollectAll();
+  if (++inputs % 256 == 0) bw::Value_GCCollectAll();
   return 0;
 }

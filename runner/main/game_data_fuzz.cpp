@@ -46,16 +46,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // Rooms outlive the image by design (a relaunch reads the new file first): free them here,
   // or the last input's rooms are reported as leaked at exit.
-  Room_TableFree();
+  bw::Room_TableFree();
   // The pages' texture slots, as the runner frees them when its game ends.
   bw::Graphics_TextureFreeAll();
   bw::Main_GameDataFree();
   // A process loads one file: the built-ins the pre-scan registers and the code units the
   // records register are cleared here, so that each input starts from empty tables.
-  Value_FunctionClear();
+  bw::Value_FunctionClear();
   bw::Value_CodeTableClear();
   // Each load makes a new global object; the collector frees the old ones.
   static int inputs = 0;
-  if (++inputs % 256 == 0) Value_GCCollectAll();
+  if (++inputs % 256 == 0) bw::Value_GCCollectAll();
   return 0;
 }

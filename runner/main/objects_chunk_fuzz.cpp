@@ -54,11 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bw::Base_GameDataEndLoadGeneration();
   }
   bw::Instance_ObjectTableFree();
-  Room_TableFree();
+  bw::Room_TableFree();
   bw::Main_GameDataFree();
-  Value_FunctionClear();
+  bw::Value_FunctionClear();
   bw::Value_CodeTableClear();
   static int inputs = 0;
-  if (++inputs % 256 == 0) Value_GCCollectAll();
+  if (++inputs % 256 == 0) bw::Value_GCCollectAll();
   return 0;
 }

@@ -12,7 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = [] {
-    if (VariableNameMap == nullptr) Value_VariableInitNameTables(0, 0);
+    if (VariableNameMap == nullptr) bw::Value_VariableInitNameTables(0, 0);
     return true;
   }();
   (void)ready;
@@ -40,6 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A malformed message is a runtime error; the link goes on.
   }
   static int inputs = 0;
-  if (++inputs % 256 == 0) Value_GCCollectAll();
+  if (++inputs % 256 == 0) bw::Value_GCCollectAll();
   return 0;
 }

@@ -28,8 +28,8 @@ ObjectAsset g_object;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   bw::Main_RunnerFillRuntimeHooks();
   bw::Main_RunnerRegisterVariables();
-  Value_VariableGlobalInit();
-  Value_VariableInitNameTables(0, 0);
+  bw::Value_VariableGlobalInit();
+  bw::Value_VariableInitNameTables(0, 0);
   g_object.index = 0;
   g_object.name = "oFuzz";
   bw::Instance_ObjectTablePut(&g_object);
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (n > 0) std::memcpy(buffer.m_pData, data, size);
     std::vector<CInstance*> instances;
     try {
-      Rollback_StateReadDetached(&buffer, &instances);
+      bw::Rollback_StateReadDetached(&buffer, &instances);
     } catch (const VxBWSException&) {
     }
     bw::Rollback_StateDeleteDetached(&instances);
@@ -66,6 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Nothing holds the structs and arrays read: the collector frees them every 256 inputs, or
   // they pile up until the fuzzer's memory limit.
   static int inputs = 0;
-  if (++inputs % 256 == 0) Value_GCCollectAll();
+  if (++inputs % 256 == 0) bw::Value_GCCollectAll();
   return 0;
 }

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   CRoom copy;
-  Room_LayersCopyLayers(&copy, &room);
+  bw::Room_LayersCopyLayers(&copy, &room);
   bw::Layers_RoomLayersDestroyAll(&copy);
   bw::Layers_RoomLayersDestroyAll(&room);
   return 0;

@@ -17,7 +17,7 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   bw::Main_RunnerFillRuntimeHooks();
   // A few loaded sequences for the indices to name.
-  for (int i = 0; i < 4; ++i) Sequence_Create();
+  for (int i = 0; i < 4; ++i) bw::Sequence_Create();
   return 0;
 }
 

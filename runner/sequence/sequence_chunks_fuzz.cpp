@@ -54,14 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   uint64_t total = 0;
   for (int32_t i = 0; i < bw::Sequence_TableCapacity(); ++i) {
-    const CSequence* s = Sequence_Get(i);
+    const CSequence* s = bw::Sequence_Get(i);
     if (s == nullptr) continue;
     total += s->name.size() + uint64_t(s->messageEventKeyframes->GetKeyframeCount()) + Walk(s->tracks, 0);
   }
   // The tables start empty for the next input; what they held is left to the collector.
-  for (int32_t i = 0; i < bw::Sequence_TableCapacity(); ++i) Sequence_Destroy(Sequence_Get(i));
+  for (int32_t i = 0; i < bw::Sequence_TableCapacity(); ++i) bw::Sequence_Destroy(bw::Sequence_Get(i));
   bw::Sequence_AnimCurveDestroyAll();
   static int inputs = 0;
-  if (++inputs % 256 == 0) Value_GCCollectAll();
+  if (++inputs % 256 == 0) bw::Value_GCCollectAll();
   return total == 0xFFFFFFFFFFFFFFFFull ? 1 : 0;
 }

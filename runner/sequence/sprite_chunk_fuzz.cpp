@@ -29,16 +29,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 0) std::memcpy(image.data() + 8, data, size);
   const bw::ChunkView chunk(static_cast<const uint8_t*>(image.data()),
                             static_cast<uint32_t>(image.size()), 8, body, "SPRT");
-  Sprite_Init();
+  bw::Sprite_Init();
   try {
     Sprite_LoadChunk(chunk);
   } catch (const bw::GameDataError&) {
   }
   uint64_t total = 0;
   for (int32_t i = 0; i < bw::Sprite_TableSize(); ++i) {
-    const CSprite* s = Sprite_Get(i);
+    const CSprite* s = bw::Sprite_Get(i);
     if (s == nullptr) continue;
-    total += std::strlen(Sprite_GetName(i));
+    total += std::strlen(bw::Sprite_GetName(i));
     if (s->sequence != nullptr)
       total += s->sequence->name.size() + uint32_t(s->sequence->loopmode) +
                (s->sequence->xorigin != 0 ? 1 : 0);
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
   }
-  Sprite_Init();
+  bw::Sprite_Init();
   // The ramp textures vector sprites made are freed with them, but their table entries stay for
   // reuse; emptied here so that none is left to the end of the process.
   bw::Graphics_TextureFreeAll();
