@@ -1,7 +1,7 @@
 # Every outside library comes from Debian's packages (see ./dev for the list).
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
-if(BW_TESTS)
+if(BW_TESTS OR BW_BENCH)
   find_package(GTest REQUIRED)
 endif()
 if(BW_BENCH)
@@ -20,7 +20,7 @@ pkg_check_modules(BW_LAZY_PKGS REQUIRED IMPORTED_TARGET
 
 # The real-window tests' keyboard and eyes (test support only): Xlib, with the XTEST extension
 # that sends key events as a keyboard would.
-if(BW_TESTS)
+if(BW_TESTS OR BW_BENCH)
   pkg_check_modules(BW_X11 REQUIRED IMPORTED_TARGET x11 xtst)
 endif()
 
