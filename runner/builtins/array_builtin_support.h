@@ -25,7 +25,7 @@ inline bool IsArrayWithRecord(const RValue* v) { return v->Kind() == KIND_ARRAY 
 
 // `value` (released first) becomes a new empty array with the current owner stamp.
 inline ScriptArray* NewArrayValue(RValue& value) {
-  RValue_ReleaseIfRef(&value);
+  Value_ReleaseIfRef(&value);
   ScriptArray* array = Value_ScriptArrayCreate();
   array->stamp = ArrayOwnerStamp;
   value.arr = array;
@@ -53,7 +53,7 @@ class HeldValue {
  public:
   HeldValue() {
     v.flags = 0;
-    InitUndefined(&v);
+    Value_InitUndefined(&v);
   }
   ~HeldValue() { Value_ReleaseIfRefNoThrow(&v); }
   HeldValue(const HeldValue&) = delete;

@@ -37,7 +37,7 @@ struct HeldCopies {
   void Add(const RValue* v) {
     RValue copy;
     copy.flags = 0;
-    RValue_CopyInit(&copy, v);
+    Value_CopyInit(&copy, v);
     items.push_back(copy);
   }
 };
@@ -123,7 +123,7 @@ void array_unique(RValue& result, CInstance*, CInstance*, int argc, RValue* args
 }
 
 void array_unique_ext(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
-  RValue_InitReal(&result, 0);
+  bw::Value_InitReal(&result, 0);
   if (argc < 1) {
     bw::Value_RuntimeReportError("array_unique_ext :: argument 0 is not an array");
     return;
@@ -138,7 +138,7 @@ void array_unique_ext(RValue& result, CInstance* self, CInstance*, int argc, RVa
     if (seen.insert(bw::Value_Hash(element)).second) kept.Add(element);
   }
   for (size_t k = 0; k < kept.items.size(); ++k) {
-    bw::Value_ArrayValueSetElement(&args[0], &kept.items[k], bw::AsObject(self), range.IndexAt(int32_t(k)));
+    bw::Value_ArrayValueSetElement(&args[0], &kept.items[k], bw::Value_AsObject(self), range.IndexAt(int32_t(k)));
   }
-  RValue_InitReal(&result, double(kept.items.size()));
+  bw::Value_InitReal(&result, double(kept.items.size()));
 }

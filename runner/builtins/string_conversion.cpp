@@ -74,7 +74,7 @@ bool RendersWithoutScripts(uint32_t kind) {
 }  // namespace
 
 void Builtins_SetStringResult(RValue& result, const char* text, size_t length) {
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result.flags = 0;
   Value_RValueInitStringBytes(&result, text, static_cast<uint32_t>(length));
 }
@@ -137,13 +137,13 @@ void bw::F_string(RValue& result, CInstance*, CInstance*, int argc, RValue* args
   if (kind == KIND_STRING && argc > 1) {
     RenderedTexts texts;
     for (int i = 1; i < argc; ++i) texts.Add(&args[i]);
-    const char* format = bw::StringText(first);
+    const char* format = bw::Value_StringText(first);
     SetResultText(result, Builtins_StringFormatPlaceholders(format != nullptr ? format : "", texts.data(), texts.size()));
     return;
   }
   if (kind == KIND_STRING) {
-    const char* t = bw::StringText(first);
-    Builtins_SetStringResult(result, t != nullptr ? t : "", t != nullptr ? bw::StringLength(first->str) : 0);
+    const char* t = bw::Value_StringText(first);
+    Builtins_SetStringResult(result, t != nullptr ? t : "", t != nullptr ? bw::Value_StringLength(first->str) : 0);
     return;
   }
   if (RendersWithoutScripts(kind)) {
@@ -180,28 +180,28 @@ void string_ext(RValue& result, CInstance*, CInstance*, int argc, RValue* args) 
   for (int32_t i = 0; args[1].arr != nullptr && i < args[1].arr->length; ++i) {
     if (args[1].arr->elements == nullptr) break;
     RValue element;
-    RValue_CopyInit(&element, &args[1].arr->elements[i]);
+    bw::Value_CopyInit(&element, &args[1].arr->elements[i]);
     try {
       texts.Add(&element);
     } catch (...) {
       bw::Value_ReleaseIfRefNoThrow(&element);
       throw;
     }
-    RValue_ReleaseIfRef(&element);
+    bw::Value_ReleaseIfRef(&element);
   }
-  const char* format = bw::StringText(&args[0]);
+  const char* format = bw::Value_StringText(&args[0]);
   SetResultText(result, bw::Builtins_StringFormatPlaceholders(format != nullptr ? format : "", texts.data(), texts.size()));
 }
 
 void string_format(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   if (args[0].Kind() == KIND_STRING) {
-    const char* t = bw::StringText(&args[0]);
-    bw::Builtins_SetStringResult(result, t != nullptr ? t : "", t != nullptr ? bw::StringLength(args[0].str) : 0);
+    const char* t = bw::Value_StringText(&args[0]);
+    bw::Builtins_SetStringResult(result, t != nullptr ? t : "", t != nullptr ? bw::Value_StringLength(args[0].str) : 0);
     return;
   }
-  const double value = Arg_GetReal(args, 0);
-  int64_t total = Arg_GetInt32(args, 1);
-  int64_t decimals = Arg_GetInt32(args, 2);
+  const double value = bw::Value_ArgGetReal(args, 0);
+  int64_t total = bw::Value_ArgGetInt32(args, 1);
+  int64_t decimals = bw::Value_ArgGetInt32(args, 2);
   if (total < 0) total = 0;
   if (decimals < 0) decimals = 0;
   int64_t width = decimals > 0 ? total + decimals + 1 : total;

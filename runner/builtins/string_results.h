@@ -53,7 +53,7 @@ struct ScopedBuilder {
 // A null text (out of memory) leaves the result as it stood.
 inline void AdoptStringResult(RValue& result, char* text, size_t length) {
   if (text == nullptr) return;
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result.flags = 0;
   result.kind = KIND_STRING;
   result.str = Value_SharedStringAdopt(text, static_cast<uint32_t>(length));

@@ -92,11 +92,11 @@ char* Builtins_StringReplaceOccurrences(const char* text, const char* sub, const
 }  // namespace bw
 
 void string_length(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::Result_SetReal(result, bw::Base_Utf8Length(bw::Value_ArgGetString(args, 0)));
+  bw::Value_ResultSetReal(result, bw::Base_Utf8Length(bw::Value_ArgGetString(args, 0)));
 }
 
 void string_byte_length(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::Result_SetReal(result, static_cast<double>(std::strlen(bw::Value_ArgGetString(args, 0))));
+  bw::Value_ResultSetReal(result, static_cast<double>(std::strlen(bw::Value_ArgGetString(args, 0))));
 }
 
 double bw::Builtins_Direct_string_byte_at(const char* text, int32_t position) {
@@ -110,14 +110,14 @@ double bw::Builtins_Direct_string_byte_at(const char* text, int32_t position) {
 
 void string_byte_at(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* text = bw::Value_ArgGetString(args, 0);
-  const int32_t position = Arg_GetInt32(args, 1);
-  bw::Result_SetReal(result, bw::Builtins_Direct_string_byte_at(text, position));
+  const int32_t position = bw::Value_ArgGetInt32(args, 1);
+  bw::Value_ResultSetReal(result, bw::Builtins_Direct_string_byte_at(text, position));
 }
 
 void string_set_byte_at(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* text = bw::Value_ArgGetString(args, 0);
-  const int64_t i = int64_t{Arg_GetInt32(args, 1)} - 1;
-  const int32_t byte = Arg_GetInt32(args, 2);
+  const int64_t i = int64_t{bw::Value_ArgGetInt32(args, 1)} - 1;
+  const int32_t byte = bw::Value_ArgGetInt32(args, 2);
   const int64_t length = static_cast<int64_t>(std::strlen(text));
   if (i < 0 || i >= length) {
     bw::Value_RuntimeReportError("string_set_byte_at : index beyond end of string");
@@ -133,7 +133,7 @@ void string_set_byte_at(RValue& result, CInstance*, CInstance*, int, RValue* arg
 
 void string_char_at(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* text = bw::Value_ArgGetString(args, 0);
-  const int64_t position = Arg_GetInt32(args, 1);
+  const int64_t position = bw::Value_ArgGetInt32(args, 1);
   bool reachedEnd = false;
   const char* p = bw::Utf8_Walk(text, std::max<int64_t>(position - 1, 0), &reachedEnd);
   if (reachedEnd) {
@@ -145,20 +145,20 @@ void string_char_at(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 
 void string_ord_at(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* text = bw::Value_ArgGetString(args, 0);
-  const int64_t position = Arg_GetInt32(args, 1);
+  const int64_t position = bw::Value_ArgGetInt32(args, 1);
   bool reachedEnd = false;
   const char* p = bw::Utf8_Walk(text, std::max<int64_t>(position - 1, 0), &reachedEnd);
   if (reachedEnd) {
-    bw::Result_SetReal(result, -1.0);
+    bw::Value_ResultSetReal(result, -1.0);
     return;
   }
-  bw::Result_SetReal(result, *p == 0 ? 0.0 : static_cast<double>(bw::Utf8_DecodeBounded(p)));
+  bw::Value_ResultSetReal(result, *p == 0 ? 0.0 : static_cast<double>(bw::Utf8_DecodeBounded(p)));
 }
 
 void string_copy(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* text = bw::Value_ArgGetString(args, 0);
-  const int64_t position = Arg_GetInt32(args, 1);
-  const int64_t count = Arg_GetInt32(args, 2);
+  const int64_t position = bw::Value_ArgGetInt32(args, 1);
+  const int64_t count = bw::Value_ArgGetInt32(args, 2);
   bool reachedEnd = false;
   const char* from = bw::Utf8_Walk(text, std::max<int64_t>(position - 1, 0), &reachedEnd);
   if (reachedEnd) {
@@ -171,8 +171,8 @@ void string_copy(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 
 void string_delete(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* text = bw::Value_ArgGetString(args, 0);
-  const int64_t position = Arg_GetInt32(args, 1);
-  const int64_t count = Arg_GetInt32(args, 2);
+  const int64_t position = bw::Value_ArgGetInt32(args, 1);
+  const int64_t count = bw::Value_ArgGetInt32(args, 2);
   const int64_t n = bw::Base_Utf8Length(text);
   if (n == 0) {
     bw::Builtins_SetStringResult(result, text);
@@ -200,7 +200,7 @@ void string_delete(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 void string_insert(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* sub = bw::Value_ArgGetString(args, 0);
   const char* text = bw::Value_ArgGetString(args, 1);
-  const int64_t position = Arg_GetInt32(args, 2);
+  const int64_t position = bw::Value_ArgGetInt32(args, 2);
   bool reachedEnd = false;
   const char* at = bw::Utf8_Walk(text, std::max<int64_t>(position - 1, 0), &reachedEnd);
   bw::ScopedBuilder out;
@@ -212,7 +212,7 @@ void string_insert(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 
 void string_repeat(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* text = bw::Value_ArgGetString(args, 0);
-  const int64_t count = Arg_GetInt32(args, 1);
+  const int64_t count = bw::Value_ArgGetInt32(args, 1);
   const int64_t length = static_cast<int64_t>(std::strlen(text));
   if (count <= 0 || length == 0) {
     bw::Builtins_SetStringResult(result, "", 0);
@@ -239,7 +239,7 @@ void string_count(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   int64_t matches = 0;
   for (const char* p = text; *p != 0; p = bw::Utf8_Step(p))
     if (bw::BytesMatchAt(p, end, sub, subLength)) ++matches;
-  bw::Result_SetReal(result, static_cast<double>(matches));
+  bw::Value_ResultSetReal(result, static_cast<double>(matches));
 }
 
 void string_pos(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -248,24 +248,24 @@ void string_pos(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* text = bw::Value_ArgGetString(args, 1);
   const size_t subLength = std::strlen(sub);
   const char* end = text + std::strlen(text);
-  bw::Result_SetReal(result, static_cast<double>(FirstMatchFrom(text, end, 1, sub, subLength)));
+  bw::Value_ResultSetReal(result, static_cast<double>(FirstMatchFrom(text, end, 1, sub, subLength)));
 }
 
 void string_pos_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   using bw::FirstMatchFrom;
   const char* sub = bw::Value_ArgGetString(args, 0);
   const char* text = bw::Value_ArgGetString(args, 1);
-  const int64_t start = Arg_GetInt32(args, 2);
+  const int64_t start = bw::Value_ArgGetInt32(args, 2);
   const size_t subLength = std::strlen(sub);
   const size_t textLength = std::strlen(text);
   if (start < 0 || textLength < subLength) {
-    bw::Result_SetReal(result, 0.0);
+    bw::Value_ResultSetReal(result, 0.0);
     return;
   }
   bool reachedEnd = false;
   const char* cursor = bw::Utf8_Walk(text, std::max<int64_t>(start - 1, 0), &reachedEnd);
   const int64_t position = reachedEnd ? int64_t{bw::Base_Utf8Length(text)} + 1 : std::max<int64_t>(start, 1);
-  bw::Result_SetReal(result, static_cast<double>(FirstMatchFrom(cursor, text + textLength, position, sub, subLength)));
+  bw::Value_ResultSetReal(result, static_cast<double>(FirstMatchFrom(cursor, text + textLength, position, sub, subLength)));
 }
 
 void string_last_pos(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -276,23 +276,23 @@ void string_last_pos(RValue& result, CInstance*, CInstance*, int, RValue* args) 
   const size_t subLength = std::strlen(sub);
   const size_t textLength = std::strlen(text);
   if (textLength < subLength || textLength == 0) {
-    bw::Result_SetReal(result, 0.0);
+    bw::Value_ResultSetReal(result, 0.0);
     return;
   }
   const char* end = text + textLength;
   const char* last = StepBack(text, end);
-  bw::Result_SetReal(result, static_cast<double>(LastMatchFrom(text, end, last, bw::Base_Utf8Length(text), sub, subLength)));
+  bw::Value_ResultSetReal(result, static_cast<double>(LastMatchFrom(text, end, last, bw::Base_Utf8Length(text), sub, subLength)));
 }
 
 void string_last_pos_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   using bw::LastMatchFrom;
   const char* sub = bw::Value_ArgGetString(args, 0);
   const char* text = bw::Value_ArgGetString(args, 1);
-  const int64_t start = Arg_GetInt32(args, 2);
+  const int64_t start = bw::Value_ArgGetInt32(args, 2);
   const size_t subLength = std::strlen(sub);
   const size_t textLength = std::strlen(text);
   if (start < 0 || textLength < subLength) {
-    bw::Result_SetReal(result, 0.0);
+    bw::Value_ResultSetReal(result, 0.0);
     return;
   }
   const char* cursor = text;
@@ -302,7 +302,7 @@ void string_last_pos_ext(RValue& result, CInstance*, CInstance*, int, RValue* ar
     cursor = bw::Utf8_Walk(text, start - 1, &reachedEnd);
     if (reachedEnd) position = int64_t{bw::Base_Utf8Length(text)} + 1;
   }
-  bw::Result_SetReal(result, static_cast<double>(LastMatchFrom(text, text + textLength, cursor, position, sub, subLength)));
+  bw::Value_ResultSetReal(result, static_cast<double>(LastMatchFrom(text, text + textLength, cursor, position, sub, subLength)));
 }
 
 namespace bw {
@@ -333,7 +333,7 @@ void string_starts_with(RValue& result, CInstance*, CInstance*, int, RValue* arg
   const char* text = bw::Value_ArgGetString(args, 0);
   const char* prefix = bw::Value_ArgGetString(args, 1);
   const size_t n = std::strlen(prefix);
-  bw::Result_SetBool(result, std::strlen(text) >= n && std::memcmp(text, prefix, n) == 0);
+  bw::Value_ResultSetBool(result, std::strlen(text) >= n && std::memcmp(text, prefix, n) == 0);
 }
 
 void string_ends_with(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -341,5 +341,5 @@ void string_ends_with(RValue& result, CInstance*, CInstance*, int, RValue* args)
   const char* suffix = bw::Value_ArgGetString(args, 1);
   const size_t n = std::strlen(suffix);
   const size_t length = std::strlen(text);
-  bw::Result_SetBool(result, length >= n && std::memcmp(text + length - n, suffix, n) == 0);
+  bw::Value_ResultSetBool(result, length >= n && std::memcmp(text + length - n, suffix, n) == 0);
 }

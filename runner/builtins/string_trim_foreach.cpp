@@ -32,8 +32,8 @@ bool AllStrings(const ScriptArray* strings) {
 // The element's text and byte length; empty for a string without a text.
 const char* ElementText(const ScriptArray* strings, int32_t i, size_t* length) {
   const RValue& e = strings->elements[i];
-  const char* t = StringText(&e);
-  *length = t != nullptr ? StringLength(e.str) : 0;
+  const char* t = Value_StringText(&e);
+  *length = t != nullptr ? Value_StringLength(e.str) : 0;
   return t != nullptr ? t : "";
 }
 
@@ -149,11 +149,11 @@ void string_foreach(RValue& result, CInstance* self, CInstance* other, int argc,
   if (function == nullptr) return;
   const int64_t n = bw::Base_Utf8Length(text);
   if (n == 0) return;
-  double position = argc > 2 ? Arg_GetReal(args, 2) : 1.0;
+  double position = argc > 2 ? bw::Value_ArgGetReal(args, 2) : 1.0;
   double first = position > 0 ? position - 1 : (position == 0 ? 0.0 : std::max(position + n, 0.0));
   if (!(first == first)) first = 0;
   const int64_t s = std::clamp<int64_t>(bw::TruncateToInt64(std::min(first, static_cast<double>(n - 1))), 0, n - 1);
-  const int64_t length = argc > 3 ? bw::TruncateToInt64(Arg_GetReal(args, 3)) : n;
+  const int64_t length = argc > 3 ? bw::TruncateToInt64(bw::Value_ArgGetReal(args, 3)) : n;
   const bool backward = length < 0;
   const int64_t count = backward ? std::min(-length, s + 1) : std::min(length, n - s);
   if (count <= 0) return;
@@ -184,9 +184,9 @@ void string_foreach(RValue& result, CInstance* self, CInstance* other, int argc,
     callArgs[0].flags = 0;
     bw::Value_RValueInitStringBytes(&callArgs[0], at, static_cast<uint32_t>(bw::Utf8_Step(at) - at));
     callArgs[1].flags = 0;
-    RValue_InitReal(&callArgs[1], charPosition);
+    bw::Value_InitReal(&callArgs[1], charPosition);
     answer.flags = 0;
-    bw::InitUndefined(&answer);
+    bw::Value_InitUndefined(&answer);
     try {
       bw::Value_MethodInvokeWithOther(self, other, &answer, function, 2, callArgs);
     } catch (...) {
@@ -194,8 +194,8 @@ void string_foreach(RValue& result, CInstance* self, CInstance* other, int argc,
       bw::Value_ReleaseIfRefNoThrow(&callArgs[0]);
       throw;
     }
-    RValue_ReleaseIfRef(&answer);
-    RValue_ReleaseIfRef(&callArgs[0]);
+    bw::Value_ReleaseIfRef(&answer);
+    bw::Value_ReleaseIfRef(&callArgs[0]);
     if (!backward) p = bw::Utf8_Step(p);
   }
   (void)result;

@@ -28,8 +28,8 @@ inline void DsResultCopyPlain(RValue& result, const RValue* stored) {
 }
 
 inline void DsResultBool(RValue& result, bool b) {
-  RValue_ReleaseIfRef(&result);
-  RValue_InitBool(&result, b ? 1 : 0);
+  Value_ReleaseIfRef(&result);
+  Value_InitBool(&result, b ? 1 : 0);
 }
 
 }  // namespace bw

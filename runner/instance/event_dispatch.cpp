@@ -82,7 +82,7 @@ void bw::Instance_PerformEvent(CInstance* self, CInstance* other, int32_t object
   // The instance's member cells are likely out of the caches (a room's worth of instances runs
   // each step): naming them all before its event starts lets their misses overlap instead of
   // following one another through the event's reads.
-  bw::Member_Prefetch(bw::AsObject(self));
+  bw::Value_MemberPrefetch(bw::Value_AsObject(self));
   bw::Dispatch(self, other, objectIndex, type, number);
 }
 
@@ -140,7 +140,7 @@ void bw::Instance_PerformTimelineMoment(CInstance* self, CInstance* other, int32
     int32_t script = static_cast<int32_t>(action >> 1);
     if (script < 100000) script += 100000;
     RValue scratch;
-    bw::InitUndefined(&scratch);
+    bw::Value_InitUndefined(&scratch);
     scratch.flags = 0;
     struct Release {
       RValue* v;

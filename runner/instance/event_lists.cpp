@@ -177,13 +177,13 @@ void Instance_PhaseForEachListed(int32_t type, int32_t number, int64_t stamp,
       // its map's header two ahead, its cells one ahead.
       if (next != nullptr) {
         if (InstanceListNode* second = next->next) {
-          Member_PrefetchMap(AsObject(second->instance));
+          Value_MemberPrefetchMap(Value_AsObject(second->instance));
           if (InstanceListNode* third = second->next) {
-            Member_PrefetchRecord(AsObject(third->instance));
+            Value_MemberPrefetchRecord(Value_AsObject(third->instance));
             __builtin_prefetch(&third->instance->instanceFlags);
           }
         }
-        Member_Prefetch(AsObject(next->instance));
+        Value_MemberPrefetch(Value_AsObject(next->instance));
       }
       if (!Instance_PhaseSkips(n->instance, stamp)) fn(n->instance, user);
       n = next;

@@ -272,7 +272,7 @@ void TakeBack(CDS_List* list, int32_t size) {
 CInstance* bw::Instance_PlaceQuery(CInstance* self, float px, float py, int32_t target,
                                CDS_List* list) {
   if (bw::g_currentRoom == nullptr) return nullptr;
-  if (!bw::IsInstanceObject(self)) {
+  if (!bw::Value_IsInstanceObject(self)) {
     Value_RuntimeReportError("%s", bw::kNotInstance);
     return nullptr;
   }
@@ -352,7 +352,7 @@ CInstance* bw::Instance_PlaceQuery(CInstance* self, float px, float py, int32_t 
 }
 
 bool bw::Instance_PlaceMeeting(CInstance* self, int32_t target, float px, float py) {
-  if (!bw::IsInstanceObject(self)) {
+  if (!bw::Value_IsInstanceObject(self)) {
     Value_RuntimeReportError("%s", bw::kNotInstance);
     return false;
   }
@@ -361,7 +361,7 @@ bool bw::Instance_PlaceMeeting(CInstance* self, int32_t target, float px, float 
 
 bool bw::Instance_PlaceEmpty(CInstance* self, float px, float py, int32_t target) {
   if (bw::g_currentRoom == nullptr) return true;
-  if (!bw::IsInstanceObject(self)) {
+  if (!bw::Value_IsInstanceObject(self)) {
     Value_RuntimeReportError("%s", bw::kNotInstance);
     return true;
   }
@@ -397,7 +397,7 @@ bool bw::Instance_PlaceEmpty(CInstance* self, float px, float py, int32_t target
 }
 
 bool bw::Instance_PlaceFree(CInstance* self, float px, float py) {
-  if (!bw::IsInstanceObject(self)) {
+  if (!bw::Value_IsInstanceObject(self)) {
     Value_RuntimeReportError("%s", bw::kNotInstance);
     return true;
   }

@@ -112,8 +112,8 @@ TEST_F(VariableAccess, ReadingXOfAStructReadsItsOwnMemberNotTheBuiltin) {
 // A whole-value write and read of a struct member copy as the indexed write and read of its slot
 // do, for each kind the member holds and each kind written, or held by the value read into: plain
 // kinds by a plain copy (flags too), strings and arrays with one reference taken and the one
-// overwritten dropped. Each case does the same to a twin struct through RValue_SetIndexed and
-// RValue_GetIndexed on the slot, and both must leave the same values and references behind.
+// overwritten dropped. Each case does the same to a twin struct through Value_SetIndexed and
+// Value_GetIndexed on the slot, and both must leave the same values and references behind.
 TEST_F(VariableAccess, WholeValueMembersCopyAsTheIndexedAccessOfTheSlot) {
   namespace vt = bw::value_test;
   vt::Str text("text");
@@ -151,39 +151,39 @@ TEST_F(VariableAccess, WholeValueMembersCopyAsTheIndexedAccessOfTheSlot) {
       // A read into a value that holds the other kind (a reference of its own where it has one).
       RValue readVariable, readSlot;
       readVariable.flags = readSlot.flags = 0;
-      RValue_CopyInit(&readVariable, &other.value);
-      RValue_CopyInit(&readSlot, &other.value);
+      bw::Value_CopyInit(&readVariable, &other.value);
+      bw::Value_CopyInit(&readSlot, &other.value);
       auto before = references();
       EXPECT_TRUE(bw::Value_ObjectGetVariable(&viaVariable, score_, ARRAY_INDEX_NONE, &readVariable, false, false));
       const auto afterVariable = references();
-      EXPECT_TRUE(RValue_GetIndexed(&readSlot, slot, &viaSlot, ARRAY_INDEX_NONE));
+      EXPECT_TRUE(bw::Value_GetIndexed(&readSlot, slot, &viaSlot, ARRAY_INDEX_NONE));
       const auto afterSlot = references();
       EXPECT_TRUE(same(readVariable, readSlot)) << "read";
       EXPECT_EQ(afterVariable.first - before.first, afterSlot.first - afterVariable.first) << "string references";
       EXPECT_EQ(afterVariable.second - before.second, afterSlot.second - afterVariable.second) << "array references";
-      RValue_ReleaseIfRef(&readVariable);
-      RValue_ReleaseIfRef(&readSlot);
+      bw::Value_ReleaseIfRef(&readVariable);
+      bw::Value_ReleaseIfRef(&readSlot);
 
       // A write of the other kind over the member.
       RValue written = other.value;
       before = references();
       EXPECT_TRUE(bw::Value_VariableSetOnObject(&viaVariable, score_, ARRAY_INDEX_NONE, &written));
       const auto wroteVariable = references();
-      GCRoots_Push(&viaSlot);
-      RValue_SetIndexed(slot, &written, &viaSlot, ARRAY_INDEX_NONE);
-      GCRoots_PopOne();
+      bw::Value_GCRootsPush(&viaSlot);
+      bw::Value_SetIndexed(slot, &written, &viaSlot, ARRAY_INDEX_NONE);
+      bw::Value_GCRootsPopOne();
       const auto wroteSlot = references();
       EXPECT_TRUE(same(*variableSlot, *slot)) << "write";
       EXPECT_EQ(wroteVariable.first - before.first, wroteSlot.first - wroteVariable.first) << "string references";
       EXPECT_EQ(wroteVariable.second - before.second, wroteSlot.second - wroteVariable.second) << "array references";
-      RValue_ReleaseIfRef(variableSlot);
-      RValue_ReleaseIfRef(slot);
-      bw::InitUndefined(variableSlot);
-      bw::InitUndefined(slot);
+      bw::Value_ReleaseIfRef(variableSlot);
+      bw::Value_ReleaseIfRef(slot);
+      bw::Value_InitUndefined(variableSlot);
+      bw::Value_InitUndefined(slot);
     }
   }
   EXPECT_EQ(array.arr->refcount, arrayCount) << "every reference taken was dropped";
-  RValue_ReleaseIfRef(&array);
+  bw::Value_ReleaseIfRef(&array);
 }
 
 // A member read or written whole finds its own slot wherever it lies in the table: at its home
@@ -442,11 +442,11 @@ TEST_F(VariableAccess, OwnerTypeNamesFollowTheObjectKind) {
   EXPECT_STREQ(bw::Instance_VariableOwnerTypeName(a_, nullptr, -1), "oParent");
   VxObjectBase point(0, KIND_UNSET);
   point.className = "bws_Script_Point";
-  EXPECT_STREQ(bw::Instance_VariableOwnerTypeName(bw::AsInstance(&point), nullptr, -1), "Point");
+  EXPECT_STREQ(bw::Instance_VariableOwnerTypeName(bw::Value_AsInstance(&point), nullptr, -1), "Point");
   point.className = "bws_Script____struct___12";
-  EXPECT_STREQ(bw::Instance_VariableOwnerTypeName(bw::AsInstance(&point), nullptr, -1), "struct");
+  EXPECT_STREQ(bw::Instance_VariableOwnerTypeName(bw::Value_AsInstance(&point), nullptr, -1), "struct");
   point.objectKind = OBJECT_KIND_METHOD;
-  EXPECT_STREQ(bw::Instance_VariableOwnerTypeName(bw::AsInstance(&point), nullptr, -1), "function");
+  EXPECT_STREQ(bw::Instance_VariableOwnerTypeName(bw::Value_AsInstance(&point), nullptr, -1), "function");
   VariableTargetNotFound = false;
   EXPECT_STREQ(bw::Instance_VariableOwnerTypeName(nullptr, nullptr, -2), "<unknown_object>");
   EXPECT_TRUE(VariableTargetNotFound);

@@ -536,7 +536,7 @@ TEST_F(RoomFile, PreparingTheScriptsRunsTheGlobalScriptsOnTheGlobalObject) {
   ASSERT_TRUE(Load({FullRoom()}, 17, g_routines, 2, {1, 1}));
   ASSERT_TRUE(Main_PrepareScripts());
   EXPECT_EQ(g_seen.instanceRuns, 2);
-  EXPECT_EQ(g_seen.self, static_cast<CInstance*>(static_cast<void*>(GlobalObject())));
+  EXPECT_EQ(g_seen.self, static_cast<CInstance*>(static_cast<void*>(Value_GlobalObject())));
 }
 
 TEST_F(RoomFile, GlobalScriptsStopOnceOneEndsTheGame) {

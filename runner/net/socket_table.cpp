@@ -51,9 +51,9 @@ class EventMap {
     RValue k, v;
     k.flags = v.flags = 0;
     Value_InitString(&k, key);
-    RValue_InitReal(&v, value);
+    Value_InitReal(&v, value);
     ds_access::MapAdd(map_, &k, &v);
-    RValue_ReleaseIfRef(&k);
+    Value_ReleaseIfRef(&k);
   }
   void Text(const char* key, const char* text) {
     RValue k, v;
@@ -61,15 +61,15 @@ class EventMap {
     Value_InitString(&k, key);
     Value_InitString(&v, text);
     ds_access::MapAdd(map_, &k, &v);
-    RValue_ReleaseIfRef(&k);
-    RValue_ReleaseIfRef(&v);
+    Value_ReleaseIfRef(&k);
+    Value_ReleaseIfRef(&v);
   }
   void Value(const char* key, const RValue& v) {
     RValue k;
     k.flags = 0;
     Value_InitString(&k, key);
     ds_access::MapAdd(map_, &k, &v);
-    RValue_ReleaseIfRef(&k);
+    Value_ReleaseIfRef(&k);
   }
   int32_t map() const { return map_; }
 

@@ -85,7 +85,7 @@ TEST_F(RollbackFrame, WalksTheBodysPhasesInTheBodysOrderWithTheGamesWorkAroundEa
     g_trace.clear();
     if (c.session) {
       RValue result;
-      InitUndefined(&result);
+      Value_InitUndefined(&result);
       result.flags = 0;
       RValue args[] = {Real(1)};
       F_rollback_create_game(result, nullptr, nullptr, 1, args);

@@ -78,7 +78,7 @@ bool GetRandomState(IBuffer* b, RandomState* r) {
 VxObjectBase* NewStruct() {
   RValue v;
   v.flags = 0;
-  RValue_InitNewStruct(&v);
+  Value_InitNewStruct(&v);
   v.obj->className = "___struct___";
   return v.obj;
 }
@@ -243,9 +243,9 @@ bool BwSessionListener::OnEvent(const RollbackEvent& e) {
   using bw::g_currentRoom;
   RollbackState& s = bw::Rollback_State();
   VxObjectBase* params = bw::NewStruct();
-  GCRoots_Push(params);
+  Value_GCRootsPush(params);
   struct Unroot {
-    ~Unroot() { GCRoots_Pop(1); }
+    ~Unroot() { Value_GCRootsPop(1); }
   } unroot;
   switch (e.id) {
     case 1000:
@@ -372,11 +372,11 @@ bool BwSessionListener::OnEvent(const RollbackEvent& e) {
       record.set = true;
       std::memcpy(record.data, e.data, static_cast<size_t>(size));
       RValue value;
-      bw::InitUndefined(&value);
+      bw::Value_InitUndefined(&value);
       value.flags = 0;
       record.ToValue(&value);
       VxObjectBase::SetValue(params, "preferences", &value, 0);
-      RValue_ReleaseIfRef(&value);
+      Value_ReleaseIfRef(&value);
       params->SetReal("player_id", e.first, 0);
       break;
     }

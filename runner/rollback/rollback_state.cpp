@@ -197,7 +197,7 @@ void RollbackRefCheck::Walk(CInstance* checked, const RValue& value, int32_t var
     case KIND_OBJECT: {
       VxObjectBase* object = value.obj;
       if (object == nullptr || object->objectKind == OBJECT_KIND_INSTANCE ||
-          object == bw::AsObject(checked) || !visited_.insert(object).second || object->map == nullptr)
+          object == bw::Value_AsObject(checked) || !visited_.insert(object).second || object->map == nullptr)
         return;
       const PropertyMap* map = object->map;
       for (int32_t i = 0; i < map->capacity; ++i) {

@@ -525,7 +525,7 @@ void Room_LayersInstantiateElement(CRoom* room, RoomLayer* layer, LayerElement* 
       instance->sequence = s->sequence;
       instance->headPosition = instance->previousHeadPosition = s->headPosition;
       if (CSequence* sequence = bw::Sequence_Get(s->sequence)) {
-        GC_WriteBarrier(instance, sequence);
+        Value_GCWriteBarrier(instance, sequence);
         instance->speedScale = s->speedScale;
       }
       room->AddSequenceElementId(static_cast<uint32_t>(e->id));

@@ -215,11 +215,11 @@ void Room_LayerRunScript(int32_t layerId, const RValue& script, int32_t type, in
   EventContext_Set({type, subtype, layerId});
   RValue result;
   result.flags = 0;
-  InitUndefined(&result);
-  if (IsMethodValue(&script)) {
+  Value_InitUndefined(&result);
+  if (Value_IsMethodValue(&script)) {
     Value_MethodInvoke(CameraRegistry::ScriptInstance(), &result, &script, 0, nullptr);
   } else {
-    const int32_t id = kind == KIND_REF ? RefIndex(script.i64) : RValue_ToInt32(&script);
+    const int32_t id = kind == KIND_REF ? Value_RefIndex(script.i64) : Value_ToInt32(&script);
     if (id == -1) return;
     Room_LayerScriptEnsure();
     CInstance* self = Base_LayerScriptInstance();
@@ -231,7 +231,7 @@ void Room_LayerRunScript(int32_t layerId, const RValue& script, int32_t type, in
     self->SetFlag(INSTANCE_ON_LAYER, false);
     self->layer = -1;
   }
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
 }
 
 void Room_LayerSetShader(int32_t shader) {

@@ -76,7 +76,7 @@ void PlaceCarried(CRoom* room) {
 void RunCode(CInstance* self, CCode* code) {
   if (code == nullptr) return;
   RValue result;
-  RValue_InitUnset(&result);
+  Value_InitUnset(&result);
   Value_CodeExecute(self, self, code, &result, 0);
   Value_ReleaseIfRefNoThrow(&result);
 }

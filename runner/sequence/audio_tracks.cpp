@@ -42,7 +42,7 @@ void Stop(SequenceSoundRecord* e, CSequenceBaseTrack* track) {
 AudioBusStruct* EnsureBus(CSequenceBaseTrack* track) {
   if (BusOf(track) == nullptr) {
     BusOf(track) = Audio_BusCreate();
-    if (BusOf(track) != nullptr) GC_WriteBarrier(track, BusOf(track));
+    if (BusOf(track) != nullptr) Value_GCWriteBarrier(track, BusOf(track));
   }
   return BusOf(track);
 }
@@ -199,7 +199,7 @@ void bw::Sequence_AudioEffectParametersEvaluate(CSequenceBaseTrack* audioTrack, 
   if (EffectOf(p) == nullptr) {
     EffectOf(p) = Audio_EffectStructCreate(kEffectCodes[kind - kParamAudioEffectFirst], nullptr);
     if (EffectOf(p) == nullptr) return;
-    GC_WriteBarrier(p, EffectOf(p));
+    bw::Value_GCWriteBarrier(p, EffectOf(p));
   }
   if (AudioBusStruct* bus = EnsureBus(audioTrack)) {
     // An effect already on the bus keeps its slot; a second copy would run it twice.

@@ -44,20 +44,20 @@ const char* MemberName(int32_t type, int32_t subtype) {
 
 // Calls the method a slot holds, unbound, with `self` as self; anything else is ignored.
 void CallMethodSlot(RValue* slot, VxObjectBase* self) {
-  if (slot == nullptr || !bw::IsMethodValue(slot)) return;
+  if (slot == nullptr || !bw::Value_IsMethodValue(slot)) return;
   RValue method;
   method.kind = KIND_UNDEFINED;
   method.flags = 0;
-  RValue_Assign(&method, slot);  // held while the call may replace the member
+  Value_Assign(&method, slot);  // held while the call may replace the member
   auto* ref = static_cast<CScriptRef*>(method.obj);
-  RValue_ReleaseIfRef(&ref->boundSelf);
+  Value_ReleaseIfRef(&ref->boundSelf);
   ref->boundSelf.kind = KIND_UNDEFINED;
   RValue result;
   result.kind = KIND_UNDEFINED;
   result.flags = 0;
   Value_MethodInvoke(self, &result, &method, 0, nullptr);
-  RValue_ReleaseIfRef(&result);
-  RValue_ReleaseIfRef(&method);
+  Value_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&method);
 }
 
 // The member by its variable id (-1: no member of that name exists anywhere).
@@ -244,8 +244,8 @@ bool bw::Sequence_BindEventScripts() {
       method.flags = 0;
       method.kind = KIND_UNDEFINED;
       Value_MakeUnboundMethod(&method, function);
-      if (bw::IsMethodValue(&method)) s->SetObject(kMembers[event], method.obj, 0);
-      RValue_ReleaseIfRef(&method);
+      if (bw::Value_IsMethodValue(&method)) s->SetObject(kMembers[event], method.obj, 0);
+      bw::Value_ReleaseIfRef(&method);
     }
     // A moment key is bound once: its function's name goes whether or not it was found.
     const IKeyframeStore* moments = s->momentKeyframes;
@@ -258,8 +258,8 @@ bool bw::Sequence_BindEventScripts() {
         method.flags = 0;
         method.kind = KIND_UNDEFINED;
         Value_MakeUnboundMethod(&method, function);
-        if (bw::IsMethodValue(&method)) key->SetObject("event", method.obj, 0);
-        RValue_ReleaseIfRef(&method);
+        if (bw::Value_IsMethodValue(&method)) key->SetObject("event", method.obj, 0);
+        bw::Value_ReleaseIfRef(&method);
       }
       key->eventName.clear();
       key->eventName.shrink_to_fit();

@@ -105,7 +105,7 @@ CSequenceBaseTrack* bw::Sequence_TrackCreate(int32_t type) {
 void bw::Sequence_TrackAddOwnedCurve(CSequenceBaseTrack* track, CAnimCurve* curve) {
   if (curve == nullptr) return;
   track->ownedCurves.push_back(curve);
-  GC_WriteBarrier(track, curve);
+  bw::Value_GCWriteBarrier(track, curve);
 }
 
 int32_t bw::Sequence_TrackTypeOfModelName(const char* name) {

@@ -259,13 +259,13 @@ void bw::Sequence_TracksEvaluate(const SequenceEvalContext& ctx, CSequence* sequ
     if (n == nullptr) {
       n = new TrackEvalNode();
       n->parent = parent;
-      if (parent != nullptr) GC_WriteBarrier(parent, n);
+      if (parent != nullptr) bw::Value_GCWriteBarrier(parent, n);
       *slot = n;
-      if (owner != nullptr) GC_WriteBarrier(owner, n);
+      if (owner != nullptr) bw::Value_GCWriteBarrier(owner, n);
     }
     if (n->track != t) {
       n->track = t;
-      GC_WriteBarrier(n, t);
+      bw::Value_GCWriteBarrier(n, t);
     }
     EvaluateOne(ctx, sequence, n, parent, world, parentTrack, t, head, previousHead, direction, force);
     slot = &n->next;

@@ -52,7 +52,7 @@ void CreateInstances(CSequenceInstance* instance, CSequenceBaseTrack* first, int
 CInstance* MakeDriven(CSequenceInstance* instance, int32_t object, int32_t layerId) {
   CInstance* made = layerId == -1 ? Instance_CreateAtDepth(object, 0, 0, 0, instance, nullptr)
                                   : Instance_CreateOnLayerId(object, 0, 0, layerId, instance, nullptr);
-  if (made != nullptr) GC_WriteBarrier(instance, made);
+  if (made != nullptr) Value_GCWriteBarrier(instance, made);
   return made;
 }
 
@@ -256,7 +256,7 @@ void bw::Sequence_TrackEvaluate(const SequenceEvalContext& ctx, CSequence* paren
         continue;
       }
       node->sequence = nested;
-      GC_WriteBarrier(node, nested);
+      bw::Value_GCWriteBarrier(node, nested);
       node->sequenceID = nested->index;
       float f = 1;
       if (parent->playbackSpeed != 0) {
@@ -302,7 +302,7 @@ void bw::Sequence_InstanceTrackEvaluate(const SequenceEvalContext& ctx, const CS
       inst->instanceFlags |= bw::kTrackHandlersDriven;
       if (inst->sequenceInstance != instance) {
         inst->sequenceInstance = instance;
-        GC_WriteBarrier(inst, instance);
+        bw::Value_GCWriteBarrier(inst, instance);
       }
       if (i != cur) {
         inst->instanceFlags &= ~bw::INSTANCE_VISIBLE;

@@ -41,7 +41,7 @@ void AddString(CDS_List* list, const std::string& text) {
 void AddReal(CDS_List* list, double value) {
   RValue v;
   v.flags = 0;
-  RValue_InitReal(&v, value);
+  Value_InitReal(&v, value);
   list->Add(&v);
 }
 

@@ -91,7 +91,7 @@ inline uint64_t CellIndex(const TilemapCellCache* c, uint64_t cx, uint64_t cy) {
 // constant, then flags and kind.
 inline void StoreTrue(RValue& result) {
   result.i64 = 0x3FF0000000000000;  // 1.0
-  SetFlagsAndKind(&result, 0, KIND_BOOL);
+  Value_SetFlagsAndKind(&result, 0, KIND_BOOL);
 }
 
 }  // namespace tiles
@@ -108,7 +108,7 @@ inline bool TilemapCells_Get(RValue& result, const RValue& map, const RValue& x,
   if (cx >= c->width || cy >= c->height) [[unlikely]]
     return false;
   result.real = static_cast<double>(c->cells[d::CellIndex(c, cx, cy)]);
-  SetFlagsAndKind(&result, 0, KIND_REAL);
+  Value_SetFlagsAndKind(&result, 0, KIND_REAL);
   return true;
 }
 

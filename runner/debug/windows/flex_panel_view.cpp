@@ -86,7 +86,7 @@ void BwFlexPanelView::Parse() {
   bw::Json_ObjectToValue(&value, "", parsed);
   json_object_put(parsed);
   status = bw::Debug_FlexNodeApplyStruct(root, &value) ? std::string() : bw::Debug_FlexPanelLastError();
-  RValue_ReleaseIfRef(&value);
+  bw::Value_ReleaseIfRef(&value);
 }
 
 void BwFlexPanelView::Draw() {
