@@ -690,7 +690,7 @@ double bw::Base_TimeSecondsToBpm(double x) {
 
 void bw::Base_TimeSourceTickRoots() {
   if (bw::g_roots[0] == nullptr) return;
-  const int64_t elapsedMicros = bw::Frame_Time().delta;
+  const int64_t elapsedMicros = bw::Base_FrameTime().delta;
   bw::g_roots[0]->Tick(elapsedMicros);
   bw::g_roots[2]->Tick(elapsedMicros);
 }
@@ -699,7 +699,7 @@ void bw::Base_EventPhaseTimeSources() {
   if (bw::g_roots[0] == nullptr) return;
   bw::g_roots[0]->TickChildren();
   bw::g_roots[2]->TickChildren();
-  bw::g_roots[1]->accumulator += bw::Frame_Time().delta;
+  bw::g_roots[1]->accumulator += bw::Base_FrameTime().delta;
   bw::g_roots[1]->TickChildren();
   bw::g_roots[0]->FireDue();
   bw::g_roots[2]->FireDue();

@@ -229,7 +229,7 @@ void ResourceCounts(VxObjectBase* report, bool quiet) {
 
 void DumpInstances() {
   int32_t n = 0;
-  for (CInstance* inst = Room_FirstActive(); inst != nullptr; inst = inst->roomNext, ++n) {
+  for (CInstance* inst = Base_RoomFirstActive(); inst != nullptr; inst = inst->roomNext, ++n) {
     const ObjectAsset* object = Instance_ObjectTableFind(inst->objectIndex);
     if (object != nullptr) {
       Value_ConsoleDebugPrintf("Instance %d of type %s\n", n, object->name != nullptr ? object->name : "");

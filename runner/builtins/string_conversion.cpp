@@ -117,7 +117,7 @@ char* bw::Builtins_StringFormatPlaceholders(const char* format, const char* cons
       }
     }
     if (replaced) continue;
-    p = bw::Utf8_Step(p);
+    p = bw::Base_Utf8Step(p);
     const char* brace = std::strchr(p, '{');
     p = brace != nullptr ? brace : p + std::strlen(p);
   }

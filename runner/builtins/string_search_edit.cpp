@@ -22,7 +22,7 @@ namespace {
 const char* StepBack(const char* text, const char* p) {
   if (p <= text) return nullptr;
   --p;
-  while (p > text && Utf8_IsContinuation(static_cast<unsigned char>(*p))) --p;
+  while (p > text && Base_Utf8IsContinuation(static_cast<unsigned char>(*p))) --p;
   return p;
 }
 
@@ -32,7 +32,7 @@ const char* StepBack(const char* text, const char* p) {
 int64_t LastMatchFrom(const char* text, const char* end, const char* cursor, int64_t position,
                       const char* sub, size_t subLength) {
   for (const char* p = cursor; p != nullptr && position > 0; p = StepBack(text, p), --position)
-    if (BytesMatchAt(p, end, sub, subLength)) return position;
+    if (Base_BytesMatchAt(p, end, sub, subLength)) return position;
   return 0;
 }
 
@@ -43,7 +43,7 @@ int64_t FirstMatchFrom(const char* cursor, const char* end, int64_t position, co
   for (const char* p = cursor; static_cast<size_t>(end - p) >= subLength; ++position) {
     if (std::memcmp(p, sub, subLength) == 0) return position;
     if (*p == 0) break;
-    p = Utf8_Step(p);
+    p = Base_Utf8Step(p);
   }
   return 0;
 }
@@ -78,7 +78,7 @@ char* Builtins_StringReplaceOccurrences(const char* text, const char* sub, const
     }
     // On, character by character, to the next character that starts with the substring's first byte.
     do {
-      p = static_cast<unsigned char>(*p) < 0x80 ? p + 1 : bw::Utf8_Step(p);
+      p = static_cast<unsigned char>(*p) < 0x80 ? p + 1 : bw::Base_Utf8Step(p);
     } while (p < end && *p != first);
   }
   out.Append(copied, static_cast<size_t>(end - copied));
@@ -135,24 +135,24 @@ void string_char_at(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* text = bw::Value_ArgGetString(args, 0);
   const int64_t position = bw::Value_ArgGetInt32(args, 1);
   bool reachedEnd = false;
-  const char* p = bw::Utf8_Walk(text, std::max<int64_t>(position - 1, 0), &reachedEnd);
+  const char* p = bw::Base_Utf8Walk(text, std::max<int64_t>(position - 1, 0), &reachedEnd);
   if (reachedEnd) {
     bw::Builtins_SetStringResult(result, "", 0);
     return;
   }
-  bw::Builtins_SetStringResult(result, p, static_cast<size_t>(bw::Utf8_Step(p) - p));
+  bw::Builtins_SetStringResult(result, p, static_cast<size_t>(bw::Base_Utf8Step(p) - p));
 }
 
 void string_ord_at(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* text = bw::Value_ArgGetString(args, 0);
   const int64_t position = bw::Value_ArgGetInt32(args, 1);
   bool reachedEnd = false;
-  const char* p = bw::Utf8_Walk(text, std::max<int64_t>(position - 1, 0), &reachedEnd);
+  const char* p = bw::Base_Utf8Walk(text, std::max<int64_t>(position - 1, 0), &reachedEnd);
   if (reachedEnd) {
     bw::Value_ResultSetReal(result, -1.0);
     return;
   }
-  bw::Value_ResultSetReal(result, *p == 0 ? 0.0 : static_cast<double>(bw::Utf8_DecodeBounded(p)));
+  bw::Value_ResultSetReal(result, *p == 0 ? 0.0 : static_cast<double>(bw::Base_Utf8DecodeBounded(p)));
 }
 
 void string_copy(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -160,12 +160,12 @@ void string_copy(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int64_t position = bw::Value_ArgGetInt32(args, 1);
   const int64_t count = bw::Value_ArgGetInt32(args, 2);
   bool reachedEnd = false;
-  const char* from = bw::Utf8_Walk(text, std::max<int64_t>(position - 1, 0), &reachedEnd);
+  const char* from = bw::Base_Utf8Walk(text, std::max<int64_t>(position - 1, 0), &reachedEnd);
   if (reachedEnd) {
     bw::Builtins_SetStringResult(result, "", 0);
     return;
   }
-  const char* to = bw::Utf8_Walk(from, std::max<int64_t>(count, 0), &reachedEnd);
+  const char* to = bw::Base_Utf8Walk(from, std::max<int64_t>(count, 0), &reachedEnd);
   bw::Builtins_SetStringResult(result, from, static_cast<size_t>(to - from));
 }
 
@@ -189,8 +189,8 @@ void string_delete(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     start = start - removed + 1;
   }
   bool reachedEnd = false;
-  const char* cutFrom = bw::Utf8_Walk(text, start, &reachedEnd);
-  const char* cutTo = bw::Utf8_Walk(cutFrom, removed, &reachedEnd);
+  const char* cutFrom = bw::Base_Utf8Walk(text, start, &reachedEnd);
+  const char* cutTo = bw::Base_Utf8Walk(cutFrom, removed, &reachedEnd);
   bw::ScopedBuilder out;
   out.Append(text, static_cast<size_t>(cutFrom - text));
   out.Append(cutTo);
@@ -202,7 +202,7 @@ void string_insert(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* text = bw::Value_ArgGetString(args, 1);
   const int64_t position = bw::Value_ArgGetInt32(args, 2);
   bool reachedEnd = false;
-  const char* at = bw::Utf8_Walk(text, std::max<int64_t>(position - 1, 0), &reachedEnd);
+  const char* at = bw::Base_Utf8Walk(text, std::max<int64_t>(position - 1, 0), &reachedEnd);
   bw::ScopedBuilder out;
   out.Append(text, static_cast<size_t>(at - text));
   out.Append(sub);
@@ -237,8 +237,8 @@ void string_count(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const size_t subLength = std::strlen(sub);
   const char* end = text + std::strlen(text);
   int64_t matches = 0;
-  for (const char* p = text; *p != 0; p = bw::Utf8_Step(p))
-    if (bw::BytesMatchAt(p, end, sub, subLength)) ++matches;
+  for (const char* p = text; *p != 0; p = bw::Base_Utf8Step(p))
+    if (bw::Base_BytesMatchAt(p, end, sub, subLength)) ++matches;
   bw::Value_ResultSetReal(result, static_cast<double>(matches));
 }
 
@@ -263,7 +263,7 @@ void string_pos_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     return;
   }
   bool reachedEnd = false;
-  const char* cursor = bw::Utf8_Walk(text, std::max<int64_t>(start - 1, 0), &reachedEnd);
+  const char* cursor = bw::Base_Utf8Walk(text, std::max<int64_t>(start - 1, 0), &reachedEnd);
   const int64_t position = reachedEnd ? int64_t{bw::Base_Utf8Length(text)} + 1 : std::max<int64_t>(start, 1);
   bw::Value_ResultSetReal(result, static_cast<double>(FirstMatchFrom(cursor, text + textLength, position, sub, subLength)));
 }
@@ -299,7 +299,7 @@ void string_last_pos_ext(RValue& result, CInstance*, CInstance*, int, RValue* ar
   int64_t position = start;
   if (start >= 2) {
     bool reachedEnd = false;
-    cursor = bw::Utf8_Walk(text, start - 1, &reachedEnd);
+    cursor = bw::Base_Utf8Walk(text, start - 1, &reachedEnd);
     if (reachedEnd) position = int64_t{bw::Base_Utf8Length(text)} + 1;
   }
   bw::Value_ResultSetReal(result, static_cast<double>(LastMatchFrom(text, text + textLength, cursor, position, sub, subLength)));

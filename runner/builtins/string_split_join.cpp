@@ -193,7 +193,7 @@ void string_split(RValue& result, CInstance*, CInstance*, int argc, RValue* args
   int64_t splits = 0;
   for (const char* p = text; static_cast<size_t>(end - p) >= delimiterLength;) {
     if (std::memcmp(p, delimiter, delimiterLength) != 0) {
-      p = bw::Utf8_Step(p);
+      p = bw::Base_Utf8Step(p);
       continue;
     }
     pieces.Cut(p, p + delimiterLength);
@@ -237,12 +237,12 @@ void string_split_ext(RValue& result, CInstance*, CInstance*, int argc, RValue* 
   for (const char* p = text; shortest != 0 && static_cast<size_t>(end - p) >= shortest;) {
     const std::string* matched = nullptr;
     for (const std::string& d : delimiters) {
-      if (d.empty() || !bw::BytesMatchAt(p, end, d.data(), d.size())) continue;
+      if (d.empty() || !bw::Base_BytesMatchAt(p, end, d.data(), d.size())) continue;
       matched = &d;
       break;
     }
     if (matched == nullptr) {
-      p = bw::Utf8_Step(p);
+      p = bw::Base_Utf8Step(p);
       continue;
     }
     pieces.Cut(p, p + matched->size());

@@ -20,7 +20,7 @@ namespace bw {
 namespace {
 
 // A character cut short by the end of the text is never white space.
-bool IsSpace(const char* p) { return Utf8_IsWhole(p) && Base_Utf8IsSpaceAt(p); }
+bool IsSpace(const char* p) { return Base_Utf8IsWhole(p) && Base_Utf8IsSpaceAt(p); }
 
 bool AllStrings(const ScriptArray* strings) {
   if (strings == nullptr || strings->elements == nullptr) return true;
@@ -52,12 +52,12 @@ void Trim(RValue& result, int argc, RValue* args, TrimEnds ends, const char* nam
   if (argc == 1) {
     const char* p = text;
     if (ends != TrimEnds::End)
-      while (*p != 0 && IsSpace(p)) p = Utf8_Step(p);
+      while (*p != 0 && IsSpace(p)) p = Base_Utf8Step(p);
     start = static_cast<int32_t>(p - text);
     if (ends != TrimEnds::Start) {
       const char* lastEnd = p;
       for (const char* q = p; *q != 0;) {
-        const char* next = Utf8_Step(q);
+        const char* next = Base_Utf8Step(q);
         if (!IsSpace(q)) lastEnd = next;
         q = next;
       }
@@ -91,7 +91,7 @@ int32_t bw::Builtins_StringTrimStartByStrings(const char* text, const ScriptArra
     for (int32_t i = 0; i < strings->length; ++i) {
       size_t n = 0;
       const char* s = ElementText(strings, i, &n);
-      if (n == 0 || !bw::BytesMatchAt(p, end, s, n)) continue;
+      if (n == 0 || !bw::Base_BytesMatchAt(p, end, s, n)) continue;
       p += n;
       stripped = true;
       break;
@@ -161,11 +161,11 @@ void string_foreach(RValue& result, CInstance* self, CInstance* other, int argc,
   // The characters visited, found in one forward walk: going backward keeps the starts of the
   // `count` characters that end at s.
   bool reachedEnd = false;
-  const char* from = bw::Utf8_Walk(text, backward ? s - count + 1 : s, &reachedEnd);
+  const char* from = bw::Base_Utf8Walk(text, backward ? s - count + 1 : s, &reachedEnd);
   std::vector<const char*> starts;
   if (backward) {
     starts.reserve(static_cast<size_t>(count));
-    for (const char* p = from; static_cast<int64_t>(starts.size()) < count && *p != 0; p = bw::Utf8_Step(p))
+    for (const char* p = from; static_cast<int64_t>(starts.size()) < count && *p != 0; p = bw::Base_Utf8Step(p))
       starts.push_back(p);
   }
 
@@ -182,7 +182,7 @@ void string_foreach(RValue& result, CInstance* self, CInstance* other, int argc,
     }
     const double charPosition = static_cast<double>(backward ? s + 1 - k : s + 1 + k);
     callArgs[0].flags = 0;
-    bw::Value_RValueInitStringBytes(&callArgs[0], at, static_cast<uint32_t>(bw::Utf8_Step(at) - at));
+    bw::Value_RValueInitStringBytes(&callArgs[0], at, static_cast<uint32_t>(bw::Base_Utf8Step(at) - at));
     callArgs[1].flags = 0;
     bw::Value_InitReal(&callArgs[1], charPosition);
     answer.flags = 0;
@@ -196,7 +196,7 @@ void string_foreach(RValue& result, CInstance* self, CInstance* other, int argc,
     }
     bw::Value_ReleaseIfRef(&answer);
     bw::Value_ReleaseIfRef(&callArgs[0]);
-    if (!backward) p = bw::Utf8_Step(p);
+    if (!backward) p = bw::Base_Utf8Step(p);
   }
   (void)result;
 }

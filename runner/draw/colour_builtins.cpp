@@ -14,13 +14,13 @@ inline uint32_t ColourArg(const RValue* args, int index) {
 }  // namespace
 
 void F_colour_get_red(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Value_ResultSetReal(result, Colour_GetRed(ColourArg(args, 0)));
+  Value_ResultSetReal(result, Base_ColourGetRed(ColourArg(args, 0)));
 }
 void F_colour_get_green(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Value_ResultSetReal(result, Colour_GetGreen(ColourArg(args, 0)));
+  Value_ResultSetReal(result, Base_ColourGetGreen(ColourArg(args, 0)));
 }
 void F_colour_get_blue(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Value_ResultSetReal(result, Colour_GetBlue(ColourArg(args, 0)));
+  Value_ResultSetReal(result, Base_ColourGetBlue(ColourArg(args, 0)));
 }
 void F_colour_get_hue(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Value_ResultSetReal(result, Base_ColourToHSV(ColourArg(args, 0)).hue);

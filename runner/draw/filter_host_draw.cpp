@@ -49,7 +49,7 @@ constexpr float kClipSign = 1.0f;
 constexpr int32_t kBlendOne = 2, kBlendSrcAlpha = 5, kBlendInvSrcAlpha = 6, kBlendInvDestAlpha = 8;
 
 bool InDrawEvent() {
-  const EventContext c = EventContext_Get();
+  const EventContext c = Base_EventContextGet();
   return c.type == 8 && c.number == 0;
 }
 

@@ -44,11 +44,11 @@ void CallLayerEffectMethod(RoomLayer* layer, const char* name, int32_t eventType
   VxObjectBase* host = Draw_FXGetFilterHost(&layer->effect);
   if (host == nullptr) return;
   EventContextScope scope;
-  EventContext context = EventContext_Get();
+  EventContext context = Base_EventContextGet();
   context.type = eventType;
   context.number = subtype;
   context.object = layer->id;  // the layer stands where the drawn object would
-  EventContext_Set(context);
+  Base_EventContextSet(context);
   RValue id;
   id.flags = 0;
   Value_InitInt32(&id, layer->id);

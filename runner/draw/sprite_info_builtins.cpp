@@ -199,7 +199,7 @@ void PutMessages(VxObjectBase* info, const CSequence* sequence) {
   }
   ListValue messages;
   for (const KeyframeBase* kf : sequence->messageEventKeyframes->keyframes) {
-    const auto* key = TrackKey_As<const CMessageEventKey>(kf->channelMap.First(), 15);
+    const auto* key = Base_TrackKeyAs<const CMessageEventKey>(kf->channelMap.First(), 15);
     if (key == nullptr) continue;
     for (const std::string& text : key->messages) {
       VxObjectBase* m = messages.AddStruct();
@@ -219,7 +219,7 @@ void PutFrameInfo(VxObjectBase* info, const CSequence* sequence) {
   }
   ListValue frames;
   for (const KeyframeBase* k : track->store->keyframes) {
-    const auto* key = TrackKey_As<const CSpriteFramesTrackKey>(k->channelMap.First(), 13);
+    const auto* key = Base_TrackKeyAs<const CSpriteFramesTrackKey>(k->channelMap.First(), 13);
     if (key == nullptr) continue;
     VxObjectBase* f = frames.AddStruct();
     PutReal(f, "frame", k->frame);

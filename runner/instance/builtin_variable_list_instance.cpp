@@ -237,7 +237,7 @@ bool SetTimelineIndex(CInstance* i, int32_t, RValue* v) {
 bool GetAsyncLoad(CInstance*, int32_t, RValue* o) { return Ref(o, bw::kHandleDsMap, g_gameVars.asyncLoadMap), true; }
 bool GetEventData(CInstance*, int32_t, RValue* o) { return Ref(o, bw::kHandleDsMap, g_gameVars.eventDataMap), true; }
 bool GetDisplayAA(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.displayAALevels), true; }
-bool GetDeltaTime(CInstance*, int32_t, RValue* o) { return Real(o, double(bw::Frame_Time().delta)), true; }
+bool GetDeltaTime(CInstance*, int32_t, RValue* o) { return Real(o, double(bw::Base_FrameTime().delta)), true; }
 bool GetWebglEnabled(CInstance*, int32_t, RValue* o) { return Real(o, 1), true; }
 bool GetLayer(CInstance* i, int32_t, RValue* o) {
   const bool on = (i->instanceFlags & 0x400) != 0 &&

@@ -66,7 +66,7 @@ void Dispatch(CInstance* self, CInstance* other, int32_t objectIndex, int32_t ty
     return;
   }
   EventContextScope context;
-  EventContext_Set({type, number, event->objectIndex});
+  Base_EventContextSet({type, number, event->objectIndex});
   event->Execute(self, other);
 }
 
@@ -87,7 +87,7 @@ void bw::Instance_PerformEvent(CInstance* self, CInstance* other, int32_t object
 }
 
 void bw::Instance_PerformInheritedEvent(CInstance* self, CInstance* other) {
-  const bw::EventContext context = bw::EventContext_Get();
+  const bw::EventContext context = bw::Base_EventContextGet();
   const ObjectAsset* owner = Instance_ObjectTableFind(context.object);
   if (owner == nullptr) {
     Value_RuntimeReportError("Attempt to dispatch event on non-instance object");
@@ -133,7 +133,7 @@ void bw::Instance_PerformTimelineMoment(CInstance* self, CInstance* other, int32
   const uintptr_t action = timeline->GetAction(momentIndex);
   if (action == 0) return;
   bw::EventContextScope context;
-  bw::EventContext_Set(
+  bw::Base_EventContextSet(
       {bw::kTimelineEventType, timeline->GetMomentTime(momentIndex), timelineIndex});
   if (action & 1) {
     // A script moment holds the tagged script index 2 * script + 1.

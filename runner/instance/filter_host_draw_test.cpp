@@ -232,7 +232,7 @@ TEST_F(FilterDraw, OutsideTheDrawEventTheLayerCallsDoNothing) {
   Value_InitInt32(&id, 7);
   {
     EventContextScope step;
-    EventContext_Set({3, 0, -1});
+    Base_EventContextSet({3, 0, -1});
     Draw_FXCallHostMethod(fx_->host, "layer_begin", 1, &id);
     Draw_FXCallHostMethod(fx_->host, "layer_end", 1, &id);
   }

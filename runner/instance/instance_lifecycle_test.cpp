@@ -159,7 +159,7 @@ TEST_F(InstanceLifecycle, CreationDuringDestructionOfTheSameObjectEnds) {
   for (int32_t i = 0; i < 3; ++i) Live(thing_, 100001 + i);
   int made = 0;
   event_test::OnEvent() = [&](CInstance* self, CInstance*) {
-    if (EventContext_Get().type == 1 && made < 1000) {
+    if (Base_EventContextGet().type == 1 && made < 1000) {
       ++made;
       Instance_CreateAtDepth(1, self->x, self->y, 0, nullptr, nullptr);
     }

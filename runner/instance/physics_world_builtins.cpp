@@ -37,7 +37,7 @@ BW_PHYSICS_BUILTIN(physics_world_create) {
     Value_RuntimeReportError("%s", kNoRoom);
     return;
   }
-  const auto speed = static_cast<int32_t>(bw::Frame_Time().rate);
+  const auto speed = static_cast<int32_t>(bw::Base_FrameTime().rate);
   if (PhysicsWorld* w = g_currentRoom->physicsWorld) {
     w->scale = scale;
     w->updateSpeed = speed;

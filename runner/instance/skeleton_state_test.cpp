@@ -207,7 +207,7 @@ TEST_F(SkeletonStateTest, InstancesGetTheUpdateAndEventOtherEvents) {
   CInstance* inst = world.AddInstance(object);
   std::string seen;
   event_test::OnEvent() = [&](CInstance*, CInstance*) {
-    if (EventContext_Get().number != 59) return;
+    if (Base_EventContextGet().number != 59) return;
     CDS_Dictionary* map = Ds_MapGet(g_gameVars.eventDataMap);
     ASSERT_NE(map, nullptr);
     seen = std::string(Value_StringText(&map->FindText("name")->value)) + "/" +

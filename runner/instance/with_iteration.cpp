@@ -134,7 +134,7 @@ int bw::Instance_WithIteratorBegin(WithIterator* it, CInstance** selfVar, CInsta
       return OneSlot(it, selfVar, otherVar, it->savedOther);
     case -3: {
       const int32_t base = Open();
-      for (CInstance* inst = bw::Room_FirstActive(); inst != nullptr; inst = inst->roomNext)
+      for (CInstance* inst = bw::Base_RoomFirstActive(); inst != nullptr; inst = inst->roomNext)
         if (bw::Instance_CountsForWith(inst)) g_stack.Push(inst);
       return Install(it, selfVar, otherVar, base);
     }

@@ -236,7 +236,7 @@ bool SetRoomCaption(CInstance*, int32_t, RValue* v) {
     g_currentRoom->caption = Value_StringDuplicate(v->str->text);
   return true;
 }
-bool GetRoomSpeed(CInstance*, int32_t, RValue* o) { return Real(o, bw::Frame_Time().rate); }
+bool GetRoomSpeed(CInstance*, int32_t, RValue* o) { return Real(o, bw::Base_FrameTime().rate); }
 bool SetRoomSpeed(CInstance*, int32_t, RValue* v) {
   const double n = Num(v);
   if (Round(n) <= 0) {

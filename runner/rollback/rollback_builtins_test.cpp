@@ -89,7 +89,7 @@ TEST_F(RollbackBuiltins, CreateGameKinds) {
     EXPECT_EQ(static_cast<bool>(Rollback_State().session), c.session);
     EXPECT_NE(Console().find(c.console), std::string::npos) << Console();
     EXPECT_TRUE(RollbackGameRunning) << "the mode flag is set by every create";
-    EXPECT_EQ(MainLoop_GetFrameCallback() != nullptr, c.session);
+    EXPECT_EQ(Base_MainLoopGetFrameCallback() != nullptr, c.session);
     EXPECT_EQ(Base_RollbackGetDeferDestroys(), c.kind == kRollbackSyncTest);
   }
   // The five-player sync test still starts when the range report returns.

@@ -206,7 +206,7 @@ bool Rollback_RunFrame() {
   if (!s.session || s.resetRequested) return false;
   const bw::FramePhaseList* phases = bw::g_phases;
   if (phases == nullptr) return false;
-  MainLoop_FrameContext* context = MainLoop_GetFrameContext();
+  MainLoop_FrameContext* context = Base_MainLoopGetFrameContext();
   std::vector<uint8_t>& input = bw::Rollback_SynchronisedInput();
   int32_t disconnected = 0;
   if (s.session->SynchronizeInput(input.data(), static_cast<int32_t>(input.size()), &disconnected) != RB_OK)

@@ -212,7 +212,7 @@ void Room_LayerRunScript(int32_t layerId, const RValue& script, int32_t type, in
   const uint32_t kind = script.Kind();
   if (kind == KIND_UNDEFINED || kind == KIND_UNSET) return;
   EventContextScope scope;
-  EventContext_Set({type, subtype, layerId});
+  Base_EventContextSet({type, subtype, layerId});
   RValue result;
   result.flags = 0;
   Value_InitUndefined(&result);

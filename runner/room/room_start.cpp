@@ -113,7 +113,7 @@ void RunRoomCreationCode(CRoom* room) {
   // bound to it keeps it alive).
   auto* self = new CInstance(0, 0, 0, -1, false);
   EventContextScope context;
-  EventContext_Set({-2, -1, -1});
+  Base_EventContextSet({-2, -1, -1});
   RunCode(self, room->creationCode);
 }
 

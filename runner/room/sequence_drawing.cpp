@@ -84,7 +84,7 @@ const KeyframeBase* ActiveKey(const CSequenceBaseTrack* track, float head, float
 // The keyframe's first key when it belongs to that track type.
 template <class K>
 const K* ChannelKey(const KeyframeBase* frame, int32_t type) {
-  return TrackKey_As<const K>(Sequence_KeyframeFirstKey(frame), type);
+  return Base_TrackKeyAs<const K>(Sequence_KeyframeFirstKey(frame), type);
 }
 
 // The element's blend colour scaled by the node's factors, and its alpha likewise (at most 1).
@@ -131,7 +131,7 @@ void Sequence_DrawGraphicTrack(const Walk& w, const TrackEvalNode* node, const C
       if (sprite->sequence != nullptr) {
         const float s = sprite->sequence->playbackSpeed;
         rate = sprite->sequence->playbackSpeedType == 1
-                   ? s * (static_cast<float>(bw::Frame_Time().rate) / sequence->playbackSpeed)
+                   ? s * (static_cast<float>(bw::Base_FrameTime().rate) / sequence->playbackSpeed)
                    : s / sequence->playbackSpeed;
       } else if (sprite->playbackSpeed == 0) {
         rate = 1;

@@ -145,7 +145,7 @@ TEST_F(SequencePlayback, LoopModesFoldTheHead) {
 
 TEST_F(SequencePlayback, HeadAdvancesBySpeedAndTheElementsScale) {
   CSequence* s = NewSequence(100, 0);
-  s->playbackSpeed = static_cast<float>(bw::Frame_Time().rate) / 2;
+  s->playbackSpeed = static_cast<float>(bw::Base_FrameTime().rate) / 2;
   s->playbackSpeedType = 0;  // frames per second: half a frame a game frame
   SequenceElement* e = AddElement(s);
   Step(2);

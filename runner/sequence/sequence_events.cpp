@@ -125,7 +125,7 @@ float Speed(const CSequence* s, float fps, float multiplier) {
 void Dispatch(const std::vector<QueuedKeyframe>& queue, const char* eventType) {
   // The queue may grow while its events run (a script playing a sequence): walk by index.
   for (size_t i = 0; i < queue.size(); ++i) {
-    const auto* key = TrackKey_As<const CMessageEventKey>(Sequence_KeyframeFirstKey(queue[i].keyframe), 15);
+    const auto* key = Base_TrackKeyAs<const CMessageEventKey>(Sequence_KeyframeFirstKey(queue[i].keyframe), 15);
     if (key == nullptr) continue;
     const double id = queue[i].value;
     for (size_t m = 0; m < key->messages.size(); ++m) {
@@ -250,7 +250,7 @@ bool bw::Sequence_BindEventScripts() {
     // A moment key is bound once: its function's name goes whether or not it was found.
     const IKeyframeStore* moments = s->momentKeyframes;
     for (int32_t k = 0; moments != nullptr && k < moments->GetKeyframeCount(); ++k) {
-      auto* key = TrackKey_As<CMomentEventKey>(bw::Sequence_KeyframeFirstKey(moments->At(k)), 16);
+      auto* key = bw::Base_TrackKeyAs<CMomentEventKey>(bw::Sequence_KeyframeFirstKey(moments->At(k)), 16);
       if (key == nullptr || key->eventName.empty()) continue;
       int32_t function = -1;
       if (Value_FunctionFind(key->eventName.c_str(), &function)) {

@@ -42,7 +42,7 @@ KeyframeBase* Covering(const CSequenceBaseTrack* track, float head, float length
 float SpriteSequenceImage(const CSequence* q, float t) {
   const CSequenceBaseTrack* first = q->tracks;
   if (first == nullptr || first->type != kSpriteFrames) return -1;
-  const auto* key = TrackKey_As<const CSpriteFramesTrackKey>(Sequence_KeyframeFirstKey(Covering(first, t, q->length)), kSpriteFrames);
+  const auto* key = Base_TrackKeyAs<const CSpriteFramesTrackKey>(Sequence_KeyframeFirstKey(Covering(first, t, q->length)), kSpriteFrames);
   return key != nullptr ? static_cast<float>(key->imageIndex) : -1;
 }
 
@@ -106,9 +106,9 @@ void CreateInstances(CSequenceInstance* instance, CSequenceBaseTrack* first, int
           if (key == nullptr) continue;
           bw::SequenceEvalStackScope onKey(key);
           if (t->type == kTrackHandlersInstance) {
-            if (auto* instanceKey = TrackKey_As<CInstanceTrackKey>(key, kTrackHandlersInstance))
+            if (auto* instanceKey = Base_TrackKeyAs<CInstanceTrackKey>(key, kTrackHandlersInstance))
               KeyInstances(instance, instanceKey, filter, replacement, layerId);
-          } else if (auto* sequenceKey = TrackKey_As<CSequenceTrackKey>(key, kTrackHandlersSequence)) {
+          } else if (auto* sequenceKey = Base_TrackKeyAs<CSequenceTrackKey>(key, kTrackHandlersSequence)) {
             CSequence* nested = Sequence_Get(sequenceKey->sequence);
             if (nested == nullptr) continue;
             bw::SequenceEvalStackScope onSequence(nested);
@@ -171,7 +171,7 @@ void bw::Sequence_GraphicTrackEvaluate(const SequenceEvalContext& ctx, TrackEval
   node->spriteIndex = -1;
   int32_t index = -1;
   const KeyframeBase* frame = bw::Covering(track, head, sequence->length, &index);
-  const auto* key = TrackKey_As<const CGraphicTrackKey>(bw::Sequence_KeyframeFirstKey(frame), 1);
+  const auto* key = bw::Base_TrackKeyAs<const CGraphicTrackKey>(bw::Sequence_KeyframeFirstKey(frame), 1);
   if (key == nullptr || !Sprite_Exists(key->spriteIndex)) return;
   const CSprite* sprite = Sprite_Get(key->spriteIndex);
   node->spriteIndex = key->spriteIndex;
@@ -206,8 +206,8 @@ float bw::Sequence_TrackEvaluateSpriteFrame(const CSequenceBaseTrack* track, flo
   const KeyframeBase* k = bw::Sequence_KeyframeStoreAt(store, mid);
   if (k->frame > x) return -1;
   const KeyframeBase* next = bw::Sequence_KeyframeStoreAt(store, mid + 1);
-  const auto* kk = TrackKey_As<const CSpriteFramesTrackKey>(bw::Sequence_KeyframeFirstKey(k), bw::kSpriteFrames);
-  const auto* nk = TrackKey_As<const CSpriteFramesTrackKey>(bw::Sequence_KeyframeFirstKey(next), bw::kSpriteFrames);
+  const auto* kk = bw::Base_TrackKeyAs<const CSpriteFramesTrackKey>(bw::Sequence_KeyframeFirstKey(k), bw::kSpriteFrames);
+  const auto* nk = bw::Base_TrackKeyAs<const CSpriteFramesTrackKey>(bw::Sequence_KeyframeFirstKey(next), bw::kSpriteFrames);
   if (kk != nullptr && nk != nullptr && next->frame != k->frame)
     return static_cast<float>(kk->imageIndex) +
            (x - k->frame) / (next->frame - k->frame) * static_cast<float>(nk->imageIndex - kk->imageIndex);
@@ -237,7 +237,7 @@ void bw::Sequence_TrackEvaluate(const SequenceEvalContext& ctx, CSequence* paren
     if (first[r] < 0 || first[r] > last[r]) continue;
     for (int32_t i = first[r]; i <= last[r]; ++i) {
       KeyframeBase* frame = bw::Sequence_KeyframeStoreAt(store, i);
-      auto* key = TrackKey_As<CSequenceTrackKey>(bw::Sequence_KeyframeFirstKey(frame), bw::kTrackHandlersSequence);
+      auto* key = bw::Base_TrackKeyAs<CSequenceTrackKey>(bw::Sequence_KeyframeFirstKey(frame), bw::kTrackHandlersSequence);
       CSequence* nested = key != nullptr ? Sequence_Get(key->sequence) : nullptr;
       if (nested == nullptr) continue;
       bw::SequenceEvalStackScope onFrame(frame);

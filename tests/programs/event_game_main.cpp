@@ -113,7 +113,7 @@ void StartTimeline(CInstance* self, CInstance* other) {
 }
 
 void Moment(CInstance* self, CInstance*) {
-  const EventContext c = EventContext_Get();
+  const EventContext c = Base_EventContextGet();
   Base_ConsoleMain()->Output("moment at step %d of timeline %d on instance %d in frame %lld\n",
                          static_cast<int>(c.number), static_cast<int>(c.object),
                          static_cast<int>(self->id),
@@ -161,7 +161,7 @@ void Step(CInstance* self, CInstance*) { self->x += 1; }
 
 void Destroyed(CInstance* self, CInstance*) {
   Base_ConsoleMain()->Output("destroy event of instance %d (event object %d)\n",
-                         static_cast<int>(self->id), static_cast<int>(EventContext_Get().object));
+                         static_cast<int>(self->id), static_cast<int>(Base_EventContextGet().object));
 }
 
 // A `with` loop whose end runs however its body is left, a thrown script error included.

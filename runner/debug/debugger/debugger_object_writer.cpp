@@ -221,7 +221,7 @@ void Debug_WriteInstance(DebugReply& reply, CInstance* instance) {
 void Debug_WriteInstanceList(DebugReply& reply, bool enabled) {
   CountedList list(reply);
   if (!enabled) return;
-  for (CInstance* i = Room_FirstActive(); i != nullptr; i = i->roomNext) {
+  for (CInstance* i = Base_RoomFirstActive(); i != nullptr; i = i->roomNext) {
     reply.U32(uint32_t(i->id));
     reply.U32(uint32_t(i->objectIndex));
     list.Add();

@@ -152,7 +152,7 @@ void DrawEmitterParticles(int32_t system, int32_t emitter, int32_t first, int32_
           const float frames = skeleton ? bw::SkeletonLength(*sprite) : static_cast<float>(sprite->frameCount);
           p.frame = static_cast<float>(p.startFrame) + static_cast<float>(p.age) * frames / static_cast<float>(p.life);
         } else {
-          const double rate = skeleton ? bw::Frame_Time().rate : 1.0;
+          const double rate = skeleton ? bw::Base_FrameTime().rate : 1.0;
           if (rate > 0) p.frame += static_cast<float>(1.0 / rate);
         }
       }
