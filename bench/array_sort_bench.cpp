@@ -36,7 +36,7 @@ void BM_ArraySort_Builtin(benchmark::State& state) {
   RValue array;
   array.flags = 0;
   bw::Value_InitUndefined(&array);
-  ScriptArray* record = bw::NewArrayValue(array);
+  ScriptArray* record = bw::Builtins_NewArrayValue(array);
   bw::Value_ScriptArrayResize(record, kCount);
   RValue args[2];
   args[0] = array;

@@ -38,8 +38,8 @@ enum class Answer { kNone, kStored, kOld };
 
 // array_set and array_set_pre: (name, result wanted).
 void SetElement(RValue& result, CInstance* self, int argc, RValue* args, const char* name, bool pre) {
-  RValue* target = argc >= 1 ? ArrayArgument(&args[0]) : nullptr;
-  if (argc == 3 && IsArrayWithRecord(target)) {
+  RValue* target = argc >= 1 ? Builtins_ArrayArgument(&args[0]) : nullptr;
+  if (argc == 3 && Builtins_IsArrayWithRecord(target)) {
     const int32_t index = Value_ArgGetInt32(args, 1);
     Value_ClearArrayIndexError();
     Value_ArrayValueSetElement(target, &args[2], Value_AsObject(self), index);
@@ -67,7 +67,7 @@ void Set2D(RValue& result, CInstance* self, int argc, RValue* args, const Set2DT
   }
   const int32_t j = Value_ArgGetInt32(args, 2);
   const int32_t i = Value_ArgGetInt32(args, 1);
-  RValue* outer = ArrayArgument(&args[0]);
+  RValue* outer = Builtins_ArrayArgument(&args[0]);
   if (outer->Kind() != KIND_ARRAY) {
     Value_RuntimeReportErrorText(texts.notArray);
     return;
@@ -83,7 +83,7 @@ void Set2D(RValue& result, CInstance* self, int argc, RValue* args, const Set2DT
     Value_GetIndexed(&rowRef.v, outer, Value_AsObject(self), i, true, true);
   }
   RValue* row = rowRef.v.Kind() == KIND_PTR ? static_cast<RValue*>(rowRef.v.ptr) : nullptr;
-  if (row != nullptr && IsArrayWithRecord(row)) {
+  if (row != nullptr && Builtins_IsArrayWithRecord(row)) {
     if (answer == Answer::kOld) Value_GetIndexed(&result, row, Value_AsObject(self), j, false, false);
     Value_ArrayValueSetElement(row, &args[3], Value_AsObject(self), j);
   } else {
@@ -101,7 +101,7 @@ void Set2D(RValue& result, CInstance* self, int argc, RValue* args, const Set2DT
 }  // namespace bw
 
 void array_create(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  ScriptArray* array = bw::NewArrayValue(result);
+  ScriptArray* array = bw::Builtins_NewArrayValue(result);
   if (argc < 1) return;
   const int32_t size = bw::Value_ArgGetInt32(args, 0);
   if (size <= 0) return;
@@ -118,33 +118,33 @@ void array_create(RValue& result, CInstance*, CInstance*, int argc, RValue* args
 }
 
 void array_length(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  const bool isArray = argc >= 1 && bw::IsArrayWithRecord(&args[0]);
+  const bool isArray = argc >= 1 && bw::Builtins_IsArrayWithRecord(&args[0]);
   bw::Value_InitReal(&result, isArray ? double(args[0].arr->length) : 0.0);
 }
 
 bool bw::array_length_Direct(RValue& result, const RValue* v, const RValue*, const RValue*, const RValue*) {
-  const double length = bw::IsArrayWithRecord(v) ? double(v->arr->length) : 0.0;
+  const double length = bw::Builtins_IsArrayWithRecord(v) ? double(v->arr->length) : 0.0;
   bw::Value_InitReal(&result, length);
   return true;
 }
 
 void array_length_2d(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   bw::Value_InitReal(&result, 0.0);
-  if (argc < 2 || !bw::IsArrayWithRecord(&args[0])) return;
+  if (argc < 2 || !bw::Builtins_IsArrayWithRecord(&args[0])) return;
   const int32_t row = bw::Value_ArgGetInt32(args, 1);
   const ScriptArray* array = args[0].arr;
   if (row < 0 || row >= array->length) return;
   const RValue* element = &array->elements[row];
-  if (bw::IsArrayWithRecord(element)) bw::Value_InitReal(&result, double(element->arr->length));
+  if (bw::Builtins_IsArrayWithRecord(element)) bw::Value_InitReal(&result, double(element->arr->length));
 }
 
 void array_height_2d(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  const bool isArray = argc == 1 && bw::IsArrayWithRecord(&args[0]);
+  const bool isArray = argc == 1 && bw::Builtins_IsArrayWithRecord(&args[0]);
   bw::Value_InitReal(&result, isArray ? double(args[0].arr->length) : 0.0);
 }
 
 void array_get(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
-  RValue* source = argc >= 1 ? bw::ArrayArgument(&args[0]) : nullptr;
+  RValue* source = argc >= 1 ? bw::Builtins_ArrayArgument(&args[0]) : nullptr;
   if (source == nullptr || source->Kind() != KIND_ARRAY) {
     const uint32_t kind = source != nullptr ? source->kind : KIND_UNDEFINED;
     bw::Value_RuntimeReportError("array_get :: argument 0 is not an array %d(%08x)", kind, kind);
@@ -176,7 +176,7 @@ void array_set_post(RValue& result, CInstance* self, CInstance*, int argc, RValu
     bw::Value_RuntimeReportError("array_set_post :: takes 3 arguments");
     return;
   }
-  RValue* target = bw::ArrayArgument(&args[0]);
+  RValue* target = bw::Builtins_ArrayArgument(&args[0]);
   const int32_t index = bw::Value_ArgGetInt32(args, 1);
   bw::Value_ClearArrayIndexError();
   bw::Value_GetIndexed(&result, target, bw::Value_AsObject(self), index, false, false);
@@ -185,11 +185,11 @@ void array_set_post(RValue& result, CInstance* self, CInstance*, int argc, RValu
                                  ArrayIndexError.length);
     return;
   }
-  if (bw::IsArrayWithRecord(target)) bw::Value_ArrayValueSetElement(target, &args[2], bw::Value_AsObject(self), index);
+  if (bw::Builtins_IsArrayWithRecord(target)) bw::Value_ArrayValueSetElement(target, &args[2], bw::Value_AsObject(self), index);
 }
 
 void array_get_2D(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
-  RValue* outer = argc >= 1 ? bw::ArrayArgument(&args[0]) : nullptr;
+  RValue* outer = argc >= 1 ? bw::Builtins_ArrayArgument(&args[0]) : nullptr;
   const bool isArray = outer != nullptr && outer->Kind() == KIND_ARRAY;
   if (argc != 3 || !isArray || outer->arr == nullptr) {
     bw::Value_RuntimeReportErrorText(isArray ? "array_get_2D :: takes 3 arguments" : "array_get_2D :: argument 0 is not an array");
@@ -203,8 +203,8 @@ void array_get_2D(RValue& result, CInstance* self, CInstance*, int argc, RValue*
     bw::OwnerStampScope stamp(outer->arr->stamp);
     bw::Value_GetIndexed(&row.v, outer, bw::Value_AsObject(self), i, false, false);
   }
-  RValue* inner = bw::ArrayArgument(&row.v);
-  if (bw::IsArrayWithRecord(inner)) {
+  RValue* inner = bw::Builtins_ArrayArgument(&row.v);
+  if (bw::Builtins_IsArrayWithRecord(inner)) {
     bw::Value_GetIndexed(&result, inner, bw::Value_AsObject(self), j, false, false);
   } else {
     bw::Value_RuntimeReportErrorText("array_get_2D :: first referenced entry is not an array");
@@ -236,8 +236,8 @@ RValue* bw::Builtins_Direct_array_get(RValue* result, RValue* array, int32_t ind
   bw::Value_ReleaseIfRef(result);
   result->flags = 0;
   bw::Value_InitUndefined(result);
-  RValue* source = bw::ArrayArgument(array);
-  if (!bw::IsArrayWithRecord(source)) return result;
+  RValue* source = bw::Builtins_ArrayArgument(array);
+  if (!bw::Builtins_IsArrayWithRecord(source)) return result;
   bw::Value_ClearArrayIndexError();
   bw::Value_GetIndexed(result, source, nullptr, index, byReference, false);
   if (ArrayIndexError.raised) {
@@ -247,7 +247,7 @@ RValue* bw::Builtins_Direct_array_get(RValue* result, RValue* array, int32_t ind
 }
 
 void bw::Builtins_Direct_array_set(RValue* array, int32_t index, const RValue* value) {
-  RValue* target = bw::ArrayArgument(array);
+  RValue* target = bw::Builtins_ArrayArgument(array);
   if (target->Kind() != KIND_ARRAY) {
     bw::Value_RuntimeReportError("array_set :: argument 0 is not an array");
     return;

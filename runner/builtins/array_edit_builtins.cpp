@@ -187,7 +187,7 @@ void array_concat(RValue& result, CInstance*, CInstance*, int argc, RValue* args
     bw::Value_RuntimeReportError("array_concat :: needs at least 2 arguments to operate on");
     return;
   }
-  bw::NewArrayValue(result);
+  bw::Builtins_NewArrayValue(result);
   int64_t total = 0;
   for (int i = 0; i < argc; ++i) {
     ScriptArray* array = bw::Value_ArgGetArray(args, i, false);

@@ -94,7 +94,7 @@ bool Begin(Visit& visit, CInstance* self, CInstance* other, int argc, RValue* ar
 }  // namespace bw
 
 void array_create_ext(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
-  ScriptArray* created = bw::NewArrayValue(result);
+  ScriptArray* created = bw::Builtins_NewArrayValue(result);
   if (argc < 2) {
     bw::Value_RuntimeReportError("array_create_ext : requires at least 2 arguments");
     return;
@@ -120,7 +120,7 @@ void array_create_ext(RValue& result, CInstance* self, CInstance* other, int arg
 }
 
 void array_map(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
-  ScriptArray* mapped = bw::NewArrayValue(result);
+  ScriptArray* mapped = bw::Builtins_NewArrayValue(result);
   bw::Visit visit;
   if (!bw::Begin(visit, self, other, argc, args, "array_map", false, 2, 3)) return;
   bw::Value_ScriptArrayResize(mapped, visit.range.count);
@@ -144,7 +144,7 @@ void array_map_ext(RValue& result, CInstance* self, CInstance* other, int argc, 
 }
 
 void array_filter(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
-  ScriptArray* kept = bw::NewArrayValue(result);
+  ScriptArray* kept = bw::Builtins_NewArrayValue(result);
   bw::Visit visit;
   if (!bw::Begin(visit, self, other, argc, args, "array_filter", false, 2, 3)) return;
   bw::Value_ScriptArrayResize(kept, visit.range.count);
@@ -245,7 +245,7 @@ void array_all(RValue& result, CInstance* self, CInstance* other, int argc, RVal
 }
 
 void array_copy_while(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
-  ScriptArray* copied = bw::NewArrayValue(result);
+  ScriptArray* copied = bw::Builtins_NewArrayValue(result);
   bw::Visit visit;
   if (!bw::Begin(visit, self, other, argc, args, "array_copy_while", false, 2, 3)) return;
   bw::Value_ScriptArrayResize(copied, visit.range.count + 1);

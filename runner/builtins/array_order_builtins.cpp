@@ -80,7 +80,7 @@ void SortDoubles(ScriptArray* array, Less less) {
     std::memcpy(&keys[i], &d, sizeof d);
   }
   double* live = nullptr;
-  StableSort(keys, keys + n, n, less, live);
+  Builtins_StableSort(keys, keys + n, n, less, live);
   // Backward: element i covers keys 2i and 2i + 1, already spread out (or key i itself, for 0).
   for (int64_t i = n - 1; i >= 0; --i) {
     double d;
@@ -111,7 +111,7 @@ void SortByOrder(ScriptArray* array, bool ascending) {
   Block copy(n);
   std::memcpy(static_cast<void*>(copy.items.get()), array->elements, sizeof(RValue) * size_t(n));
   int (*compare)(const RValue*, const RValue*) = ascending ? &Builtins_SortCompareAscending : &Builtins_SortCompareDescending;
-  StableSort(copy.items.get(), scratch.items.get(), n,
+  Builtins_StableSort(copy.items.get(), scratch.items.get(), n,
              [compare](const RValue& a, const RValue& b) { return compare(&a, &b) < 0; }, live);
   bw::Value_ScriptArrayNoteReorder(array);
   std::memcpy(static_cast<void*>(array->elements), copy.items.get(), sizeof(RValue) * size_t(n));
@@ -144,7 +144,7 @@ void SortByScript(RValue* arrayValue, ScriptArray* array, const RValue* function
   Block scratch(n);
   {
     ComparatorScope comparator(function, self, other);
-    StableSort(items, scratch.items.get(), n,
+    Builtins_StableSort(items, scratch.items.get(), n,
                [](const RValue& a, const RValue& b) { return Builtins_SortCompareByScript(&a, &b) < 0; }, copies.live);
   }
   ScriptArray* now = arrayValue->arr;
@@ -175,7 +175,7 @@ void array_sort(RValue&, CInstance* self, CInstance* other, int argc, RValue* ar
 }
 
 void array_reverse(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  bw::NewArrayValue(result);
+  bw::Builtins_NewArrayValue(result);
   if (argc < 1) {
     bw::Value_RuntimeReportError("array_reverse :: argument 0 is not an array");
     return;
@@ -221,7 +221,7 @@ void Shuffle(RValue* first, int32_t count) {
 }  // namespace bw
 
 void array_shuffle(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  ScriptArray* shuffled = bw::NewArrayValue(result);
+  ScriptArray* shuffled = bw::Builtins_NewArrayValue(result);
   if (argc < 1) {
     bw::Value_RuntimeReportError("array_shuffle :: argument 0 is not an array");
     return;

@@ -59,7 +59,7 @@ void SetResultText(RValue& result, char* text) {
     Builtins_SetStringResult(result, "");
     return;
   }
-  AdoptStringResult(result, text, std::strlen(text));
+  Builtins_AdoptStringResult(result, text, std::strlen(text));
 }
 
 // The rendering block that `string` reuses for values that render without running script code
@@ -84,7 +84,7 @@ void Builtins_SetStringResultFromBuilder(RValue& result, StringBuilder* sb) {
     Builtins_SetStringResult(result, "", 0);
     return;
   }
-  AdoptStringResult(result, sb->text, static_cast<size_t>(sb->length));
+  Builtins_AdoptStringResult(result, sb->text, static_cast<size_t>(sb->length));
   *sb = StringBuilder{nullptr, 0, 0};
 }
 
@@ -107,9 +107,9 @@ char* bw::Builtins_StringFormatPlaceholders(const char* format, const char* cons
       for (int32_t i = 0; i < count; ++i) {
         const Placeholder& ph = g_placeholders[static_cast<size_t>(i)];
         if (std::strncmp(p, ph.text, ph.length) != 0) continue;
-        bw::StringBuilder_AppendBytes(&out, copied, static_cast<size_t>(p - copied));
+        bw::Builtins_StringBuilderAppendBytes(&out, copied, static_cast<size_t>(p - copied));
         const char* value = texts[i] != nullptr ? texts[i] : "";
-        bw::StringBuilder_AppendBytes(&out, value, std::strlen(value));
+        bw::Builtins_StringBuilderAppendBytes(&out, value, std::strlen(value));
         p += ph.length;
         copied = p;
         replaced = true;
@@ -121,7 +121,7 @@ char* bw::Builtins_StringFormatPlaceholders(const char* format, const char* cons
     const char* brace = std::strchr(p, '{');
     p = brace != nullptr ? brace : p + std::strlen(p);
   }
-  bw::StringBuilder_AppendBytes(&out, copied, static_cast<size_t>(p - copied));
+  bw::Builtins_StringBuilderAppendBytes(&out, copied, static_cast<size_t>(p - copied));
   if (out.text == nullptr) return bw::Value_StringDuplicate("");
   return out.text;
 }
@@ -220,5 +220,5 @@ void string_format(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   char* big = static_cast<char*>(BW_ALLOC(static_cast<size_t>(n) + 1));
   if (big == nullptr) return;
   std::snprintf(big, static_cast<size_t>(n) + 1, "%*.*f", static_cast<int>(width), static_cast<int>(decimals), value);
-  bw::AdoptStringResult(result, big, static_cast<size_t>(n));
+  bw::Builtins_AdoptStringResult(result, big, static_cast<size_t>(n));
 }

@@ -128,7 +128,7 @@ void string_set_byte_at(RValue& result, CInstance*, CInstance*, int, RValue* arg
   if (copy == nullptr) return;
   copy[i] = static_cast<char>(byte & 0xff);
   // A zero byte ends the text there.
-  bw::AdoptStringResult(result, copy, std::strlen(copy));
+  bw::Builtins_AdoptStringResult(result, copy, std::strlen(copy));
 }
 
 void string_char_at(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -228,7 +228,7 @@ void string_repeat(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   if (block == nullptr) return;
   for (int64_t i = 0; i < count; ++i) std::memcpy(block + i * length, text, static_cast<size_t>(length));
   block[total] = 0;
-  bw::AdoptStringResult(result, block, total);
+  bw::Builtins_AdoptStringResult(result, block, total);
 }
 
 void string_count(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -315,7 +315,7 @@ void ReplaceResult(RValue& result, RValue* args, bool all) {
   const char* replacement = Value_ArgGetString(args, 2);
   int32_t length = 0;
   char* replaced = Builtins_StringReplaceOccurrences(text, sub, replacement, all, &length);
-  bw::AdoptStringResult(result, replaced, static_cast<size_t>(length));
+  bw::Builtins_AdoptStringResult(result, replaced, static_cast<size_t>(length));
 }
 
 }  // namespace

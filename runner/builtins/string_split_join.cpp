@@ -29,8 +29,8 @@ struct StringSplitJoinArrayRange {
 StringSplitJoinArrayRange ReadArrayRange(int argc, RValue* args, int offsetIndex, int64_t n) {
   StringSplitJoinArrayRange range;
   if (n <= 0) return range;
-  const int64_t offset = argc > offsetIndex ? TruncateToInt64(Value_ArgGetReal(args, offsetIndex)) : 0;
-  const int64_t length = argc > offsetIndex + 1 ? TruncateToInt64(Value_ArgGetReal(args, offsetIndex + 1)) : n;
+  const int64_t offset = argc > offsetIndex ? Builtins_TruncateToInt64(Value_ArgGetReal(args, offsetIndex)) : 0;
+  const int64_t length = argc > offsetIndex + 1 ? Builtins_TruncateToInt64(Value_ArgGetReal(args, offsetIndex + 1)) : n;
   range.start = offset >= 0 ? std::min(offset, n - 1) : std::max<int64_t>(offset + n, 0);
   if (length >= 0) {
     range.count = std::min(length, n - range.start);

@@ -152,8 +152,8 @@ void string_foreach(RValue& result, CInstance* self, CInstance* other, int argc,
   double position = argc > 2 ? bw::Value_ArgGetReal(args, 2) : 1.0;
   double first = position > 0 ? position - 1 : (position == 0 ? 0.0 : std::max(position + n, 0.0));
   if (!(first == first)) first = 0;
-  const int64_t s = std::clamp<int64_t>(bw::TruncateToInt64(std::min(first, static_cast<double>(n - 1))), 0, n - 1);
-  const int64_t length = argc > 3 ? bw::TruncateToInt64(bw::Value_ArgGetReal(args, 3)) : n;
+  const int64_t s = std::clamp<int64_t>(bw::Builtins_TruncateToInt64(std::min(first, static_cast<double>(n - 1))), 0, n - 1);
+  const int64_t length = argc > 3 ? bw::Builtins_TruncateToInt64(bw::Value_ArgGetReal(args, 3)) : n;
   const bool backward = length < 0;
   const int64_t count = backward ? std::min(-length, s + 1) : std::min(length, n - s);
   if (count <= 0) return;
