@@ -17,7 +17,7 @@ namespace bw {
 namespace {
 
 CDS_Array2D* GridArg(const RValue* args, int i, int32_t* handle = nullptr) {
-  return DsArg(args, i, Ds_GridTable(), DS_TYPE_GRID, handle);
+  return Ds_DsArg(args, i, Ds_GridTable(), DS_TYPE_GRID, handle);
 }
 
 void Apply(RValue* args, int op) {
@@ -98,7 +98,7 @@ CDS_Array2D* DirectGrid(int32_t index) {
 }  // namespace bw
 
 void bw::Builtins_DsGridSelectAccessors(bool checks) {
-  bw::DsGrid_SetChecksOn(checks);
+  bw::Ds_DsGridSetChecksOn(checks);
   bw::Value_FunctionReplace("ds_grid_set", checks ? &ds_grid_set : &Builtins_DsGridSetFast);
   bw::Value_FunctionReplace("ds_grid_get", checks ? &ds_grid_get : &Builtins_DsGridGetFast);
 }
@@ -257,10 +257,10 @@ RValue* bw::Builtins_Direct_ds_grid_get(RValue* result, int32_t grid, int32_t x,
   bw::Value_ReleaseIfRef(result);
   result->flags = 0;
   bw::Value_InitUndefined(result);
-  CDS_Array2D* g = bw::DsGridChecksOn() ? bw::DirectGrid(grid) : bw::Ds_GridTable().Get(grid);
+  CDS_Array2D* g = bw::Ds_DsGridChecksOn() ? bw::DirectGrid(grid) : bw::Ds_GridTable().Get(grid);
   if (g == nullptr) return result;
   if (!g->Contains(x, y)) {
-    if (bw::DsGridChecksOn())
+    if (bw::Ds_DsGridChecksOn())
       bw::Value_MainConsolePrintf("Grid %d, index out of bounds reading [%d,%d] - size is [%d,%d]\n", grid, x, y, g->Width(),
                          g->Height());
     return result;
@@ -270,10 +270,10 @@ RValue* bw::Builtins_Direct_ds_grid_get(RValue* result, int32_t grid, int32_t x,
 }
 
 void bw::Builtins_Direct_ds_grid_set(int32_t grid, int32_t x, int32_t y, const RValue* value) {
-  CDS_Array2D* g = bw::DsGridChecksOn() ? bw::DirectGrid(grid) : bw::Ds_GridTable().Get(grid);
+  CDS_Array2D* g = bw::Ds_DsGridChecksOn() ? bw::DirectGrid(grid) : bw::Ds_GridTable().Get(grid);
   if (g == nullptr) return;
   if (!g->Contains(x, y)) {
-    if (bw::DsGridChecksOn())
+    if (bw::Ds_DsGridChecksOn())
       bw::Value_MainConsolePrintf("Grid %d, index out of bounds writing [%d,%d] - size is [%d,%d]\n", grid, x, y, g->Width(),
                          g->Height());
     return;

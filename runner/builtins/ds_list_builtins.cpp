@@ -12,7 +12,7 @@ namespace bw {
 namespace {
 
 CDS_List* ListArg(const RValue* args, int i, int32_t* handle = nullptr) {
-  return DsArg(args, i, Ds_ListTable(), DS_TYPE_LIST, handle);
+  return Ds_DsArg(args, i, Ds_ListTable(), DS_TYPE_LIST, handle);
 }
 
 // ds_list_mark_as_list / _map: the mark set in place, a plain copy returned; -1 out of range.
@@ -25,14 +25,14 @@ void Mark(RValue& result, RValue* args, uint32_t mark) {
     return;
   }
   item->kind |= mark;
-  DsResultCopyPlain(result, item);
+  Ds_DsResultCopyPlain(result, item);
 }
 
 void IsMarked(RValue& result, RValue* args, uint32_t mark) {
   CDS_List* l = ListArg(args, 0);
   if (l == nullptr) return;
   const RValue* item = l->GetItem(Value_ArgGetInt32(args, 1));
-  if (item != nullptr) DsResultBool(result, (item->kind & mark) != 0);
+  if (item != nullptr) Ds_DsResultBool(result, (item->kind & mark) != 0);
 }
 
 // The list a direct form answers for: a list reference, or a number in the readers' fast range,
@@ -102,7 +102,7 @@ bool bw::Builtins_DsListFindValueDirect(RValue& result, const RValue* list, cons
     return false;
   const RValue* item = l->GetItem(static_cast<int32_t>(index->real));
   bw::Value_InitUndefined(&result);
-  if (item != nullptr) bw::DsResultCopyPlain(result, item);
+  if (item != nullptr) bw::Ds_DsResultCopyPlain(result, item);
   return true;
 }
 
@@ -165,7 +165,7 @@ void ds_list_find_index(RValue& result, CInstance*, CInstance*, int, RValue* arg
 void ds_list_find_value(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CDS_List* l = ListArg(args, 0);
   if (l == nullptr) return;
-  if (const RValue* item = l->GetItem(bw::Value_ArgGetInt32(args, 1))) bw::DsResultCopyPlain(result, item);
+  if (const RValue* item = l->GetItem(bw::Value_ArgGetInt32(args, 1))) bw::Ds_DsResultCopyPlain(result, item);
 }
 
 void ds_list_is_map(RValue& result, CInstance*, CInstance*, int, RValue* args) {

@@ -15,7 +15,7 @@ namespace bw {
 namespace {
 
 CDS_Dictionary* MapArg(const RValue* args, int i, int32_t* handle = nullptr) {
-  return DsArg(args, i, Ds_MapTable(), DS_TYPE_MAP, handle);
+  return Ds_DsArg(args, i, Ds_MapTable(), DS_TYPE_MAP, handle);
 }
 
 // The argument with bits 28-31 of its kind word replaced by the mark.
@@ -31,8 +31,8 @@ void AddNested(RValue& result, RValue* args, uint32_t mark) {
   Value_AssignReal(&result, 0.0);
   CDS_Dictionary* m = MapArg(args, 0);
   if (m == nullptr) return;
-  if (mark == DS_MARK_LIST) DsArg(args, 2, Ds_ListTable(), DS_TYPE_LIST);
-  else DsArg(args, 2, Ds_MapTable(), DS_TYPE_MAP);
+  if (mark == DS_MARK_LIST) Ds_DsArg(args, 2, Ds_ListTable(), DS_TYPE_LIST);
+  else Ds_DsArg(args, 2, Ds_MapTable(), DS_TYPE_MAP);
   const RValue v = Marked(args[2], mark);
   Value_AssignReal(&result, m->Add(&args[1], &v) ? 1.0 : 0.0);
 }
@@ -196,49 +196,49 @@ void ds_map_find_value(RValue& result, CInstance*, CInstance*, int, RValue* args
   bw::DsLock hold;
   CDS_Dictionary* m = MapArg(args, 0);
   if (m == nullptr) return;
-  if (const DsMapEntry* e = m->Find(&args[1])) bw::DsResultCopyPlain(result, &e->value);
+  if (const DsMapEntry* e = m->Find(&args[1])) bw::Ds_DsResultCopyPlain(result, &e->value);
 }
 
 void ds_map_is_map(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::DsLock hold;
   CDS_Dictionary* m = MapArg(args, 0);
   if (m == nullptr) return;
-  if (const DsMapEntry* e = m->Find(&args[1])) bw::DsResultBool(result, (e->value.kind & DS_MARK_MAP) != 0);
+  if (const DsMapEntry* e = m->Find(&args[1])) bw::Ds_DsResultBool(result, (e->value.kind & DS_MARK_MAP) != 0);
 }
 
 void ds_map_is_list(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::DsLock hold;
   CDS_Dictionary* m = MapArg(args, 0);
   if (m == nullptr) return;
-  if (const DsMapEntry* e = m->Find(&args[1])) bw::DsResultBool(result, (e->value.kind & DS_MARK_LIST) != 0);
+  if (const DsMapEntry* e = m->Find(&args[1])) bw::Ds_DsResultBool(result, (e->value.kind & DS_MARK_LIST) != 0);
 }
 
 void ds_map_find_previous(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::DsLock hold;
   CDS_Dictionary* m = MapArg(args, 0);
   if (m == nullptr) return;
-  if (const DsMapEntry* e = m->PrevEntry(&args[1])) bw::DsResultCopyPlain(result, &e->key);
+  if (const DsMapEntry* e = m->PrevEntry(&args[1])) bw::Ds_DsResultCopyPlain(result, &e->key);
 }
 
 void ds_map_find_next(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::DsLock hold;
   CDS_Dictionary* m = MapArg(args, 0);
   if (m == nullptr) return;
-  if (const DsMapEntry* e = m->NextEntry(&args[1])) bw::DsResultCopyPlain(result, &e->key);
+  if (const DsMapEntry* e = m->NextEntry(&args[1])) bw::Ds_DsResultCopyPlain(result, &e->key);
 }
 
 void ds_map_find_first(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::DsLock hold;
   CDS_Dictionary* m = MapArg(args, 0);
   if (m == nullptr) return;
-  if (const DsMapEntry* e = m->FirstEntry()) bw::DsResultCopyPlain(result, &e->key);
+  if (const DsMapEntry* e = m->FirstEntry()) bw::Ds_DsResultCopyPlain(result, &e->key);
 }
 
 void ds_map_find_last(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::DsLock hold;
   CDS_Dictionary* m = MapArg(args, 0);
   if (m == nullptr) return;
-  if (const DsMapEntry* e = m->LastEntry()) bw::DsResultCopyPlain(result, &e->key);
+  if (const DsMapEntry* e = m->LastEntry()) bw::Ds_DsResultCopyPlain(result, &e->key);
 }
 
 void ds_map_write(RValue& result, CInstance*, CInstance*, int, RValue* args) {

@@ -113,7 +113,7 @@ int32_t bw::Builtins_DsMapFromSecureText(const char* bytes, int64_t length) {
 void ds_map_secure_save(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::Value_AssignReal(&result, 0.0);
   int32_t map = -1;
-  bw::DsArg(args, 0, bw::Ds_MapTable(), DS_TYPE_MAP, &map);  // a failed check still saves "{ }"
+  bw::Ds_DsArg(args, 0, bw::Ds_MapTable(), DS_TYPE_MAP, &map);  // a failed check still saves "{ }"
   const std::string name = bw::Value_ArgGetString(args, 1);
   int32_t length = 0;
   char* text = bw::Builtins_DsMapSecureText(map, &length);
@@ -124,7 +124,7 @@ void ds_map_secure_save(RValue& result, CInstance*, CInstance*, int, RValue* arg
 void ds_map_secure_save_buffer(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::Value_AssignReal(&result, 0.0);
   int32_t map = -1;
-  bw::DsArg(args, 0, bw::Ds_MapTable(), DS_TYPE_MAP, &map);
+  bw::Ds_DsArg(args, 0, bw::Ds_MapTable(), DS_TYPE_MAP, &map);
   const int32_t buffer = bw::Value_ArgGetInt32(args, 1);
   int32_t length = 0;
   char* text = bw::Builtins_DsMapSecureText(map, &length);

@@ -14,13 +14,13 @@ namespace bw {
 namespace {
 
 CDS_Stack* StackArg(const RValue* args, int i, int32_t* h = nullptr) {
-  return DsArg(args, i, Ds_StackTable(), DS_TYPE_STACK, h);
+  return Ds_DsArg(args, i, Ds_StackTable(), DS_TYPE_STACK, h);
 }
 CDS_Queue* QueueArg(const RValue* args, int i, int32_t* h = nullptr) {
-  return DsArg(args, i, Ds_QueueTable(), DS_TYPE_QUEUE, h);
+  return Ds_DsArg(args, i, Ds_QueueTable(), DS_TYPE_QUEUE, h);
 }
 CDS_Priority* PriorityArg(const RValue* args, int i, int32_t* h = nullptr) {
-  return DsArg(args, i, Ds_PriorityTable(), DS_TYPE_PRIORITY, h);
+  return Ds_DsArg(args, i, Ds_PriorityTable(), DS_TYPE_PRIORITY, h);
 }
 
 template <class T>
@@ -34,7 +34,7 @@ void Create(RValue& result, DsHandleTable<T>& table, uint32_t code) {
 template <class T>
 void Destroy(RValue* args, DsHandleTable<T>& table, uint32_t code) {
   int32_t h = -1;
-  if (T* c = DsArg(args, 0, table, code, &h)) {
+  if (T* c = Ds_DsArg(args, 0, table, code, &h)) {
     table.slots[h] = nullptr;
     delete c;
   }
@@ -42,9 +42,9 @@ void Destroy(RValue* args, DsHandleTable<T>& table, uint32_t code) {
 
 template <class T>
 void Copy(RValue* args, DsHandleTable<T>& table, uint32_t code) {
-  T* dst = DsArg(args, 0, table, code);
+  T* dst = Ds_DsArg(args, 0, table, code);
   if (dst == nullptr) return;
-  if (T* src = DsArg(args, 1, table, code)) dst->Copy(src);
+  if (T* src = Ds_DsArg(args, 1, table, code)) dst->Copy(src);
 }
 
 void TextResult(RValue& result, char* text) {
@@ -67,7 +67,7 @@ void ds_set_precision(RValue&, CInstance*, CInstance*, int, RValue* args) { bw::
 
 void ds_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::DsLock hold;
-  bw::DsResultBool(result, false);
+  bw::Ds_DsResultBool(result, false);
   const int32_t kind = bw::Value_ArgGetInt32(args, 1);
   uint32_t code = 0;
   bool (*live)(int32_t) = nullptr;
@@ -87,7 +87,7 @@ void ds_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   } else {
     index = bw::Value_ArgGetInt32(args, 0);
   }
-  bw::DsResultBool(result, live(index));
+  bw::Ds_DsResultBool(result, live(index));
 }
 
 // ---- stacks ----------------------------------------------------------------------------------

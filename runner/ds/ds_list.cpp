@@ -70,7 +70,7 @@ void CDS_List::Delete(int32_t index) {
   if (index < 0 || index >= count_) return;
   bw::Value_ReleaseIfRef(&items_[index]);
   std::memmove(&items_[index], &items_[index + 1], sizeof(RValue) * static_cast<size_t>(count_ - index - 1));
-  bw::DsSetReal0(&items_[count_ - 1]);
+  bw::Ds_DsSetReal0(&items_[count_ - 1]);
   --count_;
 }
 
@@ -101,7 +101,7 @@ void CDS_List::Replace(int32_t index, const RValue* value) {
 
 int32_t CDS_List::FindIndex(const RValue* value) const {
   for (int32_t i = 0; i < count_; ++i) {
-    if (bw::DsEqual(&items_[i], value)) return i;
+    if (bw::Ds_DsEqual(&items_[i], value)) return i;
   }
   return -1;
 }
@@ -123,9 +123,9 @@ void CDS_List::Sort(bool ascending) {
     return bw::Value_Compare(&a, &b, eps, false);
   };
   if (ascending) {
-    bw::DsSort(items_, count_, [&](const RValue& a, const RValue& b) { return compare(a, b) < 0; });
+    bw::Ds_DsSort(items_, count_, [&](const RValue& a, const RValue& b) { return compare(a, b) < 0; });
   } else {
-    bw::DsSort(items_, count_, [&](const RValue& a, const RValue& b) { return compare(a, b) > 0; });
+    bw::Ds_DsSort(items_, count_, [&](const RValue& a, const RValue& b) { return compare(a, b) > 0; });
   }
 }
 
@@ -148,7 +148,7 @@ void CDS_List::Copy(const CDS_List* source) {
   if (source == this) return;
   for (int32_t i = 0; i < capacity_; ++i) {
     bw::Value_ReleaseIfRef(&items_[i]);
-    bw::DsSetReal0(&items_[i]);
+    bw::Ds_DsSetReal0(&items_[i]);
   }
   if (source->capacity_ != capacity_) GrowTo(source->capacity_);
   count_ = source->count_;

@@ -36,7 +36,7 @@ inline bool KeysEqual(const RValue* stored, const RValue* key) {
       if (la == bw::Value_StringLength(key->str) && std::memcmp(a, b, la) == 0) return true;
     }
   }
-  return DsEqual(stored, key);
+  return Ds_DsEqual(stored, key);
 }
 
 }  // namespace
@@ -323,7 +323,7 @@ DsMapEntry* CDS_Dictionary::FindText(const char* key) const {
 
 bool CDS_Dictionary::Add(const RValue* key, const RValue* value) {
   const uint32_t hash = bw::Ds_MapKeyHash(key);
-  const bool managed = bw::DsIsManaged(key) || bw::DsIsManaged(value);
+  const bool managed = bw::Ds_DsIsManaged(key) || bw::Ds_DsIsManaged(value);
   if (!managed) {
     // Nothing here can reach the collector, so the node may be linked before it is filled.
     bool added;
@@ -356,7 +356,7 @@ void CDS_Dictionary::Set(const RValue* key, const RValue* value, RValue* out) {
   if (k > 15 || k == KIND_VEC3 || k == KIND_VEC4 || k == KIND_VEC44 || k == KIND_ACCESSOR ||
       k == KIND_NULL || k == KIND_ITERATOR)
     bw::Value_RuntimeReportError("Illegal key type for ds_map");
-  const bool managed = bw::DsIsManaged(key) || bw::DsIsManaged(value);
+  const bool managed = bw::Ds_DsIsManaged(key) || bw::Ds_DsIsManaged(value);
   if (managed) bw::Ds_ProxyEnsure(proxy_, DS_KIND_MAP, this);
   const uint32_t hash = bw::Ds_MapKeyHash(key);
   ChainedHashNode* n = hash_.Find(hash, key);
@@ -424,7 +424,7 @@ DsMapEntry* CDS_Dictionary::NextEntry(const RValue* key) const {
 DsMapEntry* CDS_Dictionary::PrevEntry(const RValue* key) const {
   ChainedHashNode* prev = nullptr;
   for (ChainedHashNode* n = hash_.First(); n != nullptr; n = hash_.After(n)) {
-    if (bw::DsEqual(&n->entry.key, key)) return prev != nullptr ? &prev->entry : nullptr;
+    if (bw::Ds_DsEqual(&n->entry.key, key)) return prev != nullptr ? &prev->entry : nullptr;
     prev = n;
   }
   return nullptr;

@@ -34,12 +34,12 @@ bool CDS_Queue::StoreAt(int32_t position, const RValue* value) {
 bool CDS_Queue::Dequeue(RValue* out) {
   if (head_ == tail_) return false;
   *out = items_[head_];
-  bw::DsSetReal0(&items_[head_]);
+  bw::Ds_DsSetReal0(&items_[head_]);
   ++head_;
   if (head_ > 16 && head_ > tail_ / 2) {
     const int32_t live = tail_ - head_;
     std::memmove(items_, items_ + head_, sizeof(RValue) * static_cast<size_t>(live));
-    for (int32_t i = live; i < tail_; ++i) bw::DsSetReal0(&items_[i]);
+    for (int32_t i = live; i < tail_; ++i) bw::Ds_DsSetReal0(&items_[i]);
     tail_ = live;
     head_ = 0;
   }

@@ -142,7 +142,7 @@ bool bw::Ds_MapAddValue(int32_t map, const char* key, const RValue* value) {
   RValue arg;
   arg.flags = 0;
   bw::Value_InitReal(&arg, map);
-  if (bw::DsArg(&arg, 0, bw::Ds_MapTable(), DS_TYPE_MAP) == nullptr) return false;
+  if (bw::Ds_DsArg(&arg, 0, bw::Ds_MapTable(), DS_TYPE_MAP) == nullptr) return false;
   return bw::AddKeyed(map, key, value);
 }
 
@@ -150,7 +150,7 @@ int32_t bw::Ds_ListCreate() { return bw::DsServicesListCreate(); }
 
 void bw::Ds_ListAddInt64(int32_t list, int64_t value) {
   RValue arg = bw::Value_RealOperand(list);
-  if (CDS_List* l = bw::DsArg(&arg, 0, bw::Ds_ListTable(), DS_TYPE_LIST)) {
+  if (CDS_List* l = bw::Ds_DsArg(&arg, 0, bw::Ds_ListTable(), DS_TYPE_LIST)) {
     const RValue v = bw::Value_Int64Operand(value);
     l->Add(&v);
   }
@@ -159,7 +159,7 @@ void bw::Ds_ListAddInt64(int32_t list, int64_t value) {
 void bw::Ds_ListAddMap(int32_t list, int32_t map) {
   bw::DsLock hold;
   RValue arg = bw::Value_RealOperand(list);
-  CDS_List* l = bw::DsArg(&arg, 0, bw::Ds_ListTable(), DS_TYPE_LIST);
+  CDS_List* l = bw::Ds_DsArg(&arg, 0, bw::Ds_ListTable(), DS_TYPE_LIST);
   if (l == nullptr) return;
   const RValue v = bw::Value_RealOperand(map);
   l->Add(&v);
@@ -169,7 +169,7 @@ void bw::Ds_ListAddMap(int32_t list, int32_t map) {
 void bw::Ds_ListClear(int32_t list) {
   bw::DsLock hold;
   RValue arg = bw::Value_RealOperand(list);
-  if (CDS_List* l = bw::DsArg(&arg, 0, bw::Ds_ListTable(), DS_TYPE_LIST)) l->Clear();
+  if (CDS_List* l = bw::Ds_DsArg(&arg, 0, bw::Ds_ListTable(), DS_TYPE_LIST)) l->Clear();
 }
 
 void bw::Ds_MapAddList(int32_t map, const char* key, int32_t list) {
@@ -181,8 +181,8 @@ void bw::Ds_MapAddList(int32_t map, const char* key, int32_t list) {
   {
     bw::DsLock hold;
     // As ds_map_add_list: a bad list handle is reported but does not stop the add.
-    if (CDS_Dictionary* m = bw::DsArg(args, 0, bw::Ds_MapTable(), DS_TYPE_MAP)) {
-      bw::DsArg(args, 2, bw::Ds_ListTable(), DS_TYPE_LIST);
+    if (CDS_Dictionary* m = bw::Ds_DsArg(args, 0, bw::Ds_MapTable(), DS_TYPE_MAP)) {
+      bw::Ds_DsArg(args, 2, bw::Ds_ListTable(), DS_TYPE_LIST);
       RValue marked = args[2];
       marked.kind = (marked.kind & 0x0fffffffu) | DS_MARK_LIST;
       m->Add(&args[1], &marked);
@@ -194,7 +194,7 @@ void bw::Ds_MapAddList(int32_t map, const char* key, int32_t list) {
 void bw::Ds_MapClear(int32_t map) {
   bw::DsLock hold;
   RValue arg = bw::Value_RealOperand(map);
-  if (CDS_Dictionary* m = bw::DsArg(&arg, 0, bw::Ds_MapTable(), DS_TYPE_MAP)) m->Clear();
+  if (CDS_Dictionary* m = bw::Ds_DsArg(&arg, 0, bw::Ds_MapTable(), DS_TYPE_MAP)) m->Clear();
 }
 
 namespace bw {

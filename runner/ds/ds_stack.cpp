@@ -31,7 +31,7 @@ bool CDS_Stack::Pop(RValue* out) {
   if (count_ == 0) return false;
   --count_;
   *out = items_[count_];
-  bw::DsSetReal0(&items_[count_]);
+  bw::Ds_DsSetReal0(&items_[count_]);
   return true;
 }
 

@@ -87,12 +87,12 @@ void Ds_ProxyDetach(DS_GCProxy*& proxy) {
 
 void Ds_Store(DS_GCProxy*& proxy, int32_t kind, void* container, RValue* slot, const RValue* v,
              bool slotEmpty) {
-  if (!DsIsManaged(v) && !DsIsManaged(slot)) {
+  if (!Ds_DsIsManaged(v) && !Ds_DsIsManaged(slot)) {
     if (!slotEmpty) Value_ReleaseIfRef(slot);
     Value_CopyInit(slot, v);
     return;
   }
-  if (DsIsManaged(v)) Ds_ProxyEnsure(proxy, kind, container);
+  if (Ds_DsIsManaged(v)) Ds_ProxyEnsure(proxy, kind, container);
   Value_GCRootsPush(proxy);
   if (!slotEmpty) Value_ReleaseIfRef(slot);
   Value_CopyOver(slot, v);

@@ -306,7 +306,7 @@ DsTextValues::~DsTextValues() {
 
 RValue DsTextValues::Take(int64_t i) {
   RValue v = values[i];
-  DsSetReal0(&values[i]);
+  Ds_DsSetReal0(&values[i]);
   return v;
 }
 
@@ -355,7 +355,7 @@ bool Ds_ReadText(const char* text, DsTextLayout layout, bool legacy, DsTextValue
   for (int64_t i = 0; i < n; ++i) {
     const bool ok = ReadOne(&out->values[i], r);
     out->count = i + 1;
-    if (DsIsManaged(&out->values[i])) {
+    if (Ds_DsIsManaged(&out->values[i])) {
       // Held for the collector until the container takes it.
       const RValue* v = &out->values[i];
       Value_GCRootsPush((v->kind & KIND_MASK) == KIND_ARRAY ? (v->arr != nullptr ? v->arr->owner : nullptr) : v->obj);

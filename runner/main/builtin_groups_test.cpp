@@ -130,7 +130,7 @@ TEST(BuiltinGroups, TheReleaseModeSwitchRebindsTheGridAccessors) {
     releaseMode(result, nullptr, nullptr, 1, &argument);
     EXPECT_EQ(routineOf("ds_grid_set"), row.set) << row.argument;
     EXPECT_EQ(routineOf("ds_grid_get"), row.get) << row.argument;
-    EXPECT_EQ(DsGridChecksOn(), row.checks) << row.argument;
+    EXPECT_EQ(Ds_DsGridChecksOn(), row.checks) << row.argument;
   }
 }
 
