@@ -47,7 +47,7 @@ void Shape(GPUTexture* texture, bool oneColour, float x, float y, float wf, floa
   const uint32_t* c = Graphics_DrawQuadColours(colour, alpha);
   const float z = Base_DrawGetDepth();
   if (run != nullptr && upright && wf == hf) {
-    const PointSpriteFit fit = PointSprite_Fit(run->Placement(), cx, cy, 64 * wf, oneColour);
+    const PointSpriteFit fit = Graphics_PointSpriteFit(run->Placement(), cx, cy, 64 * wf, oneColour);
     // The image of one colour is white and opaque throughout: as a point it is drawn in its
     // colour alone, with no texture to sample.
     if (fit == PointSpriteFit::kPoint) run->AddPoint(oneColour ? nullptr : texture, cx, cy, z, 64 * wf, c[0]);
