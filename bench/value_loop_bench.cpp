@@ -167,11 +167,11 @@ struct CheckedTarget {
     RValue* out = &scratch[next ^= 1];
     Value_ReleaseIfRef(out);
     Value_InitUndefined(out);
-    Variable_GetFromTargetChecked(s, id, ARRAY_INDEX_NONE, out, false, false);
+    Instance_VariableGetFromTargetChecked(s, id, ARRAY_INDEX_NONE, out, false, false);
     return out;
   }
   static void Write(const RValue& s, int32_t id, const RValue* value, MemberSite&) {
-    Variable_SetOnTarget(s, id, ARRAY_INDEX_NONE, const_cast<RValue*>(value));
+    Instance_VariableSetOnTarget(s, id, ARRAY_INDEX_NONE, const_cast<RValue*>(value));
   }
 };
 

@@ -191,7 +191,7 @@ Value VariableRef::GetSlow() const {
       if (out.Kind() == KIND_UNSET) ReportObjectNotSet(wholeIndex);
       break;
     case Scope::Target:
-      Variable_GetFromTargetChecked(target_, id, wholeIndex, &out, false, false);
+      Instance_VariableGetFromTargetChecked(target_, id, wholeIndex, &out, false, false);
       break;
   }
   Value whole = Value::Adopt(out);
@@ -272,7 +272,7 @@ const VariableRef& VariableRef::AssignSlow(const Value& value) const {
       }
       break;
     case Scope::Target:
-      Variable_SetOnTarget(target_, id, index, raw);
+      Instance_VariableSetOnTarget(target_, id, index, raw);
       break;
   }
   return *this;

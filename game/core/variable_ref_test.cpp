@@ -327,7 +327,7 @@ TEST_F(RoutineInstanceVariables, MembersOfATargetReadAsTheRuntimesTargetRead) {
         const std::string inlineError =
             code_test::ReportedError([&] { inline_ = RoutineFrame::Member(targets[t], *name).Get(); });
         const std::string runtimeError = code_test::ReportedError([&] {
-          Variable_GetFromTargetChecked(*targets[t].Raw(), name->Id(), ARRAY_INDEX_NONE, runtime.Raw(), false, false);
+          Instance_VariableGetFromTargetChecked(*targets[t].Raw(), name->Id(), ARRAY_INDEX_NONE, runtime.Raw(), false, false);
         });
         EXPECT_EQ(inlineError, runtimeError);
         ExpectFormsAnswerAlike([&] { return RoutineFrame::Member(targets[t], *name); },

@@ -82,7 +82,7 @@ void SpriteBox(const CSprite* boxSprite, float x, float y, float xscale, float y
     o[2] += 1.0f;
     o[3] += 1.0f;
   }
-  float a = bw::DegToRad(angle);
+  float a = bw::Instance_DegToRad(angle);
   float k = std::cos(a), q = std::sin(a);
   float l = x + std::min(k * o[0], k * o[2]) + std::min(q * o[1], q * o[3]);
   float r = x + std::max(k * o[0], k * o[2]) + std::max(q * o[1], q * o[3]);
@@ -147,7 +147,7 @@ OrientedRect bw::Instance_OrientedRectFromInstanceAt(const CInstance* inst, floa
   float o[4] = {0, 0, 0, 0};
   if (const CSprite* spr = bw::BoxSprite(inst))
     bw::ScaledMaskOffsets(spr, inst->xscale, inst->yscale, o);
-  float theta = -bw::DegToRad(inst->angle);
+  float theta = -bw::Instance_DegToRad(inst->angle);
   float c = std::cos(theta), s = std::sin(theta);
   const float px[4] = {o[0], o[2], o[2], o[0]};
   const float py[4] = {o[1], o[1], o[3], o[3]};

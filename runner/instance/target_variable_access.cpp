@@ -126,7 +126,7 @@ void DirectStore(CInstance* inst, int32_t id, int32_t arrayIndex, RValue* value)
 }  // namespace
 namespace {
 
-// Variable_GetFromTargetChecked of an object target but for the plain member read made inline.
+// Instance_VariableGetFromTargetChecked of an object target but for the plain member read made inline.
 [[gnu::noinline]] bool GetFromObjectChecked(VxObjectBase* obj, int32_t id, int32_t arrayIndex, RValue* out,
                                             bool byReference, bool grow) {
   if (Value_ObjectGetVariable(obj, id, arrayIndex, out, byReference, grow)) return true;

@@ -89,7 +89,7 @@ TEST_F(VariableAccess, UserVariablesRoundTripThroughTargetsAndObjects) {
     self.obj = inst;
     self.flags = 0;
     self.kind = KIND_OBJECT;
-    EXPECT_TRUE(Variable_GetFromTargetChecked(self, score_, ARRAY_INDEX_NONE, &r, false, false));
+    EXPECT_TRUE(bw::Instance_VariableGetFromTargetChecked(self, score_, ARRAY_INDEX_NONE, &r, false, false));
     EXPECT_EQ(r.real, 5);
   }
 }
@@ -105,7 +105,7 @@ TEST_F(VariableAccess, ReadingXOfAStructReadsItsOwnMemberNotTheBuiltin) {
   EXPECT_EQ(out.Kind(), KIND_UNSET);
   RValue v = Real(3);
   EXPECT_TRUE(bw::Value_VariableSetOnObject(&s, Id("x"), ARRAY_INDEX_NONE, &v));
-  EXPECT_TRUE(Variable_GetFromTargetChecked(target, Id("x"), ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_TRUE(bw::Instance_VariableGetFromTargetChecked(target, Id("x"), ARRAY_INDEX_NONE, &out, false, false));
   EXPECT_EQ(out.real, 3);
 }
 
@@ -199,11 +199,11 @@ TEST_F(VariableAccess, WholeValueAccessFindsMembersPastTheirHomeEntry) {
   RValue v = Real(1);
   ASSERT_TRUE(bw::Value_VariableSetOnObject(&s, home, ARRAY_INDEX_NONE, &v));
   v = Real(2);
-  ASSERT_TRUE(Variable_SetOnTarget(target, past, ARRAY_INDEX_NONE, &v));
+  ASSERT_TRUE(bw::Instance_VariableSetOnTarget(target, past, ARRAY_INDEX_NONE, &v));
   ASSERT_EQ(s.map->capacity, 8);
   const auto read = [&](int32_t id, bool viaTarget, RValue* out) {
     *out = bw::value_test::Undefined();
-    return viaTarget ? Variable_GetFromTargetChecked(target, id, ARRAY_INDEX_NONE, out, false, false)
+    return viaTarget ? bw::Instance_VariableGetFromTargetChecked(target, id, ARRAY_INDEX_NONE, out, false, false)
                      : bw::Value_ObjectGetVariable(&s, id, ARRAY_INDEX_NONE, out, false, false);
   };
   for (bool viaTarget : {false, true}) {
@@ -222,11 +222,11 @@ TEST_F(VariableAccess, WholeValueAccessFindsMembersPastTheirHomeEntry) {
   }
   // Each write lands in its own member only.
   v = Real(3);
-  ASSERT_TRUE(Variable_SetOnTarget(target, home, ARRAY_INDEX_NONE, &v));
+  ASSERT_TRUE(bw::Instance_VariableSetOnTarget(target, home, ARRAY_INDEX_NONE, &v));
   v = Real(4);
   ASSERT_TRUE(bw::Value_VariableSetOnObject(&s, past, ARRAY_INDEX_NONE, &v));
   v = Real(5);
-  ASSERT_TRUE(Variable_SetOnTarget(target, missing, ARRAY_INDEX_NONE, &v));
+  ASSERT_TRUE(bw::Instance_VariableSetOnTarget(target, missing, ARRAY_INDEX_NONE, &v));
   for (const auto& [id, want] : {std::pair(home, 3.0), std::pair(past, 4.0), std::pair(missing, 5.0)}) {
     RValue out;
     EXPECT_TRUE(read(id, false, &out));
@@ -271,7 +271,7 @@ TEST_F(VariableAccess, DestroyedOrMissingInstanceAndEmptyObjectReadNothingSilent
   EXPECT_TRUE(bw::Instance_VariableGetFromTargetIdChecked(100001, score_, ARRAY_INDEX_NONE, &out, false, false));
   EXPECT_TRUE(bw::Instance_VariableGetFromTargetIdChecked(100123, score_, ARRAY_INDEX_NONE, &out, false, false));
   RValue object = Real(9);
-  EXPECT_TRUE(Variable_GetFromTargetChecked(object, score_, ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_TRUE(bw::Instance_VariableGetFromTargetChecked(object, score_, ARRAY_INDEX_NONE, &out, false, false));
   EXPECT_EQ(out.real, 77);
 }
 
@@ -332,7 +332,7 @@ TEST_F(VariableAccess, OutOfRangeElementReportsTheIndexMessage) {
   target.kind = KIND_OBJECT;
   RValue out = Unset();
   EXPECT_EQ(RaisedError([&] {
-              Variable_GetFromTargetChecked(target, score_, 5, &out, false, false);
+              bw::Instance_VariableGetFromTargetChecked(target, score_, 5, &out, false, false);
             }),
             "Variable Index [5] out of range [2] - -1." + std::to_string(score_) + "(" +
                 std::to_string(score_) + ",5)");
@@ -376,7 +376,7 @@ TEST_F(VariableAccess, WritesToMissingTargetsAreReportedAndBadTargetsIgnored) {
   EXPECT_FALSE(bw::Instance_VariableSetOnTargetId(-7, score_, ARRAY_INDEX_NONE, &v));
   RValue text;
   text.kind = KIND_UNDEFINED;
-  EXPECT_FALSE(Variable_SetOnTarget(text, score_, ARRAY_INDEX_NONE, &v));
+  EXPECT_FALSE(bw::Instance_VariableSetOnTarget(text, score_, ARRAY_INDEX_NONE, &v));
 }
 
 int g_accessSetterCalls = 0;

@@ -104,8 +104,8 @@ void RunOnLayer(RoomLayer* layer, EventRun& run) {
 // `several` tells that more may run it (the full walk is needed).
 CInstance* SingleCandidate(int32_t subtype, bool* several) {
   *several = false;
-  const int32_t n = EventList_Count(kDrawEventType, subtype);
-  const int32_t* objects = EventList_Items(kDrawEventType, subtype);
+  const int32_t n = Instance_EventListCount(kDrawEventType, subtype);
+  const int32_t* objects = Instance_EventListItems(kDrawEventType, subtype);
   CInstance* found = nullptr;
   for (int32_t i = 0; i < n; ++i) {
     const ObjectAsset* object = Instance_ObjectTableFind(objects[i]);
@@ -138,7 +138,7 @@ void EventWalk(int32_t subtype, int32_t mask, bool preDraw, EventRun& run) {
   const bool layerScripts = Base_LayerScriptInstance() != nullptr;
   Wrapping w{subtype, !preDraw, preDraw || layerScripts, !preDraw};
   if (!layerScripts) {
-    if (EventList_Count(kDrawEventType, subtype) == 0) return;
+    if (Instance_EventListCount(kDrawEventType, subtype) == 0) return;
     bool several = false;
     CInstance* single = SingleCandidate(subtype, &several);
     if (!several) {
