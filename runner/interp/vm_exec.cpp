@@ -716,7 +716,7 @@ struct Run : VMRun {
   // Whether comparison kind `kind` holds for the three-way result c (-1, 0, 1): one bit of a
   // table of three bits per kind (below, equal, above), without a branch on the kind. Kinds
   // outside 1-6 ask for "above".
-  static bool CompareHolds(int32_t kind, int c) { return ((VM_CompareOutcomes(kind) >> (c + 1)) & 1) != 0; }
+  static bool CompareHolds(int32_t kind, int c) { return ((Interp_VMCompareOutcomes(kind) >> (c + 1)) & 1) != 0; }
 
   // The real result of `op` on x and y with the left operand's flags, as the general handlers
   // give it (a remainder drops the flags); false for a remainder by (nearly) zero, which the
