@@ -133,7 +133,7 @@ void CDS_List::Shuffle() {
   // 8 x count swaps of two drawn places, the first place drawn first. A place is a remainder of
   // division by the count, so it always lies in the list.
   RValue* items = items_;
-  Random_PairsBelow(count_, int64_t(count_) * 8, [items](uint32_t a, uint32_t b) {
+  bw::Io_RandomPairsBelow(count_, int64_t(count_) * 8, [items](uint32_t a, uint32_t b) {
     const RValue t = items[a];
     items[a] = items[b];
     items[b] = t;
