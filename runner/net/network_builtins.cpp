@@ -74,7 +74,7 @@ int32_t MakeSocket(int32_t kind) {
     Value_RuntimeReportError("Error: Bluetooth not yet implemented");
     return -1;
   }
-  if (SocketKind_IsWebSocket(kind) && !Net_IsWebSocketSupported()) {
+  if (Net_SocketKindIsWebSocket(kind) && !Net_IsWebSocketSupported()) {
     Value_ConsoleDebugPrintf("WebSocket is only available on Windows 8 and newer");
     return -1;
   }
@@ -98,7 +98,7 @@ void network_create_socket(RValue& result, CInstance*, CInstance*, int, RValue* 
   const int32_t kind = Value_ArgGetInt32(args, 0);
   const int32_t id = MakeSocket(kind);
   if (id < 0) return;
-  if (SocketKind_IsDatagram(kind)) SocketTable[id].socket->Create();
+  if (Net_SocketKindIsDatagram(kind)) SocketTable[id].socket->Create();
   NetworkReal(result, id);
 }
 
@@ -232,7 +232,7 @@ void network_connect_raw(RValue& result, CInstance*, CInstance*, int, RValue* ar
   s->raw = true;
   const char* address = Value_ArgGetString(args, 1);
   const int32_t port = Value_ArgGetInt32(args, 2);
-  NetworkReal(result, SocketKind_IsWebSocket(s->kind) ? s->ConnectWrap(address, port, false) : s->Connect(address, port));
+  NetworkReal(result, Net_SocketKindIsWebSocket(s->kind) ? s->ConnectWrap(address, port, false) : s->Connect(address, port));
 }
 
 // With the packet header (header A), so the other end can cut the stream back into packets.
@@ -245,10 +245,10 @@ void network_send_packet(RValue& result, CInstance*, CInstance*, int, RValue* ar
   IBuffer* b = BufferArg(args, 1, 2, &size);
   if (row == nullptr || row->socket == nullptr || b == nullptr) return;
   vxSocket* s = row->socket;
-  if (SocketKind_IsStream(s->kind) && s->raw)
+  if (Net_SocketKindIsStream(s->kind) && s->raw)
     Value_ConsoleDebugPrintf(
         "WARNING: network_send_packet() called on RAW socket - you appear to be mixing raw/non-raw APIs.\n");
-  if (SocketKind_IsWebSocket(s->kind)) {
+  if (Net_SocketKindIsWebSocket(s->kind)) {
     NetworkReal(result, s->SendWebSocket(b->m_pData, size, true, false) >= 0 ? size : -1);
     return;
   }
@@ -273,11 +273,11 @@ void network_send_raw(RValue& result, CInstance*, CInstance*, int argc, RValue* 
     error = "network_send_raw() - Invalid combined use of network_send_binary and network_send_text";
   else if (options > 3)
     error = "network_send_raw() - Invalid 'options' parameter";
-  if (SocketKind_IsStream(s->kind) && !s->raw)
+  if (Net_SocketKindIsStream(s->kind) && !s->raw)
     Value_ConsoleDebugPrintf(
         "WARNING: network_send_raw() called on NON-RAW socket - you appear to be mixing raw/non-raw APIs.\n");
   int32_t sent;
-  if (SocketKind_IsWebSocket(s->kind)) {
+  if (Net_SocketKindIsWebSocket(s->kind)) {
     sent = s->SendWebSocket(b->m_pData, size, false, (options & 2) != 0);
   } else {
     if (error == nullptr && (options & 1) != 0)
@@ -311,7 +311,7 @@ void network_send_broadcast(RValue& result, CInstance*, CInstance*, int argc, RV
   }
   vxSocket* s = RowSocket(row);
   if (s == nullptr) return;
-  if (SocketKind_IsStream(s->kind)) {
+  if (Net_SocketKindIsStream(s->kind)) {
     Value_ConsoleDebugPrintf("network_send_broadcast - can only send broadcast on UDP sockets\n");
     return;
   }

@@ -164,8 +164,8 @@ void bw::Net_Poll() {
       s->UpdateConnection();
       if (!row.used || row.socket != s) continue;
       if (s->owner != nullptr || s->connectPending || s->webSocketConnectPending || s->handshakeRunning) continue;
-      if (bw::SocketKind_IsStream(s->kind)) {
-        const bool ws = bw::SocketKind_IsWebSocket(s->kind);
+      if (bw::Net_SocketKindIsStream(s->kind)) {
+        const bool ws = bw::Net_SocketKindIsWebSocket(s->kind);
         if (!ws && (s->receiveBuffer.empty() || !s->HasHandle())) continue;
         s->ReadStream(nullptr);
         if (s->broken) {
@@ -173,7 +173,7 @@ void bw::Net_Poll() {
           s->Close();
           s->broken = false;
         }
-      } else if (bw::SocketKind_IsDatagram(s->kind) && s->HasHandle() && !s->receiveBuffer.empty()) {
+      } else if (bw::Net_SocketKindIsDatagram(s->kind) && s->HasHandle() && !s->receiveBuffer.empty()) {
         s->ReadDatagrams();
       }
     } else if (row.server != nullptr) {
