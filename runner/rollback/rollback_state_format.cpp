@@ -75,11 +75,11 @@ constexpr uint32_t kSavedFlagMask = ~(uint32_t{INSTANCE_ON_LAYER} | INSTANCE_IN_
 
 template <typename T>
 void Put(IBuffer* b, T v) {
-  RollbackPutScalar(b, v);
+  Rollback_RollbackPutScalar(b, v);
 }
 template <typename T>
 bool Get(IBuffer* b, T* v) {
-  return RollbackGetScalar(b, v);
+  return Rollback_RollbackGetScalar(b, v);
 }
 
 // The bytes left to read: every element or member takes at least four of them.
@@ -125,16 +125,16 @@ void WritePoint(IBuffer* b, const CCurvePoint* p) {
 
 void WriteChannel(IBuffer* b, const CAnimCurveChannel* c) {
   PutText(b, c->name.c_str());
-  RollbackPutScalar<int32_t>(b, c->curveType);
-  RollbackPutScalar<int32_t>(b, c->iterations);
-  RollbackPutScalar<int32_t>(b, static_cast<int32_t>(c->points.size()));
+  Rollback_RollbackPutScalar<int32_t>(b, c->curveType);
+  Rollback_RollbackPutScalar<int32_t>(b, c->iterations);
+  Rollback_RollbackPutScalar<int32_t>(b, static_cast<int32_t>(c->points.size()));
   for (const CCurvePoint* p : c->points) WritePoint(b, p);
 }
 
 void WriteCurve(IBuffer* b, const CAnimCurve* c) {
   PutText(b, c->name.c_str());
-  RollbackPutScalar<int32_t>(b, static_cast<int32_t>(c->channels.size()));
-  RollbackPutScalar<int32_t>(b, c->fromDataFile ? 1 : 0);
+  Rollback_RollbackPutScalar<int32_t>(b, static_cast<int32_t>(c->channels.size()));
+  Rollback_RollbackPutScalar<int32_t>(b, c->fromDataFile ? 1 : 0);
   for (const CAnimCurveChannel* ch : c->channels) WriteChannel(b, ch);
 }
 
@@ -186,8 +186,8 @@ bool ReadPoint(IBuffer* b, CCurvePoint* p) {
 bool ReadChannel(IBuffer* b, CAnimCurveChannel* c) {
   const char* name = ReadText(b);
   int32_t type = 0, iterations = 0, points = 0;
-  if (name == nullptr || !RollbackGetScalar(b, &type) || !RollbackGetScalar(b, &iterations) ||
-      !RollbackGetScalar(b, &points))
+  if (name == nullptr || !Rollback_RollbackGetScalar(b, &type) || !Rollback_RollbackGetScalar(b, &iterations) ||
+      !Rollback_RollbackGetScalar(b, &points))
     return false;
   if (points < 0 || points > Remaining(b) / 24) return false;
   if (c != nullptr) {
@@ -210,7 +210,7 @@ bool ReadChannel(IBuffer* b, CAnimCurveChannel* c) {
 bool ReadCurve(IBuffer* b, CAnimCurve* c) {
   const char* name = ReadText(b);
   int32_t channels = 0, asset = 0;
-  if (name == nullptr || !RollbackGetScalar(b, &channels) || !RollbackGetScalar(b, &asset)) return false;
+  if (name == nullptr || !Rollback_RollbackGetScalar(b, &channels) || !Rollback_RollbackGetScalar(b, &asset)) return false;
   if (channels < 0 || channels > Remaining(b) / 13) return false;
   if (c != nullptr) {
     c->name = name;
