@@ -46,7 +46,7 @@ void Keyframe<T>::RefreshStamp() {
   } else {
     const int32_t reference = changeStamp;
     for (const auto& [channel, key] : channelMap) {
-      const CCurveDrivenKey* driven = TrackKey_AsCurveDriven(key);
+      const CCurveDrivenKey* driven = bw::Sequence_TrackKeyAsCurveDriven(key);
       if (driven != nullptr) TakeChangeOf(bw::Sequence_AnimCurveGet(driven->curveIndex), reference);
     }
   }

@@ -221,7 +221,7 @@ template <float TrackEvalNode::*Field, int32_t Kind, Extra What>
 RValue& InstanceSetFloat(CInstance* self, CInstance*, RValue& result, int, RValue** args) {
   TrackEvalNode* n = Node(self);
   n->*Field = static_cast<float>(Value_ToReal(args[0]));
-  if (Kind > 0) n->setFlags |= ParamBit(Kind);
+  if (Kind > 0) n->setFlags |= Sequence_ParamBit(Kind);
   if (What == kPinX) n->valueFlags |= kNodeXOriginPinned;
   if (What == kPinY) n->valueFlags |= kNodeYOriginPinned;
   if (What == kImageIndex) n->valueFlags |= kNodeImageIndexSet;
@@ -246,7 +246,7 @@ RValue& SetTextFloat(CInstance* self, CInstance*, RValue& result, int, RValue** 
   TrackEvalNode* n = Node(self);
   if (!IsText(n)) return result;
   n->*Field = static_cast<float>(Value_ToReal(args[0]));
-  n->setFlags |= ParamBit(Kind);
+  n->setFlags |= Sequence_ParamBit(Kind);
   return result;
 }
 
@@ -295,7 +295,7 @@ RValue& SetColour(CInstance* self, CInstance*, RValue& result, int argc, RValue*
     c[1] = static_cast<float>((packed >> 8) & 0xFF) / 255.0f;
     c[2] = static_cast<float>(packed & 0xFF) / 255.0f;
   }
-  n->setFlags |= ParamBit(Kind);
+  n->setFlags |= Sequence_ParamBit(Kind);
   return result;
 }
 
@@ -325,7 +325,7 @@ RValue& SetMatrix(CInstance* self, CInstance*, RValue& result, int argc, RValue*
     }
     for (int32_t i = 0; i < 16; ++i) n->matrix.m[i] = static_cast<float>(Value_ToReal(&a->elements[i]));
   }
-  n->setFlags |= ParamBit(kParamRotation) | ParamBit(kParamPosition) | ParamBit(kParamScale);
+  n->setFlags |= Sequence_ParamBit(kParamRotation) | Sequence_ParamBit(kParamPosition) | Sequence_ParamBit(kParamScale);
   return result;
 }
 
@@ -339,7 +339,7 @@ RValue& SetEffectFloat(CInstance* self, CInstance*, RValue& result, int, RValue*
   TrackEvalNode* n = Node(self);
   if (!IsText(n)) return result;
   n->textEffects.*Field = static_cast<float>(Value_ToReal(args[0]));
-  n->setFlags |= ParamBit(Kind);
+  n->setFlags |= Sequence_ParamBit(Kind);
   return result;
 }
 template <bool TextEffectRecord::*Field>
@@ -399,7 +399,7 @@ RValue& SetEffectColour(CInstance* self, CInstance*, RValue& result, int argc, R
     alpha = static_cast<float>(packed >> 24) / 255.0f;
     c = (c & 0xFF000000u) | ((packed >> 16) & 0xFF) | (packed & 0xFF00) | ((packed & 0xFF) << 16);
   }
-  n->setFlags |= ParamBit(Kind);
+  n->setFlags |= Sequence_ParamBit(Kind);
   return result;
 }
 

@@ -128,16 +128,16 @@ void DriveInstance(const SequenceEvalContext& ctx, const CSequence* sequence, co
   const uint64_t changed = element != nullptr ? element->changeFlags : 0;
   const uint64_t flags = node->setFlags;
   const bool layerOffset = ctx.layer != nullptr && (ctx.layer->xoffset != 0 || ctx.layer->yoffset != 0);
-  if (((flags | changed) & ParamBit(kParamPosition)) || layerOffset)
+  if (((flags | changed) & Sequence_ParamBit(kParamPosition)) || layerOffset)
     bw::Instance_SetPosition(inst, x, y);
-  if ((flags | changed) & ParamBit(kParamRotation)) bw::Instance_SetImageAngle(inst, angle);
-  if ((flags | changed) & ParamBit(kParamScale)) {
+  if ((flags | changed) & Sequence_ParamBit(kParamRotation)) bw::Instance_SetImageAngle(inst, angle);
+  if ((flags | changed) & Sequence_ParamBit(kParamScale)) {
     bw::Instance_SetImageXScale(inst, xscale);
     bw::Instance_SetImageYScale(inst, yscale);
   }
   const uint32_t blend = element != nullptr ? (element->blend & 0xFFFFFFu) : 0xFFFFFFu;
   const float alpha = element != nullptr ? element->alpha : 1.0f;
-  if ((flags & ParamBit(kParamBlendMultiply)) || blend != 0xFFFFFFu || alpha != 1) {
+  if ((flags & Sequence_ParamBit(kParamBlendMultiply)) || blend != 0xFFFFFFu || alpha != 1) {
     uint32_t packed = 0;
     for (int32_t i = 0; i < 3; ++i) {
       float c = node->colormultiply[i];
@@ -148,8 +148,8 @@ void DriveInstance(const SequenceEvalContext& ctx, const CSequence* sequence, co
     inst->alpha = alpha * node->colormultiply[3];
     inst->UpdatePlainDrawFlag();
   }
-  if (flags & ParamBit(kParamImageSpeed)) inst->imageSpeed = node->imagespeed;
-  if (!(flags & ParamBit(kParamImageIndex))) {
+  if (flags & Sequence_ParamBit(kParamImageSpeed)) inst->imageSpeed = node->imagespeed;
+  if (!(flags & Sequence_ParamBit(kParamImageIndex))) {
     const CSprite* sprite = Sprite_Get(inst->spriteIndex);
     const CSequence* q = sprite != nullptr ? sprite->sequence : nullptr;
     if (q != nullptr && node->imageTime >= 0 && sequence->playbackSpeed != 0) {
@@ -318,7 +318,7 @@ void bw::Sequence_InstanceTrackEvaluate(const SequenceEvalContext& ctx, const CS
 void bw::Sequence_ParticleTrackEvaluate(const SequenceEvalContext& ctx, const CSequence* sequence, TrackEvalNode*,
                             const Matrix4& world, CSequenceBaseTrack* track, float head) {
   if (ctx.instance == nullptr || bw::Sequence_KeyframeFirstKey(bw::Covering(track, head, sequence->length)) == nullptr) return;
-  const int32_t system = TrackParticleMap_Get(ctx.instance->particleMap, track->id);
+  const int32_t system = bw::Sequence_TrackParticleMapGet(ctx.instance->particleMap, track->id);
   PartSystem* s = Draw_PartSystemGet(system);
   if (s == nullptr) return;
   Draw_PartSystemSetMatrix(system, world.m);
@@ -339,9 +339,9 @@ void bw::Sequence_TextTrackEvaluate(TrackEvalNode* node, CSequenceBaseTrack* tra
   TextEffectRecord& te = node->textEffects;
   te.enabled = false;
   const uint64_t f = node->setFlags;
-  const auto set = [f](int32_t kind) { return (f & ParamBit(kind)) != 0; };
+  const auto set = [f](int32_t kind) { return (f & bw::Sequence_ParamBit(kind)) != 0; };
   uint64_t textKinds = 0;
-  for (int32_t k = kParamTextThickness; k <= kParamTextShadowColour; ++k) textKinds |= ParamBit(k);
+  for (int32_t k = kParamTextThickness; k <= kParamTextShadowColour; ++k) textKinds |= bw::Sequence_ParamBit(k);
   if (!(f & textKinds)) return;
   te.glowEnabled = (set(kParamTextGlowStart) && te.glowStart != 0) || (set(kParamTextGlowEnd) && te.glowEnd != 0);
   te.outlineEnabled = set(kParamTextOutlineDist) && te.outlineDist != 0;
