@@ -366,11 +366,11 @@ bool bw::Instance_CollidesWithPoint(CInstance* inst, float px, float py, bool pr
                                  inst->xscale, inst->yscale, inst->angle, px, py);
   if (spr->collisionKind != 1) return true;
   if (bw::g_integerCollisionMode)
-    return spr->CollidesWithPoint(inst->imageIndex, nullptr, bw::MaskTrunc(std::rint(inst->x)),
-                                  bw::MaskTrunc(std::rint(inst->y)), inst->xscale, inst->yscale,
-                                  inst->angle, bw::MaskTrunc(px), bw::MaskTrunc(py));
-  return spr->CollidesWithPointAtCentres(inst->imageIndex, nullptr, bw::MaskTrunc(inst->x),
-                                         bw::MaskTrunc(inst->y), inst->xscale, inst->yscale,
+    return spr->CollidesWithPoint(inst->imageIndex, nullptr, bw::Sprite_MaskTrunc(std::rint(inst->x)),
+                                  bw::Sprite_MaskTrunc(std::rint(inst->y)), inst->xscale, inst->yscale,
+                                  inst->angle, bw::Sprite_MaskTrunc(px), bw::Sprite_MaskTrunc(py));
+  return spr->CollidesWithPointAtCentres(inst->imageIndex, nullptr, bw::Sprite_MaskTrunc(inst->x),
+                                         bw::Sprite_MaskTrunc(inst->y), inst->xscale, inst->yscale,
                                          inst->angle, px, py);
 }
 
@@ -404,8 +404,8 @@ bool bw::Instance_CollidesWithRectangle(CInstance* inst, float x1, float y1, flo
     const float box[4] = {inst->bboxLeft, inst->bboxTop, inst->bboxRight, inst->bboxBottom};
     const float rect[4] = {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
     if (integerMode)
-      return spr->CollidesWithRectangle(inst->imageIndex, box, bw::MaskTrunc(std::rint(inst->x)),
-                                        bw::MaskTrunc(std::rint(inst->y)), inst->xscale,
+      return spr->CollidesWithRectangle(inst->imageIndex, box, bw::Sprite_MaskTrunc(std::rint(inst->x)),
+                                        bw::Sprite_MaskTrunc(std::rint(inst->y)), inst->xscale,
                                         inst->yscale, inst->angle, rect);
     return spr->CollidesWithRectangleAtCentres(inst->imageIndex, box, inst->x, inst->y,
                                                inst->xscale, inst->yscale, inst->angle, rect);
@@ -467,8 +467,8 @@ bool bw::Instance_CollidesWithEllipse(CInstance* inst, float x1, float y1, float
     }
     const float box[4] = {inst->bboxLeft, inst->bboxTop, inst->bboxRight, inst->bboxBottom};
     const float rect[4] = {g, o, l, u};
-    return spr->CollidesWithEllipse(inst->imageIndex, box, bw::MaskTrunc(std::rint(inst->x)),
-                                    bw::MaskTrunc(std::rint(inst->y)), inst->xscale, inst->yscale,
+    return spr->CollidesWithEllipse(inst->imageIndex, box, bw::Sprite_MaskTrunc(std::rint(inst->x)),
+                                    bw::Sprite_MaskTrunc(std::rint(inst->y)), inst->xscale, inst->yscale,
                                     inst->angle, rect);
   }
   return true;
@@ -523,10 +523,10 @@ bool bw::Instance_CollidesWithLine(CInstance* inst, float x1, float y1, float x2
                                   inst->xscale, inst->yscale, inst->angle, x1, y1, xR, yR);
     const float box[4] = {inst->bboxLeft, inst->bboxTop, inst->bboxRight, inst->bboxBottom};
     if (integerMode)
-      return spr->CollidesWithLine(inst->imageIndex, box, bw::MaskTrunc(std::rint(inst->x)),
-                                   bw::MaskTrunc(std::rint(inst->y)), inst->xscale, inst->yscale,
-                                   inst->angle, bw::MaskTrunc(x1), bw::MaskTrunc(y1),
-                                   bw::MaskTrunc(xR), bw::MaskTrunc(yR));
+      return spr->CollidesWithLine(inst->imageIndex, box, bw::Sprite_MaskTrunc(std::rint(inst->x)),
+                                   bw::Sprite_MaskTrunc(std::rint(inst->y)), inst->xscale, inst->yscale,
+                                   inst->angle, bw::Sprite_MaskTrunc(x1), bw::Sprite_MaskTrunc(y1),
+                                   bw::Sprite_MaskTrunc(xR), bw::Sprite_MaskTrunc(yR));
     return spr->CollidesWithLineAtCentres(inst->imageIndex, box, inst->x, inst->y, inst->xscale,
                                           inst->yscale, inst->angle, x1, y1, xR, yR);
   }

@@ -70,7 +70,7 @@ class SkeletonBuiltins : public sprite_test::SpriteTest {
     desc.skeleton.format = 1;
     desc.skeleton.json = skeleton_test::kJson;
     desc.skeleton.atlas = skeleton_test::kAtlas;
-    desc.skeleton.scramble = &Skeleton_Scramble;
+    desc.skeleton.scramble = &Sprite_SkeletonScramble;
     desc.skeleton.textureIndex = -1;
     desc.skeleton.pageWidth = desc.skeleton.pageHeight = 32;
     datawin::Writer writer;
