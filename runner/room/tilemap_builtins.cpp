@@ -283,22 +283,22 @@ BW_LAYER_BUILTIN(TilemapSet_General) {
 }  // namespace
 
 BW_LAYER_BUILTIN(F_tilemap_get) {
-  if (argc == 3 && !Value_KindIsReleased(result.kind) && TilemapCells_Get(result, args[0], args[1], args[2])) return;
+  if (argc == 3 && !Value_KindIsReleased(result.kind) && Tiles_TilemapCellsGet(result, args[0], args[1], args[2])) return;
   TilemapGet_General(result, self, other, argc, args);
 }
 
 BW_LAYER_BUILTIN(F_tilemap_set) {
-  if (argc == 4 && !Value_KindIsReleased(result.kind) && TilemapCells_Set(result, args[0], args[1], args[2], args[3]))
+  if (argc == 4 && !Value_KindIsReleased(result.kind) && Tiles_TilemapCellsSet(result, args[0], args[1], args[2], args[3]))
     return;
   TilemapSet_General(result, self, other, argc, args);
 }
 
 bool Room_TilemapGetDirect(RValue& result, const RValue* map, const RValue* x, const RValue* y, const RValue*) {
-  return TilemapCells_Get(result, *map, *x, *y);
+  return Tiles_TilemapCellsGet(result, *map, *x, *y);
 }
 
 bool Room_TilemapSetDirect(RValue& result, const RValue* map, const RValue* word, const RValue* x, const RValue* y) {
-  return TilemapCells_Set(result, *map, *word, *x, *y);
+  return Tiles_TilemapCellsSet(result, *map, *word, *x, *y);
 }
 
 // The shared start of the pixel built-ins: the map with its layer, own cells and tileset.
@@ -512,7 +512,7 @@ BW_LAYER_BUILTIN(F_tilemap_set_mask) {
     return;
   }
   t->mask = Value_ArgGetUInt32(args, 1);
-  TilemapCells_ForgetMap(t);
+  Tiles_TilemapCellsForgetMap(t);
   (void)self;
   (void)other;
 }
@@ -528,7 +528,7 @@ BW_LAYER_BUILTIN(F_tilemap_set_mask) {
 
 BW_TILEMAP_SETTER(tilemap_x, t->x = Value_ArgGetFloat(args, 1))
 BW_TILEMAP_SETTER(tilemap_y, t->y = Value_ArgGetFloat(args, 1))
-BW_TILEMAP_SETTER(tilemap_tileset, t->tileset = Value_ArgGetInt32(args, 1); TilemapCells_ForgetMap(t))
+BW_TILEMAP_SETTER(tilemap_tileset, t->tileset = Value_ArgGetInt32(args, 1); Tiles_TilemapCellsForgetMap(t))
 BW_TILEMAP_SETTER(tilemap_set_width, Room_TilemapResize(t, Value_ArgGetInt32(args, 1), t->height))
 BW_TILEMAP_SETTER(tilemap_set_height, Room_TilemapResize(t, t->width, Value_ArgGetInt32(args, 1)))
 
