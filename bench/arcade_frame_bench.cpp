@@ -73,12 +73,12 @@ RValue& Nothing(CInstance*, CInstance*, RValue& result, int, RValue**) { return 
 // The bench runs the parent's Create itself, outside any event dispatch.
 void NoInherited(RValue&, CInstance*, CInstance*, int, RValue*) {}
 RValue& One(CInstance*, CInstance*, RValue& result, int, RValue**) {
-  RValue_InitReal(&result, 1);
+  Value_InitReal(&result, 1);
   return result;
 }
 RValue& Upper(CInstance*, CInstance*, RValue& result, int, RValue**) {
   const Value text("Upper");
-  RValue_Assign(&result, text.Raw());
+  Value_Assign(&result, text.Raw());
   return result;
 }
 
@@ -94,7 +94,7 @@ void RunEvent(const char* name, CInstance* self) {
 }
 void RunGlobalScript(const char* name) {
   RValue result;
-  InitUndefined(&result);
+  Value_InitUndefined(&result);
   Routine(name)(nullptr, nullptr, result, 0, nullptr);
   Value_Release(&result);
 }

@@ -35,24 +35,24 @@ void BM_ArraySort_Builtin(benchmark::State& state) {
   const std::vector<double>& values = Values();
   RValue array;
   array.flags = 0;
-  bw::InitUndefined(&array);
-  ScriptArray* record = bw::NewArrayValue(array);
+  bw::Value_InitUndefined(&array);
+  ScriptArray* record = bw::Builtins_NewArrayValue(array);
   bw::Value_ScriptArrayResize(record, kCount);
   RValue args[2];
   args[0] = array;
   args[1].flags = 0;
-  RValue_InitBool(&args[1], true);
+  bw::Value_InitBool(&args[1], true);
   for (auto _ : state) {
     state.PauseTiming();
-    for (int i = 0; i < kCount; ++i) RValue_InitReal(&record->elements[i], values[i]);
+    for (int i = 0; i < kCount; ++i) bw::Value_InitReal(&record->elements[i], values[i]);
     state.ResumeTiming();
     RValue result;
     result.flags = 0;
-    bw::InitUndefined(&result);
+    bw::Value_InitUndefined(&result);
     array_sort(result, nullptr, nullptr, 2, args);
     benchmark::DoNotOptimize(record->elements[kCount / 2].real);
   }
-  RValue_ReleaseIfRef(&array);
+  bw::Value_ReleaseIfRef(&array);
 }
 
 void BM_ArraySort_StdSort(benchmark::State& state) {

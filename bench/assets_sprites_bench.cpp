@@ -33,7 +33,7 @@ struct SpriteBenchTable {
 RValue SpriteRef(int32_t index) {
   RValue v;
   v.flags = 0;
-  bw::InitRef(&v, bw::kHandleSprite, index);
+  bw::Value_InitRef(&v, bw::kHandleSprite, index);
   return v;
 }
 
@@ -42,7 +42,7 @@ void BM_SpriteGetWidth(benchmark::State& state) {
   RValue args[1] = {SpriteRef(17)};
   RValue result;
   result.flags = 0;
-  bw::InitUndefined(&result);
+  bw::Value_InitUndefined(&result);
   for (auto _ : state) {
     bw::F_sprite_get_width(result, nullptr, nullptr, 1, args);
     benchmark::DoNotOptimize(result.real);
@@ -54,10 +54,10 @@ void BM_SpriteExistsMissing(benchmark::State& state) {
   SpriteBenchTable table;
   RValue args[1];
   args[0].flags = 0;
-  RValue_InitReal(&args[0], 500);
+  bw::Value_InitReal(&args[0], 500);
   RValue result;
   result.flags = 0;
-  bw::InitUndefined(&result);
+  bw::Value_InitUndefined(&result);
   for (auto _ : state) {
     bw::F_sprite_exists(result, nullptr, nullptr, 1, args);
     benchmark::DoNotOptimize(result.real);
@@ -69,10 +69,10 @@ void BM_SequenceExistsByIndex(benchmark::State& state) {
   bw::Sequence_TableReset();
   RValue args[1];
   args[0].flags = 0;
-  RValue_InitReal(&args[0], 3);
+  bw::Value_InitReal(&args[0], 3);
   RValue result;
   result.flags = 0;
-  bw::InitUndefined(&result);
+  bw::Value_InitUndefined(&result);
   for (auto _ : state) {
     bw::F_sequence_exists(result, nullptr, nullptr, 1, args);
     benchmark::DoNotOptimize(result.real);

@@ -105,7 +105,7 @@ void BM_OutputLimit(benchmark::State& state) {
   const std::vector<float> sum = LoudSum();
   std::vector<float> out(sum.size());
   for (auto _ : state) {
-    for (size_t i = 0; i < sum.size(); ++i) out[i] = bw::Mixer_Limit(sum[i]);
+    for (size_t i = 0; i < sum.size(); ++i) out[i] = bw::Audio_MixerLimit(sum[i]);
     benchmark::DoNotOptimize(out.data());
   }
   state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(sum.size()));

@@ -23,7 +23,7 @@ inline void EnterRoom(CRoom* room, int32_t width, int32_t height) {
   if (VariableNameMap == nullptr) Value_VariableInitNameTables(0, 0);
   Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
   Base_InstanceIdMapTakeAll();
-  EventContext_Set({-1, -1, -1});
+  Base_EventContextSet({-1, -1, -1});
   room->width = width;
   room->height = height;
   g_currentRoom = room;

@@ -1,4 +1,4 @@
-// Calls by id: a built-in through Builtin_Call and a compiled method value through Value_MethodCall.
+// Calls by id: a built-in through Value_BuiltinCall and a compiled method value through Value_MethodCall.
 
 #include <benchmark/benchmark.h>
 
@@ -12,11 +12,11 @@ namespace bw {
 namespace {
 
 void AddTwo(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  RValue_InitReal(&result, args[0].real + args[1].real);
+  Value_InitReal(&result, args[0].real + args[1].real);
 }
 
 RValue& AddTwoCompiled(CInstance*, CInstance*, RValue& result, int, RValue** args) {
-  RValue_InitReal(&result, args[0]->real + args[1]->real);
+  Value_InitReal(&result, args[0]->real + args[1]->real);
   return result;
 }
 
@@ -34,12 +34,12 @@ static void BM_BuiltinCallById(benchmark::State& state) {
   bw::Value_FunctionClear();
   bw::Value_FunctionAdd("add_two", AddTwo, 2);
   RValue a, b, result;
-  RValue_InitReal(&a, 1);
-  RValue_InitReal(&b, 2);
-  RValue_InitReal(&result, 0);
+  bw::Value_InitReal(&a, 1);
+  bw::Value_InitReal(&b, 2);
+  bw::Value_InitReal(&result, 0);
   RValue* args[] = {&a, &b};
   for (auto _ : state) {
-    Builtin_Call(nullptr, nullptr, result, 2, 0, args);
+    bw::Value_BuiltinCall(nullptr, nullptr, result, 2, 0, args);
     benchmark::DoNotOptimize(result.real);
   }
   bw::Value_FunctionClear();
@@ -53,9 +53,9 @@ static void BM_MethodCallCompiled(benchmark::State& state) {
   RValue method;
   bw::Value_MethodCreateFromRoutine(&method, AddTwoCompiled, nullptr);
   RValue a, b, result;
-  RValue_InitReal(&a, 1);
-  RValue_InitReal(&b, 2);
-  RValue_InitReal(&result, 0);
+  bw::Value_InitReal(&a, 1);
+  bw::Value_InitReal(&b, 2);
+  bw::Value_InitReal(&result, 0);
   RValue* args[] = {&a, &b};
   for (auto _ : state) {
     bw::Value_MethodCall(nullptr, nullptr, result, 2, method, args);
@@ -73,9 +73,9 @@ static void BM_MethodCallNative(benchmark::State& state) {
   method.flags = 0;
   method.kind = KIND_OBJECT;
   RValue a, b, result;
-  RValue_InitReal(&a, 1);
-  RValue_InitReal(&b, 2);
-  RValue_InitReal(&result, 0);
+  bw::Value_InitReal(&a, 1);
+  bw::Value_InitReal(&b, 2);
+  bw::Value_InitReal(&result, 0);
   RValue* args[] = {&a, &b};
   for (auto _ : state) {
     bw::Value_MethodCall(nullptr, nullptr, result, 2, method, args);

@@ -139,7 +139,7 @@ void BM_QueryBruteForce(benchmark::State& state) {
   int64_t hits = 0;
   for (auto _ : state)
     for (const bw::RTreeRect& q : w.boxes.queries)
-      for (int i = 0; i < kBoxes; ++i) hits += bw::RTreeRect_Meet(q, w.boxes.Rect(i));
+      for (int i = 0; i < kBoxes; ++i) hits += bw::Instance_RTreeRectMeet(q, w.boxes.Rect(i));
   benchmark::DoNotOptimize(hits);
   state.SetItemsProcessed(state.iterations() * kQueries);
 }

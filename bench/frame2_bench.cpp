@@ -26,11 +26,11 @@ void BM_DsMapFind(benchmark::State& state) {
     if (textKeys) {
       bw::Value_InitString(&keys[i], ("key" + std::to_string(i)).c_str());
     } else {
-      RValue_InitReal(&keys[i], i);
+      bw::Value_InitReal(&keys[i], i);
     }
     RValue v;
     v.flags = 0;
-    RValue_InitReal(&v, i);
+    bw::Value_InitReal(&v, i);
     map.Add(&keys[i], &v);
   }
   int i = 0;
@@ -38,7 +38,7 @@ void BM_DsMapFind(benchmark::State& state) {
     benchmark::DoNotOptimize(map.Find(&keys[i]));
     i = (i + 37) & 255;
   }
-  for (RValue& k : keys) RValue_ReleaseIfRef(&k);
+  for (RValue& k : keys) bw::Value_ReleaseIfRef(&k);
 }
 BENCHMARK(BM_DsMapFind)->Arg(0)->Arg(1);
 

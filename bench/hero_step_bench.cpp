@@ -145,7 +145,7 @@ Value Run(const char* name, std::vector<Value> args = {}) {
   int id = -1;
   Value_FunctionFind(name, &id);
   RValue result;
-  InitUndefined(&result);
+  Value_InitUndefined(&result);
   Value_ScriptRun(id, nullptr, nullptr, int(args.size()), &result, args.empty() ? nullptr : args.front().Raw());
   return Value::Adopt(result);
 }
@@ -270,7 +270,7 @@ class HeroFloor {
   std::string error;
 
  private:
-  VariableRef Hero(VariableName& v) { return VariableRef::OfObject(AsObject(hero_), v); }
+  VariableRef Hero(VariableName& v) { return VariableRef::OfObject(Value_AsObject(hero_), v); }
 
   // The records the hero and the controller read.
   void Records() {
@@ -339,7 +339,7 @@ class HeroFloor {
   }
   void Wall(float wx, float wy, RoomLayer* layer) {
     CInstance* w = Spawn(asset::oWall, wx, wy, layer);
-    VxObjectBase* o = AsObject(w);
+    VxObjectBase* o = Value_AsObject(w);
     VariableRef::OfObject(o, FloorLevel) = 2;
     VariableRef::OfObject(o, BlockTavin) = true;
     VariableRef::OfObject(o, BlockTavinCarry) = true;

@@ -79,15 +79,15 @@ constexpr int32_t kObjects[] = {asset::oHUD, asset::oTavin, asset::oCamera, kIte
 // What the End Step asks of the hero's, the items' and the curses' routines, answered plainly.
 RValue& Nothing(CInstance*, CInstance*, RValue& result, int, RValue**) { return result; }
 RValue& False(CInstance*, CInstance*, RValue& result, int, RValue**) {
-  RValue_InitBool(&result, false);
+  Value_InitBool(&result, false);
   return result;
 }
 RValue& Thirty(CInstance*, CInstance*, RValue& result, int, RValue**) {
-  RValue_InitReal(&result, 30);
+  Value_InitReal(&result, 30);
   return result;
 }
 RValue& ItemObject(CInstance*, CInstance*, RValue& result, int, RValue** args) {
-  RValue_InitReal(&result, Value(*args[0]).Int() < 0 ? -1 : kItemObject);
+  Value_InitReal(&result, Value(*args[0]).Int() < 0 ? -1 : kItemObject);
   return result;
 }
 

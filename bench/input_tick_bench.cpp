@@ -122,7 +122,7 @@ class InputWorld {
     const Value global = frame_.Call(__input_global);
     const Value idle = RoutineFrame::NewStruct();
     RValue method;
-    InitUndefined(&method);
+    Value_InitUndefined(&method);
     Value_InitMethod(&method, &IdleTick, nullptr);
     RoutineFrame::Member(idle, __tick) = Value::Adopt(method);
     RoutineFrame::Member(RoutineFrame::Member(global, __players)[0], __cursor) = idle;

@@ -111,7 +111,7 @@ BENCHMARK(BM_StepEventsDirectCalls)->Arg(10000)->Arg(100000);
 static void BM_WithOverObject(benchmark::State& state) {
   bw::InstanceStepsWorld world(static_cast<int32_t>(state.range(0)));
   RValue target;
-  bw::InitInt32(&target, 0);
+  bw::Value_InitInt32(&target, 0);
   for (auto _ : state) {
     CInstance* self = nullptr;
     CInstance* other = nullptr;

@@ -191,13 +191,13 @@ sdone:
 
 const char* const kStrings[] = {"", "a"};
 
-void StructBuiltin(RValue& result, CInstance*, CInstance*, int, RValue*) { RValue_InitNewStruct(&result); }
+void StructBuiltin(RValue& result, CInstance*, CInstance*, int, RValue*) { Value_InitNewStruct(&result); }
 void InterpFloorBuiltin(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  RValue_InitReal(&result, std::floor(Value_ToReal(&args[0])));
+  Value_InitReal(&result, std::floor(Value_ToReal(&args[0])));
 }
 void InterpLengthBuiltin(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* t = StringText(&args[0]);
-  RValue_InitReal(&result, t != nullptr ? double(std::strlen(t)) : 0.0);
+  const char* t = Value_StringText(&args[0]);
+  Value_InitReal(&result, t != nullptr ? double(std::strlen(t)) : 0.0);
 }
 
 std::unique_ptr<CCode> g_unit;
@@ -207,7 +207,7 @@ void InterpSetup() {
   if (g_unit != nullptr) return;
   // A data file loaded earlier in the same run (the data benches) leaves a global object made for
   // its own globals, with no room for this loop's: the loop gets one of its own.
-  if (GlobalObject() == nullptr || GlobalObject()->slotCount == 0) {
+  if (Value_GlobalObject() == nullptr || Value_GlobalObject()->slotCount == 0) {
     Value_VariableGlobalInit();
     g_globalObject = new VxObjectBase(3, KIND_UNSET);
   }
@@ -247,16 +247,16 @@ double BytecodeNs(int64_t n) {
   InterpSetup();
   RValue nValue;
   nValue.flags = 0;
-  RValue_InitReal(&nValue, double(n));
+  Value_InitReal(&nValue, double(n));
   Value_GlobalVariableSet(g_n, int32_t(0x80000000u), &nValue);
   RValue result;
   result.flags = 0;
-  RValue_InitReal(&result, 0);
+  Value_InitReal(&result, 0);
   const double t0 = InterpCpuSeconds();
   Interp_RunCode(g_unit.get(), nullptr, nullptr, &result, nullptr, 0, nullptr);
   const double dt = InterpCpuSeconds() - t0;
   g_interpLastAcc = Value_ToReal(&result);
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   Value_GCCollectAll();
   return dt * 1e9 / double(n);
 }

@@ -61,7 +61,7 @@ int StartType(int c) {
 // c stands for object 160 + c; the rest keep nothing.
 RValue& ObjIndexFromItemClass(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
   const double c = argc > 0 ? Value(*args[0]).Real() : -1;
-  RValue_InitReal(&result, c >= 0 && c < kClasses ? kFirstItemObject + c : -1);
+  Value_InitReal(&result, c >= 0 && c < kClasses ? kFirstItemObject + c : -1);
   return result;
 }
 RValue& Nothing(CInstance*, CInstance*, RValue& result, int, RValue**) { return result; }

@@ -67,7 +67,7 @@ void BM_JsonParse1MB(benchmark::State& state) {
     RValue value;
     bw::Json_ParseText(&value, text.c_str());
     benchmark::DoNotOptimize(value);
-    RValue_ReleaseIfRef(&value);
+    bw::Value_ReleaseIfRef(&value);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(text.size()));

@@ -33,7 +33,7 @@ void ReadTemplates(benchmark::State& state) {
     RValue v;
     const bool ok = kThroughTree ? Json_JSONParseTextThroughTree(&v, text.c_str()) : Json_ParseText(&v, text.c_str());
     if (!ok) return state.SkipWithError("the templates do not parse");
-    RValue_ReleaseIfRef(&v);
+    Value_ReleaseIfRef(&v);
     state.PauseTiming();
     Value_GCCollectAll();
     state.ResumeTiming();

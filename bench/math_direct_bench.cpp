@@ -55,14 +55,14 @@ void BM_PointDirectionBuiltinCall(benchmark::State& state) {
   RValue* pointers[4] = {&args[0], &args[1], &args[2], &args[3]};
   RValue result;
   result.flags = 0;
-  bw::InitUndefined(&result);
+  bw::Value_InitUndefined(&result);
   int i = 0;
   for (auto _ : state) {
-    RValue_InitReal(&args[0], 0);
-    RValue_InitReal(&args[1], 0);
-    RValue_InitReal(&args[2], kPoints.x[i & 63]);
-    RValue_InitReal(&args[3], kPoints.y[(i + 7) & 63]);
-    Builtin_Call(nullptr, nullptr, result, 4, id, pointers);
+    bw::Value_InitReal(&args[0], 0);
+    bw::Value_InitReal(&args[1], 0);
+    bw::Value_InitReal(&args[2], kPoints.x[i & 63]);
+    bw::Value_InitReal(&args[3], kPoints.y[(i + 7) & 63]);
+    bw::Value_BuiltinCall(nullptr, nullptr, result, 4, id, pointers);
     benchmark::DoNotOptimize(result.real);
     ++i;
   }

@@ -48,7 +48,7 @@ void NetSetup() {
 RValue Num(double v) {
   RValue r;
   r.flags = 0;
-  RValue_InitReal(&r, v);
+  Value_InitReal(&r, v);
   return r;
 }
 
@@ -61,11 +61,11 @@ double NetCall(const char* name, std::vector<RValue> args) {
   Value_FunctionGetInfo(id, &n, &routine, &argc);
   RValue result;
   result.flags = 0;
-  RValue_InitReal(&result, 0);
+  Value_InitReal(&result, 0);
   routine(result, nullptr, nullptr, static_cast<int>(args.size()), args.data());
-  for (RValue& a : args) RValue_ReleaseIfRef(&a);
+  for (RValue& a : args) Value_ReleaseIfRef(&a);
   const double r = result.real;
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   return r;
 }
 

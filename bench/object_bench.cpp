@@ -30,7 +30,7 @@ void StoreObject(VxObjectBase* container, int32_t id, VxObjectBase* value) {
   slot->obj = value;
   slot->flags = 0;
   slot->kind = KIND_OBJECT;
-  GC_WriteBarrierMember(container, id, slot, value);
+  Value_GCWriteBarrierMember(container, id, slot, value);
 }
 
 // Variable ids as compiled code sees them: user variables from 100000 up.

@@ -79,7 +79,7 @@ void BM_ReadUserVariableOfInstanceValue(benchmark::State& state) {
   target.kind = KIND_OBJECT;
   RValue out;
   for (auto _ : state) {
-    Variable_GetFromTargetChecked(target, 100010, ARRAY_INDEX_NONE, &out, false, false);
+    bw::Instance_VariableGetFromTargetChecked(target, 100010, ARRAY_INDEX_NONE, &out, false, false);
     benchmark::DoNotOptimize(out.real);
   }
 }

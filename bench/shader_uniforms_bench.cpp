@@ -123,7 +123,7 @@ RValue RealArray(int32_t n) {
   v.kind = KIND_ARRAY;
   v.arr = Value_ScriptArrayCreate();
   Value_ScriptArrayResize(v.arr, n);
-  for (int32_t i = 0; i < n; ++i) RValue_InitReal(&v.arr->elements[i], i * 0.5);
+  for (int32_t i = 0; i < n; ++i) Value_InitReal(&v.arr->elements[i], i * 0.5);
   return v;
 }
 
@@ -136,7 +136,7 @@ void BM_UniformFArray_Builtin(benchmark::State& state) {
   if (lit == nullptr) return;
   RValue args[2];
   args[0].flags = 0;
-  RValue_InitReal(&args[0], TableUniform(*lit, state.range(0)));
+  Value_InitReal(&args[0], TableUniform(*lit, state.range(0)));
   args[1] = RealArray(kLights * int32_t(state.range(0)));
   RValue result;
   result.flags = 0;

@@ -42,12 +42,12 @@ void BM_StringOfRealsBuiltin(benchmark::State& state) {
   size_t bytes = 0;
   for (auto _ : state) {
     for (double v : values) {
-      RValue_InitReal(&arg, v);
+      Value_InitReal(&arg, v);
       RValue result;
       result.flags = 0;
-      InitUndefined(&result);
-      Builtin_Call(nullptr, nullptr, result, 1, id, args);
-      bytes += StringLength(result.str);
+      Value_InitUndefined(&result);
+      Value_BuiltinCall(nullptr, nullptr, result, 1, id, args);
+      bytes += Value_StringLength(result.str);
       Value_Release(&result);
     }
   }
@@ -89,9 +89,9 @@ void BM_ReplaceAllBuiltin(benchmark::State& state) {
   for (auto _ : state) {
     RValue result;
     result.flags = 0;
-    InitUndefined(&result);
-    Builtin_Call(nullptr, nullptr, result, 3, id, args);
-    bytes += StringLength(result.str);
+    Value_InitUndefined(&result);
+    Value_BuiltinCall(nullptr, nullptr, result, 3, id, args);
+    bytes += Value_StringLength(result.str);
     Value_Release(&result);
   }
   benchmark::DoNotOptimize(bytes);

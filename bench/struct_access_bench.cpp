@@ -21,7 +21,7 @@ struct Fixture {
   Fixture() {
     if (VariableNameMap == nullptr) bw::Value_VariableInitNameTables(0, 0);
     s.flags = 0;
-    bw::InitUndefined(&s);
+    bw::Value_InitUndefined(&s);
     bw::Value_InitNewObject(&s);
     for (int i = 0; i < 16; ++i) {
       const std::string name = "bench_member_" + std::to_string(i);
@@ -29,7 +29,7 @@ struct Fixture {
     }
     id = bw::Value_VariableFindId("bench_member_9");
   }
-  ~Fixture() { RValue_ReleaseIfRef(&s); }
+  ~Fixture() { bw::Value_ReleaseIfRef(&s); }
 };
 
 void BM_StructGetFromHash(benchmark::State& state) {
@@ -39,13 +39,13 @@ void BM_StructGetFromHash(benchmark::State& state) {
   int function = -1;
   bw::Value_FunctionFind("struct_get_from_hash", &function);
   RValue hash;
-  RValue_InitReal(&hash, f.id);
+  bw::Value_InitReal(&hash, f.id);
   RValue* args[2] = {&f.s, &hash};
   RValue result;
   result.flags = 0;
-  bw::InitUndefined(&result);
+  bw::Value_InitUndefined(&result);
   for (auto _ : state) {
-    Builtin_Call(nullptr, nullptr, result, 2, function, args);
+    bw::Value_BuiltinCall(nullptr, nullptr, result, 2, function, args);
     benchmark::DoNotOptimize(result.real);
   }
   bw::Value_FunctionClear();
@@ -56,7 +56,7 @@ void BM_MemberReadById(benchmark::State& state) {
   Fixture f;
   bw::MemberSite site;
   for (auto _ : state) {
-    RValue* slot = bw::Member_ForRead(f.s.obj, f.id, site);
+    RValue* slot = bw::Value_MemberForRead(f.s.obj, f.id, site);
     benchmark::DoNotOptimize(slot->real);
   }
 }

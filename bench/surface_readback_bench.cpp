@@ -59,16 +59,16 @@ void BM_SpriteFromWholeSurface(benchmark::State& state) {
   RValue args[9];
   for (RValue& a : args) {
     a.flags = 0;
-    RValue_InitReal(&a, 0.0);
+    Value_InitReal(&a, 0.0);
   }
-  InitRef(&args[0], 0x8000004, kSurface);
-  RValue_InitReal(&args[3], kSide);
-  RValue_InitReal(&args[4], kSide);
+  Value_InitRef(&args[0], 0x8000004, kSurface);
+  Value_InitReal(&args[3], kSide);
+  Value_InitReal(&args[4], kSide);
   for (auto _ : state) {
     Write(pixels);
     RValue result;
     result.flags = 0;
-    InitUndefined(&result);
+    Value_InitUndefined(&result);
     F_sprite_create_from_surface(result, nullptr, nullptr, 9, args);
     benchmark::DoNotOptimize(Sprite_Get(int32_t(result.i64))->bitmapCount);
     Sprite_Delete(int32_t(result.i64));

@@ -2,7 +2,7 @@
 // against the same loop on a plain std::vector<uint32_t>, in the same run.
 //
 // The built-ins are called the way a compiled routine calls them: by function id through
-// Builtin_Call, with argument pointers to values written by the value runtime's writers (a loop
+// Value_BuiltinCall, with argument pointers to values written by the value runtime's writers (a loop
 // counter kept as a number is stored into a value just before the call), the map held as the
 // reference layer_tilemap_get_id gives, and the result read back as a real.
 
@@ -53,7 +53,7 @@ struct MapWorld {
 };
 
 // A number stored into a value as the value operators store their results.
-void Store(RValue* v, double x) { StoreRealResult(v, x, 0); }
+void Store(RValue* v, double x) { Value_StoreRealResult(v, x, 0); }
 
 // A built-in that does nothing, taking the cell built-ins' arguments: the cost of the call alone.
 void EmptyBuiltin(RValue&, CInstance*, CInstance*, int, RValue*) {}
@@ -83,12 +83,12 @@ int RegisteredId(const char* name) {
 void RunCompiledLoop(benchmark::State& state, int setId, int getId, int32_t mapId) {
   RValue map, word, x, y, result;
   map.flags = 0;
-  InitRef(&map, kHandleTilemap, mapId);
+  Value_InitRef(&map, kHandleTilemap, mapId);
   Store(&word, 0);
   Store(&x, 0);
   Store(&y, 0);
   result.flags = 0;
-  InitUndefined(&result);
+  Value_InitUndefined(&result);
   RValue* setArgs[4] = {&map, &word, &x, &y};
   RValue* getArgs[3] = {&map, &x, &y};
   uint64_t sum = 0;
@@ -98,14 +98,14 @@ void RunCompiledLoop(benchmark::State& state, int setId, int getId, int32_t mapI
       for (int32_t column = 0; column < kSide; ++column) {
         Store(&x, column);
         Store(&word, (column ^ row) & 0xFF);
-        Builtin_Call(nullptr, nullptr, result, 4, setId, setArgs);
+        Value_BuiltinCall(nullptr, nullptr, result, 4, setId, setArgs);
       }
     }
     for (int32_t row = 0; row < kSide; ++row) {
       Store(&y, row);
       for (int32_t column = 0; column < kSide; ++column) {
         Store(&x, column);
-        Builtin_Call(nullptr, nullptr, result, 3, getId, getArgs);
+        Value_BuiltinCall(nullptr, nullptr, result, 3, getId, getArgs);
         sum += static_cast<uint64_t>(static_cast<int64_t>(result.real));
       }
     }
@@ -127,12 +127,12 @@ bool (*volatile g_bareCallee)(RValue&, const RValue*, const RValue*, const RValu
 void RunBareCallLoop(benchmark::State& state) {
   RValue map, word, x, y, result;
   map.flags = 0;
-  InitRef(&map, kHandleTilemap, 1);
+  Value_InitRef(&map, kHandleTilemap, 1);
   Store(&word, 0);
   Store(&x, 0);
   Store(&y, 0);
   result.flags = 0;
-  InitUndefined(&result);
+  Value_InitUndefined(&result);
   const auto call = g_bareCallee;
   for (auto _ : state) {
     for (int32_t row = 0; row < kSide; ++row) {

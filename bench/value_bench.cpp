@@ -20,7 +20,7 @@ namespace bw::value_bench {
 RValue MakeReal(double d) {
   RValue v;
   v.flags = 0;
-  RValue_InitReal(&v, d);
+  Value_InitReal(&v, d);
   return v;
 }
 
@@ -28,7 +28,7 @@ void BM_AssignNumber(benchmark::State& state) {
   RValue a = MakeReal(1.5);
   RValue b = MakeReal(2.5);
   for (auto _ : state) {
-    RValue_Assign(&a, &b);
+    Value_Assign(&a, &b);
     benchmark::DoNotOptimize(a);
     b.real += 1.0;
   }
@@ -44,7 +44,7 @@ void BM_AssignString(benchmark::State& state) {
   b.flags = 0;
   Value_InitString(&b, "right");
   for (auto _ : state) {
-    RValue_Assign(&a, &b);
+    Value_Assign(&a, &b);
     benchmark::DoNotOptimize(a);
   }
   Value_Release(&a);
@@ -87,7 +87,7 @@ BENCHMARK(BM_StringBuilderAppend);
 void BM_ConvertRealToInt32(benchmark::State& state) {
   RValue v = MakeReal(12345.75);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(RValue_ToInt32(&v));
+    benchmark::DoNotOptimize(Value_ToInt32(&v));
     v.real += 1.0;
   }
 }
@@ -101,7 +101,7 @@ BENCHMARK(BM_ConvertRealToBool);
 
 void BM_ArgGetReal(benchmark::State& state) {
   RValue args[2] = {MakeReal(1.25), MakeReal(2.5)};
-  for (auto _ : state) benchmark::DoNotOptimize(Arg_GetReal(args, 1));
+  for (auto _ : state) benchmark::DoNotOptimize(Value_ArgGetReal(args, 1));
 }
 BENCHMARK(BM_ArgGetReal);
 

@@ -78,14 +78,14 @@ int32_t g_lastLength = 0;
 
 // The two built-ins the loop calls, with the results the real ones give.
 void FloorBuiltin(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  RValue_InitReal(&result, std::floor(Value_ToReal(&args[0])));
+  Value_InitReal(&result, std::floor(Value_ToReal(&args[0])));
 }
 void LengthBuiltin(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* t = StringText(&args[0]);
+  const char* t = Value_StringText(&args[0]);
   int32_t n = 0;
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(t ? t : ""); *p; ++p)
     n += (*p & 0xC0) != 0x80;
-  RValue_InitReal(&result, n);
+  Value_InitReal(&result, n);
 }
 
 void Setup() {
@@ -107,29 +107,29 @@ void Setup() {
 inline RValue Real(double d) {
   RValue v;
   v.flags = 0;
-  RValue_InitReal(&v, d);
+  Value_InitReal(&v, d);
   return v;
 }
 inline RValue Undefined() {
   RValue v;
   v.flags = 0;
-  InitUndefined(&v);
+  Value_InitUndefined(&v);
   return v;
 }
 
 // Member access of a struct value, as compiled code writes it: each access keeps a member site of
 // its own, which only ever meets the access's id, and its read and write are inline in the routine
-// as Member_ForReadAtSite and Member_AssignAtSite are (these two only name them for the statements
+// as Value_MemberForReadAtSite and Value_MemberAssignAtSite are (these two only name them for the statements
 // below). The statements of one member share its site here: one struct, one id, so what a site
 // of each access would hold is the same.
 struct Sites {
   MemberSite x, y, hsp, vsp, hp;
 };
 [[gnu::always_inline]] inline const RValue* Read(const RValue& s, int32_t id, MemberSite& site) {
-  return Member_ForReadAtSite(s.obj, id, site);
+  return Value_MemberForReadAtSite(s.obj, id, site);
 }
 [[gnu::always_inline]] inline void Write(const RValue& s, int32_t id, const RValue* value, MemberSite& site) {
-  Member_AssignAtSite(s.obj, id, value, site);
+  Value_MemberAssignAtSite(s.obj, id, value, site);
 }
 
 // Member access as compiled code writes it, in its two forms: through a member site of the
@@ -145,12 +145,12 @@ struct OwnSites {
 };
 struct ByIdAlone {
   [[gnu::always_inline]] static const RValue* Read(const RValue& s, int32_t id, MemberSite&) {
-    return VxObjectBase_CallGetVarSlotForRead(s.obj, id);
+    return Value_VxObjectBaseCallGetVarSlotForRead(s.obj, id);
   }
   [[gnu::always_inline]] static void Write(const RValue& s, int32_t id, const RValue* value, MemberSite&) {
-    RValue* slot = VxObjectBase_CallGetVarSlotForWrite(s.obj, id);
-    if (KindsCopyPlain(slot->kind, value->kind)) {
-      CopyPlain(slot, value);
+    RValue* slot = Value_VxObjectBaseCallGetVarSlotForWrite(s.obj, id);
+    if (Value_KindsCopyPlain(slot->kind, value->kind)) {
+      Value_CopyPlain(slot, value);
       return;
     }
     Value_MemberAssignSlow(s.obj, id, slot, *value);
@@ -165,13 +165,13 @@ struct CheckedTarget {
     static RValue scratch[2];
     static int next = 0;
     RValue* out = &scratch[next ^= 1];
-    RValue_ReleaseIfRef(out);
-    InitUndefined(out);
-    Variable_GetFromTargetChecked(s, id, ARRAY_INDEX_NONE, out, false, false);
+    Value_ReleaseIfRef(out);
+    Value_InitUndefined(out);
+    Instance_VariableGetFromTargetChecked(s, id, ARRAY_INDEX_NONE, out, false, false);
     return out;
   }
   static void Write(const RValue& s, int32_t id, const RValue* value, MemberSite&) {
-    Variable_SetOnTarget(s, id, ARRAY_INDEX_NONE, const_cast<RValue*>(value));
+    Instance_VariableSetOnTarget(s, id, ARRAY_INDEX_NONE, const_cast<RValue*>(value));
   }
 };
 
@@ -179,13 +179,13 @@ struct CheckedTarget {
 template <typename A>
 RValue& ValueLoopWith(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args) {
   StackTraceScope trace("value_loop", 1);
-  VxObjectBase* selfObject = AsObject(self);
+  VxObjectBase* selfObject = Value_AsObject(self);
   RValue n = Real(0);
-  if (argc > 0) RValue_Assign(&n, args[0]);
+  if (argc > 0) Value_Assign(&n, args[0]);
   Sites sites;
   RValue s;
   s.flags = 0;
-  RValue_InitNewStruct(&s);
+  Value_InitNewStruct(&s);
   {
     const RValue zero = Real(0), hsp = Real(1.5), vsp = Real(-0.5), hp = Real(100);
     A::Write(s, g_ids.x, &zero, sites.x);
@@ -198,109 +198,109 @@ RValue& ValueLoopWith(CInstance* self, CInstance* other, RValue& result, int arg
   {
     const RValue zero = Real(0), limit = Real(1024);
     RValue i = Real(1);
-    while (RValue_GreaterEqual(&limit, &i)) {
-      RValue_SetIndexed(&arr, &zero, selfObject, RValue_ToInt32(&i));
-      RValue_AddAssignInt(&i, 1);
+    while (Value_GreaterEqual(&limit, &i)) {
+      Value_SetIndexed(&arr, &zero, selfObject, Value_ToInt32(&i));
+      Value_AddAssignInt(&i, 1);
     }
   }
   RValue acc = Real(0);
   const RValue zero = Real(0);
   RValue i = Real(1);
-  while (RValue_GreaterEqual(&n, &i)) {
+  while (Value_GreaterEqual(&n, &i)) {
     trace.SetLine(11);
     {  // s.x = s.x + s.hsp;
       RValue t;
-      RValue_Add(&t, A::Read(s, g_ids.x, sites.x), A::Read(s, g_ids.hsp, sites.hsp));
+      Value_Add(&t, A::Read(s, g_ids.x, sites.x), A::Read(s, g_ids.hsp, sites.hsp));
       A::Write(s, g_ids.x, &t, sites.x);
-      RValue_ReleaseIfRef(&t);
+      Value_ReleaseIfRef(&t);
     }
     trace.SetLine(12);
     {  // s.y = s.y + s.vsp;
       RValue t;
-      RValue_Add(&t, A::Read(s, g_ids.y, sites.y), A::Read(s, g_ids.vsp, sites.vsp));
+      Value_Add(&t, A::Read(s, g_ids.y, sites.y), A::Read(s, g_ids.vsp, sites.vsp));
       A::Write(s, g_ids.y, &t, sites.y);
-      RValue_ReleaseIfRef(&t);
+      Value_ReleaseIfRef(&t);
     }
     trace.SetLine(13);
-    if (RValue_GreaterInt(A::Read(s, g_ids.x, sites.x), 1000)) {  // if (s.x > 1000) s.x = s.x - 1000;
+    if (Value_GreaterInt(A::Read(s, g_ids.x, sites.x), 1000)) {  // if (s.x > 1000) s.x = s.x - 1000;
       RValue t;
-      RValue_SubInt(&t, A::Read(s, g_ids.x, sites.x), 1000);
+      Value_SubInt(&t, A::Read(s, g_ids.x, sites.x), 1000);
       A::Write(s, g_ids.x, &t, sites.x);
-      RValue_ReleaseIfRef(&t);
+      Value_ReleaseIfRef(&t);
     }
     trace.SetLine(14);
-    if (RValue_Less(A::Read(s, g_ids.y, sites.y), &zero)) {  // if (s.y < 0) s.y = s.y + 1000;
+    if (Value_Less(A::Read(s, g_ids.y, sites.y), &zero)) {  // if (s.y < 0) s.y = s.y + 1000;
       RValue t;
-      RValue_AddInt(&t, A::Read(s, g_ids.y, sites.y), 1000);
+      Value_AddInt(&t, A::Read(s, g_ids.y, sites.y), 1000);
       A::Write(s, g_ids.y, &t, sites.y);
-      RValue_ReleaseIfRef(&t);
+      Value_ReleaseIfRef(&t);
     }
     trace.SetLine(15);
     RValue k;  // var k = (i % 1024) + 1;
     {
       RValue m;
-      RValue_ModInt(&m, &i, 1024);
-      RValue_AddInt(&k, &m, 1);
-      RValue_ReleaseIfRef(&m);
+      Value_ModInt(&m, &i, 1024);
+      Value_AddInt(&k, &m, 1);
+      Value_ReleaseIfRef(&m);
     }
     trace.SetLine(16);
     {  // arr[k] = arr[k] + s.x * 0.5;
-      const int32_t index = RValue_ToInt32(&k);
+      const int32_t index = Value_ToInt32(&k);
       RValue e = Undefined(), p, sum;
-      if (!RValue_GetIndexed(&e, &arr, selfObject, index)) ClearArrayIndexError();
-      RValue_MulReal(&p, A::Read(s, g_ids.x, sites.x), 0.5);
-      RValue_Add(&sum, &e, &p);
-      RValue_SetIndexed(&arr, &sum, selfObject, index);
-      RValue_ReleaseIfRef(&sum);
-      RValue_ReleaseIfRef(&p);
-      RValue_ReleaseIfRef(&e);
+      if (!Value_GetIndexed(&e, &arr, selfObject, index)) Value_ClearArrayIndexError();
+      Value_MulReal(&p, A::Read(s, g_ids.x, sites.x), 0.5);
+      Value_Add(&sum, &e, &p);
+      Value_SetIndexed(&arr, &sum, selfObject, index);
+      Value_ReleaseIfRef(&sum);
+      Value_ReleaseIfRef(&p);
+      Value_ReleaseIfRef(&e);
     }
     trace.SetLine(17);
     {  // acc = acc + arr[k] - s.y;
-      const int32_t index = RValue_ToInt32(&k);
+      const int32_t index = Value_ToInt32(&k);
       RValue e = Undefined(), t1, t2;
-      if (!RValue_GetIndexed(&e, &arr, selfObject, index)) ClearArrayIndexError();
-      RValue_Add(&t1, &acc, &e);
-      RValue_Sub(&t2, &t1, A::Read(s, g_ids.y, sites.y));
-      RValue_Assign(&acc, &t2);
-      RValue_ReleaseIfRef(&t2);
-      RValue_ReleaseIfRef(&t1);
-      RValue_ReleaseIfRef(&e);
+      if (!Value_GetIndexed(&e, &arr, selfObject, index)) Value_ClearArrayIndexError();
+      Value_Add(&t1, &acc, &e);
+      Value_Sub(&t2, &t1, A::Read(s, g_ids.y, sites.y));
+      Value_Assign(&acc, &t2);
+      Value_ReleaseIfRef(&t2);
+      Value_ReleaseIfRef(&t1);
+      Value_ReleaseIfRef(&e);
     }
-    RValue_ReleaseIfRef(&k);
-    RValue_AddAssignInt(&i, 1);
+    Value_ReleaseIfRef(&k);
+    Value_AddAssignInt(&i, 1);
   }
   trace.SetLine(19);
   RValue str = Undefined();
-  RValue_Assign(&str, &g_litEmpty);
+  Value_Assign(&str, &g_litEmpty);
   {  // for (var j = 1; j <= floor(n / 100); j++) { str = str + "a"; if (...) str = ""; }
     RValue q, limit = Undefined();
-    RValue_DivReal(&q, &n, 100);
+    Value_DivReal(&q, &n, 100);
     RValue* floorArgs[] = {&q};
-    Builtin_Call(self, other, limit, 1, g_ids.floorFn, floorArgs);
-    RValue_ReleaseIfRef(&q);
+    Value_BuiltinCall(self, other, limit, 1, g_ids.floorFn, floorArgs);
+    Value_ReleaseIfRef(&q);
     RValue j = Real(1);
-    while (RValue_GreaterEqual(&limit, &j)) {
+    while (Value_GreaterEqual(&limit, &j)) {
       trace.SetLine(20);
       RValue t;
-      RValue_Add(&t, &str, &g_litA);
-      RValue_Assign(&str, &t);
-      RValue_ReleaseIfRef(&t);
+      Value_Add(&t, &str, &g_litA);
+      Value_Assign(&str, &t);
+      Value_ReleaseIfRef(&t);
       trace.SetLine(21);
       RValue length = Undefined();
       RValue* lengthArgs[] = {&str};
-      Builtin_Call(self, other, length, 1, g_ids.lengthFn, lengthArgs);
-      if (RValue_GreaterInt(&length, 64)) RValue_Assign(&str, &g_litEmpty);
-      RValue_ReleaseIfRef(&length);
-      RValue_AddAssignInt(&j, 1);
+      Value_BuiltinCall(self, other, length, 1, g_ids.lengthFn, lengthArgs);
+      if (Value_GreaterInt(&length, 64)) Value_Assign(&str, &g_litEmpty);
+      Value_ReleaseIfRef(&length);
+      Value_AddAssignInt(&j, 1);
     }
-    RValue_ReleaseIfRef(&limit);
+    Value_ReleaseIfRef(&limit);
   }
-  g_lastLength = static_cast<int32_t>(StringLength(str.str));
-  RValue_Assign(&result, &acc);
-  RValue_ReleaseIfRef(&str);
-  RValue_ReleaseIfRef(&arr);
-  RValue_ReleaseIfRef(&s);
+  g_lastLength = static_cast<int32_t>(Value_StringLength(str.str));
+  Value_Assign(&result, &acc);
+  Value_ReleaseIfRef(&str);
+  Value_ReleaseIfRef(&arr);
+  Value_ReleaseIfRef(&s);
   return result;
 }
 
@@ -325,12 +325,12 @@ RValue& ValueLoopChecked(CInstance* self, CInstance* other, RValue& result, int 
 RValue& ValueLoopNumberLocals(CInstance* self, CInstance* other, RValue& result, int argc,
                               RValue** args) {
   StackTraceScope trace("value_loop", 1);
-  VxObjectBase* selfObject = AsObject(self);
-  const double n = argc > 0 ? RValue_AsReal(args[0]) : 0.0;
+  VxObjectBase* selfObject = Value_AsObject(self);
+  const double n = argc > 0 ? Value_AsReal(args[0]) : 0.0;
   Sites sites;
   RValue s;
   s.flags = 0;
-  RValue_InitNewStruct(&s);
+  Value_InitNewStruct(&s);
   {
     const RValue zero = Real(0), hsp = Real(1.5), vsp = Real(-0.5), hp = Real(100);
     Write(s, g_ids.x, &zero, sites.x);
@@ -342,91 +342,91 @@ RValue& ValueLoopNumberLocals(CInstance* self, CInstance* other, RValue& result,
   RValue arr = Undefined();
   {
     const RValue zero = Real(0);
-    for (double i = 1; CompareReals(1024, i, MathEpsilon) >= 0; ++i)
-      RValue_SetIndexed(&arr, &zero, selfObject, static_cast<int32_t>(i));
+    for (double i = 1; Value_CompareReals(1024, i, MathEpsilon) >= 0; ++i)
+      Value_SetIndexed(&arr, &zero, selfObject, static_cast<int32_t>(i));
   }
   double acc = 0;
   const RValue zero = Real(0);
-  for (int64_t i = 1; CompareReals(n, double(i), MathEpsilon) >= 0; ++i) {
+  for (int64_t i = 1; Value_CompareReals(n, double(i), MathEpsilon) >= 0; ++i) {
     trace.SetLine(11);
     {  // s.x = s.x + s.hsp;
       RValue t;
-      RValue_Add(&t, Read(s, g_ids.x, sites.x), Read(s, g_ids.hsp, sites.hsp));
+      Value_Add(&t, Read(s, g_ids.x, sites.x), Read(s, g_ids.hsp, sites.hsp));
       Write(s, g_ids.x, &t, sites.x);
-      RValue_ReleaseIfRef(&t);
+      Value_ReleaseIfRef(&t);
     }
     trace.SetLine(12);
     {  // s.y = s.y + s.vsp;
       RValue t;
-      RValue_Add(&t, Read(s, g_ids.y, sites.y), Read(s, g_ids.vsp, sites.vsp));
+      Value_Add(&t, Read(s, g_ids.y, sites.y), Read(s, g_ids.vsp, sites.vsp));
       Write(s, g_ids.y, &t, sites.y);
-      RValue_ReleaseIfRef(&t);
+      Value_ReleaseIfRef(&t);
     }
     trace.SetLine(13);
-    if (RValue_GreaterInt(Read(s, g_ids.x, sites.x), 1000)) {  // if (s.x > 1000) s.x = s.x - 1000;
+    if (Value_GreaterInt(Read(s, g_ids.x, sites.x), 1000)) {  // if (s.x > 1000) s.x = s.x - 1000;
       RValue t;
-      RValue_SubInt(&t, Read(s, g_ids.x, sites.x), 1000);
+      Value_SubInt(&t, Read(s, g_ids.x, sites.x), 1000);
       Write(s, g_ids.x, &t, sites.x);
-      RValue_ReleaseIfRef(&t);
+      Value_ReleaseIfRef(&t);
     }
     trace.SetLine(14);
-    if (RValue_Less(Read(s, g_ids.y, sites.y), &zero)) {  // if (s.y < 0) s.y = s.y + 1000;
+    if (Value_Less(Read(s, g_ids.y, sites.y), &zero)) {  // if (s.y < 0) s.y = s.y + 1000;
       RValue t;
-      RValue_AddInt(&t, Read(s, g_ids.y, sites.y), 1000);
+      Value_AddInt(&t, Read(s, g_ids.y, sites.y), 1000);
       Write(s, g_ids.y, &t, sites.y);
-      RValue_ReleaseIfRef(&t);
+      Value_ReleaseIfRef(&t);
     }
     trace.SetLine(15);
     const int32_t index = static_cast<int32_t>(i % 1024 + 1);  // var k = (i % 1024) + 1;
     trace.SetLine(16);
     {  // arr[k] = arr[k] + s.x * 0.5;
       RValue e = Undefined(), p, sum;
-      if (!RValue_GetIndexed(&e, &arr, selfObject, index)) ClearArrayIndexError();
-      RValue_MulReal(&p, Read(s, g_ids.x, sites.x), 0.5);
-      RValue_Add(&sum, &e, &p);
-      RValue_SetIndexed(&arr, &sum, selfObject, index);
-      RValue_ReleaseIfRef(&sum);
-      RValue_ReleaseIfRef(&p);
-      RValue_ReleaseIfRef(&e);
+      if (!Value_GetIndexed(&e, &arr, selfObject, index)) Value_ClearArrayIndexError();
+      Value_MulReal(&p, Read(s, g_ids.x, sites.x), 0.5);
+      Value_Add(&sum, &e, &p);
+      Value_SetIndexed(&arr, &sum, selfObject, index);
+      Value_ReleaseIfRef(&sum);
+      Value_ReleaseIfRef(&p);
+      Value_ReleaseIfRef(&e);
     }
     trace.SetLine(17);
     {  // acc = acc + arr[k] - s.y;
       RValue e = Undefined();
-      if (!RValue_GetIndexed(&e, &arr, selfObject, index)) ClearArrayIndexError();
-      acc = RealMinus(RealPlus(acc, &e), Read(s, g_ids.y, sites.y));
-      RValue_ReleaseIfRef(&e);
+      if (!Value_GetIndexed(&e, &arr, selfObject, index)) Value_ClearArrayIndexError();
+      acc = Value_RealMinus(Value_RealPlus(acc, &e), Read(s, g_ids.y, sites.y));
+      Value_ReleaseIfRef(&e);
     }
   }
   trace.SetLine(19);
   RValue str = Undefined();
-  RValue_Assign(&str, &g_litEmpty);
+  Value_Assign(&str, &g_litEmpty);
   {  // for (var j = 1; j <= floor(n / 100); j++) { str = str + "a"; if (...) str = ""; }
     RValue q = Real(n / 100), limit = Undefined();
     RValue* floorArgs[] = {&q};
-    Builtin_Call(self, other, limit, 1, g_ids.floorFn, floorArgs);
-    const double last = RValue_AsReal(&limit);
-    for (int64_t j = 1; CompareReals(last, double(j), MathEpsilon) >= 0; ++j) {
+    Value_BuiltinCall(self, other, limit, 1, g_ids.floorFn, floorArgs);
+    const double last = Value_AsReal(&limit);
+    for (int64_t j = 1; Value_CompareReals(last, double(j), MathEpsilon) >= 0; ++j) {
       trace.SetLine(20);
       RValue t;
-      RValue_Add(&t, &str, &g_litA);
-      RValue_Assign(&str, &t);
-      RValue_ReleaseIfRef(&t);
+      Value_Add(&t, &str, &g_litA);
+      Value_Assign(&str, &t);
+      Value_ReleaseIfRef(&t);
       trace.SetLine(21);
       RValue length = Undefined();
       RValue* lengthArgs[] = {&str};
-      Builtin_Call(self, other, length, 1, g_ids.lengthFn, lengthArgs);
-      if (RValue_GreaterInt(&length, 64)) RValue_Assign(&str, &g_litEmpty);
-      RValue_ReleaseIfRef(&length);
+      Value_BuiltinCall(self, other, length, 1, g_ids.lengthFn, lengthArgs);
+      if (Value_GreaterInt(&length, 64)) Value_Assign(&str, &g_litEmpty);
+      Value_ReleaseIfRef(&length);
     }
-    RValue_ReleaseIfRef(&limit);
+    Value_ReleaseIfRef(&limit);
   }
-  g_lastLength = static_cast<int32_t>(StringLength(str.str));
-  RValue_ReleaseIfRef(&result);
-  RValue_InitReal(&result, acc);
+  g_lastLength = static_cast<int32_t>(Value_StringLength(str.str));
+  Value_ReleaseIfRef(&result);
+  Value_InitReal(&result, acc);
   result.flags = 0;
-  RValue_ReleaseIfRef(&str);
-  RValue_ReleaseIfRef(&arr);
-  RValue_ReleaseIfRef(&s);
+  Value_ReleaseIfRef(&str);
+  Value_ReleaseIfRef(&arr);
+  Value_ReleaseIfRef(&s);
   return result;
 }
 
@@ -447,7 +447,7 @@ double bench::RoutineNs(CompiledRoutine routine, int64_t n) {
   const double t0 = CpuSeconds();
   routine(nullptr, nullptr, result, 1, args);
   const double dt = CpuSeconds() - t0;
-  g_lastAcc = RValue_AsReal(&result);
+  g_lastAcc = Value_AsReal(&result);
   Value_GCCollectAll();
   return dt * 1e9 / double(n);
 }

@@ -79,7 +79,7 @@ class Room {
     Value_RuntimeHooks().debugConsoleWrite = [](const char*) {};
     Value_RuntimeHooks().mainConsoleWrite = [](const char*) {};
     Base_InstanceIdMapTakeAll();
-    EventContext_Set({-1, -1, -1});
+    Base_EventContextSet({-1, -1, -1});
     room_.width = 2048;
     room_.height = 2048;
     g_currentRoom = &room_;

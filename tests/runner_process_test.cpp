@@ -175,7 +175,7 @@ TEST(RunnerProcess, DamagedSkeletonEndsTheLaunchWithoutACrash) {
     sprite.skeleton.format = 1;
     sprite.skeleton.json = "{\"bones\": [";
     sprite.skeleton.atlas = bw::skeleton_test::kAtlas;
-    sprite.skeleton.scramble = &bw::Skeleton_Scramble;
+    sprite.skeleton.scramble = &bw::Sprite_SkeletonScramble;
     sprite.skeleton.textureIndex = -1;
     sprite.skeleton.pageWidth = sprite.skeleton.pageHeight = 32;
     bw::datawin::WriteSpriteChunk(w, {sprite});

@@ -45,7 +45,7 @@ std::vector<VxObjectBase*>& MomentSelves() {
   return selves;
 }
 RValue& OnMoment(CInstance* self, CInstance*, RValue& r, int, RValue**) {
-  MomentSelves().push_back(AsObject(self));
+  MomentSelves().push_back(Value_AsObject(self));
   return r;
 }
 
@@ -131,7 +131,7 @@ TEST_F(SequenceAnimation, TheHeadMovesAndImageIndexFollows) {
     EXPECT_FLOAT_EQ(inst->spriteAnimWords[1], c.direction) << "the head's direction";
     EXPECT_EQ(event_test::CountEvents(7, 7), c.ends) << "animation end";
     ASSERT_EQ(MomentSelves().size(), size_t(c.moments));
-    if (c.moments > 0) { EXPECT_EQ(MomentSelves()[0], AsObject(inst)) << "the moment runs for the instance"; }
+    if (c.moments > 0) { EXPECT_EQ(MomentSelves()[0], Value_AsObject(inst)) << "the moment runs for the instance"; }
   }
 }
 

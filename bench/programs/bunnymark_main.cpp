@@ -41,14 +41,14 @@ BuiltinIds g_ids;
 
 double Get(CInstance* self, int32_t id) {
   RValue v;
-  RValue_InitUnset(&v);
-  Value_ObjectGetVariable(AsObject(self), id, ARRAY_INDEX_NONE, &v, false, false);
+  Value_InitUnset(&v);
+  Value_ObjectGetVariable(Value_AsObject(self), id, ARRAY_INDEX_NONE, &v, false, false);
   return AsReal(v);
 }
 
 void Set(CInstance* self, int32_t id, double value) {
   RValue v = Real(value);
-  Value_VariableSetOnObject(AsObject(self), id, ARRAY_INDEX_NONE, &v);
+  Value_VariableSetOnObject(Value_AsObject(self), id, ARRAY_INDEX_NONE, &v);
 }
 
 // vx = random_range(-2, 2); vy = random_range(-2, 2);
@@ -83,7 +83,7 @@ void DrawAtRoomSize(CInstance* self, CInstance* other) {
   RValue width = Real(1280), height = Real(720);
   CallDropping(self, other, g_windowSetSize, {&width, &height});
   RValue surface;
-  RValue_InitUnset(&surface);
+  Value_InitUnset(&surface);
   Value_BuiltinVariableGet(self, Value_BuiltinVariableFind("application_surface"), ARRAY_INDEX_NONE, &surface);
   CallDropping(self, other, g_surfaceResize, {&surface, &width, &height});
 }

@@ -7,7 +7,7 @@ namespace bw::game {
 Value InflatedSoundPart(const Value& buffer) {
   RValue out;
   out.flags = 0;
-  InitUndefined(&out);
+  Value_InitUndefined(&out);
   Io_BufferDecompressSoundPart(out, *buffer.Raw());
   return Value::Adopt(out);
 }

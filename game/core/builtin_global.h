@@ -14,7 +14,7 @@ namespace bw::game {
 inline Value BuiltinGlobal(RoutineFrame& f, VariableName& v, int32_t index = ARRAY_INDEX_NONE) {
   RValue out;
   out.flags = 0;
-  InitUndefined(&out);
+  Value_InitUndefined(&out);
   Value_BuiltinVariableGet(f.self, v.Id(), index, &out);
   return Value::Adopt(out);
 }

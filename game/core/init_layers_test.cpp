@@ -109,9 +109,9 @@ TEST_F(InitLayersTest, TileLayersGetTheirBeginHookAndTheEndHookButLavaNone) {
       continue;
     }
     ASSERT_EQ(begin.Kind(), KIND_REF) << t.layer << ": the script asset itself";
-    EXPECT_EQ(RefTypeCode(begin.Raw()->i64), uint32_t(kHandleScript)) << t.layer;
-    EXPECT_EQ(RefIndex(begin.Raw()->i64), ScriptIndex(t.begin)) << t.layer;
-    EXPECT_EQ(RefIndex(endHook.Raw()->i64), end) << t.layer;
+    EXPECT_EQ(Value_RefTypeCode(begin.Raw()->i64), uint32_t(kHandleScript)) << t.layer;
+    EXPECT_EQ(Value_RefIndex(begin.Raw()->i64), ScriptIndex(t.begin)) << t.layer;
+    EXPECT_EQ(Value_RefIndex(endHook.Raw()->i64), end) << t.layer;
   }
 }
 

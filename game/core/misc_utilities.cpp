@@ -153,7 +153,7 @@ BW_SCRIPT(Array_Create3D) {
   for (int layer = 0; Value(layer) < depth; ++layer) {
     for (int row = 0; Value(row) < height; ++row) {
       const Value cells = Call(array_create, width, fill);
-      RValue_SetIndexed(Value_ArrayElementForWrite(result.Raw(), layer), cells.Raw(), nullptr, row);
+      Value_SetIndexed(Value_ArrayElementForWrite(result.Raw(), layer), cells.Raw(), nullptr, row);
     }
   }
   Return(result);

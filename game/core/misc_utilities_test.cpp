@@ -145,16 +145,16 @@ namespace platform {
 bool focus = false;
 int displayResets = 0;
 double gain = 0.75;
-void HasFocus(RValue& r, CInstance*, CInstance*, int, RValue*) { Result_SetReal(r, focus ? 1 : 0); }
+void HasFocus(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_ResultSetReal(r, focus ? 1 : 0); }
 void DisplayReset(RValue&, CInstance*, CInstance*, int, RValue*) { ++displayResets; }
-void GetGain(RValue& r, CInstance*, CInstance*, int, RValue*) { Result_SetReal(r, gain); }
+void GetGain(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_ResultSetReal(r, gain); }
 void SetGain(RValue&, CInstance*, CInstance*, int, RValue* args) { gain = args[1].real; }
 }  // namespace platform
 
 // The sound calls of audio_play_sound_stopall, recorded.
 std::vector<std::string> g_soundCalls;
 bool g_playing = false;
-void IsPlaying(RValue& r, CInstance*, CInstance*, int, RValue*) { Result_SetReal(r, g_playing ? 1 : 0); }
+void IsPlaying(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_ResultSetReal(r, g_playing ? 1 : 0); }
 void StopSound(RValue&, CInstance*, CInstance*, int, RValue* args) {
   g_soundCalls.push_back("stop " + std::to_string(int(args[0].real)));
 }

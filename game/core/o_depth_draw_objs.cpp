@@ -50,7 +50,7 @@ BW_OBJECT_EVENT(oDepthDrawObjs, Create, 0) {
 // An instance with a height sorts by where it stands (y_base), not where it is drawn. The test
 // is the variable's slot by its bound id: this runs for every collected instance every frame.
 Value SortKey(RoutineFrame& f) {
-  const RValue* slot = Member_ForRead(AsObject(f.self), y_base.Id(), y_base.Site());
+  const RValue* slot = Value_MemberForRead(Value_AsObject(f.self), y_base.Id(), y_base.Site());
   if (slot != nullptr && slot->Kind() != KIND_UNSET) return f.Self(y_base);
   return f.Self(y);
 }

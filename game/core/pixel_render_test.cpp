@@ -303,7 +303,7 @@ class TileHooks : public PixelRenderSetUp {
  protected:
   void SetUp() override {
     PixelRenderSetUp::SetUp();
-    EventContext_Set({8, 0, -1});
+    Base_EventContextSet({8, 0, -1});
     // Doors with floor lights 0 (status 3) and 1 (status 6), a lit lower torch with light 2.
     for (int status : {3, 6}) {
       CInstance* door = Spawn(oDoor);
@@ -353,19 +353,19 @@ TEST_F(TileHooks, TheUpperFloorIsDrawnWithoutLowerFloorLightsWhichComeBackAfterw
 }
 
 TEST_F(TileHooks, OutsideTheNormalDrawEventNoHookDoesAnything) {
-  EventContext_Set({8, 64, -1});
+  Base_EventContextSet({8, 64, -1});
   for (const char* hook : {"PixelRender_Tiles_Simple", "PixelRender_Tiles_Floor_Upper", "PixelRender_Tiles_Ceiling"})
     Hook(hook);
   EXPECT_EQ(Graphics_ShaderCurrent(), nullptr);
   EXPECT_EQ(LightRed(0, 2), 1);
-  EventContext_Set({8, 0, -1});
+  Base_EventContextSet({8, 0, -1});
   Hook("PixelRender_Tiles_Ceiling");
   EXPECT_EQ(I("Lighting_Status", 2), (std::vector<int32_t>{1, 0}));
   EXPECT_FLOAT_EQ(F("Lighting_RoomRGB0", 4)[0], 0.15f);
-  EventContext_Set({8, 64, -1});
+  Base_EventContextSet({8, 64, -1});
   Hook("PixelRender_Tiles_End");
   EXPECT_NE(Graphics_ShaderCurrent(), nullptr) << "the end hook is skipped too";
-  EventContext_Set({8, 0, -1});
+  Base_EventContextSet({8, 0, -1});
   Hook("PixelRender_Tiles_End");
   EXPECT_EQ(Graphics_ShaderCurrent(), nullptr);
 }

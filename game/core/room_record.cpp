@@ -9,21 +9,21 @@ BW_VAR(Level);
 BW_VAR(Rooms);
 
 VxObjectBase* RoomObjectWhereItLies(int32_t room) {
-  const VxObjectBase* g = GlobalObject();
+  const VxObjectBase* g = Value_GlobalObject();
   if (g == nullptr || g->slotCount == 0) [[unlikely]]
     return nullptr;
-  const RValue* level = Member_FindOwn(g, Level.Id(), Level.Site());
+  const RValue* level = Value_MemberFindOwn(g, Level.Id(), Level.Site());
   if (level == nullptr || level->Kind() != KIND_OBJECT || level->obj == nullptr ||
       level->obj->objectKind != OBJECT_KIND_STRUCT || Rooms.BoundToBuiltin())
     return nullptr;
-  const RValue* rooms = Member_FindOwn(level->obj, Rooms.Id(), Rooms.Site());
+  const RValue* rooms = Value_MemberFindOwn(level->obj, Rooms.Id(), Rooms.Site());
   if (rooms == nullptr || rooms->Kind() != KIND_ARRAY || rooms->arr == nullptr ||
       uint32_t(room) >= uint32_t(rooms->arr->length))
     return nullptr;
   const RValue* record = &rooms->arr->elements[room];
   if (record->Kind() != KIND_OBJECT || record->obj == nullptr || record->obj->objectKind != OBJECT_KIND_STRUCT)
     return nullptr;
-  if (g_arrayCopyOnWrite) ScriptArrayAdoptStamp(rooms->arr);
+  if (g_arrayCopyOnWrite) Value_ScriptArrayAdoptStamp(rooms->arr);
   return record->obj;
 }
 

@@ -29,7 +29,7 @@ BW_FUNCTION_AS(newObject, "@@NewBWSObject@@");
 Value RoutineFrame::CallSlow(FunctionName& f, int argc, Value* args) {
   const int32_t id = f.Id();
   RValue result;
-  InitUndefined(&result);
+  Value_InitUndefined(&result);
   if (argc > kMaxCallArgs) {
     Value_RuntimeReportError("too many arguments (%d) in a call of %s", argc, f.Name());
     return Value();
@@ -37,19 +37,19 @@ Value RoutineFrame::CallSlow(FunctionName& f, int argc, Value* args) {
   if (id >= 0 && id < FUNCTION_ID_SCRIPT_BASE) {
     RValue* pointers[kMaxCallArgs];
     for (int i = 0; i < argc; ++i) pointers[i] = args[i].Raw();
-    Builtin_Call(self, other, result, argc, id, pointers);
+    Value_BuiltinCall(self, other, result, argc, id, pointers);
     return Value::Adopt(result);
   }
   // A function of an extension package (bound by its name when the game data loaded).
   if (id >= FUNCTION_ID_EXTENSION_BASE) {
     if (Extensions_Call(self, other, id - FUNCTION_ID_EXTENSION_BASE, argc, reinterpret_cast<RValue*>(args), &result))
       return Value::Adopt(result);
-    RValue_ReleaseIfRef(&result);
+    Value_ReleaseIfRef(&result);
     Value_RuntimeReportError("unknown function %s", f.Name());
     return Value();
   }
   if (id < 0 || !Value_ScriptRun(id, self, other, argc, &result, reinterpret_cast<RValue*>(args))) {
-    RValue_ReleaseIfRef(&result);
+    Value_ReleaseIfRef(&result);
     Value_RuntimeReportError("unknown function %s", f.Name());
     return Value();
   }
@@ -58,7 +58,7 @@ Value RoutineFrame::CallSlow(FunctionName& f, int argc, Value* args) {
 
 Value RoutineFrame::CallMethodWith(const Value& method, int argc, Value* args) {
   RValue result;
-  InitUndefined(&result);
+  Value_InitUndefined(&result);
   Value_MethodInvoke(self, &result, method.Raw(), argc, reinterpret_cast<RValue*>(args));
   return Value::Adopt(result);
 }
@@ -70,7 +70,7 @@ Value RoutineFrame::FunctionValue(FunctionName& f) {
     return Value();
   }
   RValue v;
-  InitUndefined(&v);
+  Value_InitUndefined(&v);
   Value_MakeUnboundMethod(&v, id);
   return Value::Adopt(v);
 }
@@ -104,15 +104,15 @@ Value RoutineFrame::Array(std::initializer_list<Value> elements) {
   Value array;
   const int32_t n = int32_t(elements.size());
   Value_ResultSetNewArray(*array.Raw(), n);
-  for (int32_t i = 0; i < n; ++i) RValue_SetIndexed(array.Raw(), elements.begin()[i].Raw(), nullptr, i);
+  for (int32_t i = 0; i < n; ++i) Value_SetIndexed(array.Raw(), elements.begin()[i].Raw(), nullptr, i);
   return array;
 }
 
 Value RoutineFrame::NewStruct() {
   RValue v;
-  InitUndefined(&v);
+  Value_InitUndefined(&v);
   v.flags = 0;
-  RValue_InitNewStruct(&v);
+  Value_InitNewStruct(&v);
   return Value::Adopt(v);
 }
 

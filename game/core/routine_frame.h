@@ -46,11 +46,11 @@ class RoutineFrame {
   // The reference keeps the name's declared type, which decides the fast path it inlines.
   template <RoutineVariableName N>
   MemberRefOf<N> Self(N& v) const {
-    return MemberRefOf<N>(AsObject(self), v);
+    return MemberRefOf<N>(Value_AsObject(self), v);
   }
   template <RoutineVariableName N>
   MemberRefOf<N> Other(N& v) const {
-    return MemberRefOf<N>(AsObject(other), v);
+    return MemberRefOf<N>(Value_AsObject(other), v);
   }
   static VariableRef Member(const Value& target, VariableName& v) { return VariableRef::OfTarget(target, v); }
 
@@ -72,8 +72,8 @@ class RoutineFrame {
       RValue* pointers[kBuiltinCallInlineArgs];
       for (int i = 0; i < argc; ++i) pointers[i] = args[i].Raw();
       RValue result;
-      InitUndefined(&result);
-      Builtin_Call(self, other, result, argc, id, pointers);
+      Value_InitUndefined(&result);
+      Value_BuiltinCall(self, other, result, argc, id, pointers);
       return Value::Adopt(result);
     }
     return CallScriptOrSlow(f, argc, args);
@@ -88,10 +88,10 @@ class RoutineFrame {
     const int32_t id = f.Id();
     if (id >= FUNCTION_ID_SCRIPT_BASE && id < FUNCTION_ID_EXTENSION_BASE && argc <= kBuiltinCallInlineArgs) {
       RValue result;
-      InitUndefined(&result);
+      Value_InitUndefined(&result);
       if (Value_ScriptRun(id, self, other, argc, &result, reinterpret_cast<RValue*>(args))) [[likely]]
         return Value::Adopt(result);
-      RValue_ReleaseIfRef(&result);
+      Value_ReleaseIfRef(&result);
     }
     return CallSlow(f, argc, args);
   }
@@ -117,8 +117,8 @@ class RoutineFrame {
       if (id >= 0 && id < FUNCTION_ID_SCRIPT_BASE) {
         RValue* pointers[n + 1] = {const_cast<RValue*>(values.Raw())...};
         RValue result;
-        InitUndefined(&result);
-        Builtin_Call(self, other, result, n, id, pointers);
+        Value_InitUndefined(&result);
+        Value_BuiltinCall(self, other, result, n, id, pointers);
         return Value::Adopt(result);
       }
     }
@@ -168,7 +168,7 @@ class ScriptFrame : public RoutineFrame {
   Value Arg(int i, const Value& fallback) const {
     return i < argc_ && args_[i]->Kind() != KIND_UNDEFINED ? Value(*args_[i]) : fallback;
   }
-  void Return(const Value& value) { RValue_Assign(&result_, value.Raw()); }
+  void Return(const Value& value) { Value_Assign(&result_, value.Raw()); }
 
  private:
   RValue& result_;

@@ -59,7 +59,7 @@ BW_TEST_SCRIPT(FacadeTest_Joined) {
 // A handle, as a data structure's or an instance's is held: copied out of a slot as it lies.
 Value ListHandle() {
   Value handle;
-  Result_SetRef(*handle.Raw(), kHandleDsList, 3);
+  Value_ResultSetRef(*handle.Raw(), kHandleDsList, 3);
   return handle;
 }
 
@@ -159,7 +159,7 @@ TEST_F(Facade, GlobalReadsAnswerAsTheRuntimesReadWould) {
       const Value read = f.Global(hp).Get();
       EXPECT_EQ(read.Kind(), runtime.Kind());
       EXPECT_EQ(read.Raw()->flags, runtime.Raw()->flags);
-      EXPECT_TRUE(RValue_Equals(read.Raw(), runtime.Raw()));
+      EXPECT_TRUE(Value_Equals(read.Raw(), runtime.Raw()));
       if (sharedSite) { EXPECT_EQ(RoutineFrame::Member(s, hp).Real(), 4); }
     }
   }
@@ -176,7 +176,7 @@ void ExpectLeftMemberAnswersAsWhole(const VariableRef& ref, const Value& right, 
   EXPECT_EQ(refError, wholeError);
   if (refError != "<none>") return;
   EXPECT_EQ(byRef.Kind(), byWhole.Kind());
-  if (byWhole.Kind() != KIND_UNDEFINED) { EXPECT_TRUE(RValue_Equals(byRef.Raw(), byWhole.Raw())); }
+  if (byWhole.Kind() != KIND_UNDEFINED) { EXPECT_TRUE(Value_Equals(byRef.Raw(), byWhole.Raw())); }
 }
 
 // A member read straight as a number or a truth answers what reading it whole and converting
@@ -195,7 +195,7 @@ TEST_F(Facade, MemberReadsAndWritesAnswerAsTheWholeValueWould) {
       if (sharedSite) RoutineFrame::Member(other, hp) = 1;
       RoutineFrame::Member(s, hp) = 9;  // a number first, so the next write replaces one
       RoutineFrame::Member(s, hp) = stored;
-      EXPECT_TRUE(RValue_Equals(RoutineFrame::Member(s, hp).Get().Raw(), stored.Raw()));
+      EXPECT_TRUE(Value_Equals(RoutineFrame::Member(s, hp).Get().Raw(), stored.Raw()));
       const VariableRef ref = RoutineFrame::Member(s, hp);
       const std::string wholeTruth = code_test::ReportedError([&] { ref.Get().Truthy(); });
       EXPECT_EQ(code_test::ReportedError([&] { ref.Truthy(); }), wholeTruth);
@@ -321,7 +321,7 @@ TEST_F(Facade, ANameMetByObjectsOfTwoOrdersInTurnAnswersTheLastOneInline) {
   const Value a = laidOut(true, 10), b = laidOut(false, 20), a2 = laidOut(true, 30), b2 = laidOut(false, 40);
   ASSERT_NE(a.Raw()->obj->map->layout, b.Raw()->obj->map->layout);
   const auto inlineSlot = [](const Value& o) {
-    return Member_CachedOwn(o.Raw()->obj->map, hp.Id(), hp.Site()) != nullptr;
+    return Value_MemberCachedOwn(o.Raw()->obj->map, hp.Id(), hp.Site()) != nullptr;
   };
   struct Visit {
     const Value* object;
@@ -359,7 +359,7 @@ TEST_F(Facade, ALoadEmptiesTheNamesMemberCaches) {
     RoutineFrame::Member(s, facade_writer::hp) = hpValue;
     return s;
   };
-  const auto cached = [](const Value& o) { return Member_CachedOwnOfSite(o.Raw()->obj->map, hp.Site()) != nullptr; };
+  const auto cached = [](const Value& o) { return Value_MemberCachedOwnOfSite(o.Raw()->obj->map, hp.Site()) != nullptr; };
   const Value before = laidOut(5);
   EXPECT_EQ(RoutineFrame::Member(before, hp).Get().Real(), 5);
   ASSERT_TRUE(cached(before));

@@ -108,7 +108,7 @@ RValue& CopyArrayRoutine(CInstance* self, CInstance* other, RValue& result, int 
 
 Value StaticMethod(CompiledRoutine routine) {
   RValue v;
-  InitUndefined(&v);
+  Value_InitUndefined(&v);
   Value_InitMethod(&v, routine, nullptr);
   return Value::Adopt(v);
 }

@@ -24,8 +24,8 @@ Value::Value(const char* text) {
 Value& Value::operator=(Value&& other) noexcept {
   if (this != &other) {
     Value_ReleaseIfRefNoThrow(&v_);
-    CopyPlain(&v_, &other.v_);
-    InitUndefined(&other.v_);
+    Value_CopyPlain(&v_, &other.v_);
+    Value_InitUndefined(&other.v_);
   }
   return *this;
 }
@@ -37,7 +37,7 @@ Value Value::Asset(int32_t assetType, int32_t index) {
 }
 
 bool Value::TruthySlow() const { return Value_ToBool(&v_); }
-const char* Value::Text() const { return v_.Kind() == KIND_STRING ? StringText(&v_) : nullptr; }
+const char* Value::Text() const { return v_.Kind() == KIND_STRING ? Value_StringText(&v_) : nullptr; }
 
 Value Value::operator[](int32_t index) const {
   // The read helper takes a writable value only to hand back an element pointer; nothing is
@@ -46,6 +46,6 @@ Value Value::operator[](int32_t index) const {
   return element != nullptr ? Value(*element) : Value();
 }
 
-void Value::Set(int32_t index, const Value& element) { RValue_SetIndexed(&v_, element.Raw(), nullptr, index); }
+void Value::Set(int32_t index, const Value& element) { Value_SetIndexed(&v_, element.Raw(), nullptr, index); }
 
 }  // namespace bw::game

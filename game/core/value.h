@@ -26,34 +26,34 @@ class Value {
   // stray bits travel with copies.
   Value() {
     v_.flags = 0;
-    InitUndefined(&v_);
+    Value_InitUndefined(&v_);
   }
   Value(double d) {
     v_.flags = 0;
-    RValue_InitReal(&v_, d);
+    Value_InitReal(&v_, d);
   }
   Value(int n) {
     v_.flags = 0;
-    RValue_InitReal(&v_, double(n));
+    Value_InitReal(&v_, double(n));
   }
   Value(int64_t n) {
     v_.flags = 0;
-    RValue_InitInt64(&v_, n);
+    Value_InitInt64(&v_, n);
   }
   Value(bool b) {
     v_.flags = 0;
-    RValue_InitBool(&v_, b ? 1 : 0);
+    Value_InitBool(&v_, b ? 1 : 0);
   }
   Value(const char* text);
   // Takes a reference to what `raw` holds.
-  explicit Value(const RValue& raw) { RValue_CopyInit(&v_, &raw); }
-  Value(const Value& other) { RValue_CopyInit(&v_, &other.v_); }
+  explicit Value(const RValue& raw) { Value_CopyInit(&v_, &raw); }
+  Value(const Value& other) { Value_CopyInit(&v_, &other.v_); }
   Value(Value&& other) noexcept {
-    CopyPlain(&v_, &other.v_);
-    InitUndefined(&other.v_);
+    Value_CopyPlain(&v_, &other.v_);
+    Value_InitUndefined(&other.v_);
   }
   Value& operator=(const Value& other) {
-    RValue_Assign(&v_, &other.v_);
+    Value_Assign(&v_, &other.v_);
     return *this;
   }
   Value& operator=(Value&& other) noexcept;
@@ -67,8 +67,8 @@ class Value {
   // Takes over a raw value that already holds its own reference (a call's result).
   static Value Adopt(RValue& raw) {
     Value v;
-    CopyPlain(&v.v_, &raw);
-    InitUndefined(&raw);
+    Value_CopyPlain(&v.v_, &raw);
+    Value_InitUndefined(&raw);
     return v;
   }
   // A reference to an asset of the game data file: type (bw::AssetType) and index.
@@ -80,11 +80,11 @@ class Value {
   bool IsUndefined() const { return v_.Kind() == KIND_UNDEFINED; }
 
   // Inline: every routine step reads numbers, and a real answers without a call.
-  double Real() const { return RValue_AsReal(&v_); }
-  int32_t Int() const { return RValue_ToInt32(&v_); }
+  double Real() const { return Value_AsReal(&v_); }
+  int32_t Int() const { return Value_ToInt32(&v_); }
   // Inline for reals and booleans, the kinds flags and counters hold.
   bool Truthy() const {
-    if (bw::KindIsRealOrBool(v_.Kind())) return v_.real > 0.5;
+    if (bw::Value_KindIsRealOrBool(v_.Kind())) return v_.real > 0.5;
     return TruthySlow();
   }
   // The text of a string value; null for any other kind.
@@ -98,16 +98,16 @@ class Value {
   void Set(int32_t index, const Value& element);
 
   Value& operator+=(const Value& right) {
-    RValue_AddAssign(&v_, right.Raw());
+    Value_AddAssign(&v_, right.Raw());
     return *this;
   }
   Value& operator-=(const Value& right) {
-    RValue_SubAssign(&v_, right.Raw());
+    Value_SubAssign(&v_, right.Raw());
     return *this;
   }
   // ++i as the script's i++ statement: the value keeps its kind (an int64 stays an int64).
   Value& operator++() {
-    RValue_AddAssignInt(&v_, 1);
+    Value_AddAssignInt(&v_, 1);
     return *this;
   }
 
@@ -126,26 +126,26 @@ class Value {
 #define BW_GAME_BINARY(op, routine)                                 \
   inline Value operator op(const Value& left, const Value& right) { \
     RValue out;                                                     \
-    InitUndefined(&out);                                            \
+    Value_InitUndefined(&out);                                            \
     routine(&out, left.Raw(), right.Raw());                         \
     return Value::Adopt(out);                                       \
   }
-BW_GAME_BINARY(+, RValue_Add)
-BW_GAME_BINARY(-, RValue_Sub)
-BW_GAME_BINARY(*, RValue_Mul)
-BW_GAME_BINARY(/, RValue_Div)
+BW_GAME_BINARY(+, Value_Add)
+BW_GAME_BINARY(-, Value_Sub)
+BW_GAME_BINARY(*, Value_Mul)
+BW_GAME_BINARY(/, Value_Div)
 BW_GAME_BINARY(%, Value_Mod)
 #undef BW_GAME_BINARY
 
-inline bool operator==(const Value& left, const Value& right) { return RValue_Equals(left.Raw(), right.Raw()); }
-inline bool operator!=(const Value& left, const Value& right) { return !RValue_Equals(left.Raw(), right.Raw()); }
-inline bool operator<(const Value& left, const Value& right) { return RValue_Less(left.Raw(), right.Raw()); }
-inline bool operator>(const Value& left, const Value& right) { return RValue_Greater(left.Raw(), right.Raw()); }
+inline bool operator==(const Value& left, const Value& right) { return Value_Equals(left.Raw(), right.Raw()); }
+inline bool operator!=(const Value& left, const Value& right) { return !Value_Equals(left.Raw(), right.Raw()); }
+inline bool operator<(const Value& left, const Value& right) { return Value_Less(left.Raw(), right.Raw()); }
+inline bool operator>(const Value& left, const Value& right) { return Value_Greater(left.Raw(), right.Raw()); }
 inline bool operator>=(const Value& left, const Value& right) {
-  return RValue_GreaterEqual(left.Raw(), right.Raw());
+  return Value_GreaterEqual(left.Raw(), right.Raw());
 }
 inline bool operator<=(const Value& left, const Value& right) {
-  const int c = CompareFast(left.Raw(), right.Raw(), true);
+  const int c = Value_CompareFast(left.Raw(), right.Raw(), true);
   return c == 0 || c == -1;
 }
 

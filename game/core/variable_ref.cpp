@@ -21,13 +21,13 @@ void VariableRef::ReportTooDeep() const { Value_RuntimeReportError("array nested
 Value MemberAccess::ReadWhole(VxObjectBase* object, VariableName& name) {
   const int32_t id = name.Id();
   if (!name.BoundToBuiltin()) {
-    const RValue* slot = Member_FindOwn(object, id, name.Site());
-    if (slot != nullptr && slot->Kind() != KIND_UNSET && Member_CopiesOut(slot)) return Value(*slot);
+    const RValue* slot = Value_MemberFindOwn(object, id, name.Site());
+    if (slot != nullptr && slot->Kind() != KIND_UNSET && Value_MemberCopiesOut(slot)) return Value(*slot);
   } else if (id < InstanceBuiltinCount && object->objectKind == OBJECT_KIND_INSTANCE) {
     RValue out;
     out.flags = 0;
-    RValue_InitUnset(&out);
-    BuiltinVariableTable[id].getter(AsInstance(object), ARRAY_INDEX_NONE, &out);
+    Value_InitUnset(&out);
+    BuiltinVariableTable[id].getter(Value_AsInstance(object), ARRAY_INDEX_NONE, &out);
     if (out.Kind() == KIND_UNSET) [[unlikely]]
       ReportNotSet(object, name, ARRAY_INDEX_NONE);
     return Value::Adopt(out);
@@ -39,8 +39,8 @@ const RValue* VariableRef::TargetOperand(RValue* scratch) const {
   CInstance* inst = Instance_VariableTargetInstanceForRead(target_);
   if (inst == nullptr) return nullptr;
   // A built-in's float field as the object's own read gives it; a user member through its slot.
-  if (name_->BoundToBuiltin()) return MemberAccess::InlineOperand(AsObject(inst), *name_, scratch);
-  return MemberAccess::PlainSlot(AsObject(inst), *name_);
+  if (name_->BoundToBuiltin()) return MemberAccess::InlineOperand(Value_AsObject(inst), *name_, scratch);
+  return MemberAccess::PlainSlot(Value_AsObject(inst), *name_);
 }
 
 Value VariableRef::GetWhole() const {
@@ -52,12 +52,12 @@ Value VariableRef::GetWhole() const {
     if (CInstance* inst = Instance_VariableTargetInstanceForRead(target_)) {
       const int32_t id = name_->Id();
       if (!name_->BoundToBuiltin()) {
-        const RValue* slot = Member_FindOwn(AsObject(inst), id, name_->Site());
-        if (slot != nullptr && slot->Kind() != KIND_UNSET && Member_CopiesOut(slot)) return Value(*slot);
+        const RValue* slot = Value_MemberFindOwn(Value_AsObject(inst), id, name_->Site());
+        if (slot != nullptr && slot->Kind() != KIND_UNSET && Value_MemberCopiesOut(slot)) return Value(*slot);
       } else if (id < InstanceBuiltinCount) {
         RValue out;
         out.flags = 0;
-        RValue_InitUnset(&out);
+        Value_InitUnset(&out);
         if (BuiltinVariableTable[id].getter(inst, ARRAY_INDEX_NONE, &out) && out.Kind() != KIND_UNSET)
           return Value::Adopt(out);
         Value_ReleaseIfRefNoThrow(&out);
@@ -72,11 +72,11 @@ Value VariableRef::GetWhole() const {
     // number or a truth, and every other kind but an array (whose whole read stamps it for the
     // copy-on-write rule) and an accessor (read through its getter). A slot not set, and those,
     // take that read.
-    const VxObjectBase* g = GlobalObject();
+    const VxObjectBase* g = Value_GlobalObject();
     if (g != nullptr && g->slotCount != 0) {
-      const RValue* slot = Member_FindOwn(g, name_->Id(), name_->Site());
+      const RValue* slot = Value_MemberFindOwn(g, name_->Id(), name_->Site());
       if (slot != nullptr && (MemberAccess::IsPlainKind(slot) ||
-                              (slot->Kind() != KIND_ARRAY && slot->Kind() != KIND_UNSET && Member_CopiesOut(slot))))
+                              (slot->Kind() != KIND_ARRAY && slot->Kind() != KIND_UNSET && Value_MemberCopiesOut(slot))))
         return Value(*slot);
     }
   }
@@ -85,7 +85,7 @@ Value VariableRef::GetWhole() const {
 
 void MemberAccess::WriteWhole(VxObjectBase* object, VariableName& name, const Value& value) {
   if (!name.BoundToBuiltin()) {
-    Member_Assign(object, name.Id(), value.Raw(), name.Site());
+    Value_MemberAssign(object, name.Id(), value.Raw(), name.Site());
     return;
   }
   VariableRef::OfObject(object, name).AssignSlow(value);
@@ -102,8 +102,8 @@ const VariableRef& VariableRef::AssignWhole(const Value& value) const {
 Value MemberAccess::ReadBuiltin(VxObjectBase* object, VariableName& name, const BuiltinVariableEntry* entry) {
   RValue out;
   out.flags = 0;
-  RValue_InitUnset(&out);
-  entry->getter(AsInstance(object), ARRAY_INDEX_NONE, &out);
+  Value_InitUnset(&out);
+  entry->getter(Value_AsInstance(object), ARRAY_INDEX_NONE, &out);
   if (out.Kind() == KIND_UNSET) [[unlikely]]
     ReportNotSet(object, name, ARRAY_INDEX_NONE);
   return Value::Adopt(out);
@@ -111,7 +111,7 @@ Value MemberAccess::ReadBuiltin(VxObjectBase* object, VariableName& name, const 
 
 void MemberAccess::WriteBuiltin(VxObjectBase* object, const BuiltinVariableEntry* entry, const Value& value) {
   // The setters take a writable pointer but only copy from it.
-  entry->setter(AsInstance(object), ARRAY_INDEX_NONE, const_cast<RValue*>(value.Raw()));
+  entry->setter(Value_AsInstance(object), ARRAY_INDEX_NONE, const_cast<RValue*>(value.Raw()));
 }
 
 // The whole forms are a variable reference's to the same member.
@@ -144,12 +144,12 @@ void MemberAccess::SubValueWhole(VxObjectBase* object, VariableName& name, const
 }
 
 double VariableRef::RealWhole() const {
-  if (const RValue* slot = PlainOwnSlot()) return RValue_AsReal(slot);
+  if (const RValue* slot = PlainOwnSlot()) return Value_AsReal(slot);
   return Get().Real();
 }
 
 int32_t VariableRef::IntWhole() const {
-  if (const RValue* slot = PlainOwnSlot()) return RValue_ToInt32(slot);
+  if (const RValue* slot = PlainOwnSlot()) return Value_ToInt32(slot);
   return Get().Int();
 }
 
@@ -163,7 +163,7 @@ const VariableRef& VariableRef::SubWhole(double n) const { return *this = Get() 
 
 const RValue* MemberAccess::FindOwnSlot(VxObjectBase* object, VariableName& name) {
   if (name.BoundToBuiltin()) return nullptr;
-  return Member_FindOwn(object, name.Id(), name.Site());
+  return Value_MemberFindOwn(object, name.Id(), name.Site());
 }
 
 Value VariableRef::GetSlow() const {
@@ -173,7 +173,7 @@ Value VariableRef::GetSlow() const {
   const int32_t wholeIndex = builtinIndex ? index_[0] : ARRAY_INDEX_NONE;
   RValue out;
   out.flags = 0;
-  RValue_InitUnset(&out);
+  Value_InitUnset(&out);
   switch (scope_) {
     case Scope::Global:
       Value_GlobalVariableGet(id, wholeIndex, &out, false, false);
@@ -183,15 +183,15 @@ Value VariableRef::GetSlow() const {
       break;
     case Scope::Object:
       if (!name_->BoundToBuiltin()) {
-        const RValue* slot = Member_ForRead(object_, id, name_->Site());
-        if (slot != nullptr) RValue_CopyInit(&out, slot);
+        const RValue* slot = Value_MemberForRead(object_, id, name_->Site());
+        if (slot != nullptr) Value_CopyInit(&out, slot);
       } else {
         Value_ObjectGetVariable(object_, id, wholeIndex, &out, false, false);
       }
       if (out.Kind() == KIND_UNSET) ReportObjectNotSet(wholeIndex);
       break;
     case Scope::Target:
-      Variable_GetFromTargetChecked(target_, id, wholeIndex, &out, false, false);
+      Instance_VariableGetFromTargetChecked(target_, id, wholeIndex, &out, false, false);
       break;
   }
   Value whole = Value::Adopt(out);
@@ -203,22 +203,22 @@ void VariableRef::ReportObjectNotSet(int32_t wholeIndex) const { MemberAccess::R
 
 void MemberAccess::ReportNotSet(VxObjectBase* object, VariableName& name, int32_t wholeIndex) {
   Value_RuntimeReportError("Variable %s.%s(%d, %d) not set before reading it.",
-                           Instance_VariableOwnerTypeName(AsInstance(object), nullptr, kTargetSelf), name.Name(), name.Id(),
+                           Instance_VariableOwnerTypeName(Value_AsInstance(object), nullptr, kTargetSelf), name.Name(), name.Id(),
                            wholeIndex);
 }
 
 RValue* VariableRef::SlotForWrite() const {
   VxObjectBase* base = object_;
-  if (scope_ == Scope::Global) base = GlobalObject();
+  if (scope_ == Scope::Global) base = Value_GlobalObject();
   if (scope_ == Scope::Target) {
     const int32_t target = Value_VariableTargetIdFromValue(target_);
-    base = AsObject(Instance_FirstOfTarget(target));
+    base = Value_AsObject(Instance_FirstOfTarget(target));
     if (base == nullptr) {
       Value_RuntimeReportError("Unable to find any instance for object index '%d'", target);
       return nullptr;
     }
   }
-  RValue* slot = Member_ForWrite(base, name_->Id(), name_->Site());
+  RValue* slot = Value_MemberForWrite(base, name_->Id(), name_->Site());
   for (int k = 0; slot != nullptr && k < depth_ - 1; ++k) slot = Value_ArrayElementForWrite(slot, index_[k]);
   return slot;
 }
@@ -229,11 +229,11 @@ const RValue* VariableRef::OwnElement() const {
   // in range copied out. The whole copy would leave the array with a stamp, so the element read
   // leaves it one too.
   if (name_->BoundToBuiltin()) return nullptr;
-  const RValue* slot = Member_FindOwn(object_, name_->Id(), name_->Site());
+  const RValue* slot = Value_MemberFindOwn(object_, name_->Id(), name_->Site());
   if (slot == nullptr || slot->Kind() != KIND_ARRAY || slot->arr == nullptr) return nullptr;
   ScriptArray* array = slot->arr;
   if (uint32_t(index_[0]) >= uint32_t(array->length)) return nullptr;
-  if (g_arrayCopyOnWrite) ScriptArrayAdoptStamp(array);
+  if (g_arrayCopyOnWrite) Value_ScriptArrayAdoptStamp(array);
   return &array->elements[index_[0]];
 }
 
@@ -245,17 +245,17 @@ const VariableRef& VariableRef::AssignSlow(const Value& value) const {
     // object.name[i] = value into the object's own member, as the object's store does it: the
     // object on the owner stack while the element is stored. A member the object does not hold
     // itself (an inherited accessor, a new member) takes that store.
-    if (RValue* slot = Member_FindOwn(object_, id, name_->Site())) {
-      GCRoots_Push(object_);
-      RValue_SetIndexed(slot, raw, object_, index_[0]);
-      GCRoots_PopOne();
+    if (RValue* slot = Value_MemberFindOwn(object_, id, name_->Site())) {
+      Value_GCRootsPush(object_);
+      Value_SetIndexed(slot, raw, object_, index_[0]);
+      Value_GCRootsPopOne();
       return *this;
     }
   }
   if (depth_ >= 2 && !name_->BoundToBuiltin()) {
     if (RValue* slot = SlotForWrite()) {
       VxObjectBase* owner = scope_ == Scope::Object ? object_ : nullptr;
-      RValue_SetIndexed(slot, raw, owner, index_[depth_ - 1]);
+      Value_SetIndexed(slot, raw, owner, index_[depth_ - 1]);
     }
     return *this;
   }
@@ -266,13 +266,13 @@ const VariableRef& VariableRef::AssignSlow(const Value& value) const {
       break;
     case Scope::Object:
       if (!name_->BoundToBuiltin() && depth_ == 0) {
-        Member_Assign(object_, id, raw, name_->Site());
+        Value_MemberAssign(object_, id, raw, name_->Site());
       } else {
         Value_VariableSetOnObject(object_, id, index, raw);
       }
       break;
     case Scope::Target:
-      Variable_SetOnTarget(target_, id, index, raw);
+      Instance_VariableSetOnTarget(target_, id, index, raw);
       break;
   }
   return *this;

@@ -92,8 +92,8 @@ class MemberAccess {
   [[gnu::always_inline]] static void Write(VxObjectBase* object, N& name, const Value& value) {
     if constexpr (kUserPath<N>) {
       if (RValue* slot = const_cast<RValue*>(CachedOwnSlot(object, name))) {
-        if (KindsCopyPlain(slot->kind, value.Raw()->kind)) [[likely]] {
-          CopyPlain(slot, value.Raw());
+        if (Value_KindsCopyPlain(slot->kind, value.Raw()->kind)) [[likely]] {
+          Value_CopyPlain(slot, value.Raw());
           return;
         }
         return WriteWhole(object, name, value);
@@ -120,7 +120,7 @@ class MemberAccess {
     if constexpr (kBuiltinPath<N>) {
       if (const BuiltinVariableEntry* entry = InstanceBuiltin(object, name)) {
         if (const int32_t field = entry->floatField; field >= 0) {
-          *scratch = RealOperand(FloatField(object, field));
+          *scratch = Value_RealOperand(FloatField(object, field));
           return scratch;
         }
       }
@@ -161,10 +161,10 @@ class MemberAccess {
   // weapons, lists and maps, and read every step.
   [[gnu::always_inline]] static bool CopiesPlain(const RValue* slot) {
     const uint32_t kind = slot->Kind();
-    return bw::KindIsRealOrBool(kind) || kind == KIND_REF;
+    return bw::Value_KindIsRealOrBool(kind) || kind == KIND_REF;
   }
   // What an operand is read as where it lies: a real or a boolean.
-  [[gnu::always_inline]] static bool IsPlainKind(const RValue* slot) { return bw::KindIsRealOrBool(slot->Kind()); }
+  [[gnu::always_inline]] static bool IsPlainKind(const RValue* slot) { return bw::Value_KindIsRealOrBool(slot->Kind()); }
 
   static Value ReadWhole(VxObjectBase* object, VariableName& name);
   static void WriteWhole(VxObjectBase* object, VariableName& name, const Value& value);
@@ -176,12 +176,12 @@ class MemberAccess {
     return double(*reinterpret_cast<const float*>(reinterpret_cast<const char*>(object) + field));
   }
   // The user member's slot when the name's cache names it for this object's map without a probe
-  // (the map's binding stamp, or the position in the layout met last): the slot Member_FindOwn
+  // (the map's binding stamp, or the position in the layout met last): the slot Value_MemberFindOwn
   // answers first. Null otherwise (a built-in, whose cache no lookup fills; no map); the caller
   // then takes the whole lookup.
   [[gnu::always_inline]] static const RValue* CachedOwnSlot(const VxObjectBase* object, VariableName& name) {
     if (object->map == nullptr) return nullptr;
-    return Member_CachedOwnOfSite(object->map, name.Site());
+    return Value_MemberCachedOwnOfSite(object->map, name.Site());
   }
   // The table entry of name when it is bound to an instance built-in and object is an instance.
   [[gnu::always_inline]] static const BuiltinVariableEntry* InstanceBuiltin(const VxObjectBase* object,
@@ -210,12 +210,12 @@ class InlineReads {
  public:
   [[gnu::always_inline]] double Real() const {
     RValue scratch;
-    if (const RValue* a = Ref().InlineOperand(&scratch)) return RValue_AsReal(a);
+    if (const RValue* a = Ref().InlineOperand(&scratch)) return Value_AsReal(a);
     return Ref().RealWhole();
   }
   [[gnu::always_inline]] int32_t Int() const {
     RValue scratch;
-    if (const RValue* a = Ref().InlineOperand(&scratch)) return RValue_ToInt32(a);
+    if (const RValue* a = Ref().InlineOperand(&scratch)) return Value_ToInt32(a);
     return Ref().IntWhole();
   }
   [[gnu::always_inline]] bool Truthy() const {
@@ -310,7 +310,7 @@ class VariableRef : public InlineReads<VariableRef> {
   static VariableRef OfTarget(const Value& target, VariableName& name) {
     if (target.Kind() == KIND_OBJECT) return OfObject(target.Raw()->obj, name);
     VariableRef ref(Scope::Target, nullptr, name);
-    RValue_CopyInit(&ref.target_, target.Raw());
+    Value_CopyInit(&ref.target_, target.Raw());
     return ref;
   }
 
@@ -318,10 +318,10 @@ class VariableRef : public InlineReads<VariableRef> {
       : scope_(other.scope_), depth_(other.depth_), object_(other.object_), name_(other.name_) {
     // Only the indices in use are read: a reference of no depth (most of them) copies none.
     for (int k = 0; k < depth_; ++k) index_[k] = other.index_[k];
-    if (scope_ == Scope::Target) RValue_CopyInit(&target_, &other.target_);
+    if (scope_ == Scope::Target) Value_CopyInit(&target_, &other.target_);
   }
   ~VariableRef() {
-    if (scope_ == Scope::Target && bw::KindMayBeReleased(target_.kind)) ReleaseTarget();
+    if (scope_ == Scope::Target && bw::Value_KindMayBeReleased(target_.kind)) ReleaseTarget();
   }
   VariableRef operator[](int32_t index) const {
     VariableRef ref = *this;
@@ -413,10 +413,10 @@ class VariableRef : public InlineReads<VariableRef> {
   }
   // The global object's slot of the name when the name's cache names it, whatever it holds.
   [[gnu::always_inline]] const RValue* GlobalCachedSlot() const {
-    const VxObjectBase* g = GlobalObject();
+    const VxObjectBase* g = Value_GlobalObject();
     if (g == nullptr || g->map == nullptr || g->slotCount == 0) [[unlikely]]
       return nullptr;
-    return Member_CachedOwnOfSite(g->map, name_->Site());
+    return Value_MemberCachedOwnOfSite(g->map, name_->Site());
   }
   // The operand of target.name read where it lies when the target names a live instance (the
   // one a read would read): its own member holding a real or a boolean, or its built-in's float
@@ -492,12 +492,12 @@ concept RoutineVariable = std::same_as<R, VariableRef> || kIsMemberRef<R>;
     }                                                                                 \
     return name(left.Whole(), right);                                                 \
   }
-BW_GAME_VARIABLE_COMPARE(==, VariableEqualsWhole, RValue_Equals(a, b))
-BW_GAME_VARIABLE_COMPARE(!=, VariableNotEqualsWhole, !RValue_Equals(a, b))
-BW_GAME_VARIABLE_COMPARE(<, VariableLessWhole, RValue_Less(a, b))
-BW_GAME_VARIABLE_COMPARE(>, VariableGreaterWhole, RValue_Greater(a, b))
-BW_GAME_VARIABLE_COMPARE(>=, VariableGreaterEqualWhole, RValue_GreaterEqual(a, b))
-BW_GAME_VARIABLE_COMPARE(<=, VariableLessEqualWhole, [](int c) { return c == 0 || c == -1; }(CompareFast(a, b, true)))
+BW_GAME_VARIABLE_COMPARE(==, VariableEqualsWhole, Value_Equals(a, b))
+BW_GAME_VARIABLE_COMPARE(!=, VariableNotEqualsWhole, !Value_Equals(a, b))
+BW_GAME_VARIABLE_COMPARE(<, VariableLessWhole, Value_Less(a, b))
+BW_GAME_VARIABLE_COMPARE(>, VariableGreaterWhole, Value_Greater(a, b))
+BW_GAME_VARIABLE_COMPARE(>=, VariableGreaterEqualWhole, Value_GreaterEqual(a, b))
+BW_GAME_VARIABLE_COMPARE(<=, VariableLessEqualWhole, [](int c) { return c == 0 || c == -1; }(Value_CompareFast(a, b, true)))
 #undef BW_GAME_VARIABLE_COMPARE
 
 // A member reference against a variable reference (`Self(RoomIndex) == Global(CurrentRoomIndex)`):
@@ -525,7 +525,7 @@ BW_GAME_MIXED_VARIABLE_COMPARE(<=)
   template <typename R>                                                              \
   [[gnu::noinline]] bool name(const R& left, double right) {                         \
     if (const RValue* a = left.PlainOwnSlot()) {                                     \
-      const int c = CompareReals(a->real, right, MathEpsilon);                       \
+      const int c = Value_CompareReals(a->real, right, MathEpsilon);                       \
       return test;                                                                   \
     }                                                                                \
     return left.Get() op Value(right);                                               \
@@ -534,7 +534,7 @@ BW_GAME_MIXED_VARIABLE_COMPARE(<=)
   [[gnu::always_inline]] inline bool operator op(const R& left, N right) {           \
     RValue scratch;                                                                  \
     if (const RValue* a = left.InlineOperand(&scratch)) {                            \
-      const int c = CompareReals(a->real, double(right), MathEpsilon);               \
+      const int c = Value_CompareReals(a->real, double(right), MathEpsilon);               \
       return test;                                                                   \
     }                                                                                \
     return name(left.Whole(), double(right));                                        \
@@ -552,7 +552,7 @@ BW_GAME_VARIABLE_NUMBER_COMPARE(<=, VariableLessEqualNumberWhole, c == 0 || c ==
   [[gnu::noinline]] Value name(const R& left, const Value& right) {               \
     if (const RValue* slot = left.PlainOwnSlot()) {                               \
       RValue out;                                                                 \
-      InitUndefined(&out);                                                        \
+      Value_InitUndefined(&out);                                                        \
       routine(&out, slot, right.Raw());                                           \
       return Value::Adopt(out);                                                   \
     }                                                                             \
@@ -563,14 +563,14 @@ BW_GAME_VARIABLE_NUMBER_COMPARE(<=, VariableLessEqualNumberWhole, c == 0 || c ==
     RValue scratch;                                                               \
     if (const RValue* slot = left.InlineOperand(&scratch)) {                      \
       RValue out;                                                                 \
-      InitUndefined(&out);                                                        \
+      Value_InitUndefined(&out);                                                        \
       routine(&out, slot, right.Raw());                                           \
       return Value::Adopt(out);                                                   \
     }                                                                             \
     return name(left.Whole(), right);                                             \
   }
-BW_GAME_VARIABLE_SUM(+, VariablePlusWhole, RValue_Add)
-BW_GAME_VARIABLE_SUM(-, VariableMinusWhole, RValue_Sub)
+BW_GAME_VARIABLE_SUM(+, VariablePlusWhole, Value_Add)
+BW_GAME_VARIABLE_SUM(-, VariableMinusWhole, Value_Sub)
 #undef BW_GAME_VARIABLE_SUM
 
 }  // namespace bw::game

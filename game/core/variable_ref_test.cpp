@@ -52,7 +52,7 @@ class RoutineInstanceVariables : public test::ControllerWorld {
   // The runtime's own read of the variable (its error text when it reports one).
   static std::string RuntimeRead(CInstance* inst, VariableName& name, Value* out) {
     return code_test::ReportedError([&] {
-      Value_ObjectGetVariable(AsObject(inst), name.Id(), ARRAY_INDEX_NONE, out->Raw(), false, false);
+      Value_ObjectGetVariable(Value_AsObject(inst), name.Id(), ARRAY_INDEX_NONE, out->Raw(), false, false);
     });
   }
 };
@@ -66,7 +66,7 @@ void ExpectSameValue(const Value& a, const Value& b) {
     EXPECT_TRUE(std::isnan(b.Real()));
     return;
   }
-  EXPECT_TRUE(RValue_Equals(a.Raw(), b.Raw()));
+  EXPECT_TRUE(Value_Equals(a.Raw(), b.Raw()));
 }
 
 bool SamePosition(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
@@ -117,7 +117,7 @@ TEST_F(RoutineInstanceVariables, OwnMembersOfEveryKindAnswerAsTheRuntimesRead) {
       ASSERT_EQ(RuntimeRead(inst, hp, &runtime), "<none>");
       ExpectSameValue(f.Self(hp).Get(), runtime);
       ExpectInPlaceFormsAnswerAsWhole(f.Self(hp), runtime);
-      ExpectInPlaceFormsAnswerAsWhole(VariableRef::OfObject(AsObject(inst), hp), runtime);
+      ExpectInPlaceFormsAnswerAsWhole(VariableRef::OfObject(Value_AsObject(inst), hp), runtime);
     }
   }
   // A member never set is reported in the runtime's words by every form.
@@ -169,7 +169,7 @@ TEST_F(RoutineInstanceVariables, AddingANumberAnswersAsTheSumWrittenBack) {
           }
           const std::string whole = code_test::ReportedError([&] { g.Self(*name) = step.whole(g.Self(*name).Get()); });
           const std::string inPlace = code_test::ReportedError([&] {
-            if (throughVariable) step.onVariable(VariableRef::OfObject(AsObject(inst), *name));
+            if (throughVariable) step.onVariable(VariableRef::OfObject(Value_AsObject(inst), *name));
             else step.inPlace(f.Self(*name));
           });
           EXPECT_EQ(inPlace, whole);
@@ -210,7 +210,7 @@ TEST_F(RoutineInstanceVariables, BuiltinsReadAndWriteAsTheRuntimeDoes) {
     SCOPED_TRACE(std::string(w.name->Name()) + " = kind " + std::to_string(w.value.Kind()));
     const std::string inline_ = code_test::ReportedError([&] { f.Self(*w.name) = w.value; });
     const std::string runtime = code_test::ReportedError([&] {
-      Value_VariableSetOnObject(AsObject(twin), w.name->Id(), ARRAY_INDEX_NONE, const_cast<RValue*>(w.value.Raw()));
+      Value_VariableSetOnObject(Value_AsObject(twin), w.name->Id(), ARRAY_INDEX_NONE, const_cast<RValue*>(w.value.Raw()));
     });
     EXPECT_EQ(inline_, runtime);
     EXPECT_TRUE(SamePosition(inst->x, twin->x)) << inst->x << " " << twin->x;
@@ -237,7 +237,7 @@ TEST_F(RoutineInstanceVariables, FloatFieldBuiltinsReadInPlaceAsTheRuntimeDoes) 
     EXPECT_GE(BuiltinVariableTable[name->Id()].floatField, 0);
     value += 1.3;
     Value v(value);
-    Value_VariableSetOnObject(AsObject(inst), name->Id(), ARRAY_INDEX_NONE, v.Raw());
+    Value_VariableSetOnObject(Value_AsObject(inst), name->Id(), ARRAY_INDEX_NONE, v.Raw());
   }
   for (VariableName* name : names) {
     SCOPED_TRACE(name->Name());
@@ -323,11 +323,11 @@ TEST_F(RoutineInstanceVariables, MembersOfATargetReadAsTheRuntimesTargetRead) {
       for (VariableName* name : std::initializer_list<VariableName*>{&hp, &RoutineNeverSet, &x, &y, &id, &image_index}) {
         SCOPED_TRACE("kind " + std::to_string(stored.Kind()) + ", target " + std::to_string(t) + ", " + name->Name());
         Value inline_, runtime;
-        RValue_InitUnset(runtime.Raw());  // as the routine's own full read starts
+        Value_InitUnset(runtime.Raw());  // as the routine's own full read starts
         const std::string inlineError =
             code_test::ReportedError([&] { inline_ = RoutineFrame::Member(targets[t], *name).Get(); });
         const std::string runtimeError = code_test::ReportedError([&] {
-          Variable_GetFromTargetChecked(*targets[t].Raw(), name->Id(), ARRAY_INDEX_NONE, runtime.Raw(), false, false);
+          Instance_VariableGetFromTargetChecked(*targets[t].Raw(), name->Id(), ARRAY_INDEX_NONE, runtime.Raw(), false, false);
         });
         EXPECT_EQ(inlineError, runtimeError);
         ExpectFormsAnswerAlike([&] { return RoutineFrame::Member(targets[t], *name); },
@@ -352,7 +352,7 @@ TEST_F(RoutineInstanceVariables, GlobalsOfEveryKindReadAsTheRuntimesRead) {
       RoutineFrame::Global(RoutineProbeGlobal) = before;
       RoutineFrame::Global(RoutineProbeGlobal) = stored;
       Value runtime;
-      RValue_InitUnset(runtime.Raw());
+      Value_InitUnset(runtime.Raw());
       ASSERT_EQ(code_test::ReportedError([&] {
                   Value_GlobalVariableGet(RoutineProbeGlobal.Id(), ARRAY_INDEX_NONE, runtime.Raw(), false, false);
                 }),
@@ -372,7 +372,7 @@ TEST_F(RoutineInstanceVariables, GlobalsAnswerAsTheRuntimesReadThroughTheSlotCac
                          Value("word"), RoutineFrame::Array({Value(1)}), RoutineFrame::NewStruct(), Value()};
   const auto runtimeRead = [] {
     Value runtime;
-    RValue_InitUnset(runtime.Raw());
+    Value_InitUnset(runtime.Raw());
     EXPECT_EQ(code_test::ReportedError([&] {
                 Value_GlobalVariableGet(RoutineProbeGlobal.Id(), ARRAY_INDEX_NONE, runtime.Raw(), false, false);
               }),

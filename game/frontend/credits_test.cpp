@@ -41,11 +41,11 @@ BW_BUILTIN_VAR(alarm);
 bool g_down = false;
 bool g_pressed = false;
 RValue& Held(CInstance*, CInstance*, RValue& result, int, RValue**) {
-  Result_SetReal(result, g_down);
+  Value_ResultSetReal(result, g_down);
   return result;
 }
 RValue& Pressed(CInstance*, CInstance*, RValue& result, int, RValue**) {
-  Result_SetReal(result, g_pressed);
+  Value_ResultSetReal(result, g_pressed);
   return result;
 }
 
@@ -75,9 +75,9 @@ class Credits : public test::ControllerWorld {
     test::Recorder().AnswerReal("audio_play_sound", 21);
     test::Recorder().AnswerReal("audio_is_playing", 1);
     test::Recorder().answers["layer_get_id"] = [](RValue& r, int, RValue* args) {
-      Result_SetReal(r, std::string(Value(args[0]).Text()) == "Sparkles" ? 31 : 32);
+      Value_ResultSetReal(r, std::string(Value(args[0]).Text()) == "Sparkles" ? 31 : 32);
     };
-    test::Recorder().answers["keyboard_check"] = [this](RValue& r, int, RValue*) { Result_SetReal(r, alt_); };
+    test::Recorder().answers["keyboard_check"] = [this](RValue& r, int, RValue*) { Value_ResultSetReal(r, alt_); };
     AddObject(oTitle, "oTitle");
     AddObject(oCredits, "oCredits");
     title_ = Spawn(oTitle);

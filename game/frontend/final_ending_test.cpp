@@ -34,7 +34,7 @@ RValue& RecordSaveStats(CInstance*, CInstance*, RValue& result, int, RValue**) {
   return result;
 }
 RValue& AnswerHeld(CInstance*, CInstance*, RValue& result, int, RValue** args) {
-  RValue_InitBool(&result, g_held.count(Value(*args[0]).Text()) > 0);
+  Value_InitBool(&result, g_held.count(Value(*args[0]).Text()) > 0);
   return result;
 }
 void RecordGain(RValue&, CInstance*, CInstance*, int, RValue* args) { g_gains.push_back(Value(args[1]).Real()); }

@@ -63,7 +63,7 @@ RValue& MakeWall(CInstance*, CInstance*, RValue& result, int argc, RValue** args
   std::string call = "WallObj_Create(";
   for (int i = 0; i < argc; ++i) call += (i ? ", " : "") + test::RecordedArgText(Value(*args[i]));
   Note(call + ")");
-  Result_SetReal(result, 4242);
+  Value_ResultSetReal(result, 4242);
   return result;
 }
 

@@ -31,7 +31,7 @@ std::vector<int> g_draws;
 size_t g_next = 0;
 std::vector<int> g_limited;
 RValue& DrawClass(CInstance*, CInstance*, RValue& result, int, RValue**) {
-  Result_SetReal(result, g_draws[g_next++ % g_draws.size()]);
+  Value_ResultSetReal(result, g_draws[g_next++ % g_draws.size()]);
   return result;
 }
 RValue& UpdateLimiter(CInstance*, CInstance*, RValue& result, int, RValue** args) {
@@ -40,7 +40,7 @@ RValue& UpdateLimiter(CInstance*, CInstance*, RValue& result, int, RValue** args
 }
 // Class c is the item object 500 + c.
 RValue& ItemObject(CInstance*, CInstance*, RValue& result, int, RValue** args) {
-  Result_SetReal(result, 500 + Value(*args[0]).Int());
+  Value_ResultSetReal(result, 500 + Value(*args[0]).Int());
   return result;
 }
 

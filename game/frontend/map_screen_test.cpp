@@ -62,7 +62,7 @@ BW_BUILTIN_VAR(y);
 bool g_pendant = false;
 std::vector<std::string> g_heroCalls;
 RValue& PendantCheck(CInstance*, CInstance*, RValue& result, int, RValue**) {
-  Result_SetReal(result, g_pendant);
+  Value_ResultSetReal(result, g_pendant);
   return result;
 }
 RValue& PauseHitFlashing(CInstance*, CInstance*, RValue& result, int, RValue**) {
@@ -89,7 +89,7 @@ class MapScreen : public test::ControllerWorld {
          "draw_clear_alpha", "draw_sprite", "draw_sprite_ext", "draw_sprite_stretched", "draw_set_alpha",
          "draw_set_colour", "draw_rectangle", "sprite_create_from_surface", "sprite_delete", "instance_destroy"}));
     test::Recorder().AnswerReal("surface_create", 3);
-    test::Recorder().answers["sprite_create_from_surface"] = [this](RValue& r, int, RValue*) { Result_SetReal(r, ++sprites_); };
+    test::Recorder().answers["sprite_create_from_surface"] = [this](RValue& r, int, RValue*) { Value_ResultSetReal(r, ++sprites_); };
     for (auto [index, name] : {std::pair{oCamera, "oCamera"}, {oTavin, "oTavin"}, {oMap, "oMap"}, {55, "oCrystalSwitch"},
                                {65, "oDoor"}, {134, "oFairy_Health"}, {213, "oKeyBlock"}, {340, "oWarp"}})
       AddObject(index, name);

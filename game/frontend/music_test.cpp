@@ -32,8 +32,8 @@ class Music : public test::ControllerWorld {
     ControllerWorld::SetUp();
     ASSERT_NO_FATAL_FAILURE(LoadGame({"__Music"}));
     ASSERT_NO_FATAL_FAILURE(test::RecordBuiltins({"audio_play_sound", "audio_stop_sound", "audio_sound_gain", "audio_is_playing"}));
-    test::Recorder().answers["audio_play_sound"] = [this](RValue& r, int, RValue*) { Result_SetReal(r, ++sounds_); };
-    test::Recorder().answers["audio_is_playing"] = [this](RValue& r, int, RValue*) { Result_SetReal(r, playing_); };
+    test::Recorder().answers["audio_play_sound"] = [this](RValue& r, int, RValue*) { Value_ResultSetReal(r, ++sounds_); };
+    test::Recorder().answers["audio_is_playing"] = [this](RValue& r, int, RValue*) { Value_ResultSetReal(r, playing_); };
     AddObject(oMusic, "oMusic");
     music_ = Spawn(oMusic);
     ASSERT_EQ(RunEvent("bws_Object_oMusic_Create_0", music_), "");

@@ -38,7 +38,7 @@ RValue& RecordState(CInstance*, CInstance*, RValue& result, int, RValue** args) 
   return result;
 }
 RValue& AnswerPressed(CInstance*, CInstance*, RValue& result, int, RValue** args) {
-  RValue_InitBool(&result, g_pressed.count(Value(*args[0]).Text()) > 0);
+  Value_InitBool(&result, g_pressed.count(Value(*args[0]).Text()) > 0);
   return result;
 }
 void RecordSound(RValue&, CInstance*, CInstance*, int, RValue* args) {

@@ -31,7 +31,7 @@ BW_BUILTIN_VAR(alarm);
 bool g_pressed = false;
 bool g_focusLost = false;
 RValue& MenuPressed(CInstance*, CInstance*, RValue& result, int, RValue**) {
-  Result_SetReal(result, g_pressed);
+  Value_ResultSetReal(result, g_pressed);
   return result;
 }
 RValue& FocusCheck(CInstance*, CInstance*, RValue& result, int, RValue**) {
@@ -54,8 +54,8 @@ class TitleScreen : public test::ControllerWorld {
          "keyboard_check", "draw_set_alpha", "draw_set_halign", "draw_set_font", "draw_set_colour", "draw_text",
          "instance_destroy", "draw_text_transformed", "display_get_gui_width"}));
     test::Recorder().AnswerReal("fx_create", 5);
-    test::Recorder().answers["audio_play_sound"] = [this](RValue& r, int, RValue*) { Result_SetReal(r, ++sounds_); };
-    test::Recorder().answers["keyboard_check"] = [this](RValue& r, int, RValue*) { Result_SetReal(r, alt_); };
+    test::Recorder().answers["audio_play_sound"] = [this](RValue& r, int, RValue*) { Value_ResultSetReal(r, ++sounds_); };
+    test::Recorder().answers["keyboard_check"] = [this](RValue& r, int, RValue*) { Value_ResultSetReal(r, alt_); };
     AddObject(oCredits, "oCredits");
     AddObject(oTitle_Sparkle, "oTitle_Sparkle");
     AddObject(oTitle, "oTitle");

@@ -60,9 +60,9 @@ class Arrow : public test::CombatWorld {
   }
   // Runs one of the arrow's events as the runner would, so the parent's part is looked up.
   void Event(CInstance* a, const char* name, int32_t type, int32_t number) {
-    EventContext_Set({type, number, a->objectIndex});
+    Base_EventContextSet({type, number, a->objectIndex});
     EXPECT_EQ(RunEvent(name, a), "") << name;
-    EventContext_Set({-1, -1, -1});
+    Base_EventContextSet({-1, -1, -1});
   }
   // A shot at the hero's position, with the values the projectile parent starts a projectile with.
   CInstance* Shoot(double sx = 100, double sy = 100) {

@@ -66,9 +66,9 @@ class BombWorld : public test::CombatWorld {
   }
   // Runs one of an instance's events as the runner would, so the parent's part is looked up.
   static void Event(CInstance* i, const char* name, int32_t type, int32_t number) {
-    EventContext_Set({type, number, i->objectIndex});
+    Base_EventContextSet({type, number, i->objectIndex});
     EXPECT_EQ(RunEvent(name, i), "") << name;
-    EventContext_Set({-1, -1, -1});
+    Base_EventContextSet({-1, -1, -1});
   }
   static CInstance* Only(CRoom* room, int32_t object) {
     CInstance* found = nullptr;

@@ -61,9 +61,9 @@ class Boomerang : public test::CombatWorld {
     CombatWorld::TearDown();
   }
   static void Event(CInstance* i, const char* name, int32_t type, int32_t number) {
-    EventContext_Set({type, number, i->objectIndex});
+    Base_EventContextSet({type, number, i->objectIndex});
     EXPECT_EQ(RunEvent(name, i), "") << name;
-    EventContext_Set({-1, -1, -1});
+    Base_EventContextSet({-1, -1, -1});
   }
   CInstance* Throw(double facing) {
     Var(hero_, Facing) = facing;

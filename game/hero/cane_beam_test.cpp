@@ -58,9 +58,9 @@ class CaneBeam : public test::CombatWorld {
     Glob(CurrentRoomIndex) = 0;
   }
   static void Event(CInstance* i, const char* name, int32_t type, int32_t number) {
-    EventContext_Set({type, number, i->objectIndex});
+    Base_EventContextSet({type, number, i->objectIndex});
     EXPECT_EQ(RunEvent(name, i), "") << name;
-    EventContext_Set({-1, -1, -1});
+    Base_EventContextSet({-1, -1, -1});
   }
   // A Hearts beam fired left as the rod's shot leaves it: 16 left of the hero and 5 higher.
   CInstance* Fire(double kind = 4) {

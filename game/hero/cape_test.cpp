@@ -51,9 +51,9 @@ class CapeWorn : public test::CombatWorld {
     Glob(InventoryName) = inv;
   }
   static void Event(CInstance* i, const char* name, int32_t type, int32_t number) {
-    EventContext_Set({type, number, i->objectIndex});
+    Base_EventContextSet({type, number, i->objectIndex});
     EXPECT_EQ(RunEvent(name, i), "") << name;
-    EventContext_Set({-1, -1, -1});
+    Base_EventContextSet({-1, -1, -1});
   }
   CInstance* PutOn() {
     CInstance* c = Make(asset::oCape, Var(hero_, x).Real(), Var(hero_, y).Real(), "ObjsHigher_Upper");

@@ -25,8 +25,8 @@ BW_BUILTIN_VAR(alarm);
 
 // The tougher energy of curse effect 12: two more than before.
 RValue& SetTougherEnergy(CInstance* self, CInstance*, RValue& result, int, RValue**) {
-  VariableRef::OfObject(AsObject(self), EnergyMax) = 12;
-  VariableRef::OfObject(AsObject(self), Energy) = 12;
+  VariableRef::OfObject(Value_AsObject(self), EnergyMax) = 12;
+  VariableRef::OfObject(Value_AsObject(self), Energy) = 12;
   return result;
 }
 

@@ -65,9 +65,9 @@ class Towers : public test::CombatWorld {
     Glob(TMID_Floor_Upper) = -1;  // no floor tiles: the upper floor everywhere
   }
   static void Event(CInstance* i, const char* name, int32_t type, int32_t number) {
-    EventContext_Set({type, number, i->objectIndex});
+    Base_EventContextSet({type, number, i->objectIndex});
     EXPECT_EQ(RunEvent(name, i), "") << name;
-    EventContext_Set({-1, -1, -1});
+    Base_EventContextSet({-1, -1, -1});
   }
   // A column as its spawner leaves it, with the room the effect parent finds.
   CInstance* Column(const Element& e, double room = 0) {

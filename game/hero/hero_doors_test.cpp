@@ -249,9 +249,9 @@ TEST_F(HeroDoors, AHouseDoorIsEnteredOnlyWalkingUpEmptyHandedAndTheCastleOnce) {
     CInstance* house = Boxed(kHouseDoor, 300, 306);
     Var(house, PassageArea) = Array({290, 290, 330, 330});
     Var(house, image_index) = 0;
-    VariableRef::OfObject(AsObject(house), House_RoomIndex) = 1;
-    VariableRef::OfObject(AsObject(house), House_X) = 40;
-    VariableRef::OfObject(AsObject(house), House_Y) = 50;
+    VariableRef::OfObject(Value_AsObject(house), House_RoomIndex) = 1;
+    VariableRef::OfObject(Value_AsObject(house), House_X) = 40;
+    VariableRef::OfObject(Value_AsObject(house), House_Y) = 50;
     Place(300, 300, 0, c.vy);
     Var(hero_, State) = c.state;
     Var(hero_, ItemHolding) = c.carrying ? Value(pot->id) : Value(-4);

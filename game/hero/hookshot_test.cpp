@@ -66,9 +66,9 @@ class Hookshot : public test::CombatWorld {
     Var(hero_, State) = 17;
   }
   static void Event(CInstance* i, const char* name, int32_t type, int32_t number) {
-    EventContext_Set({type, number, i->objectIndex});
+    Base_EventContextSet({type, number, i->objectIndex});
     EXPECT_EQ(RunEvent(name, i), "") << name;
-    EventContext_Set({-1, -1, -1});
+    Base_EventContextSet({-1, -1, -1});
   }
   // The hook as the hero's state change makes it, with the projectile parent's start values.
   CInstance* Fire(double facing) {

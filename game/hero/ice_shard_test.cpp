@@ -24,9 +24,9 @@ BW_VAR(y_base);
 class IceShard : public test::CombatWorld {
  protected:
   static void Event(CInstance* i, const char* name, int32_t type, int32_t number) {
-    EventContext_Set({type, number, i->objectIndex});
+    Base_EventContextSet({type, number, i->objectIndex});
     EXPECT_EQ(RunEvent(name, i), "") << name;
-    EventContext_Set({-1, -1, -1});
+    Base_EventContextSet({-1, -1, -1});
   }
   // As the knock-back of a frozen enemy throws it: the enemy's floor and height given.
   CInstance* Throw(double height) {

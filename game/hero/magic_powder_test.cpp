@@ -40,9 +40,9 @@ class Powder : public test::CombatWorld {
     Glob(TMID_Floor_Upper) = -1;  // no floor tiles: the upper floor everywhere
   }
   static void Event(CInstance* i, const char* name, int32_t type, int32_t number) {
-    EventContext_Set({type, number, i->objectIndex});
+    Base_EventContextSet({type, number, i->objectIndex});
     EXPECT_EQ(RunEvent(name, i), "") << name;
-    EventContext_Set({-1, -1, -1});
+    Base_EventContextSet({-1, -1, -1});
   }
   CInstance* Cloud(double frame) {
     CInstance* p = Make(asset::oPowder, 100, 100, "ObjsHigher_Upper");

@@ -40,9 +40,9 @@ class Medallion : public test::CombatWorld {
     Var(camera_, ShakeAmount) = 0;
   }
   static void Event(CInstance* i, const char* name, int32_t type, int32_t number) {
-    EventContext_Set({type, number, i->objectIndex});
+    Base_EventContextSet({type, number, i->objectIndex});
     EXPECT_EQ(RunEvent(name, i), "") << name;
-    EventContext_Set({-1, -1, -1});
+    Base_EventContextSet({-1, -1, -1});
   }
   std::vector<CInstance*> All(int32_t object) {
     std::vector<CInstance*> found;

@@ -52,9 +52,9 @@ class RodBeam : public test::CombatWorld {
     Glob(CurrentRoomIndex) = 0;
   }
   static void Event(CInstance* i, const char* name, int32_t type, int32_t number) {
-    EventContext_Set({type, number, i->objectIndex});
+    Base_EventContextSet({type, number, i->objectIndex});
     EXPECT_EQ(RunEvent(name, i), "") << name;
-    EventContext_Set({-1, -1, -1});
+    Base_EventContextSet({-1, -1, -1});
   }
   // An Ice beam fired left as the shot leaves it: 16 left of the hero and 5 higher.
   CInstance* Fire(double kind = 1) {

@@ -63,9 +63,9 @@ class SwordBeam : public test::CombatWorld {
     Glob(Level) = level;
   }
   static void Event(CInstance* i, const char* name, int32_t type, int32_t number) {
-    EventContext_Set({type, number, i->objectIndex});
+    Base_EventContextSet({type, number, i->objectIndex});
     EXPECT_EQ(RunEvent(name, i), "") << name;
-    EventContext_Set({-1, -1, -1});
+    Base_EventContextSet({-1, -1, -1});
   }
   // A beam as the hero's swing launches it, its parent's start values given, and its arc.
   CInstance* Launch(double facing) {

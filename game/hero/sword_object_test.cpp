@@ -66,9 +66,9 @@ class Sword : public test::CombatWorld {
   }
   static void Level(double sword) { ItemState(44, Index) = sword; }
   static void Event(CInstance* i, const char* name, int32_t type, int32_t number) {
-    EventContext_Set({type, number, i->objectIndex});
+    Base_EventContextSet({type, number, i->objectIndex});
     EXPECT_EQ(RunEvent(name, i), "") << name;
-    EventContext_Set({-1, -1, -1});
+    Base_EventContextSet({-1, -1, -1});
   }
   CInstance* MakeSword() {
     CInstance* s = Make(kSword, 200, 200, "Objs_Upper");

@@ -29,7 +29,7 @@ TEST_F(TavinScriptAsset, EveryFunctionOfTheAssetsIsAGlobalFunctionOfItsName) {
   for (const char* name : functions) EXPECT_EQ(Global(name).Kind(), KIND_OBJECT) << name;
   // Called through its global, a function is the function.
   RValue result;
-  InitUndefined(&result);
+  Value_InitUndefined(&result);
   Value argument = 13;
   Value_MethodInvoke(nullptr, &result, Global("GetStateName").Raw(), 1, argument.Raw());
   EXPECT_STREQ(Value::Adopt(result).Text(), "Sword Spin");

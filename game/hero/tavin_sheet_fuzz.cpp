@@ -56,7 +56,7 @@ Value Run(const char* name, std::vector<Value> args) {
   int id = -1;
   if (!Value_FunctionFind(name, &id)) std::abort();
   RValue result;
-  InitUndefined(&result);
+  Value_InitUndefined(&result);
   try {
     Value_ScriptRun(id, nullptr, nullptr, int(args.size()), &result, args.empty() ? nullptr : args.front().Raw());
   } catch (const VxBWSException& e) {
@@ -69,7 +69,7 @@ Value Run(const char* name, std::vector<Value> args) {
 Value GlobalNamed(const char* name) {
   RValue out;
   out.flags = 0;
-  RValue_InitUnset(&out);
+  Value_InitUnset(&out);
   const int32_t id = Value_VariableFindId(name);
   if (id >= 0) Value_GlobalVariableGet(id, ARRAY_INDEX_NONE, &out, false, false);
   return Value::Adopt(out);

@@ -249,7 +249,7 @@ class TavinSprites : public test::ControllerWorld {
     ASSERT_EQ(CallReporting("TavinSprites_Construct", {character}), "");
   }
   static Value Spr(const char* name) { return Global(name); }
-  static const CSprite* SpriteOf(const Value& v) { return Sprite_Get(RValue_ToInt32(v.Raw())); }
+  static const CSprite* SpriteOf(const Value& v) { return Sprite_Get(Value_ToInt32(v.Raw())); }
   static uint32_t Pixel(const char* name, int frame, int x, int y) {
     const CSprite* s = SpriteOf(Spr(name));
     if (s == nullptr || frame >= s->bitmapCount) return 0xdeadbeefu;
@@ -735,7 +735,7 @@ TEST_F(TavinSprites, PiecesOfATexturePageReadFromTheCanvasCopyAsFromTheDevice) {
       Graphics_TextureDrawPart(page, 0, 80, 16, 24, 2, 3, 1, 1, 0, 0xFFFFFFu, 1);
       Graphics_TextureDrawPart(page, 16, 80, 16, 24, 36, 4, -1, 1, 0, 0xFFFFFFu, 1);
       std::vector<uint32_t> pixels(40 * 32);
-      EXPECT_TRUE(Graphics_SurfaceReadPixels(RValue_ToInt32(canvas.Raw()), false, reinterpret_cast<uint8_t*>(pixels.data()),
+      EXPECT_TRUE(Graphics_SurfaceReadPixels(Value_ToInt32(canvas.Raw()), false, reinterpret_cast<uint8_t*>(pixels.data()),
                                      int32_t(pixels.size() * 4)));
       f.Call(surface_reset_target);
       return pixels;

@@ -34,9 +34,9 @@ BW_VAR(CenterY);
 class TowerSpawners : public test::CombatWorld {
  protected:
   static void Event(CInstance* i, const char* name, int32_t type, int32_t number) {
-    EventContext_Set({type, number, i->objectIndex});
+    Base_EventContextSet({type, number, i->objectIndex});
     EXPECT_EQ(RunEvent(name, i), "") << name;
-    EventContext_Set({-1, -1, -1});
+    Base_EventContextSet({-1, -1, -1});
   }
   // The columns made since the last call, in order of creation.
   std::vector<CInstance*> NewColumns(int32_t object) {

@@ -205,7 +205,7 @@ RValue& WriterMethod(CInstance* self, CInstance* other, RValue& result, int argc
 
 Value MethodOf(CompiledRoutine routine) {
   RValue v;
-  InitUndefined(&v);
+  Value_InitUndefined(&v);
   Value_InitMethod(&v, routine, nullptr);
   return Value::Adopt(v);
 }

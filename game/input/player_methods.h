@@ -51,7 +51,7 @@ void InstallSharedMethods(const Value& statics) {
   if (first == nullptr || statics.Raw()->obj->FindMapSlot(first->Name().Id()) != nullptr) return;
   for (const MethodRegistration<Record>* m = first; m != nullptr; m = m->Next()) {
     RValue method;
-    InitUndefined(&method);
+    Value_InitUndefined(&method);
     Value_InitMethod(&method, m->Routine(), nullptr);
     RoutineFrame::Member(statics, m->Name()) = Value::Adopt(method);
   }
@@ -62,7 +62,7 @@ inline Value SelfValue(const RoutineFrame& f) {
   RValue v;
   v.flags = 0;
   v.kind = KIND_OBJECT;
-  v.obj = AsObject(f.self);
+  v.obj = Value_AsObject(f.self);
   return Value(v);
 }
 

@@ -99,8 +99,8 @@ BW_SCRIPT(__input_class_player) {
   // `player.method()` or as a method value called from elsewhere.
   for (PlayerMethodRegistration* m = PlayerMethodRegistration::Head(); m != nullptr; m = m->Next()) {
     RValue method;
-    InitUndefined(&method);
-    Value_InitMethod(&method, m->Routine(), AsObject(self));
+    Value_InitUndefined(&method);
+    Value_InitMethod(&method, m->Routine(), Value_AsObject(self));
     Self(m->Name()) = Value::Adopt(method);
   }
 

@@ -124,7 +124,7 @@ class VerbEntries {
     VerbEntry& e = entries_[i];
     if (e.checkedIn == step) return e;
     const RValue* element = input_records::ElementAt(verbs, i);
-    const char* text = element != nullptr && element->Kind() == KIND_STRING ? StringText(element) : nullptr;
+    const char* text = element != nullptr && element->Kind() == KIND_STRING ? Value_StringText(element) : nullptr;
     if (text == nullptr) {
       e.id = FieldId(verbs[i]);
       return e;
@@ -296,17 +296,17 @@ struct Reading {
 // reads as undefined; a write creates it.
 static Value Get(const Value& record, VariableName& name, MemberSite& site) {
   if (record.Kind() != KIND_OBJECT) return RoutineFrame::Member(record, name);
-  const RValue* slot = Member_ForRead(record.Raw()->obj, name.Id(), site);
+  const RValue* slot = Value_MemberForRead(record.Raw()->obj, name.Id(), site);
   return slot != nullptr ? Value(*slot) : Value();
 }
 static Value Get(const Value& record, VariableName& name) { return Get(record, name, name.Site()); }
 static bool Defined(const Value& record, VariableName& name, MemberSite& site) {
   if (record.Kind() != KIND_OBJECT) return !RoutineFrame::Member(record, name).Get().IsUndefined();
-  const RValue* slot = Member_ForRead(record.Raw()->obj, name.Id(), site);
+  const RValue* slot = Value_MemberForRead(record.Raw()->obj, name.Id(), site);
   return slot != nullptr && slot->Kind() != KIND_UNDEFINED;
 }
 static void Put(const Value& record, VariableName& name, MemberSite& site, const Value& value) {
-  Member_Assign(record.Raw()->obj, name.Id(), value.Raw(), site);
+  Value_MemberAssign(record.Raw()->obj, name.Id(), value.Raw(), site);
 }
 
 // Whether a key binding reads as down this step: held, or gone down since the last step. A tap
@@ -323,17 +323,17 @@ bool KeyDown(RoutineFrame& f, const Value& key) {
 bool ReadKeyboardMouseBinding(RoutineFrame& f, const Value& bindings, int slot, int kind, VerbEntry& e, Reading* r) {
   const RValue* b = input_records::ElementAt(bindings, slot);
   if (b == nullptr || b->Kind() != KIND_OBJECT || b->obj == nullptr) return false;
-  const RValue* type = Member_FindOwn(b->obj, __type.Id(), e.bindingType[slot]);
+  const RValue* type = Value_MemberFindOwn(b->obj, __type.Id(), e.bindingType[slot]);
   if (type == nullptr) return false;
   if (type->Kind() == KIND_UNDEFINED) return true;  // an empty slot reads nothing
-  const char* t = StringText(type);
+  const char* t = Value_StringText(type);
   if (t == nullptr) return false;
   const std::string_view kindText = t;
   const bool key = kindText == "key" && kind == 0;
   if (key || kindText == "mouse button") {
-    const RValue* value = Member_FindOwn(b->obj, __value.Id(), e.bindingValue[slot]);
+    const RValue* value = Value_MemberFindOwn(b->obj, __value.Id(), e.bindingValue[slot]);
     if (value == nullptr || !input_records::ReadsAsStored(value) || value->Kind() == KIND_UNSET) return false;
-    const bool down = key ? KeyDown(f, RValue_AsReal(value)) : f.Call(input_mouse_check, Value(*value)).Truthy();
+    const bool down = key ? KeyDown(f, Value_AsReal(value)) : f.Call(input_mouse_check, Value(*value)).Truthy();
     if (down) r->Digital();
     return true;
   }
@@ -384,13 +384,13 @@ void ReadSources(RoutineFrame& f, const Value& player, PlayerSteps& steps, uint6
     // The state's fields through its slots found together while they hold, else through each
     // field's site, as Defined and Put read and write.
     auto defined = [&](VariableName& name, VerbStateField field) {
-      if (const RValue* slot = bound.Slot(field); slot != nullptr && Member_CopiesOut(slot))
+      if (const RValue* slot = bound.Slot(field); slot != nullptr && Value_MemberCopiesOut(slot))
         return slot->Kind() != KIND_UNDEFINED;
       return Defined(state, name, site(field));
     };
     auto put = [&](VariableName& name, VerbStateField field, const Value& value) {
-      if (RValue* slot = bound.Slot(field); slot != nullptr && KindsCopyPlain(slot->kind, value.Raw()->kind)) {
-        CopyPlain(slot, value.Raw());
+      if (RValue* slot = bound.Slot(field); slot != nullptr && Value_KindsCopyPlain(slot->kind, value.Raw()->kind)) {
+        Value_CopyPlain(slot, value.Raw());
         return;
       }
       Put(state, name, site(field), value);

@@ -44,7 +44,7 @@ Value Run(const char* name, std::vector<Value> args) {
     std::abort();
   }
   RValue result;
-  bw::InitUndefined(&result);
+  bw::Value_InitUndefined(&result);
   bw::Value_ScriptRun(id, nullptr, nullptr, int(args.size()), &result, args.empty() ? nullptr : args.front().Raw());
   return Value::Adopt(result);
 }
@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     }
   } catch (const VxBWSException& e) {
     const RValue* message = e.Value().Kind() == KIND_OBJECT ? VxObjectBase::FindSlotByName(e.Value().obj, "message") : nullptr;
-    std::fprintf(stderr, "start-up reported: %s\n", message != nullptr && bw::StringText(message) != nullptr ? bw::StringText(message) : "?");
+    std::fprintf(stderr, "start-up reported: %s\n", message != nullptr && bw::Value_StringText(message) != nullptr ? bw::Value_StringText(message) : "?");
     std::abort();
   }
   return 0;

@@ -13,7 +13,7 @@ Value CallOn(const Value& record, VariableName& method, const Args&... args) {
   Value values[sizeof...(Args) + 1] = {Value(args)...};
   const Value m = RoutineFrame::Member(record, method);
   RValue result;
-  InitUndefined(&result);
+  Value_InitUndefined(&result);
   Value_MethodInvoke(record.Raw()->obj, &result, m.Raw(), int(sizeof...(Args)), values[0].Raw());
   return Value::Adopt(result);
 }

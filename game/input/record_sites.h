@@ -44,7 +44,7 @@ inline const RValue* KnownReadable(const Value& record, const MemberSite& site) 
 // missing member and for what is not a struct.
 [[gnu::noinline]] inline const RValue* ProbeReadable(const Value& record, VariableName& name, MemberSite& site) {
   if (record.Kind() != KIND_OBJECT || name.BoundToBuiltin()) return nullptr;
-  const RValue* slot = Member_FindOwn(record.Raw()->obj, name.Id(), site);
+  const RValue* slot = Value_MemberFindOwn(record.Raw()->obj, name.Id(), site);
   return slot != nullptr && ReadsAsStored(slot) && slot->Kind() != KIND_UNSET ? slot : nullptr;
 }
 [[gnu::noinline]] inline Value ReadFieldSlow(const Value& record, VariableName& name, MemberSite& site) {
@@ -54,7 +54,7 @@ inline const RValue* KnownReadable(const Value& record, const MemberSite& site) 
 [[gnu::noinline]] inline void WriteFieldSlow(const Value& record, VariableName& name, MemberSite& site,
                                              const Value& value) {
   if (record.Kind() == KIND_OBJECT && !name.BoundToBuiltin()) {
-    Member_Assign(record.Raw()->obj, name.Id(), value.Raw(), site);
+    Value_MemberAssign(record.Raw()->obj, name.Id(), value.Raw(), site);
     return;
   }
   RoutineFrame::Member(record, name) = value;
@@ -85,8 +85,8 @@ inline void WriteField(const Value& record, VariableName& name, MemberSite& site
                                               const Value& value) {
   if (record.Kind() == KIND_OBJECT) {
     if (RValue* known = KnownSlot(record.Raw()->obj, site)) {
-      if (KindsCopyPlain(known->kind, value.Raw()->kind)) {
-        CopyPlain(known, value.Raw());
+      if (Value_KindsCopyPlain(known->kind, value.Raw()->kind)) {
+        Value_CopyPlain(known, value.Raw());
         return;
       }
     }
@@ -98,7 +98,7 @@ inline void WriteField(const Value& record, VariableName& name, MemberSite& site
 // when the struct lacks the field, as input_player::FieldById answers.
 inline Value FieldAt(const Value& record, int32_t id, MemberSite& site) {
   if (record.Kind() != KIND_OBJECT || id < 0) return Value();
-  const RValue* slot = Member_FindOwn(record.Raw()->obj, id, site);
+  const RValue* slot = Value_MemberFindOwn(record.Raw()->obj, id, site);
   return slot != nullptr ? Value(*slot) : Value();
 }
 
@@ -108,11 +108,11 @@ inline Value FieldAt(const Value& record, int32_t id, MemberSite& site) {
 // step uses it. Any other value is copied as FieldAt copies it.
 inline Value HeldFieldAt(const Value& record, int32_t id, MemberSite& site) {
   if (record.Kind() != KIND_OBJECT || id < 0) return Value();
-  const RValue* slot = Member_FindOwn(record.Raw()->obj, id, site);
+  const RValue* slot = Value_MemberFindOwn(record.Raw()->obj, id, site);
   if (slot == nullptr) return Value();
   if (slot->Kind() != KIND_OBJECT) return Value(*slot);
   Value held;
-  CopyPlain(held.Raw(), slot);
+  Value_CopyPlain(held.Raw(), slot);
   return held;
 }
 

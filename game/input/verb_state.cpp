@@ -155,7 +155,7 @@ VariableName* const kFieldNames[kVerbStateFieldCount] = {
   sites.boundStamp = 0;
   for (int f = 0; f < kVerbStateFieldCount; ++f) {
     VariableName& name = *kFieldNames[f];
-    RValue* slot = name.BoundToBuiltin() ? nullptr : Member_FindOwn(object, name.Id(), sites.site[f]);
+    RValue* slot = name.BoundToBuiltin() ? nullptr : Value_MemberFindOwn(object, name.Id(), sites.site[f]);
     if (slot == nullptr) return nullptr;
     sites.slots[f] = slot;
   }
@@ -191,7 +191,7 @@ class StateFields {
     const RValue* slot = Bound(f);
     if (slot == nullptr || slot->Kind() != KIND_OBJECT || !input_records::ReadsAsStored(slot)) return Get(f);
     Value held;
-    CopyPlain(held.Raw(), slot);
+    Value_CopyPlain(held.Raw(), slot);
     return held;
   }
   bool Is(VerbStateField f) const {
@@ -200,8 +200,8 @@ class StateFields {
     return input_records::FieldTruthy(state_, *kFieldNames[f], sites_[f]);
   }
   void Set(VerbStateField f, const Value& v) const {
-    if (RValue* slot = Bound(f); slot != nullptr && KindsCopyPlain(slot->kind, v.Raw()->kind)) {
-      CopyPlain(slot, v.Raw());
+    if (RValue* slot = Bound(f); slot != nullptr && Value_KindsCopyPlain(slot->kind, v.Raw()->kind)) {
+      Value_CopyPlain(slot, v.Raw());
       return;
     }
     input_records::WriteField(state_, *kFieldNames[f], sites_[f], v);
@@ -250,14 +250,14 @@ bool ClearInPlace(const Value& state, VerbStateSites& sites) {
   }
   if (high >= 32 || (kinds & SLOW_COPY_KIND_BITS) != 0) return false;
   const Value zero(0), no(false);
-  CopyPlain(slots[kPreviousValue], slots[kValue]);
-  CopyPlain(slots[kPreviousRawAnalogue], slots[kRawAnalogue]);
-  CopyPlain(slots[kValue], zero.Raw());
-  CopyPlain(slots[kRaw], zero.Raw());
+  Value_CopyPlain(slots[kPreviousValue], slots[kValue]);
+  Value_CopyPlain(slots[kPreviousRawAnalogue], slots[kRawAnalogue]);
+  Value_CopyPlain(slots[kValue], zero.Raw());
+  Value_CopyPlain(slots[kRaw], zero.Raw());
   for (VerbStateField f : {kPress, kHeld, kRelease, kDoublePress, kDoubleRelease, kLongPress, kLongRelease, kQuickPress})
-    CopyPlain(slots[f], no.Raw());
-  CopyPlain(slots[kTogglePrevValue], slots[kToggleValue]);
-  CopyPlain(slots[kToggleValue], zero.Raw());
+    Value_CopyPlain(slots[f], no.Raw());
+  Value_CopyPlain(slots[kTogglePrevValue], slots[kToggleValue]);
+  Value_CopyPlain(slots[kToggleValue], zero.Raw());
   return true;
 }
 

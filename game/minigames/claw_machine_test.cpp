@@ -55,7 +55,7 @@ bool g_foodAllowed = true;
 bool g_heartAllowed = true;
 RValue& ItemAllowed(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
   const int c = argc > 0 ? Value(*args[0]).Int() : -1;
-  Result_SetReal(result, c == 13 ? g_foodAllowed : c == 18 ? g_heartAllowed : true);
+  Value_ResultSetReal(result, c == 13 ? g_foodAllowed : c == 18 ? g_heartAllowed : true);
   return result;
 }
 

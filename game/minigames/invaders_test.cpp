@@ -51,7 +51,7 @@ class InvadersTest : public ZedazidWorld {
     const char* names[] = {"bws_Object_oZedazid_MiniArcade_Alien1_Create_0", "bws_Object_oZedazid_MiniArcade_Alien2_Create_0",
                            "bws_Object_oZedazid_MiniArcade_Alien3_Create_0", "bws_Object_oZedazid_MiniArcade_Alien4_Create_0"};
     EventContextScope scope;
-    EventContext_Set({0, 0, a->objectIndex});
+    Base_EventContextSet({0, 0, a->objectIndex});
     EXPECT_EQ(Event(names[kind - asset::oZedazid_MiniArcade_Alien1], a), "");
   }
   CInstance* Ship() {

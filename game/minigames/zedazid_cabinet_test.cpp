@@ -15,7 +15,7 @@ class ZedazidCabinetTest : public ZedazidWorld {
   // The cabinet's own event, as the dispatch runs it (its inherited calls climb to its parents).
   std::string Run(const char* event) {
     EventContextScope scope;
-    EventContext_Set({0, 0, cabinet_->objectIndex});
+    Base_EventContextSet({0, 0, cabinet_->objectIndex});
     return Event(std::string("bws_Object_oArcade_Zedazid_") + event, cabinet_);
   }
 };

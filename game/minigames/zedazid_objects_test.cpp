@@ -29,7 +29,7 @@ class ZedazidObjectsTest : public ZedazidWorld {
     CInstance* robot = Make(asset::oZedazid_Robot, rx, ry);
     // Its Create climbs to a parent, as the dispatch runs it.
     EventContextScope scope;
-    EventContext_Set({0, 0, robot->objectIndex});
+    Base_EventContextSet({0, 0, robot->objectIndex});
     EXPECT_EQ(Event("bws_Object_oZedazid_Robot_Create_0", robot), "");
     return robot;
   }

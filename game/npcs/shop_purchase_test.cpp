@@ -56,11 +56,11 @@ ShopRecord& Rec() {
 }
 
 RValue& CurseCheck(CInstance*, CInstance*, RValue& result, int, RValue**) {
-  RValue_InitBool(&result, Rec().cursed);
+  Value_InitBool(&result, Rec().cursed);
   return result;
 }
 RValue& LockedSlot(CInstance*, CInstance*, RValue& result, int, RValue**) {
-  RValue_InitReal(&result, Rec().lockedSlot);
+  Value_InitReal(&result, Rec().lockedSlot);
   return result;
 }
 RValue& ItemNameStub(CInstance*, CInstance*, RValue& result, int, RValue** args) {
@@ -128,8 +128,8 @@ class ShopPurchase : public NpcWorld {
       Field(mine, Index) = -1;
       Field(mine, Owns) = Zeros(4);
       Field(kind, Type) = 0;
-      RValue_SetIndexed(player.Raw(), mine.Raw(), nullptr, cls);
-      RValue_SetIndexed(catalogue.Raw(), kind.Raw(), nullptr, cls);
+      Value_SetIndexed(player.Raw(), mine.Raw(), nullptr, cls);
+      Value_SetIndexed(catalogue.Raw(), kind.Raw(), nullptr, cls);
     }
     const Value inventory = Struct();
     Field(inventory, ItemData) = player;

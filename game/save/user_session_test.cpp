@@ -66,7 +66,7 @@ BW_VAR(Amount);
 
 // The clock the routines read: get_timer answers this many microseconds.
 double g_now = 0;
-void FakeTimer(RValue& result, CInstance*, CInstance*, int, RValue*) { RValue_InitReal(&result, g_now); }
+void FakeTimer(RValue& result, CInstance*, CInstance*, int, RValue*) { Value_InitReal(&result, g_now); }
 // The gains set on the audio groups: group -> gain.
 std::vector<std::pair<int, double>> g_gains;
 void RecordGain(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -84,7 +84,7 @@ RValue& RecordAttackDefence(CInstance*, CInstance*, RValue& result, int, RValue*
   return result;
 }
 RValue& AnswerCurseCheck(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
-  RValue_InitBool(&result, g_drainCurse && argc > 0 && Value(*args[0]).Int() == 5);
+  Value_InitBool(&result, g_drainCurse && argc > 0 && Value(*args[0]).Int() == 5);
   return result;
 }
 // Two-digit padding for the clock's text, while the HUD's routine is built elsewhere.

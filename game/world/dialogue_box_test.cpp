@@ -68,13 +68,13 @@ BW_TEST_SCRIPT(DialogueTest_No) { Return(false); }
 BW_TEST_SCRIPT(DialogueTest_Text) { Return("from a method"); }
 
 RValue& Pressed(CInstance*, CInstance*, RValue& result, int, RValue** args) {
-  RValue_InitBool(&result, R().pressed.count(Value(*args[0]).Text()) > 0);
+  Value_InitBool(&result, R().pressed.count(Value(*args[0]).Text()) > 0);
   return result;
 }
 RValue& HeroState(CInstance* self, CInstance*, RValue& result, int, RValue** args) {
   const Value state(*args[0]);
   R().calls.push_back("UpdateState(" + std::to_string(state.Int()) + ")");
-  VariableRef::OfObject(AsObject(self), State) = state;
+  VariableRef::OfObject(Value_AsObject(self), State) = state;
   return result;
 }
 RValue& UserSave(CInstance*, CInstance*, RValue& result, int, RValue**) {
@@ -86,9 +86,9 @@ void PlaySound(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   if (sound == kTick) R().stepsOfSound[0].push_back(R().step);
   if (sound == kPage) R().stepsOfSound[1].push_back(R().step);
   if (sound != kTick && sound != kPage) R().calls.push_back("sound " + std::to_string(sound));
-  RValue_InitReal(&result, 1);
+  Value_InitReal(&result, 1);
 }
-void NotPlaying(RValue& result, CInstance*, CInstance*, int, RValue*) { RValue_InitBool(&result, false); }
+void NotPlaying(RValue& result, CInstance*, CInstance*, int, RValue*) { Value_InitBool(&result, false); }
 
 class DialogueBox : public test::DungeonRoomWorld {
  protected:

@@ -133,10 +133,10 @@ std::string Text(const RValue& v) {
 }
 void PlaySound(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   R().sounds.push_back(std::to_string(R().step) + " " + Num(args[0]));
-  RValue_InitReal(&result, 1);
+  Value_InitReal(&result, 1);
 }
 void StopSound(RValue&, CInstance*, CInstance*, int, RValue*) {}
-void IsPlaying(RValue& result, CInstance*, CInstance*, int, RValue*) { RValue_InitBool(&result, R().rupeeSoundPlaying); }
+void IsPlaying(RValue& result, CInstance*, CInstance*, int, RValue*) { Value_InitBool(&result, R().rupeeSoundPlaying); }
 // Draw calls as text: "sprite S F X Y", "ext S F X Y colour alpha", "text X Y T", "alpha A", ...
 void DrawSprite(RValue&, CInstance*, CInstance*, int, RValue* a) {
   R().draws.push_back("sprite " + Num(a[0]) + " " + Num(a[1]) + " " + Num(a[2]) + " " + Num(a[3]));
@@ -159,27 +159,27 @@ void DrawRectangle(RValue&, CInstance*, CInstance*, int, RValue* a) {
 void Ignore(RValue&, CInstance*, CInstance*, int, RValue*) {}
 
 RValue& PendantCheck(CInstance*, CInstance*, RValue& result, int, RValue** args) {
-  RValue_InitBool(&result, R().pendants.count(Value(*args[0]).Int()) > 0);
+  Value_InitBool(&result, R().pendants.count(Value(*args[0]).Int()) > 0);
   return result;
 }
 RValue& CurseCheck(CInstance*, CInstance*, RValue& result, int, RValue** args) {
-  RValue_InitBool(&result, Value(*args[0]).Int() == 11 && R().curseMapHidden);
+  Value_InitBool(&result, Value(*args[0]).Int() == 11 && R().curseMapHidden);
   return result;
 }
 RValue& MaxAmount(CInstance*, CInstance*, RValue& result, int, RValue** args) {
-  RValue_InitReal(&result, Value(*args[0]).Int() == 1 ? 30 : 10);
+  Value_InitReal(&result, Value(*args[0]).Int() == 1 ? 30 : 10);
   return result;
 }
 RValue& Nothing(CInstance*, CInstance*, RValue& result, int, RValue**) { return result; }
 // Every class shows as the item parent; an empty slot's class -1 as none.
 RValue& ItemObject(CInstance*, CInstance*, RValue& result, int, RValue** args) {
-  RValue_InitReal(&result, Value(*args[0]).Int() < 0 ? -1 : 212);
+  Value_InitReal(&result, Value(*args[0]).Int() < 0 ? -1 : 212);
   return result;
 }
 RValue& PosOffset(CInstance* self, CInstance*, RValue& result, int, RValue**) {
   const Value offset = RoutineFrame::Array({1, 2});
-  VariableRef::OfObject(AsObject(self), Offset) = offset;
-  RValue_Assign(&result, offset.Raw());
+  VariableRef::OfObject(Value_AsObject(self), Offset) = offset;
+  Value_Assign(&result, offset.Raw());
   return result;
 }
 

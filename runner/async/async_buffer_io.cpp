@@ -247,20 +247,20 @@ void Async_GroupReset() {
 
 void Async_Builtin_buffer_save_async(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Value_AssignReal(&result, -1);
-  int32_t index = Arg_GetInt32(args, 0);
+  int32_t index = Value_ArgGetInt32(args, 0);
   std::string name = Value_ArgGetString(args, 1);
-  int32_t offset = Arg_GetInt32(args, 2);
-  int32_t size = Arg_GetInt32(args, 3);
+  int32_t offset = Value_ArgGetInt32(args, 2);
+  int32_t size = Value_ArgGetInt32(args, 3);
   Value_AssignReal(&result, Async_BufferSave(index, name.c_str(), offset, size, nullptr, nullptr,
                                        nullptr, true, nullptr));
 }
 
 void Async_Builtin_buffer_load_async(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Value_AssignReal(&result, -1);
-  int32_t index = Arg_GetInt32(args, 0);
+  int32_t index = Value_ArgGetInt32(args, 0);
   std::string name = Value_ArgGetString(args, 1);
-  int32_t offset = Arg_GetInt32(args, 2);
-  int32_t size = Arg_GetInt32(args, 3);
+  int32_t offset = Value_ArgGetInt32(args, 2);
+  int32_t size = Value_ArgGetInt32(args, 3);
   Value_AssignReal(&result, Async_BufferLoad(index, name.c_str(), offset, size, nullptr, nullptr,
                                        nullptr, true, nullptr));
 }
@@ -314,7 +314,7 @@ void Async_Builtin_buffer_async_group_option(RValue& result, CInstance*, CInstan
   std::string option = Value_ArgGetString(args, 0);
   AsyncGroupOptions& o = g_group.options;
   auto text = [&]() { return std::string(argc > 1 ? Value_ArgGetString(args, 1) : ""); };
-  auto integer = [&]() { return argc > 1 ? Arg_GetInt32(args, 1) : 0; };
+  auto integer = [&]() { return argc > 1 ? Value_ArgGetInt32(args, 1) : 0; };
   std::string* kept = nullptr;
   if (option == "subtitle") kept = &o.subtitle;
   else if (option == "slottitle") kept = &o.slotTitle;
@@ -326,7 +326,7 @@ void Async_Builtin_buffer_async_group_option(RValue& result, CInstance*, CInstan
     *kept = text();
     Value_AssignReal(&result, 1);
   } else if (option == "showdialog") {
-    o.showDialog = argc > 1 && Arg_GetBool(args, 1);
+    o.showDialog = argc > 1 && Value_ArgGetBool(args, 1);
     Value_AssignReal(&result, 1);
   } else if (option == "temprloc") {
     Io_PathListAdd(AllowedWritePaths, text().c_str(), 1);

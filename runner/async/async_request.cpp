@@ -41,12 +41,12 @@ void Unlink(HTTP_REQ_CONTEXT* record) {
 
 // Calls the function value with one argument, the global object as self and other.
 void CallDeferred(const RValue& function, RValue* argument) {
-  auto* global = AsInstance(g_globalObject);
+  auto* global = Value_AsInstance(g_globalObject);
   struct Scratch {
     RValue value;
     ~Scratch() { Value_ReleaseIfRefNoThrow(&value); }
   } result;
-  bw::InitUndefined(&result.value);
+  bw::Value_InitUndefined(&result.value);
   result.value.flags = 0;
   RValue* args[1] = {argument};
   Value_MethodCall(global, global, result.value, 1, function, args);
@@ -172,7 +172,7 @@ void bw::Async_QueueScriptCall(const RValue& function, const char* json) {
   auto* node = new bw::DeferredScriptCall{};
   node->function.flags = 0;
   node->function.kind = KIND_UNDEFINED;
-  RValue_Assign(&node->function, &function);
+  bw::Value_Assign(&node->function, &function);
   node->argument.i64 = 0;
   node->argument.flags = 0;
   node->argument.kind = KIND_UNDEFINED;

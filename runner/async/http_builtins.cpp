@@ -39,7 +39,7 @@ void CheckWallpaper(const char* name) {
   if (g_liveWallpaper) Value_RuntimeReportError("Error :: %s invalid in a Live Wallpaper\n", name);
 }
 
-void SetId(RValue& result, int32_t id) { RValue_InitReal(&result, double(id)); }
+void SetId(RValue& result, int32_t id) { Value_InitReal(&result, double(id)); }
 
 // The map every result starts from: "id", "url", "http_status", "response_headers", "status".
 int32_t ResultMap(HTTP_REQ_CONTEXT* r, const RValue& resultValue, bool ok) {
@@ -55,7 +55,7 @@ int32_t ResultMap(HTTP_REQ_CONTEXT* r, const RValue& resultValue, bool ok) {
   Value_InitString(&key, "response_headers");
   RValue headers;
   headers.flags = 0;
-  RValue_InitReal(&headers, double(r->m_ResponseHeaders));
+  Value_InitReal(&headers, double(r->m_ResponseHeaders));
   bw::ds_access::MapAdd(map, &key, &headers);
   Value_Release(&key);
   return map;
@@ -113,13 +113,13 @@ int32_t bw::Async_HttpBufferResult(HTTP_REQ_CONTEXT* r, void* userData, int32_t*
   }
   RValue value;
   value.flags = 0;
-  RValue_InitReal(&value, double(position));
+  bw::Value_InitReal(&value, double(position));
   *asyncLoad = bw::ResultMap(r, value, r->m_Complete != 0);
   RValue key;
   key.flags = 0;
   for (const char* name : {"contentLength", "sizeDownloaded"}) {
     Value_InitString(&key, name);
-    RValue_InitReal(&value, double(r->m_Received));
+    bw::Value_InitReal(&value, double(r->m_Received));
     bw::ds_access::MapAdd(*asyncLoad, &key, &value);
     Value_Release(&key);
   }
@@ -141,7 +141,7 @@ std::string Async_HttpHeaderTextFromMap(int32_t map, int32_t* contentLength, boo
   } walk{contentLength, hasCookie, {}, false};
   auto visit = [](void* user, const RValue* key, const RValue* value) {
     auto* w = static_cast<Walk*>(user);
-    const char* keyText = bw::StringText(key);
+    const char* keyText = bw::Value_StringText(key);
     if (!w->second) {
       if (keyText && strcasecmp(keyText, "Content-Length") == 0) {
         const int32_t n = static_cast<int32_t>(std::strtol(bw::Value_Text(*value).c_str(), nullptr, 10));
@@ -206,16 +206,16 @@ void http_request(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* bodyText = nullptr;
   IBuffer* buffer = nullptr;
   int32_t bufferIndex = -1;
-  if (bw::StringText(&args[3]) != nullptr && bw::StringText(&args[3])[0] != '\0') {
-    bodyText = bw::StringText(&args[3]);
-  } else if (bw::StringText(&args[3]) == nullptr) {
-    bufferIndex = RValue_ToInt32(&args[3]);
+  if (bw::Value_StringText(&args[3]) != nullptr && bw::Value_StringText(&args[3])[0] != '\0') {
+    bodyText = bw::Value_StringText(&args[3]);
+  } else if (bw::Value_StringText(&args[3]) == nullptr) {
+    bufferIndex = bw::Value_ToInt32(&args[3]);
     buffer = bw::Io_BufferGet(bufferIndex);
     if (buffer && buffer->m_UsedSize != 0) contentLength = buffer->m_UsedSize;
   }
   bool hasCookie = false;
   const std::string headers =
-      bw::Async_HttpHeaderTextFromMap(RValue_ToInt32(&args[2]), &contentLength, &hasCookie);
+      bw::Async_HttpHeaderTextFromMap(bw::Value_ToInt32(&args[2]), &contentLength, &hasCookie);
   if (!bw::IsWebAddress(url)) return bw::SetId(result, -1);
   const int32_t id = bw::Async_NextRequestId();
   const int32_t timeout = bw::Async_HttpConnectTimeout();
@@ -250,10 +250,10 @@ void http_set_request_crossorigin(RValue&, CInstance*, CInstance*, int, RValue*)
 
 void http_get_connect_timeout(RValue& result, CInstance*, CInstance*, int, RValue*) {
   bw::CheckWallpaper("http_get_connect_timeout");
-  bw::InitInt32(&result, bw::Async_HttpConnectTimeout());
+  bw::Value_InitInt32(&result, bw::Async_HttpConnectTimeout());
 }
 
 void http_set_connect_timeout(RValue&, CInstance*, CInstance*, int, RValue* args) {
   bw::CheckWallpaper("http_set_connect_timeout");
-  bw::Async_HttpSetConnectTimeout(RValue_ToInt32(&args[0]));
+  bw::Async_HttpSetConnectTimeout(bw::Value_ToInt32(&args[0]));
 }

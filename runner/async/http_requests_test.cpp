@@ -48,7 +48,7 @@ struct Event {
 std::vector<Event> g_events;
 
 std::string EntryText(const RValue* v) {
-  if (const char* t = StringText(v)) return t;
+  if (const char* t = Value_StringText(v)) return t;
   return std::to_string(static_cast<long long>(v->real));
 }
 

@@ -406,7 +406,7 @@ void zip_unzip_async(RValue& result, CInstance*, CInstance*, int, RValue* args) 
 void zip_create(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   int32_t level = 0;
   if (argc > 0) {
-    level = Arg_GetInt32(args, 0);
+    level = bw::Value_ArgGetInt32(args, 0);
     if (level < 0 || level > 9) {
       bw::Value_ConsoleDebugPrintf(
           "zip_create() - compression level must be between 0 and 9 but specified value was %d - "
@@ -416,7 +416,7 @@ void zip_create(RValue& result, CInstance*, CInstance*, int argc, RValue* args) 
     }
   }
   auto* zip = new VxZipFile(level);
-  RValue_ReleaseIfRef(&result);
+  bw::Value_ReleaseIfRef(&result);
   result.flags = 0;
   result.obj = zip;
   result.kind = KIND_OBJECT;
@@ -448,9 +448,9 @@ void zip_add_file(RValue& result, CInstance*, CInstance*, int argc, RValue* args
     return;
   }
   VxZipFile::Entry e;
-  e.name = bw::StringText(&args[1]) ? bw::StringText(&args[1]) : "";
-  e.source = bw::StringText(&args[2]) ? bw::StringText(&args[2]) : "";
-  e.extra = argc > 3 ? Arg_GetInt32(args, 3) : 0;
+  e.name = bw::Value_StringText(&args[1]) ? bw::Value_StringText(&args[1]) : "";
+  e.source = bw::Value_StringText(&args[2]) ? bw::Value_StringText(&args[2]) : "";
+  e.extra = argc > 3 ? bw::Value_ArgGetInt32(args, 3) : 0;
   zip->entries.push_back(std::move(e));
   bw::Value_AssignReal(&result, 0);
 }
@@ -485,7 +485,7 @@ void zip_save(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   }
   zip->status = 0;
   bw::Value_GlobalObjectContainerAdd(zip);
-  zip->outputPath = bw::StringText(&args[1]) ? bw::StringText(&args[1]) : "";
+  zip->outputPath = bw::Value_StringText(&args[1]) ? bw::Value_StringText(&args[1]) : "";
   if (zip->workBuffer >= 0) bw::Io_BufferDeleteUnlessInUse(zip->workBuffer);
   if (zip->outputBuffer >= 0) bw::Io_BufferDeleteUnlessInUse(zip->outputBuffer);
   zip->workBuffer = bw::Io_BufferCreate(0, buffer_grow, 1);

@@ -77,7 +77,7 @@ void CEvent::Execute(CInstance* self, CInstance* other) {
       bw::Value_ReleaseIfRefNoThrow(&scratch);
     }
   } restore{RelativeArgumentFlag, {}};
-  bw::InitUndefined(&restore.scratch);
+  bw::Value_InitUndefined(&restore.scratch);
   restore.scratch.flags = 0;
   RelativeArgumentFlag = false;
   bw::Value_CodeExecuteOrReport(self, other, code, &restore.scratch, 0);

@@ -32,13 +32,13 @@ const bool g_tablesBuilt = (BuildTables(24), true);
 }  // namespace bw
 
 uint32_t bw::Base_DrawSetColour(uint32_t colour) {
-  bw::g_colour = ColourWithAlpha(colour, bw::g_alphaByte);
+  bw::g_colour = bw::Base_ColourWithAlpha(colour, bw::g_alphaByte);
   return bw::g_colour;
 }
 
 uint32_t bw::Base_DrawSetAlpha(float alpha) {
   bw::g_alphaByte = Base_AlphaToByte(alpha);
-  bw::g_colour = ColourWithAlphaAlt(bw::g_colour, bw::g_alphaByte);
+  bw::g_colour = bw::Base_ColourWithAlphaAlt(bw::g_colour, bw::g_alphaByte);
   return bw::g_colour;
 }
 

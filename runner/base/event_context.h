@@ -16,10 +16,10 @@ struct EventContext {
   int32_t object;
 };
 // Inline: the dispatch sets it around every event it runs.
-inline EventContext EventContext_Get() {
+inline EventContext Base_EventContextGet() {
   return {g_gameVars.eventType, g_gameVars.eventNumber, g_gameVars.eventObject};
 }
-inline void EventContext_Set(const EventContext& context) {
+inline void Base_EventContextSet(const EventContext& context) {
   g_gameVars.eventType = context.type;
   g_gameVars.eventNumber = context.number;
   g_gameVars.eventObject = context.object;
@@ -28,8 +28,8 @@ inline void EventContext_Set(const EventContext& context) {
 // Saves the event context on entry and restores it on every way out, exceptions included.
 class EventContextScope {
  public:
-  EventContextScope() : saved_(EventContext_Get()) {}
-  ~EventContextScope() { EventContext_Set(saved_); }
+  EventContextScope() : saved_(Base_EventContextGet()) {}
+  ~EventContextScope() { Base_EventContextSet(saved_); }
   EventContextScope(const EventContextScope&) = delete;
   EventContextScope& operator=(const EventContextScope&) = delete;
 

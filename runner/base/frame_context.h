@@ -59,12 +59,10 @@ void Base_MainLoopSetFrameCallback(MainLoop_FrameCallback callback);
 namespace bw {
 extern MainLoop_FrameContext g_frameContext;
 extern MainLoop_FrameCallback g_frameCallback;
-}  // namespace bw
 
-inline MainLoop_FrameCallback MainLoop_GetFrameCallback() { return bw::g_frameCallback; }
-inline MainLoop_FrameContext* MainLoop_GetFrameContext() { return &bw::g_frameContext; }
+inline MainLoop_FrameCallback Base_MainLoopGetFrameCallback() { return bw::g_frameCallback; }
+inline MainLoop_FrameContext* Base_MainLoopGetFrameContext() { return &bw::g_frameContext; }
 
-namespace bw {
 // The rollback values kept in the context.
 int64_t Base_RollbackGetFrame();
 void Base_RollbackSetFrame(int64_t frame);

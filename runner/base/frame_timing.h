@@ -10,7 +10,7 @@ namespace bw {
 // One frame's time, made once at the frame's start by the main loop (Base_FrameBeginTime) from the
 // three clocks: the runner's clock, the game's clock (game_clock.h) and the frame clock of the game
 // speed (frame_clock.h). Everything that counts by the frame's time or the game speed reads it here
-// (Frame_Time()), so within a frame every reader sees the same delta and the same speed. The speed
+// (Base_FrameTime()), so within a frame every reader sees the same delta and the same speed. The speed
 // is the one field that may change within a frame, and only on purpose: a script that sets the
 // room speed goes through Base_FrameSetSpeed, and the rest of the frame runs at the new speed.
 struct FrameTime {
@@ -53,7 +53,7 @@ struct FrameTiming {
 FrameTiming& Base_FrameTiming();
 
 // The current frame's time.
-inline const FrameTime& Frame_Time() { return Base_FrameTiming().time; }
+inline const FrameTime& Base_FrameTime() { return Base_FrameTiming().time; }
 
 // Makes this frame's time from the runner's clock read at its start: the game's clock gives the
 // start (moved on by one period when locked to frames), the frame clock ticks once on the same

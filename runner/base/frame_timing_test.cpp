@@ -37,7 +37,7 @@ TEST(FrameTime, OneReadingMakesTheFramesStartDeltaAndRate) {
     t.time = FrameTime{};
     const FrameTime* time = nullptr;
     for (int64_t reading : c.readings) time = &Base_FrameBeginTime(reading);
-    EXPECT_EQ(time, &Frame_Time()) << c.what;
+    EXPECT_EQ(time, &Base_FrameTime()) << c.what;
     EXPECT_EQ(time->runnerNow, c.readings.back()) << c.what;
     EXPECT_EQ(time->start, c.start) << c.what;
     EXPECT_EQ(time->delta, c.delta) << c.what;

@@ -3,7 +3,7 @@
 // hook fill every program's entry makes. The process entry, the launch loop and the runner's
 // stages are runner/main's (launch_stages.h).
 
-// Value_CheckMainThread and bw::Runner_IsMainThread are the value runtime's.
+// Value_CheckMainThread and bw::Value_RunnerIsMainThread are the value runtime's.
 #include "runner/value/memory/main_thread.h"
 
 namespace bw {

@@ -18,34 +18,34 @@ namespace {
 CInstance* g_scriptInstance = nullptr;
 
 bool Names(const RValue& v) {
-  if (v.Kind() == KIND_OBJECT) return IsMethodValue(&v);
+  if (v.Kind() == KIND_OBJECT) return Value_IsMethodValue(&v);
   if (v.Kind() == KIND_UNDEFINED || v.Kind() == KIND_UNSET) return false;
-  if (v.Kind() == KIND_REF) return RefIndex(v.i64) >= 0;
-  if (!KindIsNumberLike(v.Kind())) return false;
-  return RValue_ToInt32(&v) >= 0;
+  if (v.Kind() == KIND_REF) return Value_RefIndex(v.i64) >= 0;
+  if (!Value_KindIsNumberLike(v.Kind())) return false;
+  return Value_ToInt32(&v) >= 0;
 }
 
 void Store(RoomLayer* layer, RValue* field, const RValue& value) {
   if (value.Kind() == KIND_OBJECT && layer->proxy == nullptr) layer->proxy = new Layer_GCProxy(layer);
-  GCRoots_Push(layer->proxy);
-  RValue_Assign(field, &value);
-  GCRoots_PopOne();
+  Value_GCRootsPush(layer->proxy);
+  Value_Assign(field, &value);
+  Value_GCRootsPopOne();
 }
 
 }  // namespace
 }  // namespace bw
 
 RoomLayer::RoomLayer() {
-  RValue_InitReal(&beginScript, -1);
-  RValue_InitReal(&endScript, -1);
+  bw::Value_InitReal(&beginScript, -1);
+  bw::Value_InitReal(&endScript, -1);
   effect.flags = 0;
-  bw::InitUndefined(&effect);
+  bw::Value_InitUndefined(&effect);
 }
 
 void RoomLayer::Reset() {
-  RValue_ReleaseIfRef(&beginScript);
-  RValue_ReleaseIfRef(&endScript);
-  RValue_ReleaseIfRef(&effect);
+  bw::Value_ReleaseIfRef(&beginScript);
+  bw::Value_ReleaseIfRef(&endScript);
+  bw::Value_ReleaseIfRef(&effect);
   *this = RoomLayer();
 }
 

@@ -10,7 +10,7 @@
 // Both tables are searched from their last entry down: where names share one routine
 // (`randomize` and `randomise`), the later name is the one found.
 int32_t bw::Base_MethodGetFunctionIndex(const RValue* method) {
-  if (!bw::IsMethodValue(method)) return -1;
+  if (!bw::Value_IsMethodValue(method)) return -1;
   const auto* m = static_cast<const CScriptRef*>(method->obj);
   if (m->script != nullptr || m->compiled != nullptr) {
     for (int i = bw::Value_ScriptCount() - 1; i >= 0; --i) {

@@ -119,7 +119,7 @@ class Profiler {
 };
 
 // Closes the innermost section when recording in this frame.
-inline void Profiler_EndSampleIfEnabled() {
+inline void Base_ProfilerEndSampleIfEnabled() {
   if (g_profilerOn) Profiler::EndSection();
 }
 

@@ -144,7 +144,7 @@ extern CRoom* g_currentRoom;
 extern int32_t g_currentRoomIndex;
 // The head of the current room's active instance list (roomNext links, in list order); null
 // without a current room.
-inline CInstance* Room_FirstActive() {
+inline CInstance* Base_RoomFirstActive() {
   return g_currentRoom != nullptr ? g_currentRoom->firstActive : nullptr;
 }
 }  // namespace bw

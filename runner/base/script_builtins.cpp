@@ -23,7 +23,7 @@ namespace {
 // A script or function id: a method value stands for the function it calls; anything else is
 // read unranged (silent for script_exists).
 int32_t FunctionIdArg(const RValue* args, int i, bool lenient) {
-  if (IsMethodValue(&args[i])) return Base_MethodGetFunctionIndex(&args[i]);
+  if (Value_IsMethodValue(&args[i])) return Base_MethodGetFunctionIndex(&args[i]);
   return Value_ArgGetHandleInRange(args, i, bw::kHandleScript, Value_ScriptCount(), nullptr, true, lenient);
 }
 
@@ -39,8 +39,8 @@ struct PendingNewAsOne {
 
 struct CurrentBuiltinAs {
   const BuiltinFunctionEntry* saved;
-  explicit CurrentBuiltinAs(const BuiltinFunctionEntry* e) : saved(SetCurrentBuiltin(e)) {}
-  ~CurrentBuiltinAs() { SetCurrentBuiltin(saved); }
+  explicit CurrentBuiltinAs(const BuiltinFunctionEntry* e) : saved(Value_SetCurrentBuiltin(e)) {}
+  ~CurrentBuiltinAs() { Value_SetCurrentBuiltin(saved); }
   CurrentBuiltinAs(const CurrentBuiltinAs&) = delete;
   CurrentBuiltinAs& operator=(const CurrentBuiltinAs&) = delete;
 };
@@ -56,9 +56,9 @@ void RunScript(RValue& result, CInstance* self, CInstance* other, int32_t id, in
   }
   RValue returned;
   returned.flags = 0;
-  InitUndefined(&returned);
+  Value_InitUndefined(&returned);
   Value_ScriptRun(id >= 100000 ? id : id + 100000, self, other, argc, &returned, values);
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result = returned;
 }
 
@@ -73,11 +73,11 @@ struct CopiedArgs {
 }  // namespace
 
 void F_script_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Value_ScriptExists(FunctionIdArg(args, 0, true)) ? 1 : 0);
+  Value_ResultSetReal(result, Value_ScriptExists(FunctionIdArg(args, 0, true)) ? 1 : 0);
 }
 
 void F_script_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  if (IsMethodValue(&args[0])) {
+  if (Value_IsMethodValue(&args[0])) {
     auto* m = static_cast<CScriptRef*>(args[0].obj);
     if (m->name == nullptr && m->compiled != nullptr) {
       if (const CScript* s = Value_ScriptFindByRoutine(m->compiled)) {
@@ -127,7 +127,7 @@ void F_script_execute_ext(RValue& result, CInstance* self, CInstance* other, int
     count = args[1].arr->length;
   }
   if (argc >= 3) {
-    const int32_t offset = Arg_GetInt32(args, 2);
+    const int32_t offset = Value_ArgGetInt32(args, 2);
     if (offset < 0 || offset > count) {
       Value_RuntimeReportError("array base offset %d is out of range 0..%d", offset, count);
       return;
@@ -136,7 +136,7 @@ void F_script_execute_ext(RValue& result, CInstance* self, CInstance* other, int
     count -= offset;
   }
   // A negative count passes nothing.
-  if (argc >= 4) count = std::clamp(Arg_GetInt32(args, 3), 0, count);
+  if (argc >= 4) count = std::clamp(Value_ArgGetInt32(args, 3), 0, count);
   if (argc >= 2 && !isArray) {
     Value_RuntimeReportError("script_execute_ext : argument 2 is not an array");
     return;
@@ -145,7 +145,7 @@ void F_script_execute_ext(RValue& result, CInstance* self, CInstance* other, int
   const int32_t id = argc >= 1 ? FunctionIdArg(args, 0, false) : -1;
   CopiedArgs copies;
   copies.values.resize(static_cast<size_t>(count));
-  for (int32_t i = 0; i < count; ++i) RValue_CopyInit(&copies.values[i], &candidates[i]);
+  for (int32_t i = 0; i < count; ++i) Value_CopyInit(&copies.values[i], &candidates[i]);
   RValue* values = copies.values.data();
   if (IsBuiltinId(id)) {
     g_builtinFunctions.entries[id].routine(result, self, other, count, values);

@@ -35,15 +35,15 @@ RValue& SumScript(CInstance*, CInstance*, RValue& result, int argc, RValue** arg
     }
   }
   g_seen.sum = sum;
-  RValue_InitReal(&result, sum);
+  Value_InitReal(&result, sum);
   return result;
 }
 
 void ProbeBuiltin(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   g_seen.argc = argc;
   g_seen.sum = argc > 0 ? args[0].real : 0;
-  g_seen.current = Value_BuiltinFunctionName(CurrentBuiltin());
-  RValue_InitReal(&result, 42);
+  g_seen.current = Value_BuiltinFunctionName(Value_CurrentBuiltin());
+  Value_InitReal(&result, 42);
 }
 
 // Scripts 0 "Sum", 1 "Other" and 2 "Third" (all the summing routine) and two built-ins,
@@ -71,14 +71,14 @@ class ScriptBuiltins : public code_test::CodeTest {
   static RValue Array(std::vector<int32_t> values) {
     RValue v;
     v.flags = 0;
-    InitUndefined(&v);
+    Value_InitUndefined(&v);
     Base_ResultSetRealArray(v, values);
     return v;
   }
   RValue Call(BuiltinRoutine fn, std::vector<RValue> args) {
     RValue result = Undefined();
     fn(result, nullptr, nullptr, static_cast<int>(args.size()), args.data());
-    for (RValue& a : args) RValue_ReleaseIfRef(&a);
+    for (RValue& a : args) Value_ReleaseIfRef(&a);
     return result;
   }
   std::string Error(BuiltinRoutine fn, std::vector<RValue> args) {
@@ -158,12 +158,12 @@ TEST_F(ScriptBuiltins, ExecuteExtChoosesItsArgumentsFromTheArray) {
 TEST_F(ScriptBuiltins, ExecuteExtKeepsStringCountsBalanced) {
   RValue text = String("door");
   RValue array = Array({0});
-  RValue_Assign(&array.arr->elements[0], &text);
+  Value_Assign(&array.arr->elements[0], &text);
   const int32_t before = text.str->refcount;
   Call(F_script_execute_ext, {Real(100000), array});
   EXPECT_EQ(g_seen.stringCount, before + 1) << "the call holds a copy";
   EXPECT_EQ(text.str->refcount, before);
-  RValue_ReleaseIfRef(&text);
+  Value_ReleaseIfRef(&text);
 }
 
 TEST_F(ScriptBuiltins, ExistsAndNames) {

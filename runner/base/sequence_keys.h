@@ -77,7 +77,9 @@ class CParticleTrackKey : public CTrackKeyBase {
 
 // The key as its class when it is of that type number, else null: a store may hold keys of any
 // type, since scripts write keyframes of one track type into another's store.
+namespace bw {
 template <class K, class Base>
-K* TrackKey_As(Base* key, int32_t type) {
+K* Base_TrackKeyAs(Base* key, int32_t type) {
   return key != nullptr && key->keyType == type ? static_cast<K*>(key) : nullptr;
 }
+}  // namespace bw

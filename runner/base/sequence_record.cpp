@@ -84,7 +84,7 @@ bool CSequenceBaseTrack::GCMarkTree(uint32_t* bits, int32_t bitCount) {
 
 void CSequenceBaseTrack::SetStore(IKeyframeStore* s) {
   store = s;
-  GC_WriteBarrier(this, s);
+  bw::Value_GCWriteBarrier(this, s);
 }
 
 void CSequenceBaseTrack::SetTag(int32_t kind, std::unique_ptr<TrackTag> tag) {
@@ -126,7 +126,7 @@ void CSequenceBaseTrack::AddChild(CSequenceBaseTrack* child) {
   if (child == nullptr) return;
   child->parent = this;
   bw::SequenceRecordAppend(tracks, lastChild, child);
-  GC_WriteBarrier(this, child);
+  bw::Value_GCWriteBarrier(this, child);
 }
 
 void CSequenceBaseTrack::ReplaceChildOfType(CSequenceBaseTrack* child) {
@@ -150,7 +150,7 @@ void CSequenceBaseTrack::ReplaceChildOfType(CSequenceBaseTrack* child) {
   } else {
     bw::Prepend(tracks, lastChild, child);
   }
-  GC_WriteBarrier(this, child);
+  bw::Value_GCWriteBarrier(this, child);
 }
 
 CSequenceBaseTrack* CSequenceBaseTrack::FirstChildOfType(int32_t childType) const {
@@ -170,9 +170,9 @@ CSequence::CSequence() : eventScripts(8) {
   if (hooks.bindSequence != nullptr) hooks.bindSequence(this);
   if (hooks.newKeyframeStore != nullptr) {
     messageEventKeyframes = hooks.newKeyframeStore(15);
-    GC_WriteBarrier(this, messageEventKeyframes);
+    bw::Value_GCWriteBarrier(this, messageEventKeyframes);
     momentKeyframes = hooks.newKeyframeStore(16);
-    GC_WriteBarrier(this, momentKeyframes);
+    bw::Value_GCWriteBarrier(this, momentKeyframes);
   }
   // Plain members that scripts may give methods.
   for (const char* event : {"event_create", "event_destroy", "event_clean_up", "event_step",
@@ -193,11 +193,11 @@ bool CSequence::GCMarkTree(uint32_t* bits, int32_t bitCount) {
 void CSequence::AddTrack(CSequenceBaseTrack* track) {
   if (track == nullptr) return;
   bw::SequenceRecordAppend(tracks, lastTrack, track);
-  GC_WriteBarrier(this, track);
+  bw::Value_GCWriteBarrier(this, track);
 }
 
 void CSequence::PushTrackFront(CSequenceBaseTrack* track) {
   if (track == nullptr) return;
   bw::Prepend(tracks, lastTrack, track);
-  GC_WriteBarrier(this, track);
+  bw::Value_GCWriteBarrier(this, track);
 }

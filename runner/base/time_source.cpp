@@ -26,9 +26,9 @@ class TSCallback_GCProxy : public VxObjectBase {
   explicit TSCallback_GCProxy(const RValue* methodValue) : VxObjectBase(0, KIND_UNSET) {
     objectKind = OBJECT_KIND_CONTAINER;
     RegisterWithCollector();
-    RValue_CopyInit(&method, methodValue);
+    bw::Value_CopyInit(&method, methodValue);
     if ((method.kind & KIND_MASK) == KIND_OBJECT && method.obj != nullptr)
-      GC_WriteBarrier(this, method.obj);
+      bw::Value_GCWriteBarrier(this, method.obj);
   }
   ~TSCallback_GCProxy() override { bw::Value_ReleaseIfRefNoThrow(&method); }
 
@@ -204,7 +204,7 @@ struct CallbackRunningScope {
   RValue scratch;
   explicit CallbackRunningScope(CConfigurableTimeSource* s) : source(s) {
     source->callbackRunning = true;
-    bw::InitUndefined(&scratch);
+    bw::Value_InitUndefined(&scratch);
     scratch.flags = 0;
   }
   ~CallbackRunningScope() {
@@ -219,7 +219,7 @@ struct CallbackRunningScope {
 CConfigurableTimeSource::CConfigurableTimeSource(CTimeSource* parentSource) : parent(parentSource) {
   kind = TS_KIND_CONFIGURABLE;
   state = TS_STATE_INITIAL;
-  bw::InitUndefined(&callbackValue);
+  bw::Value_InitUndefined(&callbackValue);
   callbackValue.flags = 0;
 }
 
@@ -253,7 +253,7 @@ void CConfigurableTimeSource::DropCallback() {
     callbackProxy = nullptr;
   }
   bw::Value_ReleaseIfRefNoThrow(&callbackValue);
-  bw::InitUndefined(&callbackValue);
+  bw::Value_InitUndefined(&callbackValue);
 }
 
 void CConfigurableTimeSource::DropArguments() {
@@ -325,7 +325,7 @@ void CConfigurableTimeSource::SetCallback(const RValue* callback) {
     callbackProxy = new TSCallback_GCProxy(callback);
     bw::Value_GlobalObjectContainerAdd(callbackProxy);
   } else {
-    RValue_CopyInit(&callbackValue, callback);
+    bw::Value_CopyInit(&callbackValue, callback);
   }
 }
 
@@ -690,7 +690,7 @@ double bw::Base_TimeSecondsToBpm(double x) {
 
 void bw::Base_TimeSourceTickRoots() {
   if (bw::g_roots[0] == nullptr) return;
-  const int64_t elapsedMicros = bw::Frame_Time().delta;
+  const int64_t elapsedMicros = bw::Base_FrameTime().delta;
   bw::g_roots[0]->Tick(elapsedMicros);
   bw::g_roots[2]->Tick(elapsedMicros);
 }
@@ -699,7 +699,7 @@ void bw::Base_EventPhaseTimeSources() {
   if (bw::g_roots[0] == nullptr) return;
   bw::g_roots[0]->TickChildren();
   bw::g_roots[2]->TickChildren();
-  bw::g_roots[1]->accumulator += bw::Frame_Time().delta;
+  bw::g_roots[1]->accumulator += bw::Base_FrameTime().delta;
   bw::g_roots[1]->TickChildren();
   bw::g_roots[0]->FireDue();
   bw::g_roots[2]->FireDue();

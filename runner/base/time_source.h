@@ -188,7 +188,7 @@ double Base_TimeBpmToSeconds(double x);
 double Base_TimeSecondsToBpm(double x);
 
 // The frame's clock step: credits the global and call_later roots with the frame's delta
-// (Frame_Time(), frame_timing.h). Runs every frame, paused or not; the update's phase below credits
+// (Base_FrameTime(), frame_timing.h). Runs every frame, paused or not; the update's phase below credits
 // the game root with the same delta.
 void Base_TimeSourceTickRoots();
 // The per-step time-source phase.

@@ -22,14 +22,14 @@ int32_t SourceArg(RValue* args, int index) {
 }
 
 void SetRealOrUndefined(RValue& result, double value) {
-  RValue_ReleaseIfRef(&result);
-  if (value == -1.0) bw::InitUndefined(&result);
-  else RValue_InitReal(&result, value);
+  Value_ReleaseIfRef(&result);
+  if (value == -1.0) bw::Value_InitUndefined(&result);
+  else Value_InitReal(&result, value);
 }
 
 void SetSourceRef(RValue& result, int32_t id) {
-  RValue_ReleaseIfRef(&result);
-  bw::InitRef(&result, bw::kHandleTimeSource, id);
+  Value_ReleaseIfRef(&result);
+  bw::Value_InitRef(&result, bw::kHandleTimeSource, id);
 }
 
 // The optional tail shared by create and reconfigure: [argument array], [repetitions], [expiry].
@@ -42,21 +42,21 @@ struct ConfigArgs {
 ConfigArgs ReadOptional(RValue* args, int argc) {
   ConfigArgs c;
   if (argc >= 5) c.arguments = &args[4];
-  if (argc >= 6) c.repetitions = Arg_GetInt64(args, 5);
-  if (argc >= 7) c.expiry = Arg_GetInt32(args, 6);
+  if (argc >= 6) c.repetitions = Value_ArgGetInt64(args, 5);
+  if (argc >= 7) c.expiry = Value_ArgGetInt32(args, 6);
   return c;
 }
 
 void F_TimeSourceCreate(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 4 || argc > 7) {
-    RValue_ReleaseIfRef(&result);
-    RValue_InitReal(&result, -1.0);
+    Value_ReleaseIfRef(&result);
+    Value_InitReal(&result, -1.0);
     Value_RuntimeReportError("time_source_create: 4-7 arguments are required");
     return;
   }
   const int32_t parent = SourceArg(args, 0);
-  const double period = Arg_GetReal(args, 1);
-  const int32_t units = Arg_GetInt32(args, 2);
+  const double period = Value_ArgGetReal(args, 1);
+  const int32_t units = Value_ArgGetInt32(args, 2);
   const ConfigArgs c = ReadOptional(args, argc);
   SetSourceRef(result, Base_TimeSourceCreate(parent, period, units, &args[3], c.arguments,
                                              c.repetitions, c.expiry));
@@ -68,15 +68,15 @@ void F_TimeSourceReconfigure(RValue&, CInstance*, CInstance*, int argc, RValue* 
     return;
   }
   const int32_t id = SourceArg(args, 0);
-  const double period = Arg_GetReal(args, 1);
-  const int32_t units = Arg_GetInt32(args, 2);
+  const double period = Value_ArgGetReal(args, 1);
+  const int32_t units = Value_ArgGetInt32(args, 2);
   const ConfigArgs c = ReadOptional(args, argc);
   Base_TimeSourceReconfigure(id, period, units, &args[3], c.arguments, c.repetitions, c.expiry);
 }
 
 void F_TimeSourceDestroy(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   const int32_t id = SourceArg(args, 0);
-  if (argc >= 2 && Arg_GetBool(args, 1)) Base_TimeSourceDestroyTree(id);
+  if (argc >= 2 && Value_ArgGetBool(args, 1)) Base_TimeSourceDestroyTree(id);
   else Base_TimeSourceDestroy(id);
 }
 
@@ -96,8 +96,8 @@ void F_TimeSourceGetChildren(RValue& result, CInstance*, CInstance*, int, RValue
   ScriptArray* array = Value_ScriptArrayCreate();
   Value_ScriptArrayResize(array, static_cast<int32_t>(children->size()));
   for (size_t i = 0; i < children->size(); ++i)
-    RValue_InitReal(&array->elements[i], static_cast<double>((*children)[i]->id));
-  RValue_ReleaseIfRef(&result);
+    Value_InitReal(&array->elements[i], static_cast<double>((*children)[i]->id));
+  Value_ReleaseIfRef(&result);
   result.arr = array;
   result.kind = KIND_ARRAY;
   result.flags = 0;
@@ -105,25 +105,25 @@ void F_TimeSourceGetChildren(RValue& result, CInstance*, CInstance*, int, RValue
 
 void F_TimeSourceExists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const bool exists = Base_TimeSourceExists(SourceArg(args, 0));
-  RValue_ReleaseIfRef(&result);
-  RValue_InitBool(&result, exists ? 1 : 0);
+  Value_ReleaseIfRef(&result);
+  Value_InitBool(&result, exists ? 1 : 0);
 }
 
 template <double (*Convert)(double)>
 void F_TimeConvert(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const double x = Arg_GetReal(args, 0);
-  RValue_ReleaseIfRef(&result);
-  RValue_InitReal(&result, Convert(x));
+  const double x = Value_ArgGetReal(args, 0);
+  Value_ReleaseIfRef(&result);
+  Value_InitReal(&result, Convert(x));
 }
 
 void F_CallLater(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  const double period = Arg_GetReal(args, 0);
-  const int32_t units = Arg_GetInt32(args, 1);
-  const bool loop = argc >= 4 && Arg_GetBool(args, 3);
+  const double period = Value_ArgGetReal(args, 0);
+  const int32_t units = Value_ArgGetInt32(args, 1);
+  const bool loop = argc >= 4 && Value_ArgGetBool(args, 3);
   const int32_t id = Base_TimeSourceCallLater(period, units, &args[2], loop);
   if (id == -1) {
-    RValue_ReleaseIfRef(&result);
-    RValue_InitReal(&result, -1.0);
+    Value_ReleaseIfRef(&result);
+    Value_InitReal(&result, -1.0);
     return;
   }
   SetSourceRef(result, id);

@@ -34,11 +34,11 @@ uint32_t bw::Base_Utf8GetChar(const char** cursor) {
     *cursor = p + 1;
     return static_cast<unsigned char>(*p);
   }
-  *cursor = bw::Utf8_Step(p);
-  return bw::Utf8_DecodeBounded(p);
+  *cursor = bw::Base_Utf8Step(p);
+  return bw::Base_Utf8DecodeBounded(p);
 }
 
-uint32_t bw::Base_Utf8PeekChar(const char* cursor) { return bw::Utf8_DecodeBounded(cursor); }
+uint32_t bw::Base_Utf8PeekChar(const char* cursor) { return bw::Base_Utf8DecodeBounded(cursor); }
 
 bool bw::Base_Utf8IsSpaceAt(const char* cursor) {
   const uint32_t c = Base_Utf8PeekChar(cursor);

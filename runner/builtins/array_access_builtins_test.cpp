@@ -206,7 +206,7 @@ TEST_F(ArrayAccess, TwoDimensionalWritesNeverCopyTheOuterArray) {
   RValue& grid = Arr({Reals({1})});
   RValue second;
   second.flags = 0;
-  RValue_CopyInit(&second, &grid);
+  Value_CopyInit(&second, &grid);
   Own(second);
   grid.arr->stamp = 12345;
   ArrayOwnerStamp = 777;
@@ -220,7 +220,7 @@ TEST_F(ArrayAccess, SetOwnerSetsTheStamp) {
   EXPECT_EQ(ArrayOwnerStamp, 4096);
   RValue big;
   big.flags = 0;
-  RValue_InitInt64(&big, int64_t(1) << 40);
+  Value_InitInt64(&big, int64_t(1) << 40);
   Call("@@array_set_owner@@", {big});
   EXPECT_EQ(ArrayOwnerStamp, int64_t(1) << 40);
 }
@@ -229,7 +229,7 @@ TEST_F(ArrayAccess, DirectEntryPoints) {
   RValue& a = Reals({4, 5});
   RValue result;
   result.flags = 0;
-  InitUndefined(&result);
+  Value_InitUndefined(&result);
   EXPECT_EQ(Builtins_Direct_array_get(&result, &a, 1, false)->real, 5);
   // Not an array: undefined without a message, unlike the built-in.
   RValue number = Num(3);

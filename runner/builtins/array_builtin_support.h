@@ -13,7 +13,7 @@ namespace bw {
 
 // The array value an argument names: the argument itself, or the array value a pointer argument
 // points at (the by-reference form compiled scripts pass). Anything else comes back unchanged.
-inline RValue* ArrayArgument(RValue* arg) {
+inline RValue* Builtins_ArrayArgument(RValue* arg) {
   if (arg->Kind() == KIND_PTR && arg->ptr != nullptr &&
       static_cast<RValue*>(arg->ptr)->Kind() == KIND_ARRAY) {
     return static_cast<RValue*>(arg->ptr);
@@ -21,11 +21,11 @@ inline RValue* ArrayArgument(RValue* arg) {
   return arg;
 }
 
-inline bool IsArrayWithRecord(const RValue* v) { return v->Kind() == KIND_ARRAY && v->arr != nullptr; }
+inline bool Builtins_IsArrayWithRecord(const RValue* v) { return v->Kind() == KIND_ARRAY && v->arr != nullptr; }
 
 // `value` (released first) becomes a new empty array with the current owner stamp.
-inline ScriptArray* NewArrayValue(RValue& value) {
-  RValue_ReleaseIfRef(&value);
+inline ScriptArray* Builtins_NewArrayValue(RValue& value) {
+  Value_ReleaseIfRef(&value);
   ScriptArray* array = Value_ScriptArrayCreate();
   array->stamp = ArrayOwnerStamp;
   value.arr = array;
@@ -53,7 +53,7 @@ class HeldValue {
  public:
   HeldValue() {
     v.flags = 0;
-    InitUndefined(&v);
+    Value_InitUndefined(&v);
   }
   ~HeldValue() { Value_ReleaseIfRefNoThrow(&v); }
   HeldValue(const HeldValue&) = delete;

@@ -42,7 +42,7 @@ void array_resize(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   }
   ScriptArray* array = bw::Value_ArgGetArray(args, 0, true);
   if (array == nullptr) return;
-  bw::Builtins_ScriptArraySetLength(array, Arg_GetInt32(args, 1));
+  bw::Builtins_ScriptArraySetLength(array, bw::Value_ArgGetInt32(args, 1));
 }
 
 void array_push(RValue&, CInstance* self, CInstance*, int argc, RValue* args) {
@@ -57,7 +57,7 @@ void array_push(RValue&, CInstance* self, CInstance*, int argc, RValue* args) {
   bw::OwnerStampScope stamp(array->stamp);
   // The last value first, so the storage grows once.
   for (int k = argc - 1; k >= 1; --k) {
-    RValue_SetIndexed(&args[0], &args[k], bw::AsObject(self), int32_t(length + k - 1));
+    bw::Value_SetIndexed(&args[0], &args[k], bw::Value_AsObject(self), int32_t(length + k - 1));
   }
 }
 
@@ -68,7 +68,7 @@ void array_pop(RValue& result, CInstance* self, CInstance*, int argc, RValue* ar
   }
   ScriptArray* array = bw::Value_ArgGetArray(args, 0, true);
   if (array == nullptr || array->length == 0) return;
-  RValue_GetIndexed(&result, &args[0], bw::AsObject(self), array->length - 1, false, false);
+  bw::Value_GetIndexed(&result, &args[0], bw::Value_AsObject(self), array->length - 1, false, false);
   bw::Builtins_ScriptArraySetLength(array, array->length - 1);
 }
 
@@ -79,13 +79,13 @@ void array_shift(RValue& result, CInstance* self, CInstance*, int argc, RValue* 
   }
   ScriptArray* array = bw::Value_ArgGetArray(args, 0, true);
   if (array == nullptr || array->length == 0) return;
-  RValue_GetIndexed(&result, &args[0], bw::AsObject(self), 0, false, false);
+  bw::Value_GetIndexed(&result, &args[0], bw::Value_AsObject(self), 0, false, false);
   RValue* elements = array->elements;
   const int32_t length = array->length;
-  RValue_ReleaseIfRef(&elements[0]);
-  bw::ScriptArray_NoteReorder(array);
+  bw::Value_ReleaseIfRef(&elements[0]);
+  bw::Value_ScriptArrayNoteReorder(array);
   std::memmove(&elements[0], &elements[1], sizeof(RValue) * size_t(length - 1));
-  RValue_InitUnset(&elements[length - 1]);  // moved down: this copy owns nothing
+  bw::Value_InitUnset(&elements[length - 1]);  // moved down: this copy owns nothing
   bw::Value_ScriptArrayResize(array, length - 1);
 }
 
@@ -97,7 +97,7 @@ void array_insert(RValue&, CInstance* self, CInstance*, int argc, RValue* args) 
   ScriptArray* array = bw::Value_ArgGetArray(args, 0, true);
   if (array == nullptr) return;
   const int32_t length = array->length;
-  int32_t index = Arg_GetInt32(args, 1);
+  int32_t index = bw::Value_ArgGetInt32(args, 1);
   if (index < -length) index = -length;
   if (index < 0) index += length;
   const int32_t count = argc - 2;
@@ -106,13 +106,13 @@ void array_insert(RValue&, CInstance* self, CInstance*, int argc, RValue* args) 
   if (array->length != length + count) return;  // the storage could not grow (reported)
   if (index < length) {
     RValue* elements = array->elements;
-    bw::ScriptArray_NoteReorder(array);
+    bw::Value_ScriptArrayNoteReorder(array);
     std::memmove(&elements[index + count], &elements[index], sizeof(RValue) * size_t(length - index));
     std::memset(static_cast<void*>(&elements[index]), 0, sizeof(RValue) * size_t(count));
   }
   bw::OwnerStampScope stamp(array->stamp);
   for (int k = count - 1; k >= 0; --k) {
-    RValue_SetIndexed(&args[0], &args[2 + k], bw::AsObject(self), index + k);
+    bw::Value_SetIndexed(&args[0], &args[2 + k], bw::Value_AsObject(self), index + k);
   }
 }
 
@@ -124,14 +124,14 @@ void array_delete(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   ScriptArray* array = bw::Value_ArgGetArray(args, 0, true);
   if (array == nullptr) return;
   const bw::ArrayRange range =
-      bw::Builtins_ArrayRangeMake(array->length, Arg_GetReal(args, 1), Arg_GetReal(args, 2));
+      bw::Builtins_ArrayRangeMake(array->length, bw::Value_ArgGetReal(args, 1), bw::Value_ArgGetReal(args, 2));
   if (range.count == 0) return;
   const int32_t first = range.Lowest();
   const int32_t length = array->length;
   RValue* elements = array->elements;
-  for (int32_t i = first; i < first + range.count; ++i) RValue_ReleaseIfRef(&elements[i]);
+  for (int32_t i = first; i < first + range.count; ++i) bw::Value_ReleaseIfRef(&elements[i]);
   const int32_t after = first + range.count;
-  bw::ScriptArray_NoteReorder(array);
+  bw::Value_ScriptArrayNoteReorder(array);
   std::memmove(&elements[first], &elements[after], sizeof(RValue) * size_t(length - after));
   std::memset(static_cast<void*>(&elements[length - range.count]), 0, sizeof(RValue) * size_t(range.count));
   bw::Value_ScriptArrayResize(array, length - range.count);
@@ -144,7 +144,7 @@ void array_first(RValue& result, CInstance* self, CInstance*, int argc, RValue* 
   }
   ScriptArray* array = bw::Value_ArgGetArray(args, 0, false);
   if (array == nullptr || array->length == 0) return;
-  RValue_GetIndexed(&result, &args[0], bw::AsObject(self), 0, false, false);
+  bw::Value_GetIndexed(&result, &args[0], bw::Value_AsObject(self), 0, false, false);
 }
 
 void array_last(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
@@ -154,7 +154,7 @@ void array_last(RValue& result, CInstance* self, CInstance*, int argc, RValue* a
   }
   ScriptArray* array = bw::Value_ArgGetArray(args, 0, false);
   if (array == nullptr || array->length == 0) return;
-  RValue_GetIndexed(&result, &args[0], bw::AsObject(self), array->length - 1, false, false);
+  bw::Value_GetIndexed(&result, &args[0], bw::Value_AsObject(self), array->length - 1, false, false);
 }
 
 void array_copy(RValue&, CInstance* self, CInstance*, int argc, RValue* args) {
@@ -166,18 +166,18 @@ void array_copy(RValue&, CInstance* self, CInstance*, int argc, RValue* args) {
   if (destination == nullptr) return;
   ScriptArray* source = bw::Value_ArgGetArray(args, 2, false);
   if (source == nullptr) return;
-  const double sourceIndex = Arg_GetReal(args, 3);
-  const double count = Arg_GetReal(args, 4);
-  double at = Arg_GetReal(args, 1);
+  const double sourceIndex = bw::Value_ArgGetReal(args, 3);
+  const double count = bw::Value_ArgGetReal(args, 4);
+  double at = bw::Value_ArgGetReal(args, 1);
   const bw::ArrayRange range = bw::Builtins_ArrayRangeMake(source->length, sourceIndex, count);
   if (range.count == 0) return;
   if (at < 0) at = std::max(at + destination->length, 0.0);
   // The last element of the range first, so the destination grows once; each source element is
   // fetched right before its store, since a store into the same array may move the elements.
   for (int32_t k = range.count - 1; k >= 0; --k) {
-    bw::ClearArrayIndexError();
+    bw::Value_ClearArrayIndexError();
     const RValue* element = &source->elements[range.IndexAt(k)];
-    bw::Value_ArrayValueSetElement(&args[0], element, bw::AsObject(self), bw::ElementIndex(std::trunc(at) + k));
+    bw::Value_ArrayValueSetElement(&args[0], element, bw::Value_AsObject(self), bw::ElementIndex(std::trunc(at) + k));
     if (ArrayIndexError.raised) return;
   }
 }
@@ -187,7 +187,7 @@ void array_concat(RValue& result, CInstance*, CInstance*, int argc, RValue* args
     bw::Value_RuntimeReportError("array_concat :: needs at least 2 arguments to operate on");
     return;
   }
-  bw::NewArrayValue(result);
+  bw::Builtins_NewArrayValue(result);
   int64_t total = 0;
   for (int i = 0; i < argc; ++i) {
     ScriptArray* array = bw::Value_ArgGetArray(args, i, false);
@@ -206,7 +206,7 @@ void array_concat(RValue& result, CInstance*, CInstance*, int argc, RValue* args
 }
 
 void array_equals(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  RValue_InitBool(&result, false);
+  bw::Value_InitBool(&result, false);
   if (argc != 2) bw::Value_RuntimeReportError("array_equals :: takes 2 arguments");
   if (argc < 2) return;
   if (args[0].Kind() != KIND_ARRAY || args[1].Kind() != KIND_ARRAY) return;
@@ -219,5 +219,5 @@ void array_equals(RValue& result, CInstance*, CInstance*, int argc, RValue* args
   } else {
     equal = bw::Builtins_ScriptArrayCompare(a, b) == 0;
   }
-  RValue_InitBool(&result, equal);
+  bw::Value_InitBool(&result, equal);
 }

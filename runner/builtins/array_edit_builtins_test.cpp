@@ -40,7 +40,7 @@ TEST_F(ArrayEdit, InPlaceEditsFollowTheirRules) {
 }
 
 // Every built-in that moves elements to other places of the same array says so
-// (ScriptArray_NoteReorder): the collector resumes a walk paused inside an array only while none
+// (Value_ScriptArrayNoteReorder): the collector resumes a walk paused inside an array only while none
 // has moved. Element writes and growth at the end leave the others where they are.
 TEST_F(ArrayEdit, EveryEditThatMovesElementsNotesIt) {
   const struct {
@@ -219,7 +219,7 @@ TEST_F(ArrayEdit, PushAndInsertWriteIntoTheArgumentsOwnRecordEvenWhenShared) {
     RValue& a = Reals({1, 2});
     RValue second;
     second.flags = 0;
-    RValue_CopyInit(&second, &a);
+    Value_CopyInit(&second, &a);
     Own(second);
     a.arr->stamp = 4242;
     ArrayOwnerStamp = 17;
@@ -236,11 +236,11 @@ TEST_F(ArrayEdit, PushAndInsertWriteIntoTheArgumentsOwnRecordEvenWhenShared) {
   RValue& shared = Reals({1});
   RValue other;
   other.flags = 0;
-  RValue_CopyInit(&other, &shared);
+  Value_CopyInit(&other, &shared);
   Own(other);
   shared.arr->stamp = 4242;
   RValue nine = Num(9);
-  RValue_SetIndexed(&shared, &nine, nullptr, 1);
+  Value_SetIndexed(&shared, &nine, nullptr, 1);
   EXPECT_NE(shared.arr, other.arr);
   EXPECT_EQ(other.arr->length, 1);
 }

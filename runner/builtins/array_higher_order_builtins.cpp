@@ -23,7 +23,7 @@ struct CallArguments {
   int count = 0;
   void Add(const RValue* v) {
     values[count].flags = 0;
-    RValue_CopyInit(&values[count], v);
+    Value_CopyInit(&values[count], v);
     ++count;
   }
   CallArguments() = default;
@@ -53,7 +53,7 @@ struct Visit {
   // exception is unwinding the interpreter.
   bool Call(int32_t index, const RValue* accumulator = nullptr) {
     if (index < 0 || index >= array->length) return false;
-    RValue_Assign(&element.v, &array->elements[index]);
+    Value_Assign(&element.v, &array->elements[index]);
     // The callee owns nothing of its arguments but may overwrite them, so it gets counted copies
     // of its own, released after the call whatever they hold by then.
     CallArguments call;
@@ -61,10 +61,10 @@ struct Visit {
     call.Add(&element.v);
     RValue position;
     position.flags = 0;
-    RValue_InitReal(&position, double(index));
+    Value_InitReal(&position, double(index));
     call.Add(&position);
-    RValue_ReleaseIfRef(&answer.v);
-    InitUndefined(&answer.v);
+    Value_ReleaseIfRef(&answer.v);
+    Value_InitUndefined(&answer.v);
     return Value_MethodInvokeWithOther(self, other, &answer.v, function, call.count, call.values) != 2;
   }
   bool Truth() const { return Value_ToBool(&answer.v); }
@@ -94,14 +94,14 @@ bool Begin(Visit& visit, CInstance* self, CInstance* other, int argc, RValue* ar
 }  // namespace bw
 
 void array_create_ext(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
-  ScriptArray* created = bw::NewArrayValue(result);
+  ScriptArray* created = bw::Builtins_NewArrayValue(result);
   if (argc < 2) {
     bw::Value_RuntimeReportError("array_create_ext : requires at least 2 arguments");
     return;
   }
   const RValue* function = bw::Value_ArgGetCallable(args, 1, self, other);
   if (function == nullptr) return;
-  const int32_t size = Arg_GetInt32(args, 0);
+  const int32_t size = bw::Value_ArgGetInt32(args, 0);
   if (size <= 0) return;
   bw::Value_ScriptArrayResize(created, size);
   if (created->length != size) return;  // the storage could not grow (reported)
@@ -109,18 +109,18 @@ void array_create_ext(RValue& result, CInstance* self, CInstance* other, int arg
   for (int32_t i = 0; i < size; ++i) {
     RValue index;
     index.flags = 0;
-    RValue_InitReal(&index, double(i));
+    bw::Value_InitReal(&index, double(i));
     bw::CallArguments call;
     call.Add(&index);
-    RValue_ReleaseIfRef(&answer.v);
-    bw::InitUndefined(&answer.v);
+    bw::Value_ReleaseIfRef(&answer.v);
+    bw::Value_InitUndefined(&answer.v);
     if (bw::Value_MethodInvokeWithOther(self, other, &answer.v, function, call.count, call.values) == 2) return;
     bw::Value_ArrayValueSetElement(&result, &answer.v, nullptr, i);
   }
 }
 
 void array_map(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
-  ScriptArray* mapped = bw::NewArrayValue(result);
+  ScriptArray* mapped = bw::Builtins_NewArrayValue(result);
   bw::Visit visit;
   if (!bw::Begin(visit, self, other, argc, args, "array_map", false, 2, 3)) return;
   bw::Value_ScriptArrayResize(mapped, visit.range.count);
@@ -132,19 +132,19 @@ void array_map(RValue& result, CInstance* self, CInstance* other, int argc, RVal
 }
 
 void array_map_ext(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
-  bw::Result_SetReal(result, 0);
+  bw::Value_ResultSetReal(result, 0);
   bw::Visit visit;
   if (!bw::Begin(visit, self, other, argc, args, "array_map_ext", true, 2, 3)) return;
   for (int32_t k = 0; k < visit.range.count; ++k) {
     const int32_t index = visit.range.IndexAt(k);
     if (!visit.Call(index)) break;
-    bw::Value_ArrayValueSetElement(&args[0], &visit.answer.v, bw::AsObject(self), index);
+    bw::Value_ArrayValueSetElement(&args[0], &visit.answer.v, bw::Value_AsObject(self), index);
   }
-  bw::Result_SetReal(result, visit.range.count);
+  bw::Value_ResultSetReal(result, visit.range.count);
 }
 
 void array_filter(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
-  ScriptArray* kept = bw::NewArrayValue(result);
+  ScriptArray* kept = bw::Builtins_NewArrayValue(result);
   bw::Visit visit;
   if (!bw::Begin(visit, self, other, argc, args, "array_filter", false, 2, 3)) return;
   bw::Value_ScriptArrayResize(kept, visit.range.count);
@@ -158,7 +158,7 @@ void array_filter(RValue& result, CInstance* self, CInstance* other, int argc, R
 }
 
 void array_filter_ext(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
-  bw::Result_SetReal(result, 0);
+  bw::Value_ResultSetReal(result, 0);
   bw::Visit visit;
   if (!bw::Begin(visit, self, other, argc, args, "array_filter_ext", true, 2, 3)) return;
   int32_t write = visit.range.start;
@@ -166,11 +166,11 @@ void array_filter_ext(RValue& result, CInstance* self, CInstance* other, int arg
   for (int32_t k = 0; k < visit.range.count; ++k) {
     if (!visit.Call(visit.range.IndexAt(k))) break;
     if (!visit.Truth()) continue;
-    bw::Value_ArrayValueSetElement(&args[0], &visit.element.v, bw::AsObject(self), write);
+    bw::Value_ArrayValueSetElement(&args[0], &visit.element.v, bw::Value_AsObject(self), write);
     write += visit.range.step;
     ++count;
   }
-  bw::Result_SetReal(result, count);
+  bw::Value_ResultSetReal(result, count);
 }
 
 void array_reduce(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
@@ -180,20 +180,20 @@ void array_reduce(RValue& result, CInstance* self, CInstance* other, int argc, R
   bw::HeldValue accumulator;
   bw::ArrayRange rest = visit.range;
   if (argc >= 3) {
-    RValue_Assign(&accumulator.v, &args[2]);
+    bw::Value_Assign(&accumulator.v, &args[2]);
   } else if (!begun) {
     bw::Value_RuntimeReportError("array_reduce :: called with both empty array and no initial value");
     return;
   } else {
-    RValue_Assign(&accumulator.v, &visit.array->elements[rest.start]);
+    bw::Value_Assign(&accumulator.v, &visit.array->elements[rest.start]);
     rest.start += rest.step;
     rest.count -= 1;
   }
   for (int32_t k = 0; k < rest.count; ++k) {
     if (!visit.Call(rest.IndexAt(k), &accumulator.v)) break;
-    RValue_Assign(&accumulator.v, &visit.answer.v);
+    bw::Value_Assign(&accumulator.v, &visit.answer.v);
   }
-  RValue_Assign(&result, &accumulator.v);
+  bw::Value_Assign(&result, &accumulator.v);
 }
 
 void array_foreach(RValue&, CInstance* self, CInstance* other, int argc, RValue* args) {
@@ -205,47 +205,47 @@ void array_foreach(RValue&, CInstance* self, CInstance* other, int argc, RValue*
 }
 
 void array_find_index(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
-  bw::Result_SetReal(result, -1);
+  bw::Value_ResultSetReal(result, -1);
   bw::Visit visit;
   if (!bw::Begin(visit, self, other, argc, args, "array_find_index", false, 2, 3)) return;
   for (int32_t k = 0; k < visit.range.count; ++k) {
     const int32_t index = visit.range.IndexAt(k);
     if (!visit.Call(index)) return;
     if (visit.Truth()) {
-      bw::Result_SetReal(result, index);
+      bw::Value_ResultSetReal(result, index);
       return;
     }
   }
 }
 
 void array_any(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
-  bw::Result_SetBool(result, false);
+  bw::Value_ResultSetBool(result, false);
   bw::Visit visit;
   if (!bw::Begin(visit, self, other, argc, args, "array_any", false, 2, 3)) return;
   for (int32_t k = 0; k < visit.range.count; ++k) {
     if (!visit.Call(visit.range.IndexAt(k))) return;
     if (visit.Truth()) {
-      bw::Result_SetBool(result, true);
+      bw::Value_ResultSetBool(result, true);
       return;
     }
   }
 }
 
 void array_all(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
-  bw::Result_SetBool(result, true);
+  bw::Value_ResultSetBool(result, true);
   bw::Visit visit;
   if (!bw::Begin(visit, self, other, argc, args, "array_all", false, 2, 3)) return;
   for (int32_t k = 0; k < visit.range.count; ++k) {
     if (!visit.Call(visit.range.IndexAt(k))) return;
     if (!visit.Truth()) {
-      bw::Result_SetBool(result, false);
+      bw::Value_ResultSetBool(result, false);
       return;
     }
   }
 }
 
 void array_copy_while(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
-  ScriptArray* copied = bw::NewArrayValue(result);
+  ScriptArray* copied = bw::Builtins_NewArrayValue(result);
   bw::Visit visit;
   if (!bw::Begin(visit, self, other, argc, args, "array_copy_while", false, 2, 3)) return;
   bw::Value_ScriptArrayResize(copied, visit.range.count + 1);

@@ -15,25 +15,25 @@ using testing_io::Undef;
 
 RValue& Tens(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
   g_calls.push_back(ArgsText(argc, args));
-  RValue_InitReal(&result, Value_ToReal(args[0]) * 10);
+  Value_InitReal(&result, Value_ToReal(args[0]) * 10);
   return result;
 }
 
 RValue& IsEven(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
   g_calls.push_back(ArgsText(argc, args));
-  RValue_InitBool(&result, int64_t(Value_ToReal(args[0])) % 2 == 0);
+  Value_InitBool(&result, int64_t(Value_ToReal(args[0])) % 2 == 0);
   return result;
 }
 
 RValue& BelowThree(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
   g_calls.push_back(ArgsText(argc, args));
-  RValue_InitBool(&result, Value_ToReal(args[0]) < 3);
+  Value_InitBool(&result, Value_ToReal(args[0]) < 3);
   return result;
 }
 
 RValue& Sum(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
   g_calls.push_back(ArgsText(argc, args));
-  RValue_InitReal(&result, Value_ToReal(args[0]) + Value_ToReal(args[1]));
+  Value_InitReal(&result, Value_ToReal(args[0]) + Value_ToReal(args[1]));
   return result;
 }
 
@@ -42,7 +42,7 @@ CInstance* g_other = nullptr;
 RValue& SeeSelf(CInstance* self, CInstance* other, RValue& result, int, RValue**) {
   g_self = self;
   g_other = other;
-  RValue_InitBool(&result, true);
+  Value_InitBool(&result, true);
   return result;
 }
 
@@ -51,21 +51,21 @@ RValue* g_victim = nullptr;
 RValue& Shrinks(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
   g_calls.push_back(ArgsText(argc, args));
   if (g_victim != nullptr && g_victim->arr->length > 1) Builtins_ScriptArraySetLength(g_victim->arr, 1);
-  RValue_InitBool(&result, true);
+  Value_InitBool(&result, true);
   return result;
 }
 
 RValue& FailsOnSecond(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
   g_calls.push_back(ArgsText(argc, args));
   if (Value_ToReal(args[1]) == 1) Value_RuntimeReportError("boom");
-  RValue_InitReal(&result, Value_ToReal(args[0]) * 10);
+  Value_InitReal(&result, Value_ToReal(args[0]) * 10);
   return result;
 }
 
 // Overwrites its argument variables, as a script may.
 RValue& OverwritesArguments(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
   for (int i = 0; i < argc; ++i) Value_AssignString(args[i], "changed");
-  RValue_InitBool(&result, true);
+  Value_InitBool(&result, true);
   return result;
 }
 
@@ -243,7 +243,7 @@ TEST_F(HigherOrder, BoundMethodsRunWithTheirSelfAndTheCallerAsOther) {
   VxObjectBase* target = NewStruct();
   Own(Object(target));
   Call("array_foreach", {Reals({1}), MethodOf(SeeSelf, target)});
-  EXPECT_EQ(AsObject(g_self), target);
+  EXPECT_EQ(Value_AsObject(g_self), target);
   EXPECT_EQ(g_other, nullptr) << "the caller's self (none here) becomes other";
   Call("array_foreach", {Reals({1}), MethodOf(SeeSelf)});
   EXPECT_EQ(g_self, nullptr) << "an unbound method runs with the caller's self";

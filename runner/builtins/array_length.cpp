@@ -9,8 +9,8 @@ void bw::Builtins_ScriptArraySetLength(ScriptArray* array, int32_t count) {
   if (count < 0) count = 0;
   for (int32_t i = count; i < array->length; ++i) {
     RValue* slot = &array->elements[i];
-    RValue_ReleaseIfRef(slot);
-    bw::InitUndefined(slot);
+    bw::Value_ReleaseIfRef(slot);
+    bw::Value_InitUndefined(slot);
   }
   bw::Value_ScriptArrayResize(array, count);
 }

@@ -46,13 +46,13 @@ bool AllPlainReals(const ScriptArray* array) {
   return true;
 }
 
-// The ascending and descending orders of CompareReals written as "a goes before b".
+// The ascending and descending orders of Value_CompareReals written as "a goes before b".
 struct RealsAscending {
   double epsilon;
   bool operator()(double a, double b) const noexcept {
     const double d = a - b;
     if (epsilon >= 0) return d < -epsilon;  // NaN differences compare as greater, never less
-    return CompareReals(a, b, epsilon) < 0;
+    return Value_CompareReals(a, b, epsilon) < 0;
   }
 };
 struct RealsDescending {
@@ -61,7 +61,7 @@ struct RealsDescending {
     const double d = a - b;
     if (d > epsilon) return true;
     if (d == d) return false;
-    return CompareReals(a, b, epsilon) > 0;
+    return Value_CompareReals(a, b, epsilon) > 0;
   }
 };
 
@@ -72,7 +72,7 @@ template <class Less>
 void SortDoubles(ScriptArray* array, Less less) {
   const int64_t n = array->length;
   RValue* elements = array->elements;
-  bw::ScriptArray_NoteReorder(array);
+  bw::Value_ScriptArrayNoteReorder(array);
   double* keys = reinterpret_cast<double*>(elements);
   // Forward: element i is read (bytes 16i..) before anything at or past 8i is written.
   for (int64_t i = 0; i < n; ++i) {
@@ -80,7 +80,7 @@ void SortDoubles(ScriptArray* array, Less less) {
     std::memcpy(&keys[i], &d, sizeof d);
   }
   double* live = nullptr;
-  StableSort(keys, keys + n, n, less, live);
+  Builtins_StableSort(keys, keys + n, n, less, live);
   // Backward: element i covers keys 2i and 2i + 1, already spread out (or key i itself, for 0).
   for (int64_t i = n - 1; i >= 0; --i) {
     double d;
@@ -111,9 +111,9 @@ void SortByOrder(ScriptArray* array, bool ascending) {
   Block copy(n);
   std::memcpy(static_cast<void*>(copy.items.get()), array->elements, sizeof(RValue) * size_t(n));
   int (*compare)(const RValue*, const RValue*) = ascending ? &Builtins_SortCompareAscending : &Builtins_SortCompareDescending;
-  StableSort(copy.items.get(), scratch.items.get(), n,
+  Builtins_StableSort(copy.items.get(), scratch.items.get(), n,
              [compare](const RValue& a, const RValue& b) { return compare(&a, &b) < 0; }, live);
-  bw::ScriptArray_NoteReorder(array);
+  bw::Value_ScriptArrayNoteReorder(array);
   std::memcpy(static_cast<void*>(array->elements), copy.items.get(), sizeof(RValue) * size_t(n));
 }
 
@@ -138,21 +138,21 @@ void SortByScript(RValue* arrayValue, ScriptArray* array, const RValue* function
   RValue* items = copies.block.items.get();
   for (int64_t i = 0; i < n; ++i) {
     items[i].flags = 0;
-    RValue_CopyInit(&items[i], &array->elements[i]);
+    Value_CopyInit(&items[i], &array->elements[i]);
   }
   copies.live = items;
   Block scratch(n);
   {
     ComparatorScope comparator(function, self, other);
-    StableSort(items, scratch.items.get(), n,
+    Builtins_StableSort(items, scratch.items.get(), n,
                [](const RValue& a, const RValue& b) { return Builtins_SortCompareByScript(&a, &b) < 0; }, copies.live);
   }
   ScriptArray* now = arrayValue->arr;
   if (now == nullptr) return;
-  GCRoots_Push(now->owner);
-  bw::ScriptArray_NoteReorder(now);
-  for (int64_t i = 0; i < n && i < now->length; ++i) RValue_Assign(&now->elements[i], &items[i]);
-  GCRoots_PopOne();
+  Value_GCRootsPush(now->owner);
+  bw::Value_ScriptArrayNoteReorder(now);
+  for (int64_t i = 0; i < n && i < now->length; ++i) Value_Assign(&now->elements[i], &items[i]);
+  Value_GCRootsPopOne();
 }
 
 }  // namespace
@@ -175,7 +175,7 @@ void array_sort(RValue&, CInstance* self, CInstance* other, int argc, RValue* ar
 }
 
 void array_reverse(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  bw::NewArrayValue(result);
+  bw::Builtins_NewArrayValue(result);
   if (argc < 1) {
     bw::Value_RuntimeReportError("array_reverse :: argument 0 is not an array");
     return;
@@ -189,7 +189,7 @@ void array_reverse(RValue& result, CInstance*, CInstance*, int argc, RValue* arg
 }
 
 void array_reverse_ext(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  RValue_InitReal(&result, 0);
+  bw::Value_InitReal(&result, 0);
   if (argc < 1) {
     bw::Value_RuntimeReportError("array_reverse_ext :: argument 0 is not an array");
     return;
@@ -197,11 +197,11 @@ void array_reverse_ext(RValue& result, CInstance*, CInstance*, int argc, RValue*
   ScriptArray* array = bw::Value_ArgGetArray(args, 0, true);
   if (array == nullptr) return;
   const bw::ArrayRange range = bw::Builtins_ArrayRangeFromArgs(array->length, argc, args, 1, 2);
-  bw::ScriptArray_NoteReorder(array);
+  bw::Value_ScriptArrayNoteReorder(array);
   for (int32_t k = 0; k < range.count / 2; ++k) {
     std::swap(array->elements[range.IndexAt(k)], array->elements[range.IndexAt(range.count - 1 - k)]);
   }
-  RValue_InitReal(&result, range.count);
+  bw::Value_InitReal(&result, range.count);
 }
 
 namespace bw {
@@ -221,7 +221,7 @@ void Shuffle(RValue* first, int32_t count) {
 }  // namespace bw
 
 void array_shuffle(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  ScriptArray* shuffled = bw::NewArrayValue(result);
+  ScriptArray* shuffled = bw::Builtins_NewArrayValue(result);
   if (argc < 1) {
     bw::Value_RuntimeReportError("array_shuffle :: argument 0 is not an array");
     return;
@@ -235,7 +235,7 @@ void array_shuffle(RValue& result, CInstance*, CInstance*, int argc, RValue* arg
     bw::Value_ArrayValueSetElement(&result, &array->elements[lowest + k], nullptr, k);
   }
   if (shuffled->length == range.count) {
-    bw::ScriptArray_NoteReorder(shuffled);
+    bw::Value_ScriptArrayNoteReorder(shuffled);
     bw::Shuffle(shuffled->elements, range.count);
   }
 }
@@ -249,6 +249,6 @@ void array_shuffle_ext(RValue&, CInstance*, CInstance*, int argc, RValue* args) 
   if (array == nullptr) return;
   const bw::ArrayRange range = bw::Builtins_ArrayRangeFromArgs(array->length, argc, args, 1, 2);
   if (range.count == 0) return;
-  bw::ScriptArray_NoteReorder(array);
+  bw::Value_ScriptArrayNoteReorder(array);
   bw::Shuffle(array->elements + range.Lowest(), range.count);
 }

@@ -21,18 +21,18 @@ int g_comparisons = 0;
 // Orders two-element rows by their first element only.
 RValue& ByFirst(CInstance*, CInstance*, RValue& result, int, RValue** args) {
   ++g_comparisons;
-  RValue_InitReal(&result, args[0]->arr->elements[0].real - args[1]->arr->elements[0].real);
+  Value_InitReal(&result, args[0]->arr->elements[0].real - args[1]->arr->elements[0].real);
   return result;
 }
 
 RValue& Descending(CInstance*, CInstance*, RValue& result, int, RValue** args) {
-  RValue_InitReal(&result, Value_ToReal(args[1]) - Value_ToReal(args[0]));
+  Value_InitReal(&result, Value_ToReal(args[1]) - Value_ToReal(args[0]));
   return result;
 }
 
 // Answers without any consistent order.
 RValue& Erratic(CInstance*, CInstance*, RValue& result, int, RValue**) {
-  RValue_InitReal(&result, double(int32_t(Io_RandomIntBelow(3)) - 1));
+  Value_InitReal(&result, double(int32_t(Io_RandomIntBelow(3)) - 1));
   return result;
 }
 
@@ -43,7 +43,7 @@ RValue& ShrinksAndOverwrites(CInstance*, CInstance*, RValue& result, int, RValue
     Value_AssignString(&g_victim->arr->elements[0], "overwritten");
   }
   const bool numbers = args[0]->Kind() == KIND_REAL && args[1]->Kind() == KIND_REAL;
-  RValue_InitReal(&result, numbers ? args[0]->real - args[1]->real : 0.0);
+  Value_InitReal(&result, numbers ? args[0]->real - args[1]->real : 0.0);
   return result;
 }
 
@@ -63,9 +63,9 @@ RValue& SortsInside(CInstance* self, CInstance* other, RValue& result, int, RVal
   RValue* pointers[2] = {&inner[0], &inner[1]};
   RValue scratch;
   scratch.flags = 0;
-  InitUndefined(&scratch);
-  Builtin_Call(self, other, scratch, 2, id, pointers);
-  RValue_InitReal(&result, Value_ToReal(args[0]) - Value_ToReal(args[1]));
+  Value_InitUndefined(&scratch);
+  Value_BuiltinCall(self, other, scratch, 2, id, pointers);
+  Value_InitReal(&result, Value_ToReal(args[0]) - Value_ToReal(args[1]));
   return result;
 }
 
@@ -81,8 +81,8 @@ class ArrayOrder : public array_testing::ArrayBuiltinsTest {
 TEST_F(ArrayOrder, BuiltInOrdersSortInPlace) {
   RValue yes, no;
   yes.flags = no.flags = 0;
-  RValue_InitBool(&yes, true);
-  RValue_InitBool(&no, false);
+  Value_InitBool(&yes, true);
+  Value_InitBool(&no, false);
   const struct {
     RValue array;
     RValue order;
@@ -116,7 +116,7 @@ TEST_F(ArrayOrder, OnlyABoolSelectsABuiltInOrder) {
   fixed.arr->flags |= SCRIPT_ARRAY_IMMUTABLE;
   RValue yes;
   yes.flags = 0;
-  RValue_InitBool(&yes, true);
+  Value_InitBool(&yes, true);
   EXPECT_EQ(Error("array_sort", {fixed, yes}), "array_sort :: argument 0 cannot be an immutable array");
 }
 
@@ -153,11 +153,11 @@ TEST_F(ArrayOrder, LargeRealArraysSortLikeTheStandardSort) {
   RValue& a = Reals(values);
   RValue yes;
   yes.flags = 0;
-  RValue_InitBool(&yes, true);
+  Value_InitBool(&yes, true);
   Call("array_sort", {a, yes});
   std::vector<double> expected = values;
   std::stable_sort(expected.begin(), expected.end(),
-                   [](double x, double y) { return CompareReals(x, y, MathEpsilon) < 0; });
+                   [](double x, double y) { return Value_CompareReals(x, y, MathEpsilon) < 0; });
   EXPECT_EQ(RealsOf(a), expected);
 }
 
@@ -204,15 +204,15 @@ TEST_F(ArrayOrder, AFailingComparisonLeavesTheArrayAndTheComparatorStack) {
 
 TEST_F(ArrayOrder, ABuiltInOrderThatCannotCompareLeavesTheArray) {
   RValue& a = Arr({S("b"), Num(2), Num(3), Num(1)});
-  RValue_InitUnset(&a.arr->elements[1]);
+  Value_InitUnset(&a.arr->elements[1]);
   RValue yes;
   yes.flags = 0;
-  RValue_InitBool(&yes, true);
+  Value_InitBool(&yes, true);
   EXPECT_EQ(Error("array_sort", {a, yes}), "Cannot compare unset variables");
   EXPECT_EQ(a.arr->elements[0].Kind(), KIND_STRING);
   EXPECT_EQ(a.arr->elements[1].Kind(), KIND_UNSET);
   EXPECT_EQ(a.arr->elements[3].real, 1);
-  RValue_InitReal(&a.arr->elements[1], 2);
+  Value_InitReal(&a.arr->elements[1], 2);
 }
 
 TEST_F(ArrayOrder, AComparisonMaySortAnotherArray) {

@@ -28,7 +28,7 @@ int32_t FindInRange(const ScriptArray* array, const ArrayRange& range, const RVa
 }  // namespace bw
 
 void array_contains(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  RValue_InitBool(&result, false);
+  bw::Value_InitBool(&result, false);
   if (argc < 2) {
     bw::Value_RuntimeReportError("array_contains : requires at least 2 arguments");
     return;
@@ -36,11 +36,11 @@ void array_contains(RValue& result, CInstance*, CInstance*, int argc, RValue* ar
   const ScriptArray* array = bw::Value_ArgGetArray(args, 0, false);
   if (array == nullptr) return;
   const bw::ArrayRange range = bw::Builtins_ArrayRangeFromArgs(array->length, argc, args, 2, 3);
-  RValue_InitBool(&result, bw::FindInRange(array, range, &args[1]) >= 0);
+  bw::Value_InitBool(&result, bw::FindInRange(array, range, &args[1]) >= 0);
 }
 
 void array_get_index(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  RValue_InitReal(&result, -1);
+  bw::Value_InitReal(&result, -1);
   if (argc < 2) {
     bw::Value_RuntimeReportError("array_get_index : requires at least 2 arguments");
     return;
@@ -48,26 +48,26 @@ void array_get_index(RValue& result, CInstance*, CInstance*, int argc, RValue* a
   const ScriptArray* array = bw::Value_ArgGetArray(args, 0, false);
   if (array == nullptr) return;
   const bw::ArrayRange range = bw::Builtins_ArrayRangeFromArgs(array->length, argc, args, 2, 3);
-  RValue_InitReal(&result, bw::FindInRange(array, range, &args[1]));
+  bw::Value_InitReal(&result, bw::FindInRange(array, range, &args[1]));
 }
 
 void array_contains_ext(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  RValue_InitBool(&result, false);
+  bw::Value_InitBool(&result, false);
   if (argc < 2) {
     bw::Value_RuntimeReportError("array_contains_ext : requires at least 2 arguments");
     return;
   }
-  const bool all = argc > 2 ? Arg_GetBool(args, 2) : false;
+  const bool all = argc > 2 ? bw::Value_ArgGetBool(args, 2) : false;
   const ScriptArray* array = bw::Value_ArgGetArray(args, 0, false);
   if (array == nullptr) return;
   const ScriptArray* values = bw::Value_ArgGetArray(args, 1, false);
   if (values == nullptr) {
     // An array value without a record holds no values, which every array contains.
-    if (args[1].Kind() == KIND_ARRAY) RValue_InitBool(&result, true);
+    if (args[1].Kind() == KIND_ARRAY) bw::Value_InitBool(&result, true);
     return;
   }
   if (values->length == 0) {
-    RValue_InitBool(&result, true);
+    bw::Value_InitBool(&result, true);
     return;
   }
   const bw::ArrayRange range = bw::Builtins_ArrayRangeFromArgs(array->length, argc, args, 3, 4);
@@ -80,10 +80,10 @@ void array_contains_ext(RValue& result, CInstance*, CInstance*, int argc, RValue
     }
     if (!match) continue;
     if (!all) {
-      RValue_InitBool(&result, true);
+      bw::Value_InitBool(&result, true);
       return;
     }
     ++matches;
   }
-  RValue_InitBool(&result, all && matches == values->length);
+  bw::Value_InitBool(&result, all && matches == values->length);
 }

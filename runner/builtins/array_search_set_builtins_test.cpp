@@ -11,14 +11,14 @@ using testing_io::Num;
 RValue Int(int32_t n) {
   RValue v;
   v.flags = 0;
-  InitInt32(&v, n);
+  Value_InitInt32(&v, n);
   return v;
 }
 
 RValue Bool(bool b) {
   RValue v;
   v.flags = 0;
-  RValue_InitBool(&v, b);
+  Value_InitBool(&v, b);
   return v;
 }
 

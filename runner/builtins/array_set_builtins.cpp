@@ -37,7 +37,7 @@ struct HeldCopies {
   void Add(const RValue* v) {
     RValue copy;
     copy.flags = 0;
-    RValue_CopyInit(&copy, v);
+    Value_CopyInit(&copy, v);
     items.push_back(copy);
   }
 };
@@ -50,7 +50,7 @@ void array_union(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
     bw::Value_RuntimeReportError("array_union :: needs at least 2 arguments to operate on");
     return;
   }
-  bw::NewArrayValue(result);
+  bw::Builtins_NewArrayValue(result);
   std::unordered_set<int64_t> seen;
   std::vector<const RValue*> kept;
   for (int i = 0; i < argc; ++i) {
@@ -72,7 +72,7 @@ void array_intersection(RValue& result, CInstance*, CInstance*, int argc, RValue
     bw::Value_RuntimeReportError("array_intersection :: needs at least 2 arguments to operate on");
     return;
   }
-  bw::NewArrayValue(result);
+  bw::Builtins_NewArrayValue(result);
   // hash -> the last argument (counted from 1) that held it, when every one before did too
   std::unordered_map<int64_t, int> marks;
   for (int i = 1; i < argc; ++i) {
@@ -91,7 +91,7 @@ void array_intersection(RValue& result, CInstance*, CInstance*, int argc, RValue
       if (it != marks.end() && it->second == i - 1) it->second = i;
     }
   }
-  if (!bw::IsArrayWithRecord(&args[0])) return;
+  if (!bw::Builtins_IsArrayWithRecord(&args[0])) return;
   const ScriptArray* first = args[0].arr;
   std::vector<const RValue*> kept;
   for (int32_t j = 0; j < first->length; ++j) {
@@ -105,7 +105,7 @@ void array_intersection(RValue& result, CInstance*, CInstance*, int argc, RValue
 }
 
 void array_unique(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  bw::NewArrayValue(result);
+  bw::Builtins_NewArrayValue(result);
   if (argc < 1) {
     bw::Value_RuntimeReportError("array_unique :: argument 0 is not an array");
     return;
@@ -123,7 +123,7 @@ void array_unique(RValue& result, CInstance*, CInstance*, int argc, RValue* args
 }
 
 void array_unique_ext(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
-  RValue_InitReal(&result, 0);
+  bw::Value_InitReal(&result, 0);
   if (argc < 1) {
     bw::Value_RuntimeReportError("array_unique_ext :: argument 0 is not an array");
     return;
@@ -138,7 +138,7 @@ void array_unique_ext(RValue& result, CInstance* self, CInstance*, int argc, RVa
     if (seen.insert(bw::Value_Hash(element)).second) kept.Add(element);
   }
   for (size_t k = 0; k < kept.items.size(); ++k) {
-    bw::Value_ArrayValueSetElement(&args[0], &kept.items[k], bw::AsObject(self), range.IndexAt(int32_t(k)));
+    bw::Value_ArrayValueSetElement(&args[0], &kept.items[k], bw::Value_AsObject(self), range.IndexAt(int32_t(k)));
   }
-  RValue_InitReal(&result, double(kept.items.size()));
+  bw::Value_InitReal(&result, double(kept.items.size()));
 }

@@ -17,7 +17,7 @@ namespace bw {
 
 // Sorts `a` (n elements) using `buffer` (n elements) as scratch; the result ends in `a`.
 template <class T, class Less>
-void StableSort(T* a, T* buffer, int64_t n, Less less, T*& live) {
+void Builtins_StableSort(T* a, T* buffer, int64_t n, Less less, T*& live) {
   constexpr int64_t kRun = 16;
   live = a;
   // Short runs by insertion. A comparator that may throw gets adjacent swaps, so the block stays

@@ -57,7 +57,7 @@ constexpr int32_t kMemoPresizeLimit = 4096;
 int32_t CapacityFor(int32_t entries) {
   if (entries > kMemoPresizeLimit) entries = kMemoPresizeLimit;
   int32_t capacity = 8;
-  while (HashGrowThreshold(capacity) < entries) capacity <<= 1;
+  while (Value_HashGrowThreshold(capacity) < entries) capacity <<= 1;
   return capacity;
 }
 
@@ -75,14 +75,14 @@ void CloneSetObject(RValue* v, VxObjectBase* object) {
 
 // result (owning nothing yet that matters) becomes a copy of the value, taking its reference.
 void CopyInto(RValue* result, const RValue& value) {
-  RValue_ReleaseIfRef(result);
-  RValue_CopyInit(result, &value);
+  Value_ReleaseIfRef(result);
+  Value_CopyInit(result, &value);
 }
 
 void StoreChildBarrier(VxObjectBase* owner, const RValue& child) {
-  if (child.Kind() == KIND_OBJECT && child.obj != nullptr) GC_WriteBarrier(owner, child.obj);
+  if (child.Kind() == KIND_OBJECT && child.obj != nullptr) Value_GCWriteBarrier(owner, child.obj);
   if (child.Kind() == KIND_ARRAY && child.arr != nullptr)
-    GC_WriteBarrier(owner, Value_ScriptArrayOwnerOf(child.arr));
+    Value_GCWriteBarrier(owner, Value_ScriptArrayOwnerOf(child.arr));
 }
 
 void VariableClone_Value(RValue* result, const RValue& source, int32_t depth, CloneState& state);
@@ -90,7 +90,7 @@ void VariableClone_Value(RValue* result, const RValue& source, int32_t depth, Cl
 void CloneArray(RValue* result, const RValue& source, int32_t depth, CloneState& state) {
   ScriptArray* from = source.arr;
   ScriptArray* made = Value_ScriptArrayCreate();
-  RValue_ReleaseIfRef(result);
+  Value_ReleaseIfRef(result);
   SetArray(result, made);
   if (from == nullptr) return;
   state.cloneMemo.Insert(from, made);
@@ -101,7 +101,7 @@ void CloneArray(RValue* result, const RValue& source, int32_t depth, CloneState&
   // Elements are cloned from the last one down (the array is sized once): pushed in index order,
   // taken from the back. An element nothing is written to stays unset.
   for (int32_t i = 0; i < length; ++i) {
-    RValue_InitUnset(&made->elements[i]);
+    Value_InitUnset(&made->elements[i]);
     made->elements[i].flags = 0;
     state.cloneTasks.push_back({&made->elements[i], &from->elements[i], depth - 1, holder, -1});
   }
@@ -114,8 +114,8 @@ VxObjectBase* NewMethodLike(const CScriptRef* from) {
   made->script = from->script;
   made->builtin = from->builtin;
   made->compiled = from->compiled;
-  RValue_CopyInit(&made->boundValue, &from->boundValue);
-  RValue_CopyInit(&made->boundSelf, &from->boundSelf);
+  Value_CopyInit(&made->boundValue, &from->boundValue);
+  Value_CopyInit(&made->boundSelf, &from->boundSelf);
   made->statics = from->statics;
   made->hasInstance = from->hasInstance;
   made->construct = from->construct;
@@ -123,7 +123,7 @@ VxObjectBase* NewMethodLike(const CScriptRef* from) {
   made->flags = from->flags;
   StoreChildBarrier(made, made->boundValue);
   StoreChildBarrier(made, made->boundSelf);
-  if (made->statics != nullptr) GC_WriteBarrier(made, made->statics);
+  if (made->statics != nullptr) Value_GCWriteBarrier(made, made->statics);
   return made;
 }
 
@@ -144,7 +144,7 @@ void CloneObject(RValue* result, const RValue& source, int32_t depth, CloneState
   VxObjectBase* made = nullptr;
   if (from->objectKind == OBJECT_KIND_STRUCT) {
     RValue v;
-    RValue_InitNewStruct(&v);
+    Value_InitNewStruct(&v);
     made = v.obj;
     Value_StructInitPlain(made);
   } else {
@@ -153,8 +153,8 @@ void CloneObject(RValue* result, const RValue& source, int32_t depth, CloneState
   }
   made->className = from->className;
   made->prototype = from->prototype;
-  if (made->prototype != nullptr) GC_WriteBarrier(made, made->prototype);
-  RValue_ReleaseIfRef(result);
+  if (made->prototype != nullptr) Value_GCWriteBarrier(made, made->prototype);
+  Value_ReleaseIfRef(result);
   CloneSetObject(result, made);
   state.cloneMemo.Insert(from, made);
   state.cloneMap.Insert(from, made);
@@ -166,7 +166,7 @@ void CloneObject(RValue* result, const RValue& source, int32_t depth, CloneState
     const PropertyMapEntry& e = from->map->entries[i];
     if (e.hash == 0 || e.slot->Kind() == KIND_UNSET) continue;
     RValue placeholder;
-    RValue_InitUnset(&placeholder);
+    Value_InitUnset(&placeholder);
     placeholder.flags = 0;
     Value_VariableSetOnObject(made, e.key, ARRAY_INDEX_NONE, &placeholder);
     // A member that an inherited accessor takes has no slot of its own: it is set when cloned.
@@ -227,7 +227,7 @@ void Rebind(CScriptRef* method, CloneState& state) {
   RValue& self = method->boundSelf;
   if (self.Kind() == KIND_OBJECT && self.obj != nullptr) {
     if (void* clone = state.cloneMap.Find(self.obj)) self.obj = static_cast<VxObjectBase*>(clone);
-    GC_WriteBarrier(method, self.obj);
+    Value_GCWriteBarrier(method, self.obj);
   }
 }
 
@@ -242,13 +242,13 @@ void RunCloneTasks(CloneState& state) {
       continue;
     }
     RValue member;
-    RValue_InitUnset(&member);
+    Value_InitUnset(&member);
     member.flags = 0;
     VariableClone_Value(&member, *task.source, task.depth, state);
-    GCRoots_Push(task.owner);
+    Value_GCRootsPush(task.owner);
     Value_VariableSetOnObject(task.owner, task.key, ARRAY_INDEX_NONE, &member);
-    GCRoots_PopOne();
-    RValue_ReleaseIfRef(&member);
+    Value_GCRootsPopOne();
+    Value_ReleaseIfRef(&member);
   }
 }
 
@@ -259,7 +259,7 @@ void FixupStep(const CloneState::FixupTask& task, CloneState& state) {
   const RValue& value = *task.value;
   int32_t depth = task.depth;
   if (task.element) {
-    if (IsMethodValue(&value)) {
+    if (Value_IsMethodValue(&value)) {
       if (state.visitedSet.Find(value.obj) == nullptr) state.visitedSet.Insert(value.obj, value.obj);
       if (state.madeHere.Find(value.obj) != nullptr) Rebind(static_cast<CScriptRef*>(value.obj), state);
       return;
@@ -320,7 +320,7 @@ void variable_clone(RValue& result, CInstance*, CInstance*, int argc, RValue* ar
   }
   int32_t depth = bw::kCloneDefaultDepth;
   if (argc >= 2) {
-    depth = Arg_GetInt32(args, 1);
+    depth = bw::Value_ArgGetInt32(args, 1);
     if (depth < 1) depth = 0;
   }
   CloneState state(CapacityFor(depth));

@@ -20,15 +20,15 @@ class Cloning : public MiscWorld {
     v.arr = Value_ScriptArrayCreate();
     Value_ScriptArrayResize(v.arr, int32_t(elements.size()));
     int32_t i = 0;
-    for (const RValue& e : elements) RValue_CopyInit(&v.arr->elements[i++], &e);
+    for (const RValue& e : elements) Value_CopyInit(&v.arr->elements[i++], &e);
     return v;
   }
   static RValue* Member(const RValue& s, const char* name) { return VxObjectBase::FindSlotByName(s.obj, name); }
   static void SetMember(const RValue& s, const char* name, const RValue& value) {
     RValue v;
-    RValue_CopyInit(&v, &value);
+    Value_CopyInit(&v, &value);
     VxObjectBase::SetValue(s.obj, name, &v, 7);
-    RValue_ReleaseIfRef(&v);
+    Value_ReleaseIfRef(&v);
   }
   // A method bound to `self` whose routine adds one to self.n.
   static RValue Incrementer(VxObjectBase* self) {
@@ -37,7 +37,7 @@ class Cloning : public MiscWorld {
     Value_MethodCreateFromRoutine(
         &m,
         [](CInstance* self, CInstance*, RValue& result, int, RValue**) -> RValue& {
-          RValue* n = VxObjectBase::GetSlotByName(AsObject(self), "n");
+          RValue* n = VxObjectBase::GetSlotByName(Value_AsObject(self), "n");
           n->real += 1;
           return result;
         },
@@ -47,9 +47,9 @@ class Cloning : public MiscWorld {
   static void CallMember(const RValue& s, const char* name) {
     RValue result;
     result.flags = 0;
-    InitUndefined(&result);
+    Value_InitUndefined(&result);
     Value_MethodCall(nullptr, nullptr, result, 0, *Member(s, name), nullptr);
-    RValue_ReleaseIfRef(&result);
+    Value_ReleaseIfRef(&result);
   }
 };
 
@@ -155,8 +155,8 @@ TEST_F(Cloning, NestingDeeperThanAnyStackIsClonedToTheBottom) {
 TEST_F(Cloning, InstancesAreSharedWithAConsoleLine) {
   ObjectAsset* object = AddObject(0, "oThing");
   CInstance* inst = AddInstance(object, 100001);
-  CallResult r = CallNamed("variable_clone", {ObjectValue(AsObject(inst))});
-  EXPECT_EQ(r.value.obj, AsObject(inst));
+  CallResult r = CallNamed("variable_clone", {ObjectValue(Value_AsObject(inst))});
+  EXPECT_EQ(r.value.obj, Value_AsObject(inst));
   EXPECT_EQ(DebugText(),
             "variable_clone(): Trying to clone unsupported object type - object will only be shallow copied\n");
 }

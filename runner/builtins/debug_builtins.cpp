@@ -57,7 +57,7 @@ DebugEventSwitches& Builtins_DebugEventSwitches() {
 namespace {
 
 void NewStruct(RValue& result) {
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   Value_InitNewObject(&result);
 }
 
@@ -68,7 +68,7 @@ bool IsUndefined(const RValue& v) { return v.Kind() == KIND_UNDEFINED || v.Kind(
 std::string FormatThroughString(CInstance* self, CInstance* other, int argc, RValue* args) {
   int id = -1;
   if (!Value_FunctionFind("string", &id) || id < 0 || id >= FUNCTION_ID_SCRIPT_BASE) {
-    const char* format = StringText(&args[0]);
+    const char* format = Value_StringText(&args[0]);
     return format != nullptr ? format : "";
   }
   BuiltinRoutine routine = nullptr;
@@ -77,11 +77,11 @@ std::string FormatThroughString(CInstance* self, CInstance* other, int argc, RVa
   Value_FunctionGetInfo(id, &name, &routine, &count);
   RValue text;
   text.flags = 0;
-  InitUndefined(&text);
+  Value_InitUndefined(&text);
   routine(text, self, other, argc, args);
-  const char* t = StringText(&text);
+  const char* t = Value_StringText(&text);
   std::string out = t != nullptr ? t : "";
-  RValue_ReleaseIfRef(&text);
+  Value_ReleaseIfRef(&text);
   return out;
 }
 
@@ -229,7 +229,7 @@ void ResourceCounts(VxObjectBase* report, bool quiet) {
 
 void DumpInstances() {
   int32_t n = 0;
-  for (CInstance* inst = Room_FirstActive(); inst != nullptr; inst = inst->roomNext, ++n) {
+  for (CInstance* inst = Base_RoomFirstActive(); inst != nullptr; inst = inst->roomNext, ++n) {
     const ObjectAsset* object = Instance_ObjectTableFind(inst->objectIndex);
     if (object != nullptr) {
       Value_ConsoleDebugPrintf("Instance %d of type %s\n", n, object->name != nullptr ? object->name : "");
@@ -272,7 +272,7 @@ Command Match(const char* text) {
 }  // namespace
 }  // namespace bw
 
-using bw::InitUndefined;
+using bw::Value_InitUndefined;
 
 void bw::Builtins_MemoryReportSetField(VxObjectBase* report, const char* name, int64_t value) {
   report->SetInt64(name, value, PROPERTY_ENUMERABLE | PROPERTY_CONFIGURABLE | PROPERTY_WRITABLE);
@@ -284,7 +284,7 @@ namespace {
 // Prints a value's text on the main console as show_debug_message does (long texts in pieces
 // of 1023 bytes) and queues it for the IDE debugger.
 void Builtins_DebugPrintValue(const RValue* value) {
-  if (const char* text = bw::StringText(value)) {
+  if (const char* text = bw::Value_StringText(value)) {
     bw::PrintText(text);
     return;
   }
@@ -304,7 +304,7 @@ void show_debug_message(RValue&, CInstance* self, CInstance* other, int argc, RV
     v.flags = 0;
     bw::Value_InitString(&v, text.c_str());
     bw::Builtins_DebugPrintValue(&v);
-    RValue_ReleaseIfRef(&v);
+    bw::Value_ReleaseIfRef(&v);
     return;
   }
   bw::Builtins_DebugPrintValue(&args[0]);
@@ -326,47 +326,47 @@ void show_debug_message_ext(RValue&, CInstance* self, CInstance* other, int, RVa
   // With no values the format prints as it stands.
   const std::string text = call.size() > 1
                                ? bw::FormatThroughString(self, other, int(call.size()), call.data())
-                               : std::string(bw::StringText(&args[0]));
+                               : std::string(bw::Value_StringText(&args[0]));
   RValue v;
   v.flags = 0;
   bw::Value_InitString(&v, text.c_str());
   bw::Builtins_DebugPrintValue(&v);
-  RValue_ReleaseIfRef(&v);
+  bw::Value_ReleaseIfRef(&v);
 }
 
 void show_debug_overlay(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   uint32_t& flags = bw::Base_DebugFlags();
   uint32_t& open = bw::Base_DebugCollapseFlags();
-  if (Arg_GetBool(args, 0)) {
+  if (bw::Value_ArgGetBool(args, 0)) {
     flags |= bw::kDebugOverlayOpen | bw::kDebugWindowFps;
     open |= bw::kDebugOverlayOpen | bw::kDebugWindowFps;
   } else {
     flags &= ~bw::kDebugOverlayOpen;
   }
   if (argc > 1 && !bw::IsUndefined(args[1])) {
-    if (Arg_GetBool(args, 1)) {
+    if (bw::Value_ArgGetBool(args, 1)) {
       open |= bw::kDebugOverlayOpen | bw::kDebugWindowFps;
     } else {
       open &= ~bw::kDebugWindowFps;
     }
   }
   if (argc > 2 && !bw::IsUndefined(args[2])) {
-    const float scale = Arg_GetFloat(args, 2);
+    const float scale = bw::Value_ArgGetFloat(args, 2);
     bw::Debug_OverlayState().scale = scale < 0.5f ? 0.5f : (scale > 4.0f ? 4.0f : scale);
   }
   if (argc > 3 && !bw::IsUndefined(args[3])) {
-    const float alpha = Arg_GetFloat(args, 3);
+    const float alpha = bw::Value_ArgGetFloat(args, 3);
     bw::Debug_OverlayState().alpha = alpha < 0.0f ? 0.0f : (alpha > 1.0f ? 1.0f : alpha);
   }
 }
 
 void is_debug_overlay_open(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  RValue_InitBool(&result, (bw::Base_DebugFlags() & bw::kDebugOverlayOpen) != 0);
+  bw::Value_InitBool(&result, (bw::Base_DebugFlags() & bw::kDebugOverlayOpen) != 0);
 }
 
 void show_debug_log(RValue&, CInstance*, CInstance*, int, RValue* args) {
   uint32_t& flags = bw::Base_DebugFlags();
-  if (Arg_GetBool(args, 0)) {
+  if (bw::Value_ArgGetBool(args, 0)) {
     flags |= bw::kDebugOverlayOpen | bw::kDebugWindowLog;
   } else {
     flags &= ~(bw::kDebugOverlayOpen | bw::kDebugWindowLog);
@@ -378,7 +378,7 @@ void debug_event(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
   VxObjectBase* report = result.obj;
   const char* text = argc > 0 ? bw::Value_ArgGetString(args, 0) : "";
   if (text == nullptr) text = "";
-  const bool quiet = argc == 2 && Arg_GetBool(args, 1);
+  const bool quiet = argc == 2 && bw::Value_ArgGetBool(args, 1);
   switch (bw::Match(text)) {
     case bw::Command::DumpMemory:
       MemoryManager::ReportStats(&bw::SetReportField, report, quiet);
@@ -407,18 +407,18 @@ void debug_event(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 
 void gc_collect(RValue&, CInstance*, CInstance*, int, RValue*) { bw::Value_GCRequestCollection(); }
 
-void gc_enable(RValue&, CInstance*, CInstance*, int, RValue* args) { bw::Value_GCSetEnabled(Arg_GetBool(args, 0)); }
+void gc_enable(RValue&, CInstance*, CInstance*, int, RValue* args) { bw::Value_GCSetEnabled(bw::Value_ArgGetBool(args, 0)); }
 
 void gc_is_enabled(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  RValue_InitReal(&result, bw::Value_GCIsEnabled() ? 1 : 0);
+  bw::Value_InitReal(&result, bw::Value_GCIsEnabled() ? 1 : 0);
 }
 
 void gc_target_frame_time(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  bw::Value_GCSetTargetFrameTime(Arg_GetInt64(args, 0));
+  bw::Value_GCSetTargetFrameTime(bw::Value_ArgGetInt64(args, 0));
 }
 
 void gc_get_target_frame_time(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  RValue_InitInt64(&result, bw::Value_GCGetTargetFrameTime());
+  bw::Value_InitInt64(&result, bw::Value_GCGetTargetFrameTime());
 }
 
 void gc_get_stats(RValue& result, CInstance*, CInstance*, int, RValue*) {
@@ -438,24 +438,24 @@ void gc_get_stats(RValue& result, CInstance*, CInstance*, int, RValue*) {
   counts.kind = KIND_ARRAY;
   counts.arr = bw::Value_ScriptArrayCreate();
   bw::Value_ScriptArrayResize(counts.arr, GC_GENERATION_COUNT);
-  for (int g = 0; g < GC_GENERATION_COUNT; ++g) RValue_InitReal(&counts.arr->elements[g], s.objectsInGeneration[g]);
+  for (int g = 0; g < GC_GENERATION_COUNT; ++g) bw::Value_InitReal(&counts.arr->elements[g], s.objectsInGeneration[g]);
   VxObjectBase::SetValue(stats, "num_objects_in_generation", &counts,
                          PROPERTY_ENUMERABLE | PROPERTY_CONFIGURABLE | PROPERTY_WRITABLE);
-  RValue_ReleaseIfRef(&counts);
+  bw::Value_ReleaseIfRef(&counts);
 }
 
 void game_get_speed(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t type = Arg_GetInt32(args, 0);
+  const int32_t type = bw::Value_ArgGetInt32(args, 0);
   // The setting itself, as the script last set it (0 for none), not the measured rate.
   const double fps = FrameClock::Speed();
   double speed = 0;
   if (fps > 0) speed = type == 0 ? fps : 1000000.0 / fps;
-  RValue_InitReal(&result, speed);
+  bw::Value_InitReal(&result, speed);
 }
 
 void game_set_speed(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const double speed = Arg_GetReal(args, 0);
-  const int32_t type = Arg_GetInt32(args, 1);
+  const double speed = bw::Value_ArgGetReal(args, 0);
+  const int32_t type = bw::Value_ArgGetInt32(args, 1);
   if (speed < 0) {
     bw::Value_RuntimeReportError("game_set_speed() - game time can't run backwards");
     return;

@@ -25,22 +25,22 @@ std::vector<std::string> CallStack(std::vector<double> maximum) {
   for (double m : maximum) {
     RValue v;
     v.flags = 0;
-    RValue_InitReal(&v, m);
+    Value_InitReal(&v, m);
     args.push_back(v);
   }
   std::vector<RValue*> pointers;
   for (RValue& a : args) pointers.push_back(&a);
   RValue result;
   result.flags = 0;
-  InitUndefined(&result);
-  Builtin_Call(nullptr, nullptr, result, int(args.size()), id, pointers.data());
+  Value_InitUndefined(&result);
+  Value_BuiltinCall(nullptr, nullptr, result, int(args.size()), id, pointers.data());
   std::vector<std::string> out;
   EXPECT_EQ(result.Kind(), KIND_ARRAY);
   for (int32_t i = 0; result.arr != nullptr && i < result.arr->length; ++i) {
     const RValue& e = result.arr->elements[i];
-    out.push_back(e.Kind() == KIND_STRING ? StringText(&e) : "real " + std::to_string(int(e.real)));
+    out.push_back(e.Kind() == KIND_STRING ? Value_StringText(&e) : "real " + std::to_string(int(e.real)));
   }
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   Value_FunctionClear();
   return out;
 }

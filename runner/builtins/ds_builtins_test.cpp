@@ -254,18 +254,18 @@ TEST_F(DsBuiltins, ListCallsByIdAnswerAsTheRoutinesDo) {
       std::vector<RValue> args{target(c.list)};
       for (const RValue& a : c.rest) {
         args.emplace_back();
-        RValue_CopyInit(&args.back(), &a);
+        Value_CopyInit(&args.back(), &a);
       }
       std::vector<RValue*> pointers;
       for (RValue& a : args) pointers.push_back(&a);
       RValue result;
       result.flags = 0;
-      InitUndefined(&result);
+      Value_InitUndefined(&result);
       std::string error;
       try {
         const int argc = static_cast<int>(args.size());
         if (byId == 1) {
-          Builtin_Call(nullptr, nullptr, result, argc, c.id, pointers.data());
+          Value_BuiltinCall(nullptr, nullptr, result, argc, c.id, pointers.data());
         } else {
           const char* name = nullptr;
           BuiltinRoutine routine = nullptr;
@@ -292,13 +292,13 @@ TEST_F(DsBuiltins, ListCallsByIdAnswerAsTheRoutinesDo) {
         }
         answers[byId] += ",";
       }
-      RValue_ReleaseIfRef(&result);
-      for (RValue& a : args) RValue_ReleaseIfRef(&a);
+      Value_ReleaseIfRef(&result);
+      for (RValue& a : args) Value_ReleaseIfRef(&a);
     }
     EXPECT_EQ(answers[1], answers[0]) << "case " << i;
   }
   for (Case& c : cases)
-    for (RValue& a : c.rest) RValue_ReleaseIfRef(&a);
+    for (RValue& a : c.rest) Value_ReleaseIfRef(&a);
   Value_FunctionClear();
 }
 

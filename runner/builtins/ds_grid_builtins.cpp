@@ -17,23 +17,23 @@ namespace bw {
 namespace {
 
 CDS_Array2D* GridArg(const RValue* args, int i, int32_t* handle = nullptr) {
-  return DsArg(args, i, Ds_GridTable(), DS_TYPE_GRID, handle);
+  return Ds_DsArg(args, i, Ds_GridTable(), DS_TYPE_GRID, handle);
 }
 
 void Apply(RValue* args, int op) {
   int32_t h = -1;
-  if (CDS_Array2D* g = GridArg(args, 0, &h)) g->ApplyAt(h, op, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), &args[3]);
+  if (CDS_Array2D* g = GridArg(args, 0, &h)) g->ApplyAt(h, op, Value_ArgGetInt32(args, 1), Value_ArgGetInt32(args, 2), &args[3]);
 }
 
 void Region(RValue* args, int op) {
   if (CDS_Array2D* g = GridArg(args, 0))
-    g->ApplyRegion(op, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3), Arg_GetInt32(args, 4),
+    g->ApplyRegion(op, Value_ArgGetInt32(args, 1), Value_ArgGetInt32(args, 2), Value_ArgGetInt32(args, 3), Value_ArgGetInt32(args, 4),
                    &args[5]);
 }
 
 void Disk(RValue* args, int op) {
   if (CDS_Array2D* g = GridArg(args, 0))
-    g->ApplyDisk(op, Arg_GetReal(args, 1), Arg_GetReal(args, 2), Arg_GetReal(args, 3), &args[4]);
+    g->ApplyDisk(op, Value_ArgGetReal(args, 1), Value_ArgGetReal(args, 2), Value_ArgGetReal(args, 3), &args[4]);
 }
 
 void GridRegion(RValue* args, int op) {
@@ -41,8 +41,8 @@ void GridRegion(RValue* args, int op) {
   if (dst == nullptr) return;
   CDS_Array2D* src = GridArg(args, 1);
   if (src == nullptr) return;
-  dst->ApplyGridRegion(op, src, Arg_GetInt32(args, 2), Arg_GetInt32(args, 3), Arg_GetInt32(args, 4),
-                       Arg_GetInt32(args, 5), Arg_GetInt32(args, 6), Arg_GetInt32(args, 7));
+  dst->ApplyGridRegion(op, src, Value_ArgGetInt32(args, 2), Value_ArgGetInt32(args, 3), Value_ArgGetInt32(args, 4),
+                       Value_ArgGetInt32(args, 5), Value_ArgGetInt32(args, 6), Value_ArgGetInt32(args, 7));
 }
 
 enum class Write { kSet, kPre, kPost };
@@ -52,7 +52,7 @@ void SetCell(RValue& result, RValue* args, Write form, bool test) {
   int32_t h = -1;
   CDS_Array2D* g = GridArg(args, 0, &h);
   if (g == nullptr) return;
-  const int32_t x = Arg_GetInt32(args, 1), y = Arg_GetInt32(args, 2);
+  const int32_t x = Value_ArgGetInt32(args, 1), y = Value_ArgGetInt32(args, 2);
   if (!g->Contains(x, y)) {
     if (test)
       Value_MainConsolePrintf("Grid %d, index out of bounds writing [%d,%d] - size is [%d,%d]\n", h, x, y, g->Width(),
@@ -68,7 +68,7 @@ void GetCell(RValue& result, RValue* args, bool test) {
   int32_t h = -1;
   CDS_Array2D* g = GridArg(args, 0, &h);
   if (g == nullptr) return;
-  const int32_t x = Arg_GetInt32(args, 1), y = Arg_GetInt32(args, 2);
+  const int32_t x = Value_ArgGetInt32(args, 1), y = Value_ArgGetInt32(args, 2);
   if (!g->Contains(x, y)) {
     if (test)
       Value_MainConsolePrintf("Grid %d, index out of bounds reading [%d,%d] - size is [%d,%d]\n", h, x, y, g->Width(),
@@ -98,15 +98,15 @@ CDS_Array2D* DirectGrid(int32_t index) {
 }  // namespace bw
 
 void bw::Builtins_DsGridSelectAccessors(bool checks) {
-  bw::DsGrid_SetChecksOn(checks);
+  bw::Ds_DsGridSetChecksOn(checks);
   bw::Value_FunctionReplace("ds_grid_set", checks ? &ds_grid_set : &Builtins_DsGridSetFast);
   bw::Value_FunctionReplace("ds_grid_get", checks ? &ds_grid_get : &Builtins_DsGridGetFast);
 }
 
 void ds_grid_create(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t index = bw::CreateGrid(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1));
-  RValue_ReleaseIfRef(&result);
-  bw::InitRef(&result, DS_TYPE_GRID, index);
+  const int32_t index = bw::CreateGrid(bw::Value_ArgGetInt32(args, 0), bw::Value_ArgGetInt32(args, 1));
+  bw::Value_ReleaseIfRef(&result);
+  bw::Value_InitRef(&result, DS_TYPE_GRID, index);
 }
 
 void ds_grid_destroy(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -124,7 +124,7 @@ void ds_grid_copy(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void ds_grid_resize(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  if (CDS_Array2D* g = bw::GridArg(args, 0)) g->Resize(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
+  if (CDS_Array2D* g = bw::GridArg(args, 0)) g->Resize(bw::Value_ArgGetInt32(args, 1), bw::Value_ArgGetInt32(args, 2));
 }
 
 void ds_grid_width(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -175,8 +175,8 @@ void bw::Builtins_DsGridGetFast(RValue& result, CInstance*, CInstance*, int, RVa
 #define DS_GRID_REGION_STAT(name, method)                                                              \
   void name(RValue& result, CInstance*, CInstance*, int, RValue* args) {                              \
     if (CDS_Array2D* g = bw::GridArg(args, 0))                                                        \
-      g->method(&result, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3),          \
-                Arg_GetInt32(args, 4));                                                                \
+      g->method(&result, bw::Value_ArgGetInt32(args, 1), bw::Value_ArgGetInt32(args, 2), bw::Value_ArgGetInt32(args, 3),          \
+                bw::Value_ArgGetInt32(args, 4));                                                                \
   }
 DS_GRID_REGION_STAT(ds_grid_get_sum, RegionSum)
 DS_GRID_REGION_STAT(ds_grid_get_max, RegionMax)
@@ -187,7 +187,7 @@ DS_GRID_REGION_STAT(ds_grid_get_mean, RegionMean)
 #define DS_GRID_DISK_STAT(name, method)                                                                \
   void name(RValue& result, CInstance*, CInstance*, int, RValue* args) {                              \
     if (CDS_Array2D* g = bw::GridArg(args, 0))                                                        \
-      g->method(&result, Arg_GetReal(args, 1), Arg_GetReal(args, 2), Arg_GetReal(args, 3));            \
+      g->method(&result, bw::Value_ArgGetReal(args, 1), bw::Value_ArgGetReal(args, 2), bw::Value_ArgGetReal(args, 3));            \
   }
 DS_GRID_DISK_STAT(ds_grid_get_disk_sum, DiskSum)
 DS_GRID_DISK_STAT(ds_grid_get_disk_max, DiskMax)
@@ -198,8 +198,8 @@ DS_GRID_DISK_STAT(ds_grid_get_disk_mean, DiskMean)
 #define DS_GRID_REGION_VALUE(name, method)                                                             \
   void name(RValue& result, CInstance*, CInstance*, int, RValue* args) {                              \
     if (CDS_Array2D* g = bw::GridArg(args, 0))                                                        \
-      g->method(&result, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3),          \
-                Arg_GetInt32(args, 4), &args[5]);                                                      \
+      g->method(&result, bw::Value_ArgGetInt32(args, 1), bw::Value_ArgGetInt32(args, 2), bw::Value_ArgGetInt32(args, 3),          \
+                bw::Value_ArgGetInt32(args, 4), &args[5]);                                                      \
   }
 DS_GRID_REGION_VALUE(ds_grid_value_exists, RegionValueExists)
 DS_GRID_REGION_VALUE(ds_grid_value_x, RegionValueX)
@@ -209,7 +209,7 @@ DS_GRID_REGION_VALUE(ds_grid_value_y, RegionValueY)
 #define DS_GRID_DISK_VALUE(name, method)                                                               \
   void name(RValue& result, CInstance*, CInstance*, int, RValue* args) {                              \
     if (CDS_Array2D* g = bw::GridArg(args, 0))                                                        \
-      g->method(&result, Arg_GetReal(args, 1), Arg_GetReal(args, 2), Arg_GetReal(args, 3), &args[4]); \
+      g->method(&result, bw::Value_ArgGetReal(args, 1), bw::Value_ArgGetReal(args, 2), bw::Value_ArgGetReal(args, 3), &args[4]); \
   }
 DS_GRID_DISK_VALUE(ds_grid_value_disk_exists, DiskValueExists)
 DS_GRID_DISK_VALUE(ds_grid_value_disk_x, DiskValueX)
@@ -232,48 +232,48 @@ void ds_grid_read(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   CDS_Array2D* g = bw::GridArg(args, 0);
   if (g == nullptr) return;
   const char* text = bw::Value_ArgGetString(args, 1);
-  g->ReadFromText(text, argc == 3 && Arg_GetInt32(args, 2) > 0);
+  g->ReadFromText(text, argc == 3 && bw::Value_ArgGetInt32(args, 2) > 0);
 }
 
 void ds_grid_sort(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  if (CDS_Array2D* g = bw::GridArg(args, 0)) g->SortByColumn(Arg_GetInt32(args, 1), Arg_GetBool(args, 2) ? 1 : -1);
+  if (CDS_Array2D* g = bw::GridArg(args, 0)) g->SortByColumn(bw::Value_ArgGetInt32(args, 1), bw::Value_ArgGetBool(args, 2) ? 1 : -1);
 }
 
 void ds_grid_to_mp_grid(RValue&, CInstance* self, CInstance* other, int argc, RValue* args) {
-  const int32_t dsGrid = Arg_GetInt32(args, 0);
-  const int32_t grid = Arg_GetInt32(args, 1);
+  const int32_t dsGrid = bw::Value_ArgGetInt32(args, 0);
+  const int32_t grid = bw::Value_ArgGetInt32(args, 1);
   const RValue* function = argc >= 3 ? bw::Value_ArgGetCallable(args, 2, self, other) : nullptr;
   bw::Instance_MotionGridFromDsGrid(dsGrid, grid, function);
 }
 
 RValue* bw::Builtins_Direct_ds_grid_create(RValue* result, int32_t width, int32_t height) {
   const int32_t index = bw::CreateGrid(width, height);
-  RValue_ReleaseIfRef(result);
-  bw::InitRef(result, DS_TYPE_GRID, index);
+  bw::Value_ReleaseIfRef(result);
+  bw::Value_InitRef(result, DS_TYPE_GRID, index);
   return result;
 }
 
 RValue* bw::Builtins_Direct_ds_grid_get(RValue* result, int32_t grid, int32_t x, int32_t y) {
-  RValue_ReleaseIfRef(result);
+  bw::Value_ReleaseIfRef(result);
   result->flags = 0;
-  bw::InitUndefined(result);
-  CDS_Array2D* g = bw::DsGridChecksOn() ? bw::DirectGrid(grid) : bw::Ds_GridTable().Get(grid);
+  bw::Value_InitUndefined(result);
+  CDS_Array2D* g = bw::Ds_DsGridChecksOn() ? bw::DirectGrid(grid) : bw::Ds_GridTable().Get(grid);
   if (g == nullptr) return result;
   if (!g->Contains(x, y)) {
-    if (bw::DsGridChecksOn())
+    if (bw::Ds_DsGridChecksOn())
       bw::Value_MainConsolePrintf("Grid %d, index out of bounds reading [%d,%d] - size is [%d,%d]\n", grid, x, y, g->Width(),
                          g->Height());
     return result;
   }
-  RValue_CopyInit(result, g->Cell(x, y));
+  bw::Value_CopyInit(result, g->Cell(x, y));
   return result;
 }
 
 void bw::Builtins_Direct_ds_grid_set(int32_t grid, int32_t x, int32_t y, const RValue* value) {
-  CDS_Array2D* g = bw::DsGridChecksOn() ? bw::DirectGrid(grid) : bw::Ds_GridTable().Get(grid);
+  CDS_Array2D* g = bw::Ds_DsGridChecksOn() ? bw::DirectGrid(grid) : bw::Ds_GridTable().Get(grid);
   if (g == nullptr) return;
   if (!g->Contains(x, y)) {
-    if (bw::DsGridChecksOn())
+    if (bw::Ds_DsGridChecksOn())
       bw::Value_MainConsolePrintf("Grid %d, index out of bounds writing [%d,%d] - size is [%d,%d]\n", grid, x, y, g->Width(),
                          g->Height());
     return;

@@ -45,8 +45,8 @@ TEST_F(DsGrid, AddAndMultiplyCombineByKind) {
     Ds_GridApplyOp(c.op, &cell, &value);
     if (c.wantText) EXPECT_EQ(Text(cell), c.wantText);
     else EXPECT_EQ(cell.real, c.wantNumber);
-    RValue_ReleaseIfRef(&cell);
-    RValue_ReleaseIfRef(&value);
+    Value_ReleaseIfRef(&cell);
+    Value_ReleaseIfRef(&value);
   }
 }
 
@@ -83,7 +83,7 @@ TEST_F(DsGrid, StatisticsWarnAboutMixedCellsAndKeepTheFirstBest) {
   Builtins_DsGridSelectAccessors(false);
   g.RegionMin(&r, 0, 0, 2, 0);
   EXPECT_EQ(g_mainConsole, "");
-  RValue_ReleaseIfRef(&r);
+  Value_ReleaseIfRef(&r);
 
   CDS_Array2D m(3, 1);
   Row(m, {2, 0, 4});
@@ -99,9 +99,9 @@ TEST_F(DsGrid, StatisticsWarnAboutMixedCellsAndKeepTheFirstBest) {
   RValue empty = Undef();
   m.RegionMax(&empty, 10, 10, 20, 20);
   EXPECT_EQ(empty.Kind(), KIND_UNDEFINED);
-  RValue_ReleaseIfRef(&x);
-  RValue_ReleaseIfRef(&three);
-  RValue_ReleaseIfRef(&seven);
+  Value_ReleaseIfRef(&x);
+  Value_ReleaseIfRef(&three);
+  Value_ReleaseIfRef(&seven);
 }
 
 TEST_F(DsGrid, ValueSearchScansColumnsFirst) {
@@ -165,8 +165,8 @@ TEST_F(DsGrid, BuiltinsCheckSizesCellsAndHandles) {
 // Blocks where the cell value is above 1; records the (x, y) order of the calls.
 std::string g_visits;
 RValue& AboveOne(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
-  g_visits += std::to_string(RValue_ToInt32(args[1])) + std::to_string(RValue_ToInt32(args[2])) + " ";
-  RValue_InitReal(&result, argc == 3 && Value_ToReal(args[0]) > 1 ? 1 : 0);
+  g_visits += std::to_string(Value_ToInt32(args[1])) + std::to_string(Value_ToInt32(args[2])) + " ";
+  Value_InitReal(&result, argc == 3 && Value_ToReal(args[0]) > 1 ? 1 : 0);
   return result;
 }
 
@@ -217,7 +217,7 @@ bool g_shrink = false;
 RValue& ChangeSource(CInstance*, CInstance*, RValue& result, int, RValue**) {
   if (g_shrink) Invoke(ds_grid_resize, {g_victim, Num(1), Num(1)});
   else Invoke(ds_grid_destroy, {g_victim});
-  RValue_InitReal(&result, 1);
+  Value_InitReal(&result, 1);
   return result;
 }
 

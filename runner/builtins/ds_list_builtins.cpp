@@ -12,27 +12,27 @@ namespace bw {
 namespace {
 
 CDS_List* ListArg(const RValue* args, int i, int32_t* handle = nullptr) {
-  return DsArg(args, i, Ds_ListTable(), DS_TYPE_LIST, handle);
+  return Ds_DsArg(args, i, Ds_ListTable(), DS_TYPE_LIST, handle);
 }
 
 // ds_list_mark_as_list / _map: the mark set in place, a plain copy returned; -1 out of range.
 void Mark(RValue& result, RValue* args, uint32_t mark) {
   CDS_List* l = ListArg(args, 0);
   if (l == nullptr) return;
-  RValue* item = l->GetItem(Arg_GetInt32(args, 1));
+  RValue* item = l->GetItem(Value_ArgGetInt32(args, 1));
   if (item == nullptr) {
     Value_AssignReal(&result, -1.0);
     return;
   }
   item->kind |= mark;
-  DsResultCopyPlain(result, item);
+  Ds_DsResultCopyPlain(result, item);
 }
 
 void IsMarked(RValue& result, RValue* args, uint32_t mark) {
   CDS_List* l = ListArg(args, 0);
   if (l == nullptr) return;
-  const RValue* item = l->GetItem(Arg_GetInt32(args, 1));
-  if (item != nullptr) DsResultBool(result, (item->kind & mark) != 0);
+  const RValue* item = l->GetItem(Value_ArgGetInt32(args, 1));
+  if (item != nullptr) Ds_DsResultBool(result, (item->kind & mark) != 0);
 }
 
 // The list a direct form answers for: a list reference, or a number in the readers' fast range,
@@ -41,8 +41,8 @@ CDS_List* DirectList(const RValue* v) {
   int32_t h;
   const uint32_t kind = v->kind & KIND_MASK;
   if (kind == KIND_REF) {
-    if (bw::RefTypeCode(v->i64) != DS_TYPE_LIST) return nullptr;
-    h = bw::RefIndex(v->i64);
+    if (bw::Value_RefTypeCode(v->i64) != DS_TYPE_LIST) return nullptr;
+    h = bw::Value_RefIndex(v->i64);
   } else if (kind == KIND_REAL && v->real > -2147483649.0 && v->real < 2147483648.0) {
     h = static_cast<int32_t>(v->real);
   } else {
@@ -74,7 +74,7 @@ bool bw::Builtins_DsListSizeDirect(RValue& result, const RValue* list, const RVa
 bool bw::Builtins_DsListClearDirect(RValue& result, const RValue* list, const RValue*, const RValue*, const RValue*) {
   CDS_List* l = DirectList(list);
   if (l == nullptr || !l->ClearPlain()) return false;
-  bw::InitUndefined(&result);
+  bw::Value_InitUndefined(&result);
   return true;
 }
 
@@ -90,7 +90,7 @@ bool bw::Builtins_DsListDeleteDirect(RValue& result, const RValue* list, const R
   if (const RValue* item = l->GetItem(i); item != nullptr && !CDS_List::ReleasesNothing(item))
     return false;
   l->Delete(i);
-  bw::InitUndefined(&result);
+  bw::Value_InitUndefined(&result);
   return true;
 }
 
@@ -101,8 +101,8 @@ bool bw::Builtins_DsListFindValueDirect(RValue& result, const RValue* list, cons
       !(index->real < 2147483648.0))
     return false;
   const RValue* item = l->GetItem(static_cast<int32_t>(index->real));
-  bw::InitUndefined(&result);
-  if (item != nullptr) bw::DsResultCopyPlain(result, item);
+  bw::Value_InitUndefined(&result);
+  if (item != nullptr) bw::Ds_DsResultCopyPlain(result, item);
   return true;
 }
 
@@ -110,8 +110,8 @@ void ds_list_create(RValue& result, CInstance*, CInstance*, int, RValue*) {
   bw::DsLock hold;
   const int32_t index = bw::Ds_ListTable().AllocIndex();
   bw::Ds_ListTable().slots[index] = new CDS_List;
-  RValue_ReleaseIfRef(&result);
-  bw::InitRef(&result, DS_TYPE_LIST, index);
+  bw::Value_ReleaseIfRef(&result);
+  bw::Value_InitRef(&result, DS_TYPE_LIST, index);
 }
 
 void ds_list_destroy(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -147,15 +147,15 @@ void ds_list_add(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
 }
 
 void ds_list_insert(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  if (CDS_List* l = ListArg(args, 0)) l->Insert(Arg_GetInt32(args, 1), &args[2]);
+  if (CDS_List* l = ListArg(args, 0)) l->Insert(bw::Value_ArgGetInt32(args, 1), &args[2]);
 }
 
 void ds_list_replace(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  if (CDS_List* l = ListArg(args, 0)) l->Replace(Arg_GetInt32(args, 1), &args[2]);
+  if (CDS_List* l = ListArg(args, 0)) l->Replace(bw::Value_ArgGetInt32(args, 1), &args[2]);
 }
 
 void ds_list_delete(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  if (CDS_List* l = ListArg(args, 0)) l->Delete(Arg_GetInt32(args, 1));
+  if (CDS_List* l = ListArg(args, 0)) l->Delete(bw::Value_ArgGetInt32(args, 1));
 }
 
 void ds_list_find_index(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -165,7 +165,7 @@ void ds_list_find_index(RValue& result, CInstance*, CInstance*, int, RValue* arg
 void ds_list_find_value(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CDS_List* l = ListArg(args, 0);
   if (l == nullptr) return;
-  if (const RValue* item = l->GetItem(Arg_GetInt32(args, 1))) bw::DsResultCopyPlain(result, item);
+  if (const RValue* item = l->GetItem(bw::Value_ArgGetInt32(args, 1))) bw::Ds_DsResultCopyPlain(result, item);
 }
 
 void ds_list_is_map(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -185,7 +185,7 @@ void ds_list_mark_as_map(RValue& result, CInstance*, CInstance*, int, RValue* ar
 }
 
 void ds_list_sort(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  if (CDS_List* l = ListArg(args, 0)) l->Sort(Arg_GetBool(args, 1));
+  if (CDS_List* l = ListArg(args, 0)) l->Sort(bw::Value_ArgGetBool(args, 1));
 }
 
 void ds_list_shuffle(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -204,7 +204,7 @@ void ds_list_read(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   CDS_List* l = ListArg(args, 0);
   if (l == nullptr) return;
   const char* text = bw::Value_ArgGetString(args, 1);
-  const bool legacy = argc == 3 && Arg_GetInt32(args, 2) > 0;
+  const bool legacy = argc == 3 && bw::Value_ArgGetInt32(args, 2) > 0;
   l->ReadFromText(text, legacy);
 }
 
@@ -212,7 +212,7 @@ void ds_list_set(RValue&, CInstance*, CInstance*, int, RValue* args) {
   int32_t h = -1;
   CDS_List* l = ListArg(args, 0, &h);
   if (l == nullptr) return;
-  const int32_t pos = Arg_GetInt32(args, 1);
+  const int32_t pos = bw::Value_ArgGetInt32(args, 1);
   if (pos < 0) {
     bw::Value_MainConsolePrintf("LIST %d index is negative (%d)\n", h, pos);
     return;
@@ -225,9 +225,9 @@ void ds_list_set_post(RValue& result, CInstance*, CInstance*, int, RValue* args)
   if (l == nullptr) return;
   RValue old;
   old.flags = 0;
-  bw::InitUndefined(&old);
-  if (l->Set(Arg_GetInt32(args, 1), &args[2], &old) != nullptr) {
-    RValue_ReleaseIfRef(&result);
+  bw::Value_InitUndefined(&old);
+  if (l->Set(bw::Value_ArgGetInt32(args, 1), &args[2], &old) != nullptr) {
+    bw::Value_ReleaseIfRef(&result);
     result = old;
   }
 }
@@ -235,7 +235,7 @@ void ds_list_set_post(RValue& result, CInstance*, CInstance*, int, RValue* args)
 void ds_list_set_pre(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CDS_List* l = ListArg(args, 0);
   if (l == nullptr) return;
-  const int32_t pos = Arg_GetInt32(args, 1);
+  const int32_t pos = bw::Value_ArgGetInt32(args, 1);
   bw::Value_CopyAssign(&result, &args[2]);
   l->Set(pos, &args[2], nullptr);
 }

@@ -51,7 +51,7 @@ TEST_F(DsList, PositionsOutsideTheListAreIgnoredOrReported) {
   ASSERT_EQ(l.Size(), 6);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(l.GetItem(i)->kind, uint32_t(KIND_REAL));
   EXPECT_EQ(Text(*l.GetItem(5)), "s");
-  RValue_ReleaseIfRef(&s);
+  Value_ReleaseIfRef(&s);
 
   auto replace = Call(ds_list_replace, {Num(0), Num(0), Num(1)});  // no such list: report
   EXPECT_NE(replace.error, "");
@@ -87,7 +87,7 @@ TEST_F(DsList, SortOrdersNumbersAndNumericStringsByValue) {
   l.Sort(false);
   EXPECT_EQ(Text(*l.GetItem(0)), "10");
   EXPECT_EQ(l.GetItem(2)->real, 2);
-  for (RValue& v : items) RValue_ReleaseIfRef(&v);
+  for (RValue& v : items) Value_ReleaseIfRef(&v);
 }
 
 TEST_F(DsList, SortingValuesWithNoDefinedOrderStaysInsideTheList) {
@@ -97,7 +97,7 @@ TEST_F(DsList, SortingValuesWithNoDefinedOrderStaysInsideTheList) {
   for (int i = 0; i < 2000; ++i) {
     RValue v = i % 3 == 0 ? Str("x") : i % 3 == 1 ? Num(i) : Undef();
     l.Add(&v);
-    RValue_ReleaseIfRef(&v);
+    Value_ReleaseIfRef(&v);
   }
   l.Sort(true);
   l.Sort(false);
@@ -186,8 +186,8 @@ TEST_F(DsList, ProxyFollowsManagedValues) {
   EXPECT_EQ(proxy->containerKind, DS_KIND_DETACHED);
   l.Add(&array);
   EXPECT_NE(l.Proxy(), nullptr);
-  RValue_ReleaseIfRef(&text);
-  RValue_ReleaseIfRef(&array);
+  Value_ReleaseIfRef(&text);
+  Value_ReleaseIfRef(&array);
 }
 
 // A clear resets only the slots in use; with the rest already the real 0, a list that grows
@@ -206,7 +206,7 @@ TEST_F(DsList, AClearedListGrowsBackWithZerosAndDropsItsTracking) {
     EXPECT_EQ(l.GetItem(i)->kind, uint32_t(KIND_REAL)) << i;
     EXPECT_EQ(l.GetItem(i)->i64, 0) << i;
   }
-  RValue_ReleaseIfRef(&text);
+  Value_ReleaseIfRef(&text);
 
   CDS_List tracked;
   RValue array;
@@ -221,7 +221,7 @@ TEST_F(DsList, AClearedListGrowsBackWithZerosAndDropsItsTracking) {
   tracked.Clear();
   EXPECT_EQ(tracked.Proxy(), nullptr);
   EXPECT_EQ(proxy->containerKind, DS_KIND_DETACHED);
-  RValue_ReleaseIfRef(&array);
+  Value_ReleaseIfRef(&array);
 }
 
 // The collision lists movers empty before every query hold numbers and instance references: such
@@ -269,7 +269,7 @@ TEST_F(DsList, APlainClearEmptiesOnlyListsWhoseItemsFreeNothing) {
     EXPECT_TRUE(l.ClearPlain());
   }
   for (Case& c : cases)
-    for (RValue& v : c.items) RValue_ReleaseIfRef(&v);
+    for (RValue& v : c.items) Value_ReleaseIfRef(&v);
 }
 
 }  // namespace bw::ds_list_test

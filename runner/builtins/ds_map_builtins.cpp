@@ -15,7 +15,7 @@ namespace bw {
 namespace {
 
 CDS_Dictionary* MapArg(const RValue* args, int i, int32_t* handle = nullptr) {
-  return DsArg(args, i, Ds_MapTable(), DS_TYPE_MAP, handle);
+  return Ds_DsArg(args, i, Ds_MapTable(), DS_TYPE_MAP, handle);
 }
 
 // The argument with bits 28-31 of its kind word replaced by the mark.
@@ -31,8 +31,8 @@ void AddNested(RValue& result, RValue* args, uint32_t mark) {
   Value_AssignReal(&result, 0.0);
   CDS_Dictionary* m = MapArg(args, 0);
   if (m == nullptr) return;
-  if (mark == DS_MARK_LIST) DsArg(args, 2, Ds_ListTable(), DS_TYPE_LIST);
-  else DsArg(args, 2, Ds_MapTable(), DS_TYPE_MAP);
+  if (mark == DS_MARK_LIST) Ds_DsArg(args, 2, Ds_ListTable(), DS_TYPE_LIST);
+  else Ds_DsArg(args, 2, Ds_MapTable(), DS_TYPE_MAP);
   const RValue v = Marked(args[2], mark);
   Value_AssignReal(&result, m->Add(&args[1], &v) ? 1.0 : 0.0);
 }
@@ -47,13 +47,13 @@ void ToArray(RValue& result, int argc, RValue* args, bool keys) {
     }
     Value_CopyAssign(&result, &args[1]);
   } else {
-    RValue_ReleaseIfRef(&result);
+    Value_ReleaseIfRef(&result);
     result.flags = 0;
     result.kind = KIND_ARRAY;
     result.arr = Value_ScriptArrayCreate();
   }
   int32_t at = result.arr != nullptr ? result.arr->length : 0;
-  m->ForEach([&](const DsMapEntry& e) { RValue_SetIndexed(&result, keys ? &e.key : &e.value, nullptr, at++); });
+  m->ForEach([&](const DsMapEntry& e) { Value_SetIndexed(&result, keys ? &e.key : &e.value, nullptr, at++); });
 }
 
 }  // namespace
@@ -63,13 +63,13 @@ using bw::MapArg;
 
 void ds_map_create(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   bw::DsLock hold;
-  const int32_t buckets = argc >= 1 ? Arg_GetInt32(args, 0) : 256;
+  const int32_t buckets = argc >= 1 ? bw::Value_ArgGetInt32(args, 0) : 256;
   CDS_Dictionary* map = new CDS_Dictionary(buckets);
   bw::DsLock slot;
   const int32_t index = bw::Ds_MapTable().AllocIndex();
   bw::Ds_MapTable().slots[index] = map;
-  RValue_ReleaseIfRef(&result);
-  bw::InitRef(&result, DS_TYPE_MAP, index);
+  bw::Value_ReleaseIfRef(&result);
+  bw::Value_InitRef(&result, DS_TYPE_MAP, index);
 }
 
 void ds_map_destroy(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -145,7 +145,7 @@ void ds_map_replace_list(RValue& result, CInstance*, CInstance*, int, RValue* ar
   bw::Value_AssignReal(&result, 0.0);
   CDS_Dictionary* m = MapArg(args, 0);
   if (m == nullptr) return;
-  if (bw::Ds_ListTable().Get(Arg_GetInt32(args, 2)) == nullptr) {
+  if (bw::Ds_ListTable().Get(bw::Value_ArgGetInt32(args, 2)) == nullptr) {
     bw::Value_RuntimeReportError("Invalid list index for value");
     return;
   }
@@ -159,7 +159,7 @@ void ds_map_replace_map(RValue& result, CInstance*, CInstance*, int, RValue* arg
   int32_t self = -1;
   CDS_Dictionary* m = MapArg(args, 0, &self);
   if (m == nullptr) return;
-  const int32_t other = Arg_GetInt32(args, 2);
+  const int32_t other = bw::Value_ArgGetInt32(args, 2);
   if (other == self) {
     bw::Value_RuntimeReportError("Unable to use same map for replace");
     return;
@@ -196,49 +196,49 @@ void ds_map_find_value(RValue& result, CInstance*, CInstance*, int, RValue* args
   bw::DsLock hold;
   CDS_Dictionary* m = MapArg(args, 0);
   if (m == nullptr) return;
-  if (const DsMapEntry* e = m->Find(&args[1])) bw::DsResultCopyPlain(result, &e->value);
+  if (const DsMapEntry* e = m->Find(&args[1])) bw::Ds_DsResultCopyPlain(result, &e->value);
 }
 
 void ds_map_is_map(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::DsLock hold;
   CDS_Dictionary* m = MapArg(args, 0);
   if (m == nullptr) return;
-  if (const DsMapEntry* e = m->Find(&args[1])) bw::DsResultBool(result, (e->value.kind & DS_MARK_MAP) != 0);
+  if (const DsMapEntry* e = m->Find(&args[1])) bw::Ds_DsResultBool(result, (e->value.kind & DS_MARK_MAP) != 0);
 }
 
 void ds_map_is_list(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::DsLock hold;
   CDS_Dictionary* m = MapArg(args, 0);
   if (m == nullptr) return;
-  if (const DsMapEntry* e = m->Find(&args[1])) bw::DsResultBool(result, (e->value.kind & DS_MARK_LIST) != 0);
+  if (const DsMapEntry* e = m->Find(&args[1])) bw::Ds_DsResultBool(result, (e->value.kind & DS_MARK_LIST) != 0);
 }
 
 void ds_map_find_previous(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::DsLock hold;
   CDS_Dictionary* m = MapArg(args, 0);
   if (m == nullptr) return;
-  if (const DsMapEntry* e = m->PrevEntry(&args[1])) bw::DsResultCopyPlain(result, &e->key);
+  if (const DsMapEntry* e = m->PrevEntry(&args[1])) bw::Ds_DsResultCopyPlain(result, &e->key);
 }
 
 void ds_map_find_next(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::DsLock hold;
   CDS_Dictionary* m = MapArg(args, 0);
   if (m == nullptr) return;
-  if (const DsMapEntry* e = m->NextEntry(&args[1])) bw::DsResultCopyPlain(result, &e->key);
+  if (const DsMapEntry* e = m->NextEntry(&args[1])) bw::Ds_DsResultCopyPlain(result, &e->key);
 }
 
 void ds_map_find_first(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::DsLock hold;
   CDS_Dictionary* m = MapArg(args, 0);
   if (m == nullptr) return;
-  if (const DsMapEntry* e = m->FirstEntry()) bw::DsResultCopyPlain(result, &e->key);
+  if (const DsMapEntry* e = m->FirstEntry()) bw::Ds_DsResultCopyPlain(result, &e->key);
 }
 
 void ds_map_find_last(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::DsLock hold;
   CDS_Dictionary* m = MapArg(args, 0);
   if (m == nullptr) return;
-  if (const DsMapEntry* e = m->LastEntry()) bw::DsResultCopyPlain(result, &e->key);
+  if (const DsMapEntry* e = m->LastEntry()) bw::Ds_DsResultCopyPlain(result, &e->key);
 }
 
 void ds_map_write(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -255,6 +255,6 @@ void ds_map_read(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   CDS_Dictionary* m = MapArg(args, 0);
   if (m == nullptr) return;
   const char* text = bw::Value_ArgGetString(args, 1);
-  if (argc >= 3) Arg_GetInt32(args, 2);  // read for its type errors only
+  if (argc >= 3) bw::Value_ArgGetInt32(args, 2);  // read for its type errors only
   m->ReadFromText(text);
 }

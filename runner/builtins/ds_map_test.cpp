@@ -29,15 +29,15 @@ TEST_F(DsMap, AddKeepsTheFirstValueAndReplaceChangesIt) {
   RValue b = Str("b");
   EXPECT_FALSE(m.Replace(&b, &one));
   EXPECT_EQ(m.Size(), 2);
-  RValue_ReleaseIfRef(&a);
-  RValue_ReleaseIfRef(&b);
+  Value_ReleaseIfRef(&a);
+  Value_ReleaseIfRef(&b);
 }
 
 TEST_F(DsMap, NumberKeysMatchByKindFreeValueButSignedZerosDiffer) {
   CDS_Dictionary m;
   const RValue real3 = Num(3), v = Num(9);
   RValue int3;
-  InitInt32(&int3, 3);
+  Value_InitInt32(&int3, 3);
   m.Add(&real3, &v);
   EXPECT_NE(m.Find(&int3), nullptr);
   const RValue zero = Num(0.0), negZero = Num(-0.0);
@@ -103,8 +103,8 @@ TEST_F(DsMap, SetChecksKeyKindsAndHandsBackTheValue) {
   vec.kind = KIND_VEC3;
   vec.ptr = nullptr;
   EXPECT_THROW(m.Set(&vec, &v, nullptr), VxBWSException);
-  RValue_ReleaseIfRef(&key);
-  RValue_ReleaseIfRef(&array);
+  Value_ReleaseIfRef(&key);
+  Value_ReleaseIfRef(&array);
 }
 
 TEST_F(DsMap, CopyKeepsMarksAndLeavesTheDestinationsNestedContainers) {
@@ -122,8 +122,8 @@ TEST_F(DsMap, CopyKeepsMarksAndLeavesTheDestinationsNestedContainers) {
   dest.Copy(&source);
   EXPECT_EQ(dest.Find(&k)->value.kind, DS_MARK_MAP | KIND_REAL);
   EXPECT_NE(Ds_MapGet(kept), nullptr);
-  RValue_ReleaseIfRef(&k);
-  RValue_ReleaseIfRef(&k2);
+  Value_ReleaseIfRef(&k);
+  Value_ReleaseIfRef(&k2);
 }
 
 TEST_F(DsMap, LookupsStayShortInALargeMap) {
@@ -154,10 +154,10 @@ TEST(DsMapHash, KeyHashIsTheRunnersCrc32) {
   const RValue real = testing_io::Num(0.1);
   EXPECT_EQ(Ds_MapKeyHash(&real), Io_Crc32Block(reinterpret_cast<const uint8_t*>(&real.real), 8));
   RValue int3;
-  InitInt32(&int3, 3);
+  Value_InitInt32(&int3, 3);
   const RValue real3 = testing_io::Num(3);
   EXPECT_EQ(Ds_MapKeyHash(&int3), Ds_MapKeyHash(&real3));
-  RValue_ReleaseIfRef(&text);
+  Value_ReleaseIfRef(&text);
 }
 
 // A text key hashes over its text up to the terminator, whatever the record's byte length says.
@@ -178,7 +178,7 @@ TEST(DsMapHash, ATextKeyHashesUpToItsTerminator) {
     EXPECT_EQ(Ds_MapKeyHash(&key), Io_Crc32String(c.hashed)) << c.hashed;
     // Asked again (now from the record), the answer is the same.
     EXPECT_EQ(Ds_MapKeyHash(&key), Io_Crc32String(c.hashed)) << c.hashed;
-    RValue_ReleaseIfRef(&key);
+    Value_ReleaseIfRef(&key);
   }
 }
 
@@ -193,14 +193,14 @@ TEST(DsMapHash, TextKeysIterateByTheirCrcAndMatchAcrossRecords) {
     RValue key = testing_io::Str(texts[i].c_str());
     const RValue value = testing_io::Num(static_cast<double>(i));
     ASSERT_TRUE(m.Add(&key, &value));
-    RValue_ReleaseIfRef(&key);
+    Value_ReleaseIfRef(&key);
   }
   std::vector<std::string> expected = texts;
   std::stable_sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
     return (Io_Crc32String(a.c_str()) & 255) < (Io_Crc32String(b.c_str()) & 255);
   });
   std::vector<std::string> walked;
-  m.ForEach([&](const DsMapEntry& e) { walked.emplace_back(StringText(&e.key)); });
+  m.ForEach([&](const DsMapEntry& e) { walked.emplace_back(Value_StringText(&e.key)); });
   EXPECT_EQ(walked, expected);
   for (size_t i = 0; i < texts.size(); ++i) {
     RValue again = testing_io::Str(texts[i].c_str());
@@ -210,11 +210,11 @@ TEST(DsMapHash, TextKeysIterateByTheirCrcAndMatchAcrossRecords) {
     ASSERT_NE(e, nullptr) << texts[i];
     EXPECT_EQ(e->value.real, static_cast<double>(i));
     EXPECT_NE(e->key.str, again.str);
-    RValue_ReleaseIfRef(&again);
+    Value_ReleaseIfRef(&again);
   }
   RValue missing = testing_io::Str("item_1000");
   EXPECT_EQ(m.Find(&missing), nullptr);
-  RValue_ReleaseIfRef(&missing);
+  Value_ReleaseIfRef(&missing);
 }
 
 }  // namespace bw::ds_map_hash_test

@@ -113,7 +113,7 @@ int32_t bw::Builtins_DsMapFromSecureText(const char* bytes, int64_t length) {
 void ds_map_secure_save(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::Value_AssignReal(&result, 0.0);
   int32_t map = -1;
-  bw::DsArg(args, 0, bw::Ds_MapTable(), DS_TYPE_MAP, &map);  // a failed check still saves "{ }"
+  bw::Ds_DsArg(args, 0, bw::Ds_MapTable(), DS_TYPE_MAP, &map);  // a failed check still saves "{ }"
   const std::string name = bw::Value_ArgGetString(args, 1);
   int32_t length = 0;
   char* text = bw::Builtins_DsMapSecureText(map, &length);
@@ -124,8 +124,8 @@ void ds_map_secure_save(RValue& result, CInstance*, CInstance*, int, RValue* arg
 void ds_map_secure_save_buffer(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::Value_AssignReal(&result, 0.0);
   int32_t map = -1;
-  bw::DsArg(args, 0, bw::Ds_MapTable(), DS_TYPE_MAP, &map);
-  const int32_t buffer = Arg_GetInt32(args, 1);
+  bw::Ds_DsArg(args, 0, bw::Ds_MapTable(), DS_TYPE_MAP, &map);
+  const int32_t buffer = bw::Value_ArgGetInt32(args, 1);
   int32_t length = 0;
   char* text = bw::Builtins_DsMapSecureText(map, &length);
   RValue v;
@@ -133,15 +133,15 @@ void ds_map_secure_save_buffer(RValue& result, CInstance*, CInstance*, int, RVal
   bw::Value_InitString(&v, text);
   std::free(text);
   bw::Value_AssignReal(&result, bw::Io_BufferWrite(buffer, 13, v));
-  RValue_ReleaseIfRef(&v);
+  bw::Value_ReleaseIfRef(&v);
 }
 
 namespace bw {
 namespace {
 void LoadResult(RValue& result, int32_t map) {
   if (map == -2) return;  // the preset -1 stays
-  RValue_ReleaseIfRef(&result);
-  InitRef(&result, DS_TYPE_MAP, map);
+  Value_ReleaseIfRef(&result);
+  Value_InitRef(&result, DS_TYPE_MAP, map);
 }
 }  // namespace
 }  // namespace bw
@@ -161,7 +161,7 @@ void ds_map_secure_load(RValue& result, CInstance*, CInstance*, int, RValue* arg
 
 void ds_map_secure_load_buffer(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::Value_AssignReal(&result, -1.0);
-  IBuffer* b = bw::Io_BufferGet(Arg_GetInt32(args, 0));
+  IBuffer* b = bw::Io_BufferGet(bw::Value_ArgGetInt32(args, 0));
   if (b == nullptr) return;
   const int32_t available = b->m_Size - b->m_Position;
   if (available < 80) return;

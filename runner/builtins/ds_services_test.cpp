@@ -47,7 +47,7 @@ TEST_F(DsServices, IoReachesTheRealContainers) {
   RValue v;
   ASSERT_TRUE(ds_access::MapFind(map, "status", &v));
   EXPECT_EQ(Text(v), "ok");
-  RValue_ReleaseIfRef(&v);
+  Value_ReleaseIfRef(&v);
   EXPECT_EQ(Invoke(ds_map_size, {Ref(DS_TYPE_MAP, map)}).value.real, 2);
   const int32_t grid = ds_access::GridCreate(2, 1);
   ds_access::GridSetString(grid, 1, 0, "cell");

@@ -14,27 +14,27 @@ namespace bw {
 namespace {
 
 CDS_Stack* StackArg(const RValue* args, int i, int32_t* h = nullptr) {
-  return DsArg(args, i, Ds_StackTable(), DS_TYPE_STACK, h);
+  return Ds_DsArg(args, i, Ds_StackTable(), DS_TYPE_STACK, h);
 }
 CDS_Queue* QueueArg(const RValue* args, int i, int32_t* h = nullptr) {
-  return DsArg(args, i, Ds_QueueTable(), DS_TYPE_QUEUE, h);
+  return Ds_DsArg(args, i, Ds_QueueTable(), DS_TYPE_QUEUE, h);
 }
 CDS_Priority* PriorityArg(const RValue* args, int i, int32_t* h = nullptr) {
-  return DsArg(args, i, Ds_PriorityTable(), DS_TYPE_PRIORITY, h);
+  return Ds_DsArg(args, i, Ds_PriorityTable(), DS_TYPE_PRIORITY, h);
 }
 
 template <class T>
 void Create(RValue& result, DsHandleTable<T>& table, uint32_t code) {
   const int32_t index = table.AllocIndex();
   table.slots[index] = new T;
-  RValue_ReleaseIfRef(&result);
-  InitRef(&result, code, index);
+  Value_ReleaseIfRef(&result);
+  Value_InitRef(&result, code, index);
 }
 
 template <class T>
 void Destroy(RValue* args, DsHandleTable<T>& table, uint32_t code) {
   int32_t h = -1;
-  if (T* c = DsArg(args, 0, table, code, &h)) {
+  if (T* c = Ds_DsArg(args, 0, table, code, &h)) {
     table.slots[h] = nullptr;
     delete c;
   }
@@ -42,9 +42,9 @@ void Destroy(RValue* args, DsHandleTable<T>& table, uint32_t code) {
 
 template <class T>
 void Copy(RValue* args, DsHandleTable<T>& table, uint32_t code) {
-  T* dst = DsArg(args, 0, table, code);
+  T* dst = Ds_DsArg(args, 0, table, code);
   if (dst == nullptr) return;
-  if (T* src = DsArg(args, 1, table, code)) dst->Copy(src);
+  if (T* src = Ds_DsArg(args, 1, table, code)) dst->Copy(src);
 }
 
 void TextResult(RValue& result, char* text) {
@@ -54,7 +54,7 @@ void TextResult(RValue& result, char* text) {
 
 // Hands a removed item to the result with its reference.
 void TakeInto(RValue& result, RValue taken) {
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result = taken;
 }
 
@@ -63,12 +63,12 @@ void TakeInto(RValue& result, RValue taken) {
 
 // ---- common ----------------------------------------------------------------------------------
 
-void ds_set_precision(RValue&, CInstance*, CInstance*, int, RValue* args) { bw::Ds_SetPrecision(Arg_GetReal(args, 0)); }
+void ds_set_precision(RValue&, CInstance*, CInstance*, int, RValue* args) { bw::Ds_SetPrecision(bw::Value_ArgGetReal(args, 0)); }
 
 void ds_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::DsLock hold;
-  bw::DsResultBool(result, false);
-  const int32_t kind = Arg_GetInt32(args, 1);
+  bw::Ds_DsResultBool(result, false);
+  const int32_t kind = bw::Value_ArgGetInt32(args, 1);
   uint32_t code = 0;
   bool (*live)(int32_t) = nullptr;
   switch (kind) {
@@ -82,12 +82,12 @@ void ds_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   }
   int32_t index;
   if (args[0].Kind() == KIND_REF) {
-    if (bw::RefTypeCode(args[0].i64) != code) return;
-    index = bw::RefIndex(args[0].i64);
+    if (bw::Value_RefTypeCode(args[0].i64) != code) return;
+    index = bw::Value_RefIndex(args[0].i64);
   } else {
-    index = Arg_GetInt32(args, 0);
+    index = bw::Value_ArgGetInt32(args, 0);
   }
-  bw::DsResultBool(result, live(index));
+  bw::Ds_DsResultBool(result, live(index));
 }
 
 // ---- stacks ----------------------------------------------------------------------------------
@@ -131,7 +131,7 @@ void ds_stack_read(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   CDS_Stack* s = bw::StackArg(args, 0);
   if (s == nullptr) return;
   const char* text = bw::Value_ArgGetString(args, 1);
-  s->ReadFromText(text, argc == 3 && Arg_GetInt32(args, 2) > 0);
+  s->ReadFromText(text, argc == 3 && bw::Value_ArgGetInt32(args, 2) > 0);
 }
 
 // ---- queues ----------------------------------------------------------------------------------
@@ -179,7 +179,7 @@ void ds_queue_read(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   CDS_Queue* q = bw::QueueArg(args, 0);
   if (q == nullptr) return;
   const char* text = bw::Value_ArgGetString(args, 1);
-  q->ReadFromText(text, argc == 3 && Arg_GetInt32(args, 2) > 0);
+  q->ReadFromText(text, argc == 3 && bw::Value_ArgGetInt32(args, 2) > 0);
 }
 
 // ---- priority queues -------------------------------------------------------------------------
@@ -237,5 +237,5 @@ void ds_priority_read(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   CDS_Priority* p = bw::PriorityArg(args, 0);
   if (p == nullptr) return;
   const char* text = bw::Value_ArgGetString(args, 1);
-  p->ReadFromText(text, argc == 3 && Arg_GetBool(args, 2));
+  p->ReadFromText(text, argc == 3 && bw::Value_ArgGetBool(args, 2));
 }

@@ -20,24 +20,24 @@ void event_inherited(RValue&, CInstance* self, CInstance* other, int, RValue*) {
 }
 
 void event_perform(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
-  const int32_t type = Arg_GetInt32(args, 0);
-  const int32_t subtype = Arg_GetInt32(args, 1);
+  const int32_t type = bw::Value_ArgGetInt32(args, 0);
+  const int32_t subtype = bw::Value_ArgGetInt32(args, 1);
   bw::Instance_PerformEventCatching(self, other, type, subtype);
 }
 
 void event_perform_object(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
-  const int32_t object = Arg_GetInt32(args, 0);
-  const int32_t type = Arg_GetInt32(args, 1);
-  const int32_t subtype = Arg_GetInt32(args, 2);
+  const int32_t object = bw::Value_ArgGetInt32(args, 0);
+  const int32_t type = bw::Value_ArgGetInt32(args, 1);
+  const int32_t subtype = bw::Value_ArgGetInt32(args, 2);
   bw::Instance_PerformEvent(self, other, object, type, subtype);
 }
 
 void event_user(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
-  bw::Instance_PerformEventCatching(self, other, bw::kEventOther, Arg_GetInt32(args, 0) + bw::kUserEventBase);
+  bw::Instance_PerformEventCatching(self, other, bw::kEventOther, bw::Value_ArgGetInt32(args, 0) + bw::kUserEventBase);
 }
 
 void event_perform_async(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t subtype = Arg_GetInt32(args, 0);
-  const int32_t map = Arg_GetInt32(args, 1);
+  const int32_t subtype = bw::Value_ArgGetInt32(args, 0);
+  const int32_t map = bw::Value_ArgGetInt32(args, 1);
   bw::Async_PostEvent(map, subtype);
 }

@@ -38,7 +38,7 @@ TEST_F(EventCalls, InheritedClimbsOneLevelPerCall) {
   CInstance* inst = AddInstance(child);
   std::vector<int32_t> after;
   OnEvent() = [&](CInstance* self, CInstance* other) {
-    const int32_t owner = EventContext_Get().object;
+    const int32_t owner = Base_EventContextGet().object;
     if (owner != 0) {
       EXPECT_EQ(CallNamed("event_inherited", {}, self, other).error, "");
     }
@@ -51,7 +51,7 @@ TEST_F(EventCalls, InheritedClimbsOneLevelPerCall) {
   EXPECT_EQ(Records()[2].context.object, 0);
   EXPECT_EQ(Records()[2].depth, 3);
   EXPECT_EQ(after, (std::vector<int32_t>{0, 1, 2}));  // each ends after the one it called
-  EXPECT_EQ(EventContext_Get().object, -1);
+  EXPECT_EQ(Base_EventContextGet().object, -1);
 }
 
 TEST_F(EventCalls, InheritedWithoutParentOrOutsideAnEvent) {
@@ -97,7 +97,7 @@ TEST_F(EventCalls, InheritedRunsWhereADispatchWould) {
     g_pendingRoomChange = -1;
     inst->SetFlag(INSTANCE_PERSISTENT, c.persistent);
     OnEvent() = [&](CInstance* self, CInstance* other) {
-      if (EventContext_Get().object != child->index) return;
+      if (Base_EventContextGet().object != child->index) return;
       g_pendingRoomChange = c.pending ? 4 : -1;
       if (c.noRoom) g_currentRoom = nullptr;
       EXPECT_EQ(CallNamed("event_inherited", {}, self, other).error, "");
@@ -121,7 +121,7 @@ TEST_F(EventCalls, InheritedOnANonInstanceIsReported) {
   VxObjectBase notAnInstance(0, KIND_UNSET);
   std::string error = "not run";
   OnEvent() = [&](CInstance*, CInstance*) {
-    if (EventContext_Get().object != child->index) return;
+    if (Base_EventContextGet().object != child->index) return;
     error = CallNamed("event_inherited", {}, reinterpret_cast<CInstance*>(&notAnInstance), inst).error;
   };
   Instance_PerformEvent(inst, inst, child->index, 3, 0);

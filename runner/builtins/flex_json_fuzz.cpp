@@ -31,13 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!bw::Json_ParseText(&value, text.c_str())) return 0;
   FlexNode* node = bw::Debug_FlexNodeCreate();
   bw::Debug_FlexNodeApplyStruct(node, &value);
-  RValue_ReleaseIfRef(&value);
+  bw::Value_ReleaseIfRef(&value);
   const auto dir = (size & 4) != 0 ? bw::flex::DIRECTION_RTL : bw::flex::DIRECTION_LTR;
   bw::Debug_FlexNodeCalculateLayout(node, (size & 1) != 0 ? 320.0f : NAN, (size & 2) != 0 ? 240.0f : NAN, dir);
   bw::Debug_FlexNodeCalculateLayout(node, 100.0f, 100.0f, dir);
   RValue out;
   bw::Debug_FlexNodeToStruct(node, &out);
-  RValue_ReleaseIfRef(&out);
+  bw::Value_ReleaseIfRef(&out);
   bw::Debug_FlexNodeDelete(node, true);
   static int inputs = 0;
   if (++inputs % 256 == 0) bw::Value_GCCollectAll();

@@ -32,7 +32,7 @@ class FlexPanels : public misc_test::MiscWorld {
     EXPECT_EQ(r.value.Kind(), uint32_t(KIND_REF));
     return r.value;
   }
-  static int32_t IndexOf(const RValue& ref) { return RefIndex(ref.i64); }
+  static int32_t IndexOf(const RValue& ref) { return Value_RefIndex(ref.i64); }
 
   // A member of a struct value; null when absent.
   static const RValue* Member(const RValue& s, const char* name) {
@@ -41,7 +41,7 @@ class FlexPanels : public misc_test::MiscWorld {
   }
   static std::string MemberText(const RValue& s, const char* name) {
     const RValue* m = Member(s, name);
-    const char* t = m != nullptr ? StringText(m) : nullptr;
+    const char* t = m != nullptr ? Value_StringText(m) : nullptr;
     return t != nullptr ? t : "<none>";
   }
   static double MemberReal(const RValue& s, const char* name) {
@@ -105,7 +105,7 @@ TEST_F(FlexPanels, StyleKeysReadAndWriteBack) {
     Held s(Struct(node.v));
     const RValue* m = Member(s.v, r.key);
     std::string got = "-";
-    if (m != nullptr) got = StringText(m) != nullptr ? StringText(m) : std::to_string(int(Value_ToReal(m)));
+    if (m != nullptr) got = Value_StringText(m) != nullptr ? Value_StringText(m) : std::to_string(int(Value_ToReal(m)));
     EXPECT_EQ(got, r.written) << r.description;
   }
 }

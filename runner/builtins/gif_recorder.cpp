@@ -116,12 +116,12 @@ int32_t GifRecorderFinish(int32_t id) {
 }  // namespace bw
 
 void gif_open(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  RValue_InitReal(&result, -1);
+  bw::Value_InitReal(&result, -1);
   if (argc < 2) {
     bw::Value_RuntimeReportError("gif_open: must specify dimensions for gif");
     return;
   }
-  const int32_t width = Arg_GetInt32(args, 0), height = Arg_GetInt32(args, 1);
+  const int32_t width = bw::Value_ArgGetInt32(args, 0), height = bw::Value_ArgGetInt32(args, 1);
   // A frame's raster is width x height bytes: sizes a GIF cannot hold are refused.
   if (width < 1 || height < 1 || width > bw::kLargestSide || height > bw::kLargestSide) return;
   const int32_t background = argc >= 3 ? bw::FixedPaletteIndex(bw::Value_ArgGetUInt32(args, 2)) : 0;
@@ -142,16 +142,16 @@ void gif_open(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   gif->ExtensionBlockCount = 0;
   gif->ExtensionBlocks = nullptr;
   bw::g_slots[static_cast<size_t>(id)] = gif;
-  RValue_InitReal(&result, id);
+  bw::Value_InitReal(&result, id);
 }
 
 void gif_add_surface(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  RValue_InitReal(&result, -1);
+  bw::Value_InitReal(&result, -1);
   const int32_t surface = Value_ArgGetHandleChecked(args, 1, bw::kHandleSurface, nullptr, true, false);
-  const int32_t x = argc >= 5 ? Arg_GetInt32(args, 3) : 0;
-  const int32_t y = argc >= 5 ? Arg_GetInt32(args, 4) : 0;
-  const int32_t quality = bw::QualityLevel(argc >= 6 ? Arg_GetInt32(args, 5) : 2);
-  GifFileType* gif = bw::Recording(Arg_GetInt32(args, 0));
+  const int32_t x = argc >= 5 ? bw::Value_ArgGetInt32(args, 3) : 0;
+  const int32_t y = argc >= 5 ? bw::Value_ArgGetInt32(args, 4) : 0;
+  const int32_t quality = bw::QualityLevel(argc >= 6 ? bw::Value_ArgGetInt32(args, 5) : 2);
+  GifFileType* gif = bw::Recording(bw::Value_ArgGetInt32(args, 0));
   const SurfaceEntry* entry = bw::Graphics_SurfaceExists(surface) ? bw::Graphics_SurfaceGet(surface) : nullptr;
   if (gif == nullptr || entry == nullptr) return;
   if (entry->format != bw::kSurfaceFormatRgba8) {
@@ -159,8 +159,8 @@ void gif_add_surface(RValue& result, CInstance*, CInstance*, int argc, RValue* a
                                  bw::Graphics_SurfaceFormatName(entry->format), bw::Graphics_SurfaceFormatName(bw::kSurfaceFormatRgba8));
     return;
   }
-  const int32_t delay = Arg_GetInt32(args, 2);
-  RValue_InitReal(&result, 0);
+  const int32_t delay = bw::Value_ArgGetInt32(args, 2);
+  bw::Value_InitReal(&result, 0);
   const int32_t sw = entry->width, sh = entry->height;
   std::vector<uint32_t> read(static_cast<size_t>(sw) * static_cast<size_t>(sh));
   if (read.empty() || !bw::Graphics_SurfaceReadPixels(surface, false, reinterpret_cast<uint8_t*>(read.data()),
@@ -229,8 +229,8 @@ void gif_add_surface(RValue& result, CInstance*, CInstance*, int argc, RValue* a
 }
 
 void gif_save(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  RValue_InitReal(&result, -1);
-  const int32_t id = Arg_GetInt32(args, 0);
+  bw::Value_InitReal(&result, -1);
+  const int32_t id = bw::Value_ArgGetInt32(args, 0);
   if (bw::Recording(id) == nullptr) return;
   const int32_t buffer = bw::GifRecorderFinish(id);
   if (buffer < 0) return;
@@ -240,18 +240,18 @@ void gif_save(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bw::Value_InitString(&call[1], bw::Value_ArgGetString(args, 1));
   RValue ignored;
   ignored.flags = 0;
-  bw::InitUndefined(&ignored);
+  bw::Value_InitUndefined(&ignored);
   bw::Io_Builtin_buffer_save(ignored, nullptr, nullptr, 2, call);
   bw::Io_Builtin_buffer_delete(ignored, nullptr, nullptr, 1, call);
-  RValue_ReleaseIfRef(&call[1]);
-  RValue_ReleaseIfRef(&ignored);
-  RValue_InitReal(&result, 0);
+  bw::Value_ReleaseIfRef(&call[1]);
+  bw::Value_ReleaseIfRef(&ignored);
+  bw::Value_InitReal(&result, 0);
 }
 
 void gif_save_buffer(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  RValue_InitReal(&result, -1);
-  const int32_t id = Arg_GetInt32(args, 0);
+  bw::Value_InitReal(&result, -1);
+  const int32_t id = bw::Value_ArgGetInt32(args, 0);
   if (bw::Recording(id) == nullptr) return;
   const int32_t buffer = bw::GifRecorderFinish(id);
-  if (buffer >= 0) RValue_InitReal(&result, buffer);
+  if (buffer >= 0) bw::Value_InitReal(&result, buffer);
 }

@@ -17,24 +17,24 @@ void F_HighscoreClear(RValue&, CInstance*, CInstance*, int, RValue*) { Builtins_
 
 void F_HighscoreAdd(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const char* name = Value_ArgGetString(args, 0);
-  Builtins_HighscoreAdd(name, Arg_GetInt32(args, 1));
+  Builtins_HighscoreAdd(name, Value_ArgGetInt32(args, 1));
 }
 
 void F_HighscoreValue(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Value_AssignReal(&result, Builtins_HighscoreGetValue(Arg_GetInt32(args, 0)));
+  Value_AssignReal(&result, Builtins_HighscoreGetValue(Value_ArgGetInt32(args, 0)));
 }
 
 void F_HighscoreName(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   // An entry without a name, and a place outside the table, read as the empty string.
-  const char* name = Builtins_HighscoreGetName(Arg_GetInt32(args, 0));
+  const char* name = Builtins_HighscoreGetName(Value_ArgGetInt32(args, 0));
   Value_AssignString(&result, name != nullptr ? name : "");
 }
 
 void F_DrawHighscore(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t x1 = Arg_GetInt32(args, 0);
-  const int32_t y1 = Arg_GetInt32(args, 1);
-  const int32_t x2 = Arg_GetInt32(args, 2);
-  const int32_t y2 = Arg_GetInt32(args, 3);
+  const int32_t x1 = Value_ArgGetInt32(args, 0);
+  const int32_t y1 = Value_ArgGetInt32(args, 1);
+  const int32_t x2 = Value_ArgGetInt32(args, 2);
+  const int32_t y2 = Value_ArgGetInt32(args, 3);
   const int32_t step = (y2 - y1) / 10;
   for (int32_t place = 1; place <= 10; ++place) {
     const float y = static_cast<float>(y1 + (place - 1) * step);

@@ -38,16 +38,16 @@ class HighscoreBuiltins : public ::testing::Test {
     Value_FunctionGetInfo(id, &found, &routine, &argc);
     RValue result;
     result.flags = 0;
-    InitUndefined(&result);
+    Value_InitUndefined(&result);
     routine(result, nullptr, nullptr, static_cast<int>(args.size()), args.data());
-    for (RValue& a : args) RValue_ReleaseIfRef(&a);
+    for (RValue& a : args) Value_ReleaseIfRef(&a);
     return result;
   }
   static std::string Name(int place) {
     RValue r = Call("highscore_name", {Num(place)});
-    const char* t = StringText(&r);
+    const char* t = Value_StringText(&r);
     std::string out = t != nullptr ? t : "<not a string>";
-    RValue_ReleaseIfRef(&r);
+    Value_ReleaseIfRef(&r);
     return out;
   }
   static double Value(int place) { return Call("highscore_value", {Num(place)}).real; }

@@ -34,11 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   json_object* object = bw::Json_ValueToObject("", &value);
   std::string printed = bw::Json_JSONPrint(object, (size & 1) != 0);
   json_object_put(object);
-  RValue_ReleaseIfRef(&value);
+  bw::Value_ReleaseIfRef(&value);
   RValue again;
   // What the converter prints must always parse again.
   if (!bw::Json_ParseText(&again, printed.c_str())) std::abort();
-  RValue_ReleaseIfRef(&again);
+  bw::Value_ReleaseIfRef(&again);
   static int inputs = 0;
   if (++inputs % 256 == 0) bw::Value_GCCollectAll();
   return 0;

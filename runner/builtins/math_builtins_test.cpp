@@ -166,7 +166,7 @@ TEST_F(MathBuiltins, EpsilonIsSetWithinItsRangeAndUsedByComparisons) {
   // Values inside the epsilon compare equal; sqrt's tolerance follows it.
   CallNamed("math_set_epsilon", {Num(0.5)});
   const RValue a = Num(1.0), b = Num(1.4);
-  EXPECT_TRUE(RValue_Equals(&a, &b));
+  EXPECT_TRUE(Value_Equals(&a, &b));
   Named s("sqrt", {Num(-0.4)});
   EXPECT_EQ(s.error, "");
   EXPECT_EQ(s.real(), 0);
@@ -223,7 +223,7 @@ TEST_F(MathBuiltins, BuiltinsWithDirectFormsByIdAnswerAsTheirRoutines) {
     for (const RValue& a : c.args) copies.push_back(Copy(a));
     RValue byRoutine;
     byRoutine.flags = 0;
-    InitUndefined(&byRoutine);
+    Value_InitUndefined(&byRoutine);
     std::string routineError;
     try {
       const BuiltinFunctionEntry* entry = &g_builtinFunctions.entries[MathId(c.name)];
@@ -232,13 +232,13 @@ TEST_F(MathBuiltins, BuiltinsWithDirectFormsByIdAnswerAsTheirRoutines) {
     } catch (const VxBWSException& e) {
       routineError = ThrownMessage(e.Value());
     }
-    for (RValue& a : copies) RValue_ReleaseIfRef(&a);
+    for (RValue& a : copies) Value_ReleaseIfRef(&a);
     Named byId(c.name, c.args);
     EXPECT_EQ(byId.error, routineError) << c.name;
     EXPECT_EQ(byId.value.kind, byRoutine.kind) << c.name;
     EXPECT_EQ(byId.value.flags, byRoutine.flags) << c.name;
     EXPECT_EQ(byId.value.i64, byRoutine.i64) << c.name << " " << byId.real() << " " << byRoutine.real;
-    RValue_ReleaseIfRef(&byRoutine);
+    Value_ReleaseIfRef(&byRoutine);
   }
 }
 
@@ -270,13 +270,13 @@ TEST_F(MathBuiltins, TypedEntryPointsAnswerLikeTheirBuiltins) {
   RValue* pointers[] = {&values[0], &values[1], &values[2]};
   RValue result = Num(0);
   EXPECT_EQ(Builtins_Direct_max(&result, 3, pointers), &result);
-  EXPECT_STREQ(StringText(&result), "10");
+  EXPECT_STREQ(Value_StringText(&result), "10");
   Builtins_Direct_min(&result, 3, pointers);
   EXPECT_EQ(result.kind, uint32_t(KIND_REAL));
   EXPECT_EQ(result.real, -1);
   Builtins_Direct_max(&result, 0, pointers);
   EXPECT_EQ(result.real, 0);
-  RValue_ReleaseIfRef(&values[1]);
+  Value_ReleaseIfRef(&values[1]);
 }
 
 }  // namespace bw::math_builtins_test

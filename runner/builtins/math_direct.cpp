@@ -33,15 +33,15 @@ RValue* bw::Builtins_Direct_max(RValue* result, int argc, RValue** args) {
 }
 
 RValue* bw::Builtins_Direct_choose(RValue* result, int argc, RValue** args) {
-  RValue_ReleaseIfRef(result);
+  bw::Value_ReleaseIfRef(result);
   if (argc <= 0) {
-    RValue_InitReal(result, 0.0);
+    bw::Value_InitReal(result, 0.0);
     return result;
   }
   int pick = static_cast<int>(std::floor(static_cast<float>(bw::Io_RandomIntBelow(argc))));
   // Only a count past float precision could round the draw up to argc.
   if (pick > argc - 1) pick = argc - 1;
-  RValue_CopyInit(result, args[pick]);
+  bw::Value_CopyInit(result, args[pick]);
   return result;
 }
 

@@ -52,7 +52,7 @@ void Remember(int32_t index, VxObjectBase* method) {
 }
 
 inline void MethodSetObject(RValue& result, VxObjectBase* object) {
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result.obj = object;
   result.flags = 0;
   result.kind = KIND_OBJECT;
@@ -63,7 +63,7 @@ inline void Bind(CScriptRef* m, VxObjectBase* self) {
   m->boundSelf.obj = self;
   m->boundSelf.flags = 0;
   m->boundSelf.kind = KIND_OBJECT;
-  GC_WriteBarrier(m, self);
+  Value_GCWriteBarrier(m, self);
 }
 
 inline CScriptRef* AsMethodObject(const RValue& v) {
@@ -81,9 +81,9 @@ CScriptRef* MakeScriptMethod(CScript* s, VxObjectBase* self) {
   v.flags = 0;
   Value_InitNewMethod(&v);
   auto* m = static_cast<CScriptRef*>(v.obj);
-  GCRoots_Push(m);
+  Value_GCRootsPush(m);
   struct Pop {
-    ~Pop() { GCRoots_PopOne(); }
+    ~Pop() { Value_GCRootsPopOne(); }
   } pop;
   m->className = "method";
   VxObjectBase* statics = s->statics != nullptr ? s->statics : (code != nullptr ? code->statics : nullptr);
@@ -95,7 +95,7 @@ CScriptRef* MakeScriptMethod(CScript* s, VxObjectBase* self) {
   if (code != nullptr) code->statics = statics;
   m->name = s->name;
   m->statics = statics;
-  GC_WriteBarrier(m, statics);
+  Value_GCWriteBarrier(m, statics);
   if ((s->codeNumber & 0x80000000u) != 0) m->flags |= VXOBJ_CONSTRUCTOR;
   Bind(m, self);
   // A compiled routine is how this runner runs a script; the record serves the interpreter.
@@ -162,8 +162,8 @@ void method(RValue& result, CInstance* self, CInstance* other, int, RValue* args
   if (k == KIND_OBJECT) {
     bound = context.obj;
   } else if (k != KIND_UNDEFINED) {
-    const int32_t id = RValue_ToInt32(&context);
-    bound = bw::AsObject(bw::Value_InstanceIteratorFirstOf(self, other, id));
+    const int32_t id = bw::Value_ToInt32(&context);
+    bound = bw::Value_AsObject(bw::Value_InstanceIteratorFirstOf(self, other, id));
     if (bound == nullptr && id != -16) {
       bw::Value_RuntimeReportError("Unable to find instance for id %d", id);
       return;
@@ -176,20 +176,20 @@ void method(RValue& result, CInstance* self, CInstance* other, int, RValue* args
     CScript* s = ScriptOfMethod(given);
     if (s == nullptr) {
       // A wrapped built-in stays as it is.
-      RValue_ReleaseIfRef(&result);
-      RValue_CopyInit(&result, &function);
+      bw::Value_ReleaseIfRef(&result);
+      bw::Value_CopyInit(&result, &function);
       return;
     }
     MethodSetObject(result, MakeScriptMethod(s, bound));
     return;
   }
-  MethodFromIndex(result, Arg_GetInt32(args, 1), bound);
+  MethodFromIndex(result, bw::Value_ArgGetInt32(args, 1), bound);
 }
 
 void method_get_index(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   if (bw::AsMethodObject(args[0]) == nullptr) return;
-  RValue_ReleaseIfRef(&result);
-  bw::InitRef(&result, bw::kHandleScript, bw::Base_MethodGetFunctionIndex(&args[0]));
+  bw::Value_ReleaseIfRef(&result);
+  bw::Value_InitRef(&result, bw::kHandleScript, bw::Base_MethodGetFunctionIndex(&args[0]));
 }
 
 void method_get_self(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -197,8 +197,8 @@ void method_get_self(RValue& result, CInstance*, CInstance*, int, RValue* args) 
   if (m == nullptr || (m->boundSelf.kind & KIND_MASK) != KIND_OBJECT || m->boundSelf.obj == nullptr) return;
   VxObjectBase* self = m->boundSelf.obj;
   if (self->objectKind == OBJECT_KIND_INSTANCE) {
-    RValue_ReleaseIfRef(&result);
-    bw::InitRef(&result, bw::kHandleInstance, bw::AsInstance(self)->id);
+    bw::Value_ReleaseIfRef(&result);
+    bw::Value_InitRef(&result, bw::kHandleInstance, bw::Value_AsInstance(self)->id);
     return;
   }
   bw::MethodSetObject(result, self);
@@ -218,8 +218,8 @@ void method_call(RValue& result, CInstance* self, CInstance* other, int argc, RV
     array = args[1].arr;
   }
   const int64_t length = array != nullptr && array->elements != nullptr ? array->length : 0;
-  const int64_t offset = argc > 2 ? Arg_GetInt32(args, 2) : 0;
-  const int64_t wanted = argc > 3 ? Arg_GetInt32(args, 3) : length;
+  const int64_t offset = argc > 2 ? bw::Value_ArgGetInt32(args, 2) : 0;
+  const int64_t wanted = argc > 3 ? bw::Value_ArgGetInt32(args, 3) : length;
   int64_t start = offset < 0 ? offset + length : offset;
   if (start > length) start = length;
   int64_t count;
@@ -241,7 +241,7 @@ void method_call(RValue& result, CInstance* self, CInstance* other, int argc, RV
   std::vector<RValue> values(static_cast<size_t>(count > 0 ? count : 0));
   std::vector<RValue*> pointers(values.size());
   for (size_t i = 0; i < values.size(); ++i) {
-    RValue_CopyInit(&values[i], &array->elements[start + int64_t(i) * step]);
+    bw::Value_CopyInit(&values[i], &array->elements[start + int64_t(i) * step]);
     pointers[i] = &values[i];
   }
   struct Release {

@@ -22,7 +22,7 @@ std::vector<double> g_received;
 void Record(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   g_received.clear();
   for (int i = 0; i < argc; ++i) g_received.push_back(args[i].real);
-  RValue_InitReal(&result, argc);
+  Value_InitReal(&result, argc);
 }
 
 RValue Object(VxObjectBase* o) {
@@ -60,7 +60,7 @@ TEST_F(MethodBuiltins, UnboundMethodsOfAnIndexAreCachedBoundOnesAreNew) {
   const int abs = MathId("abs");
   Named first("method", {Undef(), Num(abs)});
   Named second("method", {Undef(), Num(abs)});
-  ASSERT_TRUE(IsMethodValue(&first.value));
+  ASSERT_TRUE(Value_IsMethodValue(&first.value));
   EXPECT_EQ(first.value.obj, second.value.obj);
   const auto* m = static_cast<const CScriptRef*>(first.value.obj);
   EXPECT_STREQ(m->name, "abs");
@@ -89,26 +89,26 @@ TEST_F(MethodBuiltins, ANumberContextBindsWhatItSelects) {
     RValue args[] = {Num(target), Num(MathId("abs"))};
     RValue* pointers[] = {&args[0], &args[1]};
     RValue result = Undef();
-    Builtin_Call(AsInstance(self.obj), AsInstance(other.obj), result, 2, id, pointers);
-    ASSERT_TRUE(IsMethodValue(&result));
+    Value_BuiltinCall(Value_AsInstance(self.obj), Value_AsInstance(other.obj), result, 2, id, pointers);
+    ASSERT_TRUE(Value_IsMethodValue(&result));
     EXPECT_EQ(static_cast<CScriptRef*>(result.obj)->boundSelf.obj, target == -1 ? self.obj : other.obj);
   }
   // -16 names nothing and is not reported: the method stays unbound.
   Named none("method", {Num(-16), Num(MathId("abs"))});
   EXPECT_EQ(none.error, "");
-  ASSERT_TRUE(IsMethodValue(&none.value));
+  ASSERT_TRUE(Value_IsMethodValue(&none.value));
   EXPECT_EQ(static_cast<CScriptRef*>(none.value.obj)->boundSelf.Kind(), uint32_t(KIND_UNSET));
 }
 
 // A method bound to an instance hands back a reference to it, not the instance itself.
 TEST_F(MethodBuiltins, TheBoundSelfOfAnInstanceIsAReference) {
   auto* inst = new CInstance(0, 0, 300777, -1, false);
-  Named bound("method", {Object(AsObject(inst)), Num(MathId("abs"))});
+  Named bound("method", {Object(Value_AsObject(inst)), Num(MathId("abs"))});
   Named self("method_get_self", {Copy(bound.value)});
   ASSERT_EQ(self.value.kind, uint32_t(KIND_REF));
-  EXPECT_EQ(RefTypeCode(self.value.i64), uint32_t(kHandleInstance));
-  EXPECT_EQ(RefIndex(self.value.i64), 300777);
-  Named made("instanceof", {Object(AsObject(inst))});
+  EXPECT_EQ(Value_RefTypeCode(self.value.i64), uint32_t(kHandleInstance));
+  EXPECT_EQ(Value_RefIndex(self.value.i64), 300777);
+  Named made("instanceof", {Object(Value_AsObject(inst))});
   EXPECT_EQ(made.text(), "instance");
 }
 
@@ -142,7 +142,7 @@ TEST_F(MethodBuiltins, RebindingAScriptMethod) {
   }
   RValue s = NewStructValue();
   Named rebound("method", {Copy(s), Copy(scriptMethod)});
-  ASSERT_TRUE(IsMethodValue(&rebound.value));
+  ASSERT_TRUE(Value_IsMethodValue(&rebound.value));
   EXPECT_NE(rebound.value.obj, scriptMethod.obj);
   const auto* m = static_cast<const CScriptRef*>(rebound.value.obj);
   EXPECT_EQ(m->script, &script);
@@ -192,12 +192,12 @@ TEST_F(MethodBuiltins, MethodGetIndexGivesAFunctionReference) {
   Named m("method", {Undef(), Num(MathId("lerp"))});
   Named index("method_get_index", {Copy(m.value)});
   ASSERT_EQ(index.value.kind, uint32_t(KIND_REF));
-  EXPECT_EQ(RefTypeCode(index.value.i64), uint32_t(kHandleScript));
-  EXPECT_EQ(RefIndex(index.value.i64), MathId("lerp"));
+  EXPECT_EQ(Value_RefTypeCode(index.value.i64), uint32_t(kHandleScript));
+  EXPECT_EQ(Value_RefIndex(index.value.i64), MathId("lerp"));
   // Names that share a routine answer with the later one.
   Named r("method", {Undef(), Num(MathId("randomize"))});
   Named shared("method_get_index", {Copy(r.value)});
-  EXPECT_EQ(RefIndex(shared.value.i64), MathId("randomise"));
+  EXPECT_EQ(Value_RefIndex(shared.value.i64), MathId("randomise"));
   EXPECT_EQ(Named("method_get_index", {Num(3)}).value.kind, uint32_t(KIND_UNDEFINED));
 }
 

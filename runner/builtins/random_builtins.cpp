@@ -15,8 +15,8 @@ namespace bw {
 namespace {
 
 inline void RandomSetReal(RValue& result, double value) {
-  RValue_ReleaseIfRef(&result);
-  RValue_InitReal(&result, value);
+  Value_ReleaseIfRef(&result);
+  Value_InitReal(&result, value);
 }
 
 // Bounds at the edge of the 64-bit range stay at the edge instead of wrapping to the other sign.
@@ -62,23 +62,23 @@ uint32_t Builtins_RandomSeedFromClock() {
 
 
 void random(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const double x = Arg_GetReal(args, 0);
+  const double x = bw::Value_ArgGetReal(args, 0);
   bw::RandomSetReal(result, x * bw::Io_RandomReal(1.0));
 }
 
 void random_range(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const double b = Arg_GetReal(args, 1);
-  const double a = Arg_GetReal(args, 0);
+  const double b = bw::Value_ArgGetReal(args, 1);
+  const double a = bw::Value_ArgGetReal(args, 0);
   bw::RandomSetReal(result, bw::Builtins_RandomRange(a, b));
 }
 
 void irandom(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::RandomSetReal(result, bw::Builtins_RandomIntUpTo(Arg_GetInt64(args, 0)));
+  bw::RandomSetReal(result, bw::Builtins_RandomIntUpTo(bw::Value_ArgGetInt64(args, 0)));
 }
 
 void irandom_range(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int64_t a = Arg_GetInt64(args, 0);
-  const int64_t b = Arg_GetInt64(args, 1);
+  const int64_t a = bw::Value_ArgGetInt64(args, 0);
+  const int64_t b = bw::Value_ArgGetInt64(args, 1);
   bw::RandomSetReal(result, bw::Builtins_RandomIntBetween(a, b));
 }
 
@@ -89,8 +89,8 @@ void choose(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   }
   int pick = static_cast<int>(std::floor(static_cast<float>(bw::Io_RandomIntBelow(argc))));
   if (pick > argc - 1) pick = argc - 1;
-  RValue_ReleaseIfRef(&result);
-  RValue_CopyInit(&result, &args[pick]);
+  bw::Value_ReleaseIfRef(&result);
+  bw::Value_CopyInit(&result, &args[pick]);
 }
 
 void random_set_seed(RValue& result, CInstance*, CInstance*, int, RValue* args) {

@@ -10,7 +10,7 @@ namespace {
 
 void F_ReleaseMode(RValue&, CInstance*, CInstance*, int, RValue* args) {
   // The argument below 0.5 selects the validating variants.
-  Builtins_ReleaseModeSet(!(Arg_GetReal(args, 0) < 0.5));
+  Builtins_ReleaseModeSet(!(Value_ArgGetReal(args, 0) < 0.5));
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ int bw::Builtins_SortCompareDescending(const RValue* a, const RValue* b) { retur
 
 void bw::Builtins_SortComparatorPush(const RValue* callee, CInstance* self, CInstance* other) {
   SortComparatorEntry e;
-  RValue_CopyInit(&e.callee, callee);
+  bw::Value_CopyInit(&e.callee, callee);
   e.self = self;
   e.other = other;
   bw::g_stack.push_back(e);
@@ -30,7 +30,7 @@ void bw::Builtins_SortComparatorPush(const RValue* callee, CInstance* self, CIns
 void bw::Builtins_SortComparatorPop() {
   auto& stack = bw::g_stack;
   if (stack.empty()) return;
-  RValue_ReleaseIfRef(&stack.back().callee);
+  bw::Value_ReleaseIfRef(&stack.back().callee);
   stack.pop_back();
 }
 
@@ -43,9 +43,9 @@ struct ComparisonValues {
   RValue result;
   ComparisonValues(const RValue* a, const RValue* b) {
     args[0].flags = args[1].flags = result.flags = 0;
-    RValue_CopyInit(&args[0], a);
-    RValue_CopyInit(&args[1], b);
-    RValue_InitUnset(&result);
+    Value_CopyInit(&args[0], a);
+    Value_CopyInit(&args[1], b);
+    Value_InitUnset(&result);
   }
   ~ComparisonValues() {
     Value_ReleaseIfRefNoThrow(&args[0]);
@@ -65,7 +65,7 @@ int bw::Builtins_SortCompareByScript(const RValue* a, const RValue* b) {
   bw::ComparisonValues values(a, b);
   RValue* argp[2] = {&values.args[0], &values.args[1]};
   bw::Value_MethodCall(top.self, top.other, values.result, 2, top.callee, argp);
-  return RValue_ToInt32(&values.result);
+  return bw::Value_ToInt32(&values.result);
 }
 
 int64_t bw::Builtins_RandomInt64Below(int64_t n) {

@@ -32,7 +32,7 @@ RValue Text(const std::string& s) {
 RValue Number(double d) {
   RValue v;
   v.flags = 0;
-  RValue_InitReal(&v, d);
+  bw::Value_InitReal(&v, d);
   return v;
 }
 
@@ -41,26 +41,26 @@ struct Result {
   RValue value;
   Result() {
     value.flags = 0;
-    bw::InitUndefined(&value);
+    bw::Value_InitUndefined(&value);
   }
-  ~Result() { RValue_ReleaseIfRef(&value); }
+  ~Result() { bw::Value_ReleaseIfRef(&value); }
   std::string text() const {
-    const char* t = bw::StringText(&value);
-    return t != nullptr ? std::string(t, bw::StringLength(value.str)) : std::string();
+    const char* t = bw::Value_StringText(&value);
+    return t != nullptr ? std::string(t, bw::Value_StringLength(value.str)) : std::string();
   }
 };
 
 void Call(Result& out, BuiltinRoutine fn, std::vector<RValue> args) {
   fn(out.value, nullptr, nullptr, static_cast<int>(args.size()), args.data());
-  for (RValue& a : args) RValue_ReleaseIfRef(&a);
+  for (RValue& a : args) bw::Value_ReleaseIfRef(&a);
   if (out.value.Kind() == KIND_STRING) {
-    const char* t = bw::StringText(&out.value);
-    if (t == nullptr || std::strlen(t) != bw::StringLength(out.value.str)) std::abort();
+    const char* t = bw::Value_StringText(&out.value);
+    if (t == nullptr || std::strlen(t) != bw::Value_StringLength(out.value.str)) std::abort();
   }
   if (out.value.Kind() == KIND_ARRAY && out.value.arr != nullptr) {
     for (int32_t i = 0; i < out.value.arr->length; ++i) {
       const RValue& e = out.value.arr->elements[i];
-      if (e.Kind() == KIND_STRING && std::strlen(bw::StringText(&e)) != bw::StringLength(e.str)) std::abort();
+      if (e.Kind() == KIND_STRING && std::strlen(bw::Value_StringText(&e)) != bw::Value_StringLength(e.str)) std::abort();
     }
   }
 }
@@ -144,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Call(pieces, &string_split, {Text(text), Text(sub)});
     if (pieces.value.Kind() != KIND_ARRAY) std::abort();
     RValue array;
-    RValue_CopyInit(&array, &pieces.value);
+    bw::Value_CopyInit(&array, &pieces.value);
     Result joined;
     Call(joined, &string_join_ext, {Text(sub), array, Number(0), Number(1e9)});
     if (joined.text() != text) std::abort();
@@ -156,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bw::Value_InitString(&delimiters.arr->elements[0], sub.c_str());
     bw::Value_InitString(&delimiters.arr->elements[1], replacement.c_str());
     RValue trimBy;
-    RValue_CopyInit(&trimBy, &delimiters);
+    bw::Value_CopyInit(&trimBy, &delimiters);
     Result splitExt;
     Call(splitExt, &string_split_ext, {Text(text), delimiters, Number(byte & 1), Number(count)});
     Result trimmed;

@@ -18,15 +18,15 @@ void ConvertCase(RValue& result, const char* text, bool toUpper) {
   const size_t length = std::strlen(text);
   Value_StringBuilderReserve(&out.sb, static_cast<int32_t>(length));
   for (const char* p = text; *p != 0;) {
-    const char* next = Utf8_Step(p);
+    const char* next = Base_Utf8Step(p);
     // A character cut short by the end of the text, or a malformed one that decodes to U+0000,
     // keeps its bytes: writing U+0000 would put a terminator inside the result.
-    if (!Utf8_IsWhole(p) || Utf8_DecodeBounded(p) == 0) {
+    if (!Base_Utf8IsWhole(p) || Base_Utf8DecodeBounded(p) == 0) {
       out.Append(p, static_cast<size_t>(next - p));
       p = next;
       continue;
     }
-    uint32_t cp = Utf8_DecodeBounded(p);
+    uint32_t cp = Base_Utf8DecodeBounded(p);
     if (cp <= 0xFFFF) {
       const auto wc = static_cast<wint_t>(cp);
       if (toUpper && std::iswlower(wc)) cp = static_cast<uint32_t>(std::towupper(wc));
@@ -46,7 +46,7 @@ void Filter(RValue& result, const char* text, bool letters, bool digits) {
   ScopedBuilder out;
   Value_StringBuilderReserve(&out.sb, static_cast<int32_t>(std::strlen(text)));
   for (const char* p = text; *p != 0;) {
-    const char* next = Utf8_Step(p);
+    const char* next = Base_Utf8Step(p);
     const char c = *p;
     const bool isLetter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     const bool isDigit = c >= '0' && c <= '9';
@@ -84,7 +84,7 @@ void string_hash_to_newline(RValue& result, CInstance*, CInstance*, int, RValue*
   bw::ScopedBuilder out;
   bool afterBackslash = false;
   for (const char* p = text; *p != 0;) {
-    const char* next = bw::Utf8_Step(p);
+    const char* next = bw::Base_Utf8Step(p);
     if (*p == '#') {
       if (afterBackslash) {
         // The escaping backslash goes; the "#" stays.

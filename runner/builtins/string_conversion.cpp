@@ -59,7 +59,7 @@ void SetResultText(RValue& result, char* text) {
     Builtins_SetStringResult(result, "");
     return;
   }
-  AdoptStringResult(result, text, std::strlen(text));
+  Builtins_AdoptStringResult(result, text, std::strlen(text));
 }
 
 // The rendering block that `string` reuses for values that render without running script code
@@ -74,7 +74,7 @@ bool RendersWithoutScripts(uint32_t kind) {
 }  // namespace
 
 void Builtins_SetStringResult(RValue& result, const char* text, size_t length) {
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result.flags = 0;
   Value_RValueInitStringBytes(&result, text, static_cast<uint32_t>(length));
 }
@@ -84,7 +84,7 @@ void Builtins_SetStringResultFromBuilder(RValue& result, StringBuilder* sb) {
     Builtins_SetStringResult(result, "", 0);
     return;
   }
-  AdoptStringResult(result, sb->text, static_cast<size_t>(sb->length));
+  Builtins_AdoptStringResult(result, sb->text, static_cast<size_t>(sb->length));
   *sb = StringBuilder{nullptr, 0, 0};
 }
 
@@ -107,9 +107,9 @@ char* bw::Builtins_StringFormatPlaceholders(const char* format, const char* cons
       for (int32_t i = 0; i < count; ++i) {
         const Placeholder& ph = g_placeholders[static_cast<size_t>(i)];
         if (std::strncmp(p, ph.text, ph.length) != 0) continue;
-        bw::StringBuilder_AppendBytes(&out, copied, static_cast<size_t>(p - copied));
+        bw::Builtins_StringBuilderAppendBytes(&out, copied, static_cast<size_t>(p - copied));
         const char* value = texts[i] != nullptr ? texts[i] : "";
-        bw::StringBuilder_AppendBytes(&out, value, std::strlen(value));
+        bw::Builtins_StringBuilderAppendBytes(&out, value, std::strlen(value));
         p += ph.length;
         copied = p;
         replaced = true;
@@ -117,11 +117,11 @@ char* bw::Builtins_StringFormatPlaceholders(const char* format, const char* cons
       }
     }
     if (replaced) continue;
-    p = bw::Utf8_Step(p);
+    p = bw::Base_Utf8Step(p);
     const char* brace = std::strchr(p, '{');
     p = brace != nullptr ? brace : p + std::strlen(p);
   }
-  bw::StringBuilder_AppendBytes(&out, copied, static_cast<size_t>(p - copied));
+  bw::Builtins_StringBuilderAppendBytes(&out, copied, static_cast<size_t>(p - copied));
   if (out.text == nullptr) return bw::Value_StringDuplicate("");
   return out.text;
 }
@@ -137,13 +137,13 @@ void bw::F_string(RValue& result, CInstance*, CInstance*, int argc, RValue* args
   if (kind == KIND_STRING && argc > 1) {
     RenderedTexts texts;
     for (int i = 1; i < argc; ++i) texts.Add(&args[i]);
-    const char* format = bw::StringText(first);
+    const char* format = bw::Value_StringText(first);
     SetResultText(result, Builtins_StringFormatPlaceholders(format != nullptr ? format : "", texts.data(), texts.size()));
     return;
   }
   if (kind == KIND_STRING) {
-    const char* t = bw::StringText(first);
-    Builtins_SetStringResult(result, t != nullptr ? t : "", t != nullptr ? bw::StringLength(first->str) : 0);
+    const char* t = bw::Value_StringText(first);
+    Builtins_SetStringResult(result, t != nullptr ? t : "", t != nullptr ? bw::Value_StringLength(first->str) : 0);
     return;
   }
   if (RendersWithoutScripts(kind)) {
@@ -180,28 +180,28 @@ void string_ext(RValue& result, CInstance*, CInstance*, int argc, RValue* args) 
   for (int32_t i = 0; args[1].arr != nullptr && i < args[1].arr->length; ++i) {
     if (args[1].arr->elements == nullptr) break;
     RValue element;
-    RValue_CopyInit(&element, &args[1].arr->elements[i]);
+    bw::Value_CopyInit(&element, &args[1].arr->elements[i]);
     try {
       texts.Add(&element);
     } catch (...) {
       bw::Value_ReleaseIfRefNoThrow(&element);
       throw;
     }
-    RValue_ReleaseIfRef(&element);
+    bw::Value_ReleaseIfRef(&element);
   }
-  const char* format = bw::StringText(&args[0]);
+  const char* format = bw::Value_StringText(&args[0]);
   SetResultText(result, bw::Builtins_StringFormatPlaceholders(format != nullptr ? format : "", texts.data(), texts.size()));
 }
 
 void string_format(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   if (args[0].Kind() == KIND_STRING) {
-    const char* t = bw::StringText(&args[0]);
-    bw::Builtins_SetStringResult(result, t != nullptr ? t : "", t != nullptr ? bw::StringLength(args[0].str) : 0);
+    const char* t = bw::Value_StringText(&args[0]);
+    bw::Builtins_SetStringResult(result, t != nullptr ? t : "", t != nullptr ? bw::Value_StringLength(args[0].str) : 0);
     return;
   }
-  const double value = Arg_GetReal(args, 0);
-  int64_t total = Arg_GetInt32(args, 1);
-  int64_t decimals = Arg_GetInt32(args, 2);
+  const double value = bw::Value_ArgGetReal(args, 0);
+  int64_t total = bw::Value_ArgGetInt32(args, 1);
+  int64_t decimals = bw::Value_ArgGetInt32(args, 2);
   if (total < 0) total = 0;
   if (decimals < 0) decimals = 0;
   int64_t width = decimals > 0 ? total + decimals + 1 : total;
@@ -220,5 +220,5 @@ void string_format(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   char* big = static_cast<char*>(BW_ALLOC(static_cast<size_t>(n) + 1));
   if (big == nullptr) return;
   std::snprintf(big, static_cast<size_t>(n) + 1, "%*.*f", static_cast<int>(width), static_cast<int>(decimals), value);
-  bw::AdoptStringResult(result, big, static_cast<size_t>(n));
+  bw::Builtins_AdoptStringResult(result, big, static_cast<size_t>(n));
 }

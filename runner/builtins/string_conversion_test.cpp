@@ -55,10 +55,10 @@ TEST_F(StringConversion, RealsOfEveryMagnitude) {
 TEST_F(StringConversion, OtherKindsAndArrays) {
   RValue i32;
   i32.flags = 0;
-  InitInt32(&i32, -7);
+  Value_InitInt32(&i32, -7);
   RValue i64;
   i64.flags = 0;
-  RValue_InitInt64(&i64, int64_t{1} << 60);
+  Value_InitInt64(&i64, int64_t{1} << 60);
   RValue inner = ArrayOfTexts({"xy"});
   RValue one = Make(V(1)), two = Make(V(2.5));
   RValue mixed = ArrayOf({one, inner, two});
@@ -81,18 +81,18 @@ TEST_F(StringConversion, OtherKindsAndArrays) {
   };
   for (Row& row : rows) {
     std::vector<RValue> args(1);
-    RValue_CopyInit(&args[0], &row.value);
+    Value_CopyInit(&args[0], &row.value);
     EXPECT_TRUE(Gives(CallByName("string", std::move(args)), row.text)) << row.text;
   }
-  for (Row& row : rows) RValue_ReleaseIfRef(&row.value);
-  RValue_ReleaseIfRef(&one);
-  RValue_ReleaseIfRef(&two);
+  for (Row& row : rows) Value_ReleaseIfRef(&row.value);
+  Value_ReleaseIfRef(&one);
+  Value_ReleaseIfRef(&two);
 }
 
 TEST_F(StringConversion, AnUnsetValueIsReported) {
   RValue unset;
   unset.flags = 0;
-  RValue_InitUnset(&unset);
+  Value_InitUnset(&unset);
   Outcome out = CallByName("string", {unset});
   EXPECT_EQ(out.error, "STRING argument is unset");
   EXPECT_EQ(out.value.Kind(), KIND_UNDEFINED);
@@ -102,13 +102,13 @@ TEST_F(StringConversion, AnUnsetValueIsReported) {
 
 TEST_F(StringConversion, AnArrayHoldingItselfPrintsTheWarning) {
   RValue a = ArrayOf({Make(V(1)), Make(V(0))});
-  RValue_CopyInit(&a.arr->elements[1], &a);
+  Value_CopyInit(&a.arr->elements[1], &a);
   std::vector<RValue> args(1);
-  RValue_CopyInit(&args[0], &a);
+  Value_CopyInit(&args[0], &a);
   EXPECT_TRUE(Gives(CallByName("string", std::move(args)), "[ 1,\"Warning: recursive array found\" ]"));
   Value_Release(&a.arr->elements[1]);
-  InitUndefined(&a.arr->elements[1]);
-  RValue_ReleaseIfRef(&a);
+  Value_InitUndefined(&a.arr->elements[1]);
+  Value_ReleaseIfRef(&a);
 }
 
 TEST_F(StringConversion, FormatsWithPlaceholders) {
@@ -209,7 +209,7 @@ TEST_F(StringConversion, StructsRenderThroughTheirOwnToString) {
   method.obj = Value_FunctionObjectCreateNative(AnswerToString, 0, false);
   VxObjectBase::SetValue(s.obj, "toString", &method, 7);
   std::vector<RValue> args(1);
-  RValue_CopyInit(&args[0], &s);
+  Value_CopyInit(&args[0], &s);
   EXPECT_TRUE(Gives(CallByName("string", std::move(args)), "made by toString"));
   RValue holder = ArrayOf({s});
   args.assign(1, holder);

@@ -13,7 +13,7 @@
 
 namespace bw {
 
-inline void StringBuilder_AppendBytes(StringBuilder* sb, const char* bytes, size_t n) {
+inline void Builtins_StringBuilderAppendBytes(StringBuilder* sb, const char* bytes, size_t n) {
   if (n == 0) return;
   char* at = Value_StringBuilderReserve(sb, static_cast<int32_t>(n));
   if (at == nullptr) return;
@@ -38,8 +38,8 @@ struct ScopedBuilder {
   ScopedBuilder(const ScopedBuilder&) = delete;
   ScopedBuilder& operator=(const ScopedBuilder&) = delete;
   ~ScopedBuilder() { Value_StringBuilderFree(&sb); }
-  void Append(const char* bytes, size_t n) { StringBuilder_AppendBytes(&sb, bytes, n); }
-  void Append(const char* text) { StringBuilder_AppendBytes(&sb, text, std::strlen(text)); }
+  void Append(const char* bytes, size_t n) { Builtins_StringBuilderAppendBytes(&sb, bytes, n); }
+  void Append(const char* text) { Builtins_StringBuilderAppendBytes(&sb, text, std::strlen(text)); }
   // Hands the text over (an empty text when nothing was appended); the builder is left empty.
   char* Release(int32_t* length) {
     char* text = sb.text != nullptr ? sb.text : Value_StringDuplicate("");
@@ -51,9 +51,9 @@ struct ScopedBuilder {
 
 // result becomes a new string over a memory-manager text of `length` bytes, which it takes over.
 // A null text (out of memory) leaves the result as it stood.
-inline void AdoptStringResult(RValue& result, char* text, size_t length) {
+inline void Builtins_AdoptStringResult(RValue& result, char* text, size_t length) {
   if (text == nullptr) return;
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result.flags = 0;
   result.kind = KIND_STRING;
   result.str = Value_SharedStringAdopt(text, static_cast<uint32_t>(length));
@@ -61,7 +61,7 @@ inline void AdoptStringResult(RValue& result, char* text, size_t length) {
 
 // A real read as a count or index: truncated toward zero, NaN as 0, saturated at +-2^62 so that
 // sums of two never overflow.
-inline int64_t TruncateToInt64(double d) {
+inline int64_t Builtins_TruncateToInt64(double d) {
   if (!(d == d)) return 0;
   constexpr double kLimit = 4611686018427387904.0;
   if (d >= kLimit) return int64_t{1} << 62;

@@ -22,7 +22,7 @@ namespace {
 const char* StepBack(const char* text, const char* p) {
   if (p <= text) return nullptr;
   --p;
-  while (p > text && Utf8_IsContinuation(static_cast<unsigned char>(*p))) --p;
+  while (p > text && Base_Utf8IsContinuation(static_cast<unsigned char>(*p))) --p;
   return p;
 }
 
@@ -32,7 +32,7 @@ const char* StepBack(const char* text, const char* p) {
 int64_t LastMatchFrom(const char* text, const char* end, const char* cursor, int64_t position,
                       const char* sub, size_t subLength) {
   for (const char* p = cursor; p != nullptr && position > 0; p = StepBack(text, p), --position)
-    if (BytesMatchAt(p, end, sub, subLength)) return position;
+    if (Base_BytesMatchAt(p, end, sub, subLength)) return position;
   return 0;
 }
 
@@ -43,7 +43,7 @@ int64_t FirstMatchFrom(const char* cursor, const char* end, int64_t position, co
   for (const char* p = cursor; static_cast<size_t>(end - p) >= subLength; ++position) {
     if (std::memcmp(p, sub, subLength) == 0) return position;
     if (*p == 0) break;
-    p = Utf8_Step(p);
+    p = Base_Utf8Step(p);
   }
   return 0;
 }
@@ -78,7 +78,7 @@ char* Builtins_StringReplaceOccurrences(const char* text, const char* sub, const
     }
     // On, character by character, to the next character that starts with the substring's first byte.
     do {
-      p = static_cast<unsigned char>(*p) < 0x80 ? p + 1 : bw::Utf8_Step(p);
+      p = static_cast<unsigned char>(*p) < 0x80 ? p + 1 : bw::Base_Utf8Step(p);
     } while (p < end && *p != first);
   }
   out.Append(copied, static_cast<size_t>(end - copied));
@@ -92,11 +92,11 @@ char* Builtins_StringReplaceOccurrences(const char* text, const char* sub, const
 }  // namespace bw
 
 void string_length(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::Result_SetReal(result, bw::Base_Utf8Length(bw::Value_ArgGetString(args, 0)));
+  bw::Value_ResultSetReal(result, bw::Base_Utf8Length(bw::Value_ArgGetString(args, 0)));
 }
 
 void string_byte_length(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::Result_SetReal(result, static_cast<double>(std::strlen(bw::Value_ArgGetString(args, 0))));
+  bw::Value_ResultSetReal(result, static_cast<double>(std::strlen(bw::Value_ArgGetString(args, 0))));
 }
 
 double bw::Builtins_Direct_string_byte_at(const char* text, int32_t position) {
@@ -110,14 +110,14 @@ double bw::Builtins_Direct_string_byte_at(const char* text, int32_t position) {
 
 void string_byte_at(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* text = bw::Value_ArgGetString(args, 0);
-  const int32_t position = Arg_GetInt32(args, 1);
-  bw::Result_SetReal(result, bw::Builtins_Direct_string_byte_at(text, position));
+  const int32_t position = bw::Value_ArgGetInt32(args, 1);
+  bw::Value_ResultSetReal(result, bw::Builtins_Direct_string_byte_at(text, position));
 }
 
 void string_set_byte_at(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* text = bw::Value_ArgGetString(args, 0);
-  const int64_t i = int64_t{Arg_GetInt32(args, 1)} - 1;
-  const int32_t byte = Arg_GetInt32(args, 2);
+  const int64_t i = int64_t{bw::Value_ArgGetInt32(args, 1)} - 1;
+  const int32_t byte = bw::Value_ArgGetInt32(args, 2);
   const int64_t length = static_cast<int64_t>(std::strlen(text));
   if (i < 0 || i >= length) {
     bw::Value_RuntimeReportError("string_set_byte_at : index beyond end of string");
@@ -128,51 +128,51 @@ void string_set_byte_at(RValue& result, CInstance*, CInstance*, int, RValue* arg
   if (copy == nullptr) return;
   copy[i] = static_cast<char>(byte & 0xff);
   // A zero byte ends the text there.
-  bw::AdoptStringResult(result, copy, std::strlen(copy));
+  bw::Builtins_AdoptStringResult(result, copy, std::strlen(copy));
 }
 
 void string_char_at(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* text = bw::Value_ArgGetString(args, 0);
-  const int64_t position = Arg_GetInt32(args, 1);
+  const int64_t position = bw::Value_ArgGetInt32(args, 1);
   bool reachedEnd = false;
-  const char* p = bw::Utf8_Walk(text, std::max<int64_t>(position - 1, 0), &reachedEnd);
+  const char* p = bw::Base_Utf8Walk(text, std::max<int64_t>(position - 1, 0), &reachedEnd);
   if (reachedEnd) {
     bw::Builtins_SetStringResult(result, "", 0);
     return;
   }
-  bw::Builtins_SetStringResult(result, p, static_cast<size_t>(bw::Utf8_Step(p) - p));
+  bw::Builtins_SetStringResult(result, p, static_cast<size_t>(bw::Base_Utf8Step(p) - p));
 }
 
 void string_ord_at(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* text = bw::Value_ArgGetString(args, 0);
-  const int64_t position = Arg_GetInt32(args, 1);
+  const int64_t position = bw::Value_ArgGetInt32(args, 1);
   bool reachedEnd = false;
-  const char* p = bw::Utf8_Walk(text, std::max<int64_t>(position - 1, 0), &reachedEnd);
+  const char* p = bw::Base_Utf8Walk(text, std::max<int64_t>(position - 1, 0), &reachedEnd);
   if (reachedEnd) {
-    bw::Result_SetReal(result, -1.0);
+    bw::Value_ResultSetReal(result, -1.0);
     return;
   }
-  bw::Result_SetReal(result, *p == 0 ? 0.0 : static_cast<double>(bw::Utf8_DecodeBounded(p)));
+  bw::Value_ResultSetReal(result, *p == 0 ? 0.0 : static_cast<double>(bw::Base_Utf8DecodeBounded(p)));
 }
 
 void string_copy(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* text = bw::Value_ArgGetString(args, 0);
-  const int64_t position = Arg_GetInt32(args, 1);
-  const int64_t count = Arg_GetInt32(args, 2);
+  const int64_t position = bw::Value_ArgGetInt32(args, 1);
+  const int64_t count = bw::Value_ArgGetInt32(args, 2);
   bool reachedEnd = false;
-  const char* from = bw::Utf8_Walk(text, std::max<int64_t>(position - 1, 0), &reachedEnd);
+  const char* from = bw::Base_Utf8Walk(text, std::max<int64_t>(position - 1, 0), &reachedEnd);
   if (reachedEnd) {
     bw::Builtins_SetStringResult(result, "", 0);
     return;
   }
-  const char* to = bw::Utf8_Walk(from, std::max<int64_t>(count, 0), &reachedEnd);
+  const char* to = bw::Base_Utf8Walk(from, std::max<int64_t>(count, 0), &reachedEnd);
   bw::Builtins_SetStringResult(result, from, static_cast<size_t>(to - from));
 }
 
 void string_delete(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* text = bw::Value_ArgGetString(args, 0);
-  const int64_t position = Arg_GetInt32(args, 1);
-  const int64_t count = Arg_GetInt32(args, 2);
+  const int64_t position = bw::Value_ArgGetInt32(args, 1);
+  const int64_t count = bw::Value_ArgGetInt32(args, 2);
   const int64_t n = bw::Base_Utf8Length(text);
   if (n == 0) {
     bw::Builtins_SetStringResult(result, text);
@@ -189,8 +189,8 @@ void string_delete(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     start = start - removed + 1;
   }
   bool reachedEnd = false;
-  const char* cutFrom = bw::Utf8_Walk(text, start, &reachedEnd);
-  const char* cutTo = bw::Utf8_Walk(cutFrom, removed, &reachedEnd);
+  const char* cutFrom = bw::Base_Utf8Walk(text, start, &reachedEnd);
+  const char* cutTo = bw::Base_Utf8Walk(cutFrom, removed, &reachedEnd);
   bw::ScopedBuilder out;
   out.Append(text, static_cast<size_t>(cutFrom - text));
   out.Append(cutTo);
@@ -200,9 +200,9 @@ void string_delete(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 void string_insert(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* sub = bw::Value_ArgGetString(args, 0);
   const char* text = bw::Value_ArgGetString(args, 1);
-  const int64_t position = Arg_GetInt32(args, 2);
+  const int64_t position = bw::Value_ArgGetInt32(args, 2);
   bool reachedEnd = false;
-  const char* at = bw::Utf8_Walk(text, std::max<int64_t>(position - 1, 0), &reachedEnd);
+  const char* at = bw::Base_Utf8Walk(text, std::max<int64_t>(position - 1, 0), &reachedEnd);
   bw::ScopedBuilder out;
   out.Append(text, static_cast<size_t>(at - text));
   out.Append(sub);
@@ -212,7 +212,7 @@ void string_insert(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 
 void string_repeat(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* text = bw::Value_ArgGetString(args, 0);
-  const int64_t count = Arg_GetInt32(args, 1);
+  const int64_t count = bw::Value_ArgGetInt32(args, 1);
   const int64_t length = static_cast<int64_t>(std::strlen(text));
   if (count <= 0 || length == 0) {
     bw::Builtins_SetStringResult(result, "", 0);
@@ -228,7 +228,7 @@ void string_repeat(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   if (block == nullptr) return;
   for (int64_t i = 0; i < count; ++i) std::memcpy(block + i * length, text, static_cast<size_t>(length));
   block[total] = 0;
-  bw::AdoptStringResult(result, block, total);
+  bw::Builtins_AdoptStringResult(result, block, total);
 }
 
 void string_count(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -237,9 +237,9 @@ void string_count(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const size_t subLength = std::strlen(sub);
   const char* end = text + std::strlen(text);
   int64_t matches = 0;
-  for (const char* p = text; *p != 0; p = bw::Utf8_Step(p))
-    if (bw::BytesMatchAt(p, end, sub, subLength)) ++matches;
-  bw::Result_SetReal(result, static_cast<double>(matches));
+  for (const char* p = text; *p != 0; p = bw::Base_Utf8Step(p))
+    if (bw::Base_BytesMatchAt(p, end, sub, subLength)) ++matches;
+  bw::Value_ResultSetReal(result, static_cast<double>(matches));
 }
 
 void string_pos(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -248,24 +248,24 @@ void string_pos(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* text = bw::Value_ArgGetString(args, 1);
   const size_t subLength = std::strlen(sub);
   const char* end = text + std::strlen(text);
-  bw::Result_SetReal(result, static_cast<double>(FirstMatchFrom(text, end, 1, sub, subLength)));
+  bw::Value_ResultSetReal(result, static_cast<double>(FirstMatchFrom(text, end, 1, sub, subLength)));
 }
 
 void string_pos_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   using bw::FirstMatchFrom;
   const char* sub = bw::Value_ArgGetString(args, 0);
   const char* text = bw::Value_ArgGetString(args, 1);
-  const int64_t start = Arg_GetInt32(args, 2);
+  const int64_t start = bw::Value_ArgGetInt32(args, 2);
   const size_t subLength = std::strlen(sub);
   const size_t textLength = std::strlen(text);
   if (start < 0 || textLength < subLength) {
-    bw::Result_SetReal(result, 0.0);
+    bw::Value_ResultSetReal(result, 0.0);
     return;
   }
   bool reachedEnd = false;
-  const char* cursor = bw::Utf8_Walk(text, std::max<int64_t>(start - 1, 0), &reachedEnd);
+  const char* cursor = bw::Base_Utf8Walk(text, std::max<int64_t>(start - 1, 0), &reachedEnd);
   const int64_t position = reachedEnd ? int64_t{bw::Base_Utf8Length(text)} + 1 : std::max<int64_t>(start, 1);
-  bw::Result_SetReal(result, static_cast<double>(FirstMatchFrom(cursor, text + textLength, position, sub, subLength)));
+  bw::Value_ResultSetReal(result, static_cast<double>(FirstMatchFrom(cursor, text + textLength, position, sub, subLength)));
 }
 
 void string_last_pos(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -276,33 +276,33 @@ void string_last_pos(RValue& result, CInstance*, CInstance*, int, RValue* args) 
   const size_t subLength = std::strlen(sub);
   const size_t textLength = std::strlen(text);
   if (textLength < subLength || textLength == 0) {
-    bw::Result_SetReal(result, 0.0);
+    bw::Value_ResultSetReal(result, 0.0);
     return;
   }
   const char* end = text + textLength;
   const char* last = StepBack(text, end);
-  bw::Result_SetReal(result, static_cast<double>(LastMatchFrom(text, end, last, bw::Base_Utf8Length(text), sub, subLength)));
+  bw::Value_ResultSetReal(result, static_cast<double>(LastMatchFrom(text, end, last, bw::Base_Utf8Length(text), sub, subLength)));
 }
 
 void string_last_pos_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   using bw::LastMatchFrom;
   const char* sub = bw::Value_ArgGetString(args, 0);
   const char* text = bw::Value_ArgGetString(args, 1);
-  const int64_t start = Arg_GetInt32(args, 2);
+  const int64_t start = bw::Value_ArgGetInt32(args, 2);
   const size_t subLength = std::strlen(sub);
   const size_t textLength = std::strlen(text);
   if (start < 0 || textLength < subLength) {
-    bw::Result_SetReal(result, 0.0);
+    bw::Value_ResultSetReal(result, 0.0);
     return;
   }
   const char* cursor = text;
   int64_t position = start;
   if (start >= 2) {
     bool reachedEnd = false;
-    cursor = bw::Utf8_Walk(text, start - 1, &reachedEnd);
+    cursor = bw::Base_Utf8Walk(text, start - 1, &reachedEnd);
     if (reachedEnd) position = int64_t{bw::Base_Utf8Length(text)} + 1;
   }
-  bw::Result_SetReal(result, static_cast<double>(LastMatchFrom(text, text + textLength, cursor, position, sub, subLength)));
+  bw::Value_ResultSetReal(result, static_cast<double>(LastMatchFrom(text, text + textLength, cursor, position, sub, subLength)));
 }
 
 namespace bw {
@@ -315,7 +315,7 @@ void ReplaceResult(RValue& result, RValue* args, bool all) {
   const char* replacement = Value_ArgGetString(args, 2);
   int32_t length = 0;
   char* replaced = Builtins_StringReplaceOccurrences(text, sub, replacement, all, &length);
-  bw::AdoptStringResult(result, replaced, static_cast<size_t>(length));
+  bw::Builtins_AdoptStringResult(result, replaced, static_cast<size_t>(length));
 }
 
 }  // namespace
@@ -333,7 +333,7 @@ void string_starts_with(RValue& result, CInstance*, CInstance*, int, RValue* arg
   const char* text = bw::Value_ArgGetString(args, 0);
   const char* prefix = bw::Value_ArgGetString(args, 1);
   const size_t n = std::strlen(prefix);
-  bw::Result_SetBool(result, std::strlen(text) >= n && std::memcmp(text, prefix, n) == 0);
+  bw::Value_ResultSetBool(result, std::strlen(text) >= n && std::memcmp(text, prefix, n) == 0);
 }
 
 void string_ends_with(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -341,5 +341,5 @@ void string_ends_with(RValue& result, CInstance*, CInstance*, int, RValue* args)
   const char* suffix = bw::Value_ArgGetString(args, 1);
   const size_t n = std::strlen(suffix);
   const size_t length = std::strlen(text);
-  bw::Result_SetBool(result, length >= n && std::memcmp(text + length - n, suffix, n) == 0);
+  bw::Value_ResultSetBool(result, length >= n && std::memcmp(text + length - n, suffix, n) == 0);
 }

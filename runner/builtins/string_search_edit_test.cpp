@@ -216,7 +216,7 @@ TEST_F(StringSearchEdit, InvalidUtf8IsWalkedByTheFirstByteRuleAndNeverPastTheEnd
 TEST_F(StringSearchEdit, AnUnsetTextArgumentIsReported) {
   RValue unset;
   unset.flags = 0;
-  RValue_InitUnset(&unset);
+  Value_InitUnset(&unset);
   Outcome out = CallByName("string_pos", {Make(V("a")), unset});
   EXPECT_EQ(out.error, "string_pos argument 2 incorrect type (unknown) expecting a String (VxGS)");
   EXPECT_EQ(out.value.Kind(), KIND_UNDEFINED);

@@ -29,8 +29,8 @@ struct StringSplitJoinArrayRange {
 StringSplitJoinArrayRange ReadArrayRange(int argc, RValue* args, int offsetIndex, int64_t n) {
   StringSplitJoinArrayRange range;
   if (n <= 0) return range;
-  const int64_t offset = argc > offsetIndex ? TruncateToInt64(Arg_GetReal(args, offsetIndex)) : 0;
-  const int64_t length = argc > offsetIndex + 1 ? TruncateToInt64(Arg_GetReal(args, offsetIndex + 1)) : n;
+  const int64_t offset = argc > offsetIndex ? Builtins_TruncateToInt64(Value_ArgGetReal(args, offsetIndex)) : 0;
+  const int64_t length = argc > offsetIndex + 1 ? Builtins_TruncateToInt64(Value_ArgGetReal(args, offsetIndex + 1)) : n;
   range.start = offset >= 0 ? std::min(offset, n - 1) : std::max<int64_t>(offset + n, 0);
   if (length >= 0) {
     range.count = std::min(length, n - range.start);
@@ -60,7 +60,7 @@ void SetPiecesResult(RValue& result, const std::vector<std::pair<const char*, si
   if (!pieces.empty()) Value_ScriptArrayResize(array, static_cast<int32_t>(pieces.size()));
   for (size_t i = pieces.size(); i-- > 0;)
     Value_RValueInitStringBytes(&array->elements[i], pieces[i].first, static_cast<uint32_t>(pieces[i].second));
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result.flags = 0;
   result.kind = KIND_ARRAY;
   result.arr = array;
@@ -70,8 +70,8 @@ void SetPiecesResult(RValue& result, const std::vector<std::pair<const char*, si
 void SetSingleValueResult(RValue& result, const RValue& value) {
   ScriptArray* array = Value_ScriptArrayCreate();
   Value_ScriptArrayResize(array, 1);
-  RValue_CopyInit(&array->elements[0], &value);
-  RValue_ReleaseIfRef(&result);
+  Value_CopyInit(&array->elements[0], &value);
+  Value_ReleaseIfRef(&result);
   result.flags = 0;
   result.kind = KIND_ARRAY;
   result.arr = array;
@@ -85,9 +85,9 @@ struct SplitOptions {
 
 SplitOptions ReadSplitOptions(int argc, RValue* args) {
   SplitOptions options;
-  if (argc > 2) options.removeEmpty = Arg_GetBool(args, 2);
+  if (argc > 2) options.removeEmpty = Value_ArgGetBool(args, 2);
   if (argc > 3) {
-    options.maximum = Arg_GetInt64(args, 3);
+    options.maximum = Value_ArgGetInt64(args, 3);
     options.maximumGiven = true;
   }
   return options;
@@ -193,7 +193,7 @@ void string_split(RValue& result, CInstance*, CInstance*, int argc, RValue* args
   int64_t splits = 0;
   for (const char* p = text; static_cast<size_t>(end - p) >= delimiterLength;) {
     if (std::memcmp(p, delimiter, delimiterLength) != 0) {
-      p = bw::Utf8_Step(p);
+      p = bw::Base_Utf8Step(p);
       continue;
     }
     pieces.Cut(p, p + delimiterLength);
@@ -237,12 +237,12 @@ void string_split_ext(RValue& result, CInstance*, CInstance*, int argc, RValue* 
   for (const char* p = text; shortest != 0 && static_cast<size_t>(end - p) >= shortest;) {
     const std::string* matched = nullptr;
     for (const std::string& d : delimiters) {
-      if (d.empty() || !bw::BytesMatchAt(p, end, d.data(), d.size())) continue;
+      if (d.empty() || !bw::Base_BytesMatchAt(p, end, d.data(), d.size())) continue;
       matched = &d;
       break;
     }
     if (matched == nullptr) {
-      p = bw::Utf8_Step(p);
+      p = bw::Base_Utf8Step(p);
       continue;
     }
     pieces.Cut(p, p + matched->size());

@@ -20,7 +20,7 @@ namespace bw {
 namespace {
 
 // A character cut short by the end of the text is never white space.
-bool IsSpace(const char* p) { return Utf8_IsWhole(p) && Base_Utf8IsSpaceAt(p); }
+bool IsSpace(const char* p) { return Base_Utf8IsWhole(p) && Base_Utf8IsSpaceAt(p); }
 
 bool AllStrings(const ScriptArray* strings) {
   if (strings == nullptr || strings->elements == nullptr) return true;
@@ -32,8 +32,8 @@ bool AllStrings(const ScriptArray* strings) {
 // The element's text and byte length; empty for a string without a text.
 const char* ElementText(const ScriptArray* strings, int32_t i, size_t* length) {
   const RValue& e = strings->elements[i];
-  const char* t = StringText(&e);
-  *length = t != nullptr ? StringLength(e.str) : 0;
+  const char* t = Value_StringText(&e);
+  *length = t != nullptr ? Value_StringLength(e.str) : 0;
   return t != nullptr ? t : "";
 }
 
@@ -52,12 +52,12 @@ void Trim(RValue& result, int argc, RValue* args, TrimEnds ends, const char* nam
   if (argc == 1) {
     const char* p = text;
     if (ends != TrimEnds::End)
-      while (*p != 0 && IsSpace(p)) p = Utf8_Step(p);
+      while (*p != 0 && IsSpace(p)) p = Base_Utf8Step(p);
     start = static_cast<int32_t>(p - text);
     if (ends != TrimEnds::Start) {
       const char* lastEnd = p;
       for (const char* q = p; *q != 0;) {
-        const char* next = Utf8_Step(q);
+        const char* next = Base_Utf8Step(q);
         if (!IsSpace(q)) lastEnd = next;
         q = next;
       }
@@ -91,7 +91,7 @@ int32_t bw::Builtins_StringTrimStartByStrings(const char* text, const ScriptArra
     for (int32_t i = 0; i < strings->length; ++i) {
       size_t n = 0;
       const char* s = ElementText(strings, i, &n);
-      if (n == 0 || !bw::BytesMatchAt(p, end, s, n)) continue;
+      if (n == 0 || !bw::Base_BytesMatchAt(p, end, s, n)) continue;
       p += n;
       stripped = true;
       break;
@@ -149,11 +149,11 @@ void string_foreach(RValue& result, CInstance* self, CInstance* other, int argc,
   if (function == nullptr) return;
   const int64_t n = bw::Base_Utf8Length(text);
   if (n == 0) return;
-  double position = argc > 2 ? Arg_GetReal(args, 2) : 1.0;
+  double position = argc > 2 ? bw::Value_ArgGetReal(args, 2) : 1.0;
   double first = position > 0 ? position - 1 : (position == 0 ? 0.0 : std::max(position + n, 0.0));
   if (!(first == first)) first = 0;
-  const int64_t s = std::clamp<int64_t>(bw::TruncateToInt64(std::min(first, static_cast<double>(n - 1))), 0, n - 1);
-  const int64_t length = argc > 3 ? bw::TruncateToInt64(Arg_GetReal(args, 3)) : n;
+  const int64_t s = std::clamp<int64_t>(bw::Builtins_TruncateToInt64(std::min(first, static_cast<double>(n - 1))), 0, n - 1);
+  const int64_t length = argc > 3 ? bw::Builtins_TruncateToInt64(bw::Value_ArgGetReal(args, 3)) : n;
   const bool backward = length < 0;
   const int64_t count = backward ? std::min(-length, s + 1) : std::min(length, n - s);
   if (count <= 0) return;
@@ -161,11 +161,11 @@ void string_foreach(RValue& result, CInstance* self, CInstance* other, int argc,
   // The characters visited, found in one forward walk: going backward keeps the starts of the
   // `count` characters that end at s.
   bool reachedEnd = false;
-  const char* from = bw::Utf8_Walk(text, backward ? s - count + 1 : s, &reachedEnd);
+  const char* from = bw::Base_Utf8Walk(text, backward ? s - count + 1 : s, &reachedEnd);
   std::vector<const char*> starts;
   if (backward) {
     starts.reserve(static_cast<size_t>(count));
-    for (const char* p = from; static_cast<int64_t>(starts.size()) < count && *p != 0; p = bw::Utf8_Step(p))
+    for (const char* p = from; static_cast<int64_t>(starts.size()) < count && *p != 0; p = bw::Base_Utf8Step(p))
       starts.push_back(p);
   }
 
@@ -182,11 +182,11 @@ void string_foreach(RValue& result, CInstance* self, CInstance* other, int argc,
     }
     const double charPosition = static_cast<double>(backward ? s + 1 - k : s + 1 + k);
     callArgs[0].flags = 0;
-    bw::Value_RValueInitStringBytes(&callArgs[0], at, static_cast<uint32_t>(bw::Utf8_Step(at) - at));
+    bw::Value_RValueInitStringBytes(&callArgs[0], at, static_cast<uint32_t>(bw::Base_Utf8Step(at) - at));
     callArgs[1].flags = 0;
-    RValue_InitReal(&callArgs[1], charPosition);
+    bw::Value_InitReal(&callArgs[1], charPosition);
     answer.flags = 0;
-    bw::InitUndefined(&answer);
+    bw::Value_InitUndefined(&answer);
     try {
       bw::Value_MethodInvokeWithOther(self, other, &answer, function, 2, callArgs);
     } catch (...) {
@@ -194,9 +194,9 @@ void string_foreach(RValue& result, CInstance* self, CInstance* other, int argc,
       bw::Value_ReleaseIfRefNoThrow(&callArgs[0]);
       throw;
     }
-    RValue_ReleaseIfRef(&answer);
-    RValue_ReleaseIfRef(&callArgs[0]);
-    if (!backward) p = bw::Utf8_Step(p);
+    bw::Value_ReleaseIfRef(&answer);
+    bw::Value_ReleaseIfRef(&callArgs[0]);
+    if (!backward) p = bw::Base_Utf8Step(p);
   }
   (void)result;
 }

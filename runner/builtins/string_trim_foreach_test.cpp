@@ -90,9 +90,9 @@ std::vector<std::pair<std::string, double>> g_calls;
 
 void RecordCall(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   ASSERT_EQ(argc, 2);
-  const char* t = StringText(&args[0]);
+  const char* t = Value_StringText(&args[0]);
   g_calls.emplace_back(t != nullptr ? t : "<not a string>", args[1].real);
-  RValue_InitReal(&result, 99);  // discarded
+  Value_InitReal(&result, 99);  // discarded
 }
 
 RValue& RecordCompiledCall(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args) {

@@ -29,17 +29,17 @@ namespace bw {
 namespace {
 
 inline void TypeSetBool(RValue& result, bool b) {
-  RValue_ReleaseIfRef(&result);
-  RValue_InitBool(&result, b ? 1 : 0);
+  Value_ReleaseIfRef(&result);
+  Value_InitBool(&result, b ? 1 : 0);
 }
 
 inline void SetString(RValue& result, const char* text) {
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   Value_InitString(&result, text);
 }
 
 inline void SetBytes(RValue& result, const char* bytes, uint32_t length) {
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   Value_RValueInitStringBytes(&result, bytes, length);
 }
 
@@ -74,7 +74,7 @@ const char* ConstructorName(const RValue* arg) {
     if (arg->obj == nullptr || arg->obj->objectKind != OBJECT_KIND_METHOD) return nullptr;
     return MethodScriptName(static_cast<const CScriptRef*>(arg->obj));
   }
-  const int32_t i = Arg_GetInt32(arg, 0);
+  const int32_t i = Value_ArgGetInt32(arg, 0);
   if (i == -1) return nullptr;
   if ((i & 0xFFFFFF) < g_builtinFunctions.count) return g_builtinFunctions.entries[i & 0xFFFFFF].name;
   if ((i & 0x1000000) != 0) return nullptr;
@@ -88,7 +88,7 @@ inline bool SameName(const char* a, const char* b) {
 }
 
 const char* InstanceObjectName(VxObjectBase* object) {
-  const CInstance* inst = AsInstance(object);
+  const CInstance* inst = Value_AsInstance(object);
   const ObjectAsset* asset = inst->object != nullptr ? inst->object : Instance_ObjectTableFind(inst->objectIndex);
   return asset != nullptr ? asset->name : nullptr;
 }
@@ -142,7 +142,7 @@ void is_handle(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 
 void is_numeric(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const uint32_t k = args[0].Kind();
-  bw::TypeSetBool(result, bw::KindIsNumberLike(k) || k == KIND_REF);
+  bw::TypeSetBool(result, bw::Value_KindIsNumberLike(k) || k == KIND_REF);
 }
 
 namespace bw {
@@ -157,13 +157,13 @@ void is_struct(RValue& result, CInstance*, CInstance*, int, RValue* args) { bw::
 
 bool bw::is_struct_Direct(RValue& result, const RValue* v, const RValue*, const RValue*, const RValue*) {
   const bool answer = bw::IsStruct(*v);  // read before the result is written: it may be the argument
-  RValue_InitBool(&result, answer ? 1 : 0);
+  bw::Value_InitBool(&result, answer ? 1 : 0);
   return true;
 }
 
 bool bw::is_array_Direct(RValue& result, const RValue* v, const RValue*, const RValue*, const RValue*) {
   const bool answer = v->kind == KIND_ARRAY;
-  RValue_InitBool(&result, answer ? 1 : 0);
+  bw::Value_InitBool(&result, answer ? 1 : 0);
   return true;
 }
 
@@ -180,7 +180,7 @@ void is_nan(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const RValue& v = args[0];
   switch (v.kind) {
     case KIND_STRING: {
-      const char* text = bw::StringText(&v);
+      const char* text = bw::Value_StringText(&v);
       double parsed = 0.0;
       bw::TypeSetBool(result, text == nullptr || !bw::Value_StringToReal(text, &parsed));
       return;
@@ -205,7 +205,7 @@ void bw::F_typeof(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     Value_RuntimeReportError("typeof : argument is unset");
     return;
   }
-  RValue_ReleaseIfRef(&result);
+  bw::Value_ReleaseIfRef(&result);
   Value_InitConstString(&result, Value_KindName(&args[0]));
 }
 
@@ -229,7 +229,7 @@ void instanceof(RValue& result, CInstance*, CInstance*, int argc, RValue* args) 
   }
   const char* name = object->prototype != nullptr ? object->prototype->className : object->className;
   if (name == nullptr) {
-    SetString(result, object == bw::GlobalObject() ? "global" : "<unknown>");
+    SetString(result, object == bw::Value_GlobalObject() ? "global" : "<unknown>");
   } else if (std::strncmp(name, kScriptPrefix, 10) == 0) {
     // Ten characters are compared and eleven dropped: the prefix with its underscore.
     SetString(result, std::strlen(name) >= 11 ? name + 11 : "");
@@ -269,8 +269,8 @@ void is_instanceof(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 
 void real(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const double d = args[0].kind == KIND_REAL ? args[0].real : bw::Value_ToReal(&args[0]);
-  RValue_ReleaseIfRef(&result);
-  RValue_InitReal(&result, d);
+  bw::Value_ReleaseIfRef(&result);
+  bw::Value_InitReal(&result, d);
 }
 
 void bw::F_bool(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -279,13 +279,13 @@ void bw::F_bool(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 
 void int64(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int64_t n = bw::Value_ToInt64(&args[0]);
-  RValue_ReleaseIfRef(&result);
-  RValue_InitInt64(&result, n);
+  bw::Value_ReleaseIfRef(&result);
+  bw::Value_InitInt64(&result, n);
 }
 
 void ptr(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int64_t p = bw::Value_ToPointer(&args[0]);
-  RValue_ReleaseIfRef(&result);
+  bw::Value_ReleaseIfRef(&result);
   result.i64 = p;
   result.kind = KIND_PTR;
 }
@@ -301,12 +301,12 @@ void handle_parse(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   // The index: leading decimal digits (with a sign) of the rest, up to the next blank.
   const int32_t index = bw::LeadingInt(copy.c_str() + blank + 1);
   if (!bw::Ds_HandleIsValid(typeCode, index)) return;
-  RValue_ReleaseIfRef(&result);
-  bw::InitRef(&result, typeCode, index);
+  bw::Value_ReleaseIfRef(&result);
+  bw::Value_InitRef(&result, typeCode, index);
 }
 
 void chr(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const uint32_t code = static_cast<uint32_t>(Arg_GetInt32(args, 0));
+  const uint32_t code = static_cast<uint32_t>(bw::Value_ArgGetInt32(args, 0));
   char bytes[4];
   char* end = bytes;
   if (code != 0) bw::Base_Utf8PutChar(&end, code);
@@ -314,13 +314,13 @@ void chr(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void ansi_char(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char byte = static_cast<char>(Arg_GetInt32(args, 0) & 0xFF);
+  const char byte = static_cast<char>(bw::Value_ArgGetInt32(args, 0) & 0xFF);
   bw::SetBytes(result, &byte, byte != 0 ? 1 : 0);
 }
 
 void ord(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* text = bw::Value_ArgGetString(args, 0);
   const uint32_t cp = text != nullptr ? bw::Base_Utf8PeekChar(text) : 0;
-  RValue_ReleaseIfRef(&result);
-  RValue_InitReal(&result, static_cast<double>(cp));
+  bw::Value_ReleaseIfRef(&result);
+  bw::Value_InitReal(&result, static_cast<double>(cp));
 }

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RValue result;
   result.flags = 0;
 
-  bw::InitUndefined(&result);
+  bw::Value_InitUndefined(&result);
   handle_parse(result, nullptr, nullptr, 1, &arg);
   if (result.Kind() == KIND_REF) {
     // A reference comes only from a text beginning with "ref " and naming its index.
@@ -29,14 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::abort();
   }
 
-  bw::InitUndefined(&result);
+  bw::Value_InitUndefined(&result);
   ord(result, nullptr, nullptr, 1, &arg);
   if (result.Kind() != KIND_REAL || result.real < 0 || result.real > 0x1FFFFF) std::abort();
 
-  bw::InitUndefined(&result);
+  bw::Value_InitUndefined(&result);
   is_nan(result, nullptr, nullptr, 1, &arg);
   if (result.Kind() != KIND_BOOL) std::abort();
 
-  RValue_ReleaseIfRef(&arg);
+  bw::Value_ReleaseIfRef(&arg);
   return 0;
 }

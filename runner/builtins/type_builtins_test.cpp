@@ -195,14 +195,14 @@ TEST(TypeBuiltins, HandleParseReadsReferenceTexts) {
   const std::string text = "ref ds_list " + std::to_string(list);
   Named parsed("handle_parse", {Str(text.c_str())});
   ASSERT_EQ(parsed.value.kind, uint32_t(KIND_REF));
-  EXPECT_EQ(RefTypeCode(parsed.value.i64), uint32_t(kHandleDsList));
-  EXPECT_EQ(RefIndex(parsed.value.i64), list);
+  EXPECT_EQ(Value_RefTypeCode(parsed.value.i64), uint32_t(kHandleDsList));
+  EXPECT_EQ(Value_RefIndex(parsed.value.i64), list);
   Named unknown("handle_parse", {Str("ref no_such_kind 12 trailing")});
   ASSERT_EQ(unknown.value.kind, uint32_t(KIND_REF));
-  EXPECT_EQ(RefTypeCode(unknown.value.i64), 0xFFFFFFFFu);
-  EXPECT_EQ(RefIndex(unknown.value.i64), 12);
+  EXPECT_EQ(Value_RefTypeCode(unknown.value.i64), 0xFFFFFFFFu);
+  EXPECT_EQ(Value_RefIndex(unknown.value.i64), 12);
   Named negative("handle_parse", {Str("ref layer -7")});
-  EXPECT_EQ(RefIndex(negative.value.i64), -7);
+  EXPECT_EQ(Value_RefIndex(negative.value.i64), -7);
   // Assets count only where one exists (no sprites are loaded here); an instance id must have been
   // given out.
   const char* undefinedCases[] = {"ref ds_list", "ds_list 0", "reference ds_list 0", "",

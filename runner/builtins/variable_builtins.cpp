@@ -75,17 +75,17 @@ VxObjectBase* FirstTarget(const RValue& target, CInstance* self, CInstance* othe
 }
 
 
-void VariableSetBool(RValue& result, bool b) { RValue_InitBool(&result, b ? 1 : 0); }
+void VariableSetBool(RValue& result, bool b) { Value_InitBool(&result, b ? 1 : 0); }
 
 // Reads member `id` of an object into result; an unset read leaves undefined.
 void ReadInto(RValue& result, VxObjectBase* object, int32_t id) {
   RValue out;
   out.flags = 0;
-  InitUndefined(&out);
+  Value_InitUndefined(&out);
   Value_ObjectGetVariable(object, id, ARRAY_INDEX_NONE, &out, false, false);
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   if (out.Kind() == KIND_UNSET) {
-    InitUndefined(&result);
+    Value_InitUndefined(&result);
     return;
   }
   result = out;  // the read's reference moves into the result
@@ -93,7 +93,7 @@ void ReadInto(RValue& result, VxObjectBase* object, int32_t id) {
 
 // The names of an object's map in entry order, skipping ids without a name.
 void NamesOf(RValue& result, VxObjectBase* object) {
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result.flags = 0;
   result.kind = KIND_ARRAY;
   result.arr = Value_ScriptArrayCreate();
@@ -123,8 +123,8 @@ bool RemoveId(VxObjectBase* object, int32_t id) {
   if (object->map == nullptr || id < 0) return false;
   RValue* slot = object->map->Find(id);
   if (slot == nullptr) return false;
-  RValue_ReleaseIfRef(slot);
-  InitUndefined(slot);
+  Value_ReleaseIfRef(slot);
+  Value_InitUndefined(slot);
   object->map->ReleaseCell(slot);
   object->map->Remove(id);
   return true;
@@ -164,26 +164,26 @@ void SetWithResult(RValue& result, CInstance* self, CInstance* other, RValue* ar
   if (object == nullptr) return;
   const int32_t id = WriteId(name);
   RValue* value = &args[2];
-  if (object != GlobalObject() && id > InstanceBuiltinCount) {
+  if (object != Value_GlobalObject() && id > InstanceBuiltinCount) {
     // The object stays rooted while an accessor's setter may run a collection.
-    GCRoots_Push(object);
+    Value_GCRootsPush(object);
     RValue* slot = object->GetOwnSlot(id);
-    RValue_ReleaseIfRef(&result);
+    Value_ReleaseIfRef(&result);
     if (valueFirst) {
       Value_AssignOrSetProperty(slot, value, object, ARRAY_INDEX_NONE);
-      RValue_CopyInit(&result, value);
+      Value_CopyInit(&result, value);
     } else {
-      RValue_CopyInit(&result, slot);
-      if (result.Kind() == KIND_UNSET) InitUndefined(&result);
+      Value_CopyInit(&result, slot);
+      if (result.Kind() == KIND_UNSET) Value_InitUndefined(&result);
       Value_AssignOrSetProperty(slot, value, object, ARRAY_INDEX_NONE);
     }
-    GCRoots_PopOne();
+    Value_GCRootsPopOne();
     return;
   }
   if (valueFirst) {
     Value_VariableSetOnObject(object, id, ARRAY_INDEX_NONE, value);
-    RValue_ReleaseIfRef(&result);
-    RValue_CopyInit(&result, value);
+    Value_ReleaseIfRef(&result);
+    Value_CopyInit(&result, value);
   } else {
     ReadInto(result, object, id);
     Value_VariableSetOnObject(object, id, ARRAY_INDEX_NONE, value);
@@ -194,13 +194,13 @@ void SetWithResult(RValue& result, CInstance* self, CInstance* other, RValue* ar
 // any other object, a slot of its own or of an object on its prototype chain.
 bool HasVariableId(VxObjectBase* object, int32_t id) {
   if (object == nullptr || id < 0) return false;
-  if (bw::IsInstanceObject(object)) {
+  if (bw::Value_IsInstanceObject(object)) {
     RValue out;
     out.flags = 0;
-    InitUndefined(&out);
+    Value_InitUndefined(&out);
     Value_ObjectGetVariable(object, id, ARRAY_INDEX_NONE, &out, false, false);
     const bool set = out.Kind() != KIND_UNSET;
-    RValue_ReleaseIfRef(&out);
+    Value_ReleaseIfRef(&out);
     return set;
   }
   for (VxObjectBase* o = object; o != nullptr; o = o->prototype) {
@@ -213,16 +213,16 @@ bool HasVariableId(VxObjectBase* object, int32_t id) {
 // has the variable.
 bool AnySelectedHas(int32_t target, CInstance* self, CInstance* other, int32_t id) {
   if (id < 0) return false;
-  if (target == kTargetGlobal) return HasVariableId(GlobalObject(), id);  // null-safe
+  if (target == kTargetGlobal) return HasVariableId(Value_GlobalObject(), id);  // null-safe
   if (target == kTargetSelf || target == kTargetOther) {
-    VxObjectBase* o = AsObject(target == kTargetSelf ? self : other);
-    if (bw::IsInstanceObject(o) && !Instance_IsLive(reinterpret_cast<CInstance*>(o))) return false;
+    VxObjectBase* o = Value_AsObject(target == kTargetSelf ? self : other);
+    if (bw::Value_IsInstanceObject(o) && !Instance_IsLive(reinterpret_cast<CInstance*>(o))) return false;
     return HasVariableId(o, id);
   }
   InstanceIterator it;
   it.Begin(target, self, other, false);
   for (CInstance* inst = it.Current(); inst != nullptr; it.Next(), inst = it.Current()) {
-    if (Instance_IsLive(inst) && HasVariableId(AsObject(inst), id)) return true;
+    if (Instance_IsLive(inst) && HasVariableId(Value_AsObject(inst), id)) return true;
   }
   return false;
 }
@@ -230,18 +230,18 @@ bool AnySelectedHas(int32_t target, CInstance* self, CInstance* other, int32_t i
 }  // namespace
 }  // namespace bw
 
-using bw::InitUndefined;
+using bw::Value_InitUndefined;
 
 void variable_global_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t id = bw::ReadId(bw::Value_ArgGetString(args, 0));
   bool exists = false;
-  if (id >= 0 && bw::GlobalObject() != nullptr) {
+  if (id >= 0 && bw::Value_GlobalObject() != nullptr) {
     RValue out;
     out.flags = 0;
-    InitUndefined(&out);
-    bw::Value_ObjectGetVariable(bw::GlobalObject(), id, ARRAY_INDEX_NONE, &out, false, false);
+    bw::Value_InitUndefined(&out);
+    bw::Value_ObjectGetVariable(bw::Value_GlobalObject(), id, ARRAY_INDEX_NONE, &out, false, false);
     exists = out.Kind() != KIND_UNSET;
-    RValue_ReleaseIfRef(&out);
+    bw::Value_ReleaseIfRef(&out);
   }
   bw::VariableSetBool(result, exists);
 }
@@ -254,12 +254,12 @@ void variable_global_get(RValue& result, CInstance*, CInstance*, int, RValue* ar
     // Instance built-ins have no global value.
     if (builtin < InstanceBuiltinCount) return;
     bw::Value_BuiltinVariableGet(nullptr, builtin, ARRAY_INDEX_NONE, &result);
-    if (result.Kind() == KIND_UNSET) InitUndefined(&result);
+    if (result.Kind() == KIND_UNSET) bw::Value_InitUndefined(&result);
     return;
   }
   const int32_t id = bw::Value_VariableFindId(name);
-  if (id < 0 || bw::GlobalObject() == nullptr) return;
-  bw::ReadInto(result, bw::GlobalObject(), id);
+  if (id < 0 || bw::Value_GlobalObject() == nullptr) return;
+  bw::ReadInto(result, bw::Value_GlobalObject(), id);
 }
 
 void variable_global_set(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -290,7 +290,7 @@ void variable_instance_exists(RValue& result, CInstance* self, CInstance* other,
 }
 
 void struct_exists_from_hash(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
-  const int32_t id = Arg_GetInt32(args, 1);
+  const int32_t id = bw::Value_ArgGetInt32(args, 1);
   if (bw::IsObjectValue(args[0])) {
     bw::VariableSetBool(result, bw::HasVariableId(args[0].obj, id));
     return;
@@ -315,15 +315,15 @@ bool bw::variable_struct_get_Direct(RValue& result, const RValue* target, const 
   if (id < 0) return false;
   RValue out;
   out.flags = 0;
-  InitUndefined(&out);
-  if (!Object_GetPlainMemberAtHome(target->obj, id, ARRAY_INDEX_NONE, &out) || out.Kind() == KIND_UNSET) return false;
+  bw::Value_InitUndefined(&out);
+  if (!bw::Value_ObjectGetPlainMemberAtHome(target->obj, id, ARRAY_INDEX_NONE, &out) || out.Kind() == KIND_UNSET) return false;
   result = out;
   return true;
 }
 
 // An instance's members are read through its built-ins and rules: only other objects here.
 bool bw::variable_struct_exists_Direct(RValue& result, const RValue* target, const RValue* name, const RValue*, const RValue*) {
-  if (target->Kind() != KIND_OBJECT || target->obj == nullptr || bw::IsInstanceObject(target->obj) ||
+  if (target->Kind() != KIND_OBJECT || target->obj == nullptr || bw::Value_IsInstanceObject(target->obj) ||
       !bw::IsLastingName(*name))
     return false;
   const bool has = bw::HasVariableId(target->obj, Value_VariableFindReadIdOfLastingText(name->str->text));
@@ -332,7 +332,7 @@ bool bw::variable_struct_exists_Direct(RValue& result, const RValue* target, con
 }
 
 void struct_get_from_hash(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
-  const int32_t id = Arg_GetInt32(args, 1);
+  const int32_t id = bw::Value_ArgGetInt32(args, 1);
   VxObjectBase* object = bw::FirstTarget(args[0], self, other);
   if (object == nullptr || id < 0) return;
   bw::ReadInto(result, object, id);
@@ -351,7 +351,7 @@ void bw::Builtins_Direct_variable_struct_set(CInstance* self, CInstance* other, 
 }
 
 void struct_set_from_hash(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
-  const int32_t id = Arg_GetInt32(args, 1);
+  const int32_t id = bw::Value_ArgGetInt32(args, 1);
   VxObjectBase* object = bw::FirstTarget(args[0], self, other);
   if (object == nullptr || id < 0) return;
   bw::Value_VariableSetOnObject(object, id, ARRAY_INDEX_NONE, &args[2]);
@@ -373,7 +373,7 @@ void variable_instance_names_count(RValue& result, CInstance* self, CInstance* o
   VxObjectBase* object = bw::FirstTarget(args[0], self, other);
   double count = -1;
   if (object != nullptr) count = object->map != nullptr ? object->map->count : 0;
-  RValue_InitReal(&result, count);
+  bw::Value_InitReal(&result, count);
 }
 
 void variable_struct_remove(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
@@ -386,7 +386,7 @@ void bw::Builtins_Direct_variable_struct_remove(CInstance* self, CInstance* othe
 }
 
 void struct_remove_from_hash(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
-  const int32_t id = Arg_GetInt32(args, 1);
+  const int32_t id = bw::Value_ArgGetInt32(args, 1);
   VxObjectBase* object = bw::FirstTarget(args[0], self, other);
   if (object != nullptr) bw::RemoveId(object, id);
 }
@@ -394,7 +394,7 @@ void struct_remove_from_hash(RValue&, CInstance* self, CInstance* other, int, RV
 void variable_get_hash(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* name = bw::Value_ArgGetString(args, 0);
   if (name == nullptr) return;
-  RValue_InitReal(&result, std::strcmp(name, "@@Dispose@@") == 0 ? -1 : bw::Value_VariableGetOrAddId(name));
+  bw::Value_InitReal(&result, std::strcmp(name, "@@Dispose@@") == 0 ? -1 : bw::Value_VariableGetOrAddId(name));
 }
 
 void struct_foreach(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
@@ -405,9 +405,9 @@ void struct_foreach(RValue&, CInstance* self, CInstance* other, int, RValue* arg
   RValue* function = bw::Value_ArgGetCallable(args, 1, self, other);
   if (function == nullptr) return;
   VxObjectBase* object = args[0].obj;
-  GCRoots_Push(object);
+  bw::Value_GCRootsPush(object);
   struct PopRoot {
-    ~PopRoot() { GCRoots_PopOne(); }
+    ~PopRoot() { bw::Value_GCRootsPopOne(); }
   } pop;
   // The map is read afresh at every step: the function may add or remove members.
   for (int32_t i = 0; object->map != nullptr && i < object->map->capacity; ++i) {
@@ -417,15 +417,15 @@ void struct_foreach(RValue&, CInstance* self, CInstance* other, int, RValue* arg
     struct Held {
       RValue v[3];
       ~Held() {
-        for (RValue& x : v) RValue_ReleaseIfRef(&x);
+        for (RValue& x : v) bw::Value_ReleaseIfRef(&x);
       }
     } held;
     for (RValue& x : held.v) {
       x.flags = 0;
-      InitUndefined(&x);
+      bw::Value_InitUndefined(&x);
     }
     bw::Value_InitString(&held.v[0], bw::Value_VariableGetName(e.key));
-    RValue_CopyInit(&held.v[1], e.slot);
+    bw::Value_CopyInit(&held.v[1], e.slot);
     bw::Value_MethodInvokeWithOther(self, other, &held.v[2], function, 2, held.v);
   }
 }
@@ -433,14 +433,14 @@ void struct_foreach(RValue&, CInstance* self, CInstance* other, int, RValue* arg
 void static_get(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   VxObjectBase* statics = nullptr;
   const RValue& v = args[0];
-  if (bw::IsObjectValue(v) && v.obj != nullptr && !bw::IsInstanceObject(v.obj)) {
+  if (bw::IsObjectValue(v) && v.obj != nullptr && !bw::Value_IsInstanceObject(v.obj)) {
     statics = v.obj->objectKind == OBJECT_KIND_METHOD ? static_cast<CScriptRef*>(v.obj)->statics
                                                        : v.obj->prototype;
   } else if (!bw::IsObjectValue(v)) {
-    statics = bw::Value_ScriptGetStatics(Arg_GetInt32(args, 0));
+    statics = bw::Value_ScriptGetStatics(bw::Value_ArgGetInt32(args, 0));
   }
   if (statics == nullptr) return;
-  RValue_ReleaseIfRef(&result);
+  bw::Value_ReleaseIfRef(&result);
   result.flags = 0;
   result.kind = KIND_OBJECT;
   result.obj = statics;
@@ -457,5 +457,5 @@ void static_set(RValue&, CInstance*, CInstance*, int, RValue* args) {
     }
   }
   target->prototype = statics;
-  if (statics != nullptr) GC_WriteBarrier(target, statics);
+  if (statics != nullptr) bw::Value_GCWriteBarrier(target, statics);
 }

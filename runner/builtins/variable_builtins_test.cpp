@@ -22,7 +22,7 @@ class Variables : public MiscWorld {
   // s.name = value through the table.
   static void Set(const RValue& target, const char* name, RValue value) {
     RValue t;
-    RValue_CopyInit(&t, &target);
+    Value_CopyInit(&t, &target);
     CallNamed("struct_set", {t, Str(name), value});
   }
   static std::vector<std::string> Names(const RValue& array) {
@@ -147,7 +147,7 @@ TEST_F(Variables, GlobalsAndInstancesByTarget) {
   // A global built-in reads through its getter.
   RValue room;
   room.flags = 0;
-  InitUndefined(&room);
+  Value_InitUndefined(&room);
   ASSERT_TRUE(Value_BuiltinVariableGet(nullptr, Value_BuiltinVariableFind("room"), ARRAY_INDEX_NONE, &room));
   CallResult viaName = CallNamed("variable_global_get", {Str("room")});
   EXPECT_EQ(viaName.value.Kind(), room.Kind());
@@ -238,7 +238,7 @@ TEST_F(Variables, ListedNamesAreOneRecordEachAndNameTheirMembers) {
 
   const auto element = [](const Held& names, int32_t i) {
     RValue c;
-    RValue_CopyInit(&c, &names.v.arr->elements[i]);
+    Value_CopyInit(&c, &names.v.arr->elements[i]);
     return c;
   };
   const auto copyByNames = [&](const Held& names) {
@@ -318,10 +318,10 @@ TEST_F(Variables, ReadsByAConstantNameAnswerAsTheRoutineDoes) {
           RValue args[2] = {target->Copy(), nameArg()};
           RValue direct;
           direct.flags = 0;
-          InitUndefined(&direct);
+          Value_InitUndefined(&direct);
           routine(direct, nullptr, nullptr, 2, args);
           const Held byRoutine(direct);
-          for (RValue& a : args) RValue_ReleaseIfRef(&a);
+          for (RValue& a : args) Value_ReleaseIfRef(&a);
           EXPECT_EQ(shown(called.v), shown(byRoutine.v))
               << builtin << " " << name << (constant ? " (constant)" : "") << (target == &s ? "" : " of the prototype");
         }

@@ -33,8 +33,8 @@ void weak_ref_alive(RValue& result, CInstance*, CInstance*, int argc, RValue* ar
   }
   const CWeakRef* ref = AsWeakRef(args[0]);
   if (ref == nullptr) return;
-  RValue_ReleaseIfRef(&result);
-  RValue_InitBool(&result, TargetAlive(ref) ? 1 : 0);
+  bw::Value_ReleaseIfRef(&result);
+  bw::Value_InitBool(&result, TargetAlive(ref) ? 1 : 0);
 }
 
 void weak_ref_any_alive(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -54,8 +54,8 @@ void weak_ref_any_alive(RValue& result, CInstance*, CInstance*, int argc, RValue
     return;
   }
   const int64_t length = array->length;
-  const int64_t offset = argc > 1 ? Arg_GetInt32(args, 1) : 0;
-  int64_t count = argc > 2 ? Arg_GetInt32(args, 2) : length;
+  const int64_t offset = argc > 1 ? bw::Value_ArgGetInt32(args, 1) : 0;
+  int64_t count = argc > 2 ? bw::Value_ArgGetInt32(args, 2) : length;
   if (offset < 0) count += offset;
   const int64_t start = offset > 0 ? offset : 0;
   if (start >= length) return;
@@ -73,6 +73,6 @@ void weak_ref_any_alive(RValue& result, CInstance*, CInstance*, int argc, RValue
     }
   }
   if (!onlyWeakRefs) return;
-  RValue_ReleaseIfRef(&result);
-  RValue_InitBool(&result, anyAlive ? 1 : 0);
+  bw::Value_ReleaseIfRef(&result);
+  bw::Value_InitBool(&result, anyAlive ? 1 : 0);
 }

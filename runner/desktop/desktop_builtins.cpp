@@ -26,7 +26,7 @@ void WindowDevice(RValue& result, CInstance*, CInstance*, int, RValue*) {
 }
 
 void ClipboardHasText(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  RValue_InitReal(&result, Clipboard_HasText() ? 1.0 : 0.0);
+  Value_InitReal(&result, Clipboard_HasText() ? 1.0 : 0.0);
 }
 
 void ClipboardGetText(RValue& result, CInstance*, CInstance*, int, RValue*) {

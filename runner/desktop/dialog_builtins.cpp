@@ -23,7 +23,7 @@ std::string g_caption = "Made with Brasswick";
 
 // The text of a value as dialogs show it (numbers whole or with two decimals).
 std::string TextOf(const RValue* v) {
-  if (const char* t = StringText(v)) return t;
+  if (const char* t = Value_StringText(v)) return t;
   char* rendered = Value_RenderValueText(v);
   std::string text = rendered ? rendered : "";
   MemoryManager::Free(rendered);
@@ -67,15 +67,15 @@ void show_question(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const std::string text = bw::TextOf(&args[0]);
   bw::DebuggerServedDuringDialog served(true);
   const bool yes = bw::Desktop_QuestionDialogModal(bw::g_caption.c_str(), text.c_str());
-  RValue_InitReal(&result, yes ? 1.0 : 0.0);
+  bw::Value_InitReal(&result, yes ? 1.0 : 0.0);
 }
 
 void show_message_async(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  RValue_InitReal(&result, bw::Desktop_MessageDialogAsync(bw::g_caption.c_str(), bw::TextOf(&args[0]).c_str()));
+  bw::Value_InitReal(&result, bw::Desktop_MessageDialogAsync(bw::g_caption.c_str(), bw::TextOf(&args[0]).c_str()));
 }
 
 void show_question_async(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  RValue_InitReal(&result, bw::Desktop_QuestionDialogAsync(bw::g_caption.c_str(), bw::TextOf(&args[0]).c_str()));
+  bw::Value_InitReal(&result, bw::Desktop_QuestionDialogAsync(bw::g_caption.c_str(), bw::TextOf(&args[0]).c_str()));
 }
 
 void show_error(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -88,7 +88,7 @@ void show_info(RValue&, CInstance*, CInstance*, int, RValue*) {
 
 void load_info(RValue& result, CInstance*, CInstance*, int, RValue*) {
   bw::Value_DebugConsoleWrite("load_info(str) not supported\n");
-  RValue_InitReal(&result, 0.0);
+  bw::Value_InitReal(&result, 0.0);
 }
 
 void get_integer(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -97,7 +97,7 @@ void get_integer(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   std::string text;
   bw::DebuggerServedDuringDialog served(false);
   if (bw::Desktop_InputQueryModal(bw::g_caption.c_str(), prompt.c_str(), defaultText.c_str(), &text))
-    RValue_InitReal(&result, std::atof(text.c_str()));
+    bw::Value_InitReal(&result, std::atof(text.c_str()));
 }
 
 void get_string(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -110,7 +110,7 @@ void get_string(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void get_integer_async(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  RValue_InitReal(&result, bw::Desktop_InputQueryAsync(bw::g_caption.c_str(), bw::Value_ArgGetString(args, 0),
+  bw::Value_InitReal(&result, bw::Desktop_InputQueryAsync(bw::g_caption.c_str(), bw::Value_ArgGetString(args, 0),
                                                        bw::TextOf(&args[1]).c_str()));
 }
 
@@ -119,7 +119,7 @@ void get_string_async(RValue& result, CInstance* self, CInstance* other, int arg
 }
 
 void get_login_async(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  RValue_InitReal(&result, bw::Desktop_LoginDialogAsync(bw::Value_ArgGetString(args, 0), bw::Value_ArgGetString(args, 1)));
+  bw::Value_InitReal(&result, bw::Desktop_LoginDialogAsync(bw::Value_ArgGetString(args, 0), bw::Value_ArgGetString(args, 1)));
 }
 
 namespace bw {

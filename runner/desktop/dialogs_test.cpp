@@ -29,8 +29,8 @@ void Capture(int32_t subtype) {
   if (subtype != 63) return;
   std::map<std::string, std::string> e;
   ds_access::MapForEach(Async_GetLoadMap(), [](void* user, const RValue* k, const RValue* v) {
-    const char* t = StringText(v);
-    (*static_cast<std::map<std::string, std::string>*>(user))[StringText(k)] =
+    const char* t = Value_StringText(v);
+    (*static_cast<std::map<std::string, std::string>*>(user))[Value_StringText(k)] =
         t ? t : std::to_string(static_cast<long long>(v->real));
   }, &e);
   g_events.push_back(e);

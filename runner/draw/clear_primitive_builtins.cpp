@@ -57,7 +57,7 @@ void RoomToPixel(double x, double y, int32_t* px, int32_t* py) {
 // The pixel as a colour word with alpha on top; 0 when it cannot be read.
 double ReadPixel(const RValue* args) {
   int32_t px = 0, py = 0;
-  RoomToPixel(Arg_GetReal(args, 0), Arg_GetReal(args, 1), &px, &py);
+  RoomToPixel(Value_ArgGetReal(args, 0), Value_ArgGetReal(args, 1), &px, &py);
   uint32_t word = 0;
   if (!Graphics_ReadPixel(px, py, &word)) return 0.0;
   return word;
@@ -88,24 +88,24 @@ void Begin(int32_t kind, const RValue* args, int index) {
 }  // namespace
 
 void F_draw_clear(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Draw_Clear(static_cast<uint32_t>(Arg_GetInt32(args, 0)) | 0xFF000000u);
+  Draw_Clear(static_cast<uint32_t>(Value_ArgGetInt32(args, 0)) | 0xFF000000u);
 }
 void F_draw_clear_alpha(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Draw_ClearAlpha(static_cast<uint32_t>(Arg_GetInt32(args, 0)), Arg_GetFloat(args, 1));
+  Draw_ClearAlpha(static_cast<uint32_t>(Value_ArgGetInt32(args, 0)), Value_ArgGetFloat(args, 1));
 }
 void F_draw_clear_depth(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc != 1) {
     Value_RuntimeReportError("draw_clear_depth() - should be passed a single parameter");
     return;
   }
-  Draw_ClearDepth(Arg_GetFloat(args, 0));
+  Draw_ClearDepth(Value_ArgGetFloat(args, 0));
 }
 void F_draw_clear_stencil(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc != 1) {
     Value_RuntimeReportError("draw_clear_stencil() - should be passed a single parameter");
     return;
   }
-  Draw_ClearStencil(Arg_GetInt32(args, 0));
+  Draw_ClearStencil(Value_ArgGetInt32(args, 0));
 }
 void F_draw_clear_ext(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   const bool colour = Present(argc, args, 0), alpha = Present(argc, args, 1);
@@ -119,38 +119,38 @@ void F_draw_clear_ext(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
     return;
   }
   const uint32_t word =
-      colour ? static_cast<uint32_t>(Arg_GetInt32(args, 0)) | Base_AlphaToByte(Arg_GetFloat(args, 1)) << 24 : 0;
-  Draw_ClearExt(colour, word, depth, depth ? Arg_GetFloat(args, 2) : 0.0f, stencil,
-                stencil ? Arg_GetInt32(args, 3) : 0);
+      colour ? static_cast<uint32_t>(Value_ArgGetInt32(args, 0)) | Base_AlphaToByte(Value_ArgGetFloat(args, 1)) << 24 : 0;
+  Draw_ClearExt(colour, word, depth, depth ? Value_ArgGetFloat(args, 2) : 0.0f, stencil,
+                stencil ? Value_ArgGetInt32(args, 3) : 0);
 }
 void F_draw_getpixel(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const double word = ReadPixel(args);
-  Result_SetReal(result, static_cast<double>(static_cast<uint32_t>(word) & 0xFFFFFFu));
+  Value_ResultSetReal(result, static_cast<double>(static_cast<uint32_t>(word) & 0xFFFFFFu));
 }
 void F_draw_getpixel_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, ReadPixel(args));
+  Value_ResultSetReal(result, ReadPixel(args));
 }
 void F_draw_primitive_begin(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Draw_PrimitiveBegin(Arg_GetInt32(args, 0), -1, nullptr);
+  Draw_PrimitiveBegin(Value_ArgGetInt32(args, 0), -1, nullptr);
 }
 void F_draw_primitive_begin_texture(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Begin(Arg_GetInt32(args, 0), args, 1);
+  Begin(Value_ArgGetInt32(args, 0), args, 1);
 }
 void F_draw_vertex(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Draw_Vertex(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1));
+  Draw_Vertex(Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1));
 }
 void F_draw_vertex_colour(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Draw_VertexColour(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1),
-                    static_cast<uint32_t>(Arg_GetInt32(args, 2)), Arg_GetFloat(args, 3));
+  Draw_VertexColour(Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1),
+                    static_cast<uint32_t>(Value_ArgGetInt32(args, 2)), Value_ArgGetFloat(args, 3));
 }
 void F_draw_vertex_texture(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Draw_VertexTexture(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
-                     Arg_GetFloat(args, 3));
+  Draw_VertexTexture(Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1), Value_ArgGetFloat(args, 2),
+                     Value_ArgGetFloat(args, 3));
 }
 void F_draw_vertex_texture_colour(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Draw_VertexTextureColour(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
-                           Arg_GetFloat(args, 3), static_cast<uint32_t>(Arg_GetInt32(args, 4)),
-                           Arg_GetFloat(args, 5));
+  Draw_VertexTextureColour(Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1), Value_ArgGetFloat(args, 2),
+                           Value_ArgGetFloat(args, 3), static_cast<uint32_t>(Value_ArgGetInt32(args, 4)),
+                           Value_ArgGetFloat(args, 5));
 }
 void F_draw_primitive_end(RValue&, CInstance*, CInstance*, int, RValue*) { Draw_PrimitiveEnd(); }
 

@@ -9,40 +9,40 @@ namespace bw {
 namespace {
 // Colour arguments are 32-bit integers (reals truncated).
 inline uint32_t ColourArg(const RValue* args, int index) {
-  return static_cast<uint32_t>(Arg_GetInt32(args, index));
+  return static_cast<uint32_t>(Value_ArgGetInt32(args, index));
 }
 }  // namespace
 
 void F_colour_get_red(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Colour_GetRed(ColourArg(args, 0)));
+  Value_ResultSetReal(result, Base_ColourGetRed(ColourArg(args, 0)));
 }
 void F_colour_get_green(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Colour_GetGreen(ColourArg(args, 0)));
+  Value_ResultSetReal(result, Base_ColourGetGreen(ColourArg(args, 0)));
 }
 void F_colour_get_blue(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Colour_GetBlue(ColourArg(args, 0)));
+  Value_ResultSetReal(result, Base_ColourGetBlue(ColourArg(args, 0)));
 }
 void F_colour_get_hue(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Base_ColourToHSV(ColourArg(args, 0)).hue);
+  Value_ResultSetReal(result, Base_ColourToHSV(ColourArg(args, 0)).hue);
 }
 void F_colour_get_saturation(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Base_ColourToHSV(ColourArg(args, 0)).saturation);
+  Value_ResultSetReal(result, Base_ColourToHSV(ColourArg(args, 0)).saturation);
 }
 void F_colour_get_value(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Base_ColourToHSV(ColourArg(args, 0)).value);
+  Value_ResultSetReal(result, Base_ColourToHSV(ColourArg(args, 0)).value);
 }
 void F_make_colour_rgb(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Base_DirectMakeColourRgb(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1),
-                                                  Arg_GetInt32(args, 2)));
+  Value_ResultSetReal(result, Base_DirectMakeColourRgb(Value_ArgGetInt32(args, 0), Value_ArgGetInt32(args, 1),
+                                                  Value_ArgGetInt32(args, 2)));
 }
 void F_make_colour_hsv(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   ColourHSV hsv;
-  hsv.Set(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2));
-  Result_SetReal(result, hsv.ToRGB());
+  hsv.Set(Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1), Value_ArgGetFloat(args, 2));
+  Value_ResultSetReal(result, hsv.ToRGB());
 }
 void F_merge_colour(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Base_ColourMerge(ColourArg(args, 0), ColourArg(args, 1),
-                                          Arg_GetFloat(args, 2)));
+  Value_ResultSetReal(result, Base_ColourMerge(ColourArg(args, 0), ColourArg(args, 1),
+                                          Value_ArgGetFloat(args, 2)));
 }
 
 }  // namespace bw

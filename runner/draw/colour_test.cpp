@@ -139,7 +139,7 @@ TEST(ColourAlpha, AlphaBytesAreClampedAndTruncated) {
   EXPECT_EQ(bw::Base_AlphaToByte(-0.2f), 0u);
   EXPECT_EQ(bw::Base_AlphaToByte(0.5f), 127u);
   EXPECT_EQ(bw::Base_AlphaToByte(NAN), 0u);
-  EXPECT_EQ(ColourWithAlpha(0xAB123456u, 0x7F), 0x7F123456u);
+  EXPECT_EQ(bw::Base_ColourWithAlpha(0xAB123456u, 0x7F), 0x7F123456u);
 }
 
 TEST(QuadColours, WhiteIsCachedAndCornersAreTaggedWhenAsked) {

@@ -16,66 +16,66 @@ namespace bw {
 namespace {
 // Levels are fractions of the full fringe; NaN is stored as 0 rather than passed on.
 inline float Level(const RValue* args) {
-  const float v = Arg_GetFloat(args, 0);
+  const float v = Value_ArgGetFloat(args, 0);
   return v > 0.0f ? std::min(v, 1.0f) : 0.0f;
 }
 }  // namespace
 
 void F_draw_set_colour(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Base_DrawSetColour(static_cast<uint32_t>(Arg_GetInt32(args, 0)));
+  Base_DrawSetColour(static_cast<uint32_t>(Value_ArgGetInt32(args, 0)));
 }
 void F_draw_get_colour(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetReal(result, Base_DrawGetColour() & 0xFFFFFFu);
+  Value_ResultSetReal(result, Base_DrawGetColour() & 0xFFFFFFu);
 }
 void F_draw_set_alpha(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Base_DrawSetAlpha(Arg_GetFloat(args, 0));
+  Base_DrawSetAlpha(Value_ArgGetFloat(args, 0));
 }
 void F_draw_get_alpha(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetReal(result, Base_DrawGetAlpha());
+  Value_ResultSetReal(result, Base_DrawGetAlpha());
 }
 void F_draw_set_circle_precision(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Base_DrawSetCirclePrecision(Arg_GetInt32(args, 0));
+  Base_DrawSetCirclePrecision(Value_ArgGetInt32(args, 0));
 }
 void F_draw_get_circle_precision(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetReal(result, Base_DrawGetCirclePrecision());
+  Value_ResultSetReal(result, Base_DrawGetCirclePrecision());
 }
 void F_draw_enable_drawevent(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Base_FrameTiming().drawEventsEnabled = Arg_GetBool(args, 0);
+  Base_FrameTiming().drawEventsEnabled = Value_ArgGetBool(args, 0);
 }
 // Shape sprites are the SVG kind, timeline sprites the SWF kind.
 void F_draw_enable_svg_aa(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Sprite_VectorAntiAliasing().shapeOn = Arg_GetBool(args, 0);
+  Sprite_VectorAntiAliasing().shapeOn = Value_ArgGetBool(args, 0);
 }
 void F_draw_enable_swf_aa(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Sprite_VectorAntiAliasing().timelineOn = Arg_GetBool(args, 0);
+  Sprite_VectorAntiAliasing().timelineOn = Value_ArgGetBool(args, 0);
 }
 void F_draw_set_svg_aa_level(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Sprite_VectorAntiAliasing().shapeLevel = Level(args);
 }
 void F_draw_get_svg_aa_level(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetReal(result, Sprite_VectorAntiAliasing().shapeLevel);
+  Value_ResultSetReal(result, Sprite_VectorAntiAliasing().shapeLevel);
 }
 void F_draw_set_swf_aa_level(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Sprite_VectorAntiAliasing().timelineLevel = Level(args);
 }
 void F_draw_get_swf_aa_level(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetReal(result, Sprite_VectorAntiAliasing().timelineLevel);
+  Value_ResultSetReal(result, Sprite_VectorAntiAliasing().timelineLevel);
 }
 void F_draw_enable_skeleton_blendmodes(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Sprite_SkeletonSetBlendModesEnabled(Arg_GetBool(args, 0));
-  Result_SetReal(result, -1);
+  Sprite_SkeletonSetBlendModesEnabled(Value_ArgGetBool(args, 0));
+  Value_ResultSetReal(result, -1);
 }
 void F_draw_get_enable_skeleton_blendmodes(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetReal(result, Sprite_SkeletonBlendModesEnabled() ? 1 : 0);
+  Value_ResultSetReal(result, Sprite_SkeletonBlendModesEnabled() ? 1 : 0);
 }
 void F_shader_enable_corner_id(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Graphics_DrawSetCornerTags(Arg_GetBool(args, 0));
+  Graphics_DrawSetCornerTags(Value_ArgGetBool(args, 0));
 }
 void F_is_keyboard_used_debug_overlay(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetBool(result, Input_OverlayWantsKeyboard());
+  Value_ResultSetBool(result, Input_OverlayWantsKeyboard());
 }
 void F_is_mouse_over_debug_overlay(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetBool(result, Input_OverlayWantsMouse());
+  Value_ResultSetBool(result, Input_OverlayWantsMouse());
 }
 
 }  // namespace bw

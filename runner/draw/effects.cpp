@@ -21,11 +21,11 @@ namespace {
 void InitElement(RValue* v, EffectParameterInfo::Type type, double x) {
   v->flags = 0;
   if (type == EffectParameterInfo::kFloat) {
-    RValue_InitReal(v, x);
+    Value_InitReal(v, x);
   } else if (type == EffectParameterInfo::kBool) {
-    InitInt32(v, x != 0.0 ? 1 : 0);
+    Value_InitInt32(v, x != 0.0 ? 1 : 0);
   } else {
-    InitInt32(v, static_cast<int32_t>(x));
+    Value_InitInt32(v, static_cast<int32_t>(x));
   }
 }
 // Stores `values` as the host member: an array for two or more, else a single value.
@@ -42,7 +42,7 @@ void StoreValues(VxObjectBase* host, const char* name, EffectParameterInfo::Type
     InitElement(&v, type, values.empty() ? 0.0 : values[0]);
   }
   VxObjectBase::SetValue(host, name, &v, 0);
-  RValue_ReleaseIfRef(&v);
+  Value_ReleaseIfRef(&v);
 }
 // Sampler values are sprite indices: -1 for a name no sprite has.
 std::vector<double> SpriteIndices(const std::vector<const char*>& names) {
@@ -56,7 +56,7 @@ RValue* HostSlot(VxObjectBase* host, const char* name) {
   RValue* slot = VxObjectBase::GetSlotByName(host, name);
   if (slot->Kind() == KIND_UNSET) {
     slot->flags = 0;
-    InitUndefined(slot);
+    Value_InitUndefined(slot);
   }
   return slot;
 }
@@ -70,7 +70,7 @@ EffectInstance::EffectInstance(VxObjectBase* hostArg, const EffectDescription* d
   int32_t& next = bw::Draw_EffectInstanceNextSerial();
   serial = next;
   next = next == INT32_MAX ? 0 : next + 1;
-  if (host != nullptr) GC_WriteBarrier(this, host);
+  if (host != nullptr) bw::Value_GCWriteBarrier(this, host);
 }
 
 bool EffectInstance::GCMarkTree(uint32_t* bits, int32_t bitCount) {
@@ -138,7 +138,7 @@ void bw::Draw_FXGetParameterNames(EffectInstance* instance, RValue* result) {
     array->elements[i].flags = 0;
     bw::Value_InitString(&array->elements[i], description->parameters[static_cast<size_t>(i)].name.c_str());
   }
-  RValue_ReleaseIfRef(result);
+  bw::Value_ReleaseIfRef(result);
   result->arr = array;
   result->flags = 0;
   result->kind = KIND_ARRAY;
@@ -154,7 +154,7 @@ VxObjectBase* bw::Draw_FXGetParameters(EffectInstance* instance) {
   VxObjectBase* values = holder.obj;
   values->className = "EffectParameterObject";
   RValue protoHolder;
-  RValue_InitNewStruct(&protoHolder);
+  bw::Value_InitNewStruct(&protoHolder);
   VxObjectBase* proto = protoHolder.obj;
   proto->objectKind = OBJECT_KIND_NATIVE_PROTOTYPE;
   proto->flags |= VXOBJ_EXTENSIBLE;
@@ -165,9 +165,9 @@ VxObjectBase* bw::Draw_FXGetParameters(EffectInstance* instance) {
   static_cast<CScriptRef*>(toString.obj)->builtin = &bw::Value_StructToString;
   VxObjectBase::SetValue(proto, "toString", &toString, 0);
   proto->prototype = values->prototype;
-  GC_WriteBarrier(proto, proto->prototype);
+  bw::Value_GCWriteBarrier(proto, proto->prototype);
   values->prototype = proto;
-  GC_WriteBarrier(values, proto);
+  bw::Value_GCWriteBarrier(values, proto);
   for (const EffectParameterInfo& p : description->parameters) {
     RValue* v = bw::HostSlot(host, p.name.c_str());
     VxObjectBase::SetValue(values, p.name.c_str(), v, v->flags);

@@ -80,15 +80,15 @@ void SetSingleLayer(EffectInstance* instance, bool on) {
   if (instance->host == nullptr) return;
   RValue v;
   v.flags = 0;
-  InitInt32(&v, on ? 1 : 0);
+  Value_InitInt32(&v, on ? 1 : 0);
   VxObjectBase::SetValue(instance->host, kEffectsManagerSingleLayer, &v, 0);
 }
 
 // Calls the struct's "cleanup" method when it has one: the native "@@Dispose@@" of script
 // effects, so their own clean-up runs when the collector frees them.
 void DisposeScriptEffect(RValue& result, CInstance* self, CInstance*, int, RValue*) {
-  Draw_FXCallHostMethod(AsObject(self), "cleanup", 0, nullptr);
-  InitUndefined(&result);
+  Draw_FXCallHostMethod(Value_AsObject(self), "cleanup", 0, nullptr);
+  Value_InitUndefined(&result);
 }
 
 // A struct made by the type's constructor script, with its native dispose member.
@@ -102,13 +102,13 @@ VxObjectBase* ConstructScriptEffect(int32_t scriptId) {
   if (construct == nullptr) return nullptr;
   RValue made;
   made.flags = 0;
-  InitUndefined(&made);
+  Value_InitUndefined(&made);
   RValue arg;
   arg.flags = 0;
-  InitInt32(&arg, scriptId);
+  Value_InitInt32(&arg, scriptId);
   construct(made, EffectsManagerState().constructorSelf, EffectsManagerState().constructorSelf, 1, &arg);
   if (made.Kind() != KIND_OBJECT || made.obj == nullptr) {
-    RValue_ReleaseIfRef(&made);
+    Value_ReleaseIfRef(&made);
     return nullptr;
   }
   VxObjectBase* host = made.obj;
@@ -127,7 +127,7 @@ const EffectDescription* EffectsManager::GetDescription(const char* typeName) {
   if (typeName == nullptr) typeName = "";
   if (const EffectDescription* found = bw::Find(typeName)) return found;
   const std::string infoName = std::string(typeName) + "_info";
-  VxObjectBase* global = bw::GlobalObject();
+  VxObjectBase* global = bw::Value_GlobalObject();
   if (global != nullptr && bw::Value_VariableFindId(infoName.c_str()) >= 0 &&
       VxObjectBase::HasVariable(global, infoName.c_str())) {
     const std::string text = bw::Value_Text(*VxObjectBase::FindSlotByName(global, infoName.c_str()));
@@ -221,11 +221,11 @@ void EffectsManager::SetupLayerEffect(CRoom* room, RoomLayer* layer) {
 void EffectsManager::Init(const std::vector<CRoom*>& rooms) {
   bw::Registry& s = bw::EffectsManagerState();
   if (s.initialised) return;
-  if (s.constructorSelf != nullptr) bw::Value_GlobalObjectContainerRemove(bw::AsObject(s.constructorSelf));
+  if (s.constructorSelf != nullptr) bw::Value_GlobalObjectContainerRemove(bw::Value_AsObject(s.constructorSelf));
   // The scratch instance the instances make (as for extension calls); none while they are absent.
   const bw::RuntimeHooks& hooks = bw::Value_RuntimeHooks();
   s.constructorSelf = hooks.scratchInstance != nullptr ? hooks.scratchInstance() : nullptr;
-  if (s.constructorSelf != nullptr) bw::Value_GlobalObjectContainerAdd(bw::AsObject(s.constructorSelf));
+  if (s.constructorSelf != nullptr) bw::Value_GlobalObjectContainerAdd(bw::Value_AsObject(s.constructorSelf));
   for (CRoom* room : rooms) {
     if (room == nullptr) continue;
     for (RoomLayer* layer = room->firstLayer; layer != nullptr; layer = layer->next) {
@@ -243,7 +243,7 @@ void EffectsManager::Clear(const std::vector<CRoom*>& rooms) {
     if (room == nullptr) return;
     RValue undefined;
     undefined.flags = 0;
-    bw::InitUndefined(&undefined);
+    bw::Value_InitUndefined(&undefined);
     for (int32_t id : room->effectLayers) {
       if (RoomLayer* layer = bw::Base_RoomLayersFindLayerById(room, id)) layer->SetEffect(undefined);
     }
@@ -251,7 +251,7 @@ void EffectsManager::Clear(const std::vector<CRoom*>& rooms) {
   };
   for (CRoom* room : rooms) clearRoom(room);
   if (s.constructorSelf != nullptr) {
-    bw::Value_GlobalObjectContainerRemove(bw::AsObject(s.constructorSelf));
+    bw::Value_GlobalObjectContainerRemove(bw::Value_AsObject(s.constructorSelf));
     s.constructorSelf = nullptr;
   }
   bw::Draw_EffectTempSurfacesFreeAll();

@@ -102,8 +102,8 @@ class Effects : public code_test::CodeTest {
     return new EffectInstance(host, nullptr);
   }
   static void Record(RValue& result, CInstance* self, CInstance*, int, RValue*) {
-    calls.push_back(StringText(VxObjectBase::FindSlotByName(AsObject(self), "tag")));
-    InitUndefined(&result);
+    calls.push_back(Value_StringText(VxObjectBase::FindSlotByName(Value_AsObject(self), "tag")));
+    Value_InitUndefined(&result);
   }
   RoomLayer* LayerWith(int32_t id, const char* name, EffectInstance* fx) {
     RoomLayer* layer = Layers_RoomLayersAddForTests(&room_, id, name, id);
@@ -189,7 +189,7 @@ TEST_F(Effects, UndescribedTypesGetDescriptionsFromTheirNameOrTheirInfoString) {
     EXPECT_EQ(d->name, c.type);
     EXPECT_EQ(EffectsManager::GetDescription(c.type), d) << "kept once made";
   }
-  GlobalObject()->SetString("wobble_info", kTintInfo, 0);
+  Value_GlobalObject()->SetString("wobble_info", kTintInfo, 0);
   const EffectDescription* d = EffectsManager::GetDescription("wobble");
   EXPECT_EQ(d->displayName, "Tint");
   EXPECT_EQ(d->parameters.size(), 8u);
@@ -230,7 +230,7 @@ TEST_F(Effects, FiltersStartWithTheirDefaultsAndTakeRoomDataParameters) {
   EXPECT_EQ(member("bwAffectsSingleLayerOnly")->i32, 0);
   for (const char* m : {"cleanup", "step", "layer_begin", "layer_end", "room_start", "room_end",
                         "@@Dispose@@"})
-    EXPECT_TRUE(IsMethodValue(member(m))) << m;
+    EXPECT_TRUE(Value_IsMethodValue(member(m))) << m;
 
   const float floats[] = {0.25f, 0.75f};
   fx->SetParameterFromData("g_TintCol", EffectParameterInfo::kFloat, 2, floats);

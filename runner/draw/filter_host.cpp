@@ -24,7 +24,7 @@ const char* const kBuiltinUniformNames[FilterHost::kBuiltinUniformCount] = {
 
 // The host a native member was called on: self, when it is a filter host.
 FilterHost* Self(CInstance* self) {
-  VxObjectBase* o = AsObject(self);
+  VxObjectBase* o = Value_AsObject(self);
   return o != nullptr && o->objectKind == OBJECT_KIND_FILTER_HOST ? static_cast<FilterHost*>(o)
                                                                   : nullptr;
 }
@@ -37,28 +37,28 @@ void Forget(RValue& result, CInstance* self, CInstance*, int, RValue*) {
     Graphics_FrameNoRasterSetStandIn(host->tempSurface, false);
     host->tempSurface = -1;
   }
-  InitUndefined(&result);
+  Value_InitUndefined(&result);
 }
 void StepMember(RValue& result, CInstance* self, CInstance*, int, RValue*) {
   if (FilterHost* host = Self(self)) host->Step();
-  InitUndefined(&result);
+  Value_InitUndefined(&result);
 }
 void LayerBeginMember(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
   if (FilterHost* host = Self(self)) host->LayerBegin(LayerIdArg(argc, args));
-  InitUndefined(&result);
+  Value_InitUndefined(&result);
 }
 void LayerEndMember(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
   if (FilterHost* host = Self(self)) host->LayerEnd(LayerIdArg(argc, args));
-  InitUndefined(&result);
+  Value_InitUndefined(&result);
 }
-void RoomStartMember(RValue& result, CInstance*, CInstance*, int, RValue*) { InitUndefined(&result); }
+void RoomStartMember(RValue& result, CInstance*, CInstance*, int, RValue*) { Value_InitUndefined(&result); }
 void RoomEndMember(RValue& result, CInstance* self, CInstance*, int, RValue*) {
   if (FilterHost* host = Self(self)) {
     Graphics_FrameNoRasterSetStandIn(host->tempSurface, false);
     if (host->tempSurface != -1) Graphics_SurfaceFree(host->tempSurface, false);
     host->tempSurface = -1;
   }
-  InitUndefined(&result);
+  Value_InitUndefined(&result);
 }
 
 void AddNativeMember(VxObjectBase* host, const char* name, BuiltinRoutine routine) {

@@ -49,7 +49,7 @@ constexpr float kClipSign = 1.0f;
 constexpr int32_t kBlendOne = 2, kBlendSrcAlpha = 5, kBlendInvSrcAlpha = 6, kBlendInvDestAlpha = 8;
 
 bool InDrawEvent() {
-  const EventContext c = EventContext_Get();
+  const EventContext c = Base_EventContextGet();
   return c.type == 8 && c.number == 0;
 }
 
@@ -122,7 +122,7 @@ void UploadParameters(const FilterHost& host, double seconds) {
         Graphics::Shader_SetUniformFArray(handle, n, floats.data());
       } else if (p.type == EffectParameterInfo::kInt || p.type == EffectParameterInfo::kBool) {
         std::vector<int32_t> ints(static_cast<size_t>(n));
-        for (int32_t k = 0; k < n; ++k) ints[size_t(k)] = RValue_ToInt32(&value->arr->elements[k]);
+        for (int32_t k = 0; k < n; ++k) ints[size_t(k)] = Value_ToInt32(&value->arr->elements[k]);
         Graphics::Shader_SetUniformIArray(handle, n, ints.data());
       }
       continue;
@@ -131,7 +131,7 @@ void UploadParameters(const FilterHost& host, double seconds) {
       const double v = Draw_EffectTimeModulate(Value_ToReal(value), p.period, seconds);
       Graphics::Shader_SetUniformF(handle, 1, &v);
     } else if (p.type == EffectParameterInfo::kInt || p.type == EffectParameterInfo::kBool) {
-      const double v = RValue_ToInt32(value);
+      const double v = Value_ToInt32(value);
       Graphics::Shader_SetUniformI(handle, 1, &v);
     } else if (p.type == EffectParameterInfo::kSampler) {
       BindSampler(p, value, handle, host.dimensionHandles[i], host.texelSizeHandles[i]);

@@ -22,16 +22,16 @@ int32_t SpriteArg(const RValue* args, int index) {
   return Value_ArgGetHandleInRange(args, index, bw::kHandleSprite, 0, nullptr, true, false);
 }
 void FontSetReal(RValue& result, double v) {
-  RValue_ReleaseIfRef(&result);
-  RValue_InitReal(&result, v);
+  Value_ReleaseIfRef(&result);
+  Value_InitReal(&result, v);
 }
 void SetFontRef(RValue& result, int32_t index) {
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result.flags = 0;
-  InitRef(&result, bw::kHandleFont, index);
+  Value_InitRef(&result, bw::kHandleFont, index);
 }
 void SetText(RValue& result, const char* text) {
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result.flags = 0;
   Value_InitString(&result, text != nullptr ? text : "");
 }
@@ -53,16 +53,16 @@ bool ReplaceTargets(const RValue* args, int32_t* font, int32_t* sprite) {
 
 void F_font_add(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* name = Value_ArgGetString(args, 0);
-  const float size = Arg_GetFloat(args, 1);
-  const bool bold = Arg_GetBool(args, 2);
-  const bool italic = Arg_GetBool(args, 3);
-  const int32_t first = Arg_GetInt32(args, 4);
-  const int32_t last = Arg_GetInt32(args, 5);
+  const float size = Value_ArgGetFloat(args, 1);
+  const bool bold = Value_ArgGetBool(args, 2);
+  const bool italic = Value_ArgGetBool(args, 3);
+  const int32_t first = Value_ArgGetInt32(args, 4);
+  const int32_t last = Value_ArgGetInt32(args, 5);
   SetFontRef(result, Draw_FontAdd(name, size, bold, italic, first, last));
 }
 
 void F_font_add_enable_aa(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Font_AntiAliasDefault = Arg_GetBool(args, 0);
+  Font_AntiAliasDefault = Value_ArgGetBool(args, 0);
 }
 
 void F_font_add_get_enable_aa(RValue& result, CInstance*, CInstance*, int, RValue*) {
@@ -75,9 +75,9 @@ void F_font_add_sprite(RValue& result, CInstance*, CInstance*, int, RValue* args
     Value_RuntimeReportError("Trying to create font from non-existing sprite.");
     return;
   }
-  const int32_t first = Arg_GetInt32(args, 1);
-  const bool proportional = Arg_GetBool(args, 2);
-  const int32_t separation = Arg_GetInt32(args, 3);
+  const int32_t first = Value_ArgGetInt32(args, 1);
+  const bool proportional = Value_ArgGetBool(args, 2);
+  const int32_t separation = Value_ArgGetInt32(args, 3);
   SetFontRef(result, Draw_FontAddSprite(sprite, first, proportional, separation));
 }
 
@@ -88,8 +88,8 @@ void F_font_add_sprite_ext(RValue& result, CInstance*, CInstance*, int, RValue* 
     return;
   }
   const char* characters = Value_ArgGetString(args, 1);
-  const bool proportional = Arg_GetBool(args, 2);
-  const int32_t separation = Arg_GetInt32(args, 3);
+  const bool proportional = Value_ArgGetBool(args, 2);
+  const int32_t separation = Value_ArgGetInt32(args, 3);
   SetFontRef(result, Draw_FontAddSpriteExt(sprite, characters, proportional, separation));
 }
 
@@ -97,9 +97,9 @@ void F_font_replace_sprite(RValue& result, CInstance*, CInstance*, int, RValue* 
   FontSetReal(result, 0.0);
   int32_t font, sprite;
   if (!ReplaceTargets(args, &font, &sprite)) return;
-  const int32_t first = Arg_GetInt32(args, 2);
-  const bool proportional = Arg_GetBool(args, 3);
-  const int32_t separation = Arg_GetInt32(args, 4);
+  const int32_t first = Value_ArgGetInt32(args, 2);
+  const bool proportional = Value_ArgGetBool(args, 3);
+  const int32_t separation = Value_ArgGetInt32(args, 4);
   FontSetReal(result,
                Draw_FontReplaceSprite(font, sprite, first, proportional, separation) ? 1.0 : 0.0);
 }
@@ -109,8 +109,8 @@ void F_font_replace_sprite_ext(RValue& result, CInstance*, CInstance*, int, RVal
   int32_t font, sprite;
   if (!ReplaceTargets(args, &font, &sprite)) return;
   const char* characters = Value_ArgGetString(args, 2);
-  const bool proportional = Arg_GetBool(args, 3);
-  const int32_t separation = Arg_GetInt32(args, 4);
+  const bool proportional = Value_ArgGetBool(args, 3);
+  const int32_t separation = Value_ArgGetInt32(args, 4);
   FontSetReal(result, Draw_FontReplaceSpriteExt(font, sprite, characters, proportional, separation)
                            ? 1.0
                            : 0.0);

@@ -22,7 +22,7 @@ using testing_io::Invoke;
 RValue FontRef(int32_t index) {
   RValue v;
   v.flags = 0;
-  InitRef(&v, 0x1000006, index);
+  Value_InitRef(&v, 0x1000006, index);
   return v;
 }
 int32_t RefIndex(const RValue& v) {

@@ -31,17 +31,17 @@ CFontBw* FontGraphicsFontArg(const RValue* args) {
 // A new plain struct in v, held as a collector root until PopStruct.
 VxObjectBase* PushStruct(RValue* v) {
   v->flags = 0;
-  RValue_InitNewStruct(v);
+  Value_InitNewStruct(v);
   Value_StructInitPlain(v->obj);
-  GCRoots_Push(v->obj);
+  Value_GCRootsPush(v->obj);
   return v->obj;
 }
-void PopStruct() { GCRoots_Pop(1); }
+void PopStruct() { Value_GCRootsPop(1); }
 
 // Stores v (taking its reference over) as the member name.
 void TakeMember(VxObjectBase* s, const char* name, RValue* v) {
   VxObjectBase::SetValue(s, name, v, 0);
-  RValue_ReleaseIfRef(v);
+  Value_ReleaseIfRef(v);
 }
 
 void GlyphStruct(const CFontBw& font, const FontGlyph& g, RValue* out) {
@@ -84,11 +84,11 @@ void F_font_cache_glyph(RValue& result, CInstance*, CInstance*, int, RValue* arg
     Value_RuntimeReportError("trying to get texture from non-existing font");
     return;
   }
-  const FontGlyph* g = font->GetGlyph(static_cast<uint32_t>(Arg_GetInt32(args, 1)), true);
+  const FontGlyph* g = font->GetGlyph(static_cast<uint32_t>(Value_ArgGetInt32(args, 1)), true);
   if (g == nullptr) return;
   const int32_t pageX = font->pageEntry != nullptr ? font->pageEntry->x : 0;
   const int32_t pageY = font->pageEntry != nullptr ? font->pageEntry->y : 0;
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   VxObjectBase* s = PushStruct(&result);
   s->SetReal("x", g->x + pageX, 0);
   s->SetReal("y", g->y + pageY, 0);
@@ -96,12 +96,12 @@ void F_font_cache_glyph(RValue& result, CInstance*, CInstance*, int, RValue* arg
 }
 
 void F_font_enable_effects(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
-  CFontBw* font = Draw_FontGet(Arg_GetInt32(args, 0));
+  CFontBw* font = Draw_FontGet(Value_ArgGetInt32(args, 0));
   if (font == nullptr) {
     Value_RuntimeReportError("font_enable_effects() - font not found");
     return;
   }
-  font->effects.effectsEnabled = Arg_GetBool(args, 1);
+  font->effects.effectsEnabled = Value_ArgGetBool(args, 1);
   if (argc > 2 && args[2].Kind() == KIND_OBJECT) Draw_FontApplyEffectParams(font, args[2].obj);
 }
 
@@ -117,7 +117,7 @@ void F_font_enable_sdf(RValue&, CInstance*, CInstance*, int, RValue* args) {
         "freetype fonts added using font_add()");
     return;
   }
-  font->SetSDFEnabled(Arg_GetBool(args, 1));
+  font->SetSDFEnabled(Value_ArgGetBool(args, 1));
 }
 
 void F_font_sdf_spread(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -132,7 +132,7 @@ void F_font_sdf_spread(RValue&, CInstance*, CInstance*, int, RValue* args) {
         "font_add()");
     return;
   }
-  const int32_t spread = Arg_GetInt32(args, 1);
+  const int32_t spread = Value_ArgGetInt32(args, 1);
   if (spread < kMinSpread || spread > kMaxSpread) {
     Value_MainConsolePrintf(
         "font_sdf_spread() - specified spread value %d out of range (must be between %d and %d)\n",
@@ -148,7 +148,7 @@ void F_font_get_sdf_enabled(RValue& result, CInstance*, CInstance*, int, RValue*
     Value_RuntimeReportError("font_get_sdf_enabled() - font not found");
     return;
   }
-  Result_SetReal(result, font->IsSDFEnabled() ? 1.0 : 0.0);
+  Value_ResultSetReal(result, font->IsSDFEnabled() ? 1.0 : 0.0);
 }
 
 void F_font_get_sdf_spread(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -157,7 +157,7 @@ void F_font_get_sdf_spread(RValue& result, CInstance*, CInstance*, int, RValue* 
     Value_RuntimeReportError("font_get_sdf_spread() - font not found");
     return;
   }
-  Result_SetReal(result, font->GetSDFSpread());
+  Value_ResultSetReal(result, font->GetSDFSpread());
 }
 
 void F_font_get_texture(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -166,7 +166,7 @@ void F_font_get_texture(RValue& result, CInstance*, CInstance*, int, RValue* arg
     Value_RuntimeReportError("trying to get texture from non-existing font");
     return;
   }
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result.flags = 0;
   result.kind = KIND_PTR;
   // The page entry when there is one, else the run-time texture index carried as the pointer.
@@ -197,7 +197,7 @@ void F_font_get_uvs(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 void F_font_get_info(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const CFontBw* font = FontGraphicsFontArg(args);
   if (font == nullptr) return;
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   VxObjectBase* s = PushStruct(&result);
   s->SetReal("ascenderOffset", font->ascenderOffset, 0);
   s->SetReal("ascender", font->ascender, 0);

@@ -30,13 +30,13 @@ std::string g_console;
 RValue FontRef(int32_t index) {
   RValue v;
   v.flags = 0;
-  InitRef(&v, 0x1000006, index);
+  Value_InitRef(&v, 0x1000006, index);
   return v;
 }
 RValue Bool(bool b) {
   RValue v;
   v.flags = 0;
-  RValue_InitBool(&v, b ? 1 : 0);
+  Value_InitBool(&v, b ? 1 : 0);
   return v;
 }
 // The member of a struct value as a real; NaN when it is missing.
@@ -81,7 +81,7 @@ class FontGraphicsBuiltins : public code_test::CodeTest {
   static RValue Params(const std::vector<std::pair<const char*, double>>& members) {
     RValue v;
     v.flags = 0;
-    RValue_InitNewStruct(&v);
+    Value_InitNewStruct(&v);
     Value_StructInitPlain(v.obj);
     for (const auto& [name, value] : members) v.obj->SetReal(name, value, 0);
     return v;
@@ -139,7 +139,7 @@ TEST_F(FontGraphicsBuiltins, RunTimeFontInfoAndGlyphCaching) {
     EXPECT_EQ(Member(info.value, "size"), 16.0);
     EXPECT_EQ(Member(info.value, "spriteIndex"), -1.0);
     EXPECT_EQ(Member(info.value, "texture"), Draw_FontGet(runtime_)->GetTexture());
-    EXPECT_STREQ(StringText(MemberValue(info.value, "name")), "DejaVuSans");
+    EXPECT_STREQ(Value_StringText(MemberValue(info.value, "name")), "DejaVuSans");
     EXPECT_EQ(Member(info.value, "sdfSpread"), 8.0);
     EXPECT_EQ(Member(*MemberValue(info.value, "effectParams"), "coreColour"), 4294967295.0);
     const RValue* glyphs = MemberValue(info.value, "glyphs");
@@ -173,7 +173,7 @@ TEST_F(FontGraphicsBuiltins, RunTimeFontInfoAndGlyphCaching) {
   std::vector<double> got;
   for (int32_t i = 0; i < 4; ++i) {
     RValue e;
-    RValue_GetIndexed(&e, &uvs.value, nullptr, i);
+    Value_GetIndexed(&e, &uvs.value, nullptr, i);
     got.push_back(e.real);
   }
   EXPECT_EQ(got, (std::vector<double>{0, 0, 1, 1}));
@@ -194,7 +194,7 @@ TEST_F(FontGraphicsBuiltins, SpriteFontGlyphsNameTheirFrames) {
   auto uvs = Invoke(F_font_get_uvs, {FontRef(1)});
   // A destination that holds nothing to release: the read looks at its kind first.
   RValue e{};
-  RValue_GetIndexed(&e, &uvs.value, nullptr, 2);
+  Value_GetIndexed(&e, &uvs.value, nullptr, 2);
   EXPECT_EQ(e.real, 1.0);
 }
 

@@ -167,16 +167,16 @@ float Clamp(float v, float low, float high) {
   return v > low ? v : low;
 }
 void ReadFloat(VxObjectBase* params, const char* name, float* field, float low, float high) {
-  if (const RValue* v = FontSdfMember(params, name)) *field = Clamp(Arg_GetFloat(v, 0), low, high);
+  if (const RValue* v = FontSdfMember(params, name)) *field = Clamp(Value_ArgGetFloat(v, 0), low, high);
 }
 void ReadFloat(VxObjectBase* params, const char* name, float* field) {
-  if (const RValue* v = FontSdfMember(params, name)) *field = Arg_GetFloat(v, 0);
+  if (const RValue* v = FontSdfMember(params, name)) *field = Value_ArgGetFloat(v, 0);
 }
 void ReadColour(VxObjectBase* params, const char* name, const char* alternative, uint32_t* field) {
   if (const RValue* v = FontSdfMember(params, name, alternative)) *field = Value_ArgGetUInt32(v, 0);
 }
 void ReadBool(VxObjectBase* params, const char* name, bool* field) {
-  if (const RValue* v = FontSdfMember(params, name)) *field = Arg_GetBool(v, 0);
+  if (const RValue* v = FontSdfMember(params, name)) *field = Value_ArgGetBool(v, 0);
 }
 }  // namespace
 }  // namespace bw
@@ -206,7 +206,7 @@ void bw::Draw_FontApplyEffectParams(CFontBw* font, VxObjectBase* params) {
 
 void CFontBw::GetEffectParams(RValue* out) const {
   out->flags = 0;
-  RValue_InitNewStruct(out);
+  bw::Value_InitNewStruct(out);
   VxObjectBase* s = out->obj;
   bw::Value_StructInitPlain(s);
   const FontEffectSettings& e = effects;

@@ -19,8 +19,8 @@ namespace {
 constexpr const char* kFxSingleLayer = "bwAffectsSingleLayerOnly";
 
 void FxSetReal(RValue& result, double v) {
-  RValue_ReleaseIfRef(&result);
-  RValue_InitReal(&result, v);
+  Value_ReleaseIfRef(&result);
+  Value_InitReal(&result, v);
 }
 EffectInstance* Effect(const RValue& v) { return static_cast<EffectInstance*>(v.obj); }
 
@@ -42,7 +42,7 @@ EffectInstance* EffectArg(RValue* args, bool countOk, const char* countError,
 RoomLayer* LayerArg(RValue* args, CRoom** roomOut) {
   CRoom* room = Base_LayerGetTargetRoom();
   *roomOut = room;
-  if (args[0].Kind() == KIND_STRING) return Base_RoomLayersFindLayerByName(room, StringText(&args[0]));
+  if (args[0].Kind() == KIND_STRING) return Base_RoomLayersFindLayerByName(room, Value_StringText(&args[0]));
   const int32_t id = Value_ArgGetHandleInRange(args, 0, bw::kHandleLayer, INT32_MAX, nullptr, true, false);
   return Base_RoomLayersFindLayerById(room, id);
 }
@@ -56,7 +56,7 @@ void F_fx_create(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
   }
   EffectInstance* effect = EffectsManager::CreateInstance(Value_ArgGetString(args, 0));
   if (effect == nullptr) return;
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result.obj = effect;
   result.flags = 0;
   result.kind = KIND_OBJECT;
@@ -67,7 +67,7 @@ void F_fx_get_name(RValue& result, CInstance*, CInstance*, int argc, RValue* arg
   EffectInstance* e = EffectArg(args, argc == 1, "fx_get_name() - wrong number of arguments",
                                      "fx_get_name() - parameter should be an FX object");
   if (e == nullptr || e->description == nullptr) return;
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result.flags = 0;
   Value_InitString(&result, e->description->name.c_str());
 }
@@ -96,7 +96,7 @@ void F_fx_get_parameters(RValue& result, CInstance*, CInstance*, int argc, RValu
                      "fx_get_parameters() - parameter should be an FX object");
   if (e == nullptr) return;
   if (VxObjectBase* values = Draw_FXGetParameters(e)) {
-    RValue_ReleaseIfRef(&result);
+    Value_ReleaseIfRef(&result);
     result.obj = values;
     result.flags = 0;
     result.kind = KIND_OBJECT;
@@ -110,7 +110,7 @@ void F_fx_get_single_layer(RValue& result, CInstance*, CInstance*, int argc, RVa
                      "fx_get_single_layer() - parameter should be an FX object");
   if (e == nullptr) return;
   const RValue* flag = Draw_FXGetSingleLayer(e);
-  FxSetReal(result, flag != nullptr && Arg_GetBool(flag, 0) ? 1.0 : 0.0);
+  FxSetReal(result, flag != nullptr && Value_ArgGetBool(flag, 0) ? 1.0 : 0.0);
 }
 
 void F_fx_set_parameter(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -130,9 +130,9 @@ void F_fx_set_parameter(RValue& result, CInstance*, CInstance*, int argc, RValue
   values.arr = Value_ScriptArrayCreate();
   values.kind = KIND_ARRAY;
   Value_ScriptArrayResize(values.arr, argc - 2);
-  for (int i = 2; i < argc; ++i) RValue_CopyInit(&values.arr->elements[i - 2], &args[i]);
+  for (int i = 2; i < argc; ++i) Value_CopyInit(&values.arr->elements[i - 2], &args[i]);
   Draw_FXSetParameter(e, name, &values);
-  RValue_ReleaseIfRef(&values);
+  Value_ReleaseIfRef(&values);
 }
 
 void F_fx_set_parameters(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -154,7 +154,7 @@ void F_fx_set_single_layer(RValue& result, CInstance*, CInstance*, int argc, RVa
       EffectArg(args, argc == 2, "fx_set_single_layer() - wrong number of arguments",
                      "fx_set_single_layer() - first parameter should be an FX object");
   if (e == nullptr) return;
-  const uint8_t flag = Arg_GetBool(args, 1) ? 1 : 0;
+  const uint8_t flag = Value_ArgGetBool(args, 1) ? 1 : 0;
   e->SetParameterFromData(kFxSingleLayer, EffectParameterInfo::kBool, 1, &flag);
 }
 
@@ -198,7 +198,7 @@ void F_layer_clear_fx(RValue& result, CInstance*, CInstance*, int argc, RValue* 
   if (layer == nullptr) return;
   RValue undefined;
   undefined.flags = 0;
-  InitUndefined(&undefined);
+  Value_InitUndefined(&undefined);
   layer->SetEffect(undefined);
   room->RemoveEffectLayer(layer->id);
 }
@@ -211,7 +211,7 @@ void F_layer_enable_fx(RValue& result, CInstance*, CInstance*, int argc, RValue*
   }
   CRoom* room = nullptr;
   RoomLayer* layer = LayerArg(args, &room);
-  if (layer != nullptr) layer->effectToBeEnabled = Arg_GetBool(args, 1);
+  if (layer != nullptr) layer->effectToBeEnabled = Value_ArgGetBool(args, 1);
 }
 
 void F_layer_fx_is_enabled(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {

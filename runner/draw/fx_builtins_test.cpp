@@ -34,7 +34,7 @@ RValue Obj(VxObjectBase* o) {
 RValue LayerRef(int32_t id) {
   RValue v;
   v.flags = 0;
-  InitRef(&v, 0x8000006, id);
+  Value_InitRef(&v, 0x8000006, id);
   return v;
 }
 std::vector<double> Reals(const RValue& v) {
@@ -104,7 +104,7 @@ TEST_F(FxBuiltins, CreatedEffectsNameTheirTypeAndStartWithTheirDefaults) {
   const RValue& names = namesCall.value;
   ASSERT_EQ(names.Kind(), KIND_ARRAY);
   ASSERT_EQ(names.arr->length, 3);
-  EXPECT_STREQ(StringText(&names.arr->elements[2]), "g_Mode");
+  EXPECT_STREQ(Value_StringText(&names.arr->elements[2]), "g_Mode");
   EXPECT_EQ(Reals(Invoke(F_fx_get_parameter, {Obj(fx), Str("g_TintCol")}).value),
             (std::vector<double>{1, 1, 1}));
   EXPECT_EQ(Reals(Invoke(F_fx_get_parameter, {Obj(fx), Str("g_Strength")}).value),
@@ -128,7 +128,7 @@ TEST_F(FxBuiltins, ParametersAreSetOneByOneFromSeveralValuesOrFromAStruct) {
   ASSERT_EQ(all.Kind(), KIND_OBJECT);
   EXPECT_STREQ(all.obj->className, "EffectParameterObject");
   EXPECT_STREQ(all.obj->prototype->className, "[[EffectParameterObject]]");
-  EXPECT_TRUE(IsMethodValue(VxObjectBase::FindSlotByName(all.obj->prototype, "toString")));
+  EXPECT_TRUE(Value_IsMethodValue(VxObjectBase::FindSlotByName(all.obj->prototype, "toString")));
   EXPECT_EQ(VxObjectBase::FindSlotByName(all.obj, "g_Strength")->real, 0.25);
   EXPECT_EQ(VxObjectBase::FindSlotByName(all.obj, "g_Mode")->Kind(), KIND_UNDEFINED);
 

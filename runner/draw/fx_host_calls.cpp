@@ -11,16 +11,16 @@
 
 void bw::Draw_FXCallHostMethod(VxObjectBase* host, const char* name, int argc, RValue* args) {
   const RValue* slot = Draw_StructGetMemberSlot(host, name, nullptr);
-  if (slot == nullptr || !bw::IsMethodValue(slot)) return;
+  if (slot == nullptr || !bw::Value_IsMethodValue(slot)) return;
   // The call may replace the member; the method it runs stays alive through this copy.
   RValue method;
-  RValue_CopyInit(&method, slot);
+  bw::Value_CopyInit(&method, slot);
   RValue result;
   result.flags = 0;
-  bw::InitUndefined(&result);
+  bw::Value_InitUndefined(&result);
   bw::Value_MethodInvoke(host, &result, &method, argc, args);
-  RValue_ReleaseIfRef(&result);
-  RValue_ReleaseIfRef(&method);
+  bw::Value_ReleaseIfRef(&result);
+  bw::Value_ReleaseIfRef(&method);
 }
 
 void bw::Draw_FXBroadcastRoomEvent(const char* name, CRoom* room, bool visibleOnly) {
@@ -44,14 +44,14 @@ void CallLayerEffectMethod(RoomLayer* layer, const char* name, int32_t eventType
   VxObjectBase* host = Draw_FXGetFilterHost(&layer->effect);
   if (host == nullptr) return;
   EventContextScope scope;
-  EventContext context = EventContext_Get();
+  EventContext context = Base_EventContextGet();
   context.type = eventType;
   context.number = subtype;
   context.object = layer->id;  // the layer stands where the drawn object would
-  EventContext_Set(context);
+  Base_EventContextSet(context);
   RValue id;
   id.flags = 0;
-  InitInt32(&id, layer->id);
+  Value_InitInt32(&id, layer->id);
   Draw_FXCallHostMethod(host, name, 1, &id);
 }
 

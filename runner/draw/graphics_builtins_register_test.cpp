@@ -201,15 +201,15 @@ TEST_F(GraphicsRegistration, SmallerCountsStillReadEveryArgument) {
   const double values[7] = {10, 10, 50, 50, 4, 4, 1};
   for (int i = 0; i < 7; ++i) {
     args[i].flags = 0;
-    RValue_InitReal(&args[i], values[i]);
+    Value_InitReal(&args[i], values[i]);
     pointers[i] = &args[i];
   }
   int id = -1;
   ASSERT_TRUE(Value_FunctionFind("draw_roundrect_ext", &id));
   RValue result;
   result.flags = 0;
-  InitUndefined(&result);
-  Builtin_Call(nullptr, nullptr, result, 7, id, pointers);
+  Value_InitUndefined(&result);
+  Value_BuiltinCall(nullptr, nullptr, result, 7, id, pointers);
   EXPECT_EQ(device_test_support::BackBufferPixel(30, 30) & 0xffffffu, 0u) << "drawn hollow";
   // The top edge runs along the boundary between rows 10 and 11; the rasteriser lights one.
   EXPECT_NE((device_test_support::BackBufferPixel(30, 10) | device_test_support::BackBufferPixel(30, 11)) & 0xffffffu, 0u)

@@ -85,13 +85,13 @@ void MapPrimitiveUV(Graphics::TexturedVertex* v, float u, float vv) {
 void bw::Draw_Vertex(float x, float y) { bw::PrimitiveBuilderAdd(x, y, 0, 0, bw::Base_DrawGetColour()); }
 
 void bw::Draw_VertexColour(float x, float y, uint32_t colour, float alpha) {
-  bw::PrimitiveBuilderAdd(x, y, 0, 0, ColourWithAlpha(colour, bw::Base_AlphaToByte(alpha)));
+  bw::PrimitiveBuilderAdd(x, y, 0, 0, bw::Base_ColourWithAlpha(colour, bw::Base_AlphaToByte(alpha)));
 }
 
 void bw::Draw_VertexTexture(float x, float y, float u, float v) { bw::PrimitiveBuilderAdd(x, y, u, v, bw::Base_DrawGetColour()); }
 
 void bw::Draw_VertexTextureColour(float x, float y, float u, float v, uint32_t colour, float alpha) {
-  bw::PrimitiveBuilderAdd(x, y, u, v, ColourWithAlpha(colour, bw::Base_AlphaToByte(alpha)));
+  bw::PrimitiveBuilderAdd(x, y, u, v, bw::Base_ColourWithAlpha(colour, bw::Base_AlphaToByte(alpha)));
 }
 
 void bw::Draw_PrimitiveEnd() {

@@ -41,7 +41,7 @@ bool InTable(int32_t i) { return i >= 0 && static_cast<size_t>(i) < Draw_ShaderA
 
 // The shader record of an index argument; reports "Illegal shader handle" outside the table.
 bool ShaderAt(const RValue* args, int index, ShaderAsset** out) {
-  const int32_t i = Arg_GetInt32(args, index);
+  const int32_t i = Value_ArgGetInt32(args, index);
   if (!InTable(i)) {
     Value_RuntimeReportError("Illegal shader handle");
     return false;
@@ -79,10 +79,10 @@ void UploadVector(int32_t handle, const double* values, int32_t n, bool integer)
 // The uniform setters' arguments after the handle, at most four, as reals.
 void SetVector(int argc, RValue* args, bool integer) {
   CommitIfChanged();
-  const int32_t handle = Arg_GetInt32(args, 0);
+  const int32_t handle = Value_ArgGetInt32(args, 0);
   double values[4] = {0, 0, 0, 0};
   int32_t n = 0;
-  for (int k = 1; k < argc && n < 4; ++k) values[n++] = Arg_GetReal(args, k);
+  for (int k = 1; k < argc && n < 4; ++k) values[n++] = Value_ArgGetReal(args, k);
   UploadVector(handle, values, n, integer);
 }
 
@@ -90,12 +90,12 @@ void SetVector(int argc, RValue* args, bool integer) {
 void SetVectorDirect(int argc, RValue** args, bool integer) {
   CommitIfChanged();
   if (argc < 1 || args == nullptr) return;
-  const int32_t handle = RValue_ToInt32(args[0]);
+  const int32_t handle = Value_ToInt32(args[0]);
   double values[4] = {0, 0, 0, 0};
   int32_t n = 0;
   for (int k = 1; k < argc && n < 4; ++k) {
     const RValue* v = args[k];
-    if (integer) values[n++] = RValue_ToInt32(v);
+    if (integer) values[n++] = Value_ToInt32(v);
     else values[n++] = (v->kind & KIND_MASK) == KIND_REAL ? v->real : Value_ToReal(v);
   }
   UploadVector(handle, values, n, integer);
@@ -196,10 +196,10 @@ void Apply() {
 }  // namespace
 
 
-void F_shader_set(RValue&, CInstance*, CInstance*, int, RValue* args) { Select(Arg_GetInt32(args, 0)); }
+void F_shader_set(RValue&, CInstance*, CInstance*, int, RValue* args) { Select(Value_ArgGetInt32(args, 0)); }
 
 void F_shader_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t i = Arg_GetInt32(args, 0);
+  const int32_t i = Value_ArgGetInt32(args, 0);
   if (!InTable(i)) {
     Value_RuntimeReportError("Illegal shader index %d", i);
     return;
@@ -218,21 +218,21 @@ void F_shader_current(RValue& result, CInstance*, CInstance*, int, RValue*) {
       break;
     }
   }
-  bw::Result_SetReal(result, index);
+  bw::Value_ResultSetReal(result, index);
 }
 
 void F_shader_get_uniform(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::Result_SetReal(result, -1);
+  bw::Value_ResultSetReal(result, -1);
   ShaderAsset* s = nullptr;
   if (!ShaderAt(args, 0, &s) || s == nullptr) return;
-  bw::Result_SetReal(result, Graphics::Shader_GetUniformIndex(s, Value_ArgGetString(args, 1)));
+  bw::Value_ResultSetReal(result, Graphics::Shader_GetUniformIndex(s, Value_ArgGetString(args, 1)));
 }
 
 void F_shader_get_sampler_index(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::Result_SetReal(result, -1);
+  bw::Value_ResultSetReal(result, -1);
   ShaderAsset* s = nullptr;
   if (!ShaderAt(args, 0, &s) || s == nullptr) return;
-  bw::Result_SetReal(result, Graphics::Shader_GetSamplerIndex(s, Value_ArgGetString(args, 1)));
+  bw::Value_ResultSetReal(result, Graphics::Shader_GetSamplerIndex(s, Value_ArgGetString(args, 1)));
 }
 
 void F_shader_set_uniform_i(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
@@ -251,8 +251,8 @@ void F_shader_set_uniform_i_array(RValue&, CInstance*, CInstance*, int, RValue* 
     return;
   }
   std::vector<int32_t> ints(static_cast<size_t>(a->length));
-  for (int32_t i = 0; i < a->length; ++i) ints[static_cast<size_t>(i)] = RValue_ToInt32(&a->elements[i]);
-  Graphics::Shader_SetUniformIArray(Arg_GetInt32(args, 0), a->length, ints.data());
+  for (int32_t i = 0; i < a->length; ++i) ints[static_cast<size_t>(i)] = Value_ToInt32(&a->elements[i]);
+  Graphics::Shader_SetUniformIArray(Value_ArgGetInt32(args, 0), a->length, ints.data());
 }
 
 void F_shader_set_uniform_f_array(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -273,22 +273,22 @@ void F_shader_set_uniform_f_array(RValue&, CInstance*, CInstance*, int, RValue* 
   }
   // The four after the last are read as zeros by a setter that rounds up to whole vectors.
   std::fill(out + a->length, out + a->length + 4, 0.0f);
-  Graphics::Shader_SetUniformFArray(Arg_GetInt32(args, 0), a->length, floats.data());
+  Graphics::Shader_SetUniformFArray(Value_ArgGetInt32(args, 0), a->length, floats.data());
 }
 
 void F_shader_set_uniform_f_buffer(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t index = Arg_GetInt32(args, 1);
+  const int32_t index = Value_ArgGetInt32(args, 1);
   IBuffer* buffer = Io_BufferGet(index);
   if (buffer == nullptr) {
     Value_RuntimeReportError("Illegal Buffer Index %d", index);
     return;
   }
-  const int32_t offset = Arg_GetInt32(args, 2);
+  const int32_t offset = Value_ArgGetInt32(args, 2);
   if (offset < 0) {
     Value_RuntimeReportError("Illegal Buffer Offset %d", offset);
     return;
   }
-  const int32_t count = Arg_GetInt32(args, 3);
+  const int32_t count = Value_ArgGetInt32(args, 3);
   if (count <= 0 || static_cast<int64_t>(offset) + static_cast<int64_t>(count) * 4 > buffer->m_Size) {
     Value_RuntimeReportError("Illegal Buffer Count %d. Trying to read outside of the buffer.", count);
     return;
@@ -298,13 +298,13 @@ void F_shader_set_uniform_f_buffer(RValue&, CInstance*, CInstance*, int, RValue*
   std::vector<float> floats(static_cast<size_t>(count) + 4, 0.0f);
   RValue v;
   v.flags = 0;
-  bw::InitUndefined(&v);
+  bw::Value_InitUndefined(&v);
   for (int32_t i = 0; i < count; ++i) {
     buffer->Peek(offset + 4 * i, 8, v);
     floats[static_cast<size_t>(i)] = static_cast<float>(Value_ToReal(&v));
-    RValue_ReleaseIfRef(&v);
+    Value_ReleaseIfRef(&v);
   }
-  Graphics::Shader_SetUniformFArray(Arg_GetInt32(args, 0), count, floats.data());
+  Graphics::Shader_SetUniformFArray(Value_ArgGetInt32(args, 0), count, floats.data());
 }
 
 void F_shader_set_uniform_matrix(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -312,7 +312,7 @@ void F_shader_set_uniform_matrix(RValue&, CInstance*, CInstance*, int, RValue* a
   CommitIfChanged();
   Matrix4 world;
   Graphics::GetMatrix(kMatrixWorld, &world);
-  Graphics::Shader_SetUniformMatrix(Arg_GetInt32(args, 0), 1, world.m);
+  Graphics::Shader_SetUniformMatrix(Value_ArgGetInt32(args, 0), 1, world.m);
 }
 
 void F_shader_set_uniform_matrix_array(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -325,23 +325,23 @@ void F_shader_set_uniform_matrix_array(RValue&, CInstance*, CInstance*, int, RVa
   const int32_t matrices = a->length / 16;
   std::vector<float> floats(static_cast<size_t>(matrices) * 16);
   for (size_t i = 0; i < floats.size(); ++i) floats[i] = static_cast<float>(Value_ToReal(&a->elements[i]));
-  Graphics::Shader_SetUniformMatrix(Arg_GetInt32(args, 0), matrices, floats.data());
+  Graphics::Shader_SetUniformMatrix(Value_ArgGetInt32(args, 0), matrices, floats.data());
 }
 
 void F_shader_is_compiled(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::Result_SetReal(result, 0);
+  bw::Value_ResultSetReal(result, 0);
   ShaderAsset* s = nullptr;
   if (!ShaderAt(args, 0, &s) || s == nullptr) return;
-  bw::Result_SetReal(result, s->errorText.empty() ? 1 : 0);
+  bw::Value_ResultSetReal(result, s->errorText.empty() ? 1 : 0);
 }
 
 void F_shaders_are_supported(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  bw::Result_SetReal(result, 1);
+  bw::Value_ResultSetReal(result, 1);
 }
 
 void F_texture_set_stage(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Graphics::FlushBatch();
-  const int32_t stage = Arg_GetInt32(args, 0);
+  const int32_t stage = Value_ArgGetInt32(args, 0);
   const bw::ResolvedTexture t = Draw_TextureArgumentResolve(args, 1);
   if (t.pageEntry && t.texture < 0) return;
   Graphics::SetTexture(stage, t.texture >= 0 ? Graphics_TextureGetGPUTexture(t.texture) : nullptr);
@@ -350,13 +350,13 @@ void F_texture_set_stage(RValue&, CInstance*, CInstance*, int, RValue* args) {
 void F_texture_get_texel_width(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const bw::ResolvedTexture t = Draw_TextureArgumentResolve(args, 0);
   const TextureEntry* e = t.texture >= 0 ? Graphics_TextureGetEntry(t.texture) : nullptr;
-  bw::Result_SetReal(result, e != nullptr ? e->texelWidth : 1.0);
+  bw::Value_ResultSetReal(result, e != nullptr ? e->texelWidth : 1.0);
 }
 
 void F_texture_get_texel_height(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const bw::ResolvedTexture t = Draw_TextureArgumentResolve(args, 0);
   const TextureEntry* e = t.texture >= 0 ? Graphics_TextureGetEntry(t.texture) : nullptr;
-  bw::Result_SetReal(result, e != nullptr ? e->texelHeight : 1.0);
+  bw::Value_ResultSetReal(result, e != nullptr ? e->texelHeight : 1.0);
 }
 
 }  // namespace bw

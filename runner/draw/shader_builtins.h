@@ -22,8 +22,8 @@ void Draw_ShaderCommit();
 void Draw_ShaderRegisterBuiltins();
 
 // The entry points compiled scripts call in place of the built-ins of the same names. The
-// uniform forms read the handle with RValue_ToInt32 and each value with Value_ToReal or
-// RValue_ToInt32, with no type errors of their own.
+// uniform forms read the handle with Value_ToInt32 and each value with Value_ToReal or
+// Value_ToInt32, with no type errors of their own.
 void Draw_Direct_shader_set(int32_t index);
 void Draw_Direct_shader_reset();
 void Draw_Direct_shader_set_uniform_f(int argc, RValue** args);

@@ -123,7 +123,7 @@ TEST_F(ShaderDraw, SelectionCommitsOnlyOnChangeAndRejectsBadHandles) {
   EXPECT_EQ(Graphics_ShaderCurrent(), Draw_ShaderAssets()[0].get()) << "unchanged";
   testing_io::CallResult name = Call(F_shader_get_name, {Num(0)});
   EXPECT_EQ(name.text(), "shTint");
-  RValue_ReleaseIfRef(&name.value);
+  Value_ReleaseIfRef(&name.value);
   EXPECT_EQ(Call(F_shader_get_name, {Num(3)}).error, "Illegal shader index 3");
   EXPECT_EQ(Call(F_shader_is_compiled, {Num(0)}).real(), 1);
   EXPECT_EQ(Call(F_shaders_are_supported, {}).real(), 1);

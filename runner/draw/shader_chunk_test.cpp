@@ -73,7 +73,7 @@ RValue RealArray(const std::vector<double>& values) {
   v.kind = KIND_ARRAY;
   v.arr = Value_ScriptArrayCreate();
   Value_ScriptArrayResize(v.arr, static_cast<int32_t>(values.size()));
-  for (size_t i = 0; i < values.size(); ++i) RValue_InitReal(&v.arr->elements[i], values[i]);
+  for (size_t i = 0; i < values.size(); ++i) Value_InitReal(&v.arr->elements[i], values[i]);
   return v;
 }
 
@@ -312,8 +312,8 @@ TEST_F(ShaderChunk, AShaderFromTheDataDrawsWithEveryKindOfUniform) {
   const auto setMode = [&](double m) {
     RValue args[2];
     args[0].flags = args[1].flags = 0;
-    RValue_InitReal(&args[0], mode);
-    RValue_InitReal(&args[1], m);
+    Value_InitReal(&args[0], mode);
+    Value_InitReal(&args[1], m);
     RValue* list[2] = {&args[0], &args[1]};
     Draw_Direct_shader_set_uniform_i(2, list);
   };
@@ -324,11 +324,11 @@ TEST_F(ShaderChunk, AShaderFromTheDataDrawsWithEveryKindOfUniform) {
   {
     RValue args[5];
     for (RValue& a : args) a.flags = 0;
-    RValue_InitReal(&args[0], handle("u_colour"));
-    RValue_InitReal(&args[1], 0.6);
-    RValue_InitReal(&args[2], 0.2);
-    RValue_InitReal(&args[3], 0.4);
-    RValue_InitReal(&args[4], 1);
+    Value_InitReal(&args[0], handle("u_colour"));
+    Value_InitReal(&args[1], 0.6);
+    Value_InitReal(&args[2], 0.2);
+    Value_InitReal(&args[3], 0.4);
+    Value_InitReal(&args[4], 1);
     RValue* list[5] = {&args[0], &args[1], &args[2], &args[3], &args[4]};
     Draw_Direct_shader_set_uniform_f(5, list);
   }

@@ -13,10 +13,10 @@ namespace bw {
 namespace {
 // Coordinates, sizes and amounts are floats; colours 32-bit integers; flags true above 0.5,
 // except the few outline flags that are numbers tested for being above 0.
-inline float F(const RValue* a, int i) { return Arg_GetFloat(a, i); }
-inline uint32_t C(const RValue* a, int i) { return static_cast<uint32_t>(Arg_GetInt32(a, i)); }
-inline bool B(const RValue* a, int i) { return Arg_GetBool(a, i); }
-inline bool AboveZero(const RValue* a, int i) { return Arg_GetFloat(a, i) > 0.0f; }
+inline float F(const RValue* a, int i) { return Value_ArgGetFloat(a, i); }
+inline uint32_t C(const RValue* a, int i) { return static_cast<uint32_t>(Value_ArgGetInt32(a, i)); }
+inline bool B(const RValue* a, int i) { return Value_ArgGetBool(a, i); }
+inline bool AboveZero(const RValue* a, int i) { return Value_ArgGetFloat(a, i) > 0.0f; }
 constexpr float kRoundCorner = 10.0f;
 }  // namespace
 
@@ -86,10 +86,10 @@ void F_draw_healthbar(RValue&, CInstance*, CInstance*, int, RValue* a) {
   const uint32_t minColour = C(a, 6), maxColour = C(a, 7);
   Draw_Healthbar(F(a, 0), F(a, 1), F(a, 2), F(a, 3), F(a, 4), C(a, 5), minColour,
                  Base_ColourMerge(minColour, maxColour, 0.5f), maxColour,
-                 Arg_GetInt32(a, 8), B(a, 9), B(a, 10));
+                 Value_ArgGetInt32(a, 8), B(a, 9), B(a, 10));
 }
 void F_draw_path(RValue&, CInstance*, CInstance*, int, RValue* a) {
-  const PathAsset* path = Base_PathAssetGet(Arg_GetInt32(a, 0));
+  const PathAsset* path = Base_PathAssetGet(Value_ArgGetInt32(a, 0));
   if (path == nullptr) {
     Value_RuntimeReportError("Trying to drawn non-existing path.");
     return;

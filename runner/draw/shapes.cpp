@@ -34,7 +34,7 @@ inline Textured* TexturedVerts(int32_t type, int32_t count) {
 inline Textured At(float x, float y, float z, uint32_t colour) { return {0, 0, colour, x, y, z}; }
 
 inline uint32_t WithDrawAlpha(uint32_t colour) {
-  return ColourWithAlpha(colour, Base_DrawGetAlphaByte());
+  return Base_ColourWithAlpha(colour, Base_DrawGetAlphaByte());
 }
 
 // A whole right or bottom edge takes one more hundredth so its pixel column or row is inside.
@@ -330,8 +330,8 @@ void bw::Draw_Healthbar(float x1, float y1, float x2, float y2, float amount, ui
     case 3: y1 = y2 - (y2 - y1) * p; break;
     default: x2 = x1 + (x2 - x1) * p; break;
   }
-  const uint32_t bar = amount > 50.0f ? Colour_MergeAlt(midColour, maxColour, (amount - 50.0f) / 50.0f)
-                                      : Colour_MergeAlt(minColour, midColour, amount / 50.0f);
+  const uint32_t bar = amount > 50.0f ? bw::Base_ColourMergeAlt(midColour, maxColour, (amount - 50.0f) / 50.0f)
+                                      : bw::Base_ColourMergeAlt(minColour, midColour, amount / 50.0f);
   Draw_RectangleColour(x1, y1, x2, y2, bar, bar, bar, bar, false);
   if (showBorder) Draw_RectangleColour(x1, y1, x2, y2, 0, 0, 0, 0, true);
 }

@@ -20,15 +20,15 @@ constexpr int32_t kSpriteDrawWhite = 0xFFFFFF;
 
 // The frame argument; a negative frame drawn by an instance is that instance's current frame.
 float SpriteDrawFrame(CInstance* self, const RValue* args, int index) {
-  const float frame = Arg_GetFloat(args, index);
-  if (frame < 0 && IsInstanceObject(self)) return Sprite_InstanceGetImageIndex(self);
+  const float frame = Value_ArgGetFloat(args, index);
+  if (frame < 0 && Value_IsInstanceObject(self)) return Sprite_InstanceGetImageIndex(self);
   return frame;
 }
 
 // The typed entry points get the running code's self, which may be a struct: only an instance
 // has an image index to give.
 float DirectFrame(CInstance* instance, float subimg) {
-  return subimg < 0 && IsInstanceObject(instance) ? Sprite_InstanceGetImageIndex(instance) : subimg;
+  return subimg < 0 && Value_IsInstanceObject(instance) ? Sprite_InstanceGetImageIndex(instance) : subimg;
 }
 
 // Colours are 32-bit words; reals past the int32 range wrap rather than saturate.
@@ -65,7 +65,7 @@ void WarnSkeleton(const CSprite* s, const char* builtin) {
 // The instance whose skeleton a transformed draw shows: the drawing instance when it draws its
 // own sprite, else none.
 CInstance* OwnSpriteInstance(CInstance* instance, int32_t sprite) {
-  return IsInstanceObject(instance) && instance->spriteIndex == sprite ? instance : nullptr;
+  return Value_IsInstanceObject(instance) && instance->spriteIndex == sprite ? instance : nullptr;
 }
 
 void RenderExt(CSprite* s, CInstance* current, float frame, float x, float y, float xscale,
@@ -84,7 +84,7 @@ class DrawInstanceScope {
   DrawInstanceScope& operator=(const DrawInstanceScope&) = delete;
 };
 void DrawSelf(CInstance* instance) {
-  if (!IsInstanceObject(instance)) return;
+  if (!Value_IsInstanceObject(instance)) return;
   CSprite* s = Sprite_Get(instance->spriteIndex);
   if (s == nullptr) return;
   const float frame = Sprite_InstanceGetImageIndex(instance) + instance->frameDelta;
@@ -95,8 +95,8 @@ void DrawSelf(CInstance* instance) {
 }
 
 void DrawPart(CSprite* s, float frame, const RValue* args) {
-  s->RenderPart(frame, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
-                Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), Arg_GetFloat(args, 7), 1, 1, kSpriteDrawWhite,
+  s->RenderPart(frame, Value_ArgGetFloat(args, 2), Value_ArgGetFloat(args, 3), Value_ArgGetFloat(args, 4),
+                Value_ArgGetFloat(args, 5), Value_ArgGetFloat(args, 6), Value_ArgGetFloat(args, 7), 1, 1, kSpriteDrawWhite,
                 Base_DrawGetAlpha());
 }
 
@@ -108,27 +108,27 @@ void F_draw_sprite(RValue&, CInstance* self, CInstance*, int, RValue* args) {
   const float frame = SpriteDrawFrame(self, args, 1);
   CSprite* s = SpriteOrReport(args, 0, kUnableToRender);
   if (s == nullptr) return;
-  s->Render(frame, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3));
+  s->Render(frame, Value_ArgGetFloat(args, 2), Value_ArgGetFloat(args, 3));
 }
 
 void F_draw_sprite_ext(RValue&, CInstance* self, CInstance*, int, RValue* args) {
   const float frame = SpriteDrawFrame(self, args, 1);
   CSprite* s = SpriteOrReport(args, 0, kUnableToRender);
   if (s == nullptr) return;
-  RenderExt(s, OwnSpriteInstance(self, s->index), frame, Arg_GetFloat(args, 2),
-                 Arg_GetFloat(args, 3), Arg_GetFloat(args, 4), Arg_GetFloat(args, 5),
-                 Arg_GetFloat(args, 6), SpriteDrawColour(args, 7), Arg_GetFloat(args, 8));
+  RenderExt(s, OwnSpriteInstance(self, s->index), frame, Value_ArgGetFloat(args, 2),
+                 Value_ArgGetFloat(args, 3), Value_ArgGetFloat(args, 4), Value_ArgGetFloat(args, 5),
+                 Value_ArgGetFloat(args, 6), SpriteDrawColour(args, 7), Value_ArgGetFloat(args, 8));
 }
 
 void F_draw_sprite_general(RValue&, CInstance* self, CInstance*, int, RValue* args) {
   const float frame = SpriteDrawFrame(self, args, 1);
   CSprite* s = SpriteOrReport(args, 0, nullptr);
   if (s == nullptr || Refused(s, "draw_sprite_general")) return;
-  s->RenderGeneral(frame, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
-                   Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), Arg_GetFloat(args, 7),
-                   Arg_GetFloat(args, 8), Arg_GetFloat(args, 9), Arg_GetFloat(args, 10),
+  s->RenderGeneral(frame, Value_ArgGetFloat(args, 2), Value_ArgGetFloat(args, 3), Value_ArgGetFloat(args, 4),
+                   Value_ArgGetFloat(args, 5), Value_ArgGetFloat(args, 6), Value_ArgGetFloat(args, 7),
+                   Value_ArgGetFloat(args, 8), Value_ArgGetFloat(args, 9), Value_ArgGetFloat(args, 10),
                    SpriteDrawColour(args, 11), SpriteDrawColour(args, 12), SpriteDrawColour(args, 13),
-                   SpriteDrawColour(args, 14), Arg_GetFloat(args, 15));
+                   SpriteDrawColour(args, 14), Value_ArgGetFloat(args, 15));
 }
 
 void F_draw_sprite_part(RValue&, CInstance* self, CInstance*, int, RValue* args) {
@@ -142,10 +142,10 @@ void F_draw_sprite_part_ext(RValue&, CInstance* self, CInstance*, int, RValue* a
   const float frame = SpriteDrawFrame(self, args, 1);
   CSprite* s = SpriteOrReport(args, 0, nullptr);
   if (s == nullptr || Refused(s, "draw_sprite_part_ext")) return;
-  s->RenderPart(frame, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
-                Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), Arg_GetFloat(args, 7),
-                Arg_GetFloat(args, 8), Arg_GetFloat(args, 9), SpriteDrawColour(args, 10),
-                Arg_GetFloat(args, 11));
+  s->RenderPart(frame, Value_ArgGetFloat(args, 2), Value_ArgGetFloat(args, 3), Value_ArgGetFloat(args, 4),
+                Value_ArgGetFloat(args, 5), Value_ArgGetFloat(args, 6), Value_ArgGetFloat(args, 7),
+                Value_ArgGetFloat(args, 8), Value_ArgGetFloat(args, 9), SpriteDrawColour(args, 10),
+                Value_ArgGetFloat(args, 11));
 }
 
 void F_draw_sprite_pos(RValue&, CInstance* self, CInstance*, int, RValue* args) {
@@ -156,9 +156,9 @@ void F_draw_sprite_pos(RValue&, CInstance* self, CInstance*, int, RValue* args) 
     return;
   }
   if (Refused(s, "draw_sprite_pos")) return;
-  s->RenderPos(frame, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
-               Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), Arg_GetFloat(args, 7),
-               Arg_GetFloat(args, 8), Arg_GetFloat(args, 9), -1, Arg_GetFloat(args, 10));
+  s->RenderPos(frame, Value_ArgGetFloat(args, 2), Value_ArgGetFloat(args, 3), Value_ArgGetFloat(args, 4),
+               Value_ArgGetFloat(args, 5), Value_ArgGetFloat(args, 6), Value_ArgGetFloat(args, 7),
+               Value_ArgGetFloat(args, 8), Value_ArgGetFloat(args, 9), -1, Value_ArgGetFloat(args, 10));
 }
 
 void F_draw_sprite_stretched(RValue&, CInstance* self, CInstance*, int, RValue* args) {
@@ -166,8 +166,8 @@ void F_draw_sprite_stretched(RValue&, CInstance* self, CInstance*, int, RValue* 
   CSprite* s = SpriteOrReport(args, 0, kUnableToRender);
   if (s == nullptr) return;
   WarnSkeleton(s, "draw_sprite_stretched");
-  s->RenderStretched(frame, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
-                     Arg_GetFloat(args, 5), kSpriteDrawWhite, Base_DrawGetAlpha());
+  s->RenderStretched(frame, Value_ArgGetFloat(args, 2), Value_ArgGetFloat(args, 3), Value_ArgGetFloat(args, 4),
+                     Value_ArgGetFloat(args, 5), kSpriteDrawWhite, Base_DrawGetAlpha());
 }
 
 void F_draw_sprite_stretched_ext(RValue&, CInstance* self, CInstance*, int, RValue* args) {
@@ -175,8 +175,8 @@ void F_draw_sprite_stretched_ext(RValue&, CInstance* self, CInstance*, int, RVal
   CSprite* s = SpriteOrReport(args, 0, kUnableToRender);
   if (s == nullptr) return;
   WarnSkeleton(s, "draw_sprite_stretched_ext");
-  s->RenderStretched(frame, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
-                     Arg_GetFloat(args, 5), SpriteDrawColour(args, 6), Arg_GetFloat(args, 7));
+  s->RenderStretched(frame, Value_ArgGetFloat(args, 2), Value_ArgGetFloat(args, 3), Value_ArgGetFloat(args, 4),
+                     Value_ArgGetFloat(args, 5), SpriteDrawColour(args, 6), Value_ArgGetFloat(args, 7));
 }
 
 // Tiling covers the current room; with no room there is nothing to cover and nothing is read.
@@ -186,7 +186,7 @@ void F_draw_sprite_tiled(RValue&, CInstance* self, CInstance*, int, RValue* args
   CSprite* s = SpriteOrReport(args, 0, kUnableToRender);
   if (s == nullptr) return;
   WarnSkeleton(s, "draw_sprite_tiled");
-  s->RenderTiled(frame, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), 1, 1, true, true, 0, 0,
+  s->RenderTiled(frame, Value_ArgGetFloat(args, 2), Value_ArgGetFloat(args, 3), 1, 1, true, true, 0, 0,
                  float(bw::g_currentRoom->width), float(bw::g_currentRoom->height), kSpriteDrawWhite,
                  Base_DrawGetAlpha());
 }
@@ -197,9 +197,9 @@ void F_draw_sprite_tiled_ext(RValue&, CInstance* self, CInstance*, int, RValue* 
   CSprite* s = SpriteOrReport(args, 0, kUnableToRender);
   if (s == nullptr) return;
   WarnSkeleton(s, "draw_sprite_tiled_ext");
-  s->RenderTiled(frame, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
-                 Arg_GetFloat(args, 5), true, true, 0, 0, float(bw::g_currentRoom->width),
-                 float(bw::g_currentRoom->height), SpriteDrawColour(args, 6), Arg_GetFloat(args, 7));
+  s->RenderTiled(frame, Value_ArgGetFloat(args, 2), Value_ArgGetFloat(args, 3), Value_ArgGetFloat(args, 4),
+                 Value_ArgGetFloat(args, 5), true, true, 0, 0, float(bw::g_currentRoom->width),
+                 float(bw::g_currentRoom->height), SpriteDrawColour(args, 6), Value_ArgGetFloat(args, 7));
 }
 
 }  // namespace bw

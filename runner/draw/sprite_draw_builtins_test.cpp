@@ -25,7 +25,7 @@ class SpriteDrawBuiltins : public SpriteDrawTest {
   static RValue N(double v) {
     RValue r;
     r.flags = 0;
-    RValue_InitReal(&r, v);
+    Value_InitReal(&r, v);
     return r;
   }
   // Calls the built-in with reals; the first argument is the sprite's index.
@@ -34,7 +34,7 @@ class SpriteDrawBuiltins : public SpriteDrawTest {
     for (double r : reals) args.push_back(N(r));
     RValue result;
     result.flags = 0;
-    InitUndefined(&result);
+    Value_InitUndefined(&result);
     fn(result, self, nullptr, static_cast<int>(args.size()), args.data());
   }
   static CInstance* Instance(float x, float y, float imageIndex, int32_t sprite) {

@@ -33,13 +33,13 @@ namespace {
 
 VxObjectBase* NewStruct(RValue* v) {
   v->flags = 0;
-  RValue_InitNewStruct(v);
+  Value_InitNewStruct(v);
   return v->obj;
 }
 // Stores the value under the name and lets go of the caller's reference.
 void SpriteInfoPut(VxObjectBase* s, const char* name, RValue* v) {
   VxObjectBase::SetValue(s, name, v, 0);
-  RValue_ReleaseIfRef(v);
+  Value_ReleaseIfRef(v);
 }
 void PutReal(VxObjectBase* s, const char* name, double value) { s->SetReal(name, value, 0); }
 void PutBool(VxObjectBase* s, const char* name, bool value) { s->SetBool(name, value, 0); }
@@ -47,7 +47,7 @@ void PutString(VxObjectBase* s, const char* name, const char* text) { s->SetStri
 void PutUndefined(VxObjectBase* s, const char* name) {
   RValue v;
   v.flags = 0;
-  InitUndefined(&v);
+  Value_InitUndefined(&v);
   SpriteInfoPut(s, name, &v);
 }
 
@@ -56,7 +56,7 @@ class ListValue {
  public:
   ListValue() {
     v_.flags = 0;
-    RValue_InitReal(&v_, 0);
+    Value_InitReal(&v_, 0);
   }
   ~ListValue() { Value_ReleaseIfRefNoThrow(&v_); }
   ListValue(const ListValue&) = delete;
@@ -64,12 +64,12 @@ class ListValue {
   void Add(RValue* element) {
     if (v_.Kind() != KIND_ARRAY) Value_ResultSetNewArray(v_, 0);
     Value_ArrayValueAppend(&v_, element);
-    RValue_ReleaseIfRef(element);
+    Value_ReleaseIfRef(element);
   }
   void AddReal(double value) {
     RValue e;
     e.flags = 0;
-    RValue_InitReal(&e, value);
+    Value_InitReal(&e, value);
     Add(&e);
   }
   void AddString(const char* text) {
@@ -159,14 +159,14 @@ void PutSlots(VxObjectBase* info, const SkeletonSpriteData& skeleton) {
     // Always an array, empty when no skin gives the slot anything.
     RValue names;
     names.flags = 0;
-    InitUndefined(&names);
+    Value_InitUndefined(&names);
     Value_ResultSetNewArray(names, 0);
     for (const std::string& n : skeleton.GetSlotAttachmentNames(sd->name.c_str())) {
       RValue text;
       text.flags = 0;
       Value_InitString(&text, n.c_str());
       Value_ArrayValueAppend(&names, &text);
-      RValue_ReleaseIfRef(&text);
+      Value_ReleaseIfRef(&text);
     }
     SpriteInfoPut(slot, "attachments", &names);
   }
@@ -199,7 +199,7 @@ void PutMessages(VxObjectBase* info, const CSequence* sequence) {
   }
   ListValue messages;
   for (const KeyframeBase* kf : sequence->messageEventKeyframes->keyframes) {
-    const auto* key = TrackKey_As<const CMessageEventKey>(kf->channelMap.First(), 15);
+    const auto* key = Base_TrackKeyAs<const CMessageEventKey>(kf->channelMap.First(), 15);
     if (key == nullptr) continue;
     for (const std::string& text : key->messages) {
       VxObjectBase* m = messages.AddStruct();
@@ -219,7 +219,7 @@ void PutFrameInfo(VxObjectBase* info, const CSequence* sequence) {
   }
   ListValue frames;
   for (const KeyframeBase* k : track->store->keyframes) {
-    const auto* key = TrackKey_As<const CSpriteFramesTrackKey>(k->channelMap.First(), 13);
+    const auto* key = Base_TrackKeyAs<const CSpriteFramesTrackKey>(k->channelMap.First(), 13);
     if (key == nullptr) continue;
     VxObjectBase* f = frames.AddStruct();
     PutReal(f, "frame", k->frame);
@@ -277,7 +277,7 @@ void* FramePointer(const CSprite* s, int32_t frame) {
   return reinterpret_cast<void*>(static_cast<intptr_t>(t.texture));
 }
 void SetPointer(RValue& result, void* p) {
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result.flags = 0;
   result.kind = KIND_PTR;
   result.ptr = p;
@@ -286,12 +286,12 @@ void SetPointer(RValue& result, void* p) {
 // Reports the kinds without textures of their own, setting the result to -1; true for those.
 bool TexturelessKind(RValue& result, const CSprite* s) {
   if (Sprite_IsVector(s)) {
-    Result_SetReal(result, -1);
+    Value_ResultSetReal(result, -1);
     Value_RuntimeReportError("sprite_get_texture: not supported for vector sprites");
     return true;
   }
   if (s->kind == SpriteKind::Skeleton) {
-    Result_SetReal(result, -1);
+    Value_ResultSetReal(result, -1);
     Value_RuntimeReportError("sprite_get_texture: not supported for skeleton based sprites");
     return true;
   }
@@ -303,13 +303,13 @@ bool TexturelessKind(RValue& result, const CSprite* s) {
 void F_sprite_get_info(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const CSprite* s = Sprite_Get(Sprite_ArgStrict(args, 0));
   if (s == nullptr) return;
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   BuildInfo(NewStruct(&result), s);
 }
 
 void F_sprite_get_uvs(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
-  int32_t frame = Arg_GetInt32(args, 1);
-  if (frame < 0 && bw::IsInstanceObject(self))
+  int32_t frame = Value_ArgGetInt32(args, 1);
+  if (frame < 0 && bw::Value_IsInstanceObject(self))
     frame = static_cast<int32_t>(std::floor(Sprite_InstanceGetImageIndex(self)));
   const CSprite* s = Sprite_Get(Sprite_ArgStrict(args, 0));
   if (s == nullptr) {
@@ -333,7 +333,7 @@ void F_sprite_get_uvs(RValue& result, CInstance* self, CInstance*, int, RValue* 
 }
 
 void F_sprite_get_texture(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t frame = Arg_GetInt32(args, 1);
+  const int32_t frame = Value_ArgGetInt32(args, 1);
   const CSprite* s = Sprite_Get(Sprite_ArgStrict(args, 0));
   if (s == nullptr) {
     Value_RuntimeReportError("%s", kNoSprite);

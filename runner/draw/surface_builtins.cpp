@@ -23,8 +23,8 @@ int32_t SurfaceArg(const RValue* args, int index) {
 }  // namespace
 }  // namespace bw
 
-using bw::Result_SetBool;
-using bw::Result_SetReal;
+using bw::Value_ResultSetBool;
+using bw::Value_ResultSetReal;
 
 bool bw::Draw_Direct_surface_set_target(int32_t surface, int32_t depthSurface) {
   return Graphics_SurfacePushTarget(0, surface, depthSurface == -1 ? surface : depthSurface);
@@ -33,14 +33,14 @@ bool bw::Draw_Direct_surface_set_target(int32_t surface, int32_t depthSurface) {
 namespace bw {
 
 void F_SurfaceCreate(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  const int32_t width = Arg_GetInt32(args, 0), height = Arg_GetInt32(args, 1);
+  const int32_t width = Value_ArgGetInt32(args, 0), height = Value_ArgGetInt32(args, 1);
   if (width <= 0 || height <= 0) {
     Value_RuntimeReportError(
         "Can't create a surface with either a width or height with a value less than or equal to "
         "zero");
     return;
   }
-  const int32_t format = argc >= 3 ? Arg_GetInt32(args, 2) : 6;
+  const int32_t format = argc >= 3 ? Value_ArgGetInt32(args, 2) : 6;
   if (!Graphics_SurfaceIsKnownFormat(format)) {
     Value_RuntimeReportError("Surface can't be created with format %d\n", format);
     return;
@@ -50,14 +50,14 @@ void F_SurfaceCreate(RValue& result, CInstance*, CInstance*, int argc, RValue* a
     return;
   }
   const int32_t id = Graphics_SurfaceCreate(width, height, -1, format);
-  bw::Result_SetRef(result, bw::kHandleSurface, id);
+  bw::Value_ResultSetRef(result, bw::kHandleSurface, id);
   if (!Base_DebugMessagesOff())
     bw::Base_DebugQueueMessage(kGraphicsResources, "Create %ix%i surface (id %i)", width, height,
                                id);
 }
 
 void F_SurfaceCreateExt(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   Value_RuntimeReportError("surface_create_ext() not supported");
 }
 
@@ -78,14 +78,14 @@ void F_SurfaceFree(RValue&, CInstance*, CInstance*, int, RValue* args) {
 void F_SurfaceExists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   // Any value may be asked about: what is not a number or a surface is no surface.
   const uint32_t kind = args[0].Kind();
-  const bool handle = kind == KIND_REF || bw::KindIsNumberLike(kind);
+  const bool handle = kind == KIND_REF || bw::Value_KindIsNumberLike(kind);
   const int32_t id = handle ? Value_ArgGetHandle(args, 0, bw::kHandleSurface, true) : -1;
-  Result_SetReal(result, handle && Graphics_SurfaceExists(id) ? 1.0 : 0.0);
+  Value_ResultSetReal(result, handle && Graphics_SurfaceExists(id) ? 1.0 : 0.0);
 }
 
 void F_SurfaceResize(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t id = SurfaceArg(args, 0);
-  const int32_t width = Arg_GetInt32(args, 1), height = Arg_GetInt32(args, 2);
+  const int32_t width = Value_ArgGetInt32(args, 1), height = Value_ArgGetInt32(args, 2);
   if (width < 1 || height < 1 || width > kMaxResizeSide || height > kMaxResizeSide) {
     Value_RuntimeReportError("Invalid surface dimensions");
     return;
@@ -96,7 +96,7 @@ void F_SurfaceResize(RValue& result, CInstance*, CInstance*, int, RValue* args) 
     app.pendingWidth = width;
     app.pendingHeight = height;
     app.resizePending = true;
-    Result_SetReal(result, 1);
+    Value_ResultSetReal(result, 1);
     return;
   }
   if (!Graphics_SurfaceExists(id)) {
@@ -104,88 +104,88 @@ void F_SurfaceResize(RValue& result, CInstance*, CInstance*, int, RValue* args) 
     return;
   }
   if (!Graphics_SurfaceResize(id, width, height)) return;
-  Result_SetReal(result, 1);
+  Value_ResultSetReal(result, 1);
   if (!Base_DebugMessagesOff())
     bw::Base_DebugQueueMessage(kGraphicsResources, "Resize surface to %ix%i (id %i)", width,
                                height, id);
 }
 
 void F_SurfaceGetWidth(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Graphics_SurfaceGetWidth(SurfaceArg(args, 0)));
+  Value_ResultSetReal(result, Graphics_SurfaceGetWidth(SurfaceArg(args, 0)));
 }
 
 void F_SurfaceGetHeight(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Graphics_SurfaceGetHeight(SurfaceArg(args, 0)));
+  Value_ResultSetReal(result, Graphics_SurfaceGetHeight(SurfaceArg(args, 0)));
 }
 
 void F_SurfaceGetFormat(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Graphics_SurfaceGetFormat(SurfaceArg(args, 0)));
+  Value_ResultSetReal(result, Graphics_SurfaceGetFormat(SurfaceArg(args, 0)));
 }
 
 void F_SurfaceGetTexture(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t texture = Graphics_SurfaceGetTexture(SurfaceArg(args, 0));
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result.flags = 0;
-  RValue_InitInt64(&result, texture);
+  Value_InitInt64(&result, texture);
 }
 
 void F_SurfaceGetTextureDepth(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t texture = Graphics_SurfaceGetDepthTexture(SurfaceArg(args, 0));
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result.flags = 0;
-  RValue_InitInt64(&result, texture);
+  Value_InitInt64(&result, texture);
 }
 
 void F_SurfaceFormatIsSupported(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t format = Arg_GetInt32(args, 0);
-  Result_SetReal(result,
+  const int32_t format = Value_ArgGetInt32(args, 0);
+  Value_ResultSetReal(result,
                  Graphics_SurfaceIsKnownFormat(format) && Graphics_SurfaceFormatSupported(format) ? 1 : 0);
 }
 
 void F_SurfaceDepthDisable(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Graphics_SurfaceDepthEnabled() = !Arg_GetBool(args, 0);
+  Graphics_SurfaceDepthEnabled() = !Value_ArgGetBool(args, 0);
 }
 
 void F_SurfaceGetDepthDisable(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetReal(result, Graphics_SurfaceDepthEnabled() ? 0 : 1);
+  Value_ResultSetReal(result, Graphics_SurfaceDepthEnabled() ? 0 : 1);
 }
 
 void F_SurfaceHasDepth(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t id = SurfaceArg(args, 0);
-  Result_SetBool(result, false);
+  Value_ResultSetBool(result, false);
   if (!Graphics_SurfaceExists(id)) {
     Value_RuntimeReportError("surface_has_depth() - surface does not exist!");
     return;
   }
-  Result_SetBool(result, Graphics_SurfaceHasDepth(id));
+  Value_ResultSetBool(result, Graphics_SurfaceHasDepth(id));
 }
 
 void F_SurfaceSetTarget(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   const int32_t id = SurfaceArg(args, 0);
   const int32_t depth = argc >= 2 ? SurfaceArg(args, 1) : id;
-  Result_SetReal(result, Draw_Direct_surface_set_target(id, depth) ? 1 : 0);
+  Value_ResultSetReal(result, Draw_Direct_surface_set_target(id, depth) ? 1 : 0);
 }
 
 void F_SurfaceSetTargetExt(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t stage = Arg_GetInt32(args, 0);
+  const int32_t stage = Value_ArgGetInt32(args, 0);
   const int32_t id = SurfaceArg(args, 1);
-  Result_SetReal(result, Graphics_SurfacePushTarget(stage, id, -1) ? 1 : 0);
+  Value_ResultSetReal(result, Graphics_SurfacePushTarget(stage, id, -1) ? 1 : 0);
 }
 
 void F_SurfaceResetTarget(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetReal(result, Graphics_SurfacePopTarget() ? 1 : 0);
+  Value_ResultSetReal(result, Graphics_SurfacePopTarget() ? 1 : 0);
 }
 
 void F_SurfaceGetTarget(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetReal(result, Graphics_SurfaceGetTarget());
+  Value_ResultSetReal(result, Graphics_SurfaceGetTarget());
 }
 
 void F_SurfaceGetTargetDepth(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetReal(result, Graphics_SurfaceGetTargetDepth());
+  Value_ResultSetReal(result, Graphics_SurfaceGetTargetDepth());
 }
 
 void F_SurfaceGetTargetExt(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Graphics_SurfaceGetTargetExt(Arg_GetInt32(args, 0)));
+  Value_ResultSetReal(result, Graphics_SurfaceGetTargetExt(Value_ArgGetInt32(args, 0)));
 }
 
 void Draw_SurfaceBuiltinsRegister() {

@@ -23,63 +23,63 @@ int32_t DrawnSurface(const RValue* args) {
   return -1;
 }
 
-uint32_t Colour(const RValue* args, int i) { return static_cast<uint32_t>(Arg_GetInt32(args, i)); }
+uint32_t Colour(const RValue* args, int i) { return static_cast<uint32_t>(Value_ArgGetInt32(args, i)); }
 
 }  // namespace
 
 void F_DrawSurface(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t id = DrawnSurface(args);
   if (id < 0) return;
-  Draw_SurfaceDrawSimple(id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Base_DrawGetAlpha());
+  Draw_SurfaceDrawSimple(id, Value_ArgGetFloat(args, 1), Value_ArgGetFloat(args, 2), Base_DrawGetAlpha());
 }
 
 void F_DrawSurfaceExt(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t id = DrawnSurface(args);
   if (id < 0) return;
-  Draw_SurfaceDraw(id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
-                   Arg_GetFloat(args, 4), Arg_GetFloat(args, 5) * kRadiansPerDegree,
-                   Colour(args, 6), Arg_GetFloat(args, 7));
+  Draw_SurfaceDraw(id, Value_ArgGetFloat(args, 1), Value_ArgGetFloat(args, 2), Value_ArgGetFloat(args, 3),
+                   Value_ArgGetFloat(args, 4), Value_ArgGetFloat(args, 5) * kRadiansPerDegree,
+                   Colour(args, 6), Value_ArgGetFloat(args, 7));
 }
 
 void F_DrawSurfaceGeneral(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t id = DrawnSurface(args);
   if (id < 0) return;
   Draw_SurfaceDrawGeneral(
-      id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
-      Arg_GetFloat(args, 4), Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), Arg_GetFloat(args, 7),
-      Arg_GetFloat(args, 8), Arg_GetFloat(args, 9) * kRadiansPerDegree, Colour(args, 10),
-      Colour(args, 11), Colour(args, 12), Colour(args, 13), Arg_GetFloat(args, 14));
+      id, Value_ArgGetFloat(args, 1), Value_ArgGetFloat(args, 2), Value_ArgGetFloat(args, 3),
+      Value_ArgGetFloat(args, 4), Value_ArgGetFloat(args, 5), Value_ArgGetFloat(args, 6), Value_ArgGetFloat(args, 7),
+      Value_ArgGetFloat(args, 8), Value_ArgGetFloat(args, 9) * kRadiansPerDegree, Colour(args, 10),
+      Colour(args, 11), Colour(args, 12), Colour(args, 13), Value_ArgGetFloat(args, 14));
 }
 
 void F_DrawSurfacePart(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t id = DrawnSurface(args);
   if (id < 0) return;
-  Draw_SurfaceDrawPart(id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
-                       Arg_GetFloat(args, 4), Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), 1, 1,
+  Draw_SurfaceDrawPart(id, Value_ArgGetFloat(args, 1), Value_ArgGetFloat(args, 2), Value_ArgGetFloat(args, 3),
+                       Value_ArgGetFloat(args, 4), Value_ArgGetFloat(args, 5), Value_ArgGetFloat(args, 6), 1, 1,
                        kWhite, Base_DrawGetAlpha());
 }
 
 void F_DrawSurfacePartExt(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t id = DrawnSurface(args);
   if (id < 0) return;
-  Draw_SurfaceDrawPart(id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
-                       Arg_GetFloat(args, 4), Arg_GetFloat(args, 5), Arg_GetFloat(args, 6),
-                       Arg_GetFloat(args, 7), Arg_GetFloat(args, 8), Colour(args, 9),
-                       Arg_GetFloat(args, 10));
+  Draw_SurfaceDrawPart(id, Value_ArgGetFloat(args, 1), Value_ArgGetFloat(args, 2), Value_ArgGetFloat(args, 3),
+                       Value_ArgGetFloat(args, 4), Value_ArgGetFloat(args, 5), Value_ArgGetFloat(args, 6),
+                       Value_ArgGetFloat(args, 7), Value_ArgGetFloat(args, 8), Colour(args, 9),
+                       Value_ArgGetFloat(args, 10));
 }
 
 void F_DrawSurfaceStretched(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t id = DrawnSurface(args);
   if (id < 0) return;
-  Draw_SurfaceDrawStretched(id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
-                            Arg_GetFloat(args, 4), kWhite, Base_DrawGetAlpha());
+  Draw_SurfaceDrawStretched(id, Value_ArgGetFloat(args, 1), Value_ArgGetFloat(args, 2), Value_ArgGetFloat(args, 3),
+                            Value_ArgGetFloat(args, 4), kWhite, Base_DrawGetAlpha());
 }
 
 void F_DrawSurfaceStretchedExt(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t id = DrawnSurface(args);
   if (id < 0) return;
-  Draw_SurfaceDrawStretched(id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
-                            Arg_GetFloat(args, 4), Colour(args, 5), Arg_GetFloat(args, 6));
+  Draw_SurfaceDrawStretched(id, Value_ArgGetFloat(args, 1), Value_ArgGetFloat(args, 2), Value_ArgGetFloat(args, 3),
+                            Value_ArgGetFloat(args, 4), Colour(args, 5), Value_ArgGetFloat(args, 6));
 }
 
 // Tiles cover the current room; without a room there is nothing to cover, and nothing is said.
@@ -88,7 +88,7 @@ void F_DrawSurfaceTiled(RValue&, CInstance*, CInstance*, int, RValue* args) {
   if (room == nullptr) return;
   const int32_t id = DrawnSurface(args);
   if (id < 0) return;
-  Draw_SurfaceDrawTiled(id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), 1, 1, true, true, 0, 0,
+  Draw_SurfaceDrawTiled(id, Value_ArgGetFloat(args, 1), Value_ArgGetFloat(args, 2), 1, 1, true, true, 0, 0,
                         static_cast<float>(room->width), static_cast<float>(room->height),
                         kWhite, Base_DrawGetAlpha());
 }
@@ -98,10 +98,10 @@ void F_DrawSurfaceTiledExt(RValue&, CInstance*, CInstance*, int, RValue* args) {
   if (room == nullptr) return;
   const int32_t id = DrawnSurface(args);
   if (id < 0) return;
-  Draw_SurfaceDrawTiled(id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
-                        Arg_GetFloat(args, 4), true, true, 0, 0, static_cast<float>(room->width),
+  Draw_SurfaceDrawTiled(id, Value_ArgGetFloat(args, 1), Value_ArgGetFloat(args, 2), Value_ArgGetFloat(args, 3),
+                        Value_ArgGetFloat(args, 4), true, true, 0, 0, static_cast<float>(room->width),
                         static_cast<float>(room->height), Colour(args, 5),
-                        Arg_GetFloat(args, 6));
+                        Value_ArgGetFloat(args, 6));
 }
 
 }  // namespace bw

@@ -57,7 +57,7 @@ void CopyRegion(int32_t destination, int32_t x, int32_t y, int32_t source, int32
 
 // The pixel value of (x, y), 0 on failure; false when the surface is absent (reported).
 bool ReadPixelValue(RValue& result, const RValue* args) {
-  Result_SetReal(result, 0);
+  Value_ResultSetReal(result, 0);
   const int32_t id = SurfaceAt(args, 0);
   GPUTexture* t = Graphics_SurfaceDeviceTexture(id);
   if (t == nullptr) {
@@ -65,7 +65,7 @@ bool ReadPixelValue(RValue& result, const RValue* args) {
     return false;
   }
   const std::vector<uint8_t> pixel =
-      Graphics::ReadTextureRegion(t, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), 1, 1);
+      Graphics::ReadTextureRegion(t, Value_ArgGetInt32(args, 1), Value_ArgGetInt32(args, 2), 1, 1);
   if (Draw_SurfacePixelToValue(result, pixel.empty() ? nullptr : pixel.data(), t->format) < 0)
     Value_RuntimeReportError(
         "F_SurfaceGetPixelExt trying to get pixel from surface with unsupported format %s",
@@ -112,15 +112,15 @@ void SaveScreenRect(const char* name, int32_t x, int32_t y, int32_t width, int32
 
 void F_SurfaceCopy(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t destination = SurfaceAt(args, 0), source = SurfaceAt(args, 3);
-  CopyRegion(destination, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), source, 0, 0,
+  CopyRegion(destination, Value_ArgGetInt32(args, 1), Value_ArgGetInt32(args, 2), source, 0, 0,
                       Graphics_SurfaceGetWidth(source), Graphics_SurfaceGetHeight(source));
 }
 
 void F_SurfaceCopyPart(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t destination = SurfaceAt(args, 0), source = SurfaceAt(args, 3);
-  CopyRegion(destination, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), source,
-                      Arg_GetInt32(args, 4), Arg_GetInt32(args, 5), Arg_GetInt32(args, 6),
-                      Arg_GetInt32(args, 7));
+  CopyRegion(destination, Value_ArgGetInt32(args, 1), Value_ArgGetInt32(args, 2), source,
+                      Value_ArgGetInt32(args, 4), Value_ArgGetInt32(args, 5), Value_ArgGetInt32(args, 6),
+                      Value_ArgGetInt32(args, 7));
 }
 
 void F_SurfaceGetPixelExt(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -147,8 +147,8 @@ void F_SurfaceSave(RValue&, CInstance*, CInstance*, int, RValue* args) {
 void F_SurfaceSavePart(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t id = SurfaceAt(args, 0);
   const char* name = Value_ArgGetString(args, 1);
-  const int32_t x = Arg_GetInt32(args, 2), y = Arg_GetInt32(args, 3);
-  const int32_t width = Arg_GetInt32(args, 4), height = Arg_GetInt32(args, 5);
+  const int32_t x = Value_ArgGetInt32(args, 2), y = Value_ArgGetInt32(args, 3);
+  const int32_t width = Value_ArgGetInt32(args, 4), height = Value_ArgGetInt32(args, 5);
   SaveRegion(id, name, x, y, width, height, "F_SurfaceSavePart");
 }
 
@@ -161,8 +161,8 @@ void F_ScreenSave(RValue&, CInstance*, CInstance*, int, RValue* args) {
 
 void F_ScreenSavePart(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const char* name = Value_ArgGetString(args, 0);
-  int32_t x = Arg_GetInt32(args, 1), y = Arg_GetInt32(args, 2);
-  int32_t width = Arg_GetInt32(args, 3), height = Arg_GetInt32(args, 4);
+  int32_t x = Value_ArgGetInt32(args, 1), y = Value_ArgGetInt32(args, 2);
+  int32_t width = Value_ArgGetInt32(args, 3), height = Value_ArgGetInt32(args, 4);
   if (x < 0) {
     width += x;
     x = 0;

@@ -150,7 +150,7 @@ TEST(SurfacePixelValue, EachFormatHasItsValue) {
   for (const Case& c : cases) {
     RValue v;
     v.flags = 0;
-    InitUndefined(&v);
+    Value_InitUndefined(&v);
     EXPECT_EQ(Draw_SurfacePixelToValue(v, c.pixel.data(), c.format), 1) << c.format;
     if (c.array.empty()) {
       EXPECT_EQ(v.Kind(), KIND_REAL) << c.format;
@@ -158,11 +158,11 @@ TEST(SurfacePixelValue, EachFormatHasItsValue) {
     } else {
       EXPECT_EQ(Reals(v), c.array) << c.format;
     }
-    RValue_ReleaseIfRef(&v);
+    Value_ReleaseIfRef(&v);
   }
   RValue v;
   v.flags = 0;
-  InitUndefined(&v);
+  Value_InitUndefined(&v);
   const uint8_t any[16] = {};
   EXPECT_EQ(Draw_SurfacePixelToValue(v, any, 7), -1);
   EXPECT_EQ(v.real, 0.0);

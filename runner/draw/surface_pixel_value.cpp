@@ -32,7 +32,7 @@ uint32_t Widen(uint32_t nibble) {
 }  // namespace bw
 
 int32_t bw::Draw_SurfacePixelToValue(RValue& result, const void* pixel, int32_t format) {
-  bw::Result_SetReal(result, 0);
+  bw::Value_ResultSetReal(result, 0);
   if (pixel == nullptr) return 0;
   const auto* bytes = static_cast<const uint8_t*>(pixel);
   // Only formats of two bytes or more read the 16-bit word: an r8unorm pixel is one byte.
@@ -45,7 +45,7 @@ int32_t bw::Draw_SurfacePixelToValue(RValue& result, const void* pixel, int32_t 
     case 6: {
       uint32_t word;
       std::memcpy(&word, bytes, 4);
-      bw::Result_SetReal(result, word);
+      bw::Value_ResultSetReal(result, word);
       return 1;
     }
     case 9: {
@@ -63,14 +63,14 @@ int32_t bw::Draw_SurfacePixelToValue(RValue& result, const void* pixel, int32_t 
       const uint32_t w = word16();
       const uint32_t c0 = bw::Widen(w & 15u), c1 = bw::Widen((w >> 4) & 15u);
       const uint32_t c2 = bw::Widen((w >> 8) & 15u), c3 = bw::Widen(w >> 12);
-      bw::Result_SetReal(result, (c3 << 24) | (c0 << 16) | (c1 << 8) | c2);
+      bw::Value_ResultSetReal(result, (c3 << 24) | (c0 << 16) | (c1 << 8) | c2);
       return 1;
     }
     case 12:
-      bw::Result_SetReal(result, bytes[0]);
+      bw::Value_ResultSetReal(result, bytes[0]);
       return 1;
     case 13:
-      bw::Result_SetReal(result, word16());
+      bw::Value_ResultSetReal(result, word16());
       return 1;
     case 14: {
       float channels[4];

@@ -18,7 +18,7 @@ namespace {
 // The separation and width of the _ext measures: a real limited to the i32 range and rounded
 // half away from zero. NaN has no nearest integer; it reads as 0.
 int32_t RoundedInt(const RValue* args, int index) {
-  const double v = Arg_GetReal(args, index);
+  const double v = Value_ArgGetReal(args, index);
   if (std::isnan(v)) return 0;
   const double r = std::round(v);
   if (r <= -2147483648.0) return INT32_MIN;
@@ -26,7 +26,7 @@ int32_t RoundedInt(const RValue* args, int index) {
   return static_cast<int32_t>(r);
 }
 uint32_t TextColourArg(const RValue* args, int index) {
-  return static_cast<uint32_t>(Arg_GetInt32(args, index));
+  return static_cast<uint32_t>(Value_ArgGetInt32(args, index));
 }
 // Measured from a copy: the argument's text may live in scratch memory that measuring reuses.
 std::string TextArg(const RValue* args, int index) {
@@ -35,82 +35,82 @@ std::string TextArg(const RValue* args, int index) {
 }
 
 void F_draw_text(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Draw_TextDraw(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), TextArg(args, 2).c_str(), -1, -1);
+  Draw_TextDraw(Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1), TextArg(args, 2).c_str(), -1, -1);
 }
 void F_draw_text_ext(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Draw_TextDraw(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), TextArg(args, 2).c_str(),
-                Arg_GetInt32(args, 3), Arg_GetInt32(args, 4));
+  Draw_TextDraw(Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1), TextArg(args, 2).c_str(),
+                Value_ArgGetInt32(args, 3), Value_ArgGetInt32(args, 4));
 }
 void F_draw_text_colour(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Draw_TextDrawColour(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), TextArg(args, 2).c_str(), -1, -1,
+  Draw_TextDrawColour(Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1), TextArg(args, 2).c_str(), -1, -1,
                       TextColourArg(args, 3), TextColourArg(args, 4), TextColourArg(args, 5), TextColourArg(args, 6),
-                      Arg_GetFloat(args, 7));
+                      Value_ArgGetFloat(args, 7));
 }
 void F_draw_text_ext_colour(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Draw_TextDrawColour(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), TextArg(args, 2).c_str(),
-                      Arg_GetInt32(args, 3), Arg_GetInt32(args, 4), TextColourArg(args, 5),
+  Draw_TextDrawColour(Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1), TextArg(args, 2).c_str(),
+                      Value_ArgGetInt32(args, 3), Value_ArgGetInt32(args, 4), TextColourArg(args, 5),
                       TextColourArg(args, 6), TextColourArg(args, 7), TextColourArg(args, 8),
-                      Arg_GetFloat(args, 9));
+                      Value_ArgGetFloat(args, 9));
 }
 void F_draw_text_transformed(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Draw_TextDrawTransformed(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), TextArg(args, 2).c_str(),
-                           -1, -1, Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
-                           Arg_GetFloat(args, 5));
+  Draw_TextDrawTransformed(Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1), TextArg(args, 2).c_str(),
+                           -1, -1, Value_ArgGetFloat(args, 3), Value_ArgGetFloat(args, 4),
+                           Value_ArgGetFloat(args, 5));
 }
 void F_draw_text_ext_transformed(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Draw_TextDrawTransformed(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), TextArg(args, 2).c_str(),
-                           Arg_GetInt32(args, 3), Arg_GetInt32(args, 4), Arg_GetFloat(args, 5),
-                           Arg_GetFloat(args, 6), Arg_GetFloat(args, 7));
+  Draw_TextDrawTransformed(Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1), TextArg(args, 2).c_str(),
+                           Value_ArgGetInt32(args, 3), Value_ArgGetInt32(args, 4), Value_ArgGetFloat(args, 5),
+                           Value_ArgGetFloat(args, 6), Value_ArgGetFloat(args, 7));
 }
 void F_draw_text_transformed_colour(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Draw_TextDrawTransformedColour(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1),
-                                 TextArg(args, 2).c_str(), -1, -1, Arg_GetFloat(args, 3),
-                                 Arg_GetFloat(args, 4), Arg_GetFloat(args, 5), TextColourArg(args, 6),
+  Draw_TextDrawTransformedColour(Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1),
+                                 TextArg(args, 2).c_str(), -1, -1, Value_ArgGetFloat(args, 3),
+                                 Value_ArgGetFloat(args, 4), Value_ArgGetFloat(args, 5), TextColourArg(args, 6),
                                  TextColourArg(args, 7), TextColourArg(args, 8), TextColourArg(args, 9),
-                                 Arg_GetFloat(args, 10));
+                                 Value_ArgGetFloat(args, 10));
 }
 void F_draw_text_ext_transformed_colour(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Draw_TextDrawTransformedColour(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1),
-                                 TextArg(args, 2).c_str(), Arg_GetInt32(args, 3),
-                                 Arg_GetInt32(args, 4), Arg_GetFloat(args, 5), Arg_GetFloat(args, 6),
-                                 Arg_GetFloat(args, 7), TextColourArg(args, 8), TextColourArg(args, 9),
-                                 TextColourArg(args, 10), TextColourArg(args, 11), Arg_GetFloat(args, 12));
+  Draw_TextDrawTransformedColour(Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1),
+                                 TextArg(args, 2).c_str(), Value_ArgGetInt32(args, 3),
+                                 Value_ArgGetInt32(args, 4), Value_ArgGetFloat(args, 5), Value_ArgGetFloat(args, 6),
+                                 Value_ArgGetFloat(args, 7), TextColourArg(args, 8), TextColourArg(args, 9),
+                                 TextColourArg(args, 10), TextColourArg(args, 11), Value_ArgGetFloat(args, 12));
 }
 
 void F_string_width(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Draw_TextMeasureWidth(TextArg(args, 0).c_str(), -1, -1));
+  Value_ResultSetReal(result, Draw_TextMeasureWidth(TextArg(args, 0).c_str(), -1, -1));
 }
 void F_string_height(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Draw_TextMeasureHeight(TextArg(args, 0).c_str(), -1, -1));
+  Value_ResultSetReal(result, Draw_TextMeasureHeight(TextArg(args, 0).c_str(), -1, -1));
 }
 void F_string_width_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const std::string text = TextArg(args, 0);
   const int32_t separation = RoundedInt(args, 1), width = RoundedInt(args, 2);
-  Result_SetReal(result, Draw_TextMeasureWidth(text.c_str(), separation, width));
+  Value_ResultSetReal(result, Draw_TextMeasureWidth(text.c_str(), separation, width));
 }
 void F_string_height_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const std::string text = TextArg(args, 0);
   const int32_t separation = RoundedInt(args, 1), width = RoundedInt(args, 2);
-  Result_SetReal(result, Draw_TextMeasureHeight(text.c_str(), separation, width));
+  Value_ResultSetReal(result, Draw_TextMeasureHeight(text.c_str(), separation, width));
 }
 
 void F_draw_set_font(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Draw_TextSetFont(Value_ArgGetHandleInRange(args, 0, kHandleFont, Draw_FontCount(), Draw_FontTable(), true, false));
 }
 void F_draw_get_font(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetRef(result, kHandleFont, Draw_TextGetFont());
+  Value_ResultSetRef(result, kHandleFont, Draw_TextGetFont());
 }
 void F_draw_set_halign(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Draw_TextSetHAlign(Arg_GetInt32(args, 0));
+  Draw_TextSetHAlign(Value_ArgGetInt32(args, 0));
 }
 void F_draw_get_halign(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetReal(result, Draw_TextGetHAlign());
+  Value_ResultSetReal(result, Draw_TextGetHAlign());
 }
 void F_draw_set_valign(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Draw_TextSetVAlign(Arg_GetInt32(args, 0));
+  Draw_TextSetVAlign(Value_ArgGetInt32(args, 0));
 }
 void F_draw_get_valign(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetReal(result, Draw_TextGetVAlign());
+  Value_ResultSetReal(result, Draw_TextGetVAlign());
 }
 
 }  // namespace

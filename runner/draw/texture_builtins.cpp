@@ -13,21 +13,21 @@ namespace bw {
 
 void F_texture_get_width(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const bw::ResolvedTexture t = Draw_TextureArgumentResolve(args, 0);
-  bw::Result_SetReal(result, t.texture >= 0 ? Graphics_TextureGetUVWidth(t.texture) : 1.0);
+  bw::Value_ResultSetReal(result, t.texture >= 0 ? Graphics_TextureGetUVWidth(t.texture) : 1.0);
 }
 
 void F_texture_get_height(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const bw::ResolvedTexture t = Draw_TextureArgumentResolve(args, 0);
-  bw::Result_SetReal(result, t.texture >= 0 ? Graphics_TextureGetUVHeight(t.texture) : 1.0);
+  bw::Value_ResultSetReal(result, t.texture >= 0 ? Graphics_TextureGetUVHeight(t.texture) : 1.0);
 }
 
 void F_texture_preload(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Graphics_TexturePreload(Arg_GetInt32(args, 0));
+  Graphics_TexturePreload(Value_ArgGetInt32(args, 0));
 }
 
 // The scale must stay a power of two: decoders shrink images by whole halvings.
 void F_texture_global_scale(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t scale = Arg_GetInt32(args, 0);
+  const int32_t scale = Value_ArgGetInt32(args, 0);
   if (scale <= 0 || (scale & (scale - 1)) != 0) {
     Value_RuntimeReportError("texture global scale needs to be a positive power of 2 integer (i.e. 1, 2, 4, 8....)");
     return;
@@ -49,7 +49,7 @@ void F_texture_get_uvs(RValue& result, CInstance*, CInstance*, int, RValue* args
 
 // The priority has no effect: the texture is only made ready.
 void F_texture_set_priority(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Graphics_TextureGet(Arg_GetInt32(args, 0), false, false, false, true);
+  Graphics_TextureGet(Value_ArgGetInt32(args, 0), false, false, false, true);
 }
 
 }  // namespace bw

@@ -24,7 +24,7 @@ class TextureBuiltins : public SpriteDrawTest {
   static RValue N(double v) {
     RValue r;
     r.flags = 0;
-    RValue_InitReal(&r, v);
+    Value_InitReal(&r, v);
     return r;
   }
   static RValue P(const void* p) {
@@ -37,7 +37,7 @@ class TextureBuiltins : public SpriteDrawTest {
   static RValue Call(BuiltinRoutine fn, std::vector<RValue> args) {
     RValue result;
     result.flags = 0;
-    InitUndefined(&result);
+    Value_InitUndefined(&result);
     fn(result, nullptr, nullptr, static_cast<int>(args.size()), args.data());
     return result;
   }
@@ -45,7 +45,7 @@ class TextureBuiltins : public SpriteDrawTest {
     std::vector<double> out;
     if (v.Kind() == KIND_ARRAY)
       for (int32_t i = 0; i < v.arr->length; ++i) out.push_back(v.arr->elements[i].real);
-    RValue_ReleaseIfRef(&v);
+    Value_ReleaseIfRef(&v);
     return out;
   }
 };

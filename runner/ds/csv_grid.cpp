@@ -38,5 +38,5 @@ BW_FILE_BUILTIN(load_csv) {
     bw::Value_RuntimeReportErrorText("load_csv - parameter should be a filename");
     return;
   }
-  bw::Value_AssignReal(&result, bw::Ds_CsvLoadToGrid(bw::StringText(&args[0])));
+  bw::Value_AssignReal(&result, bw::Ds_CsvLoadToGrid(bw::Value_StringText(&args[0])));
 }

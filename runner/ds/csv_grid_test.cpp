@@ -22,7 +22,7 @@ class CsvFile : public testing_io::GameFolders {
     const CDS_Array2D* g = Ds_GridTable().Get(grid);
     if (g == nullptr || !g->Contains(x, y)) return nullptr;
     const RValue* v = g->Cell(x, y);
-    return v->Kind() == KIND_STRING ? StringText(v) : nullptr;
+    return v->Kind() == KIND_STRING ? Value_StringText(v) : nullptr;
   }
 };
 

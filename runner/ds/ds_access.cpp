@@ -63,11 +63,11 @@ bool MapFind(int32_t map, const char* key, RValue* out) {
     const CDS_Dictionary* m = Ds_MapTable().Get(map);
     if (const DsMapEntry* e = m != nullptr ? m->Find(&k) : nullptr) {
       out->flags = 0;
-      RValue_CopyInit(out, &e->value);
+      Value_CopyInit(out, &e->value);
       found = true;
     }
   }
-  RValue_ReleaseIfRef(&k);
+  Value_ReleaseIfRef(&k);
   return found;
 }
 
@@ -106,7 +106,7 @@ void GridSetString(int32_t grid, int32_t x, int32_t y, const char* text) {
   v.flags = 0;
   Value_InitString(&v, text != nullptr ? text : "");
   g->StoreAt(x, y, &v);
-  RValue_ReleaseIfRef(&v);
+  Value_ReleaseIfRef(&v);
 }
 
 bool HandleIsValid(uint32_t typeCode, int32_t index) { return Ds_HandleIsValid(typeCode, index); }

@@ -12,7 +12,7 @@
 namespace bw {
 
 template <class T>
-T* DsArg(const RValue* args, int index, DsHandleTable<T>& table, uint32_t typeCode,
+T* Ds_DsArg(const RValue* args, int index, DsHandleTable<T>& table, uint32_t typeCode,
          int32_t* handle = nullptr) {
   const int32_t h = Value_ArgGetHandleInRange(args, index, typeCode, table.count,
                                               reinterpret_cast<void* const*>(table.slots), false, false);
@@ -22,14 +22,14 @@ T* DsArg(const RValue* args, int index, DsHandleTable<T>& table, uint32_t typeCo
 
 // A copy of a stored value into the result with the nested-container marks stripped (the whole
 // top byte of the kind word cleared).
-inline void DsResultCopyPlain(RValue& result, const RValue* stored) {
+inline void Ds_DsResultCopyPlain(RValue& result, const RValue* stored) {
   Value_CopyAssign(&result, stored);
   result.kind &= KIND_MASK;
 }
 
-inline void DsResultBool(RValue& result, bool b) {
-  RValue_ReleaseIfRef(&result);
-  RValue_InitBool(&result, b ? 1 : 0);
+inline void Ds_DsResultBool(RValue& result, bool b) {
+  Value_ReleaseIfRef(&result);
+  Value_InitBool(&result, b ? 1 : 0);
 }
 
 }  // namespace bw

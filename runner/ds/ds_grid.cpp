@@ -32,24 +32,24 @@ void bw::Ds_GridApplyOp(int op, RValue* cell, const RValue* value) {
   switch (op) {
     case 1: {
       RValue copy;
-      RValue_CopyInit(&copy, value);
-      RValue_ReleaseIfRef(cell);
+      bw::Value_CopyInit(&copy, value);
+      bw::Value_ReleaseIfRef(cell);
       *cell = copy;
       return;
     }
     case 2:
       if (cell->kind == KIND_STRING && value->kind == KIND_STRING) {
         char buffer[1024];
-        const char* a = bw::StringText(cell);
-        const char* b = bw::StringText(value);
+        const char* a = bw::Value_StringText(cell);
+        const char* b = bw::Value_StringText(value);
         std::snprintf(buffer, sizeof buffer, "%s%s", a != nullptr ? a : "", b != nullptr ? b : "");
         Value_AssignString(cell, buffer);
       } else if ((cell->kind & KIND_MASK) != KIND_OBJECT && (value->kind & KIND_MASK) != KIND_OBJECT &&
                  cell->kind != KIND_STRING && value->kind != KIND_STRING) {
         const double sum = AsReal(cell) + AsReal(value);
-        RValue_ReleaseIfRef(cell);
+        bw::Value_ReleaseIfRef(cell);
         cell->flags = 0;
-        RValue_InitReal(cell, sum);
+        bw::Value_InitReal(cell, sum);
       } else {
         Ds_GridApplyOp(1, cell, value);
       }
@@ -58,9 +58,9 @@ void bw::Ds_GridApplyOp(int op, RValue* cell, const RValue* value) {
       if (cell->kind == KIND_STRING || value->kind == KIND_STRING) return;
       {
         const double product = AsReal(cell) * AsReal(value);
-        RValue_ReleaseIfRef(cell);
+        bw::Value_ReleaseIfRef(cell);
         cell->flags = 0;
-        RValue_InitReal(cell, product);
+        bw::Value_InitReal(cell, product);
       }
       return;
     default: return;
@@ -77,7 +77,7 @@ CDS_Array2D::~CDS_Array2D() {
 void CDS_Array2D::Reset(int32_t width, int32_t height) {
   if (cells_ != nullptr) {
     const int64_t n = int64_t(width_) * height_;
-    for (int64_t i = 0; i < n; ++i) RValue_ReleaseIfRef(&cells_[i]);
+    for (int64_t i = 0; i < n; ++i) bw::Value_ReleaseIfRef(&cells_[i]);
   }
   std::free(cells_);
   cells_ = nullptr;
@@ -105,12 +105,12 @@ void CDS_Array2D::Resize(int32_t width, int32_t height) {
     for (int32_t y = 0; y < height_ && y < oh; ++y)
       for (int32_t x = 0; x < width_ && x < ow; ++x) {
         const RValue* v = &old[int64_t(x) + int64_t(ow) * y];
-        if (bw::DsIsManaged(v)) bw::Ds_ProxyEnsure(proxy_, DS_KIND_GRID, this);
-        RValue_CopyInit(Cell(x, y), v);
+        if (bw::Ds_DsIsManaged(v)) bw::Ds_ProxyEnsure(proxy_, DS_KIND_GRID, this);
+        bw::Value_CopyInit(Cell(x, y), v);
       }
   }
   if (old != nullptr) {
-    for (int64_t i = 0, n = int64_t(ow) * oh; i < n; ++i) RValue_ReleaseIfRef(&old[i]);
+    for (int64_t i = 0, n = int64_t(ow) * oh; i < n; ++i) bw::Value_ReleaseIfRef(&old[i]);
     std::free(old);
   }
 }
@@ -130,7 +130,7 @@ void CDS_Array2D::StoreAt(int32_t x, int32_t y, const RValue* value) {
 
 void CDS_Array2D::Fill(const RValue* value) {
   if (cells_ == nullptr) return;
-  if (bw::DsIsManaged(value)) bw::Ds_ProxyEnsure(proxy_, DS_KIND_GRID, this);
+  if (bw::Ds_DsIsManaged(value)) bw::Ds_ProxyEnsure(proxy_, DS_KIND_GRID, this);
   bw::DsProxyRoot root(proxy_);
   for (int32_t x = 0; x < width_; ++x)
     for (int32_t y = 0; y < height_; ++y) bw::Ds_GridApplyOp(1, Cell(x, y), value);
@@ -142,7 +142,7 @@ void CDS_Array2D::ApplyAt(int32_t gridIndex, int op, int32_t x, int32_t y, const
                        width_, height_);
     return;
   }
-  if (bw::DsIsManaged(value)) bw::Ds_ProxyEnsure(proxy_, DS_KIND_GRID, this);
+  if (bw::Ds_DsIsManaged(value)) bw::Ds_ProxyEnsure(proxy_, DS_KIND_GRID, this);
   bw::DsProxyRoot root(proxy_);
   bw::Ds_GridApplyOp(op, Cell(x, y), value);
 }
@@ -186,14 +186,14 @@ void CDS_Array2D::ForDisk(double x, double y, double r, Fn fn) const {
 
 void CDS_Array2D::ApplyRegion(int op, int32_t x1, int32_t y1, int32_t x2, int32_t y2, const RValue* value) {
   const Area a = Rect(x1, y1, x2, y2);
-  if (bw::DsIsManaged(value)) bw::Ds_ProxyEnsure(proxy_, DS_KIND_GRID, this);
+  if (bw::Ds_DsIsManaged(value)) bw::Ds_ProxyEnsure(proxy_, DS_KIND_GRID, this);
   bw::DsProxyRoot root(proxy_);
   for (int32_t x = a.x0; x <= a.x1; ++x)
     for (int32_t y = a.y0; y <= a.y1; ++y) bw::Ds_GridApplyOp(op, Cell(x, y), value);
 }
 
 void CDS_Array2D::ApplyDisk(int op, double x, double y, double r, const RValue* value) {
-  if (bw::DsIsManaged(value)) bw::Ds_ProxyEnsure(proxy_, DS_KIND_GRID, this);
+  if (bw::Ds_DsIsManaged(value)) bw::Ds_ProxyEnsure(proxy_, DS_KIND_GRID, this);
   bw::DsProxyRoot root(proxy_);
   ForDisk(x, y, r, [&](int32_t cx, int32_t cy) {
     bw::Ds_GridApplyOp(op, Cell(cx, cy), value);
@@ -226,9 +226,9 @@ void CDS_Array2D::ApplyGridRegion(int op, const CDS_Array2D* source, int32_t x1,
       if (s == d) {
         const RValue snapshot = *s;  // the same cell: work from its value as it was
         RValue held;
-        RValue_CopyInit(&held, &snapshot);
+        bw::Value_CopyInit(&held, &snapshot);
         bw::Ds_GridApplyOp(op, d, &held);
-        RValue_ReleaseIfRef(&held);
+        bw::Value_ReleaseIfRef(&held);
       } else {
         bw::Ds_GridApplyOp(op, d, s);
       }
@@ -246,7 +246,7 @@ void CDS_Array2D::Best(RValue* result, const Area& a, bool disk, double x, doubl
       best = c;
       return true;
     }
-    if (bw::DsGridChecksOn() && ((best->kind == KIND_STRING) != (c->kind == KIND_STRING))) mixed = true;
+    if (bw::Ds_DsGridChecksOn() && ((best->kind == KIND_STRING) != (c->kind == KIND_STRING))) mixed = true;
     const int cmp = bw::Ds_Compare(best, c);
     if (max ? cmp < 0 : cmp > 0) best = c;
     return true;
@@ -259,8 +259,8 @@ void CDS_Array2D::Best(RValue* result, const Area& a, bool disk, double x, doubl
   }
   if (best == nullptr) return;
   if (mixed) bw::Value_MainConsolePrintf("%s", warning);
-  RValue_ReleaseIfRef(result);
-  RValue_CopyInit(result, best);
+  bw::Value_ReleaseIfRef(result);
+  bw::Value_CopyInit(result, best);
 }
 
 void CDS_Array2D::RegionMax(RValue* result, int32_t x1, int32_t y1, int32_t x2, int32_t y2) const {
@@ -301,7 +301,7 @@ void CDS_Array2D::RegionSum(RValue* result, int32_t x1, int32_t y1, int32_t x2, 
   for (int32_t x = a.x0; x <= a.x1; ++x)
     for (int32_t y = a.y0; y <= a.y1; ++y) {
       const RValue* c = Cell(x, y);
-      sum += c->kind == KIND_REAL ? c->real : Arg_GetReal(c, 0);
+      sum += c->kind == KIND_REAL ? c->real : bw::Value_ArgGetReal(c, 0);
     }
   bw::Value_AssignReal(result, sum);
 }
@@ -336,7 +336,7 @@ void CDS_Array2D::RegionValue(RValue* result, int what, int32_t x1, int32_t y1, 
   double answer = what == 0 ? 0 : -1;
   for (int32_t x = a.x0; x <= a.x1; ++x)
     for (int32_t y = a.y0; y <= a.y1; ++y)
-      if (bw::DsEqual(Cell(x, y), value)) {
+      if (bw::Ds_DsEqual(Cell(x, y), value)) {
         bw::Value_AssignReal(result, what == 0 ? 1.0 : what == 1 ? x : y);
         return;
       }
@@ -346,7 +346,7 @@ void CDS_Array2D::RegionValue(RValue* result, int what, int32_t x1, int32_t y1, 
 void CDS_Array2D::DiskValue(RValue* result, int what, double x, double y, double r, const RValue* value) const {
   double answer = what == 0 ? 0 : -1;
   ForDisk(x, y, r, [&](int32_t cx, int32_t cy) {
-    if (!bw::DsEqual(Cell(cx, cy), value)) return true;
+    if (!bw::Ds_DsEqual(Cell(cx, cy), value)) return true;
     answer = what == 0 ? 1.0 : what == 1 ? cx : cy;
     return false;
   });
@@ -378,7 +378,7 @@ void CDS_Array2D::SortByColumn(int32_t column, int sign) {
   std::vector<int32_t> rows(static_cast<size_t>(height_));
   for (int32_t i = 0; i < height_; ++i) rows[static_cast<size_t>(i)] = i;
   const double eps = bw::Ds_Precision();
-  bw::DsSort(rows.data(), height_, [&](int32_t a, int32_t b) {
+  bw::Ds_DsSort(rows.data(), height_, [&](int32_t a, int32_t b) {
     return bw::Value_Compare(Cell(column, a), Cell(column, b), eps, false) * sign < 0;
   });
   const size_t rowBytes = sizeof(RValue) * static_cast<size_t>(width_);

@@ -8,6 +8,6 @@ namespace ds {
 extern bool g_on;
 }  // namespace ds
 
-inline bool DsGridChecksOn() { return ds::g_on; }
-inline void DsGrid_SetChecksOn(bool on) { ds::g_on = on; }
+inline bool Ds_DsGridChecksOn() { return ds::g_on; }
+inline void Ds_DsGridSetChecksOn(bool on) { ds::g_on = on; }
 }  // namespace bw

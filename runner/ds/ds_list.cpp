@@ -60,7 +60,7 @@ void CDS_List::Insert(int32_t index, const RValue* value) {
   if (count_ >= capacity_) GrowTo(count_ + 16);
   BW_ASSERT(count_ < capacity_, "an inserted item's move stays inside the list's capacity");
   std::memmove(&items_[index + 1], &items_[index], sizeof(RValue) * static_cast<size_t>(count_ - index));
-  RValue_InitUnset(&items_[index]);
+  bw::Value_InitUnset(&items_[index]);
   items_[index].flags = 0;
   bw::Ds_Store(proxy_, DS_KIND_LIST, this, &items_[index], value, true);
   ++count_;
@@ -68,9 +68,9 @@ void CDS_List::Insert(int32_t index, const RValue* value) {
 
 void CDS_List::Delete(int32_t index) {
   if (index < 0 || index >= count_) return;
-  RValue_ReleaseIfRef(&items_[index]);
+  bw::Value_ReleaseIfRef(&items_[index]);
   std::memmove(&items_[index], &items_[index + 1], sizeof(RValue) * static_cast<size_t>(count_ - index - 1));
-  bw::DsSetReal0(&items_[count_ - 1]);
+  bw::Ds_DsSetReal0(&items_[count_ - 1]);
   --count_;
 }
 
@@ -82,8 +82,8 @@ RValue* CDS_List::Set(int32_t index, const RValue* value, RValue* out) {
   if (index >= count_) count_ = index + 1;
   if (count_ >= capacity_) GrowTo(count_ + 16);
   if (out != nullptr) {
-    RValue_ReleaseIfRef(out);
-    RValue_CopyInit(out, &items_[index]);
+    bw::Value_ReleaseIfRef(out);
+    bw::Value_CopyInit(out, &items_[index]);
   }
   bw::Ds_Store(proxy_, DS_KIND_LIST, this, &items_[index], value, false);
   return out;
@@ -94,14 +94,14 @@ void CDS_List::Replace(int32_t index, const RValue* value) {
     bw::Value_RuntimeReportError("ds_list_replace :: Trying to access an out-of-bounds index [| %d]", index);
     return;
   }
-  RValue_ReleaseIfRef(&items_[index]);
-  bw::InitUndefined(&items_[index]);
+  bw::Value_ReleaseIfRef(&items_[index]);
+  bw::Value_InitUndefined(&items_[index]);
   bw::Ds_Store(proxy_, DS_KIND_LIST, this, &items_[index], value, true);
 }
 
 int32_t CDS_List::FindIndex(const RValue* value) const {
   for (int32_t i = 0; i < count_; ++i) {
-    if (bw::DsEqual(&items_[i], value)) return i;
+    if (bw::Ds_DsEqual(&items_[i], value)) return i;
   }
   return -1;
 }
@@ -119,13 +119,13 @@ void CDS_List::Sort(bool ascending) {
   }
   const double eps = bw::Ds_Precision();
   auto compare = [eps](const RValue& a, const RValue& b) {
-    if (a.kind == KIND_REAL && b.kind == KIND_REAL) return bw::CompareReals(a.real, b.real, eps);
+    if (a.kind == KIND_REAL && b.kind == KIND_REAL) return bw::Value_CompareReals(a.real, b.real, eps);
     return bw::Value_Compare(&a, &b, eps, false);
   };
   if (ascending) {
-    bw::DsSort(items_, count_, [&](const RValue& a, const RValue& b) { return compare(a, b) < 0; });
+    bw::Ds_DsSort(items_, count_, [&](const RValue& a, const RValue& b) { return compare(a, b) < 0; });
   } else {
-    bw::DsSort(items_, count_, [&](const RValue& a, const RValue& b) { return compare(a, b) > 0; });
+    bw::Ds_DsSort(items_, count_, [&](const RValue& a, const RValue& b) { return compare(a, b) > 0; });
   }
 }
 
@@ -133,7 +133,7 @@ void CDS_List::Shuffle() {
   // 8 x count swaps of two drawn places, the first place drawn first. A place is a remainder of
   // division by the count, so it always lies in the list.
   RValue* items = items_;
-  Random_PairsBelow(count_, int64_t(count_) * 8, [items](uint32_t a, uint32_t b) {
+  bw::Io_RandomPairsBelow(count_, int64_t(count_) * 8, [items](uint32_t a, uint32_t b) {
     const RValue t = items[a];
     items[a] = items[b];
     items[b] = t;
@@ -147,8 +147,8 @@ void CDS_List::Copy(const CDS_List* source) {
   }
   if (source == this) return;
   for (int32_t i = 0; i < capacity_; ++i) {
-    RValue_ReleaseIfRef(&items_[i]);
-    bw::DsSetReal0(&items_[i]);
+    bw::Value_ReleaseIfRef(&items_[i]);
+    bw::Ds_DsSetReal0(&items_[i]);
   }
   if (source->capacity_ != capacity_) GrowTo(source->capacity_);
   count_ = source->count_;
@@ -184,8 +184,8 @@ void CDS_List::Clear() {
       bw::Ds_NestedDestroy(&marked);
     }
     item->kind &= 0x0000ffffu;
-    RValue_ReleaseIfRef(item);
-    bw::InitUndefined(item);
+    bw::Value_ReleaseIfRef(item);
+    bw::Value_InitUndefined(item);
   }
   // The slots past the count hold the real 0 already.
   if (items_ != nullptr) std::memset(items_, 0, sizeof(RValue) * static_cast<size_t>(count_));

@@ -17,7 +17,7 @@ class CDS_List {
 
   void Add(const RValue* value) {
     // Numbers and other values without references are plain 16-byte copies.
-    if (count_ < capacity_ && !bw::KindNeedsSlowCopy(value->kind)) {
+    if (count_ < capacity_ && !bw::Value_KindNeedsSlowCopy(value->kind)) {
       // Field by field: a value its caller has just written field by field is read back without
       // a stall.
       RValue* slot = &items_[count_++];
@@ -54,7 +54,7 @@ class CDS_List {
   bool ClearPlain();
   // An item whose removal frees nothing and reaches no other container.
   static bool ReleasesNothing(const RValue* item) {
-    return (item->kind & DS_MARKS) == 0 && !bw::KindIsReleased(item->kind);
+    return (item->kind & DS_MARKS) == 0 && !bw::Value_KindIsReleased(item->kind);
   }
 
   // Text form (the container text format).

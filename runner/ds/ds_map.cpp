@@ -29,14 +29,14 @@ inline bool KeysEqual(const RValue* stored, const RValue* key) {
     return true;
   if ((stored->kind & KIND_MASK) == KIND_STRING && (key->kind & KIND_MASK) == KIND_STRING) {
     if (stored->str == key->str && stored->str != nullptr) return true;
-    const char* a = bw::StringText(stored);
-    const char* b = bw::StringText(key);
+    const char* a = bw::Value_StringText(stored);
+    const char* b = bw::Value_StringText(key);
     if (a != nullptr && b != nullptr) {
-      const uint32_t la = bw::StringLength(stored->str);
-      if (la == bw::StringLength(key->str) && std::memcmp(a, b, la) == 0) return true;
+      const uint32_t la = bw::Value_StringLength(stored->str);
+      if (la == bw::Value_StringLength(key->str) && std::memcmp(a, b, la) == 0) return true;
     }
   }
-  return DsEqual(stored, key);
+  return Ds_DsEqual(stored, key);
 }
 
 }  // namespace
@@ -47,7 +47,7 @@ uint32_t bw::Ds_MapKeyHash(const RValue* key) {
   switch (key->kind & KIND_MASK) {
     case KIND_REAL: return Crc(reinterpret_cast<const uint8_t*>(&key->real), 8);
     // The record keeps its text's CRC once computed.
-    case KIND_STRING: return key->str == nullptr ? 0xFFFFFFFFu : bw::StringCrc32(key->str);
+    case KIND_STRING: return key->str == nullptr ? 0xFFFFFFFFu : bw::Value_StringCrc32(key->str);
     case KIND_ARRAY:
     case KIND_PTR:
     case KIND_VEC3:
@@ -246,8 +246,8 @@ void ChainedHash::Unlink(ChainedHashNode* node) {
 void ChainedHash::Clear(int disposal) {
   if (disposal == 1 || disposal == 3) {
     ForEachNode([](ChainedHashNode* n) {
-      RValue_ReleaseIfRef(&n->entry.key);
-      RValue_ReleaseIfRef(&n->entry.value);
+      bw::Value_ReleaseIfRef(&n->entry.key);
+      bw::Value_ReleaseIfRef(&n->entry.value);
     });
   }
   std::memset(buckets, 0, sizeof(Bucket) * static_cast<size_t>(bucketCount));
@@ -302,8 +302,8 @@ CDS_Dictionary::~CDS_Dictionary() {
 
 ChainedHashNode* CDS_Dictionary::NewEntry(uint32_t hash, const RValue* key, const RValue* value) {
   ChainedHashNode* node = hash_.Insert(hash);
-  RValue_CopyInit(&node->entry.key, key);
-  RValue_CopyInit(&node->entry.value, value);
+  bw::Value_CopyInit(&node->entry.key, key);
+  bw::Value_CopyInit(&node->entry.value, value);
   return node;
 }
 
@@ -317,20 +317,20 @@ DsMapEntry* CDS_Dictionary::FindText(const char* key) const {
   k.flags = 0;
   bw::Value_InitString(&k, key != nullptr ? key : "");
   DsMapEntry* e = Find(&k);
-  RValue_ReleaseIfRef(&k);
+  bw::Value_ReleaseIfRef(&k);
   return e;
 }
 
 bool CDS_Dictionary::Add(const RValue* key, const RValue* value) {
   const uint32_t hash = bw::Ds_MapKeyHash(key);
-  const bool managed = bw::DsIsManaged(key) || bw::DsIsManaged(value);
+  const bool managed = bw::Ds_DsIsManaged(key) || bw::Ds_DsIsManaged(value);
   if (!managed) {
     // Nothing here can reach the collector, so the node may be linked before it is filled.
     bool added;
     ChainedHashNode* node = hash_.InsertIfAbsent(hash, key, &added);
     if (!added) return false;
-    RValue_CopyInit(&node->entry.key, key);
-    RValue_CopyInit(&node->entry.value, value);
+    bw::Value_CopyInit(&node->entry.key, key);
+    bw::Value_CopyInit(&node->entry.value, value);
     return true;
   }
   if (hash_.Find(hash, key) != nullptr) return false;
@@ -344,10 +344,10 @@ bool CDS_Dictionary::AddKeyValue(const char* key, double real, const char* text)
   RValue k, v;
   k.flags = v.flags = 0;
   bw::Value_InitString(&k, key != nullptr ? key : "");
-  if (text != nullptr) bw::Value_InitString(&v, text); else RValue_InitReal(&v, real);
+  if (text != nullptr) bw::Value_InitString(&v, text); else bw::Value_InitReal(&v, real);
   const bool added = Add(&k, &v);
-  RValue_ReleaseIfRef(&k);
-  RValue_ReleaseIfRef(&v);
+  bw::Value_ReleaseIfRef(&k);
+  bw::Value_ReleaseIfRef(&v);
   return added;
 }
 
@@ -356,28 +356,28 @@ void CDS_Dictionary::Set(const RValue* key, const RValue* value, RValue* out) {
   if (k > 15 || k == KIND_VEC3 || k == KIND_VEC4 || k == KIND_VEC44 || k == KIND_ACCESSOR ||
       k == KIND_NULL || k == KIND_ITERATOR)
     bw::Value_RuntimeReportError("Illegal key type for ds_map");
-  const bool managed = bw::DsIsManaged(key) || bw::DsIsManaged(value);
+  const bool managed = bw::Ds_DsIsManaged(key) || bw::Ds_DsIsManaged(value);
   if (managed) bw::Ds_ProxyEnsure(proxy_, DS_KIND_MAP, this);
   const uint32_t hash = bw::Ds_MapKeyHash(key);
   ChainedHashNode* n = hash_.Find(hash, key);
   if (out != nullptr) {
-    RValue_ReleaseIfRef(out);
-    RValue_CopyInit(out, n != nullptr ? &n->entry.value : value);
+    bw::Value_ReleaseIfRef(out);
+    bw::Value_CopyInit(out, n != nullptr ? &n->entry.value : value);
   }
-  if (managed) GCRoots_Push(proxy_);
+  if (managed) bw::Value_GCRootsPush(proxy_);
   if (n != nullptr) {
     // Snapshot both first: the given key or value may be the entry's own.
     RValue newKey, newValue;
-    RValue_CopyInit(&newKey, key);
-    RValue_CopyInit(&newValue, value);
-    RValue_ReleaseIfRef(&n->entry.key);
-    RValue_ReleaseIfRef(&n->entry.value);
+    bw::Value_CopyInit(&newKey, key);
+    bw::Value_CopyInit(&newValue, value);
+    bw::Value_ReleaseIfRef(&n->entry.key);
+    bw::Value_ReleaseIfRef(&n->entry.value);
     n->entry.key = newKey;
     n->entry.value = newValue;
   } else {
     NewEntry(hash, key, value);
   }
-  if (managed) GCRoots_PopOne();
+  if (managed) bw::Value_GCRootsPopOne();
 }
 
 void CDS_Dictionary::StoreValue(DsMapEntry* entry, const RValue* value) {
@@ -398,8 +398,8 @@ void CDS_Dictionary::Delete(const RValue* key) {
   ChainedHashNode* n = hash_.Find(bw::Ds_MapKeyHash(key), key);
   if (n == nullptr) return;
   hash_.Unlink(n);
-  RValue_ReleaseIfRef(&n->entry.key);
-  RValue_ReleaseIfRef(&n->entry.value);
+  bw::Value_ReleaseIfRef(&n->entry.key);
+  bw::Value_ReleaseIfRef(&n->entry.value);
   hash_.FreeNode(n);
 }
 
@@ -424,7 +424,7 @@ DsMapEntry* CDS_Dictionary::NextEntry(const RValue* key) const {
 DsMapEntry* CDS_Dictionary::PrevEntry(const RValue* key) const {
   ChainedHashNode* prev = nullptr;
   for (ChainedHashNode* n = hash_.First(); n != nullptr; n = hash_.After(n)) {
-    if (bw::DsEqual(&n->entry.key, key)) return prev != nullptr ? &prev->entry : nullptr;
+    if (bw::Ds_DsEqual(&n->entry.key, key)) return prev != nullptr ? &prev->entry : nullptr;
     prev = n;
   }
   return nullptr;

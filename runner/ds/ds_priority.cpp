@@ -18,7 +18,7 @@ void CDS_Priority::Add(const RValue* value, const RValue* priority) {
     priorities_ = bw::Ds_Regrow(priorities_, capacity_, count_ + 16);
     capacity_ = count_ + 16;
   }
-  if (bw::DsIsManaged(value) || bw::DsIsManaged(priority)) bw::Ds_ProxyEnsure(proxy_, DS_KIND_PRIORITY, this);
+  if (bw::Ds_DsIsManaged(value) || bw::Ds_DsIsManaged(priority)) bw::Ds_ProxyEnsure(proxy_, DS_KIND_PRIORITY, this);
   bw::Ds_Store(proxy_, DS_KIND_PRIORITY, this, &values_[count_], value, true);
   bw::Ds_Store(proxy_, DS_KIND_PRIORITY, this, &priorities_[count_], priority, true);
   ++count_;
@@ -42,19 +42,19 @@ int32_t CDS_Priority::Best(bool max) const {
 
 int32_t CDS_Priority::IndexOf(const RValue* value) const {
   for (int32_t i = 0; i < count_; ++i) {
-    if (bw::DsEqual(&values_[i], value)) return i;
+    if (bw::Ds_DsEqual(&values_[i], value)) return i;
   }
   return -1;
 }
 
 void CDS_Priority::RemoveAt(int32_t i) {
-  RValue_ReleaseIfRef(&values_[i]);
-  RValue_ReleaseIfRef(&priorities_[i]);
+  bw::Value_ReleaseIfRef(&values_[i]);
+  bw::Value_ReleaseIfRef(&priorities_[i]);
   const int32_t last = count_ - 1;
   values_[i] = values_[last];
   priorities_[i] = priorities_[last];
-  bw::DsSetReal0(&values_[last]);
-  bw::DsSetReal0(&priorities_[last]);
+  bw::Ds_DsSetReal0(&values_[last]);
+  bw::Ds_DsSetReal0(&priorities_[last]);
   --count_;
 }
 
@@ -89,7 +89,7 @@ void CDS_Priority::DeleteValue(const RValue* value) {
 void CDS_Priority::ChangePriority(const RValue* value, const RValue* priority) {
   const int32_t i = IndexOf(value);
   if (i < 0) return;
-  if (bw::DsIsManaged(value) || bw::DsIsManaged(priority)) bw::Ds_ProxyEnsure(proxy_, DS_KIND_PRIORITY, this);
+  if (bw::Ds_DsIsManaged(value) || bw::Ds_DsIsManaged(priority)) bw::Ds_ProxyEnsure(proxy_, DS_KIND_PRIORITY, this);
   bw::Ds_Store(proxy_, DS_KIND_PRIORITY, this, &priorities_[i], priority, false);
 }
 
@@ -100,8 +100,8 @@ void CDS_Priority::Copy(const CDS_Priority* source) {
   }
   if (source == this) return;
   for (int32_t i = 0; i < capacity_; ++i) {
-    RValue_ReleaseIfRef(&values_[i]);
-    RValue_ReleaseIfRef(&priorities_[i]);
+    bw::Value_ReleaseIfRef(&values_[i]);
+    bw::Value_ReleaseIfRef(&priorities_[i]);
   }
   values_ = bw::Ds_Regrow(values_, 0, source->capacity_);
   priorities_ = bw::Ds_Regrow(priorities_, 0, source->capacity_);
@@ -109,14 +109,14 @@ void CDS_Priority::Copy(const CDS_Priority* source) {
   count_ = source->count_;
   if (proxy_ == nullptr && source->proxy_ != nullptr) bw::Ds_ProxyEnsure(proxy_, DS_KIND_PRIORITY, this);
   bw::DsProxyRoot root(proxy_);
-  for (int32_t i = 0; i < capacity_; ++i) RValue_CopyInit(&values_[i], &source->values_[i]);
-  for (int32_t i = 0; i < capacity_; ++i) RValue_CopyInit(&priorities_[i], &source->priorities_[i]);
+  for (int32_t i = 0; i < capacity_; ++i) bw::Value_CopyInit(&values_[i], &source->values_[i]);
+  for (int32_t i = 0; i < capacity_; ++i) bw::Value_CopyInit(&priorities_[i], &source->priorities_[i]);
 }
 
 void CDS_Priority::Clear() {
   for (int32_t i = 0; i < capacity_; ++i) {
-    RValue_ReleaseIfRef(&values_[i]);
-    RValue_ReleaseIfRef(&priorities_[i]);
+    bw::Value_ReleaseIfRef(&values_[i]);
+    bw::Value_ReleaseIfRef(&priorities_[i]);
   }
   std::free(values_);
   std::free(priorities_);

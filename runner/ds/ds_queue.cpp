@@ -34,12 +34,12 @@ bool CDS_Queue::StoreAt(int32_t position, const RValue* value) {
 bool CDS_Queue::Dequeue(RValue* out) {
   if (head_ == tail_) return false;
   *out = items_[head_];
-  bw::DsSetReal0(&items_[head_]);
+  bw::Ds_DsSetReal0(&items_[head_]);
   ++head_;
   if (head_ > 16 && head_ > tail_ / 2) {
     const int32_t live = tail_ - head_;
     std::memmove(items_, items_ + head_, sizeof(RValue) * static_cast<size_t>(live));
-    for (int32_t i = live; i < tail_; ++i) bw::DsSetReal0(&items_[i]);
+    for (int32_t i = live; i < tail_; ++i) bw::Ds_DsSetReal0(&items_[i]);
     tail_ = live;
     head_ = 0;
   }
@@ -52,20 +52,20 @@ void CDS_Queue::Copy(const CDS_Queue* source) {
     return;
   }
   if (source == this) return;
-  for (int32_t i = 0; i < allocated_; ++i) RValue_ReleaseIfRef(&items_[i]);
+  for (int32_t i = 0; i < allocated_; ++i) bw::Value_ReleaseIfRef(&items_[i]);
   items_ = bw::Ds_Regrow(items_, 0, source->capacity_);
   allocated_ = capacity_ = source->capacity_;
   tail_ = source->tail_;
   head_ = source->head_;
   if (proxy_ == nullptr && source->proxy_ != nullptr) bw::Ds_ProxyEnsure(proxy_, DS_KIND_QUEUE, this);
   bw::DsProxyRoot root(proxy_);
-  for (int32_t i = 0; i < capacity_; ++i) RValue_CopyInit(&items_[i], &source->items_[i]);
+  for (int32_t i = 0; i < capacity_; ++i) bw::Value_CopyInit(&items_[i], &source->items_[i]);
 }
 
 void CDS_Queue::Clear() {
   for (int32_t i = 0; i < allocated_; ++i) {
-    RValue_ReleaseIfRef(&items_[i]);
-    bw::InitUndefined(&items_[i]);
+    bw::Value_ReleaseIfRef(&items_[i]);
+    bw::Value_InitUndefined(&items_[i]);
     items_[i].flags = 0;
   }
   head_ = tail_ = 0;

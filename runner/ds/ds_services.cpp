@@ -25,7 +25,7 @@ bool AddKeyed(int32_t map, const char* key, const RValue* value) {
   k.flags = 0;
   Value_InitString(&k, key != nullptr ? key : "");
   const bool added = m->Add(&k, value);
-  RValue_ReleaseIfRef(&k);
+  Value_ReleaseIfRef(&k);
   return added;
 }
 
@@ -105,14 +105,14 @@ int32_t bw::Ds_MapCreateFromTripleList(int32_t count, va_list triples) {
 }
 
 bool bw::Ds_MapAddRealSafe(int32_t map, const char* key, double value) {
-  const RValue v = bw::RealOperand(value);
+  const RValue v = bw::Value_RealOperand(value);
   return bw::AddSafe(map, key, &v);
 }
 
 bool bw::Ds_MapAddBoolSafe(int32_t map, const char* key, bool value) {
   RValue v;
   v.flags = 0;
-  RValue_InitBool(&v, value ? 1 : 0);
+  bw::Value_InitBool(&v, value ? 1 : 0);
   return bw::AddSafe(map, key, &v);
 }
 
@@ -123,17 +123,17 @@ bool bw::Ds_MapAddString(int32_t map, const char* key, const char* value) {
   v.flags = 0;
   Value_InitString(&v, value != nullptr ? value : "");
   const bool added = bw::AddKeyed(map, key, &v);
-  RValue_ReleaseIfRef(&v);
+  bw::Value_ReleaseIfRef(&v);
   return added;
 }
 
 bool bw::Ds_MapAddReal(int32_t map, const char* key, double value) {
-  const RValue v = bw::RealOperand(value);
+  const RValue v = bw::Value_RealOperand(value);
   return bw::AddKeyed(map, key, &v);
 }
 
 bool bw::Ds_MapAddInt64(int32_t map, const char* key, int64_t value) {
-  const RValue v = bw::Int64Operand(value);
+  const RValue v = bw::Value_Int64Operand(value);
   return bw::AddKeyed(map, key, &v);
 }
 
@@ -141,60 +141,60 @@ bool bw::Ds_MapAddValue(int32_t map, const char* key, const RValue* value) {
   bw::DsLock hold;
   RValue arg;
   arg.flags = 0;
-  RValue_InitReal(&arg, map);
-  if (bw::DsArg(&arg, 0, bw::Ds_MapTable(), DS_TYPE_MAP) == nullptr) return false;
+  bw::Value_InitReal(&arg, map);
+  if (bw::Ds_DsArg(&arg, 0, bw::Ds_MapTable(), DS_TYPE_MAP) == nullptr) return false;
   return bw::AddKeyed(map, key, value);
 }
 
 int32_t bw::Ds_ListCreate() { return bw::DsServicesListCreate(); }
 
 void bw::Ds_ListAddInt64(int32_t list, int64_t value) {
-  RValue arg = bw::RealOperand(list);
-  if (CDS_List* l = bw::DsArg(&arg, 0, bw::Ds_ListTable(), DS_TYPE_LIST)) {
-    const RValue v = bw::Int64Operand(value);
+  RValue arg = bw::Value_RealOperand(list);
+  if (CDS_List* l = bw::Ds_DsArg(&arg, 0, bw::Ds_ListTable(), DS_TYPE_LIST)) {
+    const RValue v = bw::Value_Int64Operand(value);
     l->Add(&v);
   }
 }
 
 void bw::Ds_ListAddMap(int32_t list, int32_t map) {
   bw::DsLock hold;
-  RValue arg = bw::RealOperand(list);
-  CDS_List* l = bw::DsArg(&arg, 0, bw::Ds_ListTable(), DS_TYPE_LIST);
+  RValue arg = bw::Value_RealOperand(list);
+  CDS_List* l = bw::Ds_DsArg(&arg, 0, bw::Ds_ListTable(), DS_TYPE_LIST);
   if (l == nullptr) return;
-  const RValue v = bw::RealOperand(map);
+  const RValue v = bw::Value_RealOperand(map);
   l->Add(&v);
   l->GetItem(l->Size() - 1)->kind |= DS_MARK_MAP;
 }
 
 void bw::Ds_ListClear(int32_t list) {
   bw::DsLock hold;
-  RValue arg = bw::RealOperand(list);
-  if (CDS_List* l = bw::DsArg(&arg, 0, bw::Ds_ListTable(), DS_TYPE_LIST)) l->Clear();
+  RValue arg = bw::Value_RealOperand(list);
+  if (CDS_List* l = bw::Ds_DsArg(&arg, 0, bw::Ds_ListTable(), DS_TYPE_LIST)) l->Clear();
 }
 
 void bw::Ds_MapAddList(int32_t map, const char* key, int32_t list) {
   RValue args[3];
-  args[0] = bw::RealOperand(map);
+  args[0] = bw::Value_RealOperand(map);
   args[1].flags = 0;
   Value_InitString(&args[1], key != nullptr ? key : "");
-  args[2] = bw::RealOperand(list);
+  args[2] = bw::Value_RealOperand(list);
   {
     bw::DsLock hold;
     // As ds_map_add_list: a bad list handle is reported but does not stop the add.
-    if (CDS_Dictionary* m = bw::DsArg(args, 0, bw::Ds_MapTable(), DS_TYPE_MAP)) {
-      bw::DsArg(args, 2, bw::Ds_ListTable(), DS_TYPE_LIST);
+    if (CDS_Dictionary* m = bw::Ds_DsArg(args, 0, bw::Ds_MapTable(), DS_TYPE_MAP)) {
+      bw::Ds_DsArg(args, 2, bw::Ds_ListTable(), DS_TYPE_LIST);
       RValue marked = args[2];
       marked.kind = (marked.kind & 0x0fffffffu) | DS_MARK_LIST;
       m->Add(&args[1], &marked);
     }
   }
-  RValue_ReleaseIfRef(&args[1]);
+  bw::Value_ReleaseIfRef(&args[1]);
 }
 
 void bw::Ds_MapClear(int32_t map) {
   bw::DsLock hold;
-  RValue arg = bw::RealOperand(map);
-  if (CDS_Dictionary* m = bw::DsArg(&arg, 0, bw::Ds_MapTable(), DS_TYPE_MAP)) m->Clear();
+  RValue arg = bw::Value_RealOperand(map);
+  if (CDS_Dictionary* m = bw::Ds_DsArg(&arg, 0, bw::Ds_MapTable(), DS_TYPE_MAP)) m->Clear();
 }
 
 namespace bw {

@@ -9,7 +9,7 @@
 namespace bw {
 
 template <class T, class Less>
-void DsSortInsertion(T* a, int64_t n, Less less) {
+void Ds_DsSortInsertion(T* a, int64_t n, Less less) {
   for (int64_t i = 1; i < n; ++i) {
     T x = a[i];
     int64_t j = i;
@@ -22,7 +22,7 @@ void DsSortInsertion(T* a, int64_t n, Less less) {
 }
 
 template <class T, class Less>
-void DsSortHeap(T* a, int64_t n, Less less) {
+void Ds_DsSortHeap(T* a, int64_t n, Less less) {
   auto sift = [&](int64_t root, int64_t end) {
     while (2 * root + 1 < end) {
       int64_t child = 2 * root + 1;
@@ -41,10 +41,10 @@ void DsSortHeap(T* a, int64_t n, Less less) {
 
 // Not stable. `less` may be inconsistent; indices are bounds-checked on every step.
 template <class T, class Less>
-void DsSort(T* a, int64_t n, Less less, int depth = 64) {
+void Ds_DsSort(T* a, int64_t n, Less less, int depth = 64) {
   while (n > 24) {
     if (depth-- == 0) {
-      DsSortHeap(a, n, less);
+      Ds_DsSortHeap(a, n, less);
       return;
     }
     // Median of three to a[0], then a Hoare partition around it.
@@ -64,15 +64,15 @@ void DsSort(T* a, int64_t n, Less less, int depth = 64) {
     std::swap(a[0], a[j]);
     // Recurse into the smaller side, loop on the larger one.
     if (j < n - j - 1) {
-      DsSort(a, j, less, depth);
+      Ds_DsSort(a, j, less, depth);
       a += j + 1;
       n -= j + 1;
     } else {
-      DsSort(a + j + 1, n - j - 1, less, depth);
+      Ds_DsSort(a + j + 1, n - j - 1, less, depth);
       n = j;
     }
   }
-  DsSortInsertion(a, n, less);
+  Ds_DsSortInsertion(a, n, less);
 }
 
 }  // namespace bw

@@ -31,7 +31,7 @@ bool CDS_Stack::Pop(RValue* out) {
   if (count_ == 0) return false;
   --count_;
   *out = items_[count_];
-  bw::DsSetReal0(&items_[count_]);
+  bw::Ds_DsSetReal0(&items_[count_]);
   return true;
 }
 
@@ -41,17 +41,17 @@ void CDS_Stack::Copy(const CDS_Stack* source) {
     return;
   }
   if (source == this) return;
-  for (int32_t i = 0; i < capacity_; ++i) RValue_ReleaseIfRef(&items_[i]);
+  for (int32_t i = 0; i < capacity_; ++i) bw::Value_ReleaseIfRef(&items_[i]);
   items_ = bw::Ds_Regrow(items_, 0, source->capacity_);
   capacity_ = source->capacity_;
   count_ = source->count_;
   if (proxy_ == nullptr && source->proxy_ != nullptr) bw::Ds_ProxyEnsure(proxy_, DS_KIND_STACK, this);
   bw::DsProxyRoot root(proxy_);
-  for (int32_t i = 0; i < capacity_; ++i) RValue_CopyInit(&items_[i], &source->items_[i]);
+  for (int32_t i = 0; i < capacity_; ++i) bw::Value_CopyInit(&items_[i], &source->items_[i]);
 }
 
 void CDS_Stack::Clear() {
-  for (int32_t i = 0; i < count_; ++i) RValue_ReleaseIfRef(&items_[i]);
+  for (int32_t i = 0; i < count_; ++i) bw::Value_ReleaseIfRef(&items_[i]);
   std::free(items_);
   items_ = nullptr;
   count_ = capacity_ = 0;

@@ -63,10 +63,10 @@ double Ds_Precision() { return g_precision; }
 
 int Ds_Compare(const RValue* a, const RValue* b) {
   const uint32_t ka = a->kind & KIND_MASK, kb = b->kind & KIND_MASK;
-  if (ka == KIND_REAL && kb == KIND_REAL) return CompareReals(a->real, b->real, Ds_Precision());
+  if (ka == KIND_REAL && kb == KIND_REAL) return Value_CompareReals(a->real, b->real, Ds_Precision());
   if (ka == KIND_STRING && kb == KIND_STRING && a->str != nullptr && b->str != nullptr) {
-    const char* ta = bw::StringText(a);
-    const char* tb = bw::StringText(b);
+    const char* ta = bw::Value_StringText(a);
+    const char* tb = bw::Value_StringText(b);
     if (ta != nullptr && tb != nullptr && ta == tb) return 0;
   }
   return Value_Compare(a, b, Ds_Precision(), false);
@@ -87,19 +87,19 @@ void Ds_ProxyDetach(DS_GCProxy*& proxy) {
 
 void Ds_Store(DS_GCProxy*& proxy, int32_t kind, void* container, RValue* slot, const RValue* v,
              bool slotEmpty) {
-  if (!DsIsManaged(v) && !DsIsManaged(slot)) {
-    if (!slotEmpty) RValue_ReleaseIfRef(slot);
-    RValue_CopyInit(slot, v);
+  if (!Ds_DsIsManaged(v) && !Ds_DsIsManaged(slot)) {
+    if (!slotEmpty) Value_ReleaseIfRef(slot);
+    Value_CopyInit(slot, v);
     return;
   }
-  if (DsIsManaged(v)) Ds_ProxyEnsure(proxy, kind, container);
-  GCRoots_Push(proxy);
-  if (!slotEmpty) RValue_ReleaseIfRef(slot);
+  if (Ds_DsIsManaged(v)) Ds_ProxyEnsure(proxy, kind, container);
+  Value_GCRootsPush(proxy);
+  if (!slotEmpty) Value_ReleaseIfRef(slot);
   Value_CopyOver(slot, v);
-  GCRoots_PopOne();
+  Value_GCRootsPopOne();
 }
 
-DsProxyRoot::DsProxyRoot(DS_GCProxy* proxy) { GCRoots_Push(proxy); }
-DsProxyRoot::~DsProxyRoot() { GCRoots_PopOne(); }
+DsProxyRoot::DsProxyRoot(DS_GCProxy* proxy) { Value_GCRootsPush(proxy); }
+DsProxyRoot::~DsProxyRoot() { Value_GCRootsPopOne(); }
 
 }  // namespace bw

@@ -52,7 +52,7 @@ double Ds_SetPrecision(double x);
 double Ds_Precision();
 
 // Arrays, structs and accessors: values the collector must see while a container holds them.
-inline bool DsIsManaged(const RValue* v) {
+inline bool Ds_DsIsManaged(const RValue* v) {
   const uint32_t k = v->kind & KIND_MASK;
   return k == KIND_ARRAY || k == KIND_OBJECT || k == KIND_ACCESSOR;
 }
@@ -60,7 +60,7 @@ inline bool DsIsManaged(const RValue* v) {
 // Value_Compare with the ds precision, non-strict; reals and same-length strings take a short
 // path that gives the same answer.
 int Ds_Compare(const RValue* a, const RValue* b);
-inline bool DsEqual(const RValue* a, const RValue* b) { return Ds_Compare(a, b) == 0; }
+inline bool Ds_DsEqual(const RValue* a, const RValue* b) { return Ds_Compare(a, b) == 0; }
 
 // The container's proxy, made (attached) when it has none.
 DS_GCProxy* Ds_ProxyEnsure(DS_GCProxy*& proxy, int32_t kind, void* container);
@@ -84,7 +84,7 @@ class DsProxyRoot {
 };
 
 // Makes v undefined without releasing anything.
-inline void DsSetReal0(RValue* v) {
+inline void Ds_DsSetReal0(RValue* v) {
   v->i64 = 0;
   v->flags = 0;
   v->kind = KIND_REAL;

@@ -42,7 +42,7 @@ TEST_F(DsCollector, ContainersKeepTheirStructsAliveUntilCleared) {
   a.obj = testing_support::NewStruct();
   b.obj = testing_support::NewStruct();
   list->Add(&a);
-  const RValue key = RealOperand(1);
+  const RValue key = Value_RealOperand(1);
   map->Add(&key, &b);
   ASSERT_NE(list->Proxy(), nullptr);
   ASSERT_NE(map->Proxy(), nullptr);

@@ -68,28 +68,28 @@ bool ReadArray(RValue* value, Reader& r, int64_t n, bool rows) {
   value->flags = 0;
   value->kind = KIND_ARRAY;
   value->arr = array;
-  GCRoots_Push(array->owner);
+  Value_GCRootsPush(array->owner);
   bool ok = true;
   if (n > 0) Value_ScriptArrayResize(array, static_cast<int32_t>(n));
   for (int64_t i = 0; ok && i < n; ++i) {
     RValue element;
     element.flags = 0;
-    bw::InitUndefined(&element);
+    bw::Value_InitUndefined(&element);
     if (rows) {
       ok = ReadArray(&element, r, r.stream->ReadInt32(), false);
     } else {
       ok = ReadOne(&element, r);
     }
     Value_CopyOver(&array->elements[i], &element);
-    RValue_ReleaseIfRef(&element);
+    Value_ReleaseIfRef(&element);
   }
-  GCRoots_PopOne();
+  Value_GCRootsPopOne();
   --r.depth;
   return ok;
 }
 
 bool ReadOne(RValue* value, Reader& r) {
-  bw::InitUndefined(value);
+  bw::Value_InitUndefined(value);
   value->flags = 0;
   const int32_t kind = r.stream->ReadInt32();
   if (r.mode == DS_READ_LEGACY) {
@@ -100,12 +100,12 @@ bool ReadOne(RValue* value, Reader& r) {
       InitString(value, text);
     } else {
       std::free(text);
-      RValue_InitReal(value, d);
+      Value_InitReal(value, d);
     }
     return true;
   }
   switch (kind) {
-    case KIND_REAL: RValue_InitReal(value, r.stream->ReadDouble()); return true;
+    case KIND_REAL: Value_InitReal(value, r.stream->ReadDouble()); return true;
     case KIND_STRING: {
       char* text = nullptr;
       r.stream->ReadString(&text);
@@ -136,7 +136,7 @@ bool ReadOne(RValue* value, Reader& r) {
       value->kind = static_cast<uint32_t>(kind);
       return true;
     case KIND_UNDEFINED: return true;
-    case KIND_INT32: bw::InitInt32(value, r.stream->ReadInt32()); return true;
+    case KIND_INT32: bw::Value_InitInt32(value, r.stream->ReadInt32()); return true;
     default:
       Value_ConsoleDebugPrintf("Attempting to ReadValue for unsupported type %d\n", kind);
       return true;
@@ -150,8 +150,8 @@ void Write(ByteStream* s, const RValue* v, int depth) {
     case KIND_REAL:
     case KIND_BOOL: s->WriteDouble(v->real); return;
     case KIND_STRING: {
-      const char* text = bw::StringText(v);
-      const uint32_t n = text != nullptr ? bw::StringLength(v->str) : 0;
+      const char* text = bw::Value_StringText(v);
+      const uint32_t n = text != nullptr ? bw::Value_StringLength(v->str) : 0;
       s->WriteInt32(static_cast<int32_t>(n));
       if (n > 0) s->Write(text, n);
       return;
@@ -211,14 +211,14 @@ bool ReadColonForm(CDS_Dictionary* map, const char* text) {
       const bool isString = (flag & (1 << f)) != 0;
       const int n = FieldLength(p);
       if (n % 2 != 0 || (!isString && n > 16)) {
-        if (f == 1) RValue_ReleaseIfRef(&fields[0]);
+        if (f == 1) Value_ReleaseIfRef(&fields[0]);
         return false;
       }
       if (isString) {
         const char* cursor = p;
         char* decoded = Ds_MapReadHexText(&cursor);
         if (decoded == nullptr) {
-          if (f == 1) RValue_ReleaseIfRef(&fields[0]);
+          if (f == 1) Value_ReleaseIfRef(&fields[0]);
           return false;
         }
         InitString(&fields[f], decoded);
@@ -227,27 +227,27 @@ bool ReadColonForm(CDS_Dictionary* map, const char* text) {
         for (int i = 0; i < n / 2; ++i) {
           const int hi = HexDigit(p[2 * i]), lo = HexDigit(p[2 * i + 1]);
           if (hi < 0 || lo < 0) {
-            if (f == 1) RValue_ReleaseIfRef(&fields[0]);
+            if (f == 1) Value_ReleaseIfRef(&fields[0]);
             return false;
           }
           bits |= static_cast<uint64_t>(hi * 16 + lo) << (8 * (7 - i));
         }
         double d;
         std::memcpy(&d, &bits, 8);
-        RValue_InitReal(&fields[f], d);
+        Value_InitReal(&fields[f], d);
       }
       p += n;
       if (f == 0) {
         if (*p != ':') {
-          RValue_ReleaseIfRef(&fields[0]);
+          Value_ReleaseIfRef(&fields[0]);
           return false;
         }
         ++p;
       }
     }
     map->AppendRaw(&fields[0], &fields[1]);
-    RValue_ReleaseIfRef(&fields[0]);
-    RValue_ReleaseIfRef(&fields[1]);
+    Value_ReleaseIfRef(&fields[0]);
+    Value_ReleaseIfRef(&fields[1]);
     if (*p == 0) return true;
     ++p;  // ','
     if (*p == 0) return true;
@@ -259,7 +259,7 @@ void StoreRead(bw::DsTextValues& read, int64_t i, DS_GCProxy*& proxy, int32_t ki
                RValue* slot) {
   RValue v = read.Take(i);
   Ds_Store(proxy, kind, container, slot, &v, true);
-  RValue_ReleaseIfRef(&v);
+  Value_ReleaseIfRef(&v);
 }
 
 }  // namespace
@@ -268,7 +268,7 @@ void StoreRead(bw::DsTextValues& read, int64_t i, DS_GCProxy*& proxy, int32_t ki
 void bw::Ds_WriteValue(ByteStream* stream, const RValue* value) { bw::Write(stream, value, 0); }
 
 bool bw::Ds_ReadValue(RValue* value, ByteStream* stream, int mode) {
-  RValue_ReleaseIfRef(value);
+  bw::Value_ReleaseIfRef(value);
   bw::Reader r{stream, mode};
   return bw::ReadOne(value, r);
 }
@@ -299,14 +299,14 @@ char* Ds_TextFromStream(const ByteStream& stream) {
 }
 
 DsTextValues::~DsTextValues() {
-  for (int64_t i = 0; i < count; ++i) RValue_ReleaseIfRef(&values[i]);
+  for (int64_t i = 0; i < count; ++i) Value_ReleaseIfRef(&values[i]);
   std::free(values);
-  if (rootsPushed > 0) GCRoots_Pop(rootsPushed);
+  if (rootsPushed > 0) Value_GCRootsPop(rootsPushed);
 }
 
 RValue DsTextValues::Take(int64_t i) {
   RValue v = values[i];
-  DsSetReal0(&values[i]);
+  Ds_DsSetReal0(&values[i]);
   return v;
 }
 
@@ -355,10 +355,10 @@ bool Ds_ReadText(const char* text, DsTextLayout layout, bool legacy, DsTextValue
   for (int64_t i = 0; i < n; ++i) {
     const bool ok = ReadOne(&out->values[i], r);
     out->count = i + 1;
-    if (DsIsManaged(&out->values[i])) {
+    if (Ds_DsIsManaged(&out->values[i])) {
       // Held for the collector until the container takes it.
       const RValue* v = &out->values[i];
-      GCRoots_Push((v->kind & KIND_MASK) == KIND_ARRAY ? (v->arr != nullptr ? v->arr->owner : nullptr) : v->obj);
+      Value_GCRootsPush((v->kind & KIND_MASK) == KIND_ARRAY ? (v->arr != nullptr ? v->arr->owner : nullptr) : v->obj);
       ++out->rootsPushed;
     }
     if (!ok) return false;
@@ -481,7 +481,7 @@ bool CDS_Array2D::ReadFromText(const char* text, bool legacy) {
     for (int32_t y = 0; y < height_; ++y) {
       RValue v = read.Take(i++);
       StoreAt(x, y, &v);
-      RValue_ReleaseIfRef(&v);
+      bw::Value_ReleaseIfRef(&v);
     }
   return true;
 }
@@ -510,8 +510,8 @@ bool CDS_Dictionary::ReadFromText(const char* text) {
     RValue k = read.Take(2 * int64_t(i));
     RValue v = read.Take(2 * int64_t(i) + 1);
     Add(&k, &v);
-    RValue_ReleaseIfRef(&k);
-    RValue_ReleaseIfRef(&v);
+    bw::Value_ReleaseIfRef(&k);
+    bw::Value_ReleaseIfRef(&v);
   }
   return true;
 }

@@ -37,7 +37,7 @@ void CheckWallpaper(const char* name) {
 void extension_exists(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   int32_t p;
   if (!bw::PackageArg("extension_exists", "one argument", argc, 1, args, &p)) return;
-  RValue_InitReal(&result, p >= 0 ? 1.0 : 0.0);
+  bw::Value_InitReal(&result, p >= 0 ? 1.0 : 0.0);
 }
 
 void extension_get_version(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -71,41 +71,41 @@ void extension_get_option_value(RValue& result, CInstance*, CInstance*, int argc
 }
 
 void external_define(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  RValue_InitReal(&result, -1.0);
+  bw::Value_InitReal(&result, -1.0);
   bw::CheckWallpaper("external_define");
-  if (argc <= 4 || argc != RValue_ToInt32(&args[4]) + 5) {
+  if (argc <= 4 || argc != bw::Value_ToInt32(&args[4]) + 5) {
     bw::Value_RuntimeReportError("Wrong number of arguments to external_define()");
     return;
   }
-  const int32_t count = RValue_ToInt32(&args[4]);
+  const int32_t count = bw::Value_ToInt32(&args[4]);
   if (count > 16) {
     bw::Value_RuntimeReportError("DLL functions can have at most 16 arguments");
     return;
   }
   int32_t flags[16] = {};
-  for (int32_t i = 0; i < count; ++i) flags[i] = RValue_ToInt32(&args[5 + i]) == 1 ? 1 : 0;
+  for (int32_t i = 0; i < count; ++i) flags[i] = bw::Value_ToInt32(&args[5 + i]) == 1 ? 1 : 0;
   if (count > 4) {
     for (int32_t i = 0; i < count; ++i) {
-      if (RValue_ToInt32(&args[5 + i]) != 0) {
+      if (bw::Value_ToInt32(&args[5 + i]) != 0) {
         bw::Value_RuntimeReportError("DLL functions with more than 4 arguments cannot have string arguments");
         return;
       }
     }
   }
   const int32_t id = bw::Extensions_DllDefine(bw::Value_ArgGetString(args, 0), bw::Value_ArgGetString(args, 1),
-                                              RValue_ToInt32(&args[2]), count, flags, RValue_ToInt32(&args[3]) == 1);
+                                              bw::Value_ToInt32(&args[2]), count, flags, bw::Value_ToInt32(&args[3]) == 1);
   if (id < 0) {
     bw::Value_RuntimeReportError("Error defining an external function.");
     return;
   }
-  RValue_InitReal(&result, double(id));
+  bw::Value_InitReal(&result, double(id));
 }
 
 void external_call(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
   bw::CheckWallpaper("external_call");
-  const int32_t id = argc > 0 ? RValue_ToInt32(&args[0]) : -1;
+  const int32_t id = argc > 0 ? bw::Value_ToInt32(&args[0]) : -1;
   if (id < 0) {
-    RValue_InitReal(&result, -1.0);
+    bw::Value_InitReal(&result, -1.0);
     return;
   }
   bw::Extensions_DllCall(self, other, id, argc - 1, args + 1, &result);
@@ -136,7 +136,7 @@ std::string bw::Extensions_GetVersionText(const char* extension) {
   v.flags = 0;
   Extensions_GetVersion(Extensions_FindByName(extension), &v);
   std::string text = bw::Value_Text(v);
-  RValue_ReleaseIfRef(&v);
+  bw::Value_ReleaseIfRef(&v);
   return text;
 }
 
@@ -149,7 +149,7 @@ double bw::Extensions_GetOptionReal(const char* extension, const char* option) {
   v.flags = 0;
   Extensions_GetOptionValue(Extensions_FindByName(extension), option, &v);
   const double d = v.Kind() == KIND_BOOL ? (v.real != 0 ? 1.0 : 0.0) : v.real;
-  RValue_ReleaseIfRef(&v);
+  bw::Value_ReleaseIfRef(&v);
   return d;
 }
 
@@ -158,6 +158,6 @@ std::string bw::Extensions_GetOptionText(const char* extension, const char* opti
   v.flags = 0;
   Extensions_GetOptionValue(Extensions_FindByName(extension), option, &v);
   std::string text = v.Kind() == KIND_BOOL ? (v.real != 0 ? "1" : "0") : bw::Value_Text(v);
-  RValue_ReleaseIfRef(&v);
+  bw::Value_ReleaseIfRef(&v);
   return text;
 }

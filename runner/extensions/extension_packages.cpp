@@ -159,14 +159,14 @@ bool RunEntries(bool initialise) {
       if (name.empty()) continue;
       RValue result;
       result.flags = 0;
-      InitUndefined(&result);
+      Value_InitUndefined(&result);
       // Self and other of the file's function: a throw-away instance of its own.
       CInstance* scratch = Value_RuntimeHooks().scratchInstance ? Value_RuntimeHooks().scratchInstance() : nullptr;
       // A script of that name runs in place of a native function of the same name.
       const int script = Value_ScriptFindByName(("bws_Script_" + name).c_str());
       if (script >= 0) {
         const bool ran = Value_ScriptRun(script, scratch, scratch, 0, &result, nullptr);
-        RValue_ReleaseIfRef(&result);
+        Value_ReleaseIfRef(&result);
         if (!ran) {
           Value_RuntimeReportError("%s", Value_LastErrorText() ? Value_LastErrorText() : "");
           return false;
@@ -181,7 +181,7 @@ bool RunEntries(bool initialise) {
         return false;
       }
       Extensions_Call(scratch, scratch, fn->id, 0, nullptr, &result);
-      RValue_ReleaseIfRef(&result);
+      Value_ReleaseIfRef(&result);
     }
   }
   return true;
@@ -279,25 +279,25 @@ int32_t bw::Extensions_FindByName(const char* name) {
 
 void bw::Extensions_GetVersion(int32_t index, RValue* out) {
   CExtensionPackage* p = bw::PackageAt(index);
-  if (p == nullptr) return bw::InitUndefined(out);
+  if (p == nullptr) return bw::Value_InitUndefined(out);
   Value_InitString(out, p->version.c_str());
 }
 
 void bw::Extensions_GetOptionCount(int32_t index, RValue* out) {
   CExtensionPackage* p = bw::PackageAt(index);
-  if (p == nullptr) return bw::InitUndefined(out);
-  RValue_InitReal(out, double(p->options.size()));
+  if (p == nullptr) return bw::Value_InitUndefined(out);
+  bw::Value_InitReal(out, double(p->options.size()));
 }
 
 void bw::Extensions_GetOptionNames(int32_t index, RValue* out) {
-  bw::InitUndefined(out);
+  bw::Value_InitUndefined(out);
   CExtensionPackage* p = bw::PackageAt(index);
   if (p == nullptr) return;
   for (size_t i = p->options.size(); i-- > 0;) {
     RValue name;
     name.flags = 0;
     Value_InitString(&name, p->options[i]->name.c_str());
-    RValue_SetIndexed(out, &name, nullptr, static_cast<int32_t>(i));
+    bw::Value_SetIndexed(out, &name, nullptr, static_cast<int32_t>(i));
     Value_Release(&name);
   }
   if (p->options.empty()) {
@@ -307,24 +307,24 @@ void bw::Extensions_GetOptionNames(int32_t index, RValue* out) {
 }
 
 void bw::Extensions_GetOptionValue(int32_t index, const char* option, RValue* out) {
-  bw::InitUndefined(out);
+  bw::Value_InitUndefined(out);
   CExtensionPackage* p = bw::PackageAt(index);
   CExtensionOption* o = p && option ? p->FindOption(option) : nullptr;
   if (o) bw::Extensions_ExtensionOptionDecode(*o, out);
 }
 
 void bw::Extensions_GetOptions(int32_t index, RValue* out) {
-  bw::InitUndefined(out);
+  bw::Value_InitUndefined(out);
   CExtensionPackage* p = bw::PackageAt(index);
   if (p == nullptr) return;
-  RValue_InitNewStruct(out);
+  bw::Value_InitNewStruct(out);
   out->obj->className = "___struct___";
   for (const auto& option : p->options) {
     RValue value;
     value.flags = 0;
     Extensions_GetOptionValue(index, option->name.c_str(), &value);
     VxObjectBase::SetValue(out->obj, option->name.c_str(), &value, 0);
-    RValue_ReleaseIfRef(&value);
+    bw::Value_ReleaseIfRef(&value);
   }
 }
 
@@ -338,17 +338,17 @@ void Extensions_ExtensionClear() {
 }
 
 void Extensions_ExtensionOptionDecode(const CExtensionOption& option, RValue* out) {
-  InitUndefined(out);
+  Value_InitUndefined(out);
   const int32_t size = static_cast<int32_t>(option.value.size() * 3 / 4 + 4);
   std::vector<uint8_t> block(static_cast<size_t>(size), 0);
   Io_Base64Decode(option.value.c_str(), size, block.data(), true);
   const char* text = reinterpret_cast<const char*>(block.data());
   switch (option.type) {
     case 0:
-      RValue_InitBool(out, std::strcmp(text, "True") == 0);
+      Value_InitBool(out, std::strcmp(text, "True") == 0);
       break;
     case 1:
-      RValue_InitReal(out, std::strtod(text, nullptr));
+      Value_InitReal(out, std::strtod(text, nullptr));
       break;
     case 2:
       Value_InitString(out, text);

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       RValue v;
       v.flags = 0;
       bw::Extensions_ExtensionOptionDecode(*option, &v);
-      RValue_ReleaseIfRef(&v);
+      bw::Value_ReleaseIfRef(&v);
     }
   }
   bw::Extensions_ExtensionClear();

@@ -115,7 +115,7 @@ bool CallbackMapAddReal(int32_t map, const char* key, double value) {
   RValue k, v;
   k.flags = v.flags = 0;
   Value_InitString(&k, key);
-  RValue_InitReal(&v, value);
+  Value_InitReal(&v, value);
   const bool added = ds_access::MapAdd(map, &k, &v);
   Value_Release(&k);
   return added;
@@ -367,7 +367,7 @@ DLL_RFunction* bw::Extensions_DllGetFunction(int32_t index) {
 void bw::Extensions_DllCall(CInstance* self, CInstance* other, int32_t index, int32_t argc, RValue* args,
                             RValue* result) {
   Value_Release(result);
-  RValue_InitReal(result, 0.0);
+  bw::Value_InitReal(result, 0.0);
   DLL_RFunction* f = Extensions_DllGetFunction(index);
   if (f == nullptr || f->module == nullptr) return;
   if (f->callKind == 2) {
@@ -379,16 +379,16 @@ void bw::Extensions_DllCall(CInstance* self, CInstance* other, int32_t index, in
   const char* p[16] = {};
   for (int32_t i = 0; i < argc; ++i) {
     const RValue& a = args[i];
-    if (bw::KindIsNumberLike(a.Kind()) || a.Kind() == KIND_REF) d[i] = Arg_GetReal(args, i);
+    if (bw::Value_KindIsNumberLike(a.Kind()) || a.Kind() == KIND_REF) d[i] = bw::Value_ArgGetReal(args, i);
     if (a.Kind() == KIND_PTR) p[i] = static_cast<const char*>(a.ptr);
-    if (a.Kind() == KIND_STRING) p[i] = bw::StringText(&a);
+    if (a.Kind() == KIND_STRING) p[i] = bw::Value_StringText(&a);
   }
   if (bw::g_callsDisabled) return;
   if (f->returnsText) {
     const char* text = bw::CallShape<const char*>(*f, d, p);
     Value_InitString(result, text ? text : "");
   } else {
-    RValue_InitReal(result, bw::CallShape<double>(*f, d, p));
+    bw::Value_InitReal(result, bw::CallShape<double>(*f, d, p));
   }
 }
 
@@ -484,11 +484,11 @@ void bw::Extensions_RunPreGraphicsInit(const char* files, const char* functionNa
   if (kind == 2) {
     RValue result, arg;
     result.flags = arg.flags = 0;
-    bw::InitUndefined(&result);
+    bw::Value_InitUndefined(&result);
     Value_InitString(&arg, text);
     reinterpret_cast<bw::BuiltinShape>(address)(result, nullptr, nullptr, 1, &arg);
     Value_Release(&arg);
-    RValue_ReleaseIfRef(&result);
+    bw::Value_ReleaseIfRef(&result);
     return;
   }
   reinterpret_cast<double (*)(const char*)>(address)(text);

@@ -126,7 +126,7 @@ TEST_F(NativeCalls, DefinitionsRefused) {
                                 Num(double(c.kinds.size()))};
     for (double k : c.kinds) args.push_back(Num(k));
     for (int i = 0; i < c.argsDropped; ++i) {
-      RValue_ReleaseIfRef(&args.back());
+      Value_ReleaseIfRef(&args.back());
       args.pop_back();
     }
     Called id = Invoke(external_define, args);
@@ -283,7 +283,7 @@ TEST_F(NativeCalls, PackageFunctionsBindAndInitialise) {
   EXPECT_EQ(names(&s, written, &count), 5);
   EXPECT_EQ(count, 2);
   EXPECT_NE(written[1], nullptr);
-  RValue_ReleaseIfRef(&s);
+  Value_ReleaseIfRef(&s);
   // Entry 97 answers the game's extension flag as the options reader set it.
   auto flag = reinterpret_cast<bool (*)()>(entries[97]);
   const bool savedFlag = g_extensionOptionFlag;
@@ -333,7 +333,7 @@ TEST_F(PreGraphicsInit, FirstExistingLibraryIsCalled) {
   ASSERT_GE(read, 0) << g_console;
   RValue result = Num(0);
   Extensions_DllCall(nullptr, nullptr, read, 0, nullptr, &result);
-  EXPECT_STREQ(StringText(&result), "the argument");
+  EXPECT_STREQ(Value_StringText(&result), "the argument");
   Value_Release(&result);
 
   g_console.clear();

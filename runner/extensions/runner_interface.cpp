@@ -64,7 +64,7 @@ bool MapAddValue(int32_t map, const char* key, RValue* value) {
   ds_access::Hold hold;
   const bool added = ds_access::MapAdd(map, &k, value);
   Value_Release(&k);
-  RValue_ReleaseIfRef(value);
+  Value_ReleaseIfRef(value);
   return added;
 }
 
@@ -79,11 +79,11 @@ void RunBuiltin(const char* name, int32_t index) {
   if (routine == nullptr) return;
   RValue result, arg;
   result.flags = arg.flags = 0;
-  InitUndefined(&result);
-  RValue_InitReal(&arg, index);
+  Value_InitUndefined(&result);
+  Value_InitReal(&arg, index);
   ds_access::Hold hold;
   routine(result, nullptr, nullptr, 1, &arg);
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
 }
 
 bool AddPath(PathList& list, const char* path, int32_t prefix) {
@@ -134,12 +134,12 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
   e[5] = Entry([](void* block, size_t size) -> void* { return MemoryManager::Realloc(block, size, __FILE__, __LINE__); });
   e[6] = Entry([](void* block) { MemoryManager::Free(block); });
   e[7] = Entry([](const char* text) -> char* { return text ? Value_StringDuplicate(text) : nullptr; });
-  e[8] = reinterpret_cast<void*>(&Arg_GetBool);
-  e[9] = reinterpret_cast<void*>(&Arg_GetFloat);
-  e[10] = reinterpret_cast<void*>(&Arg_GetReal);
-  e[11] = reinterpret_cast<void*>(&Arg_GetInt32);
+  e[8] = reinterpret_cast<void*>(&bw::Value_ArgGetBool);
+  e[9] = reinterpret_cast<void*>(&bw::Value_ArgGetFloat);
+  e[10] = reinterpret_cast<void*>(&bw::Value_ArgGetReal);
+  e[11] = reinterpret_cast<void*>(&bw::Value_ArgGetInt32);
   e[12] = reinterpret_cast<void*>(&Value_ArgGetUInt32);
-  e[13] = reinterpret_cast<void*>(&Arg_GetInt64);
+  e[13] = reinterpret_cast<void*>(&bw::Value_ArgGetInt64);
   e[14] = reinterpret_cast<void*>(&Value_ArgGetPointer);
   e[15] = reinterpret_cast<void*>(&Value_ArgGetNumberOrPointer);
   e[16] = reinterpret_cast<void*>(&Value_ArgGetString);
@@ -147,30 +147,30 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
   e[18] = Entry([](const RValue* v) -> double { return v->Kind() == KIND_REAL ? v->real : Value_ToReal(v); });
   e[19] = reinterpret_cast<void*>(&Value_ToPointer);
   e[20] = Entry([](const RValue* v) -> int64_t { return Value_ToInt64(v); });
-  e[21] = Entry([](const RValue* v) -> int32_t { return RValue_ToInt32(v); });
+  e[21] = Entry([](const RValue* v) -> int32_t { return bw::Value_ToInt32(v); });
   e[22] = reinterpret_cast<void*>(&Value_Hash32);
   e[23] = Entry([](RValue* target, const RValue* source, VxObjectBase* self, int32_t index) {
-    RValue_SetIndexed(target, source, self, index);
+    bw::Value_SetIndexed(target, source, self, index);
   });
   e[24] = Entry([](RValue* dest, RValue* source, VxObjectBase* self, int32_t index, bool byReference, bool grow) {
-    RValue_GetIndexed(dest, source, self, index, byReference, grow);
+    bw::Value_GetIndexed(dest, source, self, index, byReference, grow);
   });
-  e[25] = Entry([](RValue* dest, const RValue* source) { RValue_Assign(dest, source); });
+  e[25] = Entry([](RValue* dest, const RValue* source) { bw::Value_Assign(dest, source); });
   e[26] = Entry([](const RValue* v) -> int32_t { return static_cast<int32_t>(v->Kind()); });
   e[27] = Entry([](RValue* v) {
-    RValue_ReleaseIfRef(v);
-    InitUndefined(v);
+    bw::Value_ReleaseIfRef(v);
+    bw::Value_InitUndefined(v);
   });
   e[28] = Entry([](RValue* v, const char* text) { Value_AssignString(v, text ? text : ""); });
   e[29] = Entry([](RValue* v, int32_t count, const double* values) {
-    RValue_ReleaseIfRef(v);
+    bw::Value_ReleaseIfRef(v);
     v->flags = 0;
-    InitUndefined(v);
+    bw::Value_InitUndefined(v);
     for (int32_t i = count - 1; i >= 0; --i) {
       RValue element;
       element.flags = 0;
-      RValue_InitReal(&element, values[i]);
-      RValue_SetIndexed(v, &element, nullptr, i);
+      bw::Value_InitReal(&element, values[i]);
+      bw::Value_SetIndexed(v, &element, nullptr, i);
     }
   });
   e[30] = Entry([](const char* name) -> int { return Value_ScriptFindByName(name); });
@@ -216,7 +216,7 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
   e[48] = Entry([](int32_t map, const char* key, double value) -> bool {
     RValue v;
     v.flags = 0;
-    RValue_InitReal(&v, value);
+    bw::Value_InitReal(&v, value);
     return bw::MapAddValue(map, key, &v);
   });
   e[49] = Entry([](int32_t map, const char* key, const char* text) -> bool {
@@ -226,7 +226,7 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
   e[50] = Entry([](int32_t map, const char* key, int64_t value) -> bool {
     RValue v;
     v.flags = 0;
-    RValue_InitInt64(&v, value);
+    bw::Value_InitInt64(&v, value);
     return bw::MapAddValue(map, key, &v);
   });
   e[51] = Entry([](int32_t index, void** block, int32_t* size) -> bool {
@@ -254,14 +254,14 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
   e[57] = Entry([](int32_t map, const char* key, int32_t list) {
     RValue v;
     v.flags = 0;
-    RValue_InitReal(&v, list);
+    bw::Value_InitReal(&v, list);
     v.kind |= bw::ds_access::kMarkList;
     bw::MapAddValue(map, key, &v);
   });
   e[58] = Entry([](int32_t list, int32_t map) {
     RValue v;
     v.flags = 0;
-    RValue_InitReal(&v, map);
+    bw::Value_InitReal(&v, map);
     v.kind |= bw::ds_access::kMarkMap;
     bw::ds_access::Hold hold;
     bw::ds_access::ListAdd(list, &v);
@@ -281,7 +281,7 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
   e[66] = Entry([](int32_t list, int64_t value) {
     RValue v;
     v.flags = 0;
-    RValue_InitInt64(&v, value);
+    bw::Value_InitInt64(&v, value);
     bw::ds_access::Hold hold;
     bw::ds_access::ListAdd(list, &v);
   });
@@ -294,15 +294,15 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
     if (key == nullptr || !bw::ds_access::MapExists(map)) return false;
     RValue v;
     v.flags = 0;
-    RValue_InitBool(&v, value);
+    bw::Value_InitBool(&v, value);
     return bw::MapAddValue(map, key, &v);
   });
   e[73] = Entry([](int32_t map, const char* key, const RValue* value) {
     if (key == nullptr || !bw::ds_access::MapExists(map)) return;
     RValue copy;
     copy.flags = 0;
-    InitUndefined(&copy);
-    RValue_Assign(&copy, value);
+    bw::Value_InitUndefined(&copy);
+    bw::Value_Assign(&copy, value);
     bw::MapAddValue(map, key, &copy);
   });
   e[74] = Entry([](int32_t map) {
@@ -310,9 +310,9 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
     bw::ds_access::MapDestroy(map);
   });
   e[75] = Entry([](RValue* v) {
-    RValue_ReleaseIfRef(v);
+    bw::Value_ReleaseIfRef(v);
     v->flags = 0;
-    RValue_InitNewStruct(v);
+    bw::Value_InitNewStruct(v);
   });
   e[76] = Entry([](RValue* s, const char* name, bool value) {
     if (VxObjectBase* o = bw::StructOf(s)) o->SetBool(name, value, 0);
@@ -365,7 +365,7 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
   e[93] = Entry([](RValue* args, int32_t index) -> RValue* {
     RValue* v = &args[index];
     if (v->Kind() == KIND_OBJECT) return v;
-    const BuiltinFunctionEntry* current = CurrentBuiltin();
+    const BuiltinFunctionEntry* current = bw::Value_CurrentBuiltin();
     Value_RuntimeReportError("%s argument %d incorrect type (%s) expecting a struct (object)",
                              current && current->name ? current->name : "", index + 1, Value_KindName(v));
     return nullptr;
@@ -374,17 +374,17 @@ void bw::Extensions_RunnerInterfaceFill(VxRunnerInterface* record) {
   e[95] = Entry([](const char* extension, const char* option) -> const char* {
     RValue v;
     v.flags = 0;
-    InitUndefined(&v);
+    bw::Value_InitUndefined(&v);
     Extensions_GetOptionValueByName(&v, extension, option);
-    const char* text = StringText(&v);
+    const char* text = bw::Value_StringText(&v);
     // The text stays with the option (the package keeps its decoded values only as base64).
     thread_local std::string kept;
     if (text == nullptr) {
-      RValue_ReleaseIfRef(&v);
+      bw::Value_ReleaseIfRef(&v);
       return nullptr;
     }
     kept = text;
-    RValue_ReleaseIfRef(&v);
+    bw::Value_ReleaseIfRef(&v);
     return kept.c_str();
   });
   e[96] = reinterpret_cast<void*>(&Extensions_GetOptionReal);

@@ -22,13 +22,13 @@ struct BatchHooks {
 // Constant-initialised storage (all entries null before any code runs), read inline: the flushes
 // below stand on the draw path.
 extern BatchHooks g_batchHooks;
-inline BatchHooks& Batch_Hooks() { return g_batchHooks; }
+inline BatchHooks& Graphics_BatchHooks() { return g_batchHooks; }
 
-inline void Batch_Flush() {
-  if (Batch_Hooks().flush != nullptr) Batch_Hooks().flush();
+inline void Graphics_BatchFlush() {
+  if (Graphics_BatchHooks().flush != nullptr) Graphics_BatchHooks().flush();
 }
-inline void Batch_FlushTexture(const GPUTexture* texture) {
-  if (Batch_Hooks().flushTexture != nullptr) Batch_Hooks().flushTexture(texture);
+inline void Graphics_BatchFlushTexture(const GPUTexture* texture) {
+  if (Graphics_BatchHooks().flushTexture != nullptr) Graphics_BatchHooks().flushTexture(texture);
 }
 
 }  // namespace bw

@@ -99,7 +99,7 @@ void Graphics_Builtin_buffer_get_surface(RValue&, CInstance*, CInstance*, int, R
   IBuffer* b;
   int32_t surface;
   if (!SurfaceArgs(args, &b, &surface)) return;
-  b->Seek(buffer_seek_start, Arg_GetInt32(args, 2));
+  b->Seek(buffer_seek_start, Value_ArgGetInt32(args, 2));
   GetSurface(b, surface);
 }
 
@@ -108,7 +108,7 @@ void Graphics_Builtin_buffer_get_surface_depth(RValue& result, CInstance*, CInst
   IBuffer* b;
   int32_t surface;
   if (!SurfaceArgs(args, &b, &surface)) return;
-  b->Seek(buffer_seek_start, Arg_GetInt32(args, 2));
+  b->Seek(buffer_seek_start, Value_ArgGetInt32(args, 2));
   Bool(result, GetSurfaceDepth(b, surface));
 }
 
@@ -116,7 +116,7 @@ void Graphics_Builtin_buffer_set_surface(RValue&, CInstance*, CInstance*, int, R
   IBuffer* b;
   int32_t surface;
   if (!SurfaceArgs(args, &b, &surface)) return;
-  SetSurface(b, surface, Arg_GetInt32(args, 2));
+  SetSurface(b, surface, Value_ArgGetInt32(args, 2));
 }
 
 void Graphics_Builtin_buffer_set_surface_depth(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -124,7 +124,7 @@ void Graphics_Builtin_buffer_set_surface_depth(RValue& result, CInstance*, CInst
   IBuffer* b;
   int32_t surface;
   if (!SurfaceArgs(args, &b, &surface)) return;
-  Bool(result, SetSurfaceDepth(b, surface, Arg_GetInt32(args, 2)));
+  Bool(result, SetSurfaceDepth(b, surface, Value_ArgGetInt32(args, 2)));
 }
 
 namespace {
@@ -144,7 +144,7 @@ bool CheckVertexSource(RValue* args, const char* prefix, VertexBufferView& vb, b
     Value_RuntimeReportError("%sCan't create buffer from empty vertex buffer.", prefix);
     return false;
   }
-  const int32_t alignment = Arg_GetInt32(args, 2);
+  const int32_t alignment = Value_ArgGetInt32(args, 2);
   if (alignment < 1 || alignment > 1024) {
     Value_RuntimeReportError("%sIllegal alignment size", prefix);
     return false;
@@ -197,7 +197,7 @@ void Graphics_Builtin_buffer_create_from_vertex_buffer(RValue& result, CInstance
   BufferSurfaceReal(result, -1);
   VertexBufferView vb;
   if (!CheckVertexSource(args, "buffer_create_from_vertex_buffer: ", vb, false)) return;
-  MakeFromVertices(result, vb, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), 0, vb.vertexCount);
+  MakeFromVertices(result, vb, Value_ArgGetInt32(args, 1), Value_ArgGetInt32(args, 2), 0, vb.vertexCount);
 }
 
 void Graphics_Builtin_buffer_create_from_vertex_buffer_ext(RValue& result, CInstance*, CInstance*, int,
@@ -206,10 +206,10 @@ void Graphics_Builtin_buffer_create_from_vertex_buffer_ext(RValue& result, CInst
   VertexBufferView vb;
   const char* prefix = "buffer_create_from_vertex_buffer_ext: ";
   if (!CheckVertexSource(args, prefix, vb, true)) return;
-  const int32_t start = Arg_GetInt32(args, 3);
-  int32_t count = Arg_GetInt32(args, 4);
+  const int32_t start = Value_ArgGetInt32(args, 3);
+  int32_t count = Value_ArgGetInt32(args, 4);
   if (!CheckVertexRange(prefix, vb, start, &count)) return;
-  MakeFromVertices(result, vb, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), start, count);
+  MakeFromVertices(result, vb, Value_ArgGetInt32(args, 1), Value_ArgGetInt32(args, 2), start, count);
 }
 
 void Graphics_Builtin_buffer_copy_from_vertex_buffer(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -228,8 +228,8 @@ void Graphics_Builtin_buffer_copy_from_vertex_buffer(RValue&, CInstance*, CInsta
     Value_RuntimeReportError("%sCan't copy from empty vertex buffer.", prefix);
     return;
   }
-  const int32_t start = Arg_GetInt32(args, 1);
-  int32_t count = Arg_GetInt32(args, 2);
+  const int32_t start = Value_ArgGetInt32(args, 1);
+  int32_t count = Value_ArgGetInt32(args, 2);
   if (!CheckVertexRange(prefix, vb, start, &count)) return;
   IBuffer* dst = Io_BufferBuiltinArg(args, 3, nullptr, false);
   if (dst == nullptr) {
@@ -241,7 +241,7 @@ void Graphics_Builtin_buffer_copy_from_vertex_buffer(RValue&, CInstance*, CInsta
   if (total > INT32_MAX) return;
   Io_BufferCopyFromMemory(dst, vb.bytes, static_cast<int32_t>(total),
                           static_cast<int32_t>(int64_t(start) * vb.stride), static_cast<int32_t>(bytes),
-                          Arg_GetInt32(args, 4), dst->m_Kind == buffer_grow, dst->m_Kind == buffer_wrap,
+                          Value_ArgGetInt32(args, 4), dst->m_Kind == buffer_grow, dst->m_Kind == buffer_wrap,
                           false);
 }
 

@@ -9,7 +9,7 @@ namespace {
 // Vertices already batched are drawn under the rectangles set when they were batched: a change
 // sends them first.
 void FlushBeforeRectChange(const DeviceViewportRecord& now, int32_t x, int32_t y, int32_t w, int32_t h) {
-  if (now.x != x || now.y != y || now.w != w || now.h != h) Batch_Flush();
+  if (now.x != x || now.y != y || now.w != w || now.h != h) Graphics_BatchFlush();
 }
 }  // namespace
 
@@ -41,7 +41,7 @@ int32_t Graphics_DeviceTargetY(int32_t y, int32_t h) {
 void Graphics_DeviceTargetChanged(bool offscreen, bool frameOnWindow, int32_t width, int32_t height) {
   DeviceRecord& r = Graphics_DeviceRecord();
   if (!r.exists) return;
-  Batch_Flush();
+  Graphics_BatchFlush();
   r.target = offscreen ? 1u : 0u;
   if (!offscreen) Graphics_DeviceDrawableSize(&width, &height);
   r.targetWidth = width;
@@ -51,7 +51,7 @@ void Graphics_DeviceTargetChanged(bool offscreen, bool frameOnWindow, int32_t wi
   // fill rule and faces of the framebuffer object.
   const bool asFrame = !offscreen && frameOnWindow;
   GlDevice_SetWindowOriginUpperLeft(asFrame);
-  if (Batch_Hooks().targetFlipped != nullptr) Batch_Hooks().targetFlipped(offscreen || asFrame, asFrame ? height : 0);
+  if (Graphics_BatchHooks().targetFlipped != nullptr) Graphics_BatchHooks().targetFlipped(offscreen || asFrame, asFrame ? height : 0);
 }
 
 void Graphics_DeviceSetViewport(int32_t x, int32_t y, int32_t w, int32_t h, float minDepth, float maxDepth) {

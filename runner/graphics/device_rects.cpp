@@ -31,7 +31,7 @@ void bw::Graphics_SetScissor(int32_t x, int32_t y, int32_t w, int32_t h) {
 
 void bw::Graphics_SetViewportAndScissor(int32_t x, int32_t y, int32_t width, int32_t height) {
   if (!bw::Graphics_DeviceExists()) return;
-  bw::Batch_Flush();
+  bw::Graphics_BatchFlush();
   // The scissor goes with the viewport: one left from an earlier size (the window's first one,
   // before the window system gave it another) would cut every later frame short.
   Graphics_SetViewport(x, y, width, height);

@@ -32,8 +32,8 @@ using GpuArgs = RValue*;
 bool g_spriteCullingOff = false;
 
 void GpuReal(RValue& r, double v) {
-  RValue_ReleaseIfRef(&r);
-  RValue_InitReal(&r, v);
+  Value_ReleaseIfRef(&r);
+  Value_InitReal(&r, v);
 }
 RenderStateManager& Rs() { return Graphics_RenderStates(); }
 int32_t GpuFloatBits(float f) {
@@ -47,9 +47,9 @@ float BitsFloat(int32_t v) {
   return f;
 }
 void Reals(RValue& r, const double* v, int32_t n) {
-  RValue_ReleaseIfRef(&r);
+  Value_ReleaseIfRef(&r);
   ScriptArray* a = Value_ResultSetNewArray(r, n);
-  for (int32_t i = 0; i < n; ++i) RValue_InitReal(&a->elements[i], v[i]);
+  for (int32_t i = 0; i < n; ++i) Value_InitReal(&a->elements[i], v[i]);
 }
 
 // --- render-state setters: value kinds 0 integer, 1 switch, 2 comparison 1-8, 3 stencil op 1-8 ---
@@ -64,7 +64,7 @@ void SetRs(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
     Value_RuntimeReportError("%s", S.message);
     return;
   }
-  int32_t v = S.kind == 1 ? (Arg_GetBool(args, 0) ? 1 : 0) : Arg_GetInt32(args, 0);
+  int32_t v = S.kind == 1 ? (Value_ArgGetBool(args, 0) ? 1 : 0) : Value_ArgGetInt32(args, 0);
   if (S.kind == 2 && static_cast<uint32_t>(v - 1) > 7) {
     Value_RuntimeReportError("Invalid argument cmp_func - should be one of the cmpfunc_* constants");
     return;
@@ -138,17 +138,17 @@ struct SsSetter {
 };
 bool SamplerValue(const SsSetter& s, const RValue* args, int i, int32_t* out) {
   switch (s.kind) {
-    case 1: *out = GpuFloatBits(Arg_GetFloat(args, i)); return true;
-    case 2: *out = Arg_GetBool(args, i) ? 1 : 0; return true;
-    case 3: *out = Arg_GetBool(args, i) ? 0 : 1; return true;
+    case 1: *out = GpuFloatBits(Value_ArgGetFloat(args, i)); return true;
+    case 2: *out = Value_ArgGetBool(args, i) ? 1 : 0; return true;
+    case 3: *out = Value_ArgGetBool(args, i) ? 0 : 1; return true;
     case 4:
-      *out = Arg_GetInt32(args, i);
+      *out = Value_ArgGetInt32(args, i);
       if (static_cast<uint32_t>(*out - 1) > 15) {
         Value_MainConsolePrintf("gpu_set_tex_max_aniso() - value must be between 1 and 16");
         return false;
       }
       return true;
-    default: *out = Arg_GetInt32(args, i); return true;
+    default: *out = Value_ArgGetInt32(args, i); return true;
   }
 }
 template <const SsSetter& S>
@@ -162,7 +162,7 @@ void SetSs(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
   if (!SamplerValue(S, args, S.ext ? 1 : 0, &v)) return;
   const bool pair = S.kind == 2 || S.kind == 3;  // filters and addressing set both of a pair
   if (S.ext) {
-    const int32_t stage = Arg_GetInt32(args, 0);
+    const int32_t stage = Value_ArgGetInt32(args, 0);
     if (static_cast<uint32_t>(stage) > 7) return;
     Rs().SetSamplerState(stage, S.state, v);
     if (pair) Rs().SetSamplerState(stage, S.state + 1, v);
@@ -205,7 +205,7 @@ void GetSs(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
     Value_RuntimeReportError("%s", G.message);
     return;
   }
-  const int32_t stage = G.ext ? Arg_GetInt32(args, 0) : 0;
+  const int32_t stage = G.ext ? Value_ArgGetInt32(args, 0) : 0;
   if (static_cast<uint32_t>(stage) > 7) return;
   const int32_t v = Rs().GetSamplerState(stage, G.state);
   switch (G.kind) {
@@ -249,7 +249,7 @@ void F_SetBlendmode(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
     return;
   }
   int32_t src = 5, dst = 6, op = 0;
-  switch (Arg_GetInt32(args, 0)) {
+  switch (Value_ArgGetInt32(args, 0)) {
     case 1: dst = 2; break;
     case 2: dst = 4; break;
     case 3: src = 1, dst = 4; break;
@@ -292,7 +292,7 @@ void F_SetBlendmodeExt(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args
                  "gpu_set_blendmode_ext() - invalid array (must be 2 values)", v)) {
     return;
   }
-  SetBlendPair(Arg_GetInt32(v, 0), Arg_GetInt32(v, 1));
+  SetBlendPair(Value_ArgGetInt32(v, 0), Value_ArgGetInt32(v, 1));
   Rs().SetRenderState(kRsSepAlphaEnable, 0);
 }
 
@@ -303,10 +303,10 @@ void F_SetBlendmodeExtSepalpha(RValue& r, CInstance*, CInstance*, int argc, GpuA
                  "gpu_set_blendmode_ext_sepalpha() - invalid array (must be 4 values)", v)) {
     return;
   }
-  Rs().SetRenderState(kRsSrcBlend, Arg_GetInt32(v, 0));
-  Rs().SetRenderState(kRsDestBlend, Arg_GetInt32(v, 1));
-  Rs().SetRenderState(kRsSrcBlendAlpha, Arg_GetInt32(v, 2));
-  Rs().SetRenderState(kRsDestBlendAlpha, Arg_GetInt32(v, 3));
+  Rs().SetRenderState(kRsSrcBlend, Value_ArgGetInt32(v, 0));
+  Rs().SetRenderState(kRsDestBlend, Value_ArgGetInt32(v, 1));
+  Rs().SetRenderState(kRsSrcBlendAlpha, Value_ArgGetInt32(v, 2));
+  Rs().SetRenderState(kRsDestBlendAlpha, Value_ArgGetInt32(v, 3));
   Rs().SetRenderState(kRsSepAlphaEnable, 1);
 }
 
@@ -335,7 +335,7 @@ void F_SetBlendequation(RValue& r, CInstance*, CInstance*, int argc, GpuArgs arg
     Value_RuntimeReportError("gpu_set_blendequation() - should be passed a single parameter");
     return;
   }
-  const int32_t op = OpOfEquation(Arg_GetInt32(args, 0));
+  const int32_t op = OpOfEquation(Value_ArgGetInt32(args, 0));
   Rs().SetRenderState(kRsBlendEquation, op);
   Rs().SetRenderState(kRsBlendEquationAlpha, op);
   Rs().SetRenderState(kRsSepAlphaEnable, 0);
@@ -347,8 +347,8 @@ void F_SetBlendequationSepalpha(RValue& r, CInstance*, CInstance*, int argc, Gpu
     Value_RuntimeReportError("gpu_set_blendequation() - should be passed two parameters");
     return;
   }
-  Rs().SetRenderState(kRsBlendEquation, OpOfEquation(Arg_GetInt32(args, 0)));
-  Rs().SetRenderState(kRsBlendEquationAlpha, OpOfEquation(Arg_GetInt32(args, 1)));
+  Rs().SetRenderState(kRsBlendEquation, OpOfEquation(Value_ArgGetInt32(args, 0)));
+  Rs().SetRenderState(kRsBlendEquationAlpha, OpOfEquation(Value_ArgGetInt32(args, 1)));
   Rs().SetRenderState(kRsSepAlphaEnable, 1);
 }
 
@@ -360,7 +360,7 @@ void F_SetColourwriteenable(RValue& r, CInstance*, CInstance*, int argc, GpuArgs
     return;
   }
   int32_t mask = 0;
-  for (int i = 0; i < 4; ++i) mask |= (Arg_GetInt32(v, i) != 0 ? 1 : 0) << i;
+  for (int i = 0; i < 4; ++i) mask |= (Value_ArgGetInt32(v, i) != 0 ? 1 : 0) << i;
   Rs().SetRenderState(kRsColorWriteEnable, mask);
 }
 
@@ -371,12 +371,12 @@ void F_SetFog(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
                  "gpu_set_fog() - invalid array (must be 4 values)", v)) {
     return;
   }
-  const int32_t enable = Arg_GetInt32(v, 0);
+  const int32_t enable = Value_ArgGetInt32(v, 0);
   Rs().SetRenderState(kRsFogEnable, enable);
   if (enable == 0) return;
-  Rs().SetRenderState(kRsFogColor, static_cast<int32_t>(static_cast<uint32_t>(Arg_GetInt32(v, 1)) | 0xff000000u));
-  Rs().SetRenderState(kRsFogStart, GpuFloatBits(Arg_GetFloat(v, 2)));
-  Rs().SetRenderState(kRsFogEnd, GpuFloatBits(Arg_GetFloat(v, 3)));
+  Rs().SetRenderState(kRsFogColor, static_cast<int32_t>(static_cast<uint32_t>(Value_ArgGetInt32(v, 1)) | 0xff000000u));
+  Rs().SetRenderState(kRsFogStart, GpuFloatBits(Value_ArgGetFloat(v, 2)));
+  Rs().SetRenderState(kRsFogEnd, GpuFloatBits(Value_ArgGetFloat(v, 3)));
 }
 
 void F_GetBlendmodeExt(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
@@ -462,17 +462,17 @@ void F_SetScissor(RValue&, CInstance*, CInstance*, int argc, GpuArgs args) {
     for (RValue* v : m) {
       if (v == nullptr) return;
     }
-    Graphics_SetScissor(RValue_ToInt32(m[0]), RValue_ToInt32(m[1]), RValue_ToInt32(m[2]), RValue_ToInt32(m[3]));
+    Graphics_SetScissor(Value_ToInt32(m[0]), Value_ToInt32(m[1]), Value_ToInt32(m[2]), Value_ToInt32(m[3]));
     return;
   }
   if (argc < 4) return;  // never read an argument that was not passed
-  Graphics_SetScissor(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3));
+  Graphics_SetScissor(Value_ArgGetInt32(args, 0), Value_ArgGetInt32(args, 1), Value_ArgGetInt32(args, 2), Value_ArgGetInt32(args, 3));
 }
 
 void F_GetScissor(RValue& r, CInstance*, CInstance*, int, GpuArgs) {
   const bw::DeviceRect s = bw::Graphics_LastScissor();
-  RValue_ReleaseIfRef(&r);
-  RValue_InitNewStruct(&r);
+  Value_ReleaseIfRef(&r);
+  Value_InitNewStruct(&r);
   bw::Value_StructInitPlain(r.obj);
   VxObjectBase::SetInt(r.obj, "x", s.x, 0);
   VxObjectBase::SetInt(r.obj, "y", s.y, 0);
@@ -486,7 +486,7 @@ void F_SetDepth(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
     Value_RuntimeReportError("gpu_set_depth() - wrong number of parameters (takes a single numeric parameter)");
     return;
   }
-  Base_DrawSetDepth(static_cast<float>(Arg_GetReal(args, 0)));
+  Base_DrawSetDepth(static_cast<float>(Value_ArgGetReal(args, 0)));
 }
 void F_GetDepth(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
   GpuReal(r, 0);
@@ -502,7 +502,7 @@ void F_SetSpriteCull(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) 
     Value_RuntimeReportError("gpu_set_sprite_cull() - should be given a single parameter");
     return;
   }
-  g_spriteCullingOff = !Arg_GetBool(args, 0);
+  g_spriteCullingOff = !Value_ArgGetBool(args, 0);
 }
 void F_GetSpriteCull(RValue& r, CInstance*, CInstance*, int argc, GpuArgs) {
   GpuReal(r, 0);
@@ -534,9 +534,9 @@ void AddEntry(int32_t map, const char* key, double value) {
   RValue k, v;
   k.flags = v.flags = 0;
   Value_InitString(&k, key);
-  RValue_InitReal(&v, value);
+  Value_InitReal(&v, value);
   ds_access::MapAdd(map, &k, &v);
-  RValue_ReleaseIfRef(&k);
+  Value_ReleaseIfRef(&k);
 }
 
 void F_GetState(RValue& r, CInstance*, CInstance*, int, GpuArgs) {
@@ -559,13 +559,13 @@ void F_GetState(RValue& r, CInstance*, CInstance*, int, GpuArgs) {
 }
 
 void ApplyEntry(void*, const RValue* key, const RValue* value) {
-  const char* k = key->Kind() == KIND_STRING ? StringText(key) : nullptr;
+  const char* k = key->Kind() == KIND_STRING ? Value_StringText(key) : nullptr;
   if (k == nullptr) return;  // a key that is not a string names no state
   for (int i = 0; i < 26; ++i) {
     if (std::strcmp(k, kStateKeys[i]) != 0) continue;
     const int32_t index = kStateIndexes[i];
     Rs().SetRenderState(index, IsFloatState(index) ? GpuFloatBits(static_cast<float>(Value_ToReal(value)))
-                                                   : RValue_ToInt32(value));
+                                                   : Value_ToInt32(value));
     return;
   }
   for (int s = 0; s < 10; ++s) {
@@ -574,7 +574,7 @@ void ApplyEntry(void*, const RValue* key, const RValue* value) {
     const int32_t stage = static_cast<int32_t>(std::strtol(k + n, nullptr, 10));
     const int32_t state = kSamplerStates[s];
     Rs().SetSamplerState(stage, state, IsFloatSampler(state) ? GpuFloatBits(static_cast<float>(Value_ToReal(value)))
-                                                             : RValue_ToInt32(value));
+                                                             : Value_ToInt32(value));
     return;
   }
 }
@@ -585,7 +585,7 @@ void F_SetState(RValue& r, CInstance*, CInstance*, int argc, GpuArgs args) {
     return;
   }
   GpuReal(r, -1);
-  const int32_t map = Arg_GetInt32(args, 0);
+  const int32_t map = Value_ArgGetInt32(args, 0);
   {
     ds_access::Hold hold;
     if (ds_access::MapExists(map)) {

@@ -514,7 +514,7 @@ GPUTexture* CreateTextureFromFileData(const uint8_t* data, uint32_t size, Textur
 bool CopySurface(GPUTexture* t, int32_t w, int32_t h, const void* pixels, int32_t size,
                  int32_t format) {
   if (t == nullptr) return false;
-  bw::GpuTexture_NeedTexels(t);
+  bw::Graphics_GpuTextureNeedTexels(t);
   const int32_t tw = t->width, th = t->height;
   if (tw == 0 || th == 0 || w == 0 || h == 0) return true;
   if (format != t->format) {
@@ -559,7 +559,7 @@ bool CopySurface(GPUTexture* t, int32_t w, int32_t h, const void* pixels, int32_
 
 bool UpdateTextureRegion(GPUTexture* t, int32_t x, int32_t y, int32_t width, int32_t height) {
   if (t == nullptr || t->pixelBlock == nullptr) return false;
-  bw::GpuTexture_NeedTexels(t);
+  bw::Graphics_GpuTextureNeedTexels(t);
   if (t->resources == nullptr) return true;
   t->resources->flags &= ~0x10u;
   const int32_t x0 = std::max(x, 0), y0 = std::max(y, 0);
@@ -604,7 +604,7 @@ void ReleaseDeviceResources(GPUTexture* t) {
 
 void FlushTexture(GPUTexture* t) {
   if (t == nullptr) return;
-  bw::Batch_FlushTexture(t);
+  bw::Graphics_BatchFlushTexture(t);
   bw::ForgetTarget(t, true);
   // A stage still naming it would take the next bind of the same texture for one already made
   // and sample the released device texture: the stage goes back to the default texture instead.
@@ -616,7 +616,7 @@ void FlushTexture(GPUTexture* t) {
 
 void FreeTexture(GPUTexture* t) {
   if (t == nullptr || !bw::InList(t)) return;
-  bw::Batch_FlushTexture(t);
+  bw::Graphics_BatchFlushTexture(t);
   bw::GpuTextureState& s = bw::S();
   for (int32_t l = 0; l <= s.level && t != s.frameTarget; ++l)
     for (GPUTexture* c : s.levels[l].colour)
@@ -651,7 +651,7 @@ bool PushRenderTarget() {
 }
 
 bool PopRenderTarget() {
-  bw::Batch_Flush();
+  bw::Graphics_BatchFlush();
   bw::GpuTextureState& s = bw::S();
   if (s.level > 0) {
     s.levels[s.level] = bw::TargetLevel{};
@@ -663,7 +663,7 @@ bool PopRenderTarget() {
 
 bool SetRenderTarget(int32_t slot, GPUTexture* texture, GPUTexture* depth) {
   if (slot < 0 || slot > 3) return false;
-  bw::Batch_Flush();
+  bw::Graphics_BatchFlush();
   bw::TargetLevel& l = bw::S().levels[bw::S().level];
   l.colour[slot] = texture;
   if (slot == 0) l.depth = depth;
@@ -788,7 +788,7 @@ void SetTexture(int32_t stage, GPUTexture* texture) { BindStageTexture(stage, te
 void BindStageTexture(int32_t stage, GPUTexture* texture, bool force) {
   bw::GpuTextureState& s = bw::S();
   if (stage < 0 || stage >= bw::kGpuTextureStages) return;
-  bw::GpuTexture_NeedTexels(texture);
+  bw::Graphics_GpuTextureNeedTexels(texture);
   if (!force) {
     if (s.stage[stage] == texture && texture != nullptr) return;
     if (s.level > 0 && texture != nullptr) {
@@ -1112,7 +1112,7 @@ void Graphics_GpuTextureResolve(GPUTexture* t) {
   if (t == nullptr || t->resources == nullptr) return;
   GPUTextureResources* r = t->resources;
   if ((r->flags & 0x3u) != 0x3u) return;
-  bw::Batch_Flush();
+  bw::Graphics_BatchFlush();
   GlRenderbuffer_Resolve(r->multisampled, r->texture, (t->flags & 0x200u) != 0, r->width, r->height);
   // A target still bound keeps gathering samples: it is resolved again when next read.
   const TargetLevel& l = S().levels[S().level];
@@ -1151,7 +1151,7 @@ bool Graphics_TradeStorage(GPUTexture* a, GPUTexture* b) {
       ra.height != rb.height || ra.deviceFormat != rb.deviceFormat)
     return false;
   // Batches drawn with either go out with the storage they were drawn with.
-  bw::Batch_Flush();
+  bw::Graphics_BatchFlush();
   std::swap(a->resources, b->resources);
   GpuTextureState& s = S();
   // A stage showing either would keep sampling the other's pixels.

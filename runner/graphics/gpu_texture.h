@@ -216,7 +216,7 @@ GpuTextureHooks& Graphics_GpuTextureHooks();
 // texels first through the entry above.
 const GPUTexture*& Graphics_GpuTextureWaitingTarget();
 // Before `texture` is sampled, read or written.
-inline void GpuTexture_NeedTexels(const GPUTexture* texture) {
+inline void Graphics_GpuTextureNeedTexels(const GPUTexture* texture) {
   if (texture != nullptr && texture == Graphics_GpuTextureWaitingTarget() && Graphics_GpuTextureHooks().waitingTargetNeeded != nullptr)
     Graphics_GpuTextureHooks().waitingTargetNeeded(false);
 }

@@ -81,12 +81,12 @@ namespace bw {
 
 void F_DrawLightDefineDirection(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 5) return;
-  const int32_t index = Arg_GetInt32(args, 0);
+  const int32_t index = Value_ArgGetInt32(args, 0);
   if (!IndexOk(index)) return;
-  float x = Arg_GetFloat(args, 1), y = Arg_GetFloat(args, 2), z = Arg_GetFloat(args, 3);
+  float x = Value_ArgGetFloat(args, 1), y = Value_ArgGetFloat(args, 2), z = Value_ArgGetFloat(args, 3);
   const float inv = 1.0f / std::sqrt(x * x + y * y + z * z);
   x *= inv, y *= inv, z *= inv;
-  const uint32_t colour = static_cast<uint32_t>(Arg_GetInt32(args, 4)) | 0xff000000u;
+  const uint32_t colour = static_cast<uint32_t>(Value_ArgGetInt32(args, 4)) | 0xff000000u;
   EngineLight& e = g_lights[index];
   e.direction[0] = -x, e.direction[1] = -y, e.direction[2] = -z, e.direction[3] = 1;
   for (float& v : e.positionRange) v = 0;
@@ -97,11 +97,11 @@ void F_DrawLightDefineDirection(RValue&, CInstance*, CInstance*, int argc, RValu
 
 void F_DrawLightDefinePoint(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 6) return;
-  const int32_t index = Arg_GetInt32(args, 0);
+  const int32_t index = Value_ArgGetInt32(args, 0);
   if (!IndexOk(index)) return;
-  const float x = Arg_GetFloat(args, 1), y = Arg_GetFloat(args, 2), z = Arg_GetFloat(args, 3);
-  const float range = Arg_GetFloat(args, 4);
-  const uint32_t colour = static_cast<uint32_t>(Arg_GetInt32(args, 5)) | 0xff000000u;
+  const float x = Value_ArgGetFloat(args, 1), y = Value_ArgGetFloat(args, 2), z = Value_ArgGetFloat(args, 3);
+  const float range = Value_ArgGetFloat(args, 4);
+  const uint32_t colour = static_cast<uint32_t>(Value_ArgGetInt32(args, 5)) | 0xff000000u;
   EngineLight& e = g_lights[index];
   e.type = 1;
   for (float& v : e.direction) v = 0;
@@ -112,23 +112,23 @@ void F_DrawLightDefinePoint(RValue&, CInstance*, CInstance*, int argc, RValue* a
 
 void F_DrawLightEnable(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 2) return;
-  const int32_t index = Arg_GetInt32(args, 0);
+  const int32_t index = Value_ArgGetInt32(args, 0);
   if (!IndexOk(index)) return;
-  const bool on = Arg_GetBool(args, 1);
+  const bool on = Value_ArgGetBool(args, 1);
   g_lights[index].enabled = on ? 1.0f : 0.0f;
   Graphics::EnableLight(index, on);
 }
 
 void F_DrawLightDefineAmbient(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 1) return;
-  const uint32_t colour = static_cast<uint32_t>(Arg_GetInt32(args, 0));
+  const uint32_t colour = static_cast<uint32_t>(Value_ArgGetInt32(args, 0));
   g_ambient = colour;
   Graphics::SetAmbientLight(colour);
 }
 
 void F_DrawLightGetAmbient(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  RValue_ReleaseIfRef(&result);
-  RValue_InitReal(&result, g_ambient);
+  Value_ReleaseIfRef(&result);
+  Value_InitReal(&result, g_ambient);
 }
 
 void F_DrawLightGet(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -136,7 +136,7 @@ void F_DrawLightGet(RValue& result, CInstance*, CInstance*, int argc, RValue* ar
     Value_RuntimeReportError("draw_light_get() - wrong number of arguments - should take light index");
     return;
   }
-  const int32_t index = Arg_GetInt32(args, 0);
+  const int32_t index = Value_ArgGetInt32(args, 0);
   if (static_cast<uint32_t>(index) > 7) {
     Value_RuntimeReportError("draw_light_get() - light index out of range");
     return;
@@ -150,23 +150,23 @@ void F_DrawLightGet(RValue& result, CInstance*, CInstance*, int argc, RValue* ar
   }
   uint32_t colour = 0;
   for (int c = 0; c < 4; ++c) colour += static_cast<uint32_t>(static_cast<int32_t>(e.colour[c] * 255.0f)) << (8 * c);
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   ScriptArray* a = Value_ResultSetNewArray(result, 7);
-  RValue_InitReal(&a->elements[0], e.enabled);
-  RValue_InitReal(&a->elements[1], e.type);
-  for (int i = 0; i < 4; ++i) RValue_InitReal(&a->elements[2 + i], v[i]);
-  RValue_InitReal(&a->elements[6], colour);
+  Value_InitReal(&a->elements[0], e.enabled);
+  Value_InitReal(&a->elements[1], e.type);
+  for (int i = 0; i < 4; ++i) Value_InitReal(&a->elements[2 + i], v[i]);
+  Value_InitReal(&a->elements[6], colour);
 }
 
 void F_DrawSetLighting(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 1) return;
-  g_switch = Arg_GetBool(args, 0);
+  g_switch = Value_ArgGetBool(args, 0);
   Graphics_SetLighting(g_switch);
 }
 
 void F_DrawGetLighting(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  RValue_ReleaseIfRef(&result);
-  RValue_InitReal(&result, g_switch ? 1 : 0);
+  Value_ReleaseIfRef(&result);
+  Value_InitReal(&result, g_switch ? 1 : 0);
 }
 
 void Graphics_LightBuiltinsRegister() {

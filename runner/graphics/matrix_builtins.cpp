@@ -30,9 +30,9 @@ void MatrixRead(const ScriptArray* a, Matrix4* out) {
 }
 
 void Return(RValue& result, const float* values, int32_t n) {
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   ScriptArray* a = Value_ResultSetNewArray(result, n);
-  for (int32_t i = 0; i < n; ++i) RValue_InitReal(&a->elements[i], values[i]);
+  for (int32_t i = 0; i < n; ++i) Value_InitReal(&a->elements[i], values[i]);
 }
 void Return(RValue& result, const Matrix4& m) { Return(result, m.m, 16); }
 
@@ -87,7 +87,7 @@ void SetMatrixFromArray(int32_t kind, const RValue& value) {
 }  // namespace
 
 void F_MatrixGet(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t kind = Arg_GetInt32(args, 0);
+  const int32_t kind = Value_ArgGetInt32(args, 0);
   if (static_cast<uint32_t>(kind) > 2) {
     Value_RuntimeReportError("Illegal matrix type");
     return;
@@ -99,7 +99,7 @@ void F_MatrixGet(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 
 void F_MatrixSet(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 2) return;  // never read an argument that was not passed
-  SetMatrixFromArray(Arg_GetInt32(args, 0), args[1]);
+  SetMatrixFromArray(Value_ArgGetInt32(args, 0), args[1]);
 }
 
 void F_MatrixBuildIdentity(RValue& result, CInstance*, CInstance*, int, RValue*) {
@@ -114,7 +114,7 @@ void F_MatrixBuild(RValue& result, CInstance*, CInstance*, int argc, RValue* arg
     return;
   }
   float v[9];
-  for (int i = 0; i < 9; ++i) v[i] = Arg_GetFloat(args, i);
+  for (int i = 0; i < 9; ++i) v[i] = Value_ArgGetFloat(args, i);
   const float ax = -v[3] * 0.017453292f, ay = -v[4] * 0.017453292f, az = -v[5] * 0.017453292f;
   const float sx = std::sin(ax), cx = std::cos(ax), sy = std::sin(ay), cy = std::cos(ay);
   const float sz = std::sin(az), cz = std::cos(az);
@@ -129,7 +129,7 @@ void F_MatrixBuild(RValue& result, CInstance*, CInstance*, int argc, RValue* arg
 void F_MatrixBuildLookat(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 9) return;
   float v[9];
-  for (int i = 0; i < 9; ++i) v[i] = Arg_GetFloat(args, i);
+  for (int i = 0; i < 9; ++i) v[i] = Value_ArgGetFloat(args, i);
   Matrix4 m;
   Graphics_MatrixBuildLookAt(&m, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
   Return(result, m);
@@ -138,31 +138,31 @@ void F_MatrixBuildLookat(RValue& result, CInstance*, CInstance*, int argc, RValu
 void F_MatrixBuildProjectionOrtho(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 4) return;
   Matrix4 m;
-  Graphics_MatrixBuildOrtho(&m, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3));
+  Graphics_MatrixBuildOrtho(&m, Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1), Value_ArgGetFloat(args, 2), Value_ArgGetFloat(args, 3));
   Return(result, m);
 }
 
 void F_MatrixBuildProjectionPerspective(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 4) return;
-  const float w = Arg_GetFloat(args, 0), h = Arg_GetFloat(args, 1);
+  const float w = Value_ArgGetFloat(args, 0), h = Value_ArgGetFloat(args, 1);
   if (w == 0.0f || h == 0.0f) {
     Value_RuntimeReportError("matrix_build_projection_perspective() - can't have width or height of zero");
     return;
   }
   Matrix4 m;
-  Graphics_MatrixBuildPerspective(&m, w, h, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3));
+  Graphics_MatrixBuildPerspective(&m, w, h, Value_ArgGetFloat(args, 2), Value_ArgGetFloat(args, 3));
   Return(result, m);
 }
 
 void F_MatrixBuildProjectionPerspectiveFov(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 4) return;
-  const float fov = Arg_GetFloat(args, 0), aspect = Arg_GetFloat(args, 1);
+  const float fov = Value_ArgGetFloat(args, 0), aspect = Value_ArgGetFloat(args, 1);
   if (fov == 0.0f || aspect == 0.0f) {
     Value_RuntimeReportError("matrix_build_projection_perspective_fov() - can't have fov or aspect of zero");
     return;
   }
   Matrix4 m;
-  Graphics_MatrixBuildPerspectiveFov(&m, fov * 0.017453292f, aspect, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3));
+  Graphics_MatrixBuildPerspectiveFov(&m, fov * 0.017453292f, aspect, Value_ArgGetFloat(args, 2), Value_ArgGetFloat(args, 3));
   Return(result, m);
 }
 
@@ -200,8 +200,8 @@ void F_MatrixTransformVertex(RValue& result, CInstance*, CInstance*, int argc, R
   for (int i = 0; i < 16 && a->elements != nullptr && i < a->length; ++i) {
     m[i] = static_cast<float>(Value_ToReal(&a->elements[i]));
   }
-  const float x = Arg_GetFloat(args, 1), y = Arg_GetFloat(args, 2), z = Arg_GetFloat(args, 3);
-  const float w = argc >= 5 ? Arg_GetFloat(args, 4) : 1.0f;
+  const float x = Value_ArgGetFloat(args, 1), y = Value_ArgGetFloat(args, 2), z = Value_ArgGetFloat(args, 3);
+  const float w = argc >= 5 ? Value_ArgGetFloat(args, 4) : 1.0f;
   const float out[4] = {x * m[0] + y * m[4] + z * m[8] + w * m[12], x * m[1] + y * m[5] + z * m[9] + w * m[13],
                         x * m[2] + y * m[6] + z * m[10] + w * m[14], x * m[3] + y * m[7] + z * m[11] + w * m[15]};
   Return(result, out, argc >= 5 ? 4 : 3);
@@ -225,8 +225,8 @@ void F_MatrixInverse(RValue& result, CInstance*, CInstance*, int argc, RValue* a
   MatrixRead(a, &m);
   if (Graphics_MatrixInvert(&m)) Return(result, m);
   else {
-    RValue_ReleaseIfRef(&result);
-    bw::InitUndefined(&result);
+    Value_ReleaseIfRef(&result);
+    bw::Value_InitUndefined(&result);
   }
 }
 
@@ -280,8 +280,8 @@ void F_MatrixStackTop(RValue& result, CInstance*, CInstance*, int, RValue*) {
 }
 
 void F_MatrixStackIsEmpty(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  RValue_ReleaseIfRef(&result);
-  RValue_InitReal(&result, g_depth == 0 ? 1 : 0);
+  Value_ReleaseIfRef(&result);
+  Value_InitReal(&result, g_depth == 0 ? 1 : 0);
 }
 
 void Graphics_MatrixBuiltinsRegister() {

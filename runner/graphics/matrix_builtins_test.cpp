@@ -22,9 +22,9 @@ using testing_io::Num;
 RValue Matrix(const std::vector<double>& v) {
   RValue r;
   r.flags = 0;
-  InitUndefined(&r);
+  Value_InitUndefined(&r);
   ScriptArray* a = Value_ResultSetNewArray(r, static_cast<int32_t>(v.size()));
-  for (size_t i = 0; i < v.size(); ++i) RValue_InitReal(&a->elements[i], v[i]);
+  for (size_t i = 0; i < v.size(); ++i) Value_InitReal(&a->elements[i], v[i]);
   return r;
 }
 std::vector<double> MatrixValues(const RValue& v) {

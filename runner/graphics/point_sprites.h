@@ -47,7 +47,7 @@ bool Graphics_PointSpritesPlacement(float z, PointSpritePlacement* out);
 
 // What the square of the side (world units) about (x, y), of an image of one colour throughout
 // or not, is drawn as.
-inline PointSpriteFit PointSprite_Fit(const PointSpritePlacement& p, float x, float y, float side, bool oneColour) {
+inline PointSpriteFit Graphics_PointSpriteFit(const PointSpritePlacement& p, float x, float y, float side, bool oneColour) {
   const float cx = p.sx * x + p.ox, cy = p.sy * y + p.oy;
   const float hx = std::fabs(p.sx) * side * 0.5f, hy = std::fabs(p.sy) * side * 0.5f;
   // An edge on the viewport's own edge reaches no pixel centre inside it.
@@ -60,7 +60,7 @@ inline PointSpriteFit PointSprite_Fit(const PointSpritePlacement& p, float x, fl
 }
 
 // Adds the square of `texture` about (x, y) at depth z to the batch as one point, its side in
-// world units, in the colour word (0xAABBGGRR). Only for a square PointSprite_Fit made a point under
+// world units, in the colour word (0xAABBGGRR). Only for a square Graphics_PointSpriteFit made a point under
 // the placement the states give now.
 void Graphics_PointSpriteAdd(GPUTexture* texture, float x, float y, float z, float side, uint32_t colour);
 

@@ -169,7 +169,7 @@ void RenderStateManager::PopStates(bool restoreTextures) {
   for (int32_t i = 0; i < kRenderStateCount; ++i) SetRender(i, level.render[i]);
   for (int32_t n = 0; n < kSamplerIndexCount; ++n) SetSampler(n, level.sampler[n]);
   if (restoreTextures) {
-    bw::Batch_Flush();
+    bw::Graphics_BatchFlush();
     if (bw::Graphics_RenderStateHooks().bindTexture != nullptr)
       for (int32_t s = 0; s < kTextureStageCount; ++s) bw::Graphics_RenderStateHooks().bindTexture(s, level.textures[s]);
   }

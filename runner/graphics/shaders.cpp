@@ -23,7 +23,7 @@ namespace {
 
 // The vertices batched so far were made for the values the setters are about to change: they
 // are drawn first. Values set again as they stand break no batch.
-void FlushBatchFirst() { Batch_Flush(); }
+void FlushBatchFirst() { Graphics_BatchFlush(); }
 
 std::vector<std::unique_ptr<CompiledShader>> g_shaders;
 ShaderAsset* g_current = nullptr;

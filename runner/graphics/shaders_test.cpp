@@ -98,7 +98,7 @@ TEST_F(Shaders, ARefusedProgramTextGivesTheStageErrorAndItsReport) {
   } catch (const VxBWSException& e) {
     message = testing_io::ThrownMessage(e.Value());
     const RValue* whole = VxObjectBase::FindSlotByName(e.Value().obj, "longMessage");
-    if (whole != nullptr && StringText(whole) != nullptr) report = StringText(whole);
+    if (whole != nullptr && Value_StringText(whole) != nullptr) report = Value_StringText(whole);
   }
   EXPECT_EQ(report.find("FATAL ERROR in Fragment Shader compilation\n\nShaderName: shBroken"), 0u) << report;
   EXPECT_EQ(message, "Pixel shader not compatible with this device");

@@ -39,7 +39,7 @@ Clip ClipRect(const GPUTexture& t, int32_t x, int32_t y, int32_t w, int32_t h) {
 
 bool Unpacked(GPUTexture* t) {
   // A picture waiting for its target is put in before its texels are read or written.
-  bw::GpuTexture_NeedTexels(t);
+  bw::Graphics_GpuTextureNeedTexels(t);
   Graphics::EnsureDeviceTexture(t, true, -1, nullptr, 0, 0);
   return t->resources != nullptr && t->resources->texture != 0;
 }

@@ -500,7 +500,7 @@ namespace bw::Graphics {
 
 void* AllocVerts(int32_t type, GPUTexture* texture, uint32_t format, int32_t n) {
   if (bw::Graphics_GpuTextureWaitingTarget() != nullptr) {
-    bw::GpuTexture_NeedTexels(texture);
+    bw::Graphics_GpuTextureNeedTexels(texture);
     bw::Graphics_GpuTextureNeedBoundTexels();
   }
   bw::Batch& b = bw::g_batch;
@@ -882,7 +882,7 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
 void DrawFrozenBuffer(int32_t type, int32_t n, int32_t offset, uint32_t format, GPUTexture* texture,
                       DeviceVertexBuffer* record) {
   if (record == nullptr) return;
-  bw::GpuTexture_NeedTexels(texture);
+  bw::Graphics_GpuTextureNeedTexels(texture);
   bw::Graphics_GpuTextureNeedBoundTexels();
   FlushBatch();
   if (!bw::Graphics_DeviceExists()) return;
@@ -1111,7 +1111,7 @@ void Graphics_VertexBatchDrawKept(GPUTexture* texture, uint32_t format, const De
   BW_ASSERT(count % 3 == 0 && vertices > 0 && vertices <= 65536 && record.buffer != 0,
             "a kept list is whole triangles over the vertices of a made record");
   if (Graphics_GpuTextureWaitingTarget() != nullptr) {
-    GpuTexture_NeedTexels(texture);
+    Graphics_GpuTextureNeedTexels(texture);
     Graphics_GpuTextureNeedBoundTexels();
   }
   Graphics::FlushBatch();
@@ -1145,7 +1145,7 @@ namespace {
 // The files below the batch reach it through the entries they own (batch_hooks.h), filled when
 // the program starts.
 [[maybe_unused]] const bool g_batchHooksFilled = [] {
-  BatchHooks& hooks = Batch_Hooks();
+  BatchHooks& hooks = Graphics_BatchHooks();
   hooks.flush = &Graphics::FlushBatch;
   hooks.flushTexture = &Graphics_VertexBatchFlushTexture;
   hooks.targetFlipped = &bw::Graphics_SetTargetFlipped;

@@ -28,7 +28,7 @@ bool SubmitTexture(const RValue& arg, GPUTexture** out) {
     *out = e != nullptr ? e->texture : nullptr;
     return true;
   }
-  const int32_t id = RValue_ToInt32(&arg);
+  const int32_t id = Value_ToInt32(&arg);
   if (id == -1) return true;
   // A texture not loaded yet is queued and counts as missing for this draw.
   const TextureEntry* e = Graphics_TextureEnsureLoaded(id, false, false, false, true)

@@ -26,8 +26,8 @@ uint32_t FormatArg(const RValue* args, int i) {
   return static_cast<uint32_t>(Value_ArgGetHandle(args, i, kHandleVertexFormat, true));
 }
 void Result(RValue& r, double v) {
-  RValue_ReleaseIfRef(&r);
-  RValue_InitReal(&r, v);
+  Value_ReleaseIfRef(&r);
+  Value_InitReal(&r, v);
 }
 
 // Grows the data by half its capacity plus one vertex when the next vertex would not fit.
@@ -111,8 +111,8 @@ void FastAppend(const RValue* args, const void* bytes, int32_t size) {
 }
 
 uint32_t ColourWord(const RValue* args) {
-  const uint32_t colour = static_cast<uint32_t>(Arg_GetInt32(args, 1));
-  double a = Arg_GetReal(args, 2) * 255.0;
+  const uint32_t colour = static_cast<uint32_t>(Value_ArgGetInt32(args, 1));
+  double a = Value_ArgGetReal(args, 2) * 255.0;
   int32_t alpha = a >= 255.0 ? 255 : a <= 0.0 ? 0 : static_cast<int32_t>(a);
   return (colour & 0xffffffu) | static_cast<uint32_t>(alpha) << 24;
 }
@@ -125,7 +125,7 @@ struct Writer {
 
 template <int Floats>
 void StoreFloats(const RValue* args, float* out) {
-  for (int i = 0; i < Floats; ++i) out[i] = Arg_GetFloat(args, 1 + i);
+  for (int i = 0; i < Floats; ++i) out[i] = Value_ArgGetFloat(args, 1 + i);
 }
 
 template <const Writer& W>
@@ -140,11 +140,11 @@ void Checked(RValue& r, CInstance*, CInstance*, int argc, VertexBufferArgs args)
     std::memcpy(bytes, &word, 4);
     size = 4;
   } else if (W.type == 6) {
-    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(Arg_GetInt32(args, 1 + i));
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(Value_ArgGetInt32(args, 1 + i));
     size = 4;
   } else {
     float f[4];
-    for (int i = 0; i < W.type; ++i) f[i] = Arg_GetFloat(args, 1 + i);
+    for (int i = 0; i < W.type; ++i) f[i] = Value_ArgGetFloat(args, 1 + i);
     size = W.type * 4;
     std::memcpy(bytes, f, static_cast<size_t>(size));
   }
@@ -164,11 +164,11 @@ void Fast(RValue& r, CInstance*, CInstance*, int, VertexBufferArgs args) {
     std::memcpy(bytes, &word, 4);
     size = 4;
   } else if (W.type == 6) {
-    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(Arg_GetInt32(args, 1 + i));
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(Value_ArgGetInt32(args, 1 + i));
     size = 4;
   } else {
     float f[4];
-    for (int i = 0; i < W.type; ++i) f[i] = Arg_GetFloat(args, 1 + i);
+    for (int i = 0; i < W.type; ++i) f[i] = Value_ArgGetFloat(args, 1 + i);
     size = W.type * 4;
     std::memcpy(bytes, f, static_cast<size_t>(size));
   }
@@ -225,15 +225,15 @@ void SubmitChecked(RValue& r, int argc, VertexBufferArgs args, bool ext) {
     Value_RuntimeReportError("%s: Must finish with vertex_end() before submitting.", name);
     return;
   }
-  const int32_t type = Arg_GetInt32(args, 1);
+  const int32_t type = Value_ArgGetInt32(args, 1);
   if (type < 1 || type > (vb->frozen ? 5 : 6)) {
     Value_RuntimeReportError("%s: Primitive type error.", name);
     return;
   }
   int32_t first = 0, count = -1;
   if (ext) {
-    first = Arg_GetInt32(args, 3);
-    count = Arg_GetInt32(args, 4);
+    first = Value_ArgGetInt32(args, 3);
+    count = Value_ArgGetInt32(args, 4);
     if (first < 0) {
       Value_RuntimeReportError("vertex_submit_ext: offset cannot be a negative number!");
       return;
@@ -246,16 +246,16 @@ void F_SubmitChecked(RValue& r, CInstance*, CInstance*, int argc, VertexBufferAr
 void F_SubmitExtChecked(RValue& r, CInstance*, CInstance*, int argc, VertexBufferArgs args) { SubmitChecked(r, argc, args, true); }
 void F_SubmitFast(RValue& r, CInstance*, CInstance*, int, VertexBufferArgs args) {
   Result(r, -1);
-  Graphics_VertexBufferSubmit(BufferArg(args, 0), Arg_GetInt32(args, 1), args[2], 0, -1);
+  Graphics_VertexBufferSubmit(BufferArg(args, 0), Value_ArgGetInt32(args, 1), args[2], 0, -1);
 }
 void F_SubmitExtFast(RValue& r, CInstance*, CInstance*, int, VertexBufferArgs args) {
   Result(r, -1);
-  const int32_t first = Arg_GetInt32(args, 3);
+  const int32_t first = Value_ArgGetInt32(args, 3);
   if (first < 0) {
     Value_RuntimeReportError("vertex_submit_ext: offset cannot be a negative number!");
     return;
   }
-  Graphics_VertexBufferSubmit(BufferArg(args, 0), Arg_GetInt32(args, 1), args[2], first, Arg_GetInt32(args, 4));
+  Graphics_VertexBufferSubmit(BufferArg(args, 0), Value_ArgGetInt32(args, 1), args[2], first, Value_ArgGetInt32(args, 4));
 }
 
 void F_FreezeChecked(RValue& r, CInstance*, CInstance*, int argc, VertexBufferArgs args) {
@@ -288,12 +288,12 @@ void F_CreateBuffer(RValue& r, CInstance*, CInstance*, int argc, VertexBufferArg
     Value_RuntimeReportError("vertex_create_buffer: Illegal argument count");
     return;
   }
-  InitRef(&r, kHandleVertexBuffer, Graphics_VertexBufferCreate(32768));
+  Value_InitRef(&r, kHandleVertexBuffer, Graphics_VertexBufferCreate(32768));
 }
 
 void F_CreateBufferExt(RValue& r, CInstance*, CInstance*, int, VertexBufferArgs args) {
-  const int32_t size = Arg_GetInt32(args, 0);
-  InitRef(&r, kHandleVertexBuffer, Graphics_VertexBufferCreate(std::max(size, 256)));
+  const int32_t size = Value_ArgGetInt32(args, 0);
+  Value_InitRef(&r, kHandleVertexBuffer, Graphics_VertexBufferCreate(std::max(size, 256)));
 }
 
 void InitFromBuffer(VertexBuffer* vb, const IBuffer* src, const VertexFormat* f, int32_t offset, int32_t count) {
@@ -346,8 +346,8 @@ void CreateFromBuffer(RValue& r, int argc, VertexBufferArgs args, bool ext) {
     Value_RuntimeReportError("%s: specified vertex format doesn't exist", name);
     return;
   }
-  const int32_t offset = ext ? Arg_GetInt32(args, 2) : 0;
-  const int32_t count = ext ? Arg_GetInt32(args, 3) : -1;
+  const int32_t offset = ext ? Value_ArgGetInt32(args, 2) : 0;
+  const int32_t count = ext ? Value_ArgGetInt32(args, 3) : -1;
   const int32_t capacity = ext ? std::max(0, f->stride * count) : std::max(src->m_UsedSize, 256);
   const int32_t index = Graphics_VertexBufferCreate(capacity);
   VertexBuffer* vb = Graphics_VertexBufferGet(index);
@@ -356,7 +356,7 @@ void CreateFromBuffer(RValue& r, int argc, VertexBufferArgs args, bool ext) {
     return;
   }
   InitFromBuffer(vb, src, f, offset, count);
-  InitRef(&r, kHandleVertexBuffer, index);
+  Value_InitRef(&r, kHandleVertexBuffer, index);
 }
 void F_CreateFromBuffer(RValue& r, CInstance*, CInstance*, int argc, VertexBufferArgs args) { CreateFromBuffer(r, argc, args, false); }
 void F_CreateFromBufferExt(RValue& r, CInstance*, CInstance*, int argc, VertexBufferArgs args) { CreateFromBuffer(r, argc, args, true); }
@@ -465,7 +465,7 @@ void F_UpdateFromBuffer(RValue&, CInstance*, CInstance*, int argc, VertexBufferA
     Value_RuntimeReportError("%sVertex Buffer index is out of range", p);
     return;
   }
-  const int32_t dst = Arg_GetInt32(args, 1);
+  const int32_t dst = Value_ArgGetInt32(args, 1);
   if (dst < 0) {
     Value_RuntimeReportError("%sdestination offset must be a positive number", p);
     return;
@@ -475,7 +475,7 @@ void F_UpdateFromBuffer(RValue&, CInstance*, CInstance*, int argc, VertexBufferA
     Value_RuntimeReportError("%sspecified buffer doesn't exists", p);
     return;
   }
-  const int32_t srcOffset = argc >= 4 ? Arg_GetInt32(args, 3) : 0;
+  const int32_t srcOffset = argc >= 4 ? Value_ArgGetInt32(args, 3) : 0;
   if (srcOffset < 0) {
     Value_RuntimeReportError("%ssource offset must be a positive number", p);
     return;
@@ -489,7 +489,7 @@ void F_UpdateFromBuffer(RValue&, CInstance*, CInstance*, int argc, VertexBufferA
     Value_RuntimeReportError("%sunknown vertex buffer format", p);
     return;
   }
-  int32_t bytes = argc >= 5 ? Arg_GetInt32(args, 4) : -1;
+  int32_t bytes = argc >= 5 ? Value_ArgGetInt32(args, 4) : -1;
   if (bytes < 0) bytes = src->m_UsedSize;
   bytes = std::min(bytes, src->m_UsedSize - srcOffset);
   if (bytes <= 0) return;  // nothing to copy, also for a source offset past the used size
@@ -519,7 +519,7 @@ void F_UpdateFromVertex(RValue&, CInstance*, CInstance*, int argc, VertexBufferA
     Value_RuntimeReportError("%sdestination vertex buffer index is out of range", p);
     return;
   }
-  const int32_t dstVertex = Arg_GetInt32(args, 1);
+  const int32_t dstVertex = Value_ArgGetInt32(args, 1);
   if (dstVertex < 0) {
     Value_RuntimeReportError("vertex_update_buffer_from_buffer: destination vertex must be a positive number");
     return;
@@ -553,12 +553,12 @@ void F_UpdateFromVertex(RValue&, CInstance*, CInstance*, int argc, VertexBufferA
     return;
   }
   if (df == nullptr) dst->format = src->format;
-  const int32_t srcVertex = argc >= 4 ? Arg_GetInt32(args, 3) : 0;
+  const int32_t srcVertex = argc >= 4 ? Value_ArgGetInt32(args, 3) : 0;
   if (srcVertex < 0) {
     Value_RuntimeReportError("vertex_update_buffer_from_buffer: source vertex must be a positive number");
     return;
   }
-  int32_t count = argc >= 5 ? Arg_GetInt32(args, 4) : -1;
+  int32_t count = argc >= 5 ? Value_ArgGetInt32(args, 4) : -1;
   if (count < 0) count = src->vertexCount;
   const int64_t bytes = std::min<int64_t>(int64_t(count) * f->stride,
                                           int64_t(src->vertexCount) * f->stride - int64_t(srcVertex) * f->stride);

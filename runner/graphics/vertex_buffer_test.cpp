@@ -34,7 +34,7 @@ std::string g_debug;
 RValue Ref(uint32_t type, int64_t index) {
   RValue v;
   v.flags = 0;
-  InitRef(&v, type, static_cast<int32_t>(index));
+  Value_InitRef(&v, type, static_cast<int32_t>(index));
   return v;
 }
 int32_t VertexBufferRefIndex(const RValue& v) { return static_cast<int32_t>(v.i64 & 0xffffffff); }

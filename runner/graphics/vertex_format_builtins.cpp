@@ -82,7 +82,7 @@ uint32_t Graphics_VertexFormatMake(const int32_t* types, const int32_t* usages, 
 }
 
 void F_VertexFormatBegin(RValue& result, CInstance*, CInstance*, int argc, RValue*) {
-  RValue_InitReal(&result, -1);
+  Value_InitReal(&result, -1);
   if (argc != 0) {
     Value_RuntimeReportError("vertex_format_begin(): Illegal argument count");
     return;
@@ -111,8 +111,8 @@ void F_VertexFormatAddTexcoord(RValue&, CInstance*, CInstance*, int, RValue*) {
 }
 
 void F_VertexFormatAddCustom(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t type = Arg_GetInt32(args, 0);
-  int32_t usage = Arg_GetInt32(args, 1);
+  const int32_t type = Value_ArgGetInt32(args, 0);
+  int32_t usage = Value_ArgGetInt32(args, 1);
   if (type < 1 || type > 6) {
     Value_RuntimeReportError("vertex_format_add_custom(): illegal types");
     return;
@@ -132,7 +132,7 @@ void F_VertexFormatEnd(RValue& result, CInstance*, CInstance*, int, RValue*) {
     return;
   }
   const uint32_t id = VertexFormatEnd();
-  InitRef(&result, bw::kHandleVertexFormat, static_cast<int32_t>(id));
+  Value_InitRef(&result, bw::kHandleVertexFormat, static_cast<int32_t>(id));
 }
 
 void F_VertexFormatDelete(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -147,27 +147,27 @@ void F_VertexFormatGetInfo(RValue& result, CInstance*, CInstance*, int, RValue* 
   if (f == nullptr) return;
   RValue info;
   info.flags = 0;
-  RValue_InitNewStruct(&info);
+  Value_InitNewStruct(&info);
   bw::Value_StructInitPlain(info.obj);
-  GCRoots_Push(info.obj);
+  Value_GCRootsPush(info.obj);
   info.obj->SetReal("stride", f->stride, 0);
   info.obj->SetReal("num_elements", f->elementCount, 0);
   RValue elements;
   elements.flags = 0;
-  bw::InitUndefined(&elements);
+  bw::Value_InitUndefined(&elements);
   ScriptArray* a = Value_ResultSetNewArray(elements, f->elementCount);
   VxObjectBase::SetValue(info.obj, "elements", &elements, 0);
-  RValue_ReleaseIfRef(&elements);
+  Value_ReleaseIfRef(&elements);
   for (int32_t i = 0; i < f->elementCount; ++i) {
     RValue& e = a->elements[i];
-    RValue_InitNewStruct(&e);
+    Value_InitNewStruct(&e);
     bw::Value_StructInitPlain(e.obj);
     e.obj->SetReal("usage", f->elements[i].usage, 0);
     e.obj->SetReal("type", f->elements[i].type, 0);
     e.obj->SetReal("size", Graphics_VertexFormatElementSize(f->elements[i].type), 0);
     e.obj->SetReal("offset", f->elements[i].offset, 0);
   }
-  GCRoots_Pop(1);
+  Value_GCRootsPop(1);
   result = info;
 }
 

@@ -63,16 +63,16 @@ void F_Resume(RValue& r, CInstance*, CInstance*, int, RValue*) {
 }
 void F_EnableLoop(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   Value_AssignReal(&r, 0);
-  Graphics_VideoSetLooping(Arg_GetReal(a, 0));
+  Graphics_VideoSetLooping(Value_ArgGetReal(a, 0));
 }
 void F_IsLooping(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, Graphics_VideoIsLooping()); }
 void F_SeekTo(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   Value_AssignReal(&r, 0);
-  Graphics_VideoSeek(Arg_GetReal(a, 0));
+  Graphics_VideoSeek(Value_ArgGetReal(a, 0));
 }
 void F_SetVolume(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   Value_AssignReal(&r, 0);
-  Graphics_VideoSetVolume(Arg_GetReal(a, 0));
+  Graphics_VideoSetVolume(Value_ArgGetReal(a, 0));
 }
 void F_GetVolume(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, Graphics_VideoGetVolume()); }
 void F_Duration(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, Graphics_VideoGetDuration()); }
@@ -85,10 +85,10 @@ void F_Format(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignRea
 void VideoDrawn(RValue& r, double status, int32_t surface) {
   ScriptArray* array = Value_ScriptArrayCreate();
   Value_ScriptArrayResize(array, 3);
-  RValue_InitReal(&array->elements[0], status);
-  InitRef(&array->elements[1], kHandleSurface, surface);
-  InitRef(&array->elements[2], kHandleSurface, -1);
-  RValue_ReleaseIfRef(&r);
+  Value_InitReal(&array->elements[0], status);
+  Value_InitRef(&array->elements[1], kHandleSurface, surface);
+  Value_InitRef(&array->elements[2], kHandleSurface, -1);
+  Value_ReleaseIfRef(&r);
   r.arr = array;
   r.kind = KIND_ARRAY;
   r.flags = 0;

@@ -41,7 +41,7 @@ class VideoBuiltins : public ::testing::Test {
   }
   static RValue Num(double d) {
     RValue v;
-    RValue_InitReal(&v, d);
+    Value_InitReal(&v, d);
     return v;
   }
   // video_draw's [status, surface, surface] as (status, first surface id, second surface id).
@@ -55,8 +55,8 @@ class VideoBuiltins : public ::testing::Test {
     if (drawn.value.Kind() != KIND_ARRAY || drawn.value.arr->length != 3) return {-2, -2, -2};
     const RValue* e = drawn.value.arr->elements;
     EXPECT_EQ(e[1].Kind(), KIND_REF);
-    EXPECT_EQ(RefTypeCode(e[1].i64), static_cast<uint32_t>(kHandleSurface));
-    return {e[0].real, RefIndex(e[1].i64), RefIndex(e[2].i64)};
+    EXPECT_EQ(Value_RefTypeCode(e[1].i64), static_cast<uint32_t>(kHandleSurface));
+    return {e[0].real, Value_RefIndex(e[1].i64), Value_RefIndex(e[2].i64)};
   }
   std::string clip_;
 };

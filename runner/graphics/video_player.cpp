@@ -420,7 +420,7 @@ void bw::Graphics_VideoTick() {
   const int32_t state = p->state;
   if (state == 2) {
     const bw::FrameTiming& timing = bw::Base_FrameTiming();
-    p->clock += bw::Graphics_VideoClockStep(static_cast<int32_t>(bw::Frame_Time().rate), timing.fps);
+    p->clock += bw::Graphics_VideoClockStep(static_cast<int32_t>(bw::Base_FrameTime().rate), timing.fps);
   } else if (state == 8) {
     p->state = 9;
     bw::ReleaseAudioQueue();

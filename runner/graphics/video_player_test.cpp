@@ -53,7 +53,7 @@ class Video : public ::testing::Test {
       if (info->subtype != 70) continue;
       CDS_Dictionary* map = Ds_MapGet(info->map);
       const DsMapEntry* type = map != nullptr ? map->FindText("type") : nullptr;
-      const char* text = type != nullptr ? bw::StringText(&type->value) : nullptr;
+      const char* text = type != nullptr ? bw::Value_StringText(&type->value) : nullptr;
       if (text != nullptr) out.push_back(text);
     }
     return out;

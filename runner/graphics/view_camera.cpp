@@ -22,7 +22,7 @@ void ViewCamera::Init() {
   id = -1;
   for (RValue* v : {&beginScript, &endScript, &updateScript}) {
     v->flags = 0;
-    RValue_InitReal(v, -1);
+    Value_InitReal(v, -1);
   }
   is2D = true;
   dirty = false;
@@ -35,7 +35,7 @@ void ViewCamera::Release() {
   proxy = nullptr;
   for (RValue* v : {&beginScript, &endScript, &updateScript}) {
     Value_Release(v);
-    InitUndefined(v);
+    Value_InitUndefined(v);
   }
 }
 

@@ -17,25 +17,25 @@ namespace bw {
 namespace {
 
 void F_CheckButton(RValue& r, CInstance* s, CInstance* o, int, RValue* args) {
-  const int32_t device = Arg_GetInt32(args, 0);
-  Input_MouseButtonCheck(r, s, o, Arg_GetInt32(args, 1), device);
+  const int32_t device = Value_ArgGetInt32(args, 0);
+  Input_MouseButtonCheck(r, s, o, Value_ArgGetInt32(args, 1), device);
 }
 void F_CheckButtonPressed(RValue& r, CInstance* s, CInstance* o, int, RValue* args) {
-  const int32_t device = Arg_GetInt32(args, 0);
-  Input_MouseButtonCheckPressed(r, s, o, Arg_GetInt32(args, 1), device);
+  const int32_t device = Value_ArgGetInt32(args, 0);
+  Input_MouseButtonCheckPressed(r, s, o, Value_ArgGetInt32(args, 1), device);
 }
 void F_CheckButtonReleased(RValue& r, CInstance* s, CInstance* o, int, RValue* args) {
-  const int32_t device = Arg_GetInt32(args, 0);
-  Input_MouseButtonCheckReleased(r, s, o, Arg_GetInt32(args, 1), device);
+  const int32_t device = Value_ArgGetInt32(args, 0);
+  Input_MouseButtonCheckReleased(r, s, o, Value_ArgGetInt32(args, 1), device);
 }
-void F_X(RValue& r, CInstance*, CInstance*, int, RValue* args) { Value_AssignReal(&r, Input_MouseGetRoomX(Arg_GetInt32(args, 0))); }
-void F_Y(RValue& r, CInstance*, CInstance*, int, RValue* args) { Value_AssignReal(&r, Input_MouseGetRoomY(Arg_GetInt32(args, 0))); }
-void F_RawX(RValue& r, CInstance*, CInstance*, int, RValue* args) { Value_AssignReal(&r, Input_PointerX(Arg_GetInt32(args, 0))); }
-void F_RawY(RValue& r, CInstance*, CInstance*, int, RValue* args) { Value_AssignReal(&r, Input_PointerY(Arg_GetInt32(args, 0))); }
+void F_X(RValue& r, CInstance*, CInstance*, int, RValue* args) { Value_AssignReal(&r, Input_MouseGetRoomX(Value_ArgGetInt32(args, 0))); }
+void F_Y(RValue& r, CInstance*, CInstance*, int, RValue* args) { Value_AssignReal(&r, Input_MouseGetRoomY(Value_ArgGetInt32(args, 0))); }
+void F_RawX(RValue& r, CInstance*, CInstance*, int, RValue* args) { Value_AssignReal(&r, Input_PointerX(Value_ArgGetInt32(args, 0))); }
+void F_RawY(RValue& r, CInstance*, CInstance*, int, RValue* args) { Value_AssignReal(&r, Input_PointerY(Value_ArgGetInt32(args, 0))); }
 
 // Outside devices 0..9 the result is left undefined.
 void ToGui(RValue& r, RValue* args, bool y) {
-  const int32_t device = Arg_GetInt32(args, 0);
+  const int32_t device = Value_ArgGetInt32(args, 0);
   if (device < 0 || device > 9) return;
   float gx = 0, gy = 0;
   Graphics_GuiWindowToGui(static_cast<float>(Input_PointerX(device)), static_cast<float>(Input_PointerY(device)), &gx, &gy);
@@ -48,11 +48,11 @@ void F_VirtualKeyAdd(RValue& r, CInstance*, CInstance*, int, RValue* args) {
   Value_AssignReal(&r, -1);
   VirtualKey* v = Input_VirtualKeyFindFree();
   if (v == nullptr) return;
-  v->x = Arg_GetInt32(args, 0);
-  v->y = Arg_GetInt32(args, 1);
-  v->width = Arg_GetInt32(args, 2);
-  v->height = Arg_GetInt32(args, 3);
-  v->key = Arg_GetInt32(args, 4);
+  v->x = Value_ArgGetInt32(args, 0);
+  v->y = Value_ArgGetInt32(args, 1);
+  v->width = Value_ArgGetInt32(args, 2);
+  v->height = Value_ArgGetInt32(args, 3);
+  v->key = Value_ArgGetInt32(args, 4);
   v->right = v->x + v->width;
   v->bottom = v->y + v->height;
   v->flags = 1;
@@ -62,7 +62,7 @@ void F_VirtualKeyAdd(RValue& r, CInstance*, CInstance*, int, RValue* args) {
 }
 
 VirtualKey* KeyOfHandle(RValue* args) {
-  const int32_t index = Arg_GetInt32(args, 0) - 1;
+  const int32_t index = Value_ArgGetInt32(args, 0) - 1;
   if (index < 0 || index >= Input_VirtualKeyCount() || Input_VirtualKeyTable() == nullptr) {
     Value_RuntimeReportError("Illegal virtual key handle");
     return nullptr;
@@ -85,7 +85,7 @@ void F_InputPlayback(RValue&, CInstance*, CInstance*, int, RValue* args) {
   rec.StartPlayback();
 }
 void F_RecordInputPlayback(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Input_RecorderGet().StartRecording(Arg_GetInt32(args, 0));
+  Input_RecorderGet().StartRecording(Value_ArgGetInt32(args, 0));
 }
 void F_SaveInputPlayback(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Input_RecorderGet().Save(Value_ArgGetString(args, 0));

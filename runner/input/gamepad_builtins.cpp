@@ -18,7 +18,7 @@
 namespace bw {
 namespace {
 
-GamepadRecord* Pad(RValue* args) { return Input_GamepadGet(Arg_GetInt32(args, 0)); }
+GamepadRecord* Pad(RValue* args) { return Input_GamepadGet(Value_ArgGetInt32(args, 0)); }
 void GamepadReal(RValue& r, double v) { Value_AssignReal(&r, v); }
 
 void F_IsSupported(RValue& r, CInstance*, CInstance*, int, RValue*) { GamepadReal(r, Input_XInputIsAvailable() ? 1 : 0); }
@@ -66,7 +66,7 @@ void F_GetThreshold(RValue& r, CInstance*, CInstance*, int, RValue* a) {
 void F_SetThreshold(RValue&, CInstance*, CInstance*, int, RValue* a) {
   GamepadRecord* p = Pad(a);
   if (p == nullptr) return;
-  const float v = Arg_GetFloat(a, 1);
+  const float v = Value_ArgGetFloat(a, 1);
   if (v < 0 || v > 1) return Value_RuntimeReportError("Button threshold is outside the accepted range");
   p->threshold = v;
 }
@@ -77,7 +77,7 @@ void F_GetDeadzone(RValue& r, CInstance*, CInstance*, int, RValue* a) {
 void F_SetDeadzone(RValue&, CInstance*, CInstance*, int, RValue* a) {
   GamepadRecord* p = Pad(a);
   if (p == nullptr) return;
-  const float v = Arg_GetFloat(a, 1);
+  const float v = Value_ArgGetFloat(a, 1);
   if (v < 0 || v > 1) return Value_RuntimeReportError("Axis dead zone is outside the accepted range");
   p->deadZone = v;
 }
@@ -93,7 +93,7 @@ void F_HatCount(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   GamepadRecord* p = Pad(a);
   GamepadReal(r, p != nullptr ? p->HatCount() : 0);
 }
-int32_t GamepadButton(RValue* a) { return Input_GamepadTranslateButton(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1)); }
+int32_t GamepadButton(RValue* a) { return Input_GamepadTranslateButton(Value_ArgGetInt32(a, 0), Value_ArgGetInt32(a, 1)); }
 void F_Check(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   Input_XInputWarnMissing();
   GamepadRecord* p = Pad(a);
@@ -117,27 +117,27 @@ void F_ButtonValue(RValue& r, CInstance*, CInstance*, int, RValue* a) {
 void F_AxisValue(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   Input_XInputWarnMissing();
   GamepadRecord* p = Pad(a);
-  GamepadReal(r, p != nullptr ? p->AxisValue(Input_GamepadTranslateAxis(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1))) : 0);
+  GamepadReal(r, p != nullptr ? p->AxisValue(Input_GamepadTranslateAxis(Value_ArgGetInt32(a, 0), Value_ArgGetInt32(a, 1))) : 0);
 }
 void F_HatValue(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   Input_XInputWarnMissing();
   GamepadRecord* p = Pad(a);
-  GamepadReal(r, p != nullptr ? p->HatValue(Arg_GetInt32(a, 1)) : 0);
+  GamepadReal(r, p != nullptr ? p->HatValue(Value_ArgGetInt32(a, 1)) : 0);
 }
 void F_SetVibration(RValue&, CInstance*, CInstance*, int, RValue* a) {
   Input_XInputWarnMissing();
-  if (GamepadRecord* p = Pad(a)) p->SetVibration(Arg_GetFloat(a, 1), Arg_GetFloat(a, 2));
+  if (GamepadRecord* p = Pad(a)) p->SetVibration(Value_ArgGetFloat(a, 1), Value_ArgGetFloat(a, 2));
 }
 void F_Nothing(RValue&, CInstance*, CInstance*, int, RValue*) {}
 void F_SetColour(RValue&, CInstance*, CInstance*, int, RValue*) { Input_XInputWarnMissing(); }
 void F_GetOption(RValue&, CInstance*, CInstance*, int, RValue* a) {
   Input_XInputWarnMissing();
-  const int32_t slot = Arg_GetInt32(a, 0);
+  const int32_t slot = Value_ArgGetInt32(a, 0);
   Base_ConsoleMain()->Output("Could not get option '%s' for gamepad %d.\n", Value_ArgGetString(a, 1), slot);
 }
 void F_SetOption(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   Input_XInputWarnMissing();
-  const int32_t slot = Arg_GetInt32(a, 0);
+  const int32_t slot = Value_ArgGetInt32(a, 0);
   Base_ConsoleMain()->Output("Failed to set option '%s' for gamepad %d.\n", Value_ArgGetString(a, 1), slot);
   Value_AssignReal(&r, 0);
   r.kind = KIND_BOOL;

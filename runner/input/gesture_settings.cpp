@@ -17,7 +17,7 @@ namespace bw {
 namespace {
 
 // Seconds become whole microseconds, cut towards zero.
-int64_t Micros(const RValue* args) { return static_cast<int64_t>(Arg_GetReal(args, 0) * 1000000.0); }
+int64_t Micros(const RValue* args) { return static_cast<int64_t>(Value_ArgGetReal(args, 0) * 1000000.0); }
 double Seconds(int64_t micros) { return static_cast<double>(micros) / 1000000.0; }
 
 GestureSettings& S() { return Input_GestureSettings(); }
@@ -28,16 +28,16 @@ GestureSettings& S() { return Input_GestureSettings(); }
   void fn(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, expr); }
 
 BW_GESTURE_SETTER(F_DragTime, S().dragTime = Micros(args))
-BW_GESTURE_SETTER(F_DragDistance, S().dragDistance = Arg_GetFloat(args, 0))
-BW_GESTURE_SETTER(F_FlickSpeed, S().flickSpeed = Arg_GetFloat(args, 0))
+BW_GESTURE_SETTER(F_DragDistance, S().dragDistance = Value_ArgGetFloat(args, 0))
+BW_GESTURE_SETTER(F_FlickSpeed, S().flickSpeed = Value_ArgGetFloat(args, 0))
 BW_GESTURE_SETTER(F_DoubleTapTime, S().doubleTapTime = Micros(args))
-BW_GESTURE_SETTER(F_DoubleTapDistance, S().doubleTapDistance = Arg_GetFloat(args, 0))
-BW_GESTURE_SETTER(F_PinchDistance, S().pinchDistance = Arg_GetFloat(args, 0))
-BW_GESTURE_SETTER(F_PinchAngleTowards, S().pinchAngleTowards = Arg_GetFloat(args, 0))
-BW_GESTURE_SETTER(F_PinchAngleAway, S().pinchAngleAway = Arg_GetFloat(args, 0))
+BW_GESTURE_SETTER(F_DoubleTapDistance, S().doubleTapDistance = Value_ArgGetFloat(args, 0))
+BW_GESTURE_SETTER(F_PinchDistance, S().pinchDistance = Value_ArgGetFloat(args, 0))
+BW_GESTURE_SETTER(F_PinchAngleTowards, S().pinchAngleTowards = Value_ArgGetFloat(args, 0))
+BW_GESTURE_SETTER(F_PinchAngleAway, S().pinchAngleAway = Value_ArgGetFloat(args, 0))
 BW_GESTURE_SETTER(F_RotateTime, S().rotateTime = Micros(args))
-BW_GESTURE_SETTER(F_RotateAngle, S().rotateAngle = Arg_GetFloat(args, 0))
-BW_GESTURE_SETTER(F_TapCount, S().tapCount = Arg_GetBool(args, 0))
+BW_GESTURE_SETTER(F_RotateAngle, S().rotateAngle = Value_ArgGetFloat(args, 0))
+BW_GESTURE_SETTER(F_TapCount, S().tapCount = Value_ArgGetBool(args, 0))
 
 BW_GESTURE_GETTER(F_GetDragTime, Seconds(S().dragTime))
 BW_GESTURE_GETTER(F_GetDoubleTapTime, Seconds(S().doubleTapTime))

@@ -77,14 +77,14 @@ TEST(OsInfo, TheDeviceInfoMapHoldsThirteenKeysWithTheContextsAdapter) {
   EXPECT_EQ(argc, 0);
   const RValue r = testing_io::Call(info, {}).value;
   ASSERT_EQ(r.Kind(), KIND_REF);
-  ASSERT_EQ(RefTypeCode(r.i64), kHandleDsMap);
-  CDS_Dictionary* map = Ds_MapGet(RefIndex(r.i64));
+  ASSERT_EQ(Value_RefTypeCode(r.i64), kHandleDsMap);
+  CDS_Dictionary* map = Ds_MapGet(Value_RefIndex(r.i64));
   ASSERT_NE(map, nullptr);
   EXPECT_EQ(map->Size(), 13);
   const DsMapEntry* description = map->FindText("video_adapter_description");
   ASSERT_NE(description, nullptr);
   ASSERT_EQ(description->value.Kind(), KIND_STRING);
-  EXPECT_STRNE(StringText(&description->value), "");  // the context's renderer
+  EXPECT_STRNE(Value_StringText(&description->value), "");  // the context's renderer
   const DsMapEntry* udid = map->FindText("udid");
   ASSERT_NE(udid, nullptr);
   EXPECT_EQ(udid->value.Kind(), KIND_STRING);
@@ -95,7 +95,7 @@ TEST(OsInfo, TheDeviceInfoMapHoldsThirteenKeysWithTheContextsAdapter) {
   EXPECT_EQ(device->value.Kind(), KIND_PTR);
   EXPECT_EQ(device->value.ptr, Window_DeviceHandle());
   EXPECT_EQ(map->FindText("video_d3d11_swapchain")->value.ptr, Window_NativeHandle());
-  Ds_MapDestroy(RefIndex(r.i64));
+  Ds_MapDestroy(Value_RefIndex(r.i64));
   Window_Destroy();
   Value_FunctionClear();
 }

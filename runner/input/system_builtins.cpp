@@ -34,7 +34,7 @@ void F_GetInfo(RValue& r, CInstance*, CInstance*, int, RValue*) {
       Ds_MapAddReal(map, "is64bit", 1);
     }
   }
-  InitRef(&r, kHandleDsMap, map);
+  Value_InitRef(&r, kHandleDsMap, map);
 }
 void F_Language(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignString(&r, Input_OSGetLanguageCode()); }
 void F_Region(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignString(&r, Input_OSGetRegionCode()); }
@@ -42,7 +42,7 @@ void F_Config(RValue& r, CInstance*, CInstance*, int, RValue*) {
   Value_AssignString(&r, g_GameData.configName.c_str());
 }
 void F_NetworkConnected(RValue& r, CInstance*, CInstance*, int argc, RValue* args) {
-  const int32_t mode = argc < 1 ? 1 : Arg_GetInt32(args, 0);
+  const int32_t mode = argc < 1 ? 1 : Value_ArgGetInt32(args, 0);
   int32_t state = 0;
   if (mode >= 0 && mode <= 3) {
     state = Net_IsReachable();
@@ -59,10 +59,10 @@ void F_GetTimer(RValue& r, CInstance*, CInstance*, int, RValue*) {
 void F_HasFocus(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, Input_RawInputFileFocused(Window_IsForeground()) ? 1 : 0); }
 void F_CodeIsCompiled(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignReal(&r, 1); }
 void F_UrlGetDomain(RValue& r, CInstance*, CInstance*, int, RValue*) { Value_AssignString(&r, "localhost"); }
-void F_PowersaveEnable(RValue&, CInstance*, CInstance*, int, RValue* args) { (void)Arg_GetBool(args, 0); }
+void F_PowersaveEnable(RValue&, CInstance*, CInstance*, int, RValue* args) { (void)Value_ArgGetBool(args, 0); }
 void F_SetOrientationLock(RValue& r, CInstance*, CInstance*, int, RValue* args) {
-  (void)Arg_GetBool(args, 0);
-  (void)Arg_GetBool(args, 1);
+  (void)Value_ArgGetBool(args, 0);
+  (void)Value_ArgGetBool(args, 1);
   Value_AssignReal(&r, 0);
 }
 

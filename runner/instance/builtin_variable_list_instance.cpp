@@ -111,7 +111,7 @@ bool GetId(CInstance* i, int32_t, RValue* o) {
 }
 bool GetAlarm(CInstance* i, int32_t n, RValue* o) { return Real(o, i->GetAlarm(ClampIndex(n, 12))), true; }
 bool SetAlarm(CInstance* i, int32_t n, RValue* v) {
-  return i->SetAlarm(ClampIndex(n, 12), TruncateToInt32(Num(v))), true;
+  return i->SetAlarm(ClampIndex(n, 12), Value_TruncateToInt32(Num(v))), true;
 }
 bool GetSolid(CInstance* i, int32_t, RValue* o) { return Real(o, (i->instanceFlags & 0x20) ? 1 : 0), true; }
 bool SetSolid(CInstance* i, int32_t, RValue* v) {
@@ -226,18 +226,18 @@ bool GetPathEndAction(CInstance* i, int32_t, RValue* o) {
   return Real(o, i->pathTimeline ? i->pathTimeline->pathEndAction : 0), true;
 }
 bool SetPathEndAction(CInstance* i, int32_t, RValue* v) {
-  return i->SetPathEndAction(TruncateToInt32(std::nearbyint(float(Num(v))))), true;
+  return i->SetPathEndAction(Value_TruncateToInt32(std::nearbyint(float(Num(v))))), true;
 }
 bool GetTimelineIndex(CInstance* i, int32_t, RValue* o) {
   return Real(o, i->pathTimeline ? i->pathTimeline->timelineIndex : -1), true;
 }
 bool SetTimelineIndex(CInstance* i, int32_t, RValue* v) {
-  return i->SetTimelineIndex(TruncateToInt32(std::nearbyint(float(Num(v))))), true;
+  return i->SetTimelineIndex(Value_TruncateToInt32(std::nearbyint(float(Num(v))))), true;
 }
 bool GetAsyncLoad(CInstance*, int32_t, RValue* o) { return Ref(o, bw::kHandleDsMap, g_gameVars.asyncLoadMap), true; }
 bool GetEventData(CInstance*, int32_t, RValue* o) { return Ref(o, bw::kHandleDsMap, g_gameVars.eventDataMap), true; }
 bool GetDisplayAA(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.displayAALevels), true; }
-bool GetDeltaTime(CInstance*, int32_t, RValue* o) { return Real(o, double(bw::Frame_Time().delta)), true; }
+bool GetDeltaTime(CInstance*, int32_t, RValue* o) { return Real(o, double(bw::Base_FrameTime().delta)), true; }
 bool GetWebglEnabled(CInstance*, int32_t, RValue* o) { return Real(o, 1), true; }
 bool GetLayer(CInstance* i, int32_t, RValue* o) {
   const bool on = (i->instanceFlags & 0x400) != 0 &&
@@ -272,7 +272,7 @@ bool GetDrawnBySequence(CInstance* i, int32_t, RValue* o) {
   return Real(o, (i->instanceFlags & bw::INSTANCE_DRAWN_BY_SEQUENCE) ? 1 : 0), true;
 }
 bool SetDrawnBySequence(CInstance* i, int32_t, RValue* v) {
-  return SetFlag(i, bw::INSTANCE_DRAWN_BY_SEQUENCE, Arg_GetBool(v, 0)), true;
+  return SetFlag(i, bw::INSTANCE_DRAWN_BY_SEQUENCE, Value_ArgGetBool(v, 0)), true;
 }
 
 }  // namespace

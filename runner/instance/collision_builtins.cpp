@@ -56,7 +56,7 @@ int64_t Payload(uint32_t type, int32_t index) {
 }
 
 void SetRefPayload(RValue& result, int64_t payload) {
-  Result_SetRef(result, static_cast<uint32_t>(static_cast<uint64_t>(payload) >> 32),
+  Value_ResultSetRef(result, static_cast<uint32_t>(static_cast<uint64_t>(payload) >> 32),
                 static_cast<int32_t>(payload & 0xFFFFFFFF));
 }
 
@@ -111,7 +111,7 @@ int32_t NumberTarget(const RValue& v, const char* badHandleText) {
       Value_RuntimeReportError(badHandleText, static_cast<int>(type));
     return CollisionRefIndex(v);
   }
-  return Arg_GetInt32(&v, 0);
+  return Value_ArgGetInt32(&v, 0);
 }
 
 // Runs the query against every target the value names; stops at the first hit unless every is
@@ -120,7 +120,7 @@ int64_t Run(const CollisionQuery& q, const RValue& target, CDS_List* list, bool 
             const char* badHandleText, CInstance* other = nullptr, bool mapSelfOther = false) {
   auto number = [&](int32_t n) -> int64_t {
     if (mapSelfOther) {
-      if (n == -1 && bw::IsInstanceObject(q.self)) n = q.self->id;
+      if (n == -1 && bw::Value_IsInstanceObject(q.self)) n = q.self->id;
       else if (n == -2 && other != nullptr) n = other->id;
     }
     CInstance* hit = Engine(q, n, list);
@@ -134,7 +134,7 @@ int64_t Run(const CollisionQuery& q, const RValue& target, CDS_List* list, bool 
     int64_t first = -1;
     for (int32_t i = 0; arr != nullptr && i < arr->length; ++i) {
       const RValue& e = arr->elements[i];
-      const int64_t hit = IsTilemapRef(e) ? tilemap(e) : number(Arg_GetInt32(arr->elements, i));
+      const int64_t hit = IsTilemapRef(e) ? tilemap(e) : number(Value_ArgGetInt32(arr->elements, i));
       if (hit != -1 && first == -1) first = hit;
       if (first != -1 && !every) break;
     }
@@ -145,7 +145,7 @@ int64_t Run(const CollisionQuery& q, const RValue& target, CDS_List* list, bool 
 }
 
 void Single(RValue& result, const CollisionQuery& q, const RValue& target, const char* badHandleText) {
-  Result_SetReal(result, kCollisionNoone);
+  Value_ResultSetReal(result, kCollisionNoone);
   const int64_t hit = Run(q, target, nullptr, false, badHandleText);
   if (hit != -1) SetRefPayload(result, hit);
 }
@@ -185,18 +185,18 @@ class GatherList {
 
 void List(RValue& result, const CollisionQuery& q, const RValue& target, const RValue* args, int listArg,
           float refX, float refY, const char* badHandleText) {
-  CDS_List* dest = Ds_ListGet(Arg_GetInt32(args, listArg));
+  CDS_List* dest = Ds_ListGet(Value_ArgGetInt32(args, listArg));
   if (dest == nullptr) return;
-  const bool ordered = Arg_GetBool(args, listArg + 1);
+  const bool ordered = Value_ArgGetBool(args, listArg + 1);
   GatherList found;
   Run(q, target, found.Get(), true, badHandleText);
-  Result_SetReal(result, found->Size());
+  Value_ResultSetReal(result, found->Size());
   Instance_CollisionListTransfer(found.Get(), dest, refX, refY, ordered);
 }
 
 CollisionQuery Make(Shape shape, CInstance* self, float x1, float y1, float x2, float y2, bool precise,
            bool notme) {
-  return CollisionQuery{shape, self, x1, y1, x2, y2, precise, bw::IsInstanceObject(self) && notme,
+  return CollisionQuery{shape, self, x1, y1, x2, y2, precise, bw::Value_IsInstanceObject(self) && notme,
                Instance_GetCollisionTree(self)};
 }
 
@@ -207,21 +207,21 @@ CollisionQuery Make(Shape shape, CInstance* self, float x1, float y1, float x2, 
 
 BW_COLLISION_BUILTIN(collision_point) {
   (void)other, (void)argc;
-  const float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1);
-  Single(result, Make(Shape::Point, self, x, y, x, y, Arg_GetBool(args, 3), Arg_GetBool(args, 4)),
+  const float x = Value_ArgGetFloat(args, 0), y = Value_ArgGetFloat(args, 1);
+  Single(result, Make(Shape::Point, self, x, y, x, y, Value_ArgGetBool(args, 3), Value_ArgGetBool(args, 4)),
          args[2], "collision_point being called with handle that isn't a tilemap, instance or object %d\n");
 }
 BW_COLLISION_BUILTIN(collision_point_list) {
   (void)other, (void)argc;
-  const float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1);
-  List(result, Make(Shape::Point, self, x, y, x, y, Arg_GetBool(args, 3), Arg_GetBool(args, 4)),
+  const float x = Value_ArgGetFloat(args, 0), y = Value_ArgGetFloat(args, 1);
+  List(result, Make(Shape::Point, self, x, y, x, y, Value_ArgGetBool(args, 3), Value_ArgGetBool(args, 4)),
        args[2], args, 5, x, y,
        "collision_point_list being called with handle that isn't a tilemap, instance or object %d\n");
 }
 
 CollisionQuery FourCorners(Shape shape, CInstance* self, const RValue* args) {
-  return Make(shape, self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
-              Arg_GetFloat(args, 3), Arg_GetBool(args, 5), Arg_GetBool(args, 6));
+  return Make(shape, self, Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1), Value_ArgGetFloat(args, 2),
+              Value_ArgGetFloat(args, 3), Value_ArgGetBool(args, 5), Value_ArgGetBool(args, 6));
 }
 
 // The only instance an object target (a number or an object reference) names, its children's
@@ -245,7 +245,7 @@ CInstance* OnlyInstanceOfObject(const RValue& target) {
 // it is met as the candidate walk meets it (not the caller under notme, not gone, in the caller's
 // collision tree, its shape over the rectangle), with no tree readied or searched for it.
 void RectangleAgainstOnly(RValue& result, const CollisionQuery& q, CInstance* inst) {
-  Result_SetReal(result, kCollisionNoone);
+  Value_ResultSetReal(result, kCollisionNoone);
   if (q.notme && inst == q.self) return;
   if (Instance_CollisionCandidateGone(inst) || inst->objectKind != OBJECT_KIND_INSTANCE) return;
   if (Instance_GetCollisionTree(inst) != q.tree) return;
@@ -261,12 +261,12 @@ BW_COLLISION_BUILTIN(collision_rectangle) {
   // the order of the reads is free.
   static_assert(KIND_REAL == 0);
   if (((args[0].kind | args[1].kind | args[2].kind | args[3].kind) & KIND_MASK) == 0 &&
-      KindIsRealOrBool(args[5].kind & KIND_MASK) && KindIsRealOrBool(args[6].kind & KIND_MASK)) [[likely]] {
+      Value_KindIsRealOrBool(args[5].kind & KIND_MASK) && Value_KindIsRealOrBool(args[6].kind & KIND_MASK)) [[likely]] {
     if (CInstance* only = OnlyInstanceOfObject(args[4])) [[likely]] {
       return RectangleAgainstOnly(result,
                                   Make(Shape::Rect, self, static_cast<float>(args[0].real), static_cast<float>(args[1].real),
                                        static_cast<float>(args[2].real), static_cast<float>(args[3].real),
-                                       Arg_GetBool(args, 5), Arg_GetBool(args, 6)),
+                                       Value_ArgGetBool(args, 5), Value_ArgGetBool(args, 6)),
                                   only);
     }
   }
@@ -283,41 +283,41 @@ BW_COLLISION_BUILTIN(collision_rectangle_list) {
 }
 
 CollisionQuery Circle(CInstance* self, const RValue* args) {
-  const float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1), r = Arg_GetFloat(args, 2);
-  return Make(Shape::Ellipse, self, x - r, y - r, x + r, y + r, Arg_GetBool(args, 4),
-              Arg_GetBool(args, 5));
+  const float x = Value_ArgGetFloat(args, 0), y = Value_ArgGetFloat(args, 1), r = Value_ArgGetFloat(args, 2);
+  return Make(Shape::Ellipse, self, x - r, y - r, x + r, y + r, Value_ArgGetBool(args, 4),
+              Value_ArgGetBool(args, 5));
 }
 
 BW_COLLISION_BUILTIN(collision_circle) {
   (void)other, (void)argc;
   const CollisionQuery q = Circle(self, args);
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result = Instance_CollisionEllipseTarget(self, q.x1, q.y1, q.x2, q.y2, args[3], q.precise, q.notme);
 }
 BW_COLLISION_BUILTIN(collision_circle_list) {
   (void)other, (void)argc;
   const CollisionQuery q = Circle(self, args);
-  CDS_List* dest = Ds_ListGet(Arg_GetInt32(args, 6));
+  CDS_List* dest = Ds_ListGet(Value_ArgGetInt32(args, 6));
   if (dest == nullptr) return;
-  Result_SetReal(result, Instance_CollisionEllipseTargetList(self, q.x1, q.y1, q.x2, q.y2, args[3],
+  Value_ResultSetReal(result, Instance_CollisionEllipseTargetList(self, q.x1, q.y1, q.x2, q.y2, args[3],
                                                      q.precise, q.notme, dest,
-                                                     Arg_GetBool(args, 7), Arg_GetFloat(args, 0),
-                                                     Arg_GetFloat(args, 1)));
+                                                     Value_ArgGetBool(args, 7), Value_ArgGetFloat(args, 0),
+                                                     Value_ArgGetFloat(args, 1)));
 }
 BW_COLLISION_BUILTIN(collision_ellipse) {
   (void)other, (void)argc;
   const CollisionQuery q = FourCorners(Shape::Ellipse, self, args);
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result = Instance_CollisionEllipseTarget(self, q.x1, q.y1, q.x2, q.y2, args[4], q.precise, q.notme);
 }
 BW_COLLISION_BUILTIN(collision_ellipse_list) {
   (void)other, (void)argc;
   const CollisionQuery q = FourCorners(Shape::Ellipse, self, args);
-  CDS_List* dest = Ds_ListGet(Arg_GetInt32(args, 7));
+  CDS_List* dest = Ds_ListGet(Value_ArgGetInt32(args, 7));
   if (dest == nullptr) return;
-  Result_SetReal(result, Instance_CollisionEllipseTargetList(self, q.x1, q.y1, q.x2, q.y2, args[4],
+  Value_ResultSetReal(result, Instance_CollisionEllipseTargetList(self, q.x1, q.y1, q.x2, q.y2, args[4],
                                                      q.precise, q.notme, dest,
-                                                     Arg_GetBool(args, 8), (q.x1 + q.x2) / 2,
+                                                     Value_ArgGetBool(args, 8), (q.x1 + q.x2) / 2,
                                                      (q.y1 + q.y2) / 2));
 }
 BW_COLLISION_BUILTIN(collision_line) {
@@ -334,26 +334,26 @@ BW_COLLISION_BUILTIN(collision_line_list) {
 
 BW_COLLISION_BUILTIN(instance_place) {
   (void)other, (void)argc;
-  Result_SetReal(result, kCollisionNoone);
+  Value_ResultSetReal(result, kCollisionNoone);
   const int64_t hit =
-      Instance_PlaceMeetingTarget(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), args[2]);
+      Instance_PlaceMeetingTarget(self, Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1), args[2]);
   if (hit != -1) SetRefPayload(result, hit);
 }
 BW_COLLISION_BUILTIN(instance_place_list) {
   (void)other, (void)argc;
-  const float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1);
+  const float x = Value_ArgGetFloat(args, 0), y = Value_ArgGetFloat(args, 1);
   // Every mover's wall test names its obstacles by object number: that target goes straight to
   // the placement query, its arguments read (and reported) as the general form reads them.
   // The list comes as its reference and the order flag as a truth (read as the readers read
   // them); other kinds go through the readers.
   if (args[2].Kind() == KIND_REAL) {
-    CDS_List* dest = Ds_ListGet(args[3].Kind() == KIND_REF ? args[3].i32 : Arg_GetInt32(args, 3));
+    CDS_List* dest = Ds_ListGet(args[3].Kind() == KIND_REF ? args[3].i32 : Value_ArgGetInt32(args, 3));
     if (dest == nullptr) return;
-    const bool ordered = args[4].Kind() == KIND_BOOL ? args[4].real != 0.0 : Arg_GetBool(args, 4);
+    const bool ordered = args[4].Kind() == KIND_BOOL ? args[4].real != 0.0 : Value_ArgGetBool(args, 4);
     GatherList found;
-    bw::Instance_PlaceQuery(self, x, y, Arg_GetInt32(args, 2), found.Get());
+    bw::Instance_PlaceQuery(self, x, y, Value_ArgGetInt32(args, 2), found.Get());
     const int32_t n = found->Size();
-    Result_SetReal(result, n);
+    Value_ResultSetReal(result, n);
     if (n != 0) Instance_CollisionListTransfer(found.Get(), dest, x, y, ordered);
     return;
   }
@@ -362,13 +362,13 @@ BW_COLLISION_BUILTIN(instance_place_list) {
 }
 BW_COLLISION_BUILTIN(instance_position) {
   (void)other, (void)argc;
-  const float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1);
+  const float x = Value_ArgGetFloat(args, 0), y = Value_ArgGetFloat(args, 1);
   Single(result, Make(Shape::Position, self, x, y, x, y, true, false), args[2],
          "instance_position being called with handle that isn't a tilemap, instance or object %d\n");
 }
 BW_COLLISION_BUILTIN(instance_position_list) {
   (void)other, (void)argc;
-  const float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1);
+  const float x = Value_ArgGetFloat(args, 0), y = Value_ArgGetFloat(args, 1);
   List(result, Make(Shape::Position, self, x, y, x, y, true, false), args[2], args, 3, x, y,
        "instance_position_list being called with handle that isn't a tilemap, instance or object %d\n");
 }
@@ -377,26 +377,26 @@ BW_COLLISION_BUILTIN(place_meeting) {
   (void)argc;
   RValue target = args[2];
   if (target.Kind() == KIND_REAL) {
-    if (target.real == -1 && bw::IsInstanceObject(self)) target.real = self->id;
+    if (target.real == -1 && bw::Value_IsInstanceObject(self)) target.real = self->id;
     else if (target.real == -2 && other != nullptr) target.real = other->id;
   }
   const int64_t hit =
-      Instance_PlaceMeetingTarget(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), target);
-  Result_SetReal(result, hit != -1 ? 1 : 0);
+      Instance_PlaceMeetingTarget(self, Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1), target);
+  Value_ResultSetReal(result, hit != -1 ? 1 : 0);
 }
 BW_COLLISION_BUILTIN(place_free) {
   (void)other, (void)argc;
-  Result_SetReal(result,
-                 bw::Instance_PlaceFree(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1)) ? 1 : 0);
+  Value_ResultSetReal(result,
+                 bw::Instance_PlaceFree(self, Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1)) ? 1 : 0);
 }
 BW_COLLISION_BUILTIN(place_empty) {
   (void)other;
-  const float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1);
+  const float x = Value_ArgGetFloat(args, 0), y = Value_ArgGetFloat(args, 1);
   if (argc == 3) {
-    Result_SetReal(result, Instance_PlaceMeetingTarget(self, x, y, args[2]) == -1 ? 1 : 0);
+    Value_ResultSetReal(result, Instance_PlaceMeetingTarget(self, x, y, args[2]) == -1 ? 1 : 0);
     return;
   }
-  Result_SetReal(result, bw::Instance_PlaceEmpty(self, x, y, -3) ? 1 : 0);
+  Value_ResultSetReal(result, bw::Instance_PlaceEmpty(self, x, y, -3) ? 1 : 0);
 }
 
 bool SnappedAxis(double value, double snap) {
@@ -408,27 +408,27 @@ bool SnappedAxis(double value, double snap) {
 BW_COLLISION_BUILTIN(place_snapped) {
   (void)other, (void)argc;
   // Another kind of self has no position to test.
-  if (!bw::IsInstanceObject(self)) {
-    Result_SetReal(result, 0);
+  if (!bw::Value_IsInstanceObject(self)) {
+    Value_ResultSetReal(result, 0);
     return;
   }
-  const double h = Arg_GetReal(args, 0), v = Arg_GetReal(args, 1);
-  Result_SetReal(result, SnappedAxis(self->x, h) && SnappedAxis(self->y, v) ? 1 : 0);
+  const double h = Value_ArgGetReal(args, 0), v = Value_ArgGetReal(args, 1);
+  Value_ResultSetReal(result, SnappedAxis(self->x, h) && SnappedAxis(self->y, v) ? 1 : 0);
 }
 
 BW_COLLISION_BUILTIN(position_meeting) {
   (void)argc;
-  const float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1);
+  const float x = Value_ArgGetFloat(args, 0), y = Value_ArgGetFloat(args, 1);
   const CollisionQuery q = Make(Shape::PointPrecise, self, x, y, x, y, true, false);
   const int64_t hit =
       Run(q, args[2], nullptr, false,
           "position_meeting being called with handle that isn't a tilemap, instance or object %d\n",
           other, true);
-  Result_SetReal(result, hit != -1 ? 1 : 0);
+  Value_ResultSetReal(result, hit != -1 ? 1 : 0);
 }
 BW_COLLISION_BUILTIN(position_empty) {
   (void)other, (void)argc;
-  Result_SetReal(result, Instance_CollisionPositionOccupied(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1),
+  Value_ResultSetReal(result, Instance_CollisionPositionOccupied(Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1),
                                                     Instance_GetCollisionTree(self), -3)
                              ? 0
                              : 1);
@@ -443,7 +443,7 @@ RValue bw::Instance_CollisionEllipseTarget(CInstance* self, float x1, float y1, 
                                            const RValue& target, bool precise, bool notme) {
   RValue result;
   result.flags = 0;
-  bw::InitUndefined(&result);
+  bw::Value_InitUndefined(&result);
   bw::Single(result, bw::Make(bw::Shape::Ellipse, self, x1, y1, x2, y2, precise, notme),
               target, bw::kCollisionTestText);
   return result;
@@ -465,7 +465,7 @@ int64_t bw::Instance_PlaceMeetingTarget(CInstance* self, float px, float py, con
   const uint32_t kind = target.Kind();
   if (kind == KIND_REAL ||
       (kind == KIND_REF && (bw::RefType(target) == bw::kHandleObject || bw::RefType(target) == bw::kHandleInstance))) {
-    const int32_t n = kind == KIND_REAL ? Arg_GetInt32(&target, 0) : bw::CollisionRefIndex(target);
+    const int32_t n = kind == KIND_REAL ? bw::Value_ArgGetInt32(&target, 0) : bw::CollisionRefIndex(target);
     CInstance* hit = bw::Instance_PlaceQuery(self, px, py, n, nullptr);
     return hit != nullptr ? bw::Payload(bw::kHandleInstance, hit->id) : -1;
   }
@@ -484,7 +484,7 @@ void bw::Instance_CollisionListTransfer(CDS_List* found, CDS_List* dest, float r
   };
   auto append = [dest](int64_t payload) {
     RValue v{};
-    InitRef(&v, static_cast<uint32_t>(static_cast<uint64_t>(payload) >> 32),
+    bw::Value_InitRef(&v, static_cast<uint32_t>(static_cast<uint64_t>(payload) >> 32),
             static_cast<int32_t>(payload & 0xFFFFFFFF));
     dest->Add(&v);
   };

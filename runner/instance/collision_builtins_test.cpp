@@ -30,7 +30,7 @@ using testing_io::Num;
 
 RValue Ref(uint32_t type, int32_t index) {
   RValue v;
-  InitRef(&v, type, index);
+  Value_InitRef(&v, type, index);
   return v;
 }
 
@@ -68,7 +68,7 @@ class GameBuiltins : public CollisionWorld {
     Value_FunctionGetInfo(id, &n, &routine, &argc);
     testing_io::CallResult out;
     out.value.flags = 0;
-    InitUndefined(&out.value);
+    Value_InitUndefined(&out.value);
     try {
       routine(out.value, self, other, static_cast<int>(args.size()), args.data());
     } catch (const VxBWSException& e) {

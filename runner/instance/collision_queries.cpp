@@ -89,7 +89,7 @@ CInstance* TreeSearch(CInstance* self, const RTreeRect& rect, int32_t treeIndex,
   tree->busy = true;
   tree->SearchWith(rect, [&](CInstance* inst) {
     if (!CollisionQueriesAccept(inst, self, target, notme, "not sure if this should happen", test)) return true;
-    return !CollisionQuery_TakeMet(list, inst, first);
+    return !Instance_CollisionQueryTakeMet(list, inst, first);
   });
   tree->busy = false;
   return first;
@@ -183,7 +183,7 @@ CInstance* bw::Instance_CollisionLineQuery(CInstance* self, float x1, float y1, 
   CInstance* first = nullptr;
   auto visit = [&](CInstance* inst) {
     if (!bw::CollisionQueriesAccept(inst, self, target, notme, "not sure if this should happen", test)) return true;
-    return !bw::CollisionQuery_TakeMet(list, inst, first);
+    return !bw::Instance_CollisionQueryTakeMet(list, inst, first);
   };
   t->busy = true;
   bw::LineWalk(t->Root(), ox, oy, dx, dy, visit);

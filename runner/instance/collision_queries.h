@@ -42,7 +42,7 @@ bool Instance_CollisionCandidateMatches(const CInstance* inst, int32_t target);
 void Instance_CollisionListAddInstance(CDS_List* list, CInstance* inst);
 // A candidate a query has met: without a list it is the answer (kept in `first`) and ends the
 // search; with one it joins the list and the search goes on. True when the search ends.
-inline bool CollisionQuery_TakeMet(CDS_List* list, CInstance* inst, CInstance*& first) {
+inline bool Instance_CollisionQueryTakeMet(CDS_List* list, CInstance* inst, CInstance*& first) {
   if (list == nullptr) {
     first = inst;
     return true;

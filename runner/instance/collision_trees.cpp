@@ -129,12 +129,12 @@ struct MarkWalk {
 };
 void MarkParticipant(void* user, ObjectAsset* o) {
   const int32_t root = static_cast<MarkWalk*>(user)->root;
-  if (Object_TakesPartInCollisions(o)) return;
+  if (Instance_ObjectTakesPartInCollisions(o)) return;
   if (o->index == root || IsDescendantOf(o, root)) o->flags |= OBJECT_COLLIDES_EVENTS;
 }
 
 void MarkAllAndInsert(void*, ObjectAsset* o) {
-  if (Object_TakesPartInCollisions(o)) return;
+  if (Instance_ObjectTakesPartInCollisions(o)) return;
   o->flags |= OBJECT_COLLIDES_EVENTS;
   if (o->instancesWithChildren.empty() || o->instances.empty()) return;
   for (CInstance* inst : o->instances) {
@@ -216,7 +216,7 @@ bool bw::Instance_TreeEntryFollowsBox(const CInstance* inst) {
   // The instance's own flags first: most boxes that change (every mover's, at every step and
   // trial move) belong to instances no query files, and these tests need no tree.
   if (!(obj->flags & bw::OBJECT_MAY_ENTER_TREES)) return false;
-  if (!Collision_AllObjectsSwitch && !bw::Object_TakesPartInCollisions(obj) && !inst->HasFlag(bw::INSTANCE_SOLID))
+  if (!Collision_AllObjectsSwitch && !bw::Instance_ObjectTakesPartInCollisions(obj) && !inst->HasFlag(bw::INSTANCE_SOLID))
     return false;
   if (inst->HasFlag(bw::INSTANCE_MANAGED) && RollbackGameRunning) return false;
   return !Instance_CollisionTreesGet(Instance_GetCollisionTree(inst))->busy;
@@ -272,7 +272,7 @@ void bw::Instance_CollisionTreesRebuild(bool clear) {
                           bw::INSTANCE_BBOX_DIRTY;
     const ObjectAsset* obj = inst->object;
     if (obj == nullptr) continue;
-    if (bw::Object_TakesPartInCollisions(obj) || inst->HasFlag(bw::INSTANCE_SOLID)) {
+    if (bw::Instance_ObjectTakesPartInCollisions(obj) || inst->HasFlag(bw::INSTANCE_SOLID)) {
       bw::PushHead(bw::g_refreshQueue, &inst->bboxLink);
       Instance_QueueCollisionCheck(inst);
     }
@@ -300,7 +300,7 @@ int bw::Instance_CollisionTreesPrepareTarget(int32_t target, ObjectAsset** outOb
   const size_t count = obj->instancesWithChildren.size();
   auto level = [](int i) { return bw::g_trees[i] != nullptr ? size_t(bw::g_trees[i]->Root()->level) : 0; };
   if (count < level(0) || count < level(1)) return 2;
-  if (bw::Object_TakesPartInCollisions(obj) || Collision_AllObjectsSwitch) return 1;
+  if (bw::Instance_ObjectTakesPartInCollisions(obj) || Collision_AllObjectsSwitch) return 1;
   bw::MarkWalk walk{obj->index};
   bw::Instance_ObjectTableForEach(bw::MarkParticipant, &walk);
   for (CInstance* inst : obj->instancesWithChildren)

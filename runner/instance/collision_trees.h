@@ -22,12 +22,10 @@ namespace bw {
 bw::InstanceRTree* Instance_CollisionTreesGet(int32_t index);
 // The instance's tree index; null or a non-instance: the tree of the current self, else 0.
 int32_t Instance_GetCollisionTree(const CInstance* inst);
-}  // namespace bw
 // Queues inst's box for recomputation before the trees are next read, and inst for the next
 // collision pass. Its first test is inline: most instances that move or turn take no part in
 // collisions, and the step that moves them should not pay a call to learn that.
 inline void Instance_QueueCollisionUpdate(CInstance* inst);
-namespace bw {
 void Instance_QueueCollisionCheck(CInstance* inst);
 void Instance_RefreshCollision(CInstance* inst);
 // Called after every box recomputation with tree update; prevBox is left, top, right, bottom.
@@ -48,7 +46,7 @@ void Instance_CollisionTreesEndRollbackMode();
 constexpr uint32_t kTreeExclusionMask = 0x108003;
 
 // Whether the object's instances have collision events of their own or are named by another's.
-inline bool Object_TakesPartInCollisions(const ObjectAsset* o) {
+inline bool Instance_ObjectTakesPartInCollisions(const ObjectAsset* o) {
   return (o->flags & (OBJECT_COLLIDES | OBJECT_COLLIDES_EVENTS)) != 0;
 }
 
@@ -68,11 +66,11 @@ CInstance* Instance_CollisionQueuePopCheck();
 // Empties the collision-check queue.
 void Instance_CollisionQueueClearChecks();
 
-}  // namespace bw
 
 inline void Instance_QueueCollisionUpdate(CInstance* inst) {
   const ObjectAsset* o = inst->object;
   if (o == nullptr) return;
-  if (!bw::Object_TakesPartInCollisions(o) && !inst->HasFlag(bw::INSTANCE_SOLID)) return;
+  if (!bw::Instance_ObjectTakesPartInCollisions(o) && !inst->HasFlag(bw::INSTANCE_SOLID)) return;
   bw::Instance_CollisionQueuePushUpdate(inst);
 }
+}  // namespace bw

@@ -58,7 +58,7 @@ void bw::Instance_MoveBounce(CInstance* self, bool advanced, bool all) {
   }
   const float base = std::nearbyint(self->direction / 10.0f) * 10.0f;
   auto freeAt = [&](float angle) {
-    const float r = bw::DegToRad(angle);
+    const float r = bw::Instance_DegToRad(angle);
     return bw::ContactMotionFree(self, X + self->speed * std::cos(r), Y - self->speed * std::sin(r), all);
   };
   float a1 = base;
@@ -80,7 +80,7 @@ void bw::Instance_MoveBounce(CInstance* self, bool advanced, bool all) {
 }
 
 void bw::Instance_MoveContact(CInstance* self, float dir, float maxDistance, bool all) {
-  const float r = bw::DegToRad(dir);
+  const float r = bw::Instance_DegToRad(dir);
   const float dx = std::cos(r), dy = -std::sin(r);
   if (!bw::ContactMotionRequireInstance(self)) return;
   if (!bw::ContactMotionFree(self, self->x, self->y, all)) return;
@@ -92,7 +92,7 @@ void bw::Instance_MoveContact(CInstance* self, float dir, float maxDistance, boo
 }
 
 void bw::Instance_MoveOutside(CInstance* self, float dir, float maxDistance, bool all) {
-  const float r = bw::DegToRad(dir);
+  const float r = bw::Instance_DegToRad(dir);
   const float dx = std::cos(r), dy = -std::sin(r);
   if (!bw::ContactMotionRequireInstance(self)) return;
   if (bw::ContactMotionFree(self, self->x, self->y, all)) return;

@@ -66,7 +66,7 @@ void Dispatch(CInstance* self, CInstance* other, int32_t objectIndex, int32_t ty
     return;
   }
   EventContextScope context;
-  EventContext_Set({type, number, event->objectIndex});
+  Base_EventContextSet({type, number, event->objectIndex});
   event->Execute(self, other);
 }
 
@@ -82,12 +82,12 @@ void bw::Instance_PerformEvent(CInstance* self, CInstance* other, int32_t object
   // The instance's member cells are likely out of the caches (a room's worth of instances runs
   // each step): naming them all before its event starts lets their misses overlap instead of
   // following one another through the event's reads.
-  bw::Member_Prefetch(bw::AsObject(self));
+  bw::Value_MemberPrefetch(bw::Value_AsObject(self));
   bw::Dispatch(self, other, objectIndex, type, number);
 }
 
 void bw::Instance_PerformInheritedEvent(CInstance* self, CInstance* other) {
-  const bw::EventContext context = bw::EventContext_Get();
+  const bw::EventContext context = bw::Base_EventContextGet();
   const ObjectAsset* owner = Instance_ObjectTableFind(context.object);
   if (owner == nullptr) {
     Value_RuntimeReportError("Attempt to dispatch event on non-instance object");
@@ -133,14 +133,14 @@ void bw::Instance_PerformTimelineMoment(CInstance* self, CInstance* other, int32
   const uintptr_t action = timeline->GetAction(momentIndex);
   if (action == 0) return;
   bw::EventContextScope context;
-  bw::EventContext_Set(
+  bw::Base_EventContextSet(
       {bw::kTimelineEventType, timeline->GetMomentTime(momentIndex), timelineIndex});
   if (action & 1) {
     // A script moment holds the tagged script index 2 * script + 1.
     int32_t script = static_cast<int32_t>(action >> 1);
     if (script < 100000) script += 100000;
     RValue scratch;
-    bw::InitUndefined(&scratch);
+    bw::Value_InitUndefined(&scratch);
     scratch.flags = 0;
     struct Release {
       RValue* v;

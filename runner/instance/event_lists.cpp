@@ -55,7 +55,7 @@ void VisitEvent(void* user, int64_t key, CEvent*) {
   walk->any = true;
   walk->object->flags |= OBJECT_FLAG_COLLISION_EVENTS;
   if (ObjectAsset* o = Instance_ObjectTableFind(other)) o->flags |= OBJECT_FLAG_COLLISION_EVENTS;
-  if (walk->pairs) g_eventListsPairs.insert(CollisionPairKey(walk->object->index, other));
+  if (walk->pairs) g_eventListsPairs.insert(Instance_CollisionPairKey(walk->object->index, other));
 }
 
 }  // namespace
@@ -140,7 +140,7 @@ void bw::Instance_CreateColPairs() {
 }
 
 bool bw::Instance_CollisionPairSetContains(int32_t objectA, int32_t objectB) {
-  return bw::g_eventListsPairs.count(bw::CollisionPairKey(objectA, objectB)) != 0;
+  return bw::g_eventListsPairs.count(bw::Instance_CollisionPairKey(objectA, objectB)) != 0;
 }
 
 int32_t bw::Instance_CollisionPairSetSize() {
@@ -164,8 +164,8 @@ bool Instance_PhaseSkips(const CInstance* inst, int64_t stamp) {
 void Instance_PhaseForEachListed(int32_t type, int32_t number, int64_t stamp,
                          void (*fn)(CInstance* inst, void* user), void* user) {
   if (type < 0 || type >= EVENT_TYPE_COUNT || number < 0 || number >= EVENT_SUBTYPE_COUNT) return;
-  const int32_t count = EventList_Count(type, number);
-  const int32_t* items = EventList_Items(type, number);
+  const int32_t count = Instance_EventListCount(type, number);
+  const int32_t* items = Instance_EventListItems(type, number);
   for (int32_t k = 0; k < count; ++k) {
     ObjectAsset* object = Instance_ObjectTableFind(items[k]);
     if (object == nullptr) continue;
@@ -177,13 +177,13 @@ void Instance_PhaseForEachListed(int32_t type, int32_t number, int64_t stamp,
       // its map's header two ahead, its cells one ahead.
       if (next != nullptr) {
         if (InstanceListNode* second = next->next) {
-          Member_PrefetchMap(AsObject(second->instance));
+          Value_MemberPrefetchMap(Value_AsObject(second->instance));
           if (InstanceListNode* third = second->next) {
-            Member_PrefetchRecord(AsObject(third->instance));
+            Value_MemberPrefetchRecord(Value_AsObject(third->instance));
             __builtin_prefetch(&third->instance->instanceFlags);
           }
         }
-        Member_Prefetch(AsObject(next->instance));
+        Value_MemberPrefetch(Value_AsObject(next->instance));
       }
       if (!Instance_PhaseSkips(n->instance, stamp)) fn(n->instance, user);
       n = next;

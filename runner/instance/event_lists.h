@@ -24,10 +24,10 @@ extern EventObjectList g_eventObjectLists[EVENT_TYPE_COUNT][EVENT_SUBTYPE_COUNT]
 extern int32_t g_eventObjectCounts[EVENT_TYPE_COUNT][EVENT_SUBTYPE_COUNT];
 
 // The readers of the phases: count and items of list (type, subtype); no range checks.
-inline int32_t EventList_Count(int32_t type, int32_t subtype) {
+inline int32_t Instance_EventListCount(int32_t type, int32_t subtype) {
   return g_eventObjectCounts[type][subtype];
 }
-inline const int32_t* EventList_Items(int32_t type, int32_t subtype) {
+inline const int32_t* Instance_EventListItems(int32_t type, int32_t subtype) {
   return g_eventObjectLists[type][subtype].items;
 }
 
@@ -55,7 +55,7 @@ int32_t Instance_CollisionPairSetSize();
 // Every pair of the set in the set's order, as (lower object index, higher object index).
 void Instance_CollisionPairSetForEach(void (*fn)(void* user, int32_t lower, int32_t higher), void* user);
 
-inline uint64_t CollisionPairKey(int32_t a, int32_t b) {
+inline uint64_t Instance_CollisionPairKey(int32_t a, int32_t b) {
   const uint32_t hi = static_cast<uint32_t>(a > b ? a : b);
   const uint32_t lo = static_cast<uint32_t>(a > b ? b : a);
   return static_cast<uint64_t>(hi) << 32 | lo;

@@ -209,7 +209,7 @@ TEST_F(FilterDraw, AWholeTargetFilterRunsOverEverythingDrawnSoFar) {
   WhiteSquare(0, 32, 32, 64);  // the layer: the bottom-left quarter
   RValue on;
   on.flags = 0;
-  InitInt32(&on, 1);
+  Value_InitInt32(&on, 1);
   ASSERT_TRUE(Draw_FXSetParameter(fx_, "g_Invert", &on));
   Call("layer_end");
   EXPECT_EQ(Graphics_SurfaceGetTarget(), application_);
@@ -229,10 +229,10 @@ TEST_F(FilterDraw, OutsideTheDrawEventTheLayerCallsDoNothing) {
   Call("layer_end");
   RValue id;
   id.flags = 0;
-  InitInt32(&id, 7);
+  Value_InitInt32(&id, 7);
   {
     EventContextScope step;
-    EventContext_Set({3, 0, -1});
+    Base_EventContextSet({3, 0, -1});
     Draw_FXCallHostMethod(fx_->host, "layer_begin", 1, &id);
     Draw_FXCallHostMethod(fx_->host, "layer_end", 1, &id);
   }
@@ -355,7 +355,7 @@ TEST_F(FilterDraw, SamplerParametersBindTheirSpritesFirstFrame) {
   ASSERT_TRUE(Sprite_Get(sprite)->LoadFromPixels(green.data(), 4, 2, 1, false, false, false, 0, 0, false));
   RValue index;
   index.flags = 0;
-  InitInt32(&index, sprite);
+  Value_InitInt32(&index, sprite);
   ASSERT_TRUE(Draw_FXSetParameter(fx_, "g_Pattern", &index));
   ASSERT_EQ(Graphics_SurfaceGetTarget(), application_);
   SetSingleLayer(false);
@@ -364,7 +364,7 @@ TEST_F(FilterDraw, SamplerParametersBindTheirSpritesFirstFrame) {
   EXPECT_PRED2(Near, Pixel(20, 20), 0xFF00FF00u);
 
   // A value naming no sprite binds nothing; the filter still runs and the target stays.
-  InitInt32(&index, 9999);
+  Value_InitInt32(&index, 9999);
   Draw_FXSetParameter(fx_, "g_Pattern", &index);
   Call("layer_begin");
   Call("layer_end");

@@ -570,7 +570,7 @@ void DetectRotate(int64_t now) {
 
 bool AnyGestureEvent() {
   int32_t n = 0;
-  for (int32_t s = 0; s <= 12; ++s) n += EventList_Count(13, s) + EventList_Count(13, s + 64);
+  for (int32_t s = 0; s <= 12; ++s) n += Instance_EventListCount(13, s) + Instance_EventListCount(13, s + 64);
   return n > 0;
 }
 

@@ -22,7 +22,7 @@ void bw::Instance_AdvanceFrames(CInstance* inst, const CSprite* sprite) {
   } else if (sprite->speedType == 1) {
     inst->imageIndex += inst->imageSpeed * sprite->playbackSpeed;
   } else {
-    const float fps = static_cast<float>(bw::Frame_Time().rate);
+    const float fps = static_cast<float>(bw::Base_FrameTime().rate);
     if (fps != 0) inst->imageIndex += sprite->playbackSpeed / fps * inst->imageSpeed;
   }
   // Without frames there is nothing to wrap into, and no animation to end.

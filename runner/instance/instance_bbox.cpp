@@ -82,7 +82,7 @@ void SpriteBox(const CSprite* boxSprite, float x, float y, float xscale, float y
     o[2] += 1.0f;
     o[3] += 1.0f;
   }
-  float a = bw::DegToRad(angle);
+  float a = bw::Instance_DegToRad(angle);
   float k = std::cos(a), q = std::sin(a);
   float l = x + std::min(k * o[0], k * o[2]) + std::min(q * o[1], q * o[3]);
   float r = x + std::max(k * o[0], k * o[2]) + std::max(q * o[1], q * o[3]);
@@ -147,7 +147,7 @@ OrientedRect bw::Instance_OrientedRectFromInstanceAt(const CInstance* inst, floa
   float o[4] = {0, 0, 0, 0};
   if (const CSprite* spr = bw::BoxSprite(inst))
     bw::ScaledMaskOffsets(spr, inst->xscale, inst->yscale, o);
-  float theta = -bw::DegToRad(inst->angle);
+  float theta = -bw::Instance_DegToRad(inst->angle);
   float c = std::cos(theta), s = std::sin(theta);
   const float px[4] = {o[0], o[2], o[2], o[0]};
   const float py[4] = {o[1], o[1], o[3], o[3]};
@@ -366,11 +366,11 @@ bool bw::Instance_CollidesWithPoint(CInstance* inst, float px, float py, bool pr
                                  inst->xscale, inst->yscale, inst->angle, px, py);
   if (spr->collisionKind != 1) return true;
   if (bw::g_integerCollisionMode)
-    return spr->CollidesWithPoint(inst->imageIndex, nullptr, bw::MaskTrunc(std::rint(inst->x)),
-                                  bw::MaskTrunc(std::rint(inst->y)), inst->xscale, inst->yscale,
-                                  inst->angle, bw::MaskTrunc(px), bw::MaskTrunc(py));
-  return spr->CollidesWithPointAtCentres(inst->imageIndex, nullptr, bw::MaskTrunc(inst->x),
-                                         bw::MaskTrunc(inst->y), inst->xscale, inst->yscale,
+    return spr->CollidesWithPoint(inst->imageIndex, nullptr, bw::Sprite_MaskTrunc(std::rint(inst->x)),
+                                  bw::Sprite_MaskTrunc(std::rint(inst->y)), inst->xscale, inst->yscale,
+                                  inst->angle, bw::Sprite_MaskTrunc(px), bw::Sprite_MaskTrunc(py));
+  return spr->CollidesWithPointAtCentres(inst->imageIndex, nullptr, bw::Sprite_MaskTrunc(inst->x),
+                                         bw::Sprite_MaskTrunc(inst->y), inst->xscale, inst->yscale,
                                          inst->angle, px, py);
 }
 
@@ -404,8 +404,8 @@ bool bw::Instance_CollidesWithRectangle(CInstance* inst, float x1, float y1, flo
     const float box[4] = {inst->bboxLeft, inst->bboxTop, inst->bboxRight, inst->bboxBottom};
     const float rect[4] = {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
     if (integerMode)
-      return spr->CollidesWithRectangle(inst->imageIndex, box, bw::MaskTrunc(std::rint(inst->x)),
-                                        bw::MaskTrunc(std::rint(inst->y)), inst->xscale,
+      return spr->CollidesWithRectangle(inst->imageIndex, box, bw::Sprite_MaskTrunc(std::rint(inst->x)),
+                                        bw::Sprite_MaskTrunc(std::rint(inst->y)), inst->xscale,
                                         inst->yscale, inst->angle, rect);
     return spr->CollidesWithRectangleAtCentres(inst->imageIndex, box, inst->x, inst->y,
                                                inst->xscale, inst->yscale, inst->angle, rect);
@@ -467,8 +467,8 @@ bool bw::Instance_CollidesWithEllipse(CInstance* inst, float x1, float y1, float
     }
     const float box[4] = {inst->bboxLeft, inst->bboxTop, inst->bboxRight, inst->bboxBottom};
     const float rect[4] = {g, o, l, u};
-    return spr->CollidesWithEllipse(inst->imageIndex, box, bw::MaskTrunc(std::rint(inst->x)),
-                                    bw::MaskTrunc(std::rint(inst->y)), inst->xscale, inst->yscale,
+    return spr->CollidesWithEllipse(inst->imageIndex, box, bw::Sprite_MaskTrunc(std::rint(inst->x)),
+                                    bw::Sprite_MaskTrunc(std::rint(inst->y)), inst->xscale, inst->yscale,
                                     inst->angle, rect);
   }
   return true;
@@ -523,10 +523,10 @@ bool bw::Instance_CollidesWithLine(CInstance* inst, float x1, float y1, float x2
                                   inst->xscale, inst->yscale, inst->angle, x1, y1, xR, yR);
     const float box[4] = {inst->bboxLeft, inst->bboxTop, inst->bboxRight, inst->bboxBottom};
     if (integerMode)
-      return spr->CollidesWithLine(inst->imageIndex, box, bw::MaskTrunc(std::rint(inst->x)),
-                                   bw::MaskTrunc(std::rint(inst->y)), inst->xscale, inst->yscale,
-                                   inst->angle, bw::MaskTrunc(x1), bw::MaskTrunc(y1),
-                                   bw::MaskTrunc(xR), bw::MaskTrunc(yR));
+      return spr->CollidesWithLine(inst->imageIndex, box, bw::Sprite_MaskTrunc(std::rint(inst->x)),
+                                   bw::Sprite_MaskTrunc(std::rint(inst->y)), inst->xscale, inst->yscale,
+                                   inst->angle, bw::Sprite_MaskTrunc(x1), bw::Sprite_MaskTrunc(y1),
+                                   bw::Sprite_MaskTrunc(xR), bw::Sprite_MaskTrunc(yR));
     return spr->CollidesWithLineAtCentres(inst->imageIndex, box, inst->x, inst->y, inst->xscale,
                                           inst->yscale, inst->angle, x1, y1, xR, yR);
   }

@@ -29,12 +29,12 @@ bool ManagedLocked(const CInstance* inst) {
          RollbackReadOnlyCount > 0;
 }
 
-void SetInstanceRef(RValue& result, int32_t id) { Result_SetRef(result, kHandleInstance, id); }
+void SetInstanceRef(RValue& result, int32_t id) { Value_ResultSetRef(result, kHandleInstance, id); }
 void SetInstanceOrNoone(RValue& result, const CInstance* inst) {
   if (inst != nullptr)
     SetInstanceRef(result, inst->id);
   else
-    Result_SetReal(result, kNoone);
+    Value_ResultSetReal(result, kNoone);
 }
 
 // The optional fifth argument of the creators: a struct, or nothing (reported).
@@ -48,7 +48,7 @@ VxObjectBase* OptionalStruct(int argc, const RValue* args) {
 }
 
 int32_t CountSelfOrOther(const CInstance* inst) {
-  return bw::IsInstanceObject(inst) && Instance_IsLive(inst) ? 1 : 0;
+  return bw::Value_IsInstanceObject(inst) && Instance_IsLive(inst) ? 1 : 0;
 }
 
 }  // namespace
@@ -62,7 +62,7 @@ void bw::Instance_DestroyTarget(CInstance* self, CInstance* other, int32_t targe
   InstanceIterator it;
   it.Begin(target, self, other, false);
   for (CInstance* inst = it.Current(); inst != nullptr; it.Next(), inst = it.Current()) {
-    if (!bw::IsInstanceObject(inst)) {
+    if (!bw::Value_IsInstanceObject(inst)) {
       bw::Value_RuntimeReportError("not an instance");
       continue;
     }
@@ -93,7 +93,7 @@ void bw::Instance_DestroyTarget(CInstance* self, CInstance* other, int32_t targe
 }
 
 void bw::Instance_Direct_instance_destroy(CInstance* self, CInstance* other, int argc, RValue** args) {
-  const int32_t target = argc >= 1 ? RValue_ToInt32(args[0]) : -1;
+  const int32_t target = argc >= 1 ? bw::Value_ToInt32(args[0]) : -1;
   const bool events = argc >= 2 ? bw::Value_ToBool(args[1]) : true;
   Instance_DestroyTarget(self, other, target, events, false);
 }
@@ -108,10 +108,10 @@ namespace bw {
 
 void F_instance_create_depth(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   SetInstanceRef(result, -1);
-  const float x = Arg_GetFloat(args, 0);
-  const float y = Arg_GetFloat(args, 1);
-  const int32_t depth = Arg_GetInt32(args, 2);
-  const int32_t object = Arg_GetInt32(args, 3);
+  const float x = Value_ArgGetFloat(args, 0);
+  const float y = Value_ArgGetFloat(args, 1);
+  const int32_t depth = Value_ArgGetInt32(args, 2);
+  const int32_t object = Value_ArgGetInt32(args, 3);
   VxObjectBase* from = OptionalStruct(argc, args);
   if (CInstance* inst = Instance_CreateAtDepth(object, x, y, depth, nullptr, from))
     SetInstanceRef(result, inst->id);
@@ -119,12 +119,12 @@ void F_instance_create_depth(RValue& result, CInstance*, CInstance*, int argc, R
 
 void F_instance_create_layer(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   SetInstanceRef(result, kNoone);
-  const float x = Arg_GetFloat(args, 0);
-  const float y = Arg_GetFloat(args, 1);
+  const float x = Value_ArgGetFloat(args, 0);
+  const float y = Value_ArgGetFloat(args, 1);
   const bool byName = (args[2].kind & KIND_MASK) == KIND_STRING;
   const char* name = byName ? Value_ArgGetString(args, 2) : nullptr;
-  const int32_t layerId = byName ? -1 : Arg_GetInt32(args, 2);
-  const int32_t object = Arg_GetInt32(args, 3);
+  const int32_t layerId = byName ? -1 : Value_ArgGetInt32(args, 2);
+  const int32_t object = Value_ArgGetInt32(args, 3);
   VxObjectBase* from = OptionalStruct(argc, args);
   CInstance* inst = byName ? Instance_CreateOnLayerName(object, x, y, name, nullptr, from)
                            : Instance_CreateOnLayerId(object, x, y, layerId, nullptr, from);
@@ -132,10 +132,10 @@ void F_instance_create_layer(RValue& result, CInstance*, CInstance*, int argc, R
 }
 
 void F_instance_copy(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
-  Result_SetReal(result, -1);
-  const bool events = Arg_GetBool(args, 0);
+  Value_ResultSetReal(result, -1);
+  const bool events = Value_ArgGetBool(args, 0);
   if (g_currentRoom == nullptr) return;
-  if (!bw::IsInstanceObject(self)) {
+  if (!bw::Value_IsInstanceObject(self)) {
     Value_RuntimeReportError("instance_copy : source is not an instance");
     return;
   }
@@ -156,9 +156,9 @@ void F_instance_copy(RValue& result, CInstance* self, CInstance*, int, RValue* a
 }
 
 void F_instance_change(RValue&, CInstance* self, CInstance*, int, RValue* args) {
-  const int32_t object = Arg_GetInt32(args, 0);
-  const bool events = Arg_GetBool(args, 1);
-  if (bw::IsInstanceObject(self) && ManagedLocked(self))
+  const int32_t object = Value_ArgGetInt32(args, 0);
+  const bool events = Value_ArgGetBool(args, 1);
+  if (bw::Value_IsInstanceObject(self) && ManagedLocked(self))
     Value_RuntimeReportError("Unable to change managed object: %s",
                              RollbackReasonText != nullptr ? RollbackReasonText : "No error");
   Instance_Change(self, object, events);
@@ -167,13 +167,13 @@ void F_instance_change(RValue&, CInstance* self, CInstance*, int, RValue* args) 
 void F_instance_destroy(RValue&, CInstance* self, CInstance* other, int argc, RValue* args) {
   int32_t target = -1;
   bool events = true;
-  if (argc >= 1) target = Arg_GetInt32(args, 0);
-  if (argc >= 2) events = Arg_GetBool(args, 1);
+  if (argc >= 1) target = Value_ArgGetInt32(args, 0);
+  if (argc >= 2) events = Value_ArgGetBool(args, 1);
   Instance_DestroyTarget(self, other, target, events, false);
 }
 
 void F_instance_exists(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
-  Result_SetReal(result, 0);
+  Value_ResultSetReal(result, 0);
   const uint32_t kind = args[0].kind & KIND_MASK;
   if (kind == KIND_UNDEFINED || kind == KIND_ARRAY) return;
   if (kind == KIND_REF) {
@@ -181,10 +181,10 @@ void F_instance_exists(RValue& result, CInstance* self, CInstance* other, int, R
     if (type != kHandleInstance && type != kHandleObject) return;
   }
   InstanceIterator it;
-  it.Begin(Arg_GetInt32(args, 0), self, other, false);
+  it.Begin(Value_ArgGetInt32(args, 0), self, other, false);
   for (CInstance* inst = it.Current(); inst != nullptr; it.Next(), inst = it.Current()) {
-    if (bw::IsInstanceObject(inst) && Instance_IsLive(inst)) {
-      Result_SetReal(result, 1);
+    if (bw::Value_IsInstanceObject(inst) && Instance_IsLive(inst)) {
+      Value_ResultSetReal(result, 1);
       return;
     }
   }
@@ -201,33 +201,33 @@ bool Instance_ExistsDirect(RValue& result, const RValue* target, const RValue*, 
   if (id >= 0 && id < 100000) {
     const ObjectAsset* object = Instance_ObjectTableFind(id);
     const InstanceListNode* first = object != nullptr ? object->instancesWithChildren.Head() : nullptr;
-    if (first == nullptr || first->instance == nullptr || !bw::IsInstanceObject(first->instance) ||
+    if (first == nullptr || first->instance == nullptr || !bw::Value_IsInstanceObject(first->instance) ||
         !Instance_IsLive(first->instance))
       return false;
-    Result_SetReal(result, 1);
+    Value_ResultSetReal(result, 1);
     return true;
   }
   if (id != kNoone && id < 100000) return false;
   const CInstance* inst = id >= 100000 ? Base_InstanceFindById(id) : nullptr;
-  Result_SetReal(result, inst != nullptr && bw::IsInstanceObject(inst) && Instance_IsLive(inst) ? 1 : 0);
+  Value_ResultSetReal(result, inst != nullptr && bw::Value_IsInstanceObject(inst) && Instance_IsLive(inst) ? 1 : 0);
   return true;
 }
 
 void F_instance_number(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
-  Result_SetReal(result, 0);
-  Result_SetReal(result, Instance_Direct_instance_number(self, other, Arg_GetInt32(args, 0)));
+  Value_ResultSetReal(result, 0);
+  Value_ResultSetReal(result, Instance_Direct_instance_number(self, other, Value_ArgGetInt32(args, 0)));
 }
 
 void F_instance_find(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
-  Result_SetReal(result, kNoone);
-  const int32_t target = Arg_GetInt32(args, 0);
-  const int32_t n = Arg_GetInt32(args, 1);
+  Value_ResultSetReal(result, kNoone);
+  const int32_t target = Value_ArgGetInt32(args, 0);
+  const int32_t n = Value_ArgGetInt32(args, 1);
   if (n < 0) return;
   int32_t counter = -1;
   InstanceIterator it;
   it.Begin(target, self, other, false);
   for (CInstance* inst = it.Current(); inst != nullptr; it.Next(), inst = it.Current()) {
-    if (!bw::IsInstanceObject(inst) || !Instance_IsLive(inst)) continue;
+    if (!bw::Value_IsInstanceObject(inst) || !Instance_IsLive(inst)) continue;
     if (++counter == n) {
       SetInstanceRef(result, inst->id);
       return;
@@ -236,43 +236,43 @@ void F_instance_find(RValue& result, CInstance* self, CInstance* other, int, RVa
 }
 
 void F_instance_nearest(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, kNoone);
-  const float x = Arg_GetFloat(args, 0);
-  const float y = Arg_GetFloat(args, 1);
-  SetInstanceOrNoone(result, Instance_Nearest(x, y, Arg_GetInt32(args, 2)));
+  Value_ResultSetReal(result, kNoone);
+  const float x = Value_ArgGetFloat(args, 0);
+  const float y = Value_ArgGetFloat(args, 1);
+  SetInstanceOrNoone(result, Instance_Nearest(x, y, Value_ArgGetInt32(args, 2)));
 }
 
 void F_instance_furthest(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, kNoone);
-  const float x = Arg_GetFloat(args, 0);
-  const float y = Arg_GetFloat(args, 1);
-  SetInstanceOrNoone(result, Instance_Furthest(x, y, Arg_GetInt32(args, 2)));
+  Value_ResultSetReal(result, kNoone);
+  const float x = Value_ArgGetFloat(args, 0);
+  const float y = Value_ArgGetFloat(args, 1);
+  SetInstanceOrNoone(result, Instance_Furthest(x, y, Value_ArgGetInt32(args, 2)));
 }
 
 void F_instance_id_get(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, kNoone);
-  const int32_t n = Arg_GetInt32(args, 0);
+  Value_ResultSetReal(result, kNoone);
+  const int32_t n = Value_ArgGetInt32(args, 0);
   if (g_currentRoom == nullptr || n < 0) return;
   int32_t i = 0;
   for (CInstance* inst = g_currentRoom->firstActive; inst != nullptr; inst = inst->roomNext, ++i) {
     if (i == n) {
-      Result_SetReal(result, inst->id);
+      Value_ResultSetReal(result, inst->id);
       return;
     }
   }
 }
 
 void F_position_change(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const float x = Arg_GetFloat(args, 0);
-  const float y = Arg_GetFloat(args, 1);
-  const int32_t object = Arg_GetInt32(args, 2);
-  const bool events = Arg_GetBool(args, 3);
+  const float x = Value_ArgGetFloat(args, 0);
+  const float y = Value_ArgGetFloat(args, 1);
+  const int32_t object = Value_ArgGetInt32(args, 2);
+  const bool events = Value_ArgGetBool(args, 3);
   Instance_ChangeAtPosition(x, y, object, events);
 }
 
 void F_position_destroy(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const float x = Arg_GetFloat(args, 0);
-  const float y = Arg_GetFloat(args, 1);
+  const float x = Value_ArgGetFloat(args, 0);
+  const float y = Value_ArgGetFloat(args, 1);
   Instance_DestroyAtPosition(x, y);
 }
 

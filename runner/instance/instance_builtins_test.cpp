@@ -29,7 +29,7 @@ class InstanceBuiltins : public Lifecycle {
   }
   RValue Call(BuiltinRoutine f, std::vector<RValue> args, CInstance* self = nullptr) {
     RValue result;
-    InitUndefined(&result);
+    Value_InitUndefined(&result);
     f(result, self, nullptr, static_cast<int>(args.size()), args.data());
     return result;
   }
@@ -88,8 +88,8 @@ TEST_F(InstanceBuiltins, DestroyReadsItsOptionalArguments) {
   // Direct calls convert their arguments instead of reporting them.
   CInstance* d = Live(thing_, 100004);
   RValue target, flag;
-  InitInt32(&target, 100004);
-  InitUndefined(&flag);
+  Value_InitInt32(&target, 100004);
+  Value_InitUndefined(&flag);
   RValue* args[] = {&target, &flag};
   Instance_Direct_instance_destroy(nullptr, nullptr, 2, args);
   EXPECT_TRUE(d->HasFlag(INSTANCE_DESTROYED));
@@ -119,11 +119,11 @@ TEST_F(InstanceBuiltins, RollbackDefersTheDestructionOfManagedInstances) {
 TEST_F(InstanceBuiltins, ExistsNumberAndFindSeeOnlyLiveInstances) {
   EXPECT_EQ(Call(F_instance_exists, {Real(1)}).real, 1);
   RValue sprite;
-  InitRef(&sprite, kHandleSprite, 1);
+  Value_InitRef(&sprite, kHandleSprite, 1);
   RValue object;
-  InitRef(&object, kHandleObject, 1);
+  Value_InitRef(&object, kHandleObject, 1);
   RValue undefined;
-  InitUndefined(&undefined);
+  Value_InitUndefined(&undefined);
   EXPECT_EQ(Call(F_instance_exists, {sprite}).real, 0);
   EXPECT_EQ(Call(F_instance_exists, {undefined}).real, 0);
   EXPECT_EQ(Call(F_instance_exists, {object}).real, 1);
@@ -161,7 +161,7 @@ TEST_F(InstanceBuiltins, ExistsDirectFormAnswersAsTheRoutineOrDeclines) {
   Live(second, 100005);
   AddObject(3, "oNone");
   RValue ref;
-  InitRef(&ref, kHandleInstance, 100001);
+  Value_InitRef(&ref, kHandleInstance, 100001);
   const struct {
     RValue target;
     bool answered;
@@ -173,7 +173,7 @@ TEST_F(InstanceBuiltins, ExistsDirectFormAnswersAsTheRoutineOrDeclines) {
   for (size_t i = 0; i < std::size(cases); ++i) {
     RValue direct;
     direct.flags = 7;
-    InitUndefined(&direct);
+    Value_InitUndefined(&direct);
     const bool answered = Instance_ExistsDirect(direct, &cases[i].target, nullptr, nullptr, nullptr);
     EXPECT_EQ(answered, cases[i].answered) << "case " << i;
     if (!answered) continue;

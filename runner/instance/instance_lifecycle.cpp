@@ -28,7 +28,7 @@ constexpr int32_t kCreate = 0, kDestroy = 1, kCleanUp = 12, kPreCreate = 14;
 
 // Reports the error when the object is not an instance.
 bool CheckIsInstance(const CInstance* inst) {
-  if (bw::IsInstanceObject(inst)) return true;
+  if (bw::Value_IsInstanceObject(inst)) return true;
   Value_RuntimeReportError("not an instance");
   return false;
 }
@@ -41,7 +41,7 @@ CInstance* RunCreation(CInstance* inst, VxObjectBase* sequenceInstance, VxObject
     inst->instanceFlags |= INSTANCE_SEQUENCE_CREATED | INSTANCE_SEQUENCE_OWNED |
                            INSTANCE_SEQUENCE_FLAG;
     inst->sequenceInstance = sequenceInstance;
-    GC_WriteBarrier(inst, sequenceInstance);
+    Value_GCWriteBarrier(inst, sequenceInstance);
   }
   Instance_PerformEventCatching(inst, inst, kPreCreate, 0);
   Instance_CopyStructVariables(inst, fromStruct);
@@ -78,10 +78,10 @@ void RebindMethod(RValue* slot, VxObjectBase* self) {
   to->boundSelf.obj = self;
   to->boundSelf.flags = 0;
   to->boundSelf.kind = KIND_OBJECT;
-  GC_WriteBarrier(to, self);
-  if (to->statics != nullptr) GC_WriteBarrier(to, to->statics);
+  Value_GCWriteBarrier(to, self);
+  if (to->statics != nullptr) Value_GCWriteBarrier(to, to->statics);
   slot->obj = to;  // the slot held the struct's method, which the struct still holds
-  GC_WriteBarrier(self, to);
+  Value_GCWriteBarrier(self, to);
 }
 
 }  // namespace
@@ -143,13 +143,13 @@ void bw::Instance_CopyStructVariables(CInstance* inst, VxObjectBase* fromStruct)
     if (!bw::Value_VariableSetOnObject(inst, e.key, ARRAY_INDEX_NONE, &value)) continue;
     // A method of the struct bound to it becomes a method of the instance, in both places.
     RValue* slot = inst->map != nullptr ? inst->GetOwnSlot(e.key) : nullptr;
-    if (slot == nullptr || !bw::IsMethodValue(slot)) continue;
+    if (slot == nullptr || !bw::Value_IsMethodValue(slot)) continue;
     auto* method = static_cast<CScriptRef*>(slot->obj);
     if ((method->boundSelf.kind & KIND_MASK) != KIND_OBJECT || method->boundSelf.obj != fromStruct)
       continue;
     bw::RebindMethod(slot, inst);
     method->boundSelf.obj = inst;
-    GC_WriteBarrier(method, inst);
+    bw::Value_GCWriteBarrier(method, inst);
   }
 }
 

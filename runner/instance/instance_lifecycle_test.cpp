@@ -79,7 +79,7 @@ TEST_F(InstanceLifecycle, CreationCopiesAStructsVariablesBeforeTheCreateEvent) {
   const int32_t a = Value_VariableGetOrAddId("a");
   const int32_t f = Value_VariableGetOrAddId("f");
   RValue from;
-  RValue_InitNewStruct(&from);
+  Value_InitNewStruct(&from);
   RValue one = Real(1);
   Value_VariableSetOnObject(from.obj, a, ARRAY_INDEX_NONE, &one);
   RValue method;
@@ -94,7 +94,7 @@ TEST_F(InstanceLifecycle, CreationCopiesAStructsVariablesBeforeTheCreateEvent) {
   ASSERT_NE(inst, nullptr);
   EXPECT_EQ(seenA, (std::vector<bool>{false, true})) << "pre-create, then create";
   RValue* own = inst->GetOwnSlot(f);
-  ASSERT_TRUE(IsMethodValue(own));
+  ASSERT_TRUE(Value_IsMethodValue(own));
   EXPECT_EQ(static_cast<CScriptRef*>(own->obj)->boundSelf.obj, inst);
   RValue* structs = from.obj->GetOwnSlot(f);
   EXPECT_EQ(static_cast<CScriptRef*>(structs->obj)->boundSelf.obj, inst);
@@ -159,7 +159,7 @@ TEST_F(InstanceLifecycle, CreationDuringDestructionOfTheSameObjectEnds) {
   for (int32_t i = 0; i < 3; ++i) Live(thing_, 100001 + i);
   int made = 0;
   event_test::OnEvent() = [&](CInstance* self, CInstance*) {
-    if (EventContext_Get().type == 1 && made < 1000) {
+    if (Base_EventContextGet().type == 1 && made < 1000) {
       ++made;
       Instance_CreateAtDepth(1, self->x, self->y, 0, nullptr, nullptr);
     }

@@ -55,7 +55,7 @@ void bw::Instance_UpdateSpeedDirection(CInstance* inst) {
 }
 
 void bw::Instance_UpdateHVSpeed(CInstance* inst) {
-  float r = bw::DegToRad(inst->direction);
+  float r = bw::Instance_DegToRad(inst->direction);
   inst->hspeed = Instance_SnapToWhole(std::cos(r) * inst->speed);
   inst->vspeed = Instance_SnapToWhole(-std::sin(r) * inst->speed);
   inst->instanceFlags |= bw::INSTANCE_BBOX_DIRTY;
@@ -89,7 +89,7 @@ void bw::Instance_SetDirection(CInstance* inst, float d) {
 }
 
 void bw::Instance_AddMotion(CInstance* inst, float dir, float spd) {
-  float r = bw::DegToRad(dir);
+  float r = bw::Instance_DegToRad(dir);
   inst->hspeed += std::cos(r) * spd;
   inst->vspeed -= std::sin(r) * spd;
   bw::Instance_UpdateSpeedDirection(inst);
@@ -134,7 +134,7 @@ void bw::Instance_ApplyFrictionAndGravity(CInstance* inst) {
     }
   }
   if (inst->gravity != 0.0f) {
-    float t = bw::DegToRad(inst->gravityDirection);
+    float t = bw::Instance_DegToRad(inst->gravityDirection);
     inst->hspeed = std::cos(t) * inst->gravity + inst->hspeed;
     inst->vspeed = inst->vspeed - std::sin(t) * inst->gravity;
     bw::Instance_UpdateSpeedDirection(inst);
@@ -182,7 +182,7 @@ bool bw::Instance_AdvancePath(CInstance* inst) {
   float length = asset->GetLength();
   if (!(length > 0.0f)) return false;
 
-  float theta = bw::DegToRad(p->pathOrientation);
+  float theta = bw::Instance_DegToRad(p->pathOrientation);
   float cosT = std::cos(theta), sinT = std::sin(theta);
   float px, py, pf;
   asset->GetPosition(p->pathPosition, &px, &py, &pf);

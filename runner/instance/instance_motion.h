@@ -10,7 +10,7 @@ namespace bw {
 // Single-precision pi: every angle of the motion model converts with it.
 constexpr float kMotionPi = 3.14159274f;
 
-inline float DegToRad(float degrees) { return degrees * kMotionPi / 180.0f; }
+inline float Instance_DegToRad(float degrees) { return degrees * kMotionPi / 180.0f; }
 
 // Snaps a result within 0.0001 of a whole number onto it (nearest, ties to even), so that
 // e.g. cos(90°) × speed reads as exactly 0.

@@ -81,7 +81,7 @@ CInstance* SearchAround(CInstance* self, int32_t treeIndex, CDS_List* list, Acce
   tree->SearchWith(Instance_TreeRect(self), [&](CInstance* inst) {
     if (inst == self || !accept(inst) || !Instance_CollidesWithInstance(inst, self, false))
       return true;
-    return !CollisionQuery_TakeMet(list, inst, first);
+    return !Instance_CollisionQueryTakeMet(list, inst, first);
   });
   tree->busy = false;
   return first;
@@ -194,7 +194,7 @@ void SearchNear(const CInstance* self, InstanceRTree* tree, const RTreeRect& rec
   const bool same = n.self == self && n.id == self->id && n.tree == tree && n.version == tree->Version();
   if (same && n.count >= 0 && Inside(rect, n.around)) {
     for (int32_t i = 0; i < n.count; ++i)
-      if (RTreeRect_Meet(rect, n.rects[i]) && !visit(n.entries[i])) return;
+      if (Instance_RTreeRectMeet(rect, n.rects[i]) && !visit(n.entries[i])) return;
     return;
   }
   const bool crowded = same && n.count == -2;
@@ -218,7 +218,7 @@ void SearchNear(const CInstance* self, InstanceRTree* tree, const RTreeRect& rec
       n.entries[count] = inst;
     }
     ++count;
-    if (RTreeRect_Meet(rect, r) && !visit(inst)) return whole = false;
+    if (Instance_RTreeRectMeet(rect, r) && !visit(inst)) return whole = false;
     return true;
   });
   if (!whole || tree->Version() != n.version) return;
@@ -255,7 +255,7 @@ void TakeBack(CDS_List* list, int32_t size) {
     if (inst == self || Instance_CollisionCandidateGone(inst)) return false;
     if (Instance_GetCollisionTree(inst) != tree) return false;
     if (!Instance_CollidesWithInstance(inst, self, true)) return false;
-    return bw::CollisionQuery_TakeMet(list, inst, first);
+    return bw::Instance_CollisionQueryTakeMet(list, inst, first);
   };
   if (target >= 100000) {
     if (CInstance* inst = Base_InstanceIdMapFind(target)) consider(inst);
@@ -272,7 +272,7 @@ void TakeBack(CDS_List* list, int32_t size) {
 CInstance* bw::Instance_PlaceQuery(CInstance* self, float px, float py, int32_t target,
                                CDS_List* list) {
   if (bw::g_currentRoom == nullptr) return nullptr;
-  if (!bw::IsInstanceObject(self)) {
+  if (!bw::Value_IsInstanceObject(self)) {
     Value_RuntimeReportError("%s", bw::kNotInstance);
     return nullptr;
   }
@@ -294,7 +294,7 @@ CInstance* bw::Instance_PlaceQuery(CInstance* self, float px, float py, int32_t 
         if (bw::TrialBox::Excluded(self, inst)) return true;
         if (Sprite_InstanceHasSkeletonCollision(inst)) return decided = false;
         if (!trial.Meets(self, inst)) return true;
-        return !bw::CollisionQuery_TakeMet(list, inst, first);
+        return !bw::Instance_CollisionQueryTakeMet(list, inst, first);
       });
       searched->busy = false;
       if (decided) {
@@ -323,7 +323,7 @@ CInstance* bw::Instance_PlaceQuery(CInstance* self, float px, float py, int32_t 
       recomputed = recomputed || trial.Recomputes();
       if (inst->HasFlag(bw::INSTANCE_BBOX_DIRTY)) Instance_ComputeBoundingBox(inst, true);
       if (!trial.Meets(self, inst)) return false;
-      return bw::CollisionQuery_TakeMet(list, inst, first);
+      return bw::Instance_CollisionQueryTakeMet(list, inst, first);
     };
     // The marks are left however the walk ends (a candidate's box may report), unless the move
     // is to answer after all.
@@ -352,7 +352,7 @@ CInstance* bw::Instance_PlaceQuery(CInstance* self, float px, float py, int32_t 
 }
 
 bool bw::Instance_PlaceMeeting(CInstance* self, int32_t target, float px, float py) {
-  if (!bw::IsInstanceObject(self)) {
+  if (!bw::Value_IsInstanceObject(self)) {
     Value_RuntimeReportError("%s", bw::kNotInstance);
     return false;
   }
@@ -361,7 +361,7 @@ bool bw::Instance_PlaceMeeting(CInstance* self, int32_t target, float px, float 
 
 bool bw::Instance_PlaceEmpty(CInstance* self, float px, float py, int32_t target) {
   if (bw::g_currentRoom == nullptr) return true;
-  if (!bw::IsInstanceObject(self)) {
+  if (!bw::Value_IsInstanceObject(self)) {
     Value_RuntimeReportError("%s", bw::kNotInstance);
     return true;
   }
@@ -397,7 +397,7 @@ bool bw::Instance_PlaceEmpty(CInstance* self, float px, float py, int32_t target
 }
 
 bool bw::Instance_PlaceFree(CInstance* self, float px, float py) {
-  if (!bw::IsInstanceObject(self)) {
+  if (!bw::Value_IsInstanceObject(self)) {
     Value_RuntimeReportError("%s", bw::kNotInstance);
     return true;
   }

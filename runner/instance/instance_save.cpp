@@ -22,7 +22,7 @@ namespace {
 
 // Scalars travel through the buffer's scratch value as reals; the buffer narrows them.
 void Put(IBuffer* buffer, int type, double value) {
-  RValue_ReleaseIfRef(&buffer->m_Scratch);  // a previous read may have left a string there
+  Value_ReleaseIfRef(&buffer->m_Scratch);  // a previous read may have left a string there
   buffer->m_Scratch.kind = KIND_REAL;
   buffer->m_Scratch.flags = 0;
   buffer->m_Scratch.real = value;
@@ -139,11 +139,11 @@ void bw::Instance_LoadState(CInstance* inst, IBuffer* buffer, bool addToObjectLi
                      &inst->gravityDirection, &inst->gravity, &inst->hspeed, &inst->vspeed,
                      &inst->bboxLeft, &inst->bboxRight, &inst->bboxTop, &inst->bboxBottom};
   for (float* v : motion) *v = GetF32(buffer);
-  inst->SetFlag(bw::INSTANCE_PERSISTENT, Arg_GetBool(&InstanceSaveGet(buffer, buffer_s32), 0));
-  inst->SetFlag(bw::INSTANCE_VISIBLE, Arg_GetBool(&InstanceSaveGet(buffer, buffer_s32), 0));
+  inst->SetFlag(bw::INSTANCE_PERSISTENT, bw::Value_ArgGetBool(&InstanceSaveGet(buffer, buffer_s32), 0));
+  inst->SetFlag(bw::INSTANCE_VISIBLE, bw::Value_ArgGetBool(&InstanceSaveGet(buffer, buffer_s32), 0));
   for (int32_t& a : inst->alarms) a = GetS32(buffer);
 
-  if (Arg_GetBool(&InstanceSaveGet(buffer, buffer_s32), 0)) {
+  if (bw::Value_ArgGetBool(&InstanceSaveGet(buffer, buffer_s32), 0)) {
     inst->SetPathIndex(GetS32(buffer));
     inst->SetPathPosition(GetF32(buffer));
     inst->SetPathPositionPrevious(GetF32(buffer));

@@ -215,8 +215,8 @@ TEST_F(InstanceSave, ArrayOfStringsSurvivesTheRoundTrip) {
   ASSERT_EQ(got->Kind(), KIND_ARRAY);
   ASSERT_NE(got->arr, a);
   ASSERT_EQ(got->arr->length, 2);
-  EXPECT_STREQ(StringText(&got->arr->elements[0]), "sword");
-  EXPECT_STREQ(StringText(&got->arr->elements[1]), "");
+  EXPECT_STREQ(Value_StringText(&got->arr->elements[0]), "sword");
+  EXPECT_STREQ(Value_StringText(&got->arr->elements[1]), "");
 }
 
 }  // namespace bw::instance_test

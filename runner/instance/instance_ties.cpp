@@ -196,7 +196,7 @@ void bw::Instance_CopyFrom(CInstance* inst, const CInstance* src, bool addToObje
   if (src->map) {
     // Members this instance already had would otherwise be lost with their references.
     if (inst->map) inst->ReleaseSlots(false, nullptr);
-    GCRoots_Push(inst);  // struct members copied in need their write barrier from this owner
+    bw::Value_GCRootsPush(inst);  // struct members copied in need their write barrier from this owner
     for (int32_t i = 0; i < src->map->capacity; ++i) {
       const PropertyMapEntry& e = src->map->entries[i];
       if (e.hash <= 0) continue;
@@ -204,7 +204,7 @@ void bw::Instance_CopyFrom(CInstance* inst, const CInstance* src, bool addToObje
       slot->kind = KIND_UNSET;
       Value_CopyOver(slot, e.slot);
     }
-    GCRoots_PopOne();
+    bw::Value_GCRootsPopOne();
   }
 
   inst->instanceFlags = src->instanceFlags;

@@ -38,46 +38,46 @@ bool MotionRequireInstance(const CInstance* self) {
 BW_MOTION_BUILTIN(motion_set) {
   BW_UNUSED;
   if (!MotionRequireInstance(self)) return;
-  bw::Instance_SetDirection(self, Arg_GetFloat(args, 0));
-  bw::Instance_SetSpeed(self, Arg_GetFloat(args, 1));
+  bw::Instance_SetDirection(self, Value_ArgGetFloat(args, 0));
+  bw::Instance_SetSpeed(self, Value_ArgGetFloat(args, 1));
 }
 BW_MOTION_BUILTIN(motion_add) {
   BW_UNUSED;
   if (!MotionRequireInstance(self)) return;
-  bw::Instance_AddMotion(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1));
+  bw::Instance_AddMotion(self, Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1));
 }
 BW_MOTION_BUILTIN(move_towards_point) {
   BW_UNUSED;
-  bw::Instance_MoveTowardsPoint(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1),
-                            Arg_GetFloat(args, 2));
+  bw::Instance_MoveTowardsPoint(self, Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1),
+                            Value_ArgGetFloat(args, 2));
 }
 BW_MOTION_BUILTIN(move_snap) {
   BW_UNUSED;
-  bw::Instance_MoveSnap(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1));
+  bw::Instance_MoveSnap(self, Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1));
 }
 BW_MOTION_BUILTIN(move_contact_solid) {
   BW_UNUSED;
-  bw::Instance_MoveContact(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), false);
+  bw::Instance_MoveContact(self, Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1), false);
 }
 BW_MOTION_BUILTIN(move_contact_all) {
   BW_UNUSED;
-  bw::Instance_MoveContact(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), true);
+  bw::Instance_MoveContact(self, Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1), true);
 }
 BW_MOTION_BUILTIN(move_outside_solid) {
   BW_UNUSED;
-  bw::Instance_MoveOutside(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), false);
+  bw::Instance_MoveOutside(self, Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1), false);
 }
 BW_MOTION_BUILTIN(move_outside_all) {
   BW_UNUSED;
-  bw::Instance_MoveOutside(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), true);
+  bw::Instance_MoveOutside(self, Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1), true);
 }
 BW_MOTION_BUILTIN(move_bounce_solid) {
   BW_UNUSED;
-  bw::Instance_MoveBounce(self, Arg_GetBool(args, 0), false);
+  bw::Instance_MoveBounce(self, Value_ArgGetBool(args, 0), false);
 }
 BW_MOTION_BUILTIN(move_bounce_all) {
   BW_UNUSED;
-  bw::Instance_MoveBounce(self, Arg_GetBool(args, 0), true);
+  bw::Instance_MoveBounce(self, Value_ArgGetBool(args, 0), true);
 }
 
 // One axis of move_wrap: strict tests on the position, not the box.
@@ -89,8 +89,8 @@ float MotionWrap(float v, float size, float margin) {
 
 BW_MOTION_BUILTIN(move_wrap) {
   BW_UNUSED;
-  const bool horizontal = Arg_GetBool(args, 0), vertical = Arg_GetBool(args, 1);
-  const float margin = Arg_GetFloat(args, 2);
+  const bool horizontal = Value_ArgGetBool(args, 0), vertical = Value_ArgGetBool(args, 1);
+  const float margin = Value_ArgGetFloat(args, 2);
   CRoom* room = g_currentRoom;
   if (room == nullptr || !MotionRequireInstance(self)) return;
   float nx = self->x, ny = self->y;
@@ -120,7 +120,7 @@ BW_MOTION_BUILTIN(move_random) {
     yl = std::nearbyint(self->y - self->bboxTop);
     yu = std::nearbyint(room->height + self->y - self->bboxBottom);
   }
-  const int32_t hsnap = Arg_GetInt32(args, 0), vsnap = Arg_GetInt32(args, 1);
+  const int32_t hsnap = Value_ArgGetInt32(args, 0), vsnap = Value_ArgGetInt32(args, 1);
   for (int tries = 0; tries < 100; ++tries) {
     float nx, ny;
     // An empty range leaves the instance where it is.
@@ -150,7 +150,7 @@ BW_MOTION_BUILTIN(move_and_collide) {
     ~Finish() {
       ScriptArray* a = Value_ResultSetNewArray(result, static_cast<int32_t>(met.size()));
       for (size_t i = 0; i < met.size(); ++i)
-        InitRef(&a->elements[i], static_cast<uint32_t>(static_cast<uint64_t>(met[i]) >> 32),
+        Value_InitRef(&a->elements[i], static_cast<uint32_t>(static_cast<uint64_t>(met[i]) >> 32),
                 static_cast<int32_t>(met[i] & 0xFFFFFFFF));
     }
   } finish{result, met};
@@ -160,16 +160,16 @@ BW_MOTION_BUILTIN(move_and_collide) {
     met.push_back(payload);
   };
 
-  const float dx = Arg_GetFloat(args, 0), dy = Arg_GetFloat(args, 1);
-  const int32_t iterations = argc >= 4 && Given(args, argc, 3) ? Arg_GetInt32(args, 3) : 4;
+  const float dx = Value_ArgGetFloat(args, 0), dy = Value_ArgGetFloat(args, 1);
+  const int32_t iterations = argc >= 4 && Given(args, argc, 3) ? Value_ArgGetInt32(args, 3) : 4;
   float xoff = 0, yoff = 0, maxX = -1, maxY = -1;
   if (argc >= 6) {
-    if (Given(args, argc, 4)) xoff = Arg_GetFloat(args, 4);
-    if (Given(args, argc, 5)) yoff = Arg_GetFloat(args, 5);
+    if (Given(args, argc, 4)) xoff = Value_ArgGetFloat(args, 4);
+    if (Given(args, argc, 5)) yoff = Value_ArgGetFloat(args, 5);
   }
   if (argc >= 8) {
-    if (Given(args, argc, 6)) maxX = Arg_GetFloat(args, 6);
-    if (Given(args, argc, 7)) maxY = Arg_GetFloat(args, 7);
+    if (Given(args, argc, 6)) maxX = Value_ArgGetFloat(args, 6);
+    if (Given(args, argc, 7)) maxY = Value_ArgGetFloat(args, 7);
   }
   const bool limitX = argc >= 8 && maxX >= 0, limitY = argc >= 8 && maxY >= 0;
 

@@ -30,7 +30,7 @@ class MotionBuiltins : public CollisionWorld {
     Obj(2, OBJECT_SOLID);
   }
   void TearDown() override {
-    RValue_ReleaseIfRef(&last_);
+    Value_ReleaseIfRef(&last_);
     CollisionWorld::TearDown();
   }
   // Calls the built-in; its result stays in last_ until the next call.
@@ -41,8 +41,8 @@ class MotionBuiltins : public CollisionWorld {
     BuiltinRoutine routine = nullptr;
     int argc;
     Value_FunctionGetInfo(id, &n, &routine, &argc);
-    RValue_ReleaseIfRef(&last_);
-    InitUndefined(&last_);
+    Value_ReleaseIfRef(&last_);
+    Value_InitUndefined(&last_);
     routine(last_, self, nullptr, static_cast<int>(args.size()), args.data());
     return last_;
   }

@@ -315,17 +315,17 @@ void bw::Instance_MotionGridFromDsGrid(int32_t dsGrid, int32_t grid, const RValu
       if (function != nullptr) {
         RValue args[3];
         args[0].flags = args[1].flags = args[2].flags = 0;
-        RValue_CopyInit(&args[0], value);
-        RValue_InitReal(&args[1], x);
-        RValue_InitReal(&args[2], y);
+        bw::Value_CopyInit(&args[0], value);
+        bw::Value_InitReal(&args[1], x);
+        bw::Value_InitReal(&args[2], y);
         RValue* argp[3] = {&args[0], &args[1], &args[2]};
         RValue result;
         result.flags = 0;
-        RValue_InitUnset(&result);
+        bw::Value_InitUnset(&result);
         bw::Value_MethodCall(nullptr, nullptr, result, 3, *function, argp);
-        RValue_ReleaseIfRef(&args[0]);
+        bw::Value_ReleaseIfRef(&args[0]);
         blocked = bw::Value_ToBool(&result);
-        RValue_ReleaseIfRef(&result);
+        bw::Value_ReleaseIfRef(&result);
         // The function may have destroyed or resized either grid; the fill ends there rather
         // than touch cells that are gone.
         if (bw::Instance_MotionGridGet(grid) != target) return;

@@ -82,27 +82,27 @@ struct Recorder {
 
 // The planners move self, so they need it to be an instance.
 bool MotionPlanningRequireInstance(const CInstance* self) {
-  if (bw::IsInstanceObject(self)) return true;
+  if (bw::Value_IsInstanceObject(self)) return true;
   Value_RuntimeReportError("current self is not an instance");
   return false;
 }
 
 // The path argument comes first; one that names no path is reported and nothing else is read.
 PathAsset* MotionPlanningPathArg(const RValue* args) {
-  PathAsset* path = Base_PathAssetGet(Arg_GetInt32(args, 0));
+  PathAsset* path = Base_PathAssetGet(Value_ArgGetInt32(args, 0));
   if (path == nullptr) Value_RuntimeReportError("Trying to assign to a non-existing path.");
   return path;
 }
 
 void StepBuiltin(RValue& result, CInstance* self, RValue* args, bool potential, bool objectForm) {
-  Result_SetReal(result, 0);
-  const float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1), s = Arg_GetFloat(args, 2);
-  const int32_t target = objectForm ? Arg_GetInt32(args, 3) : -3;
-  const bool checkAll = objectForm ? false : Arg_GetBool(args, 3);
+  Value_ResultSetReal(result, 0);
+  const float x = Value_ArgGetFloat(args, 0), y = Value_ArgGetFloat(args, 1), s = Value_ArgGetFloat(args, 2);
+  const int32_t target = objectForm ? Value_ArgGetInt32(args, 3) : -3;
+  const bool checkAll = objectForm ? false : Value_ArgGetBool(args, 3);
   if (!MotionPlanningRequireInstance(self)) return;
   const bool reached = potential ? Instance_PotentialStep(self, x, y, s, target, checkAll)
                                  : Instance_LinearStep(self, x, y, s, target, checkAll);
-  Result_SetReal(result, reached ? 1 : 0);
+  Value_ResultSetReal(result, reached ? 1 : 0);
 }
 
 void F_mp_linear_step(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
@@ -121,12 +121,12 @@ void F_mp_potential_step_object(RValue& result, CInstance* self, CInstance*, int
 void LinearPathBuiltin(RValue& result, CInstance* self, RValue* args, bool objectForm) {
   PathAsset* path = MotionPlanningPathArg(args);
   if (path == nullptr) return;
-  Result_SetReal(result, 0);
-  const float x = Arg_GetFloat(args, 1), y = Arg_GetFloat(args, 2), s = Arg_GetFloat(args, 3);
-  const int32_t target = objectForm ? Arg_GetInt32(args, 4) : -3;
-  const bool checkAll = objectForm ? false : Arg_GetBool(args, 4);
+  Value_ResultSetReal(result, 0);
+  const float x = Value_ArgGetFloat(args, 1), y = Value_ArgGetFloat(args, 2), s = Value_ArgGetFloat(args, 3);
+  const int32_t target = objectForm ? Value_ArgGetInt32(args, 4) : -3;
+  const bool checkAll = objectForm ? false : Value_ArgGetBool(args, 4);
   if (!MotionPlanningRequireInstance(self)) return;
-  Result_SetReal(result, Instance_PlanLinearPath(self, path, x, y, s, target, checkAll) ? 1 : 0);
+  Value_ResultSetReal(result, Instance_PlanLinearPath(self, path, x, y, s, target, checkAll) ? 1 : 0);
 }
 void F_mp_linear_path(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
   LinearPathBuiltin(result, self, args, false);
@@ -138,13 +138,13 @@ void F_mp_linear_path_object(RValue& result, CInstance* self, CInstance*, int, R
 void PotentialPathBuiltin(RValue& result, CInstance* self, RValue* args, bool objectForm) {
   PathAsset* path = MotionPlanningPathArg(args);
   if (path == nullptr) return;
-  Result_SetReal(result, 0);
-  const float x = Arg_GetFloat(args, 1), y = Arg_GetFloat(args, 2), s = Arg_GetFloat(args, 3);
-  const float factor = Arg_GetFloat(args, 4);
-  const int32_t target = objectForm ? Arg_GetInt32(args, 5) : -3;
-  const bool checkAll = objectForm ? false : Arg_GetBool(args, 5);
+  Value_ResultSetReal(result, 0);
+  const float x = Value_ArgGetFloat(args, 1), y = Value_ArgGetFloat(args, 2), s = Value_ArgGetFloat(args, 3);
+  const float factor = Value_ArgGetFloat(args, 4);
+  const int32_t target = objectForm ? Value_ArgGetInt32(args, 5) : -3;
+  const bool checkAll = objectForm ? false : Value_ArgGetBool(args, 5);
   if (!MotionPlanningRequireInstance(self)) return;
-  Result_SetReal(result,
+  Value_ResultSetReal(result,
                  Instance_PlanPotentialPath(self, path, x, y, s, factor, target, checkAll) ? 1 : 0);
 }
 void F_mp_potential_path(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
@@ -155,8 +155,8 @@ void F_mp_potential_path_object(RValue& result, CInstance* self, CInstance*, int
 }
 
 void F_mp_potential_settings(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Instance_MotionPlanSetSettings(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
-                         Arg_GetBool(args, 3));
+  Instance_MotionPlanSetSettings(Value_ArgGetFloat(args, 0), Value_ArgGetFloat(args, 1), Value_ArgGetFloat(args, 2),
+                         Value_ArgGetBool(args, 3));
 }
 
 }  // namespace

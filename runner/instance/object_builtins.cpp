@@ -21,11 +21,11 @@ ObjectAsset* ObjectOf(const RValue* args, int i) {
 
 void FlagGetter(RValue& result, const RValue* args, uint32_t bit) {
   const ObjectAsset* o = ObjectOf(args, 0);
-  Result_SetReal(result, o != nullptr && (o->flags & bit) != 0 ? 1 : 0);
+  Value_ResultSetReal(result, o != nullptr && (o->flags & bit) != 0 ? 1 : 0);
 }
 void FlagSetter(const RValue* args, uint32_t bit) {
   ObjectAsset* o = ObjectOf(args, 0);
-  const bool on = Arg_GetBool(args, 1);
+  const bool on = Value_ArgGetBool(args, 1);
   if (o == nullptr) return;
   if (on) {
     o->flags |= bit;
@@ -37,30 +37,30 @@ void FlagSetter(const RValue* args, uint32_t bit) {
 }  // namespace
 
 void F_object_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetBool(result, Instance_ObjectTableExists(ObjectArg(args, 0, true, true)));
+  Value_ResultSetBool(result, Instance_ObjectTableExists(ObjectArg(args, 0, true, true)));
 }
 void F_object_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Base_ResultSetString(result, Instance_ObjectTableGetName(ObjectArg(args, 0, true, false)));
 }
 void F_object_get_sprite(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const ObjectAsset* o = ObjectOf(args, 0);
-  Result_SetReal(result, o != nullptr ? o->spriteIndex : -1);
+  Value_ResultSetReal(result, o != nullptr ? o->spriteIndex : -1);
 }
 void F_object_get_mask(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const ObjectAsset* o = ObjectOf(args, 0);
-  Result_SetReal(result, o != nullptr ? o->maskIndex : -1);
+  Value_ResultSetReal(result, o != nullptr ? o->maskIndex : -1);
 }
 void F_object_get_parent(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const ObjectAsset* o = ObjectOf(args, 0);
-  Result_SetRef(result, bw::kHandleObject, o != nullptr ? o->parentIndex : -1);
+  Value_ResultSetRef(result, bw::kHandleObject, o != nullptr ? o->parentIndex : -1);
 }
 // Wall tests ask for the mover's parent on every call.
 bool Instance_ObjectGetParentDirect(RValue& result, const RValue* object, const RValue*, const RValue*, const RValue*) {
   int32_t h;
   const uint32_t kind = object->kind & KIND_MASK;
   if (kind == KIND_REF) {
-    if (RefTypeCode(object->i64) != kHandleObject) return false;
-    h = RefIndex(object->i64);
+    if (Value_RefTypeCode(object->i64) != kHandleObject) return false;
+    h = Value_RefIndex(object->i64);
   } else if (kind == KIND_REAL && object->real > -2147483649.0 && object->real < 2147483648.0) {
     h = static_cast<int32_t>(object->real);
   } else {
@@ -68,7 +68,7 @@ bool Instance_ObjectGetParentDirect(RValue& result, const RValue* object, const 
   }
   if (h < 0 || h >= Instance_ObjectTableSlotCount()) return false;
   const ObjectAsset* o = Instance_ObjectTableFind(h);
-  Result_SetRef(result, kHandleObject, o != nullptr ? o->parentIndex : -1);
+  Value_ResultSetRef(result, kHandleObject, o != nullptr ? o->parentIndex : -1);
   return true;
 }
 void F_object_get_solid(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -82,37 +82,37 @@ void F_object_get_persistent(RValue& result, CInstance*, CInstance*, int, RValue
 }
 void F_object_get_physics(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const ObjectAsset* o = ObjectOf(args, 0);
-  Result_SetReal(result, o != nullptr && o->usesPhysics ? 1 : 0);
+  Value_ResultSetReal(result, o != nullptr && o->usesPhysics ? 1 : 0);
 }
 
 void F_object_is_ancestor(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const ObjectAsset* o = ObjectOf(args, 0);
   if (o == nullptr) {
-    Result_SetReal(result, 0);
+    Value_ResultSetReal(result, 0);
     return;
   }
   const int32_t ancestor = ObjectArg(args, 1, false, false);
   // The object itself is not its own ancestor: the walk starts at its parent.
   for (int32_t parent = o->parentIndex;;) {
     if (parent == ancestor) {
-      Result_SetReal(result, 1);
+      Value_ResultSetReal(result, 1);
       return;
     }
     const ObjectAsset* p = Instance_ObjectTableFind(parent);
     if (p == nullptr) break;
     parent = p->parentIndex;
   }
-  Result_SetReal(result, 0);
+  Value_ResultSetReal(result, 0);
 }
 
 void F_object_set_sprite(RValue&, CInstance*, CInstance*, int, RValue* args) {
   ObjectAsset* o = ObjectOf(args, 0);
-  const int32_t sprite = Arg_GetInt32(args, 1);
+  const int32_t sprite = Value_ArgGetInt32(args, 1);
   if (o != nullptr) o->spriteIndex = sprite;
 }
 void F_object_set_mask(RValue&, CInstance*, CInstance*, int, RValue* args) {
   ObjectAsset* o = ObjectOf(args, 0);
-  const int32_t mask = Arg_GetInt32(args, 1);
+  const int32_t mask = Value_ArgGetInt32(args, 1);
   if (o != nullptr) o->maskIndex = mask;
 }
 void F_object_set_solid(RValue&, CInstance*, CInstance*, int, RValue* args) {

@@ -61,9 +61,9 @@ TEST_F(ObjectBuiltins, AncestryWalksTheParentChain) {
 TEST_F(ObjectBuiltins, ParentIsAnObjectReferenceEvenWithoutParent) {
   const auto none = Call(F_object_get_parent, {Num(0)});
   EXPECT_EQ(none.value.kind, KIND_REF);
-  EXPECT_EQ(RefTypeCode(none.value.i64), 0x1000000u);
-  EXPECT_EQ(RefIndex(none.value.i64), -1);
-  EXPECT_EQ(RefIndex(Call(F_object_get_parent, {Num(2)}).value.i64), 1);
+  EXPECT_EQ(Value_RefTypeCode(none.value.i64), 0x1000000u);
+  EXPECT_EQ(Value_RefIndex(none.value.i64), -1);
+  EXPECT_EQ(Value_RefIndex(Call(F_object_get_parent, {Num(2)}).value.i64), 1);
 }
 
 // Where the direct form answers it answers as the routine; what the routine reports (a slot
@@ -71,8 +71,8 @@ TEST_F(ObjectBuiltins, ParentIsAnObjectReferenceEvenWithoutParent) {
 TEST_F(ObjectBuiltins, ParentDirectFormAnswersAsTheRoutineOrDeclines) {
   RValue object, sprite;
   object.flags = sprite.flags = 0;
-  InitRef(&object, kHandleObject, 2);
-  InitRef(&sprite, kHandleSprite, 2);
+  Value_InitRef(&object, kHandleObject, 2);
+  Value_InitRef(&sprite, kHandleSprite, 2);
   const struct {
     RValue value;
     bool answered;
@@ -82,7 +82,7 @@ TEST_F(ObjectBuiltins, ParentDirectFormAnswersAsTheRoutineOrDeclines) {
   for (size_t i = 0; i < std::size(cases); ++i) {
     RValue direct;
     direct.flags = 7;
-    InitUndefined(&direct);
+    Value_InitUndefined(&direct);
     const bool answered = Instance_ObjectGetParentDirect(direct, &cases[i].value, nullptr, nullptr, nullptr);
     EXPECT_EQ(answered, cases[i].answered) << "case " << i;
     const auto routine = Call(F_object_get_parent, {cases[i].value});
@@ -111,7 +111,7 @@ TEST_F(ObjectBuiltins, ExistenceNamesAndMissingObjects) {
   EXPECT_EQ(Call(F_object_get_solid, {Num(3)}).real(), 0);
   EXPECT_EQ(Call(F_object_get_physics, {Num(3)}).real(), 0);
   RValue parent = Call(F_object_get_parent, {Num(3)}).value;
-  EXPECT_EQ(RefIndex(parent.i64), -1);
+  EXPECT_EQ(Value_RefIndex(parent.i64), -1);
 }
 
 TEST_F(ObjectBuiltins, SettersChangeTheObjectType) {

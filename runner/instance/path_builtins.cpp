@@ -27,7 +27,7 @@ PathAsset* PathOf(const RValue* args, int i) { return Base_PathAssetGet(PathArg(
 template <double (*Get)(const PathAsset&)>
 void PathGetter(RValue& result, const RValue* args, double missing) {
   const PathAsset* p = PathOf(args, 0);
-  Result_SetReal(result, p != nullptr ? Get(*p) : missing);
+  Value_ResultSetReal(result, p != nullptr ? Get(*p) : missing);
 }
 double LengthOf(const PathAsset& p) { return p.GetLength(); }
 double KindOf(const PathAsset& p) { return p.GetKind(); }
@@ -38,31 +38,31 @@ double CountOf(const PathAsset& p) { return p.GetPointCount(); }
 enum class PointField { X, Y, Speed };
 void PointGetter(RValue& result, const RValue* args, PointField field) {
   const PathAsset* p = PathOf(args, 0);
-  const int32_t n = Arg_GetInt32(args, 1);
+  const int32_t n = Value_ArgGetInt32(args, 1);
   if (p == nullptr) {
-    Result_SetReal(result, -1);
+    Value_ResultSetReal(result, -1);
     return;
   }
   const PathAsset::Point& pt = p->GetPoint(n);
-  Result_SetReal(result, field == PointField::X ? pt.x : field == PointField::Y ? pt.y : pt.speed);
+  Value_ResultSetReal(result, field == PointField::X ? pt.x : field == PointField::Y ? pt.y : pt.speed);
 }
 
 void PositionGetter(RValue& result, const RValue* args, PointField field) {
   const PathAsset* p = PathOf(args, 0);
-  const float t = Arg_GetFloat(args, 1);
+  const float t = Value_ArgGetFloat(args, 1);
   if (p == nullptr) {
-    Result_SetReal(result, -1);
+    Value_ResultSetReal(result, -1);
     return;
   }
   float x, y, speed;
   p->GetPosition(t, &x, &y, &speed);
-  Result_SetReal(result, field == PointField::X ? x : field == PointField::Y ? y : speed);
+  Value_ResultSetReal(result, field == PointField::X ? x : field == PointField::Y ? y : speed);
 }
 
 }  // namespace
 
 void F_path_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Base_PathExists(PathArgSilent(args, 0)) ? 1 : 0);
+  Value_ResultSetReal(result, Base_PathExists(PathArgSilent(args, 0)) ? 1 : 0);
 }
 void F_path_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Base_ResultSetString(result, Base_PathGetName(PathArgUnranged(args, 0)));
@@ -103,32 +103,32 @@ void F_path_get_speed(RValue& result, CInstance*, CInstance*, int, RValue* args)
 
 void F_path_set_kind(RValue&, CInstance*, CInstance*, int, RValue* args) {
   PathAsset* p = PathOf(args, 0);
-  const int32_t kind = Arg_GetInt32(args, 1);
+  const int32_t kind = Value_ArgGetInt32(args, 1);
   if (p != nullptr) p->SetKind(kind);
 }
 void F_path_set_closed(RValue&, CInstance*, CInstance*, int, RValue* args) {
   PathAsset* p = PathOf(args, 0);
-  const bool closed = Arg_GetBool(args, 1);
+  const bool closed = Value_ArgGetBool(args, 1);
   if (p != nullptr) p->SetClosed(closed);
 }
 void F_path_set_precision(RValue&, CInstance*, CInstance*, int, RValue* args) {
   PathAsset* p = PathOf(args, 0);
-  const int32_t precision = Arg_GetInt32(args, 1);
+  const int32_t precision = Value_ArgGetInt32(args, 1);
   if (p != nullptr) p->SetPrecision(precision);
 }
 
 void F_path_add(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetRef(result, bw::kHandlePath, Base_PathAdd());
+  Value_ResultSetRef(result, bw::kHandlePath, Base_PathAdd());
 }
 
 void F_path_duplicate(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t source = PathArg(args, 0);
   if (!Base_PathExists(source)) {
-    Result_SetReal(result, 0);
+    Value_ResultSetReal(result, 0);
     Value_RuntimeReportError("Trying to duplicate non-existing path.");
     return;
   }
-  Result_SetReal(result, Base_PathDuplicate(source));
+  Value_ResultSetReal(result, Base_PathDuplicate(source));
 }
 
 void F_path_assign(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -151,40 +151,40 @@ void F_path_append(RValue&, CInstance*, CInstance*, int, RValue* args) {
 void F_path_delete(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t index = PathArg(args, 0);
   if (!Base_PathExists(index)) {
-    Result_SetReal(result, 0);
+    Value_ResultSetReal(result, 0);
     Value_RuntimeReportError("Trying to delete non-existing path.");
     return;
   }
-  Result_SetReal(result, Base_PathDelete(index) ? 1 : 0);
+  Value_ResultSetReal(result, Base_PathDelete(index) ? 1 : 0);
 }
 
 // The point edits read their numbers from the last argument to the first.
 void F_path_add_point(RValue&, CInstance*, CInstance*, int, RValue* args) {
   PathAsset* p = PathOf(args, 0);
-  const float speed = Arg_GetFloat(args, 3);
-  const float y = Arg_GetFloat(args, 2);
-  const float x = Arg_GetFloat(args, 1);
+  const float speed = Value_ArgGetFloat(args, 3);
+  const float y = Value_ArgGetFloat(args, 2);
+  const float x = Value_ArgGetFloat(args, 1);
   if (p != nullptr) p->AddPoint(x, y, speed);
 }
 void F_path_insert_point(RValue&, CInstance*, CInstance*, int, RValue* args) {
   PathAsset* p = PathOf(args, 0);
-  const float speed = Arg_GetFloat(args, 4);
-  const float y = Arg_GetFloat(args, 3);
-  const float x = Arg_GetFloat(args, 2);
-  const int32_t n = Arg_GetInt32(args, 1);
+  const float speed = Value_ArgGetFloat(args, 4);
+  const float y = Value_ArgGetFloat(args, 3);
+  const float x = Value_ArgGetFloat(args, 2);
+  const int32_t n = Value_ArgGetInt32(args, 1);
   if (p != nullptr) p->InsertPoint(n, x, y, speed);
 }
 void F_path_change_point(RValue&, CInstance*, CInstance*, int, RValue* args) {
   PathAsset* p = PathOf(args, 0);
-  const float speed = Arg_GetFloat(args, 4);
-  const float y = Arg_GetFloat(args, 3);
-  const float x = Arg_GetFloat(args, 2);
-  const int32_t n = Arg_GetInt32(args, 1);
+  const float speed = Value_ArgGetFloat(args, 4);
+  const float y = Value_ArgGetFloat(args, 3);
+  const float x = Value_ArgGetFloat(args, 2);
+  const int32_t n = Value_ArgGetInt32(args, 1);
   if (p != nullptr) p->ChangePoint(n, x, y, speed);
 }
 void F_path_delete_point(RValue&, CInstance*, CInstance*, int, RValue* args) {
   PathAsset* p = PathOf(args, 0);
-  const int32_t n = Arg_GetInt32(args, 1);
+  const int32_t n = Value_ArgGetInt32(args, 1);
   if (p != nullptr) p->DeletePoint(n);
 }
 void F_path_clear_points(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -201,19 +201,19 @@ void F_path_flip(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }
 void F_path_rotate(RValue&, CInstance*, CInstance*, int, RValue* args) {
   PathAsset* p = PathOf(args, 0);
-  const float angle = Arg_GetFloat(args, 1);
+  const float angle = Value_ArgGetFloat(args, 1);
   if (p != nullptr) p->Rotate(angle);
 }
 void F_path_rescale(RValue&, CInstance*, CInstance*, int, RValue* args) {
   PathAsset* p = PathOf(args, 0);
-  const float sx = Arg_GetFloat(args, 1);
-  const float sy = Arg_GetFloat(args, 2);
+  const float sx = Value_ArgGetFloat(args, 1);
+  const float sy = Value_ArgGetFloat(args, 2);
   if (p != nullptr) p->Scale(sx, sy);
 }
 void F_path_shift(RValue&, CInstance*, CInstance*, int, RValue* args) {
   PathAsset* p = PathOf(args, 0);
-  const float dx = Arg_GetFloat(args, 1);
-  const float dy = Arg_GetFloat(args, 2);
+  const float dx = Value_ArgGetFloat(args, 1);
+  const float dy = Value_ArgGetFloat(args, 2);
   if (p != nullptr) p->Shift(dx, dy);
 }
 

@@ -23,7 +23,7 @@ class PathBuiltins : public ::testing::Test {
   // A new open path through the built-ins, with straight segments between the given points.
   static int32_t NewPath(std::initializer_list<PathAsset::Point> points) {
     RValue ref = Call(F_path_add, {}).value;
-    const int32_t p = RefIndex(ref.i64);
+    const int32_t p = Value_RefIndex(ref.i64);
     Call(F_path_set_closed, {Num(p), Num(0)});
     for (const auto& pt : points) Call(F_path_add_point, {Num(p), Num(pt.x), Num(pt.y), Num(pt.speed)});
     return p;
@@ -37,8 +37,8 @@ class PathBuiltins : public ::testing::Test {
 TEST_F(PathBuiltins, AddGivesAReferenceAndDuplicateAPlainNumber) {
   const auto added = Call(F_path_add, {});
   EXPECT_EQ(added.value.kind, KIND_REF);
-  EXPECT_EQ(RefTypeCode(added.value.i64), 0x1000004u);
-  EXPECT_EQ(RefIndex(added.value.i64), 0);
+  EXPECT_EQ(Value_RefTypeCode(added.value.i64), 0x1000004u);
+  EXPECT_EQ(Value_RefIndex(added.value.i64), 0);
   Call(F_path_add_point, {Num(0), Num(5), Num(6), Num(100)});
 
   const auto dup = Call(F_path_duplicate, {Num(0)});
@@ -51,7 +51,7 @@ TEST_F(PathBuiltins, AddGivesAReferenceAndDuplicateAPlainNumber) {
 
 // A new path is straight and closed, at precision 4, until a script says otherwise.
 TEST_F(PathBuiltins, NewPathsAreClosedStraightPathsOfPrecisionFour) {
-  const int32_t p = RefIndex(Call(F_path_add, {}).value.i64);
+  const int32_t p = Value_RefIndex(Call(F_path_add, {}).value.i64);
   EXPECT_EQ(Get(F_path_get_closed, p), 1);
   EXPECT_EQ(Get(F_path_get_kind, p), 0);
   EXPECT_EQ(Get(F_path_get_precision, p), 4);

@@ -16,10 +16,10 @@ namespace {
 // An empty slot or a path of length 0 makes the instance leave its path.
 void F_path_start(RValue&, CInstance* self, CInstance*, int, RValue* args) {
   const int32_t path = Value_ArgGetHandleInRange(args, 0, kHandlePath, Base_PathAssetCount(), nullptr, false, false);
-  const float speed = Arg_GetFloat(args, 1);
-  const int32_t endAction = Arg_GetInt32(args, 2);
-  const bool absolute = Arg_GetBool(args, 3);
-  if (!bw::IsInstanceObject(self)) {
+  const float speed = Value_ArgGetFloat(args, 1);
+  const int32_t endAction = Value_ArgGetInt32(args, 2);
+  const bool absolute = Value_ArgGetBool(args, 3);
+  if (!bw::Value_IsInstanceObject(self)) {
     Value_RuntimeReportError("path_start :: function cannot be called from outside the scope of an instance");
     return;
   }
@@ -27,7 +27,7 @@ void F_path_start(RValue&, CInstance* self, CInstance*, int, RValue* args) {
 }
 
 void F_path_end(RValue&, CInstance* self, CInstance*, int, RValue*) {
-  if (!bw::IsInstanceObject(self)) {
+  if (!bw::Value_IsInstanceObject(self)) {
     Value_RuntimeReportError("path_end :: function cannot be called from outside the scope of an instance");
     return;
   }

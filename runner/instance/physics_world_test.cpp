@@ -30,7 +30,7 @@ constexpr int32_t kCollision = 4;
 
 RValue Num(double v) {
   RValue r;
-  RValue_InitReal(&r, v);
+  Value_InitReal(&r, v);
   return r;
 }
 
@@ -45,7 +45,7 @@ class Physics : public EventWorld {
     world_ = room_->physicsWorld;
   }
   void TearDown() override {
-    RValue_ReleaseIfRef(&last_);
+    Value_ReleaseIfRef(&last_);
     for (CInstance* inst : instances_) Instance_PhysicsBodyRelease(inst);
     EventWorld::TearDown();
   }
@@ -57,8 +57,8 @@ class Physics : public EventWorld {
     BuiltinRoutine routine = nullptr;
     int argc;
     Value_FunctionGetInfo(id, &n, &routine, &argc);
-    RValue_ReleaseIfRef(&last_);
-    InitUndefined(&last_);
+    Value_ReleaseIfRef(&last_);
+    Value_InitUndefined(&last_);
     routine(last_, self != nullptr ? self : caller_, nullptr, static_cast<int>(args.size()), args.data());
     return last_;
   }

@@ -294,7 +294,7 @@ bool Tree::Remove(const RTreeRect& rect, CInstance* data) {
     const Node* p = n->parent;
     int i = 0;
     while (p->branch[i].child != n) ++i;
-    if (!bw::RTreeRect_Meet(rect, p->branch[i].rect)) return false;
+    if (!bw::Instance_RTreeRectMeet(rect, p->branch[i].rect)) return false;
   }
   int i = 0;
   while (leaf->branch[i].data != data) ++i;

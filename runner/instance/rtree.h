@@ -17,7 +17,7 @@ struct RTreeRect {
 };
 
 // Rectangles that share only an edge meet.
-inline bool RTreeRect_Meet(const RTreeRect& a, const RTreeRect& b) {
+inline bool Instance_RTreeRectMeet(const RTreeRect& a, const RTreeRect& b) {
   return !(a.minX > b.maxX || b.minX > a.maxX || a.minY > b.maxY || b.minY > a.maxY);
 }
 
@@ -90,7 +90,7 @@ class RTree<CInstance*, float, float, 6, 2> {
     for (;;) {
       const int count = node->count;
       if (node->level > 0) {
-        while (i < count && !bw::RTreeRect_Meet(rect, node->branch[i].rect)) ++i;
+        while (i < count && !bw::Instance_RTreeRectMeet(rect, node->branch[i].rect)) ++i;
         if (i < count) {
           path[depth++] = {node, i + 1};
           node = node->branch[i].child;
@@ -99,7 +99,7 @@ class RTree<CInstance*, float, float, 6, 2> {
         }
       } else {
         for (; i < count; ++i) {
-          if (!bw::RTreeRect_Meet(rect, node->branch[i].rect)) continue;
+          if (!bw::Instance_RTreeRectMeet(rect, node->branch[i].rect)) continue;
           ++found;
           if (!fn(node->branch[i].data, node->branch[i].rect)) return found;
         }

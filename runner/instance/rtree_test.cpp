@@ -131,7 +131,7 @@ TEST(RTree, AgreesWithBruteForceThroughInsertsMovesAndRemovals) {
       RTreeRect r = Box(pos(rng), pos(rng), size(rng) * 3, size(rng) * 3);
       std::set<CInstance*> want;
       for (size_t i = 0; i < boxes.size(); ++i)
-        if (live[i] && RTreeRect_Meet(r, boxes[i])) want.insert(Entry(i + 1));
+        if (live[i] && Instance_RTreeRectMeet(r, boxes[i])) want.insert(Entry(i + 1));
       ASSERT_EQ(Found(tree, r), want);
     }
   }

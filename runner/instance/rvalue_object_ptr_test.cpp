@@ -16,13 +16,13 @@ using registries_test::RaisedError;
 RValue RealValue(double d) {
   RValue v;
   v.flags = 0;
-  RValue_InitReal(&v, d);
+  Value_InitReal(&v, d);
   return v;
 }
 RValue Int64Value(int64_t n) {
   RValue v;
   v.flags = 0;
-  RValue_InitInt64(&v, n);
+  Value_InitInt64(&v, n);
   return v;
 }
 RValue RefValue(uint32_t type, int32_t index) {
@@ -58,7 +58,7 @@ TEST_F(ObjectPointers, NumbersAndReferencesFindTheirInstanceOtherKindsNothing) {
   EXPECT_EQ(Instance_RValueToObjectPtr(&spriteRef), nullptr) << "another reference kind designates nothing";
   RValue undefined;
   undefined.flags = 0;
-  bw::InitUndefined(&undefined);
+  bw::Value_InitUndefined(&undefined);
   EXPECT_EQ(Instance_RValueToObjectPtr(&undefined), nullptr);
   const RValue nobody = RealValue(9);
   EXPECT_EQ(RaisedError([&] { Instance_RValueToObjectPtr(&nobody); }),
@@ -71,10 +71,10 @@ TEST(Int64NotEquals, ComparesWithinTheEpsilonAndAgainstOtherKinds) {
   const RValue near = RealValue(5.0000001), far = RealValue(5.1);
   RValue undefined;
   undefined.flags = 0;
-  bw::InitUndefined(&undefined);
-  EXPECT_FALSE(RValue_Int64NotEquals(5, &near));
-  EXPECT_TRUE(RValue_Int64NotEquals(5, &far));
-  EXPECT_TRUE(RValue_Int64NotEquals(5, &undefined));
+  bw::Value_InitUndefined(&undefined);
+  EXPECT_FALSE(Value_Int64NotEquals(5, &near));
+  EXPECT_TRUE(Value_Int64NotEquals(5, &far));
+  EXPECT_TRUE(Value_Int64NotEquals(5, &undefined));
   MathEpsilon = saved;
 }
 

@@ -35,32 +35,32 @@ bool PointInTriangle(double px, double py, double x1, double y1, double x2, doub
 
 BW_SHAPE_BUILTIN(point_in_rectangle) {
   BW_SHAPE_UNUSED;
-  const float px = Arg_GetFloat(args, 0), py = Arg_GetFloat(args, 1);
-  const float x1 = Arg_GetFloat(args, 2), y1 = Arg_GetFloat(args, 3);
-  const float x2 = Arg_GetFloat(args, 4), y2 = Arg_GetFloat(args, 5);
-  Result_SetReal(result, x1 <= px && px <= x2 && y1 <= py && py <= y2 ? 1 : 0);
+  const float px = Value_ArgGetFloat(args, 0), py = Value_ArgGetFloat(args, 1);
+  const float x1 = Value_ArgGetFloat(args, 2), y1 = Value_ArgGetFloat(args, 3);
+  const float x2 = Value_ArgGetFloat(args, 4), y2 = Value_ArgGetFloat(args, 5);
+  Value_ResultSetReal(result, x1 <= px && px <= x2 && y1 <= py && py <= y2 ? 1 : 0);
 }
 
 BW_SHAPE_BUILTIN(point_in_circle) {
   BW_SHAPE_UNUSED;
-  const float px = Arg_GetFloat(args, 0), py = Arg_GetFloat(args, 1);
-  const float cx = Arg_GetFloat(args, 2), cy = Arg_GetFloat(args, 3), r = Arg_GetFloat(args, 4);
+  const float px = Value_ArgGetFloat(args, 0), py = Value_ArgGetFloat(args, 1);
+  const float cx = Value_ArgGetFloat(args, 2), cy = Value_ArgGetFloat(args, 3), r = Value_ArgGetFloat(args, 4);
   const float dx = px - cx, dy = py - cy;
-  Result_SetReal(result, std::sqrt(dx * dx + dy * dy) <= r ? 1 : 0);
+  Value_ResultSetReal(result, std::sqrt(dx * dx + dy * dy) <= r ? 1 : 0);
 }
 
 BW_SHAPE_BUILTIN(point_in_triangle) {
   BW_SHAPE_UNUSED;
   double a[8];
-  for (int i = 0; i < 8; ++i) a[i] = Arg_GetReal(args, i);
-  Result_SetReal(result, PointInTriangle(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]) ? 1 : 0);
+  for (int i = 0; i < 8; ++i) a[i] = Value_ArgGetReal(args, i);
+  Value_ResultSetReal(result, PointInTriangle(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]) ? 1 : 0);
 }
 
 BW_SHAPE_BUILTIN(rectangle_in_rectangle) {
   BW_SHAPE_UNUSED;
   float s[4], d[4];
-  for (int i = 0; i < 4; ++i) s[i] = Arg_GetFloat(args, i);
-  for (int i = 0; i < 4; ++i) d[i] = Arg_GetFloat(args, 4 + i);
+  for (int i = 0; i < 4; ++i) s[i] = Value_ArgGetFloat(args, i);
+  for (int i = 0; i < 4; ++i) d[i] = Value_ArgGetFloat(args, 4 + i);
   const float sl = std::min(s[0], s[2]), sr = std::max(s[0], s[2]);
   const float st = std::min(s[1], s[3]), sb = std::max(s[1], s[3]);
   const float dl = std::min(d[0], d[2]), dr = std::max(d[0], d[2]);
@@ -74,14 +74,14 @@ BW_SHAPE_BUILTIN(rectangle_in_rectangle) {
   } else if (sl <= dr && dl <= sr && st <= db && dt <= sb) {
     r = 2;
   }
-  Result_SetReal(result, r);
+  Value_ResultSetReal(result, r);
 }
 
 BW_SHAPE_BUILTIN(rectangle_in_circle) {
   BW_SHAPE_UNUSED;
-  const float x1 = Arg_GetFloat(args, 0), y1 = Arg_GetFloat(args, 1);
-  const float x2 = Arg_GetFloat(args, 2), y2 = Arg_GetFloat(args, 3);
-  const float cx = Arg_GetFloat(args, 4), cy = Arg_GetFloat(args, 5), radius = Arg_GetFloat(args, 6);
+  const float x1 = Value_ArgGetFloat(args, 0), y1 = Value_ArgGetFloat(args, 1);
+  const float x2 = Value_ArgGetFloat(args, 2), y2 = Value_ArgGetFloat(args, 3);
+  const float cx = Value_ArgGetFloat(args, 4), cy = Value_ArgGetFloat(args, 5), radius = Value_ArgGetFloat(args, 6);
   const float r2 = radius * radius;
   // The corners are taken as passed, the first being the top-left one.
   const float nx = std::min(x2, std::max(x1, cx)), ny = std::min(y2, std::max(y1, cy));
@@ -91,24 +91,24 @@ BW_SHAPE_BUILTIN(rectangle_in_circle) {
     const bool all = d2(x1, y1) <= r2 && d2(x2, y1) <= r2 && d2(x2, y2) <= r2 && d2(x1, y2) <= r2;
     r = all ? 1 : 2;
   }
-  Result_SetReal(result, r);
+  Value_ResultSetReal(result, r);
 }
 
 BW_SHAPE_BUILTIN(rectangle_in_triangle) {
   BW_SHAPE_UNUSED;
   double a[10];
-  for (int i = 0; i < 10; ++i) a[i] = Arg_GetReal(args, i);
+  for (int i = 0; i < 10; ++i) a[i] = Value_ArgGetReal(args, i);
   const double rx1 = a[0], ry1 = a[1], rx2 = a[2], ry2 = a[3];
   const double t[6] = {a[4], a[5], a[6], a[7], a[8], a[9]};
   const double corners[4][2] = {{rx1, ry1}, {rx2, ry1}, {rx2, ry2}, {rx1, ry2}};
   int inside = 0;
   for (const auto& c : corners) inside += PointInTriangle(c[0], c[1], t[0], t[1], t[2], t[3], t[4], t[5]);
   if (inside == 4) {
-    Result_SetReal(result, 1);
+    Value_ResultSetReal(result, 1);
     return;
   }
   if (inside > 0) {
-    Result_SetReal(result, 2);
+    Value_ResultSetReal(result, 2);
     return;
   }
   // No corner inside: a separating-axis test in single precision; touching counts as separated.
@@ -140,11 +140,11 @@ BW_SHAPE_BUILTIN(rectangle_in_triangle) {
       rMax = std::max(rMax, p);
     }
     if (tMin >= rMax || rMin >= tMax) {
-      Result_SetReal(result, 0);
+      Value_ResultSetReal(result, 0);
       return;
     }
   }
-  Result_SetReal(result, 2);
+  Value_ResultSetReal(result, 2);
 }
 
 // The distances measure from the caller's bounding box, so they need self to be an instance.
@@ -156,20 +156,20 @@ bool ShapeQueryRequireInstance(const CInstance* self) {
 
 BW_SHAPE_BUILTIN(distance_to_point) {
   BW_SHAPE_UNUSED;
-  Result_SetReal(result, 0);
-  const double x = Arg_GetReal(args, 0), y = Arg_GetReal(args, 1);
+  Value_ResultSetReal(result, 0);
+  const double x = Value_ArgGetReal(args, 0), y = Value_ArgGetReal(args, 1);
   if (!ShapeQueryRequireInstance(self)) return;
   Instance_RefreshBoundingBox(self, true);
   const double gx = x < self->bboxLeft ? x - self->bboxLeft : x > self->bboxRight ? x - self->bboxRight : 0;
   const double gy = y < self->bboxTop ? y - self->bboxTop : y > self->bboxBottom ? y - self->bboxBottom : 0;
-  Result_SetReal(result, std::sqrt(gx * gx + gy * gy));
+  Value_ResultSetReal(result, std::sqrt(gx * gx + gy * gy));
 }
 
 BW_SHAPE_BUILTIN(distance_to_object) {
   BW_SHAPE_UNUSED;
   constexpr float kFar = 1000000;
-  Result_SetReal(result, kFar);
-  const int32_t target = Arg_GetInt32(args, 0);
+  Value_ResultSetReal(result, kFar);
+  const int32_t target = Value_ArgGetInt32(args, 0);
   if (!ShapeQueryRequireInstance(self)) return;
   float best = kFar;
   InstanceIterator it;
@@ -186,7 +186,7 @@ BW_SHAPE_BUILTIN(distance_to_object) {
     }
     best = std::min(best, d);
   }
-  Result_SetReal(result, best);
+  Value_ResultSetReal(result, best);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ struct World : event_test::EventWorld {
 RValue Real(double v) {
   RValue r;
   r.flags = 0;
-  RValue_InitReal(&r, v);
+  Value_InitReal(&r, v);
   return r;
 }
 RValue Str(const char* t) {
@@ -70,7 +70,7 @@ class SkeletonBuiltins : public sprite_test::SpriteTest {
     desc.skeleton.format = 1;
     desc.skeleton.json = skeleton_test::kJson;
     desc.skeleton.atlas = skeleton_test::kAtlas;
-    desc.skeleton.scramble = &Skeleton_Scramble;
+    desc.skeleton.scramble = &Sprite_SkeletonScramble;
     desc.skeleton.textureIndex = -1;
     desc.skeleton.pageWidth = desc.skeleton.pageHeight = 32;
     datawin::Writer writer;
@@ -107,7 +107,7 @@ class SkeletonBuiltins : public sprite_test::SpriteTest {
     EXPECT_NE(e, nullptr) << name;
     sprite_test::Outcome out;
     out.value.flags = 0;
-    InitUndefined(&out.value);
+    Value_InitUndefined(&out.value);
     if (e == nullptr) return out;
     CInstance* me = self != nullptr ? self : inst_;
     CurrentBuiltinScope current(e);
@@ -118,7 +118,7 @@ class SkeletonBuiltins : public sprite_test::SpriteTest {
     });
     out.console = ::testing::internal::GetCapturedStdout();
     out.console += ::testing::internal::GetCapturedStderr();
-    for (RValue& a : args) RValue_ReleaseIfRef(&a);
+    for (RValue& a : args) Value_ReleaseIfRef(&a);
     return out;
   }
   SkeletonState* State() { return Sprite_InstanceGetSkeletonInstance(inst_); }
@@ -202,7 +202,7 @@ TEST_F(SkeletonBuiltins, SkinCreateChecksItsArrayAndSkinSetTakesObjects) {
     ScriptArray* array = Value_ScriptArrayCreate();
     Value_ScriptArrayResize(array, 2);
     Value_InitString(&array->elements[0], "alt");
-    RValue_InitReal(&array->elements[1], 4);
+    Value_InitReal(&array->elements[1], 4);
     RValue v;
     v.flags = 0;
     v.kind = KIND_ARRAY;
@@ -266,8 +266,8 @@ TEST_F(SkeletonBuiltins, BoundsArraysAndTheirDefaults) {
   ASSERT_EQ(past.value.Kind(), static_cast<uint32_t>(KIND_ARRAY));
   ASSERT_EQ(past.value.arr->length, 2);
   EXPECT_EQ(past.value.arr->elements[0].real, 0.0);
-  EXPECT_STREQ(StringText(&past.value.arr->elements[1]), "");
-  RValue_ReleaseIfRef(&past.value);
+  EXPECT_STREQ(Value_StringText(&past.value.arr->elements[1]), "");
+  Value_ReleaseIfRef(&past.value);
   inst_->x = 32;
   inst_->y = 32;
   State()->UpdateToFrame(0, 32, 32, 1, 1, 0, nullptr, nullptr);
@@ -276,12 +276,12 @@ TEST_F(SkeletonBuiltins, BoundsArraysAndTheirDefaults) {
   ASSERT_EQ(box.value.arr->length, 4);
   EXPECT_EQ(box.value.arr->elements[0].real, 24.0);
   EXPECT_EQ(box.value.arr->elements[3].real, 40.0);
-  RValue_ReleaseIfRef(&box.value);
+  Value_ReleaseIfRef(&box.value);
   sprite_test::Outcome polygon = Call("skeleton_get_bounds", {Real(0)});
   ASSERT_EQ(polygon.value.arr->length, 10);
   EXPECT_EQ(polygon.value.arr->elements[0].real, 4.0);
-  EXPECT_STREQ(StringText(&polygon.value.arr->elements[1]), "hit");
-  RValue_ReleaseIfRef(&polygon.value);
+  EXPECT_STREQ(Value_StringText(&polygon.value.arr->elements[1]), "hit");
+  Value_ReleaseIfRef(&polygon.value);
 }
 
 // Over the body and the hand overlapping: the slot drawn later comes first.
@@ -295,9 +295,9 @@ TEST_F(SkeletonBuiltins, FindSlotListsTheTopmostSlotFirst) {
   Call("skeleton_find_slot", {Real(36), Real(32), Real(list)});
   CDS_List* l = Ds_ListGet(list);
   ASSERT_EQ(l->Size(), 3);
-  EXPECT_STREQ(StringText(l->GetItem(0)), "hit");
-  EXPECT_STREQ(StringText(l->GetItem(1)), "hand");
-  EXPECT_STREQ(StringText(l->GetItem(2)), "body");
+  EXPECT_STREQ(Value_StringText(l->GetItem(0)), "hit");
+  EXPECT_STREQ(Value_StringText(l->GetItem(1)), "hand");
+  EXPECT_STREQ(Value_StringText(l->GetItem(2)), "body");
 }
 
 // The image index is wrapped into the animation's frames before the search: "run" lasts one
@@ -322,7 +322,7 @@ TEST_F(SkeletonBuiltins, FindSlotsSearchesTheWrappedImageIndexAndRefusesWhatItCa
   ASSERT_TRUE(sprite->FindSkeletonSlotsAt(inst_, inst_->x + 30.5f, inst_->y, list));
   CDS_List* l = Ds_ListGet(list);
   ASSERT_EQ(l->Size(), 1);
-  EXPECT_STREQ(StringText(l->GetItem(0)), "hand");
+  EXPECT_STREQ(Value_StringText(l->GetItem(0)), "hand");
 
   EXPECT_FALSE(sprite->FindSkeletonSlotsAt(nullptr, 0, 0, list));
   // A missing list is the data structures' own error, and no search.

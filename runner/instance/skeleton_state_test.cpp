@@ -207,11 +207,11 @@ TEST_F(SkeletonStateTest, InstancesGetTheUpdateAndEventOtherEvents) {
   CInstance* inst = world.AddInstance(object);
   std::string seen;
   event_test::OnEvent() = [&](CInstance*, CInstance*) {
-    if (EventContext_Get().number != 59) return;
+    if (Base_EventContextGet().number != 59) return;
     CDS_Dictionary* map = Ds_MapGet(g_gameVars.eventDataMap);
     ASSERT_NE(map, nullptr);
-    seen = std::string(StringText(&map->FindText("name")->value)) + "/" +
-           StringText(&map->FindText("string")->value) + "/" +
+    seen = std::string(Value_StringText(&map->FindText("name")->value)) + "/" +
+           Value_StringText(&map->FindText("string")->value) + "/" +
            std::to_string(map->FindText("integer")->value.real);
   };
   {
@@ -313,7 +313,7 @@ TEST_F(SkeletonStateTest, SlotsColoursAndAttachments) {
   CDS_List* l = Ds_ListGet(list);
   ASSERT_EQ(l->Size(), 3);
   CDS_Dictionary* hand = Ds_MapGet(static_cast<int32_t>(l->GetItem(1)->real));
-  EXPECT_STREQ(StringText(&hand->FindText("attachment")->value), "ring");
+  EXPECT_STREQ(Value_StringText(&hand->FindText("attachment")->value), "ring");
 }
 
 TEST_F(SkeletonStateTest, SkinsByNameAndAsObjects) {
@@ -386,7 +386,7 @@ TEST_F(SkeletonStateTest, BoneDataIsSharedAndBoneStateIsPerInstance) {
   const int32_t map = Ds_MapCreateFromTriples(0);
   ASSERT_TRUE(a.GetBoneData("arm", map));
   EXPECT_EQ(Ds_MapGet(map)->FindText("x")->value.real, 20.0);
-  EXPECT_STREQ(StringText(&Ds_MapGet(map)->FindText("parent")->value), "root");
+  EXPECT_STREQ(Value_StringText(&Ds_MapGet(map)->FindText("parent")->value), "root");
   Ds_MapClear(map);
   Ds_MapAddReal(map, "x", 30);
   ASSERT_TRUE(a.SetBoneData("arm", map));

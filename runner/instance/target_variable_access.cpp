@@ -38,7 +38,7 @@ const char* ObjectNameOrNull(int32_t index) {
 }
 
 int32_t ObjectIndexOf(VxObjectBase* obj) {
-  if (!bw::IsInstanceObject(obj)) return -1;
+  if (!bw::Value_IsInstanceObject(obj)) return -1;
   return static_cast<CInstance*>(obj)->objectIndex;
 }
 
@@ -71,7 +71,7 @@ void ReportFailedTargetIdRead(int32_t target, int32_t id, int32_t arrayIndex) {
   } else {
     int32_t shown = target;
     if (target == kTargetSelf) {
-      if (CInstance* running = bw::CurrentCodeSelf()) shown = running->id;
+      if (CInstance* running = bw::Value_CurrentCodeSelf()) shown = running->id;
     }
     Value_RuntimeReportError("Variable Get %d (%d, %d)", shown, id, arrayIndex);
   }
@@ -117,16 +117,16 @@ bool IsNumberTarget(uint32_t kind) {
 
 void DirectStore(CInstance* inst, int32_t id, int32_t arrayIndex, RValue* value) {
   VxObjectBase* obj = inst;
-  GCRoots_Push(obj);
+  Value_GCRootsPush(obj);
   RValue* slot = VxObjectBase::GetMapSlot(obj, id);
-  RValue_SetIndexed(slot, value, inst, arrayIndex);
-  GCRoots_PopOne();
+  Value_SetIndexed(slot, value, inst, arrayIndex);
+  Value_GCRootsPopOne();
 }
 
 }  // namespace
 namespace {
 
-// Variable_GetFromTargetChecked of an object target but for the plain member read made inline.
+// Instance_VariableGetFromTargetChecked of an object target but for the plain member read made inline.
 [[gnu::noinline]] bool GetFromObjectChecked(VxObjectBase* obj, int32_t id, int32_t arrayIndex, RValue* out,
                                             bool byReference, bool grow) {
   if (Value_ObjectGetVariable(obj, id, arrayIndex, out, byReference, grow)) return true;
@@ -156,7 +156,7 @@ bool bw::Instance_GetFromTargetValueChecked(RValue target, int32_t id, int32_t a
 
 bool bw::Instance_SetOnOtherTarget(RValue target, int32_t id, int32_t arrayIndex, RValue* value) {
   if (!bw::IsNumberTarget(target.Kind())) return false;
-  return Instance_VariableSetOnTargetId(RValue_ToInt32(&target), id, arrayIndex, value);
+  return Instance_VariableSetOnTargetId(bw::Value_ToInt32(&target), id, arrayIndex, value);
 }
 
 bool bw::Instance_GetFromObjectTargetChecked(VxObjectBase* obj, int32_t id, int32_t arrayIndex, RValue* out,
@@ -164,7 +164,7 @@ bool bw::Instance_GetFromObjectTargetChecked(VxObjectBase* obj, int32_t id, int3
   // A struct's plain member first: the read compiled code makes most, with no call and no
   // register saved; the rest of the read, and its reports, out of line, as the reads of every
   // other target (each a call here would make every read save registers).
-  if (bw::Object_GetPlainMemberAtHome(obj, id, arrayIndex, out)) return true;
+  if (bw::Value_ObjectGetPlainMemberAtHome(obj, id, arrayIndex, out)) return true;
   return bw::GetFromObjectChecked(obj, id, arrayIndex, out, byReference, grow);
 }
 
@@ -249,7 +249,7 @@ bool bw::Instance_VariableGetFromTarget(const RValue& target, int32_t id, int32_
   if (target.Kind() == KIND_OBJECT)
     return bw::Value_ObjectGetVariable(target.obj, id, arrayIndex, out, false, false);
   if (!bw::IsNumberTarget(target.Kind())) return false;
-  int32_t t = RValue_ToInt32(&target);
+  int32_t t = bw::Value_ToInt32(&target);
   if (t == bw::kTargetOther && other != nullptr) t = other->id;
   if (t == bw::kTargetSelf && self != nullptr) t = self->id;
   if (!Instance_VariableGetFromTargetId(t, id, arrayIndex, out, false, false))
@@ -313,7 +313,7 @@ const char* bw::Instance_VariableOwnerTypeName(CInstance* self, CInstance* other
 
 bool bw::Instance_SetOnObjectTarget(VxObjectBase* obj, int32_t id, int32_t arrayIndex, RValue* value) {
   // A struct's plain member first, inline, as the checked read does.
-  if (bw::Object_SetPlainMemberAtHome(obj, id, arrayIndex, value)) return true;
+  if (bw::Value_ObjectSetPlainMemberAtHome(obj, id, arrayIndex, value)) return true;
   return Value_VariableSetOnObject(obj, id, arrayIndex, value);
 }
 
@@ -367,7 +367,7 @@ bool bw::Instance_VariableSetOnTargetId(int32_t target, int32_t id, int32_t arra
 bool bw::Instance_VariableSetOnTargetDirect(const RValue& target, int32_t id, int32_t arrayIndex,
                                             RValue* value) {
   if (target.Kind() == KIND_OBJECT) return bw::Value_VariableSetOnObject(target.obj, id, arrayIndex, value);
-  return Instance_VariableSetOnTargetIdDirect(RValue_ToInt32(&target), id, arrayIndex, value);
+  return Instance_VariableSetOnTargetIdDirect(bw::Value_ToInt32(&target), id, arrayIndex, value);
 }
 
 bool bw::Instance_VariableSetOnTargetIdDirect(int32_t target, int32_t id, int32_t arrayIndex, RValue* value) {

@@ -35,17 +35,15 @@ bool Instance_GetFromTargetValueChecked(RValue target, int32_t id, int32_t array
                                bool grow);
 bool Instance_SetOnObjectTarget(VxObjectBase* obj, int32_t id, int32_t arrayIndex, RValue* value);
 bool Instance_SetOnOtherTarget(RValue target, int32_t id, int32_t arrayIndex, RValue* value);
-}  // namespace bw
-inline bool Variable_GetFromTargetChecked(const RValue& target, int32_t id, int32_t arrayIndex,
+inline bool Instance_VariableGetFromTargetChecked(const RValue& target, int32_t id, int32_t arrayIndex,
                                           RValue* out, bool byReference, bool grow) {
   if (target.Kind() == KIND_OBJECT)
     return bw::Instance_GetFromObjectTargetChecked(target.obj, id, arrayIndex, out, byReference, grow);
   return bw::Instance_GetFromTargetValueChecked(target, id, arrayIndex, out, byReference, grow);
 }
-namespace bw {
 bool Instance_VariableGetFromTargetIdChecked(int32_t target, int32_t id, int32_t arrayIndex, RValue* out,
                                              bool byReference, bool grow);
-// The instance whose variable Variable_GetFromTargetChecked reads for `target` when the target is
+// The instance whose variable Instance_VariableGetFromTargetChecked reads for `target` when the target is
 // an instance id or an object index and that instance exists; null for every other target (a
 // struct, global, noone, all) and when none exists, whose reads take that routine's full path.
 CInstance* Instance_VariableTargetInstanceForRead(const RValue& target);
@@ -55,14 +53,12 @@ bool Instance_VariableGetFromTarget(const RValue& target, int32_t id, int32_t ar
                                     CInstance* self, CInstance* other);
 CInstance* Instance_FindFirstOfObject(int32_t objectOrInstance);
 const char* Instance_VariableOwnerTypeName(CInstance* self, CInstance* other, int32_t target);
-}  // namespace bw
 
 // Writing: honour built-in setters and the managed-object rules.
-inline bool Variable_SetOnTarget(const RValue& target, int32_t id, int32_t arrayIndex, RValue* value) {
+inline bool Instance_VariableSetOnTarget(const RValue& target, int32_t id, int32_t arrayIndex, RValue* value) {
   if (target.Kind() == KIND_OBJECT) return bw::Instance_SetOnObjectTarget(target.obj, id, arrayIndex, value);
   return bw::Instance_SetOnOtherTarget(target, id, arrayIndex, value);
 }
-namespace bw {
 bool Instance_VariableSetOnTargetId(int32_t target, int32_t id, int32_t arrayIndex, RValue* value);
 // Raw slot writes for user variables: no built-in dispatch, no managed checks, no messages.
 bool Instance_VariableSetOnTargetDirect(const RValue& target, int32_t id, int32_t arrayIndex,

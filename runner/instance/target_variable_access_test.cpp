@@ -89,7 +89,7 @@ TEST_F(VariableAccess, UserVariablesRoundTripThroughTargetsAndObjects) {
     self.obj = inst;
     self.flags = 0;
     self.kind = KIND_OBJECT;
-    EXPECT_TRUE(Variable_GetFromTargetChecked(self, score_, ARRAY_INDEX_NONE, &r, false, false));
+    EXPECT_TRUE(bw::Instance_VariableGetFromTargetChecked(self, score_, ARRAY_INDEX_NONE, &r, false, false));
     EXPECT_EQ(r.real, 5);
   }
 }
@@ -105,15 +105,15 @@ TEST_F(VariableAccess, ReadingXOfAStructReadsItsOwnMemberNotTheBuiltin) {
   EXPECT_EQ(out.Kind(), KIND_UNSET);
   RValue v = Real(3);
   EXPECT_TRUE(bw::Value_VariableSetOnObject(&s, Id("x"), ARRAY_INDEX_NONE, &v));
-  EXPECT_TRUE(Variable_GetFromTargetChecked(target, Id("x"), ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_TRUE(bw::Instance_VariableGetFromTargetChecked(target, Id("x"), ARRAY_INDEX_NONE, &out, false, false));
   EXPECT_EQ(out.real, 3);
 }
 
 // A whole-value write and read of a struct member copy as the indexed write and read of its slot
 // do, for each kind the member holds and each kind written, or held by the value read into: plain
 // kinds by a plain copy (flags too), strings and arrays with one reference taken and the one
-// overwritten dropped. Each case does the same to a twin struct through RValue_SetIndexed and
-// RValue_GetIndexed on the slot, and both must leave the same values and references behind.
+// overwritten dropped. Each case does the same to a twin struct through Value_SetIndexed and
+// Value_GetIndexed on the slot, and both must leave the same values and references behind.
 TEST_F(VariableAccess, WholeValueMembersCopyAsTheIndexedAccessOfTheSlot) {
   namespace vt = bw::value_test;
   vt::Str text("text");
@@ -151,39 +151,39 @@ TEST_F(VariableAccess, WholeValueMembersCopyAsTheIndexedAccessOfTheSlot) {
       // A read into a value that holds the other kind (a reference of its own where it has one).
       RValue readVariable, readSlot;
       readVariable.flags = readSlot.flags = 0;
-      RValue_CopyInit(&readVariable, &other.value);
-      RValue_CopyInit(&readSlot, &other.value);
+      bw::Value_CopyInit(&readVariable, &other.value);
+      bw::Value_CopyInit(&readSlot, &other.value);
       auto before = references();
       EXPECT_TRUE(bw::Value_ObjectGetVariable(&viaVariable, score_, ARRAY_INDEX_NONE, &readVariable, false, false));
       const auto afterVariable = references();
-      EXPECT_TRUE(RValue_GetIndexed(&readSlot, slot, &viaSlot, ARRAY_INDEX_NONE));
+      EXPECT_TRUE(bw::Value_GetIndexed(&readSlot, slot, &viaSlot, ARRAY_INDEX_NONE));
       const auto afterSlot = references();
       EXPECT_TRUE(same(readVariable, readSlot)) << "read";
       EXPECT_EQ(afterVariable.first - before.first, afterSlot.first - afterVariable.first) << "string references";
       EXPECT_EQ(afterVariable.second - before.second, afterSlot.second - afterVariable.second) << "array references";
-      RValue_ReleaseIfRef(&readVariable);
-      RValue_ReleaseIfRef(&readSlot);
+      bw::Value_ReleaseIfRef(&readVariable);
+      bw::Value_ReleaseIfRef(&readSlot);
 
       // A write of the other kind over the member.
       RValue written = other.value;
       before = references();
       EXPECT_TRUE(bw::Value_VariableSetOnObject(&viaVariable, score_, ARRAY_INDEX_NONE, &written));
       const auto wroteVariable = references();
-      GCRoots_Push(&viaSlot);
-      RValue_SetIndexed(slot, &written, &viaSlot, ARRAY_INDEX_NONE);
-      GCRoots_PopOne();
+      bw::Value_GCRootsPush(&viaSlot);
+      bw::Value_SetIndexed(slot, &written, &viaSlot, ARRAY_INDEX_NONE);
+      bw::Value_GCRootsPopOne();
       const auto wroteSlot = references();
       EXPECT_TRUE(same(*variableSlot, *slot)) << "write";
       EXPECT_EQ(wroteVariable.first - before.first, wroteSlot.first - wroteVariable.first) << "string references";
       EXPECT_EQ(wroteVariable.second - before.second, wroteSlot.second - wroteVariable.second) << "array references";
-      RValue_ReleaseIfRef(variableSlot);
-      RValue_ReleaseIfRef(slot);
-      bw::InitUndefined(variableSlot);
-      bw::InitUndefined(slot);
+      bw::Value_ReleaseIfRef(variableSlot);
+      bw::Value_ReleaseIfRef(slot);
+      bw::Value_InitUndefined(variableSlot);
+      bw::Value_InitUndefined(slot);
     }
   }
   EXPECT_EQ(array.arr->refcount, arrayCount) << "every reference taken was dropped";
-  RValue_ReleaseIfRef(&array);
+  bw::Value_ReleaseIfRef(&array);
 }
 
 // A member read or written whole finds its own slot wherever it lies in the table: at its home
@@ -199,11 +199,11 @@ TEST_F(VariableAccess, WholeValueAccessFindsMembersPastTheirHomeEntry) {
   RValue v = Real(1);
   ASSERT_TRUE(bw::Value_VariableSetOnObject(&s, home, ARRAY_INDEX_NONE, &v));
   v = Real(2);
-  ASSERT_TRUE(Variable_SetOnTarget(target, past, ARRAY_INDEX_NONE, &v));
+  ASSERT_TRUE(bw::Instance_VariableSetOnTarget(target, past, ARRAY_INDEX_NONE, &v));
   ASSERT_EQ(s.map->capacity, 8);
   const auto read = [&](int32_t id, bool viaTarget, RValue* out) {
     *out = bw::value_test::Undefined();
-    return viaTarget ? Variable_GetFromTargetChecked(target, id, ARRAY_INDEX_NONE, out, false, false)
+    return viaTarget ? bw::Instance_VariableGetFromTargetChecked(target, id, ARRAY_INDEX_NONE, out, false, false)
                      : bw::Value_ObjectGetVariable(&s, id, ARRAY_INDEX_NONE, out, false, false);
   };
   for (bool viaTarget : {false, true}) {
@@ -222,11 +222,11 @@ TEST_F(VariableAccess, WholeValueAccessFindsMembersPastTheirHomeEntry) {
   }
   // Each write lands in its own member only.
   v = Real(3);
-  ASSERT_TRUE(Variable_SetOnTarget(target, home, ARRAY_INDEX_NONE, &v));
+  ASSERT_TRUE(bw::Instance_VariableSetOnTarget(target, home, ARRAY_INDEX_NONE, &v));
   v = Real(4);
   ASSERT_TRUE(bw::Value_VariableSetOnObject(&s, past, ARRAY_INDEX_NONE, &v));
   v = Real(5);
-  ASSERT_TRUE(Variable_SetOnTarget(target, missing, ARRAY_INDEX_NONE, &v));
+  ASSERT_TRUE(bw::Instance_VariableSetOnTarget(target, missing, ARRAY_INDEX_NONE, &v));
   for (const auto& [id, want] : {std::pair(home, 3.0), std::pair(past, 4.0), std::pair(missing, 5.0)}) {
     RValue out;
     EXPECT_TRUE(read(id, false, &out));
@@ -271,7 +271,7 @@ TEST_F(VariableAccess, DestroyedOrMissingInstanceAndEmptyObjectReadNothingSilent
   EXPECT_TRUE(bw::Instance_VariableGetFromTargetIdChecked(100001, score_, ARRAY_INDEX_NONE, &out, false, false));
   EXPECT_TRUE(bw::Instance_VariableGetFromTargetIdChecked(100123, score_, ARRAY_INDEX_NONE, &out, false, false));
   RValue object = Real(9);
-  EXPECT_TRUE(Variable_GetFromTargetChecked(object, score_, ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_TRUE(bw::Instance_VariableGetFromTargetChecked(object, score_, ARRAY_INDEX_NONE, &out, false, false));
   EXPECT_EQ(out.real, 77);
 }
 
@@ -332,7 +332,7 @@ TEST_F(VariableAccess, OutOfRangeElementReportsTheIndexMessage) {
   target.kind = KIND_OBJECT;
   RValue out = Unset();
   EXPECT_EQ(RaisedError([&] {
-              Variable_GetFromTargetChecked(target, score_, 5, &out, false, false);
+              bw::Instance_VariableGetFromTargetChecked(target, score_, 5, &out, false, false);
             }),
             "Variable Index [5] out of range [2] - -1." + std::to_string(score_) + "(" +
                 std::to_string(score_) + ",5)");
@@ -376,7 +376,7 @@ TEST_F(VariableAccess, WritesToMissingTargetsAreReportedAndBadTargetsIgnored) {
   EXPECT_FALSE(bw::Instance_VariableSetOnTargetId(-7, score_, ARRAY_INDEX_NONE, &v));
   RValue text;
   text.kind = KIND_UNDEFINED;
-  EXPECT_FALSE(Variable_SetOnTarget(text, score_, ARRAY_INDEX_NONE, &v));
+  EXPECT_FALSE(bw::Instance_VariableSetOnTarget(text, score_, ARRAY_INDEX_NONE, &v));
 }
 
 int g_accessSetterCalls = 0;
@@ -442,11 +442,11 @@ TEST_F(VariableAccess, OwnerTypeNamesFollowTheObjectKind) {
   EXPECT_STREQ(bw::Instance_VariableOwnerTypeName(a_, nullptr, -1), "oParent");
   VxObjectBase point(0, KIND_UNSET);
   point.className = "bws_Script_Point";
-  EXPECT_STREQ(bw::Instance_VariableOwnerTypeName(bw::AsInstance(&point), nullptr, -1), "Point");
+  EXPECT_STREQ(bw::Instance_VariableOwnerTypeName(bw::Value_AsInstance(&point), nullptr, -1), "Point");
   point.className = "bws_Script____struct___12";
-  EXPECT_STREQ(bw::Instance_VariableOwnerTypeName(bw::AsInstance(&point), nullptr, -1), "struct");
+  EXPECT_STREQ(bw::Instance_VariableOwnerTypeName(bw::Value_AsInstance(&point), nullptr, -1), "struct");
   point.objectKind = OBJECT_KIND_METHOD;
-  EXPECT_STREQ(bw::Instance_VariableOwnerTypeName(bw::AsInstance(&point), nullptr, -1), "function");
+  EXPECT_STREQ(bw::Instance_VariableOwnerTypeName(bw::Value_AsInstance(&point), nullptr, -1), "function");
   VariableTargetNotFound = false;
   EXPECT_STREQ(bw::Instance_VariableOwnerTypeName(nullptr, nullptr, -2), "<unknown_object>");
   EXPECT_TRUE(VariableTargetNotFound);

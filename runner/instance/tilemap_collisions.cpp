@@ -120,7 +120,7 @@ bool MaskAt(const Map& m, int32_t c, int32_t r, uint32_t tile, uint32_t word, fl
 bool TilemapCollisionsHit(const Map& m, CDS_List* list) {
   if (list != nullptr) {
     RValue v{};
-    InitRef(&v, kHandleTilemap, m.id);
+    Value_InitRef(&v, kHandleTilemap, m.id);
     list->Add(&v);
   }
   return true;

@@ -118,14 +118,14 @@ int bw::Instance_WithIteratorBegin(WithIterator* it, CInstance** selfVar, CInsta
   if (k == KIND_OBJECT) {
     // A struct value without an object selects nothing.
     if (target->obj == nullptr) return 0;
-    return OneSlot(it, selfVar, otherVar, bw::AsInstance(target->obj));
+    return OneSlot(it, selfVar, otherVar, bw::Value_AsInstance(target->obj));
   }
-  if (!(bw::KindIsNumberLike(k) || k == KIND_STRING || k == KIND_REF)) {
+  if (!(bw::Value_KindIsNumberLike(k) || k == KIND_STRING || k == KIND_REF)) {
     bw::Value_RuntimeReportError("invalid with reference");
     // Suppressed reporting: nothing runs for a target of an unsupported kind.
     return 0;
   }
-  const int32_t t = RValue_ToInt32(target);
+  const int32_t t = bw::Value_ToInt32(target);
   switch (t) {
     case -1:
     case -6:
@@ -134,7 +134,7 @@ int bw::Instance_WithIteratorBegin(WithIterator* it, CInstance** selfVar, CInsta
       return OneSlot(it, selfVar, otherVar, it->savedOther);
     case -3: {
       const int32_t base = Open();
-      for (CInstance* inst = bw::Room_FirstActive(); inst != nullptr; inst = inst->roomNext)
+      for (CInstance* inst = bw::Base_RoomFirstActive(); inst != nullptr; inst = inst->roomNext)
         if (bw::Instance_CountsForWith(inst)) g_stack.Push(inst);
       return Install(it, selfVar, otherVar, base);
     }

@@ -154,7 +154,7 @@ TEST_F(With, InstanceIdStructAndBadKinds) {
   VxObjectBase* s = NewStruct();
   p = Run(Object(s), &n);
   ASSERT_EQ(n, 1);
-  EXPECT_EQ(p[0], std::make_pair(AsInstance(s), self_));
+  EXPECT_EQ(p[0], std::make_pair(Value_AsInstance(s), self_));
 
   RValue arr;
   arr.arr = nullptr;

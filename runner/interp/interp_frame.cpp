@@ -68,7 +68,7 @@ RValue* Interp_FramePop(RValue* /*returnValue*/, VM_Frame* frame) {
 
   for (int32_t i = 0; i < callArgCount; ++i) {
     RValue* v = &frame->argStack[callArgBase + i];
-    RValue_ReleaseIfRef(v);
+    Value_ReleaseIfRef(v);
     v->i64 = 0;
     v->kind = KIND_UNDEFINED;
   }

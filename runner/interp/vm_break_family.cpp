@@ -121,7 +121,7 @@ inline void ClearToUndefined(RValue* v) {
 uint8_t* Interp_DoBreak(bw::VMRun& run, uint32_t word, const uint8_t* operand, uint8_t* sp) {
   using namespace bw;
   VM_Frame& f = run.frame;
-  VxObjectBase* self = AsObject(f.self);
+  VxObjectBase* self = Value_AsObject(f.self);
   switch (ImmOf(word)) {
     case -1: {  // chkindex
       const int32_t index = LoadInt(sp);
@@ -142,9 +142,9 @@ uint8_t* Interp_DoBreak(bw::VMRun& run, uint32_t word, const uint8_t* operand, u
       ClearToUndefined(&out);
       ArrayIndexError.raised = false;
       RValue* holder = ArrayHolder(&f, v);
-      if (holder != nullptr && !RValue_GetIndexed(&out, holder, self, index)) ReportRangeError();
+      if (holder != nullptr && !Value_GetIndexed(&out, holder, self, index)) ReportRangeError();
       ForgetElementRef(&f, v);
-      RValue_ReleaseIfRef(v);
+      Value_ReleaseIfRef(v);
       std::memcpy(static_cast<void*>(v), &out, sizeof out);
       return sp;
     }
@@ -156,16 +156,16 @@ uint8_t* Interp_DoBreak(bw::VMRun& run, uint32_t word, const uint8_t* operand, u
         Value_RuntimeReportError("Array setup incorrect");
       } else if (RValue* slot = ResolvePointer(&f, target)) {
         VxObjectBase* owner = ArrayRef_CurrentOwner;
-        GCRoots_Push(owner);
+        Value_GCRootsPush(owner);
         ArrayIndexError.raised = false;
-        RValue_SetIndexed(slot, value, self, index);
-        GCRoots_PopOne();
+        Value_SetIndexed(slot, value, self, index);
+        Value_GCRootsPopOne();
         ReportRangeError();
       }
       ForgetElementRef(&f, target);
       ArrayRef_CurrentOwner = nullptr;
-      RValue_ReleaseIfRef(target);
-      RValue_ReleaseIfRef(value);
+      Value_ReleaseIfRef(target);
+      Value_ReleaseIfRef(value);
       return sp + 36;
     }
     case -4: {  // pushac
@@ -184,7 +184,7 @@ uint8_t* Interp_DoBreak(bw::VMRun& run, uint32_t word, const uint8_t* operand, u
                                  holder->arr != nullptr ? holder->arr->length : 0);
       } else {
         ArrayIndexError.raised = false;
-        if (!RValue_GetIndexed(&out, holder, self, index, true, true)) {
+        if (!Value_GetIndexed(&out, holder, self, index, true, true)) {
           ReportRangeError();
         } else if ((out.kind & KIND_MASK) == KIND_PTR && (holder->kind & KIND_MASK) == KIND_ARRAY) {
           // The element of the array the holder has now (a write may have copied it).
@@ -192,7 +192,7 @@ uint8_t* Interp_DoBreak(bw::VMRun& run, uint32_t word, const uint8_t* operand, u
         }
       }
       ForgetElementRef(&f, v);
-      RValue_ReleaseIfRef(v);
+      Value_ReleaseIfRef(v);
       std::memcpy(static_cast<void*>(v), &out, sizeof out);
       return sp;
     }

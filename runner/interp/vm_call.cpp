@@ -61,7 +61,7 @@ struct Arguments {
     count = n;
   }
   ~Arguments() {
-    for (int32_t i = 0; i < count; ++i) RValue_ReleaseIfRef(&values[i]);
+    for (int32_t i = 0; i < count; ++i) Value_ReleaseIfRef(&values[i]);
   }
   Arguments(const Arguments&) = delete;
   Arguments& operator=(const Arguments&) = delete;
@@ -72,7 +72,7 @@ struct Arguments {
 struct HeldResult {
   RValue* value;
   ~HeldResult() {
-    if (value != nullptr) RValue_ReleaseIfRef(value);
+    if (value != nullptr) Value_ReleaseIfRef(value);
   }
   void Placed() { value = nullptr; }
 };
@@ -136,8 +136,8 @@ uint8_t* CallValue(VMRun& run, int32_t argc, uint8_t* sp) {
     RValue* fn;
     RValue* thisValue;
     ~ReleaseHeld() {
-      RValue_ReleaseIfRef(fn);
-      RValue_ReleaseIfRef(thisValue);
+      Value_ReleaseIfRef(fn);
+      Value_ReleaseIfRef(thisValue);
     }
   } held{&fn, &thisValue};
   const uint8_t* argsAt = sp + 32;
@@ -147,7 +147,7 @@ uint8_t* CallValue(VMRun& run, int32_t argc, uint8_t* sp) {
   const uint32_t k = fn.kind & KIND_MASK;
   const bool numberLike = k == KIND_REAL || k == KIND_INT32 || k == KIND_INT64 || k == KIND_BOOL;
   if (numberLike || (k == KIND_REF && uint32_t(uint64_t(fn.i64) >> 32) == kFunctionRefTag)) {
-    const int32_t index = k == KIND_REF ? int32_t(uint32_t(uint64_t(fn.i64))) : RValue_ToInt32(&fn);
+    const int32_t index = k == KIND_REF ? int32_t(uint32_t(uint64_t(fn.i64))) : Value_ToInt32(&fn);
     bool found = false;
     CInstance* self = SelfFromThis(thisValue, f.self, &found);
     if (index >= 0 && index < g_builtinFunctions.count) {
@@ -160,7 +160,7 @@ uint8_t* CallValue(VMRun& run, int32_t argc, uint8_t* sp) {
       Arguments release(argsAt, argc, 0);
       Value_RuntimeReportError("attempting to call invalid function with script index %d", index);
     }
-  } else if (IsMethodValue(&fn)) {
+  } else if (Value_IsMethodValue(&fn)) {
     CScriptRef* method = static_cast<CScriptRef*>(fn.obj);
     const bool bound = (method->boundSelf.kind & KIND_MASK) == KIND_OBJECT && method->boundSelf.obj != nullptr;
     bool found = false;
@@ -169,7 +169,7 @@ uint8_t* CallValue(VMRun& run, int32_t argc, uint8_t* sp) {
     if (method->script == nullptr && method->builtin == nullptr && method->compiled == nullptr) {
       Value_RuntimeReportError("Invalid callv target #1");
     } else if (bound) {
-      Value_MethodCallObject(AsInstance(method->boundSelf.obj), f.other, &result, method, args.count, args.values);
+      Value_MethodCallObject(Value_AsInstance(method->boundSelf.obj), f.other, &result, method, args.count, args.values);
     } else if (method->script != nullptr) {
       Value_MethodCallObject(found ? chosen : nullptr, f.other, &result, method, args.count, args.values);
     } else if ((thisValue.kind & KIND_MASK) == KIND_REF && chosen == f.self &&
@@ -181,8 +181,8 @@ uint8_t* CallValue(VMRun& run, int32_t argc, uint8_t* sp) {
     }
   } else {
     Arguments release(argsAt, argc, 0);
-    RValue_ReleaseIfRef(&fn);
-    RValue_ReleaseIfRef(&thisValue);
+    Value_ReleaseIfRef(&fn);
+    Value_ReleaseIfRef(&thisValue);
     fn = UndefinedValue();
     thisValue = UndefinedValue();
     if (k == KIND_UNSET) {
@@ -223,17 +223,17 @@ uint8_t* Interp_DoCall(bw::VMRun& run, uint32_t word, const uint8_t* operand, ui
   if (id == kScriptIdOnStack) {
     struct Named {  // the call's own once off the stack, released however the read ends
       RValue value;
-      ~Named() { RValue_ReleaseIfRef(&value); }
+      ~Named() { Value_ReleaseIfRef(&value); }
     } named;
     std::memcpy(&named.value, sp, 16);
     const uint32_t k = named.value.kind & KIND_MASK;
     if (k != KIND_REAL && k != KIND_INT32 && k != KIND_INT64 && k != KIND_BOOL) {
       // Reading the id raises: the arguments are released first, as the call would have.
       Arguments release(sp + 16, argc - 1, 0);
-      Arg_GetInt32(&named.value, 0);
+      Value_ArgGetInt32(&named.value, 0);
       return PlaceResult(sp, consumed, result);  // reached only while error reports are suppressed
     }
-    const int32_t index = Arg_GetInt32(&named.value, 0) - int32_t(kFirstScript);
+    const int32_t index = Value_ArgGetInt32(&named.value, 0) - int32_t(kFirstScript);
     RunScript(run, index, f.self, f.other, argc - 1, sp + 16, &result);
   } else if (id >= kFirstScript && id <= kLastScript) {
     return Interp_DoCallScriptFast(run, word, operand, sp);

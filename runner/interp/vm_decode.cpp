@@ -310,7 +310,7 @@ void Interp_VMDecode(const uint8_t* code, int32_t length, std::vector<MemberSite
         break;
     }
     if (IsComparison(insn.shape)) {
-      insn.holds = VM_CompareOutcomes(insn.op);
+      insn.holds = Interp_VMCompareOutcomes(insn.op);
       insn.taken = insn.onTrue ? insn.holds : uint8_t(~insn.holds & 7);
     }
   }

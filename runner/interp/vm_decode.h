@@ -111,7 +111,7 @@ struct VMDecodedCode {
 
 // The outcomes (bit 0 below, bit 1 equal, bit 2 above) for which comparison `kind` holds; kinds
 // outside 1-6 hold only above. A table of three bits per kind, without a branch on the kind.
-inline uint8_t VM_CompareOutcomes(int32_t kind) {
+inline uint8_t Interp_VMCompareOutcomes(int32_t kind) {
   constexpr uint32_t kBelow = 1, kEqual = 2, kAbove = 4;
   // Kinds 0 to 6: none (above), less, less or equal, equal, not equal, greater or equal, greater.
   constexpr uint32_t kTable = kAbove | kBelow << 3 | (kBelow | kEqual) << 6 | kEqual << 9 |

@@ -46,7 +46,7 @@ uint8_t* Interp_DoPushEnv(bw::VMRun& run, uint32_t word, const uint8_t*, uint8_t
     std::memcpy(&target, sp, sizeof target);
     sp += 16;
     if ((target.kind & KIND_MASK) != KIND_OBJECT) {
-      RValue_ReleaseIfRef(&target);
+      Value_ReleaseIfRef(&target);
       Interp_Error(&f, "FOo");
       run.stopped = true;
       return PushEmptyRecord(f, sp);
@@ -71,7 +71,7 @@ uint8_t* Interp_DoPushEnv(bw::VMRun& run, uint32_t word, const uint8_t*, uint8_t
   }
   WithIterator it;
   const int visits = Instance_WithIteratorBegin(&it, &f.self, &f.other, &target);
-  RValue_ReleaseIfRef(&target);
+  Value_ReleaseIfRef(&target);
   sp -= kVMWithRecordBytes;
   StoreRecord(sp, it);
   // Nothing to visit: straight to the `popenv`, which finds the list ended.

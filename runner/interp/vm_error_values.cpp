@@ -7,7 +7,7 @@
 namespace bw {
 RValue* Interp_ExceptionMakeErrorValue(RValue* result, const char* message, const char* longMessage,
                                  const char* script, int32_t line, char** lines, int32_t count) {
-  RValue_ReleaseIfRef(result);
+  Value_ReleaseIfRef(result);
   bw::Value_ExceptionBuildStruct(result, message, longMessage, script, line, lines, count > 0 ? count : 0);
   for (int32_t i = 0; i < count; ++i) {
     MemoryManager::Free(lines[i]);

@@ -188,7 +188,7 @@ inline void Store(uint8_t* p, T v) {
 inline RValue MakeReal(double d) {
   RValue v;
   v.real = d;
-  SetFlagsAndKind(&v, 0, KIND_REAL);
+  Value_SetFlagsAndKind(&v, 0, KIND_REAL);
   return v;
 }
 // A real value written straight onto the stack as its two 8-byte halves (a 16-byte reload of
@@ -200,7 +200,7 @@ inline void StoreReal(uint8_t* p, double d, uint32_t flags = 0) {
 inline RValue MakeUndefined() {
   RValue v;
   v.i64 = 0;
-  SetFlagsAndKind(&v, 0, KIND_UNDEFINED);
+  Value_SetFlagsAndKind(&v, 0, KIND_UNDEFINED);
   return v;
 }
 
@@ -249,8 +249,8 @@ struct Run : VMRun {
   RValue** localSlots = nullptr;  // per local the decoded form numbers: its slot, once found
 
   VxObjectBase* ScopeObject(int32_t scope) {
-    if (scope == -1) return AsObject(frame.self);
-    if (scope == -2) return AsObject(frame.other);
+    if (scope == -1) return Value_AsObject(frame.self);
+    if (scope == -2) return Value_AsObject(frame.other);
     if (scope == kScopeLocal) return frame.locals;
     return nullptr;
   }
@@ -280,13 +280,13 @@ struct Run : VMRun {
     if (object == nullptr) return false;
     if (object->objectKind == OBJECT_KIND_STRUCT && !byRef) {
       // A plain struct's own member, found through this instruction's member site.
-      RValue* slot = Member_FindOwn(object, id, state->sites[size_t(at / 4)]);
-      if (slot != nullptr && Member_ReadsDirectly(slot)) {
+      RValue* slot = Value_MemberFindOwn(object, id, state->sites[size_t(at / 4)]);
+      if (slot != nullptr && Value_MemberReadsDirectly(slot)) {
         if (index == kNoIndex) {
-          RValue_CopyInit(out, slot);
+          Value_CopyInit(out, slot);
           return true;
         }
-        if (slot->kind == KIND_ARRAY) return RValue_GetIndexed(out, slot, object, index);
+        if (slot->kind == KIND_ARRAY) return Value_GetIndexed(out, slot, object, index);
       }
     }
     return Value_ObjectGetVariable(object, id, index, out, byRef, false);
@@ -306,14 +306,14 @@ struct Run : VMRun {
     }
     if (object == nullptr) return false;
     if (object->objectKind == OBJECT_KIND_STRUCT) {
-      RValue* slot = Member_FindOwn(object, id, state->sites[size_t(at / 4)]);
-      if (slot != nullptr && Member_ReadsDirectly(slot)) {
-        if (index == kNoIndex && Member_ReadsDirectly(value)) {
+      RValue* slot = Value_MemberFindOwn(object, id, state->sites[size_t(at / 4)]);
+      if (slot != nullptr && Value_MemberReadsDirectly(slot)) {
+        if (index == kNoIndex && Value_MemberReadsDirectly(value)) {
           AssignFound(object, slot, value);
           return true;
         }
-        if (index != kNoIndex && slot->kind == KIND_ARRAY && Member_ReadsDirectly(value)) {
-          RValue_SetIndexed(slot, value, object, index);
+        if (index != kNoIndex && slot->kind == KIND_ARRAY && Value_MemberReadsDirectly(value)) {
+          Value_SetIndexed(slot, value, object, index);
           return true;
         }
       }
@@ -401,7 +401,7 @@ struct Run : VMRun {
     const char* prefix = Prefix(op);
     if (op == kAdd && (a.tag == kS || b.tag == kS)) {
       if (a.tag == kS && b.tag == kS) {
-        const uint32_t na = a.s ? StringLength(a.s) : 0, lb = b.s ? StringLength(b.s) : 0;
+        const uint32_t na = a.s ? Value_StringLength(a.s) : 0, lb = b.s ? Value_StringLength(b.s) : 0;
         std::string joined;
         joined.reserve(na + lb);
         joined.append(TextOf(a.s), na);
@@ -439,7 +439,7 @@ struct Run : VMRun {
     if (op == kMul && (a.tag == kS || b.tag == kS)) {
       if (b.tag == kS && (a.tag == kD || a.tag == kI)) {
         const int32_t count = a.tag == kD ? TruncToInt32(a.d) : int32_t(a.l);
-        const uint32_t len = b.s ? StringLength(b.s) : 0;
+        const uint32_t len = b.s ? Value_StringLength(b.s) : 0;
         const uint64_t total = count > 0 ? uint64_t(count) * len : 0;
         // A string record's length has 31 bits: a longer repetition cannot be held.
         if (total > SHARED_STRING_LENGTH_MASK) {
@@ -608,12 +608,12 @@ struct Run : VMRun {
           (kb == KIND_REAL || kb == KIND_INT32 || kb == KIND_INT64 || kb == KIND_STRING) &&
           (op == kAdd || op == kSub || op == kMul || op == kDiv) && (ka != KIND_STRING || kb != KIND_STRING || op == kAdd)) {
         r.flags = 0;
-        if (op == kAdd) RValue_Add(&r, &a, &b);
-        else if (op == kSub) RValue_Sub(&r, &a, &b);
+        if (op == kAdd) Value_Add(&r, &a, &b);
+        else if (op == kSub) Value_Sub(&r, &a, &b);
         else if (op == kMul) Value_MulSlow(&r, &a, &b);
-        else RValue_Div(&r, &a, &b);
-        RValue_ReleaseIfRef(&a);
-        RValue_ReleaseIfRef(&b);
+        else Value_Div(&r, &a, &b);
+        Value_ReleaseIfRef(&a);
+        Value_ReleaseIfRef(&b);
         Store(sp + 16, r);
         return sp + 16;
       }
@@ -671,7 +671,7 @@ struct Run : VMRun {
           case KIND_STRING: {
             double d = 0;
             if (!Value_StringToReal(TextOf(v.str), &d)) ReportParse(TextOf(v.str), "float");
-            RValue_ReleaseIfRef(&v);
+            Value_ReleaseIfRef(&v);
             v = MakeReal(neg ? -d : double(~TruncToInt64(d)));
             break;
           }
@@ -716,7 +716,7 @@ struct Run : VMRun {
   // Whether comparison kind `kind` holds for the three-way result c (-1, 0, 1): one bit of a
   // table of three bits per kind (below, equal, above), without a branch on the kind. Kinds
   // outside 1-6 ask for "above".
-  static bool CompareHolds(int32_t kind, int c) { return ((VM_CompareOutcomes(kind) >> (c + 1)) & 1) != 0; }
+  static bool CompareHolds(int32_t kind, int c) { return ((Interp_VMCompareOutcomes(kind) >> (c + 1)) & 1) != 0; }
 
   // The real result of `op` on x and y with the left operand's flags, as the general handlers
   // give it (a remainder drops the flags); false for a remainder by (nearly) zero, which the
@@ -727,7 +727,7 @@ struct Run : VMRun {
       flags = 0;
     }
     v->real = RealOp(op, x, y);
-    SetFlagsAndKind(v, flags, KIND_REAL);
+    Value_SetFlagsAndKind(v, flags, KIND_REAL);
     return true;
   }
 
@@ -775,7 +775,7 @@ struct Run : VMRun {
     if (value) {
       RValue v;
       v.real = r;
-      SetFlagsAndKind(&v, flags, KIND_REAL);
+      Value_SetFlagsAndKind(&v, flags, KIND_REAL);
       Store(at, v);
     } else {
       Store(at, r);
@@ -789,12 +789,12 @@ struct Run : VMRun {
     const int32_t w1 = EntryWidth(t1), w2 = EntryWidth(t2);
     int c;
     if (t1 == kDouble && t2 == kDouble) {
-      c = CompareReals(Load<double>(sp + 8), Load<double>(sp), MathEpsilon);
+      c = Value_CompareReals(Load<double>(sp + 8), Load<double>(sp), MathEpsilon);
     } else {
       RValue b = EntryAsValue(sp, t1), a = EntryAsValue(sp + w1, t2);
-      c = CompareFast(&a, &b, kind != kEqual && kind != kNotEqual);
-      RValue_ReleaseIfRef(&a);
-      RValue_ReleaseIfRef(&b);
+      c = Value_CompareFast(&a, &b, kind != kEqual && kind != kNotEqual);
+      Value_ReleaseIfRef(&a);
+      Value_ReleaseIfRef(&b);
     }
     bool r;
     switch (kind) {
@@ -812,7 +812,7 @@ struct Run : VMRun {
 
   uint8_t* ConvertFailed(uint8_t* sp, RValue* v, uint32_t to, const char* text) {
     Error("%s", text);
-    RValue_ReleaseIfRef(v);
+    Value_ReleaseIfRef(v);
     return HarmlessEntry(sp, 16, to);
   }
 
@@ -835,7 +835,7 @@ struct Run : VMRun {
           case KIND_INT32: case KIND_REF: e.tag = kI; e.l = v.i32; break;
           case KIND_INT64: e.tag = kL; e.l = v.i64; break;
           case KIND_PTR: case KIND_OBJECT: e.tag = kL; e.l = int64_t(reinterpret_cast<intptr_t>(v.ptr));
-            RValue_ReleaseIfRef(&v); break;
+            Value_ReleaseIfRef(&v); break;
           case KIND_UNDEFINED: case KIND_NULL:
             if (to != kBool) return ConvertFailed(sp, &v, to, "DoConv :1: illegal undefined/null use");
             e.tag = kB; e.l = 0; break;
@@ -932,9 +932,9 @@ struct Run : VMRun {
     }
     RValue out;
     out.flags = 0;
-    RValue_InitUnset(&out);
+    Value_InitUnset(&out);
     const bool ok = Read(scope, ref, index, &target, &out);
-    RValue_ReleaseIfRef(&target);
+    Value_ReleaseIfRef(&target);
     sp -= 16;
     if (!ok || (out.kind & KIND_MASK) == KIND_UNSET) {
       const int32_t id = int32_t(ref & kRefIdMask);
@@ -959,7 +959,7 @@ struct Run : VMRun {
     const int32_t id = int32_t(ref & kRefIdMask);
     RValue out;
     out.flags = 0;
-    RValue_InitUnset(&out);
+    Value_InitUnset(&out);
     bool ok;
     if (op == kPushGlobal) ok = Value_GlobalVariableGet(id, kNoIndex, &out, false, false);
     else ok = frame.locals != nullptr && Read(kScopeLocal, ref, kNoIndex, nullptr, &out);
@@ -1030,8 +1030,8 @@ struct Run : VMRun {
     }
     if (ref & kRefByReference) value.flags &= ~2u;
     const bool ok = Write(scope, ref, index, &target, &value);
-    RValue_ReleaseIfRef(&value);
-    RValue_ReleaseIfRef(&target);
+    Value_ReleaseIfRef(&value);
+    Value_ReleaseIfRef(&target);
     if (!ok) {
       char text[512];
       std::snprintf(text, sizeof text, "Pop :: Execution Error - Variable set failed %s - read only variable?",
@@ -1044,7 +1044,7 @@ struct Run : VMRun {
   static void ReleaseEntry(uint8_t* p, uint32_t t) {
     if (t == kVar) {
       RValue v = Load<RValue>(p);
-      RValue_ReleaseIfRef(&v);
+      Value_ReleaseIfRef(&v);
     } else if (t == kString || t == kCodeString) {
       ReleaseString(Load<SharedString*>(p));
     } else if (t == kVMWithRecordType) {
@@ -1053,7 +1053,7 @@ struct Run : VMRun {
       // Such an entry holds a value of its own when the read gave one in place of a pointer.
       Interp_VMForgetElementPointer(p);
       RValue v = Load<RValue>(p);
-      RValue_ReleaseIfRef(&v);
+      Value_ReleaseIfRef(&v);
     }
   }
 
@@ -1070,11 +1070,11 @@ struct Run : VMRun {
         uint8_t* p = to + i * width;
         if (t == kVar) {
           RValue v = Load<RValue>(p), c;
-          RValue_CopyInitAlt(&c, &v);
+          Value_CopyInitAlt(&c, &v);
           Store(p, c);
         } else if (t == kString) {
           SharedString* s = Load<SharedString*>(p);
-          Store(p, s != nullptr ? NewString(s->text, StringLength(s)) : nullptr);
+          Store(p, s != nullptr ? NewString(s->text, Value_StringLength(s)) : nullptr);
         }
       }
       return to;
@@ -1108,14 +1108,14 @@ struct Run : VMRun {
       RValue* args;
       int32_t argc;
       ~ReleaseArguments() {
-        for (int32_t i = 0; i < argc; ++i) RValue_ReleaseIfRef(&args[i]);
+        for (int32_t i = 0; i < argc; ++i) Value_ReleaseIfRef(&args[i]);
       }
     } release{args, argc};
     // So is a result the built-in set before it raised.
     struct ReleaseResult {
       RValue* result;
       ~ReleaseResult() {
-        if (result != nullptr) RValue_ReleaseIfRef(result);
+        if (result != nullptr) Value_ReleaseIfRef(result);
       }
     } releaseResult{&result};
     if (entry.routine != nullptr) entry.routine(result, frame.self, frame.other, argc, args);
@@ -1133,7 +1133,7 @@ struct Run : VMRun {
   // accessor, no native variable), else null. `offset` is the instruction whose site remembers it.
   RValue* DirectSlot(VxObjectBase* object, uint32_t ref, int32_t offset) {
     if (object == nullptr || object->objectKind != OBJECT_KIND_STRUCT) return nullptr;
-    RValue* slot = Member_FindOwn(object, int32_t(ref & kRefIdMask), state->sites[size_t(offset / 4)]);
+    RValue* slot = Value_MemberFindOwn(object, int32_t(ref & kRefIdMask), state->sites[size_t(offset / 4)]);
     if (slot == nullptr) return nullptr;
     if (slot->kind == KIND_OBJECT && (slot->obj == nullptr || slot->obj->objectKind == OBJECT_KIND_ACCESSOR))
       return nullptr;
@@ -1147,7 +1147,7 @@ struct Run : VMRun {
     const PropertyMap* map = object->map;
     if (map == nullptr) return nullptr;
     if (map->bindingStamp == site.stamp) [[likely]] return site.slot;
-    return Member_ProbeOwn(map, int32_t(ref & kRefIdMask), site);
+    return Value_MemberProbeOwn(map, int32_t(ref & kRefIdMask), site);
   }
 
   [[gnu::always_inline]] RValue* DirectSlot(VxObjectBase* object, uint32_t ref, MemberSite& site) {
@@ -1177,7 +1177,7 @@ struct Run : VMRun {
     } else {
       return nullptr;
     }
-    *truth = CompareHolds(CmpOf(w), CompareReals(x, y, MathEpsilon)) ? 1 : 0;
+    *truth = CompareHolds(CmpOf(w), Value_CompareReals(x, y, MathEpsilon)) ? 1 : 0;
     return sp + EntryWidth(T1Of(w)) + EntryWidth(T2Of(w)) - 4;
   }
 
@@ -1201,14 +1201,14 @@ struct Run : VMRun {
       RValue* slot = DirectSlot(local, ref, pc);
       if (slot == nullptr || (slot->kind & KIND_MASK) == KIND_UNSET) return nullptr;
       sp -= 16;
-      RValue_CopyInit(reinterpret_cast<RValue*>(sp), slot);
+      Value_CopyInit(reinterpret_cast<RValue*>(sp), slot);
     } else if (op == kPop && T2Of(next) == kVar) {
       RValue* value = reinterpret_cast<RValue*>(sp);
-      if (!Member_ReadsDirectly(value)) return nullptr;
+      if (!Value_MemberReadsDirectly(value)) return nullptr;
       RValue* slot = DirectSlot(local, ref, pc);
-      if (slot == nullptr || !Member_ReadsDirectly(slot)) return nullptr;
+      if (slot == nullptr || !Value_MemberReadsDirectly(slot)) return nullptr;
       AssignFound(local, slot, value);
-      RValue_ReleaseIfRef(value);
+      Value_ReleaseIfRef(value);
       sp += 16;
     } else {
       return nullptr;
@@ -1252,7 +1252,7 @@ struct Run : VMRun {
               }
             }
             sp -= 16;
-            RValue_CopyInit(reinterpret_cast<RValue*>(sp), slot);
+            Value_CopyInit(reinterpret_cast<RValue*>(sp), slot);
             break;
           }
         }
@@ -1404,13 +1404,13 @@ struct Run : VMRun {
   uint8_t* PopLocal(uint32_t ref, MemberSite* site, uint8_t* sp) {
     RValue* value = reinterpret_cast<RValue*>(sp);
     VxObjectBase* locals = frame.locals;
-    if (locals == nullptr || locals->objectKind != OBJECT_KIND_STRUCT || !Member_ReadsDirectly(value))
+    if (locals == nullptr || locals->objectKind != OBJECT_KIND_STRUCT || !Value_MemberReadsDirectly(value))
       return nullptr;
     const int32_t id = int32_t(ref & kRefIdMask);
-    RValue* slot = Member_FindOwn(locals, id, *site);
-    if (slot == nullptr || !Member_ReadsDirectly(slot)) return nullptr;
+    RValue* slot = Value_MemberFindOwn(locals, id, *site);
+    if (slot == nullptr || !Value_MemberReadsDirectly(slot)) return nullptr;
     AssignFound(locals, slot, value);
-    RValue_ReleaseIfRef(value);
+    Value_ReleaseIfRef(value);
     return sp + 16;
   }
 
@@ -1421,7 +1421,7 @@ struct Run : VMRun {
     if (slot != nullptr) [[likely]] return slot;
     VxObjectBase* locals = frame.locals;
     if (locals == nullptr || locals->objectKind != OBJECT_KIND_STRUCT) return nullptr;
-    slot = Member_FindOwn(locals, int32_t(ref & kRefIdMask), *site);
+    slot = Value_MemberFindOwn(locals, int32_t(ref & kRefIdMask), *site);
     slots[local] = slot;
     return slot;
   }
@@ -1443,11 +1443,11 @@ struct Run : VMRun {
     return DirectSlot(local->obj, insn.ref2, *insn.site2);
   }
 
-  // slot = value for a slot found directly (what Member_Assign does once it has the slot): a store
+  // slot = value for a slot found directly (what Value_MemberAssign does once it has the slot): a store
   // that has its slot already takes it here rather than asking the member site a second time. The
   // member's id is not at hand (-1): the barrier remembers an old object whole.
   [[gnu::always_inline]] static void AssignFound(VxObjectBase* object, RValue* slot, const RValue* value) {
-    if (KindsCopyPlain(slot->kind, value->kind)) CopyPlain(slot, value);
+    if (Value_KindsCopyPlain(slot->kind, value->kind)) Value_CopyPlain(slot, value);
     else Value_MemberAssignSlow(object, -1, slot, *value);
   }
 
@@ -1508,7 +1508,7 @@ struct Run : VMRun {
 #undef BW_NEXT
   }
 
-  // array[index] = value when that is a plain 16-byte store, as RValue_SetIndexed makes it (an
+  // array[index] = value when that is a plain 16-byte store, as Value_SetIndexed makes it (an
   // element in range of an array the value may write in place, neither side owning anything);
   // false, with nothing done, for everything else (growth, copy-on-write, references, errors),
   // which the general handlers take. So no inline shape can fail or throw halfway.
@@ -1516,18 +1516,18 @@ struct Run : VMRun {
     if (slot->kind != KIND_ARRAY || slot->arr == nullptr) return false;
     ScriptArray* array = slot->arr;
     if (uint32_t(index) >= uint32_t(array->length) || (array->flags & SCRIPT_ARRAY_IMMUTABLE) != 0 ||
-        (g_arrayCopyOnWrite && ScriptArrayIsShared(array)) || KindNeedsSlowCopy(array->elements[index].kind) ||
-        KindNeedsSlowCopy(value->kind))
+        (g_arrayCopyOnWrite && Value_ScriptArrayIsShared(array)) || Value_KindNeedsSlowCopy(array->elements[index].kind) ||
+        Value_KindNeedsSlowCopy(value->kind))
       return false;
-    ScriptArrayAdoptStamp(array);
-    CopyPlain(&array->elements[index], value);
+    Value_ScriptArrayAdoptStamp(array);
+    Value_CopyPlain(&array->elements[index], value);
     return true;
   }
 
-  // An in-range element that owns nothing onto the stack, as RValue_GetIndexed reads one.
+  // An in-range element that owns nothing onto the stack, as Value_GetIndexed reads one.
   static void CopyElement(uint8_t* p, ScriptArray* array, int32_t index) {
-    ScriptArrayAdoptStamp(array);
-    CopyPlain(reinterpret_cast<RValue*>(p), &array->elements[index]);
+    Value_ScriptArrayAdoptStamp(array);
+    Value_CopyPlain(reinterpret_cast<RValue*>(p), &array->elements[index]);
     ArrayRef_CurrentOwner = nullptr;
   }
 
@@ -1537,7 +1537,7 @@ struct Run : VMRun {
   [[gnu::always_inline]] static uint32_t RealOutcome(double x, double y) {
     const double eps = MathEpsilon;
     const double d = x - y;
-    if (!(d == d) || !(eps >= 0)) [[unlikely]] return uint32_t(CompareReals(x, y, eps) + 1);
+    if (!(d == d) || !(eps >= 0)) [[unlikely]] return uint32_t(Value_CompareReals(x, y, eps) + 1);
     return uint32_t(d > eps) + uint32_t(d >= -eps);
   }
 
@@ -1725,7 +1725,7 @@ void Interp_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* resu
       if (!run.stopped || !bw::Interp_VMTakeDeferredError(&run.frame, &error)) break;
       deferred = true;
       VxBWSException raised(error);
-      RValue_ReleaseIfRef(&error);
+      Value_ReleaseIfRef(&error);
       throw raised;
     } catch (...) {
       run.frame.liveRun = nullptr;  // the entries are settled below, by how the instruction ended
@@ -1733,7 +1733,7 @@ void Interp_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* resu
       // how the instruction ended.
       if (!deferred) {  // an error held back is superseded by the one raised in its instruction
         RValue superseded;
-        if (bw::Interp_VMTakeDeferredError(&run.frame, &superseded)) RValue_ReleaseIfRef(&superseded);
+        if (bw::Interp_VMTakeDeferredError(&run.frame, &superseded)) Value_ReleaseIfRef(&superseded);
       }
       std::vector<uint8_t> live;
       const bool known = LiveEntries(run, state, deferred, live);
@@ -1775,7 +1775,7 @@ void ReleaseStack(uint8_t* sp, const std::vector<uint8_t>& types, RValue* result
     if (i == types.size() && result != nullptr) {
       RValue v = Run::EntryAsValue(p, t);
       if (t == kInt) v = MakeReal(double(v.i32));
-      RValue_ReleaseIfRef(result);
+      Value_ReleaseIfRef(result);
       *result = v;
     } else {
       Run::ReleaseEntry(p, t);

@@ -32,7 +32,7 @@ namespace bw::vm_exec_test {
 
 // (a, b) -> a * 10 + b: tells the order the arguments arrive in.
 void PairBuiltin(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  RValue_InitReal(&result, argc == 2 ? Value_ToReal(&args[0]) * 10 + Value_ToReal(&args[1]) : -1);
+  Value_InitReal(&result, argc == 2 ? Value_ToReal(&args[0]) * 10 + Value_ToReal(&args[1]) : -1);
 }
 
 const char* const kStrings[] = {"foo", "bar", "12", "true", "x1"};
@@ -84,7 +84,7 @@ void RunTable(Interpreter* t, const std::vector<Case>& cases, std::string (*text
     RValue r = (t->*run)(c.program);
     EXPECT_EQ(text(r), c.expected) << c.program;
     EXPECT_FALSE(g_vmErrorHappened) << c.program;
-    RValue_ReleaseIfRef(&r);
+    Value_ReleaseIfRef(&r);
   }
 }
 
@@ -139,17 +139,17 @@ TEST_F(Interpreter, ValueArithmeticMatchesTheCompiledRoutines) {
       Value_GlobalVariableSet(b, vm::kNoIndex, &y);
       RValue expected;
       expected.flags = 0;
-      if (op == 0) RValue_Add(&expected, &p.a, &p.b);
-      if (op == 1) RValue_Sub(&expected, &p.a, &p.b);
+      if (op == 0) Value_Add(&expected, &p.a, &p.b);
+      if (op == 1) Value_Sub(&expected, &p.a, &p.b);
       if (op == 2) Value_MulSlow(&expected, &p.a, &p.b);
-      if (op == 3) RValue_Div(&expected, &p.a, &p.b);
+      if (op == 3) Value_Div(&expected, &p.a, &p.b);
       const std::string program =
           std::string("push.v global.a\npush.v global.b\n") + ops[op] + ".v.v\nret.v";
       RValue r = Run(program);
       EXPECT_EQ(Text(r), Text(expected)) << program << " " << Text(p.a) << " " << Text(p.b);
     }
   }
-  RValue_ReleaseIfRef(&s3);
+  Value_ReleaseIfRef(&s3);
 }
 
 TEST_F(Interpreter, ComparisonsAndConversions) {
@@ -205,7 +205,7 @@ TEST_F(Interpreter, VariablesStackShufflesBranchesAndCalls) {
 // each case gives what the general handlers give (the int32 and missing-member cases take those).
 TEST_F(Interpreter, RealsAndLocalStructMembers) {
   Value_FunctionAdd("vm_test_struct", [](RValue& result, CInstance*, CInstance*, int, RValue*) {
-    RValue_InitNewStruct(&result);
+    Value_InitNewStruct(&result);
   }, 0);
   const std::string newStruct = "call vm_test_struct 0\npop.v.v local.s\n";
   // members of a struct held in a local: written, read back, then overwritten
@@ -260,7 +260,7 @@ TEST_F(Interpreter, AnErrorReportedByABuiltinEndsTheRun) {
 // undefined, never as stale stack contents.
 TEST_F(Interpreter, MissingBuiltinArgumentsReadAsUndefined) {
   Value_FunctionAdd("vm_test_kinds", [](RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-    RValue_InitReal(&result, argc * 10 + (args[0].Kind() == KIND_UNDEFINED) + (args[1].Kind() == KIND_UNDEFINED));
+    Value_InitReal(&result, argc * 10 + (args[0].Kind() == KIND_UNDEFINED) + (args[1].Kind() == KIND_UNDEFINED));
   }, 2);
   EXPECT_EQ(Text(Run("call vm_test_kinds 0\nret.v")), "real 2");
   EXPECT_EQ(Text(Run("push.d 1\nconv.d.v\ncall vm_test_kinds 1\nret.v")), "real 11");
@@ -269,9 +269,9 @@ TEST_F(Interpreter, MissingBuiltinArgumentsReadAsUndefined) {
 TEST_F(Interpreter, StructMembersThroughAStackTarget) {
   RValue s;
   s.flags = 0;
-  RValue_InitNewStruct(&s);
+  Value_InitNewStruct(&s);
   Value_GlobalVariableSet(Value_VariableGetOrAddId("st"), vm::kNoIndex, &s);
-  RValue_ReleaseIfRef(&s);
+  Value_ReleaseIfRef(&s);
   RValue r = Run("push.d 4\npush.v global.st\npop.v.d stack.x\npush.v global.st\npush.v stack.x\nret.v");
   EXPECT_EQ(Text(r), "real 4");
   EXPECT_FALSE(g_vmErrorHappened);
@@ -323,7 +323,7 @@ TEST_F(Interpreter, VmTraceWritesEachInstructionToTheDebugConsole) {
     RValue result = globals_test::Unset();
     Interp_RunCode(unit.get(), nullptr, nullptr, &result, nullptr, 0, nullptr);
     EXPECT_EQ(Text(result), "string beta");
-    RValue_ReleaseIfRef(&result);
+    Value_ReleaseIfRef(&result);
     if (trace) {
       EXPECT_EQ(std::count(g_traceText.begin(), g_traceText.end(), '\n'), 3) << g_traceText;
       EXPECT_NE(g_traceText.find("\"beta\""), std::string::npos) << g_traceText;
@@ -341,9 +341,9 @@ TEST(VMString, RecordsOwnACopyOrZeroedRoom) {
   text[0] = 'z';
   EXPECT_STREQ(a->text, "abc");
   EXPECT_EQ(a->refcount, 1);
-  EXPECT_EQ(StringLength(a), 3u);
+  EXPECT_EQ(Value_StringLength(a), 3u);
   SharedString* b = Interp_StringCreateSized(4);
-  EXPECT_EQ(StringLength(b), 4u);
+  EXPECT_EQ(Value_StringLength(b), 4u);
   EXPECT_EQ(std::memcmp(b->text, "\0\0\0\0\0", 5), 0);
   Value_SharedStringRelease(a);
   Value_SharedStringRelease(b);
@@ -420,7 +420,7 @@ TEST_F(Interpreter, AStoppedRunReleasesWhatItsStackHolds) {
 }
 
 bool FortyTwo(CInstance* self, int32_t index, RValue* out) {
-  RValue_InitReal(out, self == nullptr && index == vm::kNoIndex ? 42 : -1);
+  Value_InitReal(out, self == nullptr && index == vm::kNoIndex ? 42 : -1);
   return true;
 }
 

@@ -50,7 +50,7 @@ namespace {
 std::vector<std::pair<CInstance*, CInstance*>> g_visits;
 void Visit(RValue& result, CInstance* self, CInstance* other, int, RValue*) {
   g_visits.emplace_back(self, other);
-  RValue_InitReal(&result, double(g_visits.size()));
+  Value_InitReal(&result, double(g_visits.size()));
 }
 
 // The arguments and selves a compiled script was called with.
@@ -67,7 +67,7 @@ RValue& RecordingScript(CInstance* self, CInstance* other, RValue& result, int a
   g_script.other = other;
   g_script.args.clear();
   for (int i = 0; i < argc; ++i) g_script.args.push_back((args[i]->kind & KIND_MASK) == KIND_UNDEFINED ? -1 : args[i]->real);
-  RValue_InitReal(&result, 1000 + argc);
+  Value_InitReal(&result, 1000 + argc);
   return result;
 }
 
@@ -126,7 +126,7 @@ class VMFamilies : public RoomInstancesTest {
   RValue HeldString(const char* global, const char* text) {
     RValue value = String(text);
     Global(global, value);
-    RValue_ReleaseIfRef(&value);
+    Value_ReleaseIfRef(&value);
     RValue held = Undefined();
     Value_GlobalVariableGet(Value_VariableGetOrAddId(global), vm::kNoIndex, &held, false, false);
     return held;
@@ -241,7 +241,7 @@ TEST_F(VMFamilies, ArrayAndReferenceInstructions) {
   arr.kind = KIND_UNDEFINED;
   for (int i = 0; i < 3; ++i) {
     RValue v = Real(10.0 * (i + 1));
-    RValue_SetIndexed(&arr, &v, nullptr, i);
+    Value_SetIndexed(&arr, &v, nullptr, i);
   }
   Global("arr", arr);
   Global("undef", Undefined());
@@ -262,20 +262,20 @@ TEST_F(VMFamilies, ArrayAndReferenceInstructions) {
     RValue r = Run(c.program);
     EXPECT_EQ(Text(r), c.expected) << c.program;
     EXPECT_FALSE(g_vmErrorHappened) << c.program;
-    RValue_ReleaseIfRef(&r);
+    Value_ReleaseIfRef(&r);
   }
   // arr[1][2][0] = 7 through pointer values: pushac makes the inner arrays, popaf writes.
   Run("push.d 7\nconv.d.v\npushi 1\npush.v global.arr[&]\npushi 2\npushac\npushi 0\npopaf\nexit\n");
   RValue whole = Undefined();
   Value_GlobalVariableGet(Value_VariableGetOrAddId("arr"), vm::kNoIndex, &whole, false, false);
   RValue inner = Undefined(), innermost = Undefined(), seven = Undefined();
-  ASSERT_TRUE(RValue_GetIndexed(&inner, &whole, nullptr, 1));
-  ASSERT_TRUE(RValue_GetIndexed(&innermost, &inner, nullptr, 2));
-  ASSERT_TRUE(RValue_GetIndexed(&seven, &innermost, nullptr, 0));
+  ASSERT_TRUE(Value_GetIndexed(&inner, &whole, nullptr, 1));
+  ASSERT_TRUE(Value_GetIndexed(&innermost, &inner, nullptr, 2));
+  ASSERT_TRUE(Value_GetIndexed(&seven, &innermost, nullptr, 0));
   EXPECT_EQ(seven.real, 7);
-  RValue_ReleaseIfRef(&whole);
-  RValue_ReleaseIfRef(&inner);
-  RValue_ReleaseIfRef(&innermost);
+  Value_ReleaseIfRef(&whole);
+  Value_ReleaseIfRef(&inner);
+  Value_ReleaseIfRef(&innermost);
 
   // An element pointer never leaves the stack: storing it, passing it, copying it or returning it
   // is refused, so no pointer outlives the array storage it points into.
@@ -332,7 +332,7 @@ TEST_F(VMFamilies, FamilyErrorsEndTheRun) {
   one.flags = 0;
   one.kind = KIND_UNDEFINED;
   RValue five = Real(5);
-  RValue_SetIndexed(&one, &five, nullptr, 0);
+  Value_SetIndexed(&one, &five, nullptr, 0);
   Global("one", one);
   EXPECT_EQ(ReportedError([&] { Run("push.v global.one\npush.i 9\npushaf\nret.v"); }),
             "Variable Index [9] out of range [1]");
@@ -397,8 +397,8 @@ TEST_F(VMFamilies, CallsOfScriptsAndFunctionValues) {
     CInstance* other;
   };
   const std::vector<MethodCase> methodCases = {
-      {"push.d 3\nconv.d.v\npush.v global.vm_chosen\npush.v global.vm_bound\ncallv 1\nret.v", AsInstance(bound), other_},
-      {"push.d 3\nconv.d.v\npush.v global.vm_chosen\npush.v global.vm_free\ncallv 1\nret.v", AsInstance(chosen), self_},
+      {"push.d 3\nconv.d.v\npush.v global.vm_chosen\npush.v global.vm_bound\ncallv 1\nret.v", Value_AsInstance(bound), other_},
+      {"push.d 3\nconv.d.v\npush.v global.vm_chosen\npush.v global.vm_free\ncallv 1\nret.v", Value_AsInstance(chosen), self_},
       {"push.d 3\nconv.d.v\npush.d 0\nconv.d.v\npush.v global.vm_free\ncallv 1\nret.v", self_, self_},
   };
   for (const MethodCase& c : methodCases) {
@@ -523,10 +523,10 @@ TEST_F(VMFamilies, ACaughtExceptionReleasesTheEntriesAboveTheBlock) {
        }) {
     RValue r = Run(TryCatch(body));
     EXPECT_NE(r.kind & KIND_MASK, KIND_REAL) << body;  // the catch ran
-    RValue_ReleaseIfRef(&r);
+    Value_ReleaseIfRef(&r);
     EXPECT_EQ(held.str->refcount, before) << body;
   }
-  RValue_ReleaseIfRef(&held);
+  Value_ReleaseIfRef(&held);
 }
 
 }  // namespace
@@ -554,10 +554,10 @@ TEST_F(VMFamilies, ARaisingFunctionValueCallReleasesWhatItTook) {
        }) {
     RValue r = Run(TryCatch(body.c_str()));
     EXPECT_EQ(r.kind & KIND_MASK, KIND_OBJECT) << body;  // the catch ran with the error value
-    RValue_ReleaseIfRef(&r);
+    Value_ReleaseIfRef(&r);
     EXPECT_EQ(held.str->refcount, before) << body;
   }
-  RValue_ReleaseIfRef(&held);
+  Value_ReleaseIfRef(&held);
 }
 
 }  // namespace
@@ -612,14 +612,14 @@ TEST_F(VMFamilies, TryBlocksTakeErrorsRaisedInsideInstructions) {
     for (const Case& c : cases) {
       RValue r = Run(TryCatch(c.body.c_str()));
       EXPECT_NE(ErrorMessage(r).find(c.message), std::string::npos) << ErrorMessage(r) << "\n" << c.body << "\ndebug loop " << debugLoop;
-      RValue_ReleaseIfRef(&r);
+      Value_ReleaseIfRef(&r);
       EXPECT_EQ(held.str->refcount, before) << c.body << "\ndebug loop " << debugLoop;
     }
     // A script the block calls raises inside an instruction: its run ends, releasing its entries,
     // and the block's run resumes at its catch.
     RValue r = Run(TryCatch((hold + "call vm_test_run_inner 0\npopz.v\npopz.v\npopz.v\n").c_str()));
     EXPECT_NE(ErrorMessage(r).find("undefined value"), std::string::npos) << "debug loop " << debugLoop;
-    RValue_ReleaseIfRef(&r);
+    Value_ReleaseIfRef(&r);
     EXPECT_EQ(held.str->refcount, before) << "debug loop " << debugLoop;
     EXPECT_EQ(VM_CurrentFrame, nullptr);
   }
@@ -629,7 +629,7 @@ TEST_F(VMFamilies, TryBlocksTakeErrorsRaisedInsideInstructions) {
   EXPECT_NE(ReportedError([&] { Run(hold + "push.v self.vm_never_set\nexit"); }).find("not set before reading it"),
             std::string::npos);
   EXPECT_EQ(held.str->refcount, before);
-  RValue_ReleaseIfRef(&held);
+  Value_ReleaseIfRef(&held);
 }
 
 }  // namespace
@@ -647,7 +647,7 @@ void ChangeGrid(RValue& result, CInstance*, CInstance*, int, RValue*) {
   if (g_gridChange == GridChange::kGrow) {
     RValue one;
     one.flags = 0;
-    RValue_InitReal(&one, 1);
+    Value_InitReal(&one, 1);
     Value_GlobalVariableSet(id, 5000, &one);
   } else if (g_gridChange == GridChange::kEmpty) {
     RValue grid;
@@ -656,9 +656,9 @@ void ChangeGrid(RValue& result, CInstance*, CInstance*, int, RValue*) {
     grid.i64 = 0;
     Value_GlobalVariableGet(id, vm::kNoIndex, &grid, false, false);
     if ((grid.kind & KIND_MASK) == KIND_ARRAY) Value_ScriptArrayResize(grid.arr, 0);
-    RValue_ReleaseIfRef(&grid);
+    Value_ReleaseIfRef(&grid);
   }
-  RValue_InitReal(&result, 1);
+  Value_InitReal(&result, 1);
 }
 
 // vm_grid[0][index from the call] = 7, the call coming after `pushac` made the element pointer.
@@ -673,11 +673,11 @@ TEST_F(VMFamilies, AnElementPointerOutlivesAChangeOfItsArray) {
     RValue grid = Undefined();
     RValue row = Undefined();
     RValue zero = Real(0);
-    RValue_SetIndexed(&row, &zero, nullptr, 0);
-    RValue_SetIndexed(&grid, &row, nullptr, 0);
-    RValue_ReleaseIfRef(&row);
+    Value_SetIndexed(&row, &zero, nullptr, 0);
+    Value_SetIndexed(&grid, &row, nullptr, 0);
+    Value_ReleaseIfRef(&row);
     Global("vm_grid", grid);
-    RValue_ReleaseIfRef(&grid);
+    Value_ReleaseIfRef(&grid);
   };
   // The array grew under the pointer: the write lands in the element where it is now.
   for (const bool debugLoop : {false, true}) {
@@ -688,9 +688,9 @@ TEST_F(VMFamilies, AnElementPointerOutlivesAChangeOfItsArray) {
     RValue row = Undefined(), written = Undefined();
     ASSERT_TRUE(Value_GlobalVariableGet(id, 0, &row, false, false)) << debugLoop;
     ASSERT_EQ(row.kind & KIND_MASK, KIND_ARRAY) << debugLoop;
-    ASSERT_TRUE(RValue_GetIndexed(&written, &row, nullptr, 1)) << debugLoop;
+    ASSERT_TRUE(Value_GetIndexed(&written, &row, nullptr, 1)) << debugLoop;
     EXPECT_EQ(written.real, 7) << debugLoop;
-    RValue_ReleaseIfRef(&row);
+    Value_ReleaseIfRef(&row);
   }
   g_vmDebuggerActive = false;
   // The element is gone (the array no longer reaches it): the runtime error, which a try block
@@ -699,7 +699,7 @@ TEST_F(VMFamilies, AnElementPointerOutlivesAChangeOfItsArray) {
   g_gridChange = GridChange::kEmpty;
   RValue r = Run(TryCatch(kWriteThroughCall));
   EXPECT_NE(ErrorMessage(r).find("Variable Index [0] out of range [0]"), std::string::npos);
-  RValue_ReleaseIfRef(&r);
+  Value_ReleaseIfRef(&r);
 }
 
 }  // namespace
@@ -717,20 +717,20 @@ void MakeStruct(RValue& result, CInstance*, CInstance*, int, RValue*) {
   g_made = result.obj;
   RValue five;
   five.flags = 0;
-  RValue_InitReal(&five, 5);
+  Value_InitReal(&five, 5);
   Value_VariableSetOnObject(g_made, Value_VariableGetOrAddId("x"), vm::kNoIndex, &five);
 }
 void CollectAll(RValue& result, CInstance*, CInstance*, int, RValue*) {
   Value_GCCollectAll();
   const GCSlotTable& t = g_gc.table;
   g_survived = g_made != nullptr && g_made->gcSlot >= 0 && g_made->gcSlot < t.size && t.slots[g_made->gcSlot] == g_made;
-  RValue_InitReal(&result, 0);
+  Value_InitReal(&result, 0);
 }
 // Drops the only variable that held the struct, then collects.
 void DropAndCollect(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
   RValue zero;
   zero.flags = 0;
-  RValue_InitReal(&zero, 0);
+  Value_InitReal(&zero, 0);
   Value_GlobalVariableSet(Value_VariableGetOrAddId("vm_kept"), vm::kNoIndex, &zero);
   CollectAll(result, self, other, argc, args);
 }
@@ -798,7 +798,7 @@ TEST_F(VMFamilies, ValuesHeldOnlyByARunSurviveACollection) {
       g_vmDebuggerActive = false;
       EXPECT_TRUE(g_survived) << program << "\ndebug loop " << debugLoop;
       EXPECT_EQ(Text(r), "5") << program << "\ndebug loop " << debugLoop;
-      RValue_ReleaseIfRef(&r);
+      Value_ReleaseIfRef(&r);
     }
   }
   Value_RuntimeHooks().interpreterMarkRoots = savedHook;
@@ -838,12 +838,12 @@ TEST_F(VMFamilies, ARaisingBuiltInReleasesTheResultItSet) {
     for (const std::string& body : bodies) {
       RValue r = Run(TryCatch(body.c_str()));
       EXPECT_NE(ErrorMessage(r).find("the built-in failed after its result"), std::string::npos) << body;
-      RValue_ReleaseIfRef(&r);
+      Value_ReleaseIfRef(&r);
       EXPECT_EQ(held.str->refcount, before) << body << "\ndebug loop " << debugLoop;
     }
   }
   g_vmDebuggerActive = false;
-  RValue_ReleaseIfRef(&held);
+  Value_ReleaseIfRef(&held);
 }
 
 }  // namespace
@@ -859,11 +859,11 @@ void AddGlobals(RValue& result, CInstance*, CInstance*, int, RValue*) {
   for (int i = 0; i < 50; ++i) {
     RValue v;
     v.flags = 0;
-    RValue_InitReal(&v, i);
+    Value_InitReal(&v, i);
     const std::string name = "vm_added_" + std::to_string(round) + "_" + std::to_string(i);
     Value_GlobalVariableSet(Value_VariableGetOrAddId(name.c_str()), vm::kNoIndex, &v);
   }
-  RValue_InitReal(&result, 1);
+  Value_InitReal(&result, 1);
 }
 
 // A pointer made by a read by reference (vm_grid[0]) outlives a call that grows the array, adds
@@ -877,11 +877,11 @@ TEST_F(VMFamilies, AReadByReferenceOutlivesAChangeOfItsArray) {
     RValue grid = Undefined();
     RValue row = Undefined();
     RValue zero = Real(0);
-    RValue_SetIndexed(&row, &zero, nullptr, 0);
-    RValue_SetIndexed(&grid, &row, nullptr, 0);
-    RValue_ReleaseIfRef(&row);
+    Value_SetIndexed(&row, &zero, nullptr, 0);
+    Value_SetIndexed(&grid, &row, nullptr, 0);
+    Value_ReleaseIfRef(&row);
     Global("vm_grid", grid);
-    RValue_ReleaseIfRef(&grid);
+    Value_ReleaseIfRef(&grid);
   };
   // vm_grid[0][index from the call] = 7
   auto program = [](const char* call) {
@@ -900,9 +900,9 @@ TEST_F(VMFamilies, AReadByReferenceOutlivesAChangeOfItsArray) {
       RValue row = Undefined(), written = Undefined();
       ASSERT_TRUE(Value_GlobalVariableGet(id, 0, &row, false, false)) << call;
       ASSERT_EQ(row.kind & KIND_MASK, KIND_ARRAY) << call;
-      ASSERT_TRUE(RValue_GetIndexed(&written, &row, nullptr, 1)) << call;
+      ASSERT_TRUE(Value_GetIndexed(&written, &row, nullptr, 1)) << call;
       EXPECT_EQ(written.real, 7) << call << " debug loop " << debugLoop;
-      RValue_ReleaseIfRef(&row);
+      Value_ReleaseIfRef(&row);
     }
     // The element is gone: the runtime error, which a try block takes.
     g_vmDebuggerActive = debugLoop;
@@ -911,7 +911,7 @@ TEST_F(VMFamilies, AReadByReferenceOutlivesAChangeOfItsArray) {
     RValue r = Run(TryCatch(program("vm_test_change_grid").c_str()));
     g_vmDebuggerActive = false;
     EXPECT_NE(ErrorMessage(r).find("Variable Index [0] out of range [0]"), std::string::npos) << debugLoop;
-    RValue_ReleaseIfRef(&r);
+    Value_ReleaseIfRef(&r);
   }
 }
 
@@ -949,11 +949,11 @@ TEST_F(VMFamilies, ErrorsAfterALocalStructMemberAccessUnwindFromTheFailingInstru
       Interp_RunCode(unit.get(), self_, other_, &r, nullptr, 0, nullptr);
       g_vmDebuggerActive = false;
       EXPECT_NE(ErrorMessage(r).find(c.message), std::string::npos) << c.body << "\ndebug loop " << debugLoop;
-      RValue_ReleaseIfRef(&r);
+      Value_ReleaseIfRef(&r);
       EXPECT_EQ(held.str->refcount, before) << c.body << "\ndebug loop " << debugLoop;
     }
   }
-  RValue_ReleaseIfRef(&held);
+  Value_ReleaseIfRef(&held);
 }
 
 }  // namespace
@@ -998,10 +998,10 @@ TEST_F(VMFamilies, TryBlocksWorkWithABreakpointArmedInTheBlock) {
     Interp_VMBreakpointsClear();
     EXPECT_FALSE(escaped) << "debug loop " << debugLoop;
     EXPECT_NE(ErrorMessage(r).find("not set before reading it"), std::string::npos) << "debug loop " << debugLoop;
-    RValue_ReleaseIfRef(&r);
+    Value_ReleaseIfRef(&r);
     EXPECT_EQ(held.str->refcount, before) << "debug loop " << debugLoop;
   }
-  RValue_ReleaseIfRef(&held);
+  Value_ReleaseIfRef(&held);
 }
 
 }  // namespace
@@ -1016,9 +1016,9 @@ TEST_F(VMFamilies, AReadByReferenceWithoutAnIndexReleasesItsValue) {
   Value_InternalBuiltinsRegister();
   RValue text = String("member text");
   const int32_t id = Value_VariableGetOrAddId("vm_member_text");
-  Value_VariableSetOnObject(AsObject(self_), id, vm::kNoIndex, &text);
-  RValue_ReleaseIfRef(&text);
-  RValue* slot = AsObject(self_)->FindMapSlot(id);
+  Value_VariableSetOnObject(Value_AsObject(self_), id, vm::kNoIndex, &text);
+  Value_ReleaseIfRef(&text);
+  RValue* slot = Value_AsObject(self_)->FindMapSlot(id);
   ASSERT_NE(slot, nullptr);
   ASSERT_EQ(slot->kind & KIND_MASK, KIND_STRING);
   const int32_t before = slot->str->refcount;
@@ -1032,7 +1032,7 @@ TEST_F(VMFamilies, AReadByReferenceWithoutAnIndexReleasesItsValue) {
     r = Run(TryCatch("push.i -2147483648\npush.v self.vm_member_text[&]\npush.v self.vm_never_set\npopz.v\npopz.v\n"));
     g_vmDebuggerActive = false;
     EXPECT_NE(ErrorMessage(r).find("not set before reading it"), std::string::npos) << debugLoop;
-    RValue_ReleaseIfRef(&r);
+    Value_ReleaseIfRef(&r);
     EXPECT_EQ(slot->str->refcount, before) << "unwound, debug loop " << debugLoop;
   }
 }

@@ -98,7 +98,7 @@ bool Interp_VMResumeAtHandler(VM_Frame* frame, const std::vector<uint8_t>& live,
   try {
     throw;
   } catch (const VxBWSException& e) {
-    RValue_CopyInit(&thrown, &e.Value());
+    Value_CopyInit(&thrown, &e.Value());
   } catch (const ScriptThrow&) {
     thrown = g_pendingException.value;
     g_pendingException.value.i64 = 0;
@@ -127,7 +127,7 @@ bool Interp_VMResumeAtHandler(VM_Frame* frame, const std::vector<uint8_t>& live,
     frame->ip = active.site.catchAt;
   } else {
     // The finally runs with the exception pending; its end raises it again.
-    RValue_ReleaseIfRef(&g_pendingException.value);
+    Value_ReleaseIfRef(&g_pendingException.value);
     g_pendingException.value = thrown;
     g_pendingException.pending = true;
     frame->ip = active.site.finallyAt;
@@ -140,7 +140,7 @@ void Interp_VMDeferError(VM_Frame* frame, const RValue& value) {
   if (g_deferred.frame != nullptr) return;  // the first error of the instruction is the one raised
   g_deferred.frame = frame;
   g_deferred.value.flags = 0;
-  RValue_CopyInit(&g_deferred.value, &value);
+  Value_CopyInit(&g_deferred.value, &value);
 }
 
 bool Interp_VMTakeDeferredError(VM_Frame* frame, RValue* value) {
@@ -169,7 +169,7 @@ void Interp_VMPassException(VM_Frame* frame) {
 void Interp_VMForgetTries(VM_Frame* frame) {
   if (g_deferred.frame == frame) {
     g_deferred.frame = nullptr;
-    RValue_ReleaseIfRef(&g_deferred.value);
+    Value_ReleaseIfRef(&g_deferred.value);
     g_deferred.value.kind = KIND_UNDEFINED;
   }
   g_tries.erase(std::remove_if(g_tries.begin(), g_tries.end(), [frame](const ActiveTry& t) { return t.frame == frame; }),

@@ -39,7 +39,7 @@
 namespace {
 
 void Identity(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  if (argc > 0) RValue_CopyInit(&result, &args[0]);
+  if (argc > 0) bw::Value_CopyInit(&result, &args[0]);
 }
 
 const char* const kStrings[] = {"1", "abc", "true", ""};
@@ -87,7 +87,7 @@ RunOutcome RunOnce(CCode* unit) {
   RunOutcome out;
   RValue result;
   result.flags = 0;
-  RValue_InitReal(&result, 0);
+  bw::Value_InitReal(&result, 0);
   bw::g_vmErrorHappened = false;
   try {
     bw::Interp_RunCode(unit, nullptr, nullptr, &result, nullptr, 0, nullptr);
@@ -104,7 +104,7 @@ RunOutcome RunOnce(CCode* unit) {
   } else if (out.kind == KIND_INT32 || out.kind == KIND_INT64) {
     out.bits = uint64_t(result.i64);
   }
-  RValue_ReleaseIfRef(&result);
+  bw::Value_ReleaseIfRef(&result);
   return out;
 }
 

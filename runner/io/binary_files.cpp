@@ -58,7 +58,7 @@ BW_FILE_BUILTIN(file_bin_open) {
     return;
   }
   const char* name = bw::Value_ArgGetString(args, 0);
-  int32_t mode = Arg_GetInt32(args, 1);
+  int32_t mode = bw::Value_ArgGetInt32(args, 1);
   std::string path = bw::Io_ResolveExistingOrSavePath(name ? name : "");
   if (mode != 0) bw::Io_FileCreateParentDirectory(path.c_str());
   LoadSaveFile* handle = path.empty() ? nullptr : bw::Io_LoadSaveFopen(path.c_str(), bw::ModeText(mode));
@@ -79,7 +79,7 @@ BW_FILE_BUILTIN(file_bin_open) {
 
 BW_FILE_BUILTIN(file_bin_rewrite) {
   (void)self, (void)other, (void)argc;
-  bw::BinaryFile* f = bw::OpenEntry(Arg_GetInt32(args, 0), "Trying to rewrite unopened file.");
+  bw::BinaryFile* f = bw::OpenEntry(bw::Value_ArgGetInt32(args, 0), "Trying to rewrite unopened file.");
   if (!f) return;
   bw::Io_LoadSaveFclose(f->handle);
   f->handle = bw::Io_LoadSaveFopen(f->name.c_str(), "wb+");
@@ -90,7 +90,7 @@ BW_FILE_BUILTIN(file_bin_rewrite) {
 BW_FILE_BUILTIN(file_bin_close) {
   (void)self, (void)other, (void)argc;
   bw::Value_AssignReal(&result, 0);
-  int32_t id = Arg_GetInt32(args, 0);
+  int32_t id = bw::Value_ArgGetInt32(args, 0);
   bw::BinaryFile* f = bw::OpenEntry(id, "Trying to close unopened file.");
   if (!f) return;
   bool stored = bw::Io_LoadSaveFclose(f->handle);
@@ -100,13 +100,13 @@ BW_FILE_BUILTIN(file_bin_close) {
 
 BW_FILE_BUILTIN(file_bin_position) {
   (void)self, (void)other, (void)argc;
-  bw::BinaryFile* f = bw::OpenEntry(Arg_GetInt32(args, 0), "File is not opened.");
+  bw::BinaryFile* f = bw::OpenEntry(bw::Value_ArgGetInt32(args, 0), "File is not opened.");
   if (f) bw::Value_AssignReal(&result, static_cast<double>(bw::Io_LoadSaveFtell(f->handle)));
 }
 
 BW_FILE_BUILTIN(file_bin_size) {
   (void)self, (void)other, (void)argc;
-  bw::BinaryFile* f = bw::OpenEntry(Arg_GetInt32(args, 0), "File is not opened.");
+  bw::BinaryFile* f = bw::OpenEntry(bw::Value_ArgGetInt32(args, 0), "File is not opened.");
   if (!f) return;
   int64_t saved = bw::Io_LoadSaveFtell(f->handle);
   int64_t size = bw::Io_LoadSaveFseek(f->handle, 0, 2);
@@ -116,13 +116,13 @@ BW_FILE_BUILTIN(file_bin_size) {
 
 BW_FILE_BUILTIN(file_bin_seek) {
   (void)self, (void)other, (void)argc, (void)result;
-  bw::BinaryFile* f = bw::OpenEntry(Arg_GetInt32(args, 0), "File is not opened.");
-  if (f) bw::Io_LoadSaveFseek(f->handle, Arg_GetInt32(args, 1), 0);
+  bw::BinaryFile* f = bw::OpenEntry(bw::Value_ArgGetInt32(args, 0), "File is not opened.");
+  if (f) bw::Io_LoadSaveFseek(f->handle, bw::Value_ArgGetInt32(args, 1), 0);
 }
 
 BW_FILE_BUILTIN(file_bin_read_byte) {
   (void)self, (void)other, (void)argc;
-  bw::BinaryFile* f = bw::OpenEntry(Arg_GetInt32(args, 0), "File is not opened.");
+  bw::BinaryFile* f = bw::OpenEntry(bw::Value_ArgGetInt32(args, 0), "File is not opened.");
   if (!f) return;
   uint8_t byte = 0;
   if (!f->handle || (f->mode != 0 && f->mode != 2) || bw::Io_LoadSaveFread(&byte, 1, 1, f->handle) != 1) {
@@ -135,9 +135,9 @@ BW_FILE_BUILTIN(file_bin_read_byte) {
 
 BW_FILE_BUILTIN(file_bin_write_byte) {
   (void)self, (void)other, (void)argc, (void)result;
-  bw::BinaryFile* f = bw::OpenEntry(Arg_GetInt32(args, 0), "File is not opened.");
+  bw::BinaryFile* f = bw::OpenEntry(bw::Value_ArgGetInt32(args, 0), "File is not opened.");
   if (!f) return;
-  uint8_t byte = static_cast<uint8_t>(Arg_GetInt32(args, 1));
+  uint8_t byte = static_cast<uint8_t>(bw::Value_ArgGetInt32(args, 1));
   if (f->mode == 1 || f->mode == 2) bw::Io_LoadSaveFwrite(&byte, 1, 1, f->handle);
 }
 

@@ -65,13 +65,13 @@ bool EncodeValue(int32_t type, const RValue& value, bool fillConversions, Encode
   switch (type) {
     case buffer_u8:
     case buffer_s8:
-      out.small[0] = static_cast<uint8_t>(Arg_GetInt32(arg, 0));
+      out.small[0] = static_cast<uint8_t>(Value_ArgGetInt32(arg, 0));
       out.width = 1;
       return true;
     case buffer_u16:
     case buffer_s16: {
       uint32_t v = (type == buffer_u16 && !fillConversions) ? Value_ArgGetUInt32(arg, 0)
-                                                            : static_cast<uint32_t>(Arg_GetInt32(arg, 0));
+                                                            : static_cast<uint32_t>(Value_ArgGetInt32(arg, 0));
       StoreLE(out.small, v, 2);
       out.width = 2;
       return true;
@@ -79,17 +79,17 @@ bool EncodeValue(int32_t type, const RValue& value, bool fillConversions, Encode
     case buffer_u32:
     case buffer_s32: {
       uint32_t v = (type == buffer_u32 && !fillConversions) ? Value_ArgGetUInt32(arg, 0)
-                                                            : static_cast<uint32_t>(Arg_GetInt32(arg, 0));
+                                                            : static_cast<uint32_t>(Value_ArgGetInt32(arg, 0));
       StoreLE(out.small, v, 4);
       out.width = 4;
       return true;
     }
     case buffer_f16:
-      StoreLE(out.small, Io_HalfFromDouble(Arg_GetReal(arg, 0)), 2);
+      StoreLE(out.small, Io_HalfFromDouble(Value_ArgGetReal(arg, 0)), 2);
       out.width = 2;
       return true;
     case buffer_f32: {
-      float f = Arg_GetFloat(arg, 0);
+      float f = Value_ArgGetFloat(arg, 0);
       uint32_t bits;
       std::memcpy(&bits, &f, 4);
       StoreLE(out.small, bits, 4);
@@ -97,7 +97,7 @@ bool EncodeValue(int32_t type, const RValue& value, bool fillConversions, Encode
       return true;
     }
     case buffer_f64: {
-      double d = Arg_GetReal(arg, 0);
+      double d = Value_ArgGetReal(arg, 0);
       uint64_t bits;
       std::memcpy(&bits, &d, 8);
       StoreLE(out.small, bits, 8);
@@ -105,7 +105,7 @@ bool EncodeValue(int32_t type, const RValue& value, bool fillConversions, Encode
       return true;
     }
     case buffer_bool:
-      out.small[0] = Arg_GetBool(arg, 0) ? 1 : 0;
+      out.small[0] = Value_ArgGetBool(arg, 0) ? 1 : 0;
       out.width = 1;
       return true;
     case buffer_u64:
@@ -629,7 +629,7 @@ Buffer_Fast::~Buffer_Fast() = default;
 int32_t Buffer_Fast::Write(int32_t type, const RValue& value) {
   if (type != buffer_u8) return -4;
   if (m_Position >= m_Size || m_Position < 0) return -2;
-  m_pData[m_Position] = static_cast<uint8_t>(Arg_GetInt32(const_cast<RValue*>(&value), 0));
+  m_pData[m_Position] = static_cast<uint8_t>(bw::Value_ArgGetInt32(const_cast<RValue*>(&value), 0));
   m_UsedSize = std::max(m_UsedSize, m_Position + 1);
   ++m_Position;
   return 0;
@@ -653,7 +653,7 @@ void Buffer_Fast::Peek(int32_t position, int32_t type, RValue& out) {
 void Buffer_Fast::Poke(int32_t position, int32_t type, const RValue& value) {
   if (type != buffer_u8 || position < 0 || position >= m_Size) return;
   m_UsedSize = std::max(m_UsedSize, position + 1);
-  m_pData[position] = static_cast<uint8_t>(Arg_GetInt32(const_cast<RValue*>(&value), 0));
+  m_pData[position] = static_cast<uint8_t>(bw::Value_ArgGetInt32(const_cast<RValue*>(&value), 0));
 }
 
 namespace bw {

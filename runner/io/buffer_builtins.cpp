@@ -74,15 +74,15 @@ template <void (IBuffer::*Over)(RValue&, int32_t, int32_t)>
 void RangeToValue(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
-  (b->*Over)(result, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
+  (b->*Over)(result, Value_ArgGetInt32(args, 1), Value_ArgGetInt32(args, 2));
 }
 
 }  // namespace
 
 void Io_Builtin_buffer_create(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t size = Arg_GetInt32(args, 0);
-  const int32_t kind = Arg_GetInt32(args, 1);
-  const int32_t alignment = Arg_GetInt32(args, 2);
+  const int32_t size = Value_ArgGetInt32(args, 0);
+  const int32_t kind = Value_ArgGetInt32(args, 1);
+  const int32_t alignment = Value_ArgGetInt32(args, 2);
   Real(result, -1);
   if (size < 0) {
     Value_RuntimeReportError("buffer_create: Illegal size %d", size);
@@ -106,7 +106,7 @@ void Io_Builtin_buffer_write(RValue& result, CInstance*, CInstance*, int, RValue
   IBuffer* b = BufferArg(args, 0, &index);
   Real(result, -1);
   if (b == nullptr) return;
-  const int32_t type = Arg_GetInt32(args, 1);
+  const int32_t type = Value_ArgGetInt32(args, 1);
   if (args[2].Kind() == KIND_UNDEFINED)
     Value_RuntimeReportError("%s: argument 3 incorrect type (%s) expecting a Number (ZaDA)",
                              "buffer_write", "undefined");
@@ -117,7 +117,7 @@ void Io_Builtin_buffer_read(RValue& result, CInstance*, CInstance*, int, RValue*
   IBuffer* b = BufferArg(args, 0);
   Real(result, 0);
   if (b == nullptr) return;
-  const int32_t type = Arg_GetInt32(args, 1);
+  const int32_t type = Value_ArgGetInt32(args, 1);
   if (b->Read(type, result) != 0 && result.Kind() == KIND_REAL && result.real == -3.0) {
     Real(result, 0);
     Value_RuntimeReportError("Attempting to read from outside the buffer, returning 0");
@@ -127,20 +127,20 @@ void Io_Builtin_buffer_read(RValue& result, CInstance*, CInstance*, int, RValue*
 void Io_Builtin_buffer_poke(RValue&, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
-  b->Poke(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), args[3]);
+  b->Poke(Value_ArgGetInt32(args, 1), Value_ArgGetInt32(args, 2), args[3]);
 }
 
 void Io_Builtin_buffer_peek(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
-  b->Peek(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), result);
+  b->Peek(Value_ArgGetInt32(args, 1), Value_ArgGetInt32(args, 2), result);
 }
 
 void Io_Builtin_buffer_seek(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   Real(result, -1);
   if (b == nullptr) return;
-  Real(result, b->Seek(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2)));
+  Real(result, b->Seek(Value_ArgGetInt32(args, 1), Value_ArgGetInt32(args, 2)));
 }
 
 void Io_Builtin_buffer_save(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -153,7 +153,7 @@ void Io_Builtin_buffer_save(RValue& result, CInstance*, CInstance*, int, RValue*
 void Io_Builtin_buffer_save_ext(RValue&, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
-  b->SaveRegion(Value_ArgGetString(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3));
+  b->SaveRegion(Value_ArgGetString(args, 1), Value_ArgGetInt32(args, 2), Value_ArgGetInt32(args, 3));
 }
 
 void Io_Builtin_buffer_load(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -173,14 +173,14 @@ void Io_Builtin_buffer_load(RValue& result, CInstance*, CInstance*, int, RValue*
 void Io_Builtin_buffer_load_ext(RValue&, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
-  b->LoadRegion(Value_ArgGetString(args, 1), 0, -1, Arg_GetInt32(args, 2));
+  b->LoadRegion(Value_ArgGetString(args, 1), 0, -1, Value_ArgGetInt32(args, 2));
 }
 
 void Io_Builtin_buffer_load_partial(RValue&, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
-  b->LoadRegion(Value_ArgGetString(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3),
-                Arg_GetInt32(args, 4));
+  b->LoadRegion(Value_ArgGetString(args, 1), Value_ArgGetInt32(args, 2), Value_ArgGetInt32(args, 3),
+                Value_ArgGetInt32(args, 4));
 }
 
 void Io_Builtin_buffer_copy(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -200,19 +200,19 @@ void Io_Builtin_buffer_copy(RValue& result, CInstance*, CInstance*, int, RValue*
     Value_RuntimeReportError("Source and Destination buffers can't be the same");
     return;
   }
-  src->CopyTo(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), dst, Arg_GetInt32(args, 4));
+  src->CopyTo(Value_ArgGetInt32(args, 1), Value_ArgGetInt32(args, 2), dst, Value_ArgGetInt32(args, 4));
 }
 
 void Io_Builtin_buffer_copy_stride(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Real(result, 0);
-  const int32_t srcIndex = Arg_GetInt32(args, 0);
-  int64_t srcOffset = Arg_GetInt32(args, 1);
-  const int64_t size = Arg_GetInt32(args, 2);
-  const int64_t srcStride = Arg_GetInt32(args, 3);
-  const int64_t count = Arg_GetInt32(args, 4);
-  const int32_t dstIndex = Arg_GetInt32(args, 5);
-  int64_t dstOffset = Arg_GetInt32(args, 6);
-  const int64_t dstStride = Arg_GetInt32(args, 7);
+  const int32_t srcIndex = Value_ArgGetInt32(args, 0);
+  int64_t srcOffset = Value_ArgGetInt32(args, 1);
+  const int64_t size = Value_ArgGetInt32(args, 2);
+  const int64_t srcStride = Value_ArgGetInt32(args, 3);
+  const int64_t count = Value_ArgGetInt32(args, 4);
+  const int32_t dstIndex = Value_ArgGetInt32(args, 5);
+  int64_t dstOffset = Value_ArgGetInt32(args, 6);
+  const int64_t dstStride = Value_ArgGetInt32(args, 7);
   IBuffer* src = Io_BufferGet(srcIndex);
   IBuffer* dst = Io_BufferGet(dstIndex);
   if (src == nullptr) {
@@ -281,7 +281,7 @@ void Io_Builtin_buffer_get_alignment(RValue& result, CInstance*, CInstance*, int
 void Io_Builtin_buffer_fill(RValue&, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
-  b->Fill(Arg_GetInt32(args, 1), Arg_GetInt32(args, 4), Arg_GetInt32(args, 2), args[3], -1, true);
+  b->Fill(Value_ArgGetInt32(args, 1), Value_ArgGetInt32(args, 4), Value_ArgGetInt32(args, 2), args[3], -1, true);
 }
 
 void Io_Builtin_buffer_get_size(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -297,7 +297,7 @@ void Io_Builtin_buffer_tell(RValue& result, CInstance*, CInstance*, int, RValue*
 void Io_Builtin_buffer_resize(RValue&, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
-  b->Resize(Arg_GetInt32(args, 1));
+  b->Resize(Value_ArgGetInt32(args, 1));
 }
 
 void Io_Builtin_buffer_md5(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
@@ -331,7 +331,7 @@ void Io_Builtin_buffer_base64_decode(RValue& result, CInstance*, CInstance*, int
 void Io_Builtin_buffer_base64_decode_ext(RValue&, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
-  b->Base64DecodeInto(Value_ArgGetString(args, 1), Arg_GetInt32(args, 2), -1);
+  b->Base64DecodeInto(Value_ArgGetString(args, 1), Value_ArgGetInt32(args, 2), -1);
 }
 
 IBuffer* Io_BufferBuiltinArg(RValue* args, int i, int32_t* indexOut, bool report) {
@@ -339,7 +339,7 @@ IBuffer* Io_BufferBuiltinArg(RValue* args, int i, int32_t* indexOut, bool report
 }
 
 void Io_Builtin_buffer_sizeof(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Real(result, Io_BufferDataTypeSize(Arg_GetInt32(args, 0)));
+  Real(result, Io_BufferDataTypeSize(Value_ArgGetInt32(args, 0)));
 }
 
 void Io_Builtin_buffer_get_address(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -353,7 +353,7 @@ void Io_Builtin_buffer_get_address(RValue& result, CInstance*, CInstance*, int, 
 void Io_Builtin_buffer_set_used_size(RValue&, CInstance*, CInstance*, int, RValue* args) {
   IBuffer* b = BufferArg(args, 0);
   if (b == nullptr) return;
-  const int32_t size = Arg_GetInt32(args, 1);
+  const int32_t size = Value_ArgGetInt32(args, 1);
   if (size < 0) {
     Value_RuntimeReportError("Illegal size passed to buffer_set_used_size %d", size);
     return;
@@ -385,7 +385,7 @@ void Io_Builtin_buffer_compress(RValue& result, CInstance*, CInstance*, int, RVa
     return;
   }
   int32_t size = 0;
-  uint8_t* block = b->Compress(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), size);
+  uint8_t* block = b->Compress(Value_ArgGetInt32(args, 1), Value_ArgGetInt32(args, 2), size);
   WrapNewBlock(result, b, block, size);
 }
 

@@ -84,7 +84,7 @@ struct BufferCall {
   }
   std::string Text() const {
     EXPECT_EQ(result.Kind(), KIND_STRING);
-    const char* t = bw::StringText(&result);
+    const char* t = bw::Value_StringText(&result);
     return t ? t : "";
   }
 };

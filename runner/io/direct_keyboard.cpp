@@ -19,14 +19,14 @@ bool g_contextDetached = false;
 bool InPressRange(int32_t key) { return key >= 1 && key <= 254; }
 
 void KeyPress(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t key = Arg_GetInt32(args, 0);
+  const int32_t key = Value_ArgGetInt32(args, 0);
   if (!InPressRange(key)) return;
   DirectKey_Send(key, true);
   g_pressed[key] = 1;
 }
 
 void KeyRelease(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t key = Arg_GetInt32(args, 0);
+  const int32_t key = Value_ArgGetInt32(args, 0);
   if (!InPressRange(key)) return;
   DirectKey_Send(key, false);
   g_pressed[key] = 0;
@@ -35,24 +35,24 @@ void KeyRelease(RValue&, CInstance*, CInstance*, int, RValue* args) {
 bool NumLockOn() { return DirectKey_NumLockOn() && !DirectKey_IsDown(kNumLockKey); }
 
 void GetNumLock(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  RValue_InitReal(&result, NumLockOn() ? 1.0 : 0.0);
+  Value_InitReal(&result, NumLockOn() ? 1.0 : 0.0);
 }
 
 void SetNumLock(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  if (Arg_GetBool(args, 0) == NumLockOn()) return;
+  if (Value_ArgGetBool(args, 0) == NumLockOn()) return;
   DirectKey_Send(kNumLockKey, true);
   DirectKey_Send(kNumLockKey, false);
 }
 
 void CheckDirect(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t key = Arg_GetInt32(args, 0);
+  const int32_t key = Value_ArgGetInt32(args, 0);
   bool down = false;
   if (key == kAnyKey) {
     for (int32_t k = 8; k <= 254 && !down; ++k) down = DirectKey_IsDown(k);
   } else {
     down = DirectKey_IsDown(key);
   }
-  RValue_InitReal(&result, down ? 1.0 : 0.0);
+  Value_InitReal(&result, down ? 1.0 : 0.0);
 }
 
 void VirtualShow(RValue&, CInstance*, CInstance*, int, RValue*) {
@@ -72,10 +72,10 @@ void VirtualHide(RValue&, CInstance*, CInstance*, int, RValue*) {
 }
 
 void VirtualStatus(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  RValue_InitBool(&result, g_virtualShown != 0);
+  Value_InitBool(&result, g_virtualShown != 0);
 }
 
-void VirtualHeight(RValue& result, CInstance*, CInstance*, int, RValue*) { RValue_InitReal(&result, 0.0); }
+void VirtualHeight(RValue& result, CInstance*, CInstance*, int, RValue*) { Value_InitReal(&result, 0.0); }
 
 }  // namespace
 }  // namespace bw

@@ -195,7 +195,7 @@ BW_FILE_BUILTIN(file_find_first) {
   (void)self, (void)other, (void)argc;
   bw::g_search = bw::FileSearch();
   const char* mask = bw::Value_ArgGetString(args, 0);
-  int32_t attributes = static_cast<int32_t>(Arg_GetReal(args, 1));
+  int32_t attributes = static_cast<int32_t>(bw::Value_ArgGetReal(args, 1));
   if (mask) bw::Io_FileFindCollect(bw::g_search.names, mask, mask, attributes);
   bw::g_search.active = !bw::g_search.names.empty();
   bw::Value_AssignString(&result, bw::g_search.active ? bw::g_search.names[0].c_str() : "");
@@ -220,7 +220,7 @@ BW_FILE_BUILTIN(file_find_close) {
 BW_FILE_BUILTIN(file_attributes) {
   (void)self, (void)other, (void)argc;
   const char* name = bw::Value_ArgGetString(args, 0);
-  const int32_t mask = Arg_GetInt32(args, 1);
+  const int32_t mask = bw::Value_ArgGetInt32(args, 1);
   bw::Value_AssignReal(&result, bw::Io_FileGetAttributes(name) & mask);
 }
 
@@ -312,7 +312,7 @@ BW_FILE_BUILTIN(parameter_count) {
 
 BW_FILE_BUILTIN(parameter_string) {
   (void)self, (void)other, (void)argc;
-  bw::AssignOwnedText(result, bw::Io_CommandLineGetCopy(Arg_GetInt32(args, 0)));
+  bw::AssignOwnedText(result, bw::Io_CommandLineGetCopy(bw::Value_ArgGetInt32(args, 0)));
 }
 
 BW_FILE_BUILTIN(environment_get_variable) {

@@ -147,10 +147,10 @@ struct SectionReader {
           a = Value_ScriptArrayCreate();
           out->arr = a;
           if (n > 0) Value_ScriptArrayResize(a, n);
-          GCRoots_Push(a->owner);
+          Value_GCRootsPush(a->owner);
         }
         for (int32_t i = 0; i < n && !failed; ++i) Value(a != nullptr ? &a->elements[i] : nullptr);
-        if (out != nullptr) GCRoots_PopOne();
+        if (out != nullptr) Value_GCRootsPopOne();
         break;
       }
       case KIND_PTR:
@@ -226,15 +226,15 @@ void bw::Io_GlobalVariablesSave(IBuffer* buffer) {
       fresh.flags = 0;
       fresh.kind = KIND_UNSET;
       bw::g_variableCurrentObject = g;
-      RValue_GetIndexed(&fresh, e.slot, g, ARRAY_INDEX_NONE, false,
+      bw::Value_GetIndexed(&fresh, e.slot, g, ARRAY_INDEX_NONE, false,
                         false);
       bw::g_variableCurrentObject = nullptr;
       if (fresh.Kind() == KIND_UNSET && bw::Value_GlobalVariableResolveCallable(e.key, &fresh)) {
-        GCRoots_Push(g);
+        bw::Value_GCRootsPush(g);
         bw::Value_GlobalVariableStoreKeepingFlags(e.slot, &fresh, ARRAY_INDEX_NONE);
-        GCRoots_PopOne();
+        bw::Value_GCRootsPopOne();
       }
-      RValue_ReleaseIfRef(&fresh);
+      bw::Value_ReleaseIfRef(&fresh);
     }
     bw::WriteS32(buffer, e.key);
     bw::GlobalsStreamWriteValue(buffer, *e.slot);
@@ -260,10 +260,10 @@ bool bw::Io_GlobalVariablesLoad(IBuffer* buffer) {
     RValue v;
     r.Value(&v);
     RValue* slot = VxObjectBase::GetMapSlot(g, i);
-    GCRoots_Push(g);
+    bw::Value_GCRootsPush(g);
     bw::Value_GlobalVariableStoreKeepingFlags(slot, &v, ARRAY_INDEX_NONE);
-    GCRoots_PopOne();
-    RValue_ReleaseIfRef(&v);
+    bw::Value_GCRootsPopOne();
+    bw::Value_ReleaseIfRef(&v);
   }
   const int32_t m = r.S32();
   bw::Value_GlobalVariableFlagsFree();
@@ -282,10 +282,10 @@ bool bw::Io_GlobalVariablesLoad(IBuffer* buffer) {
     const int32_t id = r.S32();
     RValue v;
     r.Value(&v);
-    GCRoots_Push(g);
+    bw::Value_GCRootsPush(g);
     if (slots != 0) bw::Value_GlobalVariableStoreKeepingFlags(VxObjectBase::GetMapSlot(g, id), &v, ARRAY_INDEX_NONE);
-    GCRoots_PopOne();
-    RValue_ReleaseIfRef(&v);
+    bw::Value_GCRootsPopOne();
+    bw::Value_ReleaseIfRef(&v);
   }
   return true;
 }

@@ -24,10 +24,10 @@ TEST_F(GlobalsStream, SavedFormRoundTripsEveryKindAndNormalisesFlags) {
   i32.kind = KIND_INT32;
   Write(2, i32);
   RValue array = Unset();
-  RValue_SetIndexed(&array, &i32, nullptr, 1);
+  Value_SetIndexed(&array, &i32, nullptr, 1);
   RValue inner = Text("in");
-  RValue_SetIndexed(&array, &inner, nullptr, 0);
-  RValue_ReleaseIfRef(&inner);
+  Value_SetIndexed(&array, &inner, nullptr, 0);
+  Value_ReleaseIfRef(&inner);
   Write(100000, array);
   RValue big;
   big.i64 = int64_t(1) << 40;
@@ -69,7 +69,7 @@ TEST_F(GlobalsStream, SavedFormRoundTripsEveryKindAndNormalisesFlags) {
   RValue s = Read(1);
   ASSERT_EQ(s.Kind(), KIND_STRING);
   EXPECT_STREQ(s.str->text, "hello");
-  RValue_ReleaseIfRef(&s);
+  Value_ReleaseIfRef(&s);
   EXPECT_EQ(Read(2).i32, -7);
   RValue* a = global_->FindMapSlot(100000);
   ASSERT_EQ(a->Kind(), KIND_ARRAY);

@@ -5,12 +5,12 @@
 #include "runner/value/memory/runtime_hooks.h"
 
 void bw::Io_Win8Stub(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  RValue_InitReal(&result, 0.0);
+  bw::Value_InitReal(&result, 0.0);
   bw::Value_MainConsolePrintf("%s", "Windows8 functionality not supported\n");
 }
 
 void bw::Io_UwpStub(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  RValue_InitReal(&result, 0.0);
+  bw::Value_InitReal(&result, 0.0);
   bw::Value_MainConsolePrintf("%s", "Windows UWP functionality not supported\n");
 }
 

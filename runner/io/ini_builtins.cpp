@@ -85,7 +85,7 @@ BW_FILE_BUILTIN(ini_read_real) {
   (void)self, (void)other, (void)argc;
   std::string section = bw::Value_ArgGetString(args, 0);
   std::string key = bw::Value_ArgGetString(args, 1);
-  double fallback = Arg_GetReal(args, 2);
+  double fallback = bw::Value_ArgGetReal(args, 2);
   bw::Value_AssignReal(&result, fallback);
   bw::Value_AssignReal(&result, bw::Io_DirectIniReadReal(section.c_str(), key.c_str(), fallback));
 }
@@ -107,7 +107,7 @@ BW_FILE_BUILTIN(ini_write_real) {
   std::string section = bw::Value_ArgGetString(args, 0);
   std::string key = bw::Value_ArgGetString(args, 1);
   char text[512];
-  std::snprintf(text, sizeof text, "%f", Arg_GetReal(args, 2));
+  std::snprintf(text, sizeof text, "%f", bw::Value_ArgGetReal(args, 2));
   ini->SetValue(section.c_str(), key.c_str(), text);
 }
 

@@ -77,8 +77,9 @@ inline void EightPairs(uint32_t* R, uint64_t m, uint32_t divisor, Visit& visit, 
 // which draw thousands of places at once: the state stays in registers (sixteen steps unrolled,
 // after which the index is back where it was), no division, and the caller's work on a pair
 // overlaps the generator's next steps.
+namespace bw {
 template <class Visit>
-void Random_PairsBelow(int32_t n, int64_t pairs, Visit visit) {
+void Io_RandomPairsBelow(int32_t n, int64_t pairs, Visit visit) {
   namespace rgd = bw::io;
   const uint32_t divisor = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
   const uint64_t m = divisor == 0 ? 0 : UINT64_MAX / divisor + 1;
@@ -110,3 +111,4 @@ void Random_PairsBelow(int32_t n, int64_t pairs, Visit visit) {
   for (uint32_t k = 0; k < 16; ++k) rgd::g_state.words[(start + k) & 15] = R[k];
   rgd::g_state.index = static_cast<int32_t>((start + i) & 15);
 }
+}  // namespace bw

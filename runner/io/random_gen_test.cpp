@@ -75,9 +75,9 @@ TEST(RandomGen, PairsBelowGiveTheDrawsOfIntBelowAndLeaveTheSameState) {
       got.push_back(a);
       got.push_back(b);
     };
-    Random_PairsBelow(n, 3, keep);    // fewer than a block of eight
-    Random_PairsBelow(n, 150, keep);  // blocks and a rest
-    Random_PairsBelow(n, 197, keep);
+    Io_RandomPairsBelow(n, 3, keep);    // fewer than a block of eight
+    Io_RandomPairsBelow(n, 150, keep);  // blocks and a rest
+    Io_RandomPairsBelow(n, 197, keep);
     ASSERT_EQ(got, expected) << "n " << n;
     bw::RandomState end;
     Io_RandomSave(end);

@@ -15,7 +15,7 @@ namespace {
 constexpr int kMaxArrayNesting = 1000;
 
 void WriteScratch(IBuffer* buffer, int32_t type, const RValue& value) {
-  RValue_ReleaseIfRef(&buffer->m_Scratch);
+  Value_ReleaseIfRef(&buffer->m_Scratch);
   buffer->m_Scratch = value;
   buffer->Write(type, buffer->m_Scratch);
 }
@@ -23,14 +23,14 @@ void WriteScratch(IBuffer* buffer, int32_t type, const RValue& value) {
 void WriteReal(IBuffer* buffer, int32_t type, double d) {
   RValue v;
   v.flags = 0;
-  RValue_InitReal(&v, d);
+  Value_InitReal(&v, d);
   WriteScratch(buffer, type, v);
 }
 
 void WriteU64(IBuffer* buffer, int64_t n) {
   RValue v;
   v.flags = 0;
-  RValue_InitInt64(&v, n);
+  Value_InitInt64(&v, n);
   WriteScratch(buffer, buffer_u64, v);
 }
 
@@ -43,7 +43,7 @@ void RvalueStreamWriteValue(const RValue* v, IBuffer* buffer) {
       WriteReal(buffer, buffer_f64, v->real);
       break;
     case KIND_STRING:
-      buffer->WriteString(bw::StringText(v));
+      buffer->WriteString(bw::Value_StringText(v));
       break;
     case KIND_ARRAY: {
       const ScriptArray* a = v->arr;
@@ -92,7 +92,7 @@ void ReadValue(RValue* v, IBuffer* buffer, int depth, int64_t& budget) {
       break;
     case KIND_STRING: {
       buffer->Read(buffer_string, buffer->m_Scratch);
-      const char* text = bw::StringText(&buffer->m_Scratch);
+      const char* text = bw::Value_StringText(&buffer->m_Scratch);
       Value_InitString(v, text != nullptr ? text : "");
       break;
     }
@@ -137,5 +137,5 @@ void bw::Io_RValueReadFromBuffer(RValue* v, IBuffer* buffer) {
 
 int32_t bw::Io_IBufferReadInt32(IBuffer* buffer) {
   buffer->Read(buffer_s32, buffer->m_Scratch);
-  return Arg_GetInt32(&buffer->m_Scratch, 0);
+  return bw::Value_ArgGetInt32(&buffer->m_Scratch, 0);
 }

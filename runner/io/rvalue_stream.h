@@ -13,7 +13,7 @@ namespace bw {
 void Io_RValueWriteToBuffer(const RValue* v, IBuffer* buffer);
 // v's old content is overwritten without release: pass an unset or released value.
 void Io_RValueReadFromBuffer(RValue* v, IBuffer* buffer);
-// One signed 32-bit value (buffer type 6) through the buffer's scratch value, read as Arg_GetInt32
+// One signed 32-bit value (buffer type 6) through the buffer's scratch value, read as Value_ArgGetInt32
 // reads it.
 int32_t Io_IBufferReadInt32(IBuffer* buffer);
 }  // namespace bw

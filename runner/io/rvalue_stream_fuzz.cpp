@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RValue v;
   v.flags = 0;
   for (int i = 0; i < 8 && buffer.m_Position < buffer.m_UsedSize; ++i) {
-    RValue_InitUnset(&v);
+    bw::Value_InitUnset(&v);
     bw::Io_RValueReadFromBuffer(&v, &buffer);
     // Arrays are the collector's; only strings hold a count to give back.
     if ((v.kind & KIND_MASK) == KIND_STRING) bw::Value_Release(&v);

@@ -42,12 +42,12 @@ TEST(RValueStream, StringsArraysAndStructs) {
   Str s("saved text");
   RValue out = RoundTrip(s.value(), buffer);
   EXPECT_NE(out.str, s.value().str);  // a new copied string
-  EXPECT_STREQ(StringText(&out), "saved text");
+  EXPECT_STREQ(Value_StringText(&out), "saved text");
   Value_Release(&out);
 
   RValue nullString = OfKind(KIND_STRING);
   out = RoundTrip(nullString, buffer);
-  EXPECT_STREQ(StringText(&out), "\x04");  // the buffer's placeholder for a null text
+  EXPECT_STREQ(Value_StringText(&out), "\x04");  // the buffer's placeholder for a null text
   Value_Release(&out);
 
   RValue inner = OfKind(KIND_ARRAY);
@@ -70,7 +70,7 @@ TEST(RValueStream, StringsArraysAndStructs) {
   const RValue& deep = out.arr->elements[1];
   ASSERT_EQ(deep.kind, static_cast<uint32_t>(KIND_ARRAY));
   ASSERT_EQ(deep.arr->length, 2);
-  EXPECT_STREQ(StringText(&deep.arr->elements[0]), "deep");
+  EXPECT_STREQ(Value_StringText(&deep.arr->elements[0]), "deep");
   EXPECT_EQ(deep.arr->elements[1].i32, 9);
   // An array written without a record comes back as a new empty array.
   ASSERT_EQ(out.arr->elements[2].kind, static_cast<uint32_t>(KIND_ARRAY));

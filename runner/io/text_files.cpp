@@ -36,14 +36,14 @@ int32_t FreeId() {
 }
 
 LoadSaveFile* Reading(const RValue* args) {
-  int32_t id = Arg_GetInt32(args, 0);
+  int32_t id = Value_ArgGetInt32(args, 0);
   if (id >= 1 && id < kMaxTextFiles && g_state[id] == kReading) return g_files[id].handle;
   Value_RuntimeReportErrorText("File is not opened for reading.");
   return nullptr;
 }
 
 LoadSaveFile* Writing(const RValue* args) {
-  int32_t id = Arg_GetInt32(args, 0);
+  int32_t id = Value_ArgGetInt32(args, 0);
   if (id >= 1 && id < kMaxTextFiles && g_state[id] == kWriting) return g_files[id].handle;
   Value_RuntimeReportErrorText("File not opened for writing.");
   return nullptr;
@@ -126,8 +126,8 @@ BW_FILE_BUILTIN(file_text_open_from_string) {
     bw::Value_ConsoleDebugPrintf("ERROR!!! :: wrong type for filename\n");
     return;
   }
-  const char* text = bw::StringText(&args[0]);
-  uint32_t length = args[0].str ? bw::StringLength(args[0].str) : 0;
+  const char* text = bw::Value_StringText(&args[0]);
+  uint32_t length = args[0].str ? bw::Value_StringLength(args[0].str) : 0;
   bw::Take(id, "FileFromString", bw::Io_LoadSave_fopenMemory(text, static_cast<int32_t>(length)),
            bw::kReading, result);
 }
@@ -135,7 +135,7 @@ BW_FILE_BUILTIN(file_text_open_from_string) {
 BW_FILE_BUILTIN(file_text_close) {
   (void)self, (void)other, (void)argc;
   bw::Value_AssignReal(&result, 0);
-  int32_t id = Arg_GetInt32(args, 0);
+  int32_t id = bw::Value_ArgGetInt32(args, 0);
   if (id < 1 || id >= bw::kMaxTextFiles) {
     bw::Value_RuntimeReportErrorText("Trying to close text file that has not been opened.");
     return;
@@ -206,7 +206,7 @@ BW_FILE_BUILTIN(file_text_write_real) {
   LoadSaveFile* h = bw::Writing(args);
   if (!h || argc < 2) return;
   char text[64];
-  std::snprintf(text, sizeof text, "%g ", Arg_GetReal(args, 1));
+  std::snprintf(text, sizeof text, "%g ", bw::Value_ArgGetReal(args, 1));
   bw::Io_LoadSaveFputs(h, text);
 }
 

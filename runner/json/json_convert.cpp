@@ -86,14 +86,14 @@ void ApplyFilter(const RValue& filter, const char* key, RValue* value) {
   RValue args[2];
   args[0].flags = args[1].flags = 0;
   Value_InitString(&args[0], key ? key : "");
-  RValue_CopyInit(&args[1], value);
+  Value_CopyInit(&args[1], value);
   RValue result;
   result.flags = 0;
-  InitUndefined(&result);
+  Value_InitUndefined(&result);
   Value_MethodInvoke(static_cast<CInstance*>(nullptr), &result, &filter, 2, args);
-  RValue_ReleaseIfRef(&args[0]);
-  RValue_ReleaseIfRef(&args[1]);
-  RValue_ReleaseIfRef(value);
+  Value_ReleaseIfRef(&args[0]);
+  Value_ReleaseIfRef(&args[1]);
+  Value_ReleaseIfRef(value);
   *value = result;
 }
 
@@ -109,8 +109,8 @@ json_object* Int64ToJSON(int64_t v) {
 }
 
 json_object* RefToJSON(int64_t payload) {
-  uint32_t type = RefTypeCode(payload);
-  int32_t index = RefIndex(payload);
+  uint32_t type = Value_RefTypeCode(payload);
+  int32_t index = Value_RefIndex(payload);
   std::string text = "@ref ";
   text += Value_HandleTypeName(type);
   uint32_t family = type >> 24;
@@ -141,7 +141,7 @@ json_object* DsMapToJSON(int32_t index) {
   bw::ds_access::MapForEach(
       index,
       [](void* user, const RValue* k, const RValue* value) {
-        const std::string key = k->Kind() == KIND_STRING ? (StringText(k) ? StringText(k) : "")
+        const std::string key = k->Kind() == KIND_STRING ? (Value_StringText(k) ? Value_StringText(k) : "")
                                                          : Value_Text(*k);
         json_object_object_add(static_cast<json_object*>(user), key.c_str(),
                                ValueToJSON(key.c_str(), value));
@@ -169,18 +169,18 @@ json_object* DsListToJSON(int32_t index) {
 json_object* ValueToJSON(const char* key, const RValue* source) {
   RValue value;
   value.flags = 0;
-  RValue_CopyInit(&value, source);
+  Value_CopyInit(&value, source);
   if (IsCallable(g_filters.replacer)) ApplyFilter(g_filters.replacer, key, &value);
   json_object* out = nullptr;
   // A marked value names a nested container by index: a number, or the reference that
   // ds_map_add_map and its kin mark as it was passed.
-  if ((bw::KindIsNumberLike(value.Kind()) || value.Kind() == KIND_REF) &&
+  if ((bw::Value_KindIsNumberLike(value.Kind()) || value.Kind() == KIND_REF) &&
       (value.kind & (bw::ds_access::kMarkMap | bw::ds_access::kMarkList)) != 0) {
     RValue plain = value;
     plain.kind &= KIND_MASK;
-    const int32_t index = RValue_ToInt32(&plain);
+    const int32_t index = Value_ToInt32(&plain);
     out = (value.kind & bw::ds_access::kMarkMap) != 0 ? DsMapToJSON(index) : DsListToJSON(index);
-    RValue_ReleaseIfRef(&value);
+    Value_ReleaseIfRef(&value);
     return out;
   }
   switch (value.Kind()) {
@@ -193,9 +193,9 @@ json_object* ValueToJSON(const char* key, const RValue* source) {
         out = json_object_new_double(value.real);
       break;
     case KIND_STRING: {
-      const char* text = StringText(&value);
+      const char* text = Value_StringText(&value);
       out = json_object_new_string_len(text ? text : "",
-                                       text ? static_cast<int>(StringLength(value.str)) : 0);
+                                       text ? static_cast<int>(Value_StringLength(value.str)) : 0);
       break;
     }
     case KIND_ARRAY: {
@@ -240,7 +240,7 @@ json_object* ValueToJSON(const char* key, const RValue* source) {
     default:  // undefined, null and the kinds JSON has no form for
       break;
   }
-  RValue_ReleaseIfRef(&value);
+  Value_ReleaseIfRef(&value);
   return out;
 }
 
@@ -249,7 +249,7 @@ json_object* ValueToJSON(const char* key, const RValue* source) {
 // A plain struct as a struct literal makes one, with the plain class name.
 void NewPlainStruct(RValue* out) {
   out->flags = 0;
-  RValue_InitNewStruct(out);
+  Value_InitNewStruct(out);
   out->obj->className = "___struct___";
 }
 
@@ -259,7 +259,7 @@ bool EndsWith(const char* text, size_t length, const char* tail) {
 }
 
 void RefFromText(RValue* out, const char* text) {
-  InitUndefined(out);
+  Value_InitUndefined(out);
   const char* open = std::strchr(text, '(');
   if (!open) return;
   std::string typeName(text, static_cast<size_t>(open - text));
@@ -275,13 +275,13 @@ void RefFromText(RValue* out, const char* text) {
     const bw::RuntimeHooks& hooks = Value_RuntimeHooks();
     int32_t index = hooks.assetFindByName != nullptr ? hooks.assetFindByName(id.c_str(), &assetType) : -1;
     bool valid = index >= 0 && assetType == static_cast<int32_t>(code & 0xFFFFFF);
-    InitRef(out, code, valid ? index : -1);
+    Value_InitRef(out, code, valid ? index : -1);
   } else if (family == 0x02 || family == 0x04 || family == 0x08) {
     char* end = nullptr;
     long long index = std::strtoll(id.c_str(), &end, 10);
     if (end != id.c_str() && index >= INT32_MIN && index <= INT32_MAX &&
         bw::ds_access::HandleIsValid(code, static_cast<int32_t>(index)))
-      InitRef(out, code, static_cast<int32_t>(index));
+      Value_InitRef(out, code, static_cast<int32_t>(index));
   }
 }
 
@@ -297,9 +297,9 @@ void bw::Json_JSONNewStruct(RValue* out) { NewPlainStruct(out); }
 
 void bw::Json_JSONIntValue(RValue* out, int64_t v) {
   if (v > 2147483647LL || v < -2147483647LL)
-    RValue_InitInt64(out, v);
+    bw::Value_InitInt64(out, v);
   else
-    RValue_InitReal(out, static_cast<double>(v));
+    bw::Value_InitReal(out, static_cast<double>(v));
 }
 
 void bw::Json_JSONStringValue(RValue* out, const char* text, size_t length, bool markers) {
@@ -310,14 +310,14 @@ void bw::Json_JSONStringValue(RValue* out, const char* text, size_t length, bool
   if (std::strncmp(text, "@ref ", 5) == 0) {
     RefFromText(out, text + 5);
   } else if (std::strcmp(text, "@@nan$$") == 0) {
-    RValue_InitReal(out, std::nan(""));
+    bw::Value_InitReal(out, std::nan(""));
   } else if (std::strcmp(text, "@@infinity$$") == 0) {
-    RValue_InitReal(out, INFINITY);
+    bw::Value_InitReal(out, INFINITY);
   } else if (std::strcmp(text, "@@-infinity$$") == 0) {
-    RValue_InitReal(out, -INFINITY);
+    bw::Value_InitReal(out, -INFINITY);
   } else if (length > 10 && std::strncmp(text, "@i64@", 5) == 0 &&
              EndsWith(text, length, "$i64$")) {
-    RValue_InitInt64(out, static_cast<int64_t>(std::strtoull(text + 5, nullptr, 16)));
+    bw::Value_InitInt64(out, static_cast<int64_t>(std::strtoull(text + 5, nullptr, 16)));
   } else {
     Value_RValueInitStringBytes(out, text, static_cast<uint32_t>(length));
   }
@@ -328,15 +328,15 @@ namespace {
 
 void ValueFromJSON(RValue* out, const char* key, json_object* object) {
   out->flags = 0;
-  InitUndefined(out);
+  Value_InitUndefined(out);
   switch (object ? json_object_get_type(object) : json_type_null) {
     case json_type_null:
       break;
     case json_type_boolean:
-      RValue_InitBool(out, json_object_get_boolean(object) ? 1 : 0);
+      Value_InitBool(out, json_object_get_boolean(object) ? 1 : 0);
       break;
     case json_type_double:
-      RValue_InitReal(out, json_object_get_double(object));
+      Value_InitReal(out, json_object_get_double(object));
       break;
     case json_type_int:
       Json_JSONIntValue(out, json_object_get_int64(object));
@@ -347,7 +347,7 @@ void ValueFromJSON(RValue* out, const char* key, json_object* object) {
         RValue v;
         ValueFromJSON(&v, name, member);
         VxObjectBase::SetValue(out->obj, name, &v, 0);
-        RValue_ReleaseIfRef(&v);
+        Value_ReleaseIfRef(&v);
       }
       break;
     }
@@ -358,8 +358,8 @@ void ValueFromJSON(RValue* out, const char* key, json_object* object) {
         std::string index = std::to_string(i);
         RValue v;
         ValueFromJSON(&v, index.c_str(), json_object_array_get_idx(object, i));
-        RValue_SetIndexed(out, &v, nullptr, static_cast<int32_t>(i));
-        RValue_ReleaseIfRef(&v);
+        Value_SetIndexed(out, &v, nullptr, static_cast<int32_t>(i));
+        Value_ReleaseIfRef(&v);
       }
       if (n == 0) {
         ScriptArray* empty = Value_ScriptArrayCreate();
@@ -389,7 +389,7 @@ int32_t DsListFromJSON(json_object* array) {
     RValue v;
     DsValueFromJSON(&v, json_object_array_get_idx(array, i));
     bw::ds_access::ListAdd(index, &v);
-    RValue_ReleaseIfRef(&v);
+    Value_ReleaseIfRef(&v);
   }
   return index;
 }
@@ -398,26 +398,26 @@ int32_t DsListFromJSON(json_object* array) {
 // (ints read as 32-bit), texts with their markers decoded.
 void DsValueFromJSON(RValue* out, json_object* object) {
   out->flags = 0;
-  InitUndefined(out);
+  Value_InitUndefined(out);
   switch (object != nullptr ? json_object_get_type(object) : json_type_null) {
     case json_type_null:
       break;
     case json_type_object:
-      RValue_InitReal(out, DsMapFromJSON(object));
+      Value_InitReal(out, DsMapFromJSON(object));
       out->kind |= bw::ds_access::kMarkMap;
       break;
     case json_type_array:
-      RValue_InitReal(out, DsListFromJSON(object));
+      Value_InitReal(out, DsListFromJSON(object));
       out->kind |= bw::ds_access::kMarkList;
       break;
     case json_type_boolean:
-      RValue_InitReal(out, json_object_get_boolean(object) ? 1.0 : 0.0);
+      Value_InitReal(out, json_object_get_boolean(object) ? 1.0 : 0.0);
       break;
     case json_type_double:
-      RValue_InitReal(out, json_object_get_double(object));
+      Value_InitReal(out, json_object_get_double(object));
       break;
     case json_type_int:
-      RValue_InitReal(out, json_object_get_int(object));
+      Value_InitReal(out, json_object_get_int(object));
       break;
     case json_type_string:
       StringFromJSON(out, object, true);
@@ -438,8 +438,8 @@ void DsMapAddMembers(int32_t map, json_object* object) {
       if (v.Kind() == KIND_REAL && (v.kind & bw::ds_access::kMarkList) != 0)
         bw::ds_access::ListDestroy(static_cast<int32_t>(v.real));
     }
-    RValue_ReleaseIfRef(&key);
-    RValue_ReleaseIfRef(&v);
+    Value_ReleaseIfRef(&key);
+    Value_ReleaseIfRef(&v);
   }
 }
 
@@ -494,13 +494,13 @@ namespace {
 
 bool ParseText(RValue* out, const char* text, bool direct) {
   out->flags = 0;
-  bw::InitUndefined(out);
+  bw::Value_InitUndefined(out);
   if (!text) return true;
   if (direct && Json_ValueReadPlain(text, std::strlen(text), true, out)) return true;
   FilterScope scope;
   g_filters.plainStrings = false;
-  bw::InitUndefined(&g_filters.replacer);
-  bw::InitUndefined(&g_filters.reviver);
+  bw::Value_InitUndefined(&g_filters.replacer);
+  bw::Value_InitUndefined(&g_filters.reviver);
   json_object* object = nullptr;
   if (!Parse(text, &object)) return false;
   if (object) {
@@ -536,9 +536,9 @@ void json_stringify(RValue& result, CInstance* self, CInstance* other, int argc,
     bw::Value_RuntimeReportErrorText("json_stringify expects a parameter");
     return;
   }
-  bool pretty = argc > 1 && Arg_GetBool(args, 1);
+  bool pretty = argc > 1 && bw::Value_ArgGetBool(args, 1);
   bw::FilterScope scope;
-  bw::InitUndefined(&bw::g_filters.replacer);
+  bw::Value_InitUndefined(&bw::g_filters.replacer);
   if (argc > 2) bw::g_filters.replacer = args[2];  // borrowed for the call
   json_object* object = bw::ValueToJSON("", &args[0]);
   std::string text = bw::Json_JSONPrint(object, pretty);
@@ -553,16 +553,16 @@ void json_parse(RValue& result, CInstance* self, CInstance* other, int argc, RVa
     return;
   }
   bw::FilterScope scope;
-  bw::InitUndefined(&bw::g_filters.reviver);
+  bw::Value_InitUndefined(&bw::g_filters.reviver);
   if (argc > 1) bw::g_filters.reviver = args[1];
-  bw::g_filters.plainStrings = argc > 2 && Arg_GetBool(args, 2);
+  bw::g_filters.plainStrings = argc > 2 && bw::Value_ArgGetBool(args, 2);
   json_object* object = nullptr;
-  const char* text = bw::StringText(&args[0]);
+  const char* text = bw::Value_StringText(&args[0]);
   // Plain JSON is read straight into values unless a reviver must see each one.
   RValue direct;
   if (text != nullptr && !bw::IsCallable(bw::g_filters.reviver) &&
       bw::Json_ValueReadPlain(text, std::strlen(text), !bw::g_filters.plainStrings, &direct)) {
-    RValue_ReleaseIfRef(&result);
+    bw::Value_ReleaseIfRef(&result);
     result = direct;
     return;
   }
@@ -574,7 +574,7 @@ void json_parse(RValue& result, CInstance* self, CInstance* other, int argc, RVa
     RValue value;
     bw::ValueFromJSON(&value, "", object);
     json_object_put(object);
-    RValue_ReleaseIfRef(&result);
+    bw::Value_ReleaseIfRef(&result);
     result = value;
   }
 }
@@ -583,7 +583,7 @@ namespace bw {
 void Json_ParseToValue(const char* text, RValue* out) {
   if (!Json_ParseText(out, text)) {
     out->flags = 0;
-    InitUndefined(out);
+    Value_InitUndefined(out);
   }
 }
 }  // namespace bw
@@ -592,7 +592,7 @@ void bw::Json_EncodeDsMap(int32_t mapIndex, char** outText) {
   bw::ds_access::Hold hold;
   if (!bw::ds_access::MapExists(mapIndex)) return;
   bw::FilterScope scope;
-  bw::InitUndefined(&bw::g_filters.replacer);
+  bw::Value_InitUndefined(&bw::g_filters.replacer);
   json_object* object = bw::DsMapToJSON(mapIndex);
   const char* text = json_object_to_json_string_ext(object, JSON_C_TO_STRING_SPACED);
   char* copy = strdup(text != nullptr ? text : "null");
@@ -620,14 +620,14 @@ int32_t bw::Json_DecodeDsMap(const char* text, int32_t mapIndex) {
 
 void json_encode(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
   (void)self, (void)other;
-  const int32_t index = argc > 0 ? Arg_GetInt32(args, 0) : -1;
-  const bool pretty = argc > 1 && Arg_GetBool(args, 1);
+  const int32_t index = argc > 0 ? bw::Value_ArgGetInt32(args, 0) : -1;
+  const bool pretty = argc > 1 && bw::Value_ArgGetBool(args, 1);
   std::string text;
   {
     bw::ds_access::Hold hold;
     if (bw::ds_access::MapExists(index)) {
       bw::FilterScope scope;
-      bw::InitUndefined(&bw::g_filters.replacer);
+      bw::Value_InitUndefined(&bw::g_filters.replacer);
       json_object* object = bw::DsMapToJSON(index);
       text = bw::Json_JSONPrint(object, pretty);
       json_object_put(object);
@@ -640,7 +640,7 @@ void json_decode(RValue& result, CInstance* self, CInstance* other, int argc, RV
   (void)self, (void)other;
   int32_t index = -1;
   const bool isText = argc > 0 && args[0].Kind() == KIND_STRING;
-  const char* text = isText ? bw::StringText(&args[0]) : nullptr;
+  const char* text = isText ? bw::Value_StringText(&args[0]) : nullptr;
   json_object* object = nullptr;
   bool parsed = false;
   {
@@ -661,16 +661,16 @@ void json_decode(RValue& result, CInstance* self, CInstance* other, int argc, RV
     } else if (isText) {
       bw::Value_InitString(&value, text != nullptr ? text : "");
     } else {
-      RValue_InitReal(&value, argc > 0 ? bw::Value_ToReal(&args[0]) : 0.0);
+      bw::Value_InitReal(&value, argc > 0 ? bw::Value_ToReal(&args[0]) : 0.0);
     }
     RValue key;
     key.flags = 0;
     bw::Value_InitString(&key, "default");
     if (!bw::ds_access::MapAdd(index, &key, &value)) index = -1;
-    RValue_ReleaseIfRef(&key);
-    RValue_ReleaseIfRef(&value);
+    bw::Value_ReleaseIfRef(&key);
+    bw::Value_ReleaseIfRef(&value);
   }
   if (object != nullptr) json_object_put(object);
-  RValue_ReleaseIfRef(&result);
-  bw::InitRef(&result, 0x2000002u, index);
+  bw::Value_ReleaseIfRef(&result);
+  bw::Value_InitRef(&result, 0x2000002u, index);
 }

@@ -22,14 +22,14 @@ using testing_io::Str;
 RValue Int64Value(int64_t v) {
   RValue r;
   r.flags = 0;
-  RValue_InitInt64(&r, v);
+  Value_InitInt64(&r, v);
   return r;
 }
 
 std::string StringifyJson(const RValue& v, bool pretty = false) {
   RValue copy;
   copy.flags = 0;
-  RValue_CopyInit(&copy, &v);
+  Value_CopyInit(&copy, &v);
   auto r = Call(json_stringify, {copy, Num(pretty ? 1 : 0)});
   EXPECT_EQ(r.error, "");
   return r.text();
@@ -67,7 +67,7 @@ TEST(JsonStringify, NumbersStringsAndSpecialValues) {
   };
   for (Case& c : cases) {
     EXPECT_EQ(StringifyJson(c.value), c.json);
-    RValue_ReleaseIfRef(&c.value);
+    Value_ReleaseIfRef(&c.value);
   }
   EXPECT_EQ(Call(json_stringify, {}).error, "json_stringify expects a parameter");
 }
@@ -88,8 +88,8 @@ TEST(JsonStringify, StructsArraysAndCycles) {
   RValue arr = ParseJson("[1,[2,\"x\"],true,{}]");
   EXPECT_EQ(StringifyJson(arr), "[1.0,[2.0,\"x\"],true,{}]");
   EXPECT_EQ(StringifyJson(arr, true), "[\n  1.0,\n  [\n    2.0,\n    \"x\"\n  ],\n  true,\n  {\n  }\n]");
-  RValue_ReleaseIfRef(&arr);
-  RValue_ReleaseIfRef(&b);
+  Value_ReleaseIfRef(&arr);
+  Value_ReleaseIfRef(&b);
 }
 
 TEST(JsonParse, NumbersMarkersAndPlainStrings) {
@@ -113,23 +113,23 @@ TEST(JsonParse, NumbersMarkersAndPlainStrings) {
   for (const char* stays : {"\"@i64@$i64$\"", "\"@i64@12345\"", "\"@other\"", "\"@@nan$\""}) {
     v = ParseJson(stays);
     EXPECT_EQ(v.Kind(), KIND_STRING) << stays;
-    RValue_ReleaseIfRef(&v);
+    Value_ReleaseIfRef(&v);
   }
   v = ParseJson("\"@@nan$$\"", true);
-  EXPECT_EQ(std::string(StringText(&v)), "@@nan$$");
-  RValue_ReleaseIfRef(&v);
+  EXPECT_EQ(std::string(Value_StringText(&v)), "@@nan$$");
+  Value_ReleaseIfRef(&v);
   v = ParseJson("true");
   EXPECT_EQ(v.Kind(), KIND_BOOL);
   EXPECT_EQ(v.real, 1.0);
   v = ParseJson("\"a\\u0000b\"");  // JSON strings may hold NUL bytes
-  EXPECT_EQ(StringLength(v.str), 3u);
-  RValue_ReleaseIfRef(&v);
+  EXPECT_EQ(Value_StringLength(v.str), 3u);
+  Value_ReleaseIfRef(&v);
 }
 
 TEST(JsonParse, ReferencesTravelAsMarkers) {
   RValue ref;
   ref.flags = 0;
-  InitRef(&ref, 0x8000001, 3);
+  Value_InitRef(&ref, 0x8000001, 3);
   EXPECT_EQ(StringifyJson(ref), "\"@ref buffer(3)\"");
   RValue back = ParseJson("\"@ref buffer(3)\"");
   EXPECT_EQ(back.Kind(), KIND_REF);
@@ -144,7 +144,7 @@ TEST(JsonParse, ObjectsRoundTripAndErrors) {
   RValue s = ParseJson("{\"name\":\"hero\",\"hp\":3,\"pos\":[1.5,-2],\"tags\":[],\"n\":null,"
                    "\"big\":\"@i64@7fffffffffffffff$i64$\"}");
   ASSERT_EQ(s.Kind(), KIND_OBJECT);
-  EXPECT_EQ(std::string(StringText(JsonMember(s, "name"))), "hero");
+  EXPECT_EQ(std::string(Value_StringText(JsonMember(s, "name"))), "hero");
   EXPECT_EQ(JsonMember(s, "hp")->real, 3);
   RValue* pos = JsonMember(s, "pos");
   ASSERT_EQ(pos->Kind(), KIND_ARRAY);
@@ -195,22 +195,22 @@ namespace {
 
 // Filters as compiled routines: (key, value) -> value.
 RValue& KeepValue(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
-  if (argc > 1) RValue_Assign(&result, args[1]);
+  if (argc > 1) Value_Assign(&result, args[1]);
   return result;
 }
 RValue& DropX(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
-  const char* key = argc > 0 ? StringText(args[0]) : nullptr;
+  const char* key = argc > 0 ? Value_StringText(args[0]) : nullptr;
   if (key && std::strcmp(key, "x") == 0)
     Value_AssignUndefined(&result);
   else if (argc > 1)
-    RValue_Assign(&result, args[1]);
+    Value_Assign(&result, args[1]);
   return result;
 }
 RValue& DoubleNumbers(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
   if (argc > 1 && args[1]->Kind() == KIND_REAL)
     Value_AssignReal(&result, args[1]->real * 2);
   else if (argc > 1)
-    RValue_Assign(&result, args[1]);
+    Value_Assign(&result, args[1]);
   return result;
 }
 

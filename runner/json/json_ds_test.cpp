@@ -94,7 +94,7 @@ TEST(JsonDs, ScalarsSpecialNumbersAndMarkers) {
   EXPECT_EQ(Member(map, "inf")->real, -INFINITY);
   EXPECT_EQ(Member(map, "i64")->Kind(), KIND_INT64);
   EXPECT_EQ(Member(map, "i64")->i64, 255);
-  EXPECT_STREQ(StringText(Member(map, "short")), "@i64@$i64$");  // 10 bytes: a text
+  EXPECT_STREQ(Value_StringText(Member(map, "short")), "@i64@$i64$");  // 10 bytes: a text
 
   const std::string encoded = Encode(map);
   EXPECT_NE(encoded.find(R"("nan":"@@nan$$")"), std::string::npos) << encoded;
@@ -107,7 +107,7 @@ TEST(JsonDs, DecodeOfWhatIsNotAnObjectGoesUnderDefault) {
   EXPECT_EQ(Member(map, "default")->real, 42.0);
   Ds_MapDestroy(map);
   map = Decode("not json");
-  EXPECT_STREQ(StringText(Member(map, "default")), "not json");
+  EXPECT_STREQ(Value_StringText(Member(map, "default")), "not json");
   Ds_MapDestroy(map);
   map = Decode("[1.5,{}]");
   EXPECT_EQ(Member(map, "default")->kind & DS_MARK_LIST, DS_MARK_LIST);
@@ -132,7 +132,7 @@ TEST(JsonDs, RunnerEntryPoints) {
   // Into an existing map: a present key keeps its first value; the result is -1.
   EXPECT_EQ(Json_DecodeDsMap(R"({"a":2.0,"b":"x"})", map), -1);
   EXPECT_EQ(Member(map, "a")->real, 1.0);
-  EXPECT_STREQ(StringText(Member(map, "b")), "x");
+  EXPECT_STREQ(Value_StringText(Member(map, "b")), "x");
   EXPECT_EQ(Json_DecodeDsMap("[1]", map), -1);
   EXPECT_EQ(Json_DecodeDsMap("{broken", -1), -1);
   EXPECT_EQ(Ds_MapGet(map)->Size(), 2);
@@ -155,7 +155,7 @@ TEST(JsonDs, MapKeysAreValues) {
   EXPECT_TRUE(map.Add(&text, &value));  // the text "1" is another key than the number 1
   EXPECT_FALSE(map.Add(&one, &value));
   EXPECT_EQ(map.Size(), 2);
-  RValue_ReleaseIfRef(&text);
+  Value_ReleaseIfRef(&text);
 }
 
 }  // namespace bw::json_ds_test

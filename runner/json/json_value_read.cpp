@@ -39,7 +39,7 @@ class Reader {
  public:
   Reader(const char* text, size_t length, bool markers) : p_(text), end_(text + length), markers_(markers) {}
   ~Reader() {
-    for (auto& [text, value] : strings_) RValue_ReleaseIfRef(&value);
+    for (auto& [text, value] : strings_) Value_ReleaseIfRef(&value);
   }
   Reader(const Reader&) = delete;
   Reader& operator=(const Reader&) = delete;
@@ -68,7 +68,7 @@ class Reader {
   // *out is always left a valid value (undefined on failure) for the caller to release.
   bool ReadValue(RValue* out, int depth) {
     out->flags = 0;
-    InitUndefined(out);
+    Value_InitUndefined(out);
     if (p_ == end_) return false;
     switch (*p_) {
       case '{': return ReadObject(out, depth + 1);
@@ -80,11 +80,11 @@ class Reader {
       }
       case 't':
         if (!Word("true", 4)) return false;
-        RValue_InitBool(out, 1);
+        Value_InitBool(out, 1);
         return true;
       case 'f':
         if (!Word("false", 5)) return false;
-        RValue_InitBool(out, 0);
+        Value_InitBool(out, 0);
         return true;
       case 'n':
         return Word("null", 4);
@@ -133,7 +133,7 @@ class Reader {
     char* stop = nullptr;
     const double v = std::strtod(number_.c_str(), &stop);
     if (errno == ERANGE || stop != number_.c_str() + number_.size()) return false;
-    RValue_InitReal(out, v);
+    Value_InitReal(out, v);
     return true;
   }
 
@@ -198,7 +198,7 @@ class Reader {
     if (out->str == nullptr || strings_.size() >= kMostShared) return;
     RValue kept;
     kept.flags = 0;
-    InitUndefined(&kept);
+    Value_InitUndefined(&kept);
     Value_AssignSharedString(&kept, out->str);
     strings_.emplace(text_, kept);
   }
@@ -272,7 +272,7 @@ class Reader {
       const bool ok = ReadValue(&v, depth);
       const int32_t before = out->obj->map != nullptr ? out->obj->map->count : 0;
       if (ok) VxObjectBase::SetValueById(out->obj, id, &v, 0);
-      RValue_ReleaseIfRef(&v);
+      Value_ReleaseIfRef(&v);
       // Every member is one more in the map; anything else is the general reader's to judge.
       if (!ok || out->obj->map == nullptr || out->obj->map->count != before + 1) return false;
       SkipSpace();
@@ -313,13 +313,13 @@ class Reader {
     }
     if (ok) {
       // Last element first, so the array takes its full length at once.
-      for (size_t i = items.size(); i-- > 0;) RValue_SetIndexed(out, &items[i], nullptr, static_cast<int32_t>(i));
+      for (size_t i = items.size(); i-- > 0;) Value_SetIndexed(out, &items[i], nullptr, static_cast<int32_t>(i));
       if (items.empty()) {
         out->arr = Value_ScriptArrayCreate();
         out->kind = KIND_ARRAY;
       }
     }
-    for (RValue& v : items) RValue_ReleaseIfRef(&v);
+    for (RValue& v : items) Value_ReleaseIfRef(&v);
     return ok;
   }
 
@@ -359,7 +359,7 @@ void Describe(const RValue& v, std::string* out) {
       *out += buf;
       break;
     case KIND_STRING: {
-      const char* text = StringText(&v);
+      const char* text = Value_StringText(&v);
       const size_t n = text != nullptr ? std::strlen(text) : 0;
       *out += "S" + std::to_string(n) + ":";
       out->append(text != nullptr ? text : "", n);
@@ -417,12 +417,12 @@ bool Json_ValueReadPlain(const char* text, size_t length, bool markers, RValue* 
   // What *out held is not this reader's: it is overwritten, never released (a caller's fresh
   // local holds whatever its stack slot held before).
   out->flags = 0;
-  InitUndefined(out);
+  Value_InitUndefined(out);
   Reader reader(text, length, markers);
   if (reader.ReadDocument(out)) return true;
-  RValue_ReleaseIfRef(out);
+  Value_ReleaseIfRef(out);
   out->flags = 0;
-  InitUndefined(out);
+  Value_InitUndefined(out);
   return false;
 }
 

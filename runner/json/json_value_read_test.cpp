@@ -32,10 +32,10 @@ Reads ReadBoth(const std::string& text, bool markers = true) {
   RValue v;
   r.plain = Json_ValueReadPlain(text.c_str(), text.size(), markers, &v);
   r.direct = r.plain ? Json_ValueReadDescribe(v) : "refused";
-  RValue_ReleaseIfRef(&v);
+  Value_ReleaseIfRef(&v);
   RValue t;
   r.tree = Json_JSONParseTextThroughTree(&t, text.c_str()) ? Json_ValueReadDescribe(t) : "error: " + Json_JSONLastParseError();
-  RValue_ReleaseIfRef(&t);
+  Value_ReleaseIfRef(&t);
   return r;
 }
 
@@ -123,7 +123,7 @@ TEST(JsonValueRead, AValueTheResultHeldBeforeIsNeverReleased) {
     EXPECT_FALSE(Json_ValueReadPlain(text.c_str(), text.size(), true, &v)) << text;
     EXPECT_EQ(v.Kind(), KIND_UNDEFINED) << text;
     EXPECT_EQ(record->refcount, references) << "\"" << text << "\" released a value it does not own";
-    RValue_ReleaseIfRef(&held);
+    Value_ReleaseIfRef(&held);
   }
 }
 
@@ -151,8 +151,8 @@ TEST(JsonValueRead, RepeatedStringsOfOneTextShareTheirRecord) {
   ASSERT_TRUE(Json_ValueReadPlain("\"a\"", 3, true, &other));  // another text: a record of its own
   EXPECT_NE(other.str, e[0].str);
   EXPECT_EQ(other.str->refcount, 1);
-  RValue_ReleaseIfRef(&other);
-  RValue_ReleaseIfRef(&v);
+  Value_ReleaseIfRef(&other);
+  Value_ReleaseIfRef(&v);
 }
 
 // The game's own template files, read both ways, make the same values.

@@ -26,10 +26,10 @@ json_object* bw::Json_StructToObject(VxObjectBase* obj) {
       // Read as a script would: accessors run.
       RValue read;
       read.flags = 0;
-      bw::InitUndefined(&read);
-      RValue_GetIndexed(&read, e.slot, obj, ARRAY_INDEX_NONE);
+      bw::Value_InitUndefined(&read);
+      bw::Value_GetIndexed(&read, e.slot, obj, ARRAY_INDEX_NONE);
       json_object_object_add(json, name, Json_ValueToObject(name, &read));
-      RValue_ReleaseIfRef(&read);
+      bw::Value_ReleaseIfRef(&read);
     }
   }
   return json;

@@ -11,7 +11,7 @@ namespace {
 class StructJson : public CodeTest {};
 
 // A native method; methods never appear in the JSON form.
-void NativeFive(RValue& result, CInstance*, CInstance*, int, RValue*) { RValue_InitReal(&result, 5); }
+void NativeFive(RValue& result, CInstance*, CInstance*, int, RValue*) { Value_InitReal(&result, 5); }
 
 TEST_F(StructJson, SkipsMethodsAndShadowedNames) {
   VxObjectBase* base = NewStruct();

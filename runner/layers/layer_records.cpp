@@ -203,7 +203,7 @@ SequenceElement* bw::Layers_ElementPoolTakeSequence() { return bw::ThePools().se
 TextElement* bw::Layers_ElementPoolTakeText() { return bw::ThePools().text.Take(); }
 
 void bw::Layers_ElementPoolReturn(LayerElement* e) {
-  bw::TilemapCells_ForgetMap(e);
+  bw::Tiles_TilemapCellsForgetMap(e);
   Pools& p = ThePools();
   switch (e->kind) {
     case kElementBackground: p.background.Return(static_cast<BackgroundElement*>(e)); break;

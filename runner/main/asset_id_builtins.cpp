@@ -36,25 +36,25 @@ void F_asset_get_index(RValue& result, CInstance*, CInstance*, int, RValue* args
   found.flags = 0;
   Value_AssetGetRefByName(Value_ArgGetString(args, 0), &found);
   if (found.Kind() == KIND_REF) {
-    Result_SetRef(result, RefTypeCode(found.i64), static_cast<int32_t>(found.i64 & 0xffffffff));
+    Value_ResultSetRef(result, Value_RefTypeCode(found.i64), static_cast<int32_t>(found.i64 & 0xffffffff));
   } else {
-    Result_SetReal(result, -1);
+    Value_ResultSetReal(result, -1);
   }
 }
 
 void F_asset_get_type(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   if ((args[0].kind & KIND_MASK) == KIND_REF) {
-    const uint32_t code = RefTypeCode(args[0].i64);
-    Result_SetReal(result, (code & bw::kHandleAssetGroup) != 0 ? static_cast<double>(code & 0xFF) : -1);
+    const uint32_t code = Value_RefTypeCode(args[0].i64);
+    Value_ResultSetReal(result, (code & bw::kHandleAssetGroup) != 0 ? static_cast<double>(code & 0xFF) : -1);
     return;
   }
   int32_t type = -1;
   Main_AssetFindByName(Value_ArgGetString(args, 0), &type);
-  Result_SetReal(result, type);
+  Value_ResultSetReal(result, type);
 }
 
 void F_asset_get_ids(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t type = Arg_GetInt32(args, 0);
+  const int32_t type = Value_ArgGetInt32(args, 0);
   std::vector<int32_t> ids;
   Main_AssetListIds(type, ids);
   Base_ResultSetRefArray(result, bw::kHandleAssetGroup + static_cast<uint32_t>(type), ids);
@@ -67,14 +67,14 @@ void F_tag_get_asset_ids(RValue& result, CInstance*, CInstance*, int argc, RValu
     return;
   }
   TagTexts tags = ReadTags(args, "tag_get_asset_ids");
-  const int32_t type = Arg_GetInt32(args, 1);
+  const int32_t type = Value_ArgGetInt32(args, 1);
   if (tags.texts == nullptr) return;
   const std::vector<int32_t> keys = TagManager::GetAssetKeysWithTags(tags.texts.get(), type, tags.count);
   ScriptArray* a = Value_ResultSetNewArray(result, static_cast<int32_t>(keys.size()));
   for (size_t i = 0; i < keys.size(); ++i) {
     // With every type asked for (-1), each reference carries its own asset's type.
     const uint32_t assetType = type == -1 ? static_cast<uint32_t>(keys[i]) >> 24 : static_cast<uint32_t>(type);
-    bw::InitRef(&a->elements[i], bw::kHandleAssetGroup + assetType, keys[i] & 0xFFFFFF);
+    bw::Value_InitRef(&a->elements[i], bw::kHandleAssetGroup + assetType, keys[i] & 0xFFFFFF);
   }
 }
 

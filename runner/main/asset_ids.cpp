@@ -150,7 +150,7 @@ const char** bw::Main_ArgGetStringList(const RValue* args, int index, const char
   const uint32_t kind = v.kind & KIND_MASK;
   if (kind == KIND_STRING) {
     auto** list = new const char*[1];
-    const char* t = bw::StringText(&v);
+    const char* t = bw::Value_StringText(&v);
     list[0] = t != nullptr ? t : "";
     *count = 1;
     return list;
@@ -170,7 +170,7 @@ const char** bw::Main_ArgGetStringList(const RValue* args, int index, const char
   for (int32_t i = 0; i < a->length; ++i) {
     const RValue& e = a->elements[i];
     if ((e.kind & KIND_MASK) != KIND_STRING) continue;
-    const char* t = bw::StringText(&e);
+    const char* t = bw::Value_StringText(&e);
     list[n++] = t != nullptr ? t : "";
   }
   *count = n;

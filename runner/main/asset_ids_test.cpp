@@ -92,7 +92,7 @@ class AssetIds : public ::testing::Test {
     std::vector<std::pair<uint32_t, int32_t>> out;
     EXPECT_EQ(v.kind & KIND_MASK, KIND_ARRAY);
     for (int32_t i = 0; v.arr != nullptr && i < v.arr->length; ++i)
-      out.emplace_back(RefTypeCode(v.arr->elements[i].i64), RefIndex(v.arr->elements[i].i64));
+      out.emplace_back(Value_RefTypeCode(v.arr->elements[i].i64), Value_RefIndex(v.arr->elements[i].i64));
     return out;
   }
   std::vector<std::unique_ptr<ObjectAsset>> objects_;
@@ -147,8 +147,8 @@ TEST_F(AssetIds, NamesOfExistingAssetsOnly) {
 TEST_F(AssetIds, IndexTypeAndIdsBuiltins) {
   const auto script = Call(F_asset_get_index, {Str("Door_Open")});
   EXPECT_EQ(script.value.kind, KIND_REF);
-  EXPECT_EQ(RefTypeCode(script.value.i64), 0x1000005u);
-  EXPECT_EQ(RefIndex(script.value.i64), 100000);
+  EXPECT_EQ(Value_RefTypeCode(script.value.i64), 0x1000005u);
+  EXPECT_EQ(Value_RefIndex(script.value.i64), 100000);
   const auto none = Call(F_asset_get_index, {Str("nothing")});
   EXPECT_EQ(none.value.kind, KIND_REAL);
   EXPECT_EQ(none.real(), -1);
@@ -156,7 +156,7 @@ TEST_F(AssetIds, IndexTypeAndIdsBuiltins) {
   auto ref = [](uint32_t code, int32_t index) {
     RValue v;
     v.flags = 0;
-    InitRef(&v, code, index);
+    Value_InitRef(&v, code, index);
     return v;
   };
   EXPECT_EQ(Call(F_asset_get_type, {ref(0x100000D, 3)}).real(), 13);
@@ -201,7 +201,7 @@ TEST_F(AssetIds, TagQueriesFollowTheTagTableOrder) {
   Value_InitString(&a->elements[1], "blue");
   const RValue names = Call(F_tag_get_assets, {tags}).value;
   std::vector<std::string> got;
-  for (int32_t i = 0; i < names.arr->length; ++i) got.push_back(StringText(&names.arr->elements[i]));
+  for (int32_t i = 0; i < names.arr->length; ++i) got.push_back(Value_StringText(&names.arr->elements[i]));
   EXPECT_EQ(got, (std::vector<std::string>{"door", "__newtimeline1", "door", "lever", "spark"}));
 
   EXPECT_EQ(Call(F_tag_get_assets, {Str("red"), Num(1)}).error,
@@ -218,17 +218,17 @@ TEST(ArgGetStringList, StringsArraysAndOtherKinds) {
   std::unique_ptr<const char*[]> list(Main_ArgGetStringList(args, 0, "tag_test", &n));
   ASSERT_EQ(n, 1);
   EXPECT_STREQ(list[0], "one");
-  RValue_ReleaseIfRef(&args[0]);
+  Value_ReleaseIfRef(&args[0]);
 
   args[1].flags = 0;
-  InitUndefined(&args[1]);
+  Value_InitUndefined(&args[1]);
   ScriptArray* a = Value_ResultSetNewArray(args[1], 3);
   Value_InitString(&a->elements[0], "a");  // element 1 stays a number and is skipped
   Value_InitString(&a->elements[2], "c");
   list.reset(Main_ArgGetStringList(args, 1, "tag_test", &n));
   ASSERT_EQ(n, 2);
   EXPECT_STREQ(list[1], "c");
-  RValue_ReleaseIfRef(&args[1]);
+  Value_ReleaseIfRef(&args[1]);
 
   args[0] = Num(3);
   ::testing::internal::CaptureStderr();

@@ -124,13 +124,13 @@ TEST(BuiltinGroups, TheReleaseModeSwitchRebindsTheGridAccessors) {
   } rows[] = {{1, &Builtins_DsGridSetFast, &Builtins_DsGridGetFast, false}, {0, &ds_grid_set, &ds_grid_get, true}};
   for (const auto& row : rows) {
     RValue result;
-    RValue_InitReal(&result, 0);
+    Value_InitReal(&result, 0);
     RValue argument;
-    RValue_InitReal(&argument, row.argument);
+    Value_InitReal(&argument, row.argument);
     releaseMode(result, nullptr, nullptr, 1, &argument);
     EXPECT_EQ(routineOf("ds_grid_set"), row.set) << row.argument;
     EXPECT_EQ(routineOf("ds_grid_get"), row.get) << row.argument;
-    EXPECT_EQ(DsGridChecksOn(), row.checks) << row.argument;
+    EXPECT_EQ(Ds_DsGridChecksOn(), row.checks) << row.argument;
   }
 }
 

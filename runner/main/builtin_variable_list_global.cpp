@@ -99,7 +99,7 @@ bool StoreArgument(int32_t n, RValue* v, int32_t arrayIndex, const char* name) {
     Value_RuntimeReportError("%s: argument %d is not provided to script", name, n);
     return false;
   }
-  RValue_SetIndexed(&InterpreterArguments.args[n], v, nullptr, arrayIndex);
+  Value_SetIndexed(&InterpreterArguments.args[n], v, nullptr, arrayIndex);
   return true;
 }
 bool SetArgument(CInstance*, int32_t n, RValue* v) {
@@ -108,7 +108,7 @@ bool SetArgument(CInstance*, int32_t n, RValue* v) {
 template <int N>
 bool GetArgumentN(CInstance*, int32_t index, RValue* o) {
   if (N >= InterpreterArguments.count) return Undefined(o);
-  return RValue_GetIndexed(o, &InterpreterArguments.args[N], nullptr, index, false, false);
+  return Value_GetIndexed(o, &InterpreterArguments.args[N], nullptr, index, false, false);
 }
 template <int N>
 bool SetArgumentN(CInstance*, int32_t index, RValue* v) {
@@ -146,14 +146,14 @@ bool GetInfinity(CInstance*, int32_t, RValue* o) { return Real(o, std::numeric_l
 // Rooms, score and game.
 bool GetRoom(CInstance*, int32_t, RValue* o) { return Ref(o, bw::kHandleRoom, g_currentRoomIndex); }
 bool SetRoom(CInstance*, int32_t, RValue* v) {
-  Room_Goto(Arg_GetInt32(v, 0));
+  Room_Goto(Value_ArgGetInt32(v, 0));
   return true;
 }
 bool GetRoomFirst(CInstance*, int32_t, RValue* o) { return Ref(o, bw::kHandleRoom, Room_First()); }
 bool GetRoomLast(CInstance*, int32_t, RValue* o) { return Ref(o, bw::kHandleRoom, Room_Last()); }
 bool GetTransitionKind(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.transitionKind); }
 bool SetTransitionKind(CInstance*, int32_t, RValue* v) {
-  g_gameVars.transitionKind = TruncateToInt32(Round(Num(v)));
+  g_gameVars.transitionKind = Value_TruncateToInt32(Round(Num(v)));
   Value_ConsoleDebugPrintf(
       "BUG: Room transitions don't function well - setting to 0 - look at Variable_BuiltIn "
       "SV_TransitionKind() .\n");
@@ -167,7 +167,7 @@ bool SetScore(CInstance*, int32_t, RValue* v) { return g_gameVars.score = Round(
 bool GetLives(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.lives); }
 bool SetLives(CInstance*, int32_t, RValue* v) {
   const int32_t old = g_gameVars.lives;
-  g_gameVars.lives = TruncateToInt32(Round(Num(v)));
+  g_gameVars.lives = Value_TruncateToInt32(Round(Num(v)));
   if (old > 0 && g_gameVars.lives < 1) Instance_PerformEventAll(7, 6);
   return true;
 }
@@ -217,12 +217,12 @@ bool GetInstanceId(CInstance*, int32_t n, RValue* o) {
 }
 bool GetRoomWidth(CInstance*, int32_t, RValue* o) { return Real(o, g_currentRoom ? g_currentRoom->width : -1); }
 bool SetRoomWidth(CInstance*, int32_t, RValue* v) {
-  if (g_currentRoom) g_currentRoom->width = TruncateToInt32(Round(Num(v)));
+  if (g_currentRoom) g_currentRoom->width = Value_TruncateToInt32(Round(Num(v)));
   return true;
 }
 bool GetRoomHeight(CInstance*, int32_t, RValue* o) { return Real(o, g_currentRoom ? g_currentRoom->height : -1); }
 bool SetRoomHeight(CInstance*, int32_t, RValue* v) {
-  if (g_currentRoom) g_currentRoom->height = TruncateToInt32(Round(Num(v)));
+  if (g_currentRoom) g_currentRoom->height = Value_TruncateToInt32(Round(Num(v)));
   return true;
 }
 bool GetRoomCaption(CInstance*, int32_t, RValue* o) {
@@ -236,7 +236,7 @@ bool SetRoomCaption(CInstance*, int32_t, RValue* v) {
     g_currentRoom->caption = Value_StringDuplicate(v->str->text);
   return true;
 }
-bool GetRoomSpeed(CInstance*, int32_t, RValue* o) { return Real(o, bw::Frame_Time().rate); }
+bool GetRoomSpeed(CInstance*, int32_t, RValue* o) { return Real(o, bw::Base_FrameTime().rate); }
 bool SetRoomSpeed(CInstance*, int32_t, RValue* v) {
   const double n = Num(v);
   if (Round(n) <= 0) {
@@ -293,7 +293,7 @@ BW_VIEW_FLOAT(view_angle, angle)
   }                                                                            \
   bool Set_##name(CInstance*, int32_t n, RValue* v) {                          \
     if (g_currentRoom) {                                                       \
-      View(n)->field = TruncateToInt32(Round(Num(v)));                                 \
+      View(n)->field = Value_TruncateToInt32(Round(Num(v)));                                 \
       if (refresh) View(n)->portsDirty = true;                                 \
     }                                                                          \
     return true;                                                               \
@@ -322,7 +322,7 @@ bool GetViewCamera(CInstance*, int32_t n, RValue* o) {
   return Real(o, g_currentRoom ? View(n)->cameraId : 0);
 }
 bool SetViewCamera(CInstance*, int32_t n, RValue* v) {
-  if (g_currentRoom) View(n)->cameraId = TruncateToInt32(Round(Num(v)));
+  if (g_currentRoom) View(n)->cameraId = Value_TruncateToInt32(Round(Num(v)));
   return true;
 }
 
@@ -332,24 +332,24 @@ bool GetMouseY(CInstance*, int32_t, RValue* o) { return Real(o, std::trunc(g_inp
 bool GetMouseButton(CInstance*, int32_t, RValue* o) { return Real(o, Input_GetMouseButton(0)); }
 bool SetMouseButton(CInstance*, int32_t, RValue* v) {
   const double b = Round(Num(v));
-  if (b >= 1 && b <= 5) Input_SetMouseButton(0, TruncateToInt32(b));
+  if (b >= 1 && b <= 5) Input_SetMouseButton(0, Value_TruncateToInt32(b));
   return true;
 }
 bool GetMouseLastButton(CInstance*, int32_t, RValue* o) { return Real(o, Input_GetMouseLastButton(0)); }
 bool SetMouseLastButton(CInstance*, int32_t, RValue* v) {
   const double b = Round(Num(v));
-  if (b >= 1 && b <= 5) Input_SetMouseLastButton(0, TruncateToInt32(b));
+  if (b >= 1 && b <= 5) Input_SetMouseLastButton(0, Value_TruncateToInt32(b));
   return true;
 }
 bool GetKeyboardKey(CInstance*, int32_t, RValue* o) { return Real(o, Input_GetKey()); }
 bool SetKeyboardKey(CInstance*, int32_t, RValue* v) {
   const double k = Round(Num(v));
-  if (k >= 0 && k < 256) Input_SetKey(TruncateToInt32(k));
+  if (k >= 0 && k < 256) Input_SetKey(Value_TruncateToInt32(k));
   return true;
 }
 bool GetKeyboardLastKey(CInstance*, int32_t, RValue* o) { return Real(o, Input_GetLastKey()); }
 bool SetKeyboardLastKey(CInstance*, int32_t, RValue* v) {
-  return Input_SetLastKey(TruncateToInt32(Round(Num(v)))), true;
+  return Input_SetLastKey(Value_TruncateToInt32(Round(Num(v)))), true;
 }
 // The last character reads as a one-character string; a stored byte above 127 reads back as
 // its own code.
@@ -382,7 +382,7 @@ bool SetKeyboardString(CInstance*, int32_t, RValue* v) {
 }
 bool GetCursorSprite(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.cursorSprite); }
 bool SetCursorSprite(CInstance*, int32_t, RValue* v) {
-  return g_gameVars.cursorSprite = TruncateToInt32(Round(Num(v))), true;
+  return g_gameVars.cursorSprite = Value_TruncateToInt32(Round(Num(v))), true;
 }
 
 // Score display and captions.
@@ -419,7 +419,7 @@ bool StoreSharedText(SharedString** record, RValue* v) {
   old.flags = 0;
   old.str = *record;
   old.kind = KIND_STRING;
-  RValue_ReleaseIfRef(&old);
+  Value_ReleaseIfRef(&old);
   *record = holder.str;
   return true;
 }
@@ -467,7 +467,7 @@ bool GetFontTexturePageSize(CInstance*, int32_t, RValue* o) {
   return true;
 }
 bool SetFontTexturePageSize(CInstance*, int32_t, RValue* v) {
-  return g_gameVars.fontTexturePageSize = Arg_GetInt32(v, 0), true;
+  return g_gameVars.fontTexturePageSize = Value_ArgGetInt32(v, 0), true;
 }
 bool GetAudioBusMain(CInstance*, int32_t, RValue* o) {
   if (g_gameVars.audioBusMain == nullptr) return Undefined(o);

@@ -79,7 +79,7 @@ class BuiltinVariableList : public bw::registries_test::World {
   }
   static std::string TextOf(RValue v) {
     std::string s = v.Kind() == KIND_STRING && v.str ? v.str->text : "<not a string>";
-    RValue_ReleaseIfRef(&v);
+    bw::Value_ReleaseIfRef(&v);
     return s;
   }
 

@@ -23,8 +23,8 @@ namespace {
 using Args = RValue*;
 
 void DisplayReal(RValue& result, double v) {
-  RValue_ReleaseIfRef(&result);
-  RValue_InitReal(&result, v);
+  Value_ReleaseIfRef(&result);
+  Value_InitReal(&result, v);
 }
 
 // --- display_ ---
@@ -41,8 +41,8 @@ void F_Empty(RValue&, CInstance*, CInstance*, int, Args) {}
 void F_DisplayReset(RValue&, CInstance*, CInstance*, int argc, Args args) {
   DisplayState& ds = Graphics_DisplayGetState();
   // The vertical-sync flag is the second argument; a call that gives none keeps the current one.
-  const bool vsync = argc >= 2 ? Arg_GetBool(args, 1) : ds.vsync;
-  Graphics_DisplaySetAntialias(Arg_GetInt32(args, 0) & 0xff);
+  const bool vsync = argc >= 2 ? Value_ArgGetBool(args, 1) : ds.vsync;
+  Graphics_DisplaySetAntialias(Value_ArgGetInt32(args, 0) & 0xff);
   Graphics_DisplaySetVsync(vsync);
   Base_FrameTiming().vsync = vsync;
   // The next frame starts by resetting the display with the new settings.
@@ -53,16 +53,16 @@ void F_DisplayReset(RValue&, CInstance*, CInstance*, int argc, Args args) {
 void F_DisplayMouseGetX(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Graphics_DisplayGetMouseX()); }
 void F_DisplayMouseGetY(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Graphics_DisplayGetMouseY()); }
 void F_DisplayMouseSet(RValue&, CInstance*, CInstance*, int, Args args) {
-  Graphics_DisplaySetMouse(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1));
+  Graphics_DisplaySetMouse(Value_ArgGetInt32(args, 0), Value_ArgGetInt32(args, 1));
 }
 
 void F_DisplaySetTimingMethod(RValue&, CInstance*, CInstance*, int, Args args) {
-  const int32_t method = Arg_GetInt32(args, 0);
+  const int32_t method = Value_ArgGetInt32(args, 0);
   if (method >= 0 && method <= 2) Base_FrameTiming().timingMethod = method;
 }
 void F_DisplayGetTimingMethod(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Base_FrameTiming().timingMethod); }
 void F_DisplaySetSleepMargin(RValue&, CInstance*, CInstance*, int, Args args) {
-  Io_PlatformSetSleepMargin(Arg_GetInt32(args, 0));
+  Io_PlatformSetSleepMargin(Value_ArgGetInt32(args, 0));
 }
 void F_DisplayGetSleepMargin(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Io_PlatformGetSleepMargin()); }
 
@@ -72,40 +72,40 @@ void F_WindowGetVisible(RValue& r, CInstance*, CInstance*, int, Args) { DisplayR
 // A game started with "-inawindow" stays in its window whatever its scripts ask: the player
 // chose it, and Alt+Return (window_events.cpp) still brings full screen when wanted.
 void F_WindowSetFullscreen(RValue&, CInstance*, CInstance*, int, Args args) {
-  const bool on = Arg_GetBool(args, 0);
+  const bool on = Value_ArgGetBool(args, 0);
   if (on && Base_GameDataInAWindow()) return;
   Graphics_WindowSetFullscreen(on);
 }
 void F_WindowGetFullscreen(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Graphics_WindowIsFullscreen() ? 1 : 0); }
-void F_WindowSetShowBorder(RValue&, CInstance*, CInstance*, int, Args args) { Graphics_WindowSetShowBorder(Arg_GetBool(args, 0)); }
+void F_WindowSetShowBorder(RValue&, CInstance*, CInstance*, int, Args args) { Graphics_WindowSetShowBorder(Value_ArgGetBool(args, 0)); }
 void F_WindowGetShowBorder(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Graphics_WindowHasBorder() ? 1 : 0); }
 void F_WindowSetCaption(RValue&, CInstance*, CInstance*, int, Args args) { Graphics_WindowSetCaption(Value_ArgGetString(args, 0)); }
 void F_WindowGetCaption(RValue& r, CInstance*, CInstance*, int, Args) {
-  RValue_ReleaseIfRef(&r);
+  Value_ReleaseIfRef(&r);
   Value_InitString(&r, Graphics_WindowGetCaption());
 }
-void F_WindowSetCursor(RValue&, CInstance*, CInstance*, int, Args args) { Input_WindowSetCursor(Arg_GetInt32(args, 0)); }
+void F_WindowSetCursor(RValue&, CInstance*, CInstance*, int, Args args) { Input_WindowSetCursor(Value_ArgGetInt32(args, 0)); }
 void F_WindowGetCursor(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Input_WindowGetCursor()); }
 void F_WindowSetColour(RValue&, CInstance*, CInstance*, int, Args args) { Graphics_WindowSetColour(Value_ArgGetUInt32(args, 0)); }
 void F_WindowGetColour(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Graphics_WindowGetColour()); }
 void F_WindowEnableBorderless(RValue&, CInstance*, CInstance*, int, Args args) {
-  Graphics_WindowSetBorderlessFullscreenEnabled(Arg_GetBool(args, 0));
+  Graphics_WindowSetBorderlessFullscreenEnabled(Value_ArgGetBool(args, 0));
 }
 void F_WindowGetBorderless(RValue& r, CInstance*, CInstance*, int, Args) {
   DisplayReal(r, Graphics_WindowGetBorderlessFullscreenEnabled() ? 1 : 0);
 }
-void F_WindowSetMinWidth(RValue&, CInstance*, CInstance*, int, Args args) { Graphics_WindowSetMinWidth(Arg_GetInt32(args, 0)); }
-void F_WindowSetMaxWidth(RValue&, CInstance*, CInstance*, int, Args args) { Graphics_WindowSetMaxWidth(Arg_GetInt32(args, 0)); }
-void F_WindowSetMinHeight(RValue&, CInstance*, CInstance*, int, Args args) { Graphics_WindowSetMinHeight(Arg_GetInt32(args, 0)); }
-void F_WindowSetMaxHeight(RValue&, CInstance*, CInstance*, int, Args args) { Graphics_WindowSetMaxHeight(Arg_GetInt32(args, 0)); }
+void F_WindowSetMinWidth(RValue&, CInstance*, CInstance*, int, Args args) { Graphics_WindowSetMinWidth(Value_ArgGetInt32(args, 0)); }
+void F_WindowSetMaxWidth(RValue&, CInstance*, CInstance*, int, Args args) { Graphics_WindowSetMaxWidth(Value_ArgGetInt32(args, 0)); }
+void F_WindowSetMinHeight(RValue&, CInstance*, CInstance*, int, Args args) { Graphics_WindowSetMinHeight(Value_ArgGetInt32(args, 0)); }
+void F_WindowSetMaxHeight(RValue&, CInstance*, CInstance*, int, Args args) { Graphics_WindowSetMaxHeight(Value_ArgGetInt32(args, 0)); }
 void F_WindowSetPosition(RValue&, CInstance*, CInstance*, int, Args args) {
-  Graphics_WindowSetPosition(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1));
+  Graphics_WindowSetPosition(Value_ArgGetInt32(args, 0), Value_ArgGetInt32(args, 1));
 }
 void F_WindowSetSize(RValue&, CInstance*, CInstance*, int, Args args) {
-  Graphics_WindowSetSize(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1));
+  Graphics_WindowSetSize(Value_ArgGetInt32(args, 0), Value_ArgGetInt32(args, 1));
 }
 void F_WindowSetRectangle(RValue&, CInstance*, CInstance*, int, Args args) {
-  Graphics_WindowSetRectangle(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3));
+  Graphics_WindowSetRectangle(Value_ArgGetInt32(args, 0), Value_ArgGetInt32(args, 1), Value_ArgGetInt32(args, 2), Value_ArgGetInt32(args, 3));
 }
 void F_WindowCenter(RValue&, CInstance*, CInstance*, int, Args) { Graphics_WindowCenter(); }
 void F_WindowGetX(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Graphics_WindowGetClientX()); }
@@ -114,12 +114,12 @@ void F_WindowGetWidth(RValue& r, CInstance*, CInstance*, int, Args) { DisplayRea
 void F_WindowGetHeight(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Graphics_WindowGetClientHeight()); }
 
 void F_WindowGetVisibleRects(RValue& r, CInstance*, CInstance*, int, Args args) {
-  const std::vector<double> values = Graphics_WindowGetVisibleRects(Arg_GetReal(args, 0), Arg_GetReal(args, 1),
-                                                                    Arg_GetReal(args, 2), Arg_GetReal(args, 3));
+  const std::vector<double> values = Graphics_WindowGetVisibleRects(Value_ArgGetReal(args, 0), Value_ArgGetReal(args, 1),
+                                                                    Value_ArgGetReal(args, 2), Value_ArgGetReal(args, 3));
   ScriptArray* array = Value_ScriptArrayCreate();
   Value_ScriptArrayResize(array, static_cast<int32_t>(values.size()));
-  for (size_t i = 0; i < values.size(); ++i) RValue_InitReal(&array->elements[i], values[i]);
-  RValue_ReleaseIfRef(&r);
+  for (size_t i = 0; i < values.size(); ++i) Value_InitReal(&array->elements[i], values[i]);
+  Value_ReleaseIfRef(&r);
   r.arr = array;
   r.kind = KIND_ARRAY;
   r.flags = 0;
@@ -127,28 +127,28 @@ void F_WindowGetVisibleRects(RValue& r, CInstance*, CInstance*, int, Args args) 
 
 void F_WindowMinimise(RValue& r, CInstance*, CInstance*, int, Args) {
   Graphics_WindowMinimise();
-  RValue_ReleaseIfRef(&r);
-  InitUndefined(&r);
+  Value_ReleaseIfRef(&r);
+  Value_InitUndefined(&r);
 }
 void F_WindowRestore(RValue& r, CInstance*, CInstance*, int, Args) {
   Graphics_WindowRestore();
-  RValue_ReleaseIfRef(&r);
-  InitUndefined(&r);
+  Value_ReleaseIfRef(&r);
+  Value_InitUndefined(&r);
 }
 void F_WindowMouseGetX(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Input_WindowGetMouseX()); }
 void F_WindowMouseGetY(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Input_WindowGetMouseY()); }
 void F_WindowMouseSet(RValue&, CInstance*, CInstance*, int, Args args) {
-  Input_WindowSetMousePosition(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1));
+  Input_WindowSetMousePosition(Value_ArgGetInt32(args, 0), Value_ArgGetInt32(args, 1));
 }
-void F_WindowMouseSetLocked(RValue&, CInstance*, CInstance*, int, Args args) { Input_WindowSetMouseLocked(Arg_GetBool(args, 0)); }
+void F_WindowMouseSetLocked(RValue&, CInstance*, CInstance*, int, Args args) { Input_WindowSetMouseLocked(Value_ArgGetBool(args, 0)); }
 void F_WindowMouseGetLocked(RValue& r, CInstance*, CInstance*, int, Args) {
-  RValue_ReleaseIfRef(&r);
-  RValue_InitBool(&r, Input_WindowGetMouseLocked() ? 1 : 0);
+  Value_ReleaseIfRef(&r);
+  Value_InitBool(&r, Input_WindowGetMouseLocked() ? 1 : 0);
 }
 void F_WindowMouseGetDeltaX(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Input_WindowGetMouseDeltaX()); }
 void F_WindowMouseGetDeltaY(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Input_WindowGetMouseDeltaY()); }
-void F_WindowViewMouseGetX(RValue& r, CInstance*, CInstance*, int, Args args) { DisplayReal(r, Input_WindowGetViewMouseX(Arg_GetInt32(args, 0))); }
-void F_WindowViewMouseGetY(RValue& r, CInstance*, CInstance*, int, Args args) { DisplayReal(r, Input_WindowGetViewMouseY(Arg_GetInt32(args, 0))); }
+void F_WindowViewMouseGetX(RValue& r, CInstance*, CInstance*, int, Args args) { DisplayReal(r, Input_WindowGetViewMouseX(Value_ArgGetInt32(args, 0))); }
+void F_WindowViewMouseGetY(RValue& r, CInstance*, CInstance*, int, Args args) { DisplayReal(r, Input_WindowGetViewMouseY(Value_ArgGetInt32(args, 0))); }
 void F_WindowViewsMouseGetX(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Input_MouseGetRoomX(0)); }
 void F_WindowViewsMouseGetY(RValue& r, CInstance*, CInstance*, int, Args) { DisplayReal(r, Input_MouseGetRoomY(0)); }
 

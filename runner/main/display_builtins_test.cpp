@@ -225,7 +225,7 @@ TEST_F(DisplayBuiltins, VisibleRectsGiveEightRealsPerMonitor) {
   CallResult r = Call("window_get_visible_rects", {Num(0), Num(0), Num(10), Num(10)});
   ASSERT_EQ(r.value.kind & 0xFFFFFF, static_cast<uint32_t>(KIND_ARRAY));
   EXPECT_EQ(r.value.arr->length, 8 * static_cast<int32_t>(Platform_Displays().size()));
-  RValue_ReleaseIfRef(&r.value);
+  Value_ReleaseIfRef(&r.value);
 }
 
 }  // namespace bw::display_builtins_test

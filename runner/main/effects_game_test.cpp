@@ -40,11 +40,11 @@ std::vector<std::string> g_calls;
 
 void RecordStart(RValue& result, CInstance*, CInstance*, int, RValue*) {
   g_calls.push_back("room_start");
-  InitUndefined(&result);
+  Value_InitUndefined(&result);
 }
 void RecordEnd(RValue& result, CInstance*, CInstance*, int, RValue*) {
   g_calls.push_back("room_end");
-  InitUndefined(&result);
+  Value_InitUndefined(&result);
 }
 
 // An effect whose host notes each room event it is told of.
@@ -73,10 +73,10 @@ RValue RecordingEffect() {
 // The constructor script of "effect_rain": marks the struct it builds and gives it a clean-up.
 void RainCleanup(RValue& result, CInstance*, CInstance*, int, RValue*) {
   g_calls.push_back("cleanup");
-  InitUndefined(&result);
+  Value_InitUndefined(&result);
 }
 RValue& RainConstructor(CInstance* self, CInstance*, RValue& result, int, RValue**) {
-  VxObjectBase* made = AsObject(self);
+  VxObjectBase* made = Value_AsObject(self);
   made->SetReal("drops", 3, 0);
   RValue cleanup;
   cleanup.flags = 0;

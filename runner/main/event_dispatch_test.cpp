@@ -48,7 +48,7 @@ TEST_F(Dispatch, NestingStopsAtThirtyTwoAndUnwindsDepthAndContext) {
   AddEvent(o, 3, 0);
   CInstance* inst = AddInstance(o);
   OnEvent() = [](CInstance* self, CInstance*) { Instance_PerformEvent(self, self, 0, 3, 0); };
-  EventContext_Set({9, 8, 7});
+  Base_EventContextSet({9, 8, 7});
   const std::string text = ReportedText([&] { Instance_PerformEvent(inst, inst, 0, 3, 0); });
   EXPECT_EQ(text,
             "PerformEvent recursion depth failure - check for infinite loops, check objects for "
@@ -56,7 +56,7 @@ TEST_F(Dispatch, NestingStopsAtThirtyTwoAndUnwindsDepthAndContext) {
   ASSERT_EQ(Records().size(), 32u) << "the 33rd dispatch runs nothing";
   EXPECT_EQ(Records().back().depth, 32);
   EXPECT_EQ(Instance_EventDispatchDepth(), 0);
-  const EventContext c = EventContext_Get();
+  const EventContext c = Base_EventContextGet();
   EXPECT_EQ(c.type, 9);
   EXPECT_EQ(c.number, 8);
   EXPECT_EQ(c.object, 7);
@@ -68,7 +68,7 @@ TEST_F(Dispatch, InheritedEventNamesItsOwnerAndContextIsRestored) {
   AddEvent(child, 7, 10, /*owner=*/2);  // the child's map holds the parent's event
   CInstance* inst = AddInstance(child);
   CInstance* other = AddInstance(parent);
-  EventContext_Set({1, 2, 3});
+  Base_EventContextSet({1, 2, 3});
   Instance_PerformEvent(inst, other, inst->objectIndex, 7, 10);
   ASSERT_EQ(Records().size(), 1u);
   const EventRecord& r = Records()[0];
@@ -86,12 +86,12 @@ TEST_F(Dispatch, ExceptionPassesThroughWithContextAndDepthRestored) {
   AddEvent(o, 3, 1);
   CInstance* inst = AddInstance(o);
   OnEvent() = [](CInstance*, CInstance*) { Throw("boom"); };
-  EventContext_Set({4, 5, 6});
+  Base_EventContextSet({4, 5, 6});
   EXPECT_EQ(ReportedText([&] { Instance_PerformEvent(inst, inst, 0, 3, 1); }), "boom");
   EXPECT_EQ(Instance_EventDispatchDepth(), 0);
-  EXPECT_EQ(EventContext_Get().type, 4);
-  EXPECT_EQ(EventContext_Get().number, 5);
-  EXPECT_EQ(EventContext_Get().object, 6);
+  EXPECT_EQ(Base_EventContextGet().type, 4);
+  EXPECT_EQ(Base_EventContextGet().number, 5);
+  EXPECT_EQ(Base_EventContextGet().object, 6);
 }
 
 // An event's routine runs with relative arguments off and no error pending, and the caller's
@@ -228,7 +228,7 @@ int g_momentRuns = 0;
 EventContext g_momentContext{};
 RValue& MomentScript(CInstance*, CInstance*, RValue& result, int, RValue**) {
   ++g_momentRuns;
-  g_momentContext = EventContext_Get();
+  g_momentContext = Base_EventContextGet();
   return result;
 }
 
@@ -260,13 +260,13 @@ class TimelineMoment : public Dispatch {
 
 TEST_F(TimelineMoment, RunsWithTimelineContextOutsideTheDepthCount) {
   CInstance* inst = AddInstance(AddObject(0));
-  EventContext_Set({1, 1, 1});
+  Base_EventContextSet({1, 1, 1});
   Instance_PerformTimelineMoment(inst, inst, timeline_, 0);
   ASSERT_EQ(g_momentRuns, 1);
   EXPECT_EQ(g_momentContext.type, 100000);
   EXPECT_EQ(g_momentContext.number, 12);
   EXPECT_EQ(g_momentContext.object, timeline_);
-  EXPECT_EQ(EventContext_Get().type, 1);
+  EXPECT_EQ(Base_EventContextGet().type, 1);
   Instance_PerformTimelineMoment(inst, inst, timeline_, 5);   // no such moment
   Instance_PerformTimelineMoment(inst, inst, timeline_ + 1, 0);  // no such timeline
   g_pendingRoomChange = 2;

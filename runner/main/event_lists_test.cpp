@@ -49,8 +49,8 @@ class EventLists : public ::testing::Test {
     (object)->events.Insert(ObjectEventMap::Key(type, subtype), e);
   }
   static std::vector<int32_t> List(int32_t type, int32_t subtype) {
-    const int32_t* items = EventList_Items(type, subtype);
-    return std::vector<int32_t>(items, items + EventList_Count(type, subtype));
+    const int32_t* items = Instance_EventListItems(type, subtype);
+    return std::vector<int32_t>(items, items + Instance_EventListCount(type, subtype));
   }
   static std::string BuildLog() {
     ::testing::internal::CaptureStdout();
@@ -120,7 +120,7 @@ TEST_F(EventLists, ListsGrowPastTheirFirstBlock) {
   EXPECT_EQ(List(0, 0).back(), 11);
   EXPECT_EQ(g_eventObjectLists[0][0].capacity, 15);
   Instance_EventListsFree();
-  EXPECT_EQ(EventList_Count(0, 0), 0);
+  EXPECT_EQ(Instance_EventListCount(0, 0), 0);
   EXPECT_EQ(g_eventObjectLists[0][0].items, nullptr);
 }
 
@@ -136,7 +136,7 @@ TEST_F(EventLists, CollisionEventsFlagBothObjectsAndPairOnlyWhenAsked) {
   EXPECT_NE(b->flags & OBJECT_FLAG_COLLISION_EVENTS, 0u);
   EXPECT_EQ(Instance_CollisionPairSetSize(), 0);
   EXPECT_NE(log.find("obj_col_numb=0 physobjcount=0 resizes 0 final size 0\n"), std::string::npos) << log;
-  EXPECT_EQ(EventList_Count(4, 5), 0);
+  EXPECT_EQ(Instance_EventListCount(4, 5), 0);
 
   Instance_EventListsFree();
   b->usesPhysics = true;  // any physics object switches the pairs on
@@ -144,7 +144,7 @@ TEST_F(EventLists, CollisionEventsFlagBothObjectsAndPairOnlyWhenAsked) {
   EXPECT_EQ(Instance_CollisionPairSetSize(), 2);  // (1,5) and (5,1) are one pair
   EXPECT_TRUE(Instance_CollisionPairSetContains(5, 1));
   EXPECT_TRUE(Instance_CollisionPairSetContains(6, 6));
-  EXPECT_EQ(CollisionPairKey(1, 5), uint64_t{5} << 32 | 1);
+  EXPECT_EQ(Instance_CollisionPairKey(1, 5), uint64_t{5} << 32 | 1);
   EXPECT_NE(log.find("for 7 object types obj_col_numb=0 physobjcount=3 resizes 0 final size 2\n"), std::string::npos) << log;
 }
 

@@ -169,11 +169,11 @@ TEST_F(Phases, ViewEventsFollowTheCameraQuadrilateral) {
 // Timelines with script moments that record the instance's position.
 std::vector<int32_t> g_moments;
 RValue& MomentScript(CInstance*, CInstance*, RValue& result, int, RValue**) {
-  g_moments.push_back(EventContext_Get().number);
+  g_moments.push_back(Base_EventContextGet().number);
   return result;
 }
 RValue& MovingMoment(CInstance* self, CInstance*, RValue& result, int, RValue**) {
-  g_moments.push_back(EventContext_Get().number);
+  g_moments.push_back(Base_EventContextGet().number);
   self->SetTimelinePosition(7);
   return result;
 }

@@ -25,7 +25,7 @@ namespace bw::game_data_code_test {
 
 // (a, b) -> a * 10 + b: tells the order the arguments arrive in.
 void PairBuiltin(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  RValue_InitReal(&result, argc == 2 ? Value_ToReal(&args[0]) * 10 + Value_ToReal(&args[1]) : -1);
+  Value_InitReal(&result, argc == 2 ? Value_ToReal(&args[0]) * 10 + Value_ToReal(&args[1]) : -1);
 }
 
 class DataFileCode : public globals_test::GlobalsWorld {

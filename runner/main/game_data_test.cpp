@@ -424,7 +424,7 @@ std::vector<std::pair<CInstance*, int32_t>>& MomentRuns() {
   return runs;
 }
 void MomentRoutine(CInstance* self, CInstance*) {
-  MomentRuns().push_back({self, EventContext_Get().number});
+  MomentRuns().push_back({self, Base_EventContextGet().number});
 }
 
 // Compiled mode with a routine table of N entries of one name, each running MomentRoutine, for

@@ -81,7 +81,7 @@ bool GetReal(IBuffer* b, int32_t type, double* out) {
 bool GetInt(IBuffer* b, int32_t* out) {
   double d = 0;
   if (!GetReal(b, buffer_s32, &d)) return false;
-  *out = TruncateToInt32(d);
+  *out = Value_TruncateToInt32(d);
   return true;
 }
 bool GetFlag(IBuffer* b, bool* out) {

@@ -132,7 +132,7 @@ class GameState : public testing_io::GameFolders {
   }
   static double Global(int32_t id) {
     RValue v;
-    InitUndefined(&v);
+    Value_InitUndefined(&v);
     Value_GlobalVariableGet(id, ARRAY_INDEX_NONE, &v, false, false);
     return v.Kind() == KIND_REAL ? v.real : -1;
   }
@@ -384,11 +384,11 @@ TEST_F(GameState, BuiltinsPassTheirArgumentsToTheBackEnds) {
     Value_FunctionGetInfo(id, &ignored, &routine, &argc);
     EXPECT_EQ(argc, 1);
     RValue result;
-    InitUndefined(&result);
+    Value_InitUndefined(&result);
     result.flags = 0;
     routine(result, nullptr, nullptr, 1, &arg);
     EXPECT_EQ(result.Kind(), KIND_UNDEFINED) << name << " sets no result";
-    RValue_ReleaseIfRef(&arg);
+    Value_ReleaseIfRef(&arg);
   };
   const int32_t index = Io_BufferCreate(64, buffer_grow, 1);
   RValue ref;

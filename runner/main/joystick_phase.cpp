@@ -20,7 +20,7 @@ JoystickPhaseState g_state;
 bool AnyJoystickEvents() {
   int32_t sum = 0;
   auto add = [&sum](int32_t first, int32_t last) {
-    for (int32_t n = first; n <= last; ++n) sum += EventList_Count(6, n);
+    for (int32_t n = first; n <= last; ++n) sum += Instance_EventListCount(6, n);
   };
   add(16, 19);
   add(21, 28);

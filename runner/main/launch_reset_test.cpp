@@ -71,7 +71,7 @@ TEST(LaunchReset, ASecondLaunchStartsClean) {
   EXPECT_EQ(Builtins_HighscoreGetValue(1), 0);
   // The second launch's instances refer to a prototype the collector has, not the first's freed one.
   CInstance* inst = new CInstance(0, 0, 320002, -1, false);
-  EXPECT_TRUE(GC_HoldsInOwnSlot(g_gc.table, inst->prototype));
+  EXPECT_TRUE(Value_GCHoldsInOwnSlot(g_gc.table, inst->prototype));
   delete inst;
   Main_RunnerShutdown();
   Main_RunnerResetLaunchGlobals();

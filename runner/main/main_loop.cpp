@@ -329,8 +329,8 @@ const FramePhaseList& Main_LoopPhases() { return kPhases; }
 
 void bw::Main_LoopUpdateAndDraw() {
   const bw::FramePhaseList& list = bw::kPhases;
-  MainLoop_FrameContext* context = MainLoop_GetFrameContext();
-  if (MainLoop_FrameCallback callback = MainLoop_GetFrameCallback()) {
+  MainLoop_FrameContext* context = bw::Base_MainLoopGetFrameContext();
+  if (MainLoop_FrameCallback callback = bw::Base_MainLoopGetFrameCallback()) {
     callback(context, list);
     return;
   }
@@ -516,7 +516,7 @@ int32_t bw::Main_LoopRunFrame() {
       const bool present = bw::g_pendingRoomChange < 0 && t.drawEventsEnabled;
       Run(present ? FrameStep::kPresent : FrameStep::kEndUnpresented, [present] { bw::Main_FrameEndTarget(present); });
       bw::GlNoRaster_SetFrameUnshown(false);
-      if (Main_LoopRoomChangeStep(MainLoop_GetFrameContext())) {
+      if (Main_LoopRoomChangeStep(bw::Base_MainLoopGetFrameContext())) {
         bw::FrameFiguresDone(after, waitedBefore, cpuAfter, waitCpuBefore);
         g_pBufferMutex->Unlock();
         return 60;

@@ -502,7 +502,7 @@ TEST_F(FrameStepTest, StepsInTheBodysOrderGiveTheBodysFrame) {
   bw::Main_LoopUpdateAndDraw();
   const std::string body = Joined();
   g_trace.clear();
-  MainLoop_FrameContext* context = MainLoop_GetFrameContext();
+  MainLoop_FrameContext* context = bw::Base_MainLoopGetFrameContext();
   bw::Main_LoopFrameStart(context);
   bw::Main_LoopInputStep(context);
   bw::Main_LoopUpdateStep(context);
@@ -546,7 +546,7 @@ TEST_F(FrameStepTest, ACallbackWalkingItsListGivesTheBodysFrame) {
 
 TEST_F(FrameStepTest, AnInstalledCallbackReplacesTheBody) {
   Base_MainLoopSetFrameCallback(&StepsTwice);
-  EXPECT_EQ(MainLoop_GetFrameCallback(), &StepsTwice);
+  EXPECT_EQ(bw::Base_MainLoopGetFrameCallback(), &StepsTwice);
   bw::Main_LoopRunFrame();
   const std::string s = Joined();
   EXPECT_EQ(s.rfind("begin callback frameStart input phase0 ", 0), 0u) << s;
@@ -560,7 +560,7 @@ TEST_F(FrameStepTest, AnInstalledCallbackReplacesTheBody) {
 // While a room change is pending the draw and the closing collection do nothing; the room
 // change step carries the change out.
 TEST_F(FrameStepTest, DrawAndCollectWaitForAPendingRoomChange) {
-  MainLoop_FrameContext* context = MainLoop_GetFrameContext();
+  MainLoop_FrameContext* context = bw::Base_MainLoopGetFrameContext();
   bw::g_pendingRoomChange = 4;
   bw::Main_LoopDraw(context);
   bw::Main_LoopCollectStep(context);
@@ -575,7 +575,7 @@ TEST(FrameContext, RollbackValuesAreKeptInTheContext) {
   bw::Base_RollbackSetFrame(12);
   bw::Base_RollbackSetConfirmedFrame(9);
   bw::Base_RollbackSetDeferDestroys(true);
-  const MainLoop_FrameContext* c = MainLoop_GetFrameContext();
+  const MainLoop_FrameContext* c = bw::Base_MainLoopGetFrameContext();
   EXPECT_EQ(c->rollbackFrame, 12);
   EXPECT_EQ(bw::Base_RollbackGetFrame(), 12);
   EXPECT_EQ(c->confirmedFrame, 9);

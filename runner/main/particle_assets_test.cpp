@@ -136,20 +136,20 @@ class ParticleAssets : public ::testing::Test {
   }
   static int32_t Made(const testing_io::CallResult& r) {
     EXPECT_EQ(r.error, "");
-    EXPECT_EQ(RefTypeCode(r.value.i64), kHandleParticleSystemInstance);
-    return RefIndex(r.value.i64);
+    EXPECT_EQ(Value_RefTypeCode(r.value.i64), kHandleParticleSystemInstance);
+    return Value_RefIndex(r.value.i64);
   }
   static RValue SystemRef(int32_t index) {
     RValue r;
     r.flags = 0;
-    InitRef(&r, kHandleParticleSystemInstance, index);
+    Value_InitRef(&r, kHandleParticleSystemInstance, index);
     return r;
   }
   static const RValue* Member(const RValue& s, const char* name) {
     return s.Kind() == KIND_OBJECT ? VxObjectBase::FindSlotByName(s.obj, name) : nullptr;
   }
   static std::string Text(const RValue* v) {
-    const char* t = v != nullptr ? StringText(v) : nullptr;
+    const char* t = v != nullptr ? Value_StringText(v) : nullptr;
     return t != nullptr ? t : "<none>";
   }
   // The "name" of each struct of the info's "emitters" array, with its "ind" checked.

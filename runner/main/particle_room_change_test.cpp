@@ -72,8 +72,8 @@ class ParticleRoomChange : public ::testing::Test {
   }
   static int32_t Made(const testing_io::CallResult& r) {
     EXPECT_EQ(r.error, "");
-    EXPECT_EQ(RefTypeCode(r.value.i64), kHandleParticleSystemInstance);
-    return RefIndex(r.value.i64);
+    EXPECT_EQ(Value_RefTypeCode(r.value.i64), kHandleParticleSystemInstance);
+    return Value_RefIndex(r.value.i64);
   }
   static RoomLayer* LayerOf(int32_t system) {
     RoomLayer* layer = nullptr;

@@ -70,7 +70,7 @@ void MakeGameFileAbsolute() {
 }  // namespace bw
 
 void bw::Main_WindowPumpMessages() {
-  if (!bw::Runner_IsMainThread()) return;
+  if (!bw::Value_RunnerIsMainThread()) return;
   // Window events (input, focus, size, the close request).
   bw::Input_WindowPumpEvents();
   // SIGTERM, SIGINT or SIGHUP asks for what the window's close request asks for, once.

@@ -134,7 +134,7 @@ TEST_F(SyncTestGame, DeterministicGameRunsHundredsOfFramesWithRollbacksAndNoMism
     inst->hspeed = 1.0f + i;
   }
   CreateSyncTest(2);
-  ASSERT_NE(MainLoop_GetFrameCallback(), nullptr);
+  ASSERT_NE(Base_MainLoopGetFrameCallback(), nullptr);
   testing::internal::CaptureStderr();
   RunFrames(300);
   const std::string errors = testing::internal::GetCapturedStderr();
@@ -231,7 +231,7 @@ TEST_F(SyncTestGame, LeavingTheGameResetsOnTheNextFrame) {
   F_rollback_leave_game(result, nullptr, nullptr, 0, nullptr);
   RunFrames(1);
   EXPECT_NE(Console().find("Resetting the game state\n"), std::string::npos);
-  EXPECT_EQ(MainLoop_GetFrameCallback(), nullptr);
+  EXPECT_EQ(Base_MainLoopGetFrameCallback(), nullptr);
   EXPECT_EQ(Rollback_State().gameKind, kRollbackNone);
   EXPECT_FALSE(Rollback_State().session);
   EXPECT_FALSE(RollbackGameRunning);

@@ -36,17 +36,17 @@ using Routine = void (*)(RValue&, CInstance*, CInstance*, int, RValue*);
 
 RValue Num(double v) {
   RValue r{};
-  RValue_InitReal(&r, v);
+  Value_InitReal(&r, v);
   return r;
 }
 RValue Bool(bool v) {
   RValue r{};
-  RValue_InitBool(&r, v ? 1 : 0);
+  Value_InitBool(&r, v ? 1 : 0);
   return r;
 }
 RValue RoomRef(int32_t index) {
   RValue r{};
-  InitRef(&r, bw::kHandleRoom, index);
+  Value_InitRef(&r, bw::kHandleRoom, index);
   return r;
 }
 
@@ -55,14 +55,14 @@ struct Call {
   RValue result{};
   std::string error;
   Call(Routine routine, std::vector<RValue> args) {
-    InitUndefined(&result);
+    Value_InitUndefined(&result);
     try {
       routine(result, nullptr, nullptr, static_cast<int>(args.size()), args.data());
     } catch (const VxBWSException& e) {
       error = bw::testing_io::ThrownMessage(e.Value());
     }
   }
-  ~Call() { RValue_ReleaseIfRef(&result); }
+  ~Call() { Value_ReleaseIfRef(&result); }
 };
 
 const RValue* Member(const RValue& s, const char* name) {
@@ -123,9 +123,9 @@ TEST_F(RoomBuiltins, MissingRoomsAndViews) {
   EXPECT_EQ(silent.result.real, 0);
   Call name(F_room_get_name, {RoomRef(99)});
   EXPECT_EQ(name.error, "");
-  EXPECT_STREQ(StringText(&name.result), "<undefined>");
+  EXPECT_STREQ(Value_StringText(&name.result), "<undefined>");
   Call named(F_room_get_name, {RoomRef(0)});
-  EXPECT_STREQ(StringText(&named.result), "rMain");
+  EXPECT_STREQ(Value_StringText(&named.result), "rMain");
 
   Call info(F_room_get_info, {RoomRef(99)});
   EXPECT_NE(info.error.find("invalid reference to (room) - requested 99 max is 2"), std::string::npos)
@@ -161,7 +161,7 @@ TEST_F(RoomBuiltins, InfoMembers) {
   ASSERT_NE(instances, nullptr);
   ASSERT_EQ(instances->arr->length, 1);
   const RValue& inst = Element(instances, 0);
-  EXPECT_STREQ(StringText(Member(inst, "object_index")), "oPlayer");
+  EXPECT_STREQ(Value_StringText(Member(inst, "object_index")), "oPlayer");
   EXPECT_EQ(RealOf(Member(inst, "x")), 40);
   EXPECT_EQ(RealOf(Member(inst, "creation_code")),
             100000 + Room_Get(0)->storedCodes[0]);
@@ -218,7 +218,7 @@ TEST_F(RoomBuiltins, InfoLayersElementsAndTiles) {
   }
   EXPECT_EQ(RealOf(Member(Element(elements, 1), "image_alpha")), 0);
   EXPECT_EQ(RealOf(Member(Element(elements, 2), "image_alpha")), 0.5);
-  EXPECT_STREQ(StringText(Member(Element(elements, 2), "name")), "spr");
+  EXPECT_STREQ(Value_StringText(Member(Element(elements, 2), "name")), "spr");
   EXPECT_EQ(Member(Element(elements, 0), "name"), nullptr);
 
   Call noTiles(F_room_get_info, {RoomRef(0), Bool(true), Bool(true), Bool(true), Bool(true), Bool(false)});

@@ -42,21 +42,21 @@ void F_room_restart(RValue&, CInstance*, CInstance*, int, RValue*) { Room_Goto(g
 
 // The neighbour in the room order as a room reference; the real -1 past either end.
 void F_room_next(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   const int32_t room = RoomArg(args);
   if (!Room_Exists(room) || room == Room_Last()) return;
-  Result_SetRef(result, kHandleRoom, Room_Next(room));
+  Value_ResultSetRef(result, kHandleRoom, Room_Next(room));
 }
 void F_room_previous(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   const int32_t room = RoomArg(args);
   if (!Room_Exists(room) || room == Room_First()) return;
-  Result_SetRef(result, kHandleRoom, Room_Previous(room));
+  Value_ResultSetRef(result, kHandleRoom, Room_Previous(room));
 }
 
 void F_game_end(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   const bool withCode = argc >= 1;
-  GameEnd(withCode, withCode ? Arg_GetInt32(args, 0) : 0);
+  GameEnd(withCode, withCode ? Value_ArgGetInt32(args, 0) : 0);
 }
 void F_game_restart(RValue&, CInstance*, CInstance*, int, RValue*) { Room_GameRestart(); }
 
@@ -67,13 +67,13 @@ void F_game_change(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void F_scheduler_resolution_set(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Base_SchedulerResolutionSet(Arg_GetInt32(args, 0));
+  Base_SchedulerResolutionSet(Value_ArgGetInt32(args, 0));
 }
 void F_scheduler_resolution_get(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetReal(result, Base_SchedulerResolutionGet());
+  Value_ResultSetReal(result, Base_SchedulerResolutionGet());
 }
 void F_sleep(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Io_PlatformSleepMicroseconds(int64_t{Arg_GetInt32(args, 0)} * 1000, false);
+  Io_PlatformSleepMicroseconds(int64_t{Value_ArgGetInt32(args, 0)} * 1000, false);
 }
 
 }  // namespace
@@ -83,7 +83,7 @@ int32_t Main_GameEndExitCode() { return g_roomGameExitCode; }
 
 void bw::Main_Direct_game_end(int argc, RValue** args) {
   const bool withCode = argc >= 1 && args != nullptr;
-  bw::GameEnd(withCode, withCode ? Arg_GetInt32(args[0], 0) : 0);
+  bw::GameEnd(withCode, withCode ? bw::Value_ArgGetInt32(args[0], 0) : 0);
 }
 
 void bw::Main_Direct_room_goto_next() { bw::Room_GotoNext(); }

@@ -51,10 +51,10 @@ class RoomGame : public ::testing::Test {
 TEST_F(RoomGame, NeighboursInTheRoomOrder) {
   const auto next = Call("room_next", {Num(0)});
   EXPECT_EQ(next.value.Kind(), KIND_REF);
-  EXPECT_EQ(RefTypeCode(next.value.i64), kHandleRoom);
-  EXPECT_EQ(RefIndex(next.value.i64), 1);
+  EXPECT_EQ(Value_RefTypeCode(next.value.i64), kHandleRoom);
+  EXPECT_EQ(Value_RefIndex(next.value.i64), 1);
   const auto previous = Call("room_previous", {Num(0)});
-  EXPECT_EQ(RefIndex(previous.value.i64), 2);
+  EXPECT_EQ(Value_RefIndex(previous.value.i64), 2);
   // Past either end: the real -1, not a reference.
   const auto last = Call("room_next", {Num(1)});
   EXPECT_EQ(last.value.Kind(), KIND_REAL);

@@ -536,7 +536,7 @@ TEST_F(RoomFile, PreparingTheScriptsRunsTheGlobalScriptsOnTheGlobalObject) {
   ASSERT_TRUE(Load({FullRoom()}, 17, g_routines, 2, {1, 1}));
   ASSERT_TRUE(Main_PrepareScripts());
   EXPECT_EQ(g_seen.instanceRuns, 2);
-  EXPECT_EQ(g_seen.self, static_cast<CInstance*>(static_cast<void*>(GlobalObject())));
+  EXPECT_EQ(g_seen.self, static_cast<CInstance*>(static_cast<void*>(Value_GlobalObject())));
 }
 
 TEST_F(RoomFile, GlobalScriptsStopOnceOneEndsTheGame) {
@@ -642,12 +642,12 @@ TEST_F(RoomFile, PersistentInstanceIsCarriedIntoTheNextRoom) {
   EXPECT_EQ(Base_InstanceIdMapFind(100010), hero);
   EXPECT_EQ(hero->x, 77.0f);
   EXPECT_EQ(g_seen.instanceRuns, 1);  // no second creation
-  EXPECT_EQ(Room_FirstActive(), hero);
+  EXPECT_EQ(Base_RoomFirstActive(), hero);
   EXPECT_EQ(hero->roomNext, nullptr);
   Room_End(true);
   EXPECT_EQ(Base_InstanceIdMapFind(100010), nullptr);
   EXPECT_EQ(g_globalObjectContainer->set->Find(hero), nullptr);  // left to the collector
-  EXPECT_EQ(Room_FirstActive(), nullptr);
+  EXPECT_EQ(Base_RoomFirstActive(), nullptr);
 }
 
 // Going to the running room starts it again from its records; a persistent room left and

@@ -97,7 +97,7 @@ void bw::Main_RaiseRuntimeError(const char* message, bool fatal, bool noThrow) {
   if (message == nullptr) message = "";
   // An error inside a debugger evaluation is no error of the game: it only marks the evaluation
   // failed and ends it, with no report, no error value and no dialog.
-  if (bw::g_vmErrorsSuppressed && bw::Runner_IsMainThread()) {
+  if (bw::g_vmErrorsSuppressed && bw::Value_RunnerIsMainThread()) {
     bw::g_vmErrorHappened = true;
     if (noThrow) return;
     throw bw::VMSuppressedError{};

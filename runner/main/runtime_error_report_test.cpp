@@ -49,7 +49,7 @@ class RuntimeErrorReport : public ::testing::Test {
   }
   static std::string Member(const RValue& e, const char* name) {
     RValue v;
-    RValue_InitUnset(&v);
+    Value_InitUnset(&v);
     Value_JSGet(e.obj, &v, name);  // borrowed: no reference of its own
     return Value_Text(v);
   }

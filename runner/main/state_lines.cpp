@@ -40,7 +40,7 @@ struct Name {
   // The id Value_VariableFindId gives the name now. A found id is kept while the tables have not
   // changed; a name without one is looked for again, as code may bring it in later.
   int32_t Id() {
-    const uint32_t now = Variable_NamesGeneration();
+    const uint32_t now = Value_VariableNamesGeneration();
     if (id >= 0 && generation == now) return id;
     id = Value_VariableFindId(text.c_str());
     generation = now;
@@ -181,7 +181,7 @@ void AppendValue(std::string& out, const RValue& v) {
       return;
     case KIND_REF:
       // An asset or an instance, by its index: what the item names tells which.
-      out += std::to_string(RefIndex(v.i64));
+      out += std::to_string(Value_RefIndex(v.i64));
       return;
     default:
       out += "kind" + std::to_string(v.Kind());
@@ -289,7 +289,7 @@ void StateLineReader::Item::AppendPath(std::string& out) {
   namespace d = state_lines_detail;
   VxObjectBase* root = nullptr;
   if (global) {
-    root = GlobalObject();
+    root = Value_GlobalObject();
   } else if (const int32_t index = object.Index(); index >= 0) {
     root = d::FirstLive(index);
   }

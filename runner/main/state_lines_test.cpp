@@ -40,22 +40,22 @@ class StateLines : public registries_test::World {
     RValue name;
     Value_InitString(&name, "Castle \"gate\"");
     Set(level_, "Name", name);
-    RValue_ReleaseIfRef(&name);
+    Value_ReleaseIfRef(&name);
     Set(room_, "Doors", Real(4));
     RValue roomValue;
-    RValue_InitObject(&roomValue, room_);
+    Value_InitObject(&roomValue, room_);
     SetAt(level_, "Rooms", 0, roomValue);
     SetAt(level_, "Rooms", 1, Real(7));
     RValue levelValue;
-    RValue_InitObject(&levelValue, level_);
-    Set(GlobalObject(), "Level", levelValue);
-    Set(GlobalObject(), "Bombs", Real(3));
+    Value_InitObject(&levelValue, level_);
+    Set(Value_GlobalObject(), "Level", levelValue);
+    Set(Value_GlobalObject(), "Bombs", Real(3));
     // References: an object asset and an instance.
     RValue kind, target;
-    InitRef(&kind, kHandleObject, 3);
-    InitRef(&target, kHandleInstance, 100002);
-    Set(GlobalObject(), "Kind", kind);
-    Set(GlobalObject(), "Target", target);
+    Value_InitRef(&kind, kHandleObject, 3);
+    Value_InitRef(&target, kHandleInstance, 100002);
+    Set(Value_GlobalObject(), "Kind", kind);
+    Set(Value_GlobalObject(), "Target", target);
     g_currentRoomIndex = 3;
   }
 
@@ -148,7 +148,7 @@ TEST_F(StateLines, ReadingMakesNoNameNoMemberAndNoInstanceVariable) {
   EXPECT_EQ(Main_StateLinesFormat("oHeroChild.hp,global.hp"), "oHeroChild.hp=none global.hp=none");
   RValue out = registries_test::Unset();
   EXPECT_FALSE(Value_ObjectGetVariable(b_, hp, ARRAY_INDEX_NONE, &out, false, false));
-  EXPECT_FALSE(Value_ObjectGetVariable(GlobalObject(), hp, ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_FALSE(Value_ObjectGetVariable(Value_GlobalObject(), hp, ARRAY_INDEX_NONE, &out, false, false));
   EXPECT_EQ(Main_StateLinesFormat("oHero.hp"), "oHero.hp=6");
 }
 
@@ -176,7 +176,7 @@ TEST_F(StateLines, AKeptReaderReadsEachLineAsTheTablesAreThen) {
   EXPECT_EQ(line(), "oHero.shield=none global.shield=none #oHero=2 #oGuard=0 oHero[hp]=6/none oHero.hp=6 oHero.shield=none");
   EXPECT_EQ(line(), "oHero.shield=none global.shield=none #oHero=2 #oGuard=0 oHero[hp]=6/none oHero.hp=6 oHero.shield=none");
   Set(a_, "shield", Real(2));
-  Set(GlobalObject(), "shield", Real(5));
+  Set(Value_GlobalObject(), "shield", Real(5));
   EXPECT_EQ(line(), "oHero.shield=2 global.shield=5 #oHero=2 #oGuard=0 oHero[hp]=6/none oHero.hp=6 oHero.shield=2");
 
   // New name tables, where "hp" has another id and "shield" none: the hero's hp is set under its

@@ -16,12 +16,12 @@ namespace {
 constexpr int32_t kNoAssetType = 255;
 
 void SetFlag(RValue& result, bool on) {
-  RValue_ReleaseIfRef(&result);
-  RValue_InitReal(&result, on ? 1.0 : 0.0);
+  Value_ReleaseIfRef(&result);
+  Value_InitReal(&result, on ? 1.0 : 0.0);
 }
 
 bool IsNumber(const RValue& v) {
-  return bw::KindIsNumberLike(v.Kind());
+  return bw::Value_KindIsNumberLike(v.Kind());
 }
 
 // The asset of argument 0: a name is looked up (index and type -1 when it names nothing); any
@@ -31,7 +31,7 @@ bool ReadAsset(const RValue* args, int argc, int typeAt, const char* missingType
                int32_t* type) {
   if (args[0].Kind() == KIND_STRING) {
     *type = -1;
-    *index = Main_AssetFindByName(StringText(&args[0]), type);
+    *index = Main_AssetFindByName(Value_StringText(&args[0]), type);
     if (*index < 0) *type = -1;
     return true;
   }
@@ -39,8 +39,8 @@ bool ReadAsset(const RValue* args, int argc, int typeAt, const char* missingType
     Value_RuntimeReportError("%s", missingType);
     return false;
   }
-  *index = Arg_GetInt32(args, 0);
-  *type = argc > typeAt ? Arg_GetInt32(args, typeAt) : kNoAssetType;
+  *index = Value_ArgGetInt32(args, 0);
+  *type = argc > typeAt ? Value_ArgGetInt32(args, typeAt) : kNoAssetType;
   return true;
 }
 
@@ -110,7 +110,7 @@ void F_asset_clear_tags(RValue& result, CInstance*, CInstance*, int argc, RValue
 
 void F_asset_get_tags(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   ScriptArray* array = Value_ScriptArrayCreate();
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result.arr = array;
   result.flags = 0;
   result.kind = KIND_ARRAY;

@@ -33,7 +33,7 @@ RValue Strings(std::vector<const char*> texts) {
   Value_ScriptArrayResize(v.arr, static_cast<int32_t>(texts.size()));
   for (size_t i = 0; i < texts.size(); ++i) {
     if (texts[i] == nullptr) {
-      RValue_InitReal(&v.arr->elements[i], 7);
+      Value_InitReal(&v.arr->elements[i], 7);
     } else {
       Value_InitString(&v.arr->elements[i], texts[i]);
     }
@@ -44,7 +44,7 @@ RValue Strings(std::vector<const char*> texts) {
 std::vector<std::string> Texts(const RValue& array) {
   std::vector<std::string> out;
   if (array.Kind() != KIND_ARRAY) return {"<not an array>"};
-  for (int32_t i = 0; i < array.arr->length; ++i) out.push_back(StringText(&array.arr->elements[i]));
+  for (int32_t i = 0; i < array.arr->length; ++i) out.push_back(Value_StringText(&array.arr->elements[i]));
   return out;
 }
 

@@ -65,7 +65,7 @@ class TimeSources : public code_test::CodeTest {
   static RValue Source(int32_t id) {
     RValue v;
     v.flags = 0;
-    InitRef(&v, 0x8000005, id);
+    Value_InitRef(&v, 0x8000005, id);
     return v;
   }
 
@@ -139,7 +139,7 @@ TEST_F(TimeSources, PausingTheGameSourcePausesOnlyItsTree) {
 TEST_F(TimeSources, CallLaterFiresOnceAndLeavesTheTree) {
   const RValue ref = Call("call_later", {Real(1), Real(TS_UNITS_FRAMES), callback_});
   ASSERT_EQ(ref.Kind(), KIND_REF);
-  const int32_t id = RefIndex(ref.i64);
+  const int32_t id = Value_RefIndex(ref.i64);
   EXPECT_FALSE(Base_TimeSourceExists(id));  // call_later sources are not registered
   EXPECT_EQ(Base_TimeSourceCount(), 1);
   Step(0);
@@ -189,14 +189,14 @@ TEST_F(TimeSources, DestroyingTheRunningSourceWaitsForItsCallback) {
 
 TEST_F(TimeSources, ArgumentsReachTheCallbackAndSurviveTheCaller) {
   RValue array = Undefined();
-  RValue_InitReal(&array, 0);
+  Value_InitReal(&array, 0);
   ScriptArray* a = Value_ScriptArrayCreate();
   Value_ScriptArrayResize(a, 1);
-  RValue_InitReal(&a->elements[0], 42);
+  Value_InitReal(&a->elements[0], 42);
   array.arr = a;
   array.kind = KIND_ARRAY;
   const int32_t id = Base_TimeSourceCreate(TIME_SOURCE_GLOBAL, 1, TS_UNITS_FRAMES, &callback_, &array, 1, 1);
-  RValue_InitReal(&a->elements[0], 7);  // the source holds a copy
+  Value_InitReal(&a->elements[0], 7);  // the source holds a copy
   Base_TimeSourceStart(id);
   Step(0);
   ASSERT_EQ(g_fired.size(), 1u);
@@ -274,7 +274,7 @@ TEST_F(TimeSources, ReconfiguringFromItsOwnCallbackKeepsTheRunningCall) {
   auto makeArray = [](double x) {
     ScriptArray* a = Value_ScriptArrayCreate();
     Value_ScriptArrayResize(a, 1);
-    RValue_InitReal(&a->elements[0], x);
+    Value_InitReal(&a->elements[0], x);
     RValue v;
     v.flags = 0;
     v.arr = a;

@@ -24,44 +24,44 @@ CTimeLine* TimelineOf(const RValue* args, int i) {
 
 void F_timeline_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   // A reference-kind value whose whole payload is 1 or 0.
-  Result_SetRef(result, 0, Instance_TimelineExists(TimelineArg(args, 0, true, true)) ? 1 : 0);
+  Value_ResultSetRef(result, 0, Instance_TimelineExists(TimelineArg(args, 0, true, true)) ? 1 : 0);
 }
 void F_timeline_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Base_ResultSetString(result, Instance_TimelineGetName(TimelineArg(args, 0, true, false)));
 }
 void F_timeline_add(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetRef(result, bw::kHandleTimeline, Instance_TimelinesAdd());
+  Value_ResultSetRef(result, bw::kHandleTimeline, Instance_TimelinesAdd());
 }
 void F_timeline_delete(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t index = TimelineArg(args, 0, false, false);
   if (!Instance_TimelineExists(index)) {
-    Result_SetReal(result, 0);
+    Value_ResultSetReal(result, 0);
     Value_RuntimeReportError("Trying to delete non-existing timeline.");
     return;
   }
-  Result_SetReal(result, Instance_TimelinesDelete(index) ? 1 : 0);
+  Value_ResultSetReal(result, Instance_TimelinesDelete(index) ? 1 : 0);
 }
 void F_timeline_clear(RValue&, CInstance*, CInstance*, int, RValue* args) {
   if (CTimeLine* t = TimelineOf(args, 0)) t->Clear();
 }
 void F_timeline_size(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const CTimeLine* t = TimelineOf(args, 0);
-  Result_SetReal(result, t != nullptr ? t->GetMomentCount() : -1);
+  Value_ResultSetReal(result, t != nullptr ? t->GetMomentCount() : -1);
 }
 void F_timeline_max_moment(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const CTimeLine* t = TimelineOf(args, 0);
   if (t == nullptr) {
-    Result_SetReal(result, -1);
+    Value_ResultSetReal(result, -1);
     return;
   }
   const int n = t->GetMomentCount();
-  Result_SetReal(result, n > 0 ? t->GetMomentTime(n - 1) : 0);
+  Value_ResultSetReal(result, n > 0 ? t->GetMomentTime(n - 1) : 0);
 }
 void F_timeline_moment_add_script(RValue&, CInstance*, CInstance*, int, RValue* args) {
   CTimeLine* t = TimelineOf(args, 0);
-  const int32_t time = Arg_GetInt32(args, 1);
+  const int32_t time = Value_ArgGetInt32(args, 1);
   const int32_t script =
-      IsMethodValue(&args[2]) ? Base_MethodGetFunctionIndex(&args[2]) : Arg_GetInt32(args, 2);
+      Value_IsMethodValue(&args[2]) ? Base_MethodGetFunctionIndex(&args[2]) : Value_ArgGetInt32(args, 2);
   if (t == nullptr) return;
   if (t->FindMoment(time) >= 0) {
     t->SetMomentScript(time, script);
@@ -71,7 +71,7 @@ void F_timeline_moment_add_script(RValue&, CInstance*, CInstance*, int, RValue* 
 }
 void F_timeline_moment_clear(RValue&, CInstance*, CInstance*, int, RValue* args) {
   CTimeLine* t = TimelineOf(args, 0);
-  const int32_t time = Arg_GetInt32(args, 1);
+  const int32_t time = Value_ArgGetInt32(args, 1);
   if (t != nullptr) t->DeleteMoment(time);
 }
 

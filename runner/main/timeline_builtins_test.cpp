@@ -21,8 +21,8 @@ class TimelineBuiltins : public ::testing::Test {
 TEST_F(TimelineBuiltins, AddExistsNameAndDelete) {
   const auto added = Call(F_timeline_add, {});
   EXPECT_EQ(added.value.kind, KIND_REF);
-  EXPECT_EQ(RefTypeCode(added.value.i64), 0x1000007u);
-  EXPECT_EQ(RefIndex(added.value.i64), 0);
+  EXPECT_EQ(Value_RefTypeCode(added.value.i64), 0x1000007u);
+  EXPECT_EQ(Value_RefIndex(added.value.i64), 0);
   Call(F_timeline_add, {});
   EXPECT_EQ(Call(F_timeline_get_name, {Num(1)}).text(), "__newtimeline1");
 
@@ -47,7 +47,7 @@ TEST_F(TimelineBuiltins, AddExistsNameAndDelete) {
 }
 
 TEST_F(TimelineBuiltins, MomentsStayInTimeOrder) {
-  const int32_t t = RefIndex(Call(F_timeline_add, {}).value.i64);
+  const int32_t t = Value_RefIndex(Call(F_timeline_add, {}).value.i64);
   EXPECT_EQ(Get(F_timeline_max_moment, t), 0) << "no moments";
   for (int time : {20, 0, 10}) Call(F_timeline_moment_add_script, {Num(t), Num(time), Num(time + 1)});
   const CTimeLine* line = Instance_TimelineGet(t);

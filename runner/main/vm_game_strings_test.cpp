@@ -81,7 +81,7 @@ TEST_F(GameStrings, LoadedCodeReadsTheFilesStringTable) {
   EXPECT_FALSE(g_vmErrorHappened);
   ASSERT_EQ(r.kind & KIND_MASK, KIND_STRING);
   EXPECT_STREQ(r.str->text, "from the file");
-  RValue_ReleaseIfRef(&r);
+  Value_ReleaseIfRef(&r);
 }
 
 // A string entry that reaches outside the file, or whose text is not terminated where its length

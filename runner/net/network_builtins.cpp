@@ -31,14 +31,14 @@ namespace bw {
 namespace {
 
 void NetworkReal(RValue& result, double v) {
-  RValue_ReleaseIfRef(&result);
-  RValue_InitReal(&result, v);
+  Value_ReleaseIfRef(&result);
+  Value_InitReal(&result, v);
 }
 
 // Networking is not offered to a live wallpaper; the call is reported and goes on.
 void CheckWallpaper() {
   if (Base_GameDataLiveWallpaper()) {
-    const char* name = Value_BuiltinFunctionName(CurrentBuiltin());
+    const char* name = Value_BuiltinFunctionName(Value_CurrentBuiltin());
     Value_RuntimeReportError("Error :: %s invalid in a Live Wallpaper\n", name);
   }
 }
@@ -48,7 +48,7 @@ IBuffer* BufferArg(RValue* args, int index, int sizeIndex, int32_t* size) {
   const int32_t handle = Value_ArgGetHandleChecked(args, index, kHandleBuffer, nullptr, true, false);
   IBuffer* b = Io_BufferGet(handle);
   if (b == nullptr) return nullptr;
-  int32_t n = Arg_GetInt32(args, sizeIndex);
+  int32_t n = Value_ArgGetInt32(args, sizeIndex);
   if (n < 0) n = 0;
   if (n > b->m_Size) n = b->m_Size;
   *size = n;
@@ -74,7 +74,7 @@ int32_t MakeSocket(int32_t kind) {
     Value_RuntimeReportError("Error: Bluetooth not yet implemented");
     return -1;
   }
-  if (SocketKind_IsWebSocket(kind) && !Net_IsWebSocketSupported()) {
+  if (Net_SocketKindIsWebSocket(kind) && !Net_IsWebSocketSupported()) {
     Value_ConsoleDebugPrintf("WebSocket is only available on Windows 8 and newer");
     return -1;
   }
@@ -95,10 +95,10 @@ void network_create_socket(RValue& result, CInstance*, CInstance*, int, RValue* 
   NetworkReal(result, -1);
   Net_NetworkEnsureStarted();
   SocketMutexHold hold;
-  const int32_t kind = Arg_GetInt32(args, 0);
+  const int32_t kind = Value_ArgGetInt32(args, 0);
   const int32_t id = MakeSocket(kind);
   if (id < 0) return;
-  if (SocketKind_IsDatagram(kind)) SocketTable[id].socket->Create();
+  if (Net_SocketKindIsDatagram(kind)) SocketTable[id].socket->Create();
   NetworkReal(result, id);
 }
 
@@ -106,8 +106,8 @@ void network_create_socket_ext(RValue& result, CInstance*, CInstance*, int, RVal
   CheckWallpaper();
   NetworkReal(result, -1);
   Net_NetworkEnsureStarted();
-  const int32_t kind = Arg_GetInt32(args, 0);
-  const int32_t port = Arg_GetInt32(args, 1);
+  const int32_t kind = Value_ArgGetInt32(args, 0);
+  const int32_t port = Value_ArgGetInt32(args, 1);
   SocketMutexHold hold;
   const int32_t id = MakeSocket(kind);
   if (id < 0) return;
@@ -126,9 +126,9 @@ void CreateServer(RValue& result, RValue* args, bool raw) {
   NetworkReal(result, -1);
   Net_NetworkEnsureStarted();
   SocketMutexHold hold;
-  const int32_t kind = Arg_GetInt32(args, 0);
-  const int32_t port = Arg_GetInt32(args, 1);
-  const int32_t max = Arg_GetInt32(args, 2);
+  const int32_t kind = Value_ArgGetInt32(args, 0);
+  const int32_t port = Value_ArgGetInt32(args, 1);
+  const int32_t max = Value_ArgGetInt32(args, 2);
   if (max >= 1015) {
     Value_RuntimeReportError("Maximum number of clients for server must be less than %d on this platform", 1014);
     return;
@@ -170,7 +170,7 @@ void network_create_server_raw(RValue& result, CInstance*, CInstance*, int, RVal
 
 // The socket a connect built-in names, or null after "Illegal socket index".
 vxSocket* ConnectSocket(RValue* args) {
-  const int32_t id = Arg_GetInt32(args, 0);
+  const int32_t id = Value_ArgGetInt32(args, 0);
   SocketEntry* row = Row(id);
   if (row == nullptr || row->socket == nullptr) {
     Value_RuntimeReportError("Illegal socket index");
@@ -191,7 +191,7 @@ void network_connect(RValue& result, CInstance*, CInstance*, int argc, RValue* a
   vxSocket* s = ConnectSocket(args);
   if (s == nullptr) return;
   s->raw = false;
-  NetworkReal(result, s->ConnectWrap(Value_ArgGetString(args, 1), Arg_GetInt32(args, 2), true));
+  NetworkReal(result, s->ConnectWrap(Value_ArgGetString(args, 1), Value_ArgGetInt32(args, 2), true));
 }
 
 // The asynchronous setting is forced on for this one connect and restored after it, so the
@@ -210,7 +210,7 @@ void ConnectAsync(RValue& result, int argc, RValue* args, bool raw) {
   const bool saved = g_network_async_connect;
   g_network_async_connect = true;
   s->raw = raw;
-  const int32_t r = s->ConnectWrap(Value_ArgGetString(args, 1), Arg_GetInt32(args, 2), !raw);
+  const int32_t r = s->ConnectWrap(Value_ArgGetString(args, 1), Value_ArgGetInt32(args, 2), !raw);
   g_network_async_connect = saved;
   NetworkReal(result, r >= 0 ? s->id : -1);
 }
@@ -231,8 +231,8 @@ void network_connect_raw(RValue& result, CInstance*, CInstance*, int, RValue* ar
   if (s == nullptr) return;
   s->raw = true;
   const char* address = Value_ArgGetString(args, 1);
-  const int32_t port = Arg_GetInt32(args, 2);
-  NetworkReal(result, SocketKind_IsWebSocket(s->kind) ? s->ConnectWrap(address, port, false) : s->Connect(address, port));
+  const int32_t port = Value_ArgGetInt32(args, 2);
+  NetworkReal(result, Net_SocketKindIsWebSocket(s->kind) ? s->ConnectWrap(address, port, false) : s->Connect(address, port));
 }
 
 // With the packet header (header A), so the other end can cut the stream back into packets.
@@ -240,15 +240,15 @@ void network_send_packet(RValue& result, CInstance*, CInstance*, int, RValue* ar
   CheckWallpaper();
   NetworkReal(result, -1);
   SocketMutexHold hold;
-  SocketEntry* row = Row(Arg_GetInt32(args, 0));
+  SocketEntry* row = Row(Value_ArgGetInt32(args, 0));
   int32_t size = 0;
   IBuffer* b = BufferArg(args, 1, 2, &size);
   if (row == nullptr || row->socket == nullptr || b == nullptr) return;
   vxSocket* s = row->socket;
-  if (SocketKind_IsStream(s->kind) && s->raw)
+  if (Net_SocketKindIsStream(s->kind) && s->raw)
     Value_ConsoleDebugPrintf(
         "WARNING: network_send_packet() called on RAW socket - you appear to be mixing raw/non-raw APIs.\n");
-  if (SocketKind_IsWebSocket(s->kind)) {
+  if (Net_SocketKindIsWebSocket(s->kind)) {
     NetworkReal(result, s->SendWebSocket(b->m_pData, size, true, false) >= 0 ? size : -1);
     return;
   }
@@ -261,10 +261,10 @@ void network_send_raw(RValue& result, CInstance*, CInstance*, int argc, RValue* 
   CheckWallpaper();
   NetworkReal(result, -1);
   SocketMutexHold hold;
-  SocketEntry* row = Row(Arg_GetInt32(args, 0));
+  SocketEntry* row = Row(Value_ArgGetInt32(args, 0));
   int32_t size = 0;
   IBuffer* b = BufferArg(args, 1, 2, &size);
-  const int32_t options = argc > 3 ? Arg_GetInt32(args, 3) : 0;
+  const int32_t options = argc > 3 ? Value_ArgGetInt32(args, 3) : 0;
   if (row == nullptr || row->socket == nullptr || b == nullptr) return;
   vxSocket* s = row->socket;
   // The reports below do not stop the send; they are reported after it, as errors end the call.
@@ -273,11 +273,11 @@ void network_send_raw(RValue& result, CInstance*, CInstance*, int argc, RValue* 
     error = "network_send_raw() - Invalid combined use of network_send_binary and network_send_text";
   else if (options > 3)
     error = "network_send_raw() - Invalid 'options' parameter";
-  if (SocketKind_IsStream(s->kind) && !s->raw)
+  if (Net_SocketKindIsStream(s->kind) && !s->raw)
     Value_ConsoleDebugPrintf(
         "WARNING: network_send_raw() called on NON-RAW socket - you appear to be mixing raw/non-raw APIs.\n");
   int32_t sent;
-  if (SocketKind_IsWebSocket(s->kind)) {
+  if (Net_SocketKindIsWebSocket(s->kind)) {
     sent = s->SendWebSocket(b->m_pData, size, false, (options & 2) != 0);
   } else {
     if (error == nullptr && (options & 1) != 0)
@@ -295,8 +295,8 @@ void network_send_broadcast(RValue& result, CInstance*, CInstance*, int argc, RV
   NetworkReal(result, -1);
   Net_NetworkEnsureStarted();
   SocketMutexHold hold;
-  const int32_t id = Arg_GetInt32(args, 0);
-  const int32_t port = Arg_GetInt32(args, 1);
+  const int32_t id = Value_ArgGetInt32(args, 0);
+  const int32_t port = Value_ArgGetInt32(args, 1);
   int32_t size = 0;
   // The size is the fourth argument; a call without it has no bytes to send.
   IBuffer* b = argc > 3 ? BufferArg(args, 2, 3, &size) : nullptr;
@@ -311,7 +311,7 @@ void network_send_broadcast(RValue& result, CInstance*, CInstance*, int argc, RV
   }
   vxSocket* s = RowSocket(row);
   if (s == nullptr) return;
-  if (SocketKind_IsStream(s->kind)) {
+  if (Net_SocketKindIsStream(s->kind)) {
     Value_ConsoleDebugPrintf("network_send_broadcast - can only send broadcast on UDP sockets\n");
     return;
   }
@@ -322,11 +322,11 @@ void network_send_broadcast(RValue& result, CInstance*, CInstance*, int argc, RV
 void SendUdp(RValue& result, RValue* args, bool withHeader) {
   CheckWallpaper();
   NetworkReal(result, -1);
-  const int32_t id = Arg_GetInt32(args, 0);
+  const int32_t id = Value_ArgGetInt32(args, 0);
   const char* address = Value_ArgGetString(args, 1);
-  const int32_t port = Arg_GetInt32(args, 2);
+  const int32_t port = Value_ArgGetInt32(args, 2);
   const int32_t buffer = Value_ArgGetHandleChecked(args, 3, kHandleBuffer, nullptr, true, false);
-  const int32_t size = Arg_GetInt32(args, 4);
+  const int32_t size = Value_ArgGetInt32(args, 4);
   NetworkReal(result, Net_SendUDP(id, address, port, buffer, size, withHeader));
 }
 
@@ -342,23 +342,23 @@ void network_resolve(RValue& result, CInstance*, CInstance*, int, RValue* args) 
     Net_NetworkEnsureStarted();
   }
   const std::string text = Net_SocketAddressResolveText(Value_ArgGetString(args, 0));
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   Value_InitString(&result, text.c_str());
 }
 
 void network_destroy(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CheckWallpaper();
-  Net_FreeSocket(Arg_GetInt32(args, 0));
-  RValue_ReleaseIfRef(&result);
-  InitUndefined(&result);
+  Net_FreeSocket(Value_ArgGetInt32(args, 0));
+  Value_ReleaseIfRef(&result);
+  Value_InitUndefined(&result);
 }
 
 void network_set_timeout(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   CheckWallpaper();
   NetworkReal(result, 0);
-  const int32_t id = Arg_GetInt32(args, 0);
-  const int32_t receiveMs = Arg_GetInt32(args, 1);
-  const int32_t sendMs = Arg_GetInt32(args, 2);
+  const int32_t id = Value_ArgGetInt32(args, 0);
+  const int32_t receiveMs = Value_ArgGetInt32(args, 1);
+  const int32_t sendMs = Value_ArgGetInt32(args, 2);
   SocketEntry* row = Row(id);
   if (row == nullptr) return;
   SocketMutexHold hold;
@@ -372,13 +372,13 @@ void network_set_timeout(RValue& result, CInstance*, CInstance*, int, RValue* ar
 void network_set_config(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   CheckWallpaper();
   NetworkReal(result, 0);
-  const int32_t key = argc > 0 ? Arg_GetInt32(args, 0) : -1;
+  const int32_t key = argc > 0 ? Value_ArgGetInt32(args, 0) : -1;
   if (key == 0 && argc > 1) {
-    g_network_connect_timeout = Arg_GetInt32(args, 1);
+    g_network_connect_timeout = Value_ArgGetInt32(args, 1);
     return;
   }
   if (key == 1 && argc > 1) {
-    g_network_async_connect = Arg_GetBool(args, 1);
+    g_network_async_connect = Value_ArgGetBool(args, 1);
     return;
   }
   if (key < 2 || key > 7 || argc < 2) {
@@ -387,7 +387,7 @@ void network_set_config(RValue& result, CInstance*, CInstance*, int argc, RValue
     return;
   }
   SocketMutexHold hold;
-  SocketEntry* row = Row(Arg_GetInt32(args, 1));
+  SocketEntry* row = Row(Value_ArgGetInt32(args, 1));
   if (row == nullptr) return;
   switch (key) {
     case 2:

@@ -82,7 +82,7 @@ int32_t vxSocket::Create() {
   if (handle >= 0) return 0;
   if (kind == bw::kSocketUdp)
     handle = socket(AF_INET6, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP);
-  else if (kind == bw::kSocketTcp || bw::SocketKind_IsWebSocket(kind))
+  else if (kind == bw::kSocketTcp || bw::Net_SocketKindIsWebSocket(kind))
     handle = socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
   else
     return -1;

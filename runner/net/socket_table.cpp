@@ -51,9 +51,9 @@ class EventMap {
     RValue k, v;
     k.flags = v.flags = 0;
     Value_InitString(&k, key);
-    RValue_InitReal(&v, value);
+    Value_InitReal(&v, value);
     ds_access::MapAdd(map_, &k, &v);
-    RValue_ReleaseIfRef(&k);
+    Value_ReleaseIfRef(&k);
   }
   void Text(const char* key, const char* text) {
     RValue k, v;
@@ -61,15 +61,15 @@ class EventMap {
     Value_InitString(&k, key);
     Value_InitString(&v, text);
     ds_access::MapAdd(map_, &k, &v);
-    RValue_ReleaseIfRef(&k);
-    RValue_ReleaseIfRef(&v);
+    Value_ReleaseIfRef(&k);
+    Value_ReleaseIfRef(&v);
   }
   void Value(const char* key, const RValue& v) {
     RValue k;
     k.flags = 0;
     Value_InitString(&k, key);
     ds_access::MapAdd(map_, &k, &v);
-    RValue_ReleaseIfRef(&k);
+    Value_ReleaseIfRef(&k);
   }
   int32_t map() const { return map_; }
 
@@ -164,8 +164,8 @@ void bw::Net_Poll() {
       s->UpdateConnection();
       if (!row.used || row.socket != s) continue;
       if (s->owner != nullptr || s->connectPending || s->webSocketConnectPending || s->handshakeRunning) continue;
-      if (bw::SocketKind_IsStream(s->kind)) {
-        const bool ws = bw::SocketKind_IsWebSocket(s->kind);
+      if (bw::Net_SocketKindIsStream(s->kind)) {
+        const bool ws = bw::Net_SocketKindIsWebSocket(s->kind);
         if (!ws && (s->receiveBuffer.empty() || !s->HasHandle())) continue;
         s->ReadStream(nullptr);
         if (s->broken) {
@@ -173,7 +173,7 @@ void bw::Net_Poll() {
           s->Close();
           s->broken = false;
         }
-      } else if (bw::SocketKind_IsDatagram(s->kind) && s->HasHandle() && !s->receiveBuffer.empty()) {
+      } else if (bw::Net_SocketKindIsDatagram(s->kind) && s->HasHandle() && !s->receiveBuffer.empty()) {
         s->ReadDatagrams();
       }
     } else if (row.server != nullptr) {

@@ -106,7 +106,7 @@ int32_t vxServer::Start(int32_t serverKind, int32_t port, int32_t maximum, bool 
     listener = nullptr;
     return r;
   }
-  if (bw::SocketKind_IsStream(serverKind)) {
+  if (bw::Net_SocketKindIsStream(serverKind)) {
     r = listener->Listen(bw::Net_ListenBacklog());
     if (r != 0) {
       bw::Value_ConsoleDebugPrintf("cannot listen on selected port");
@@ -138,7 +138,7 @@ void vxServer::SetId(int32_t serverId) {
 
 void vxServer::Process() {
   if (listener == nullptr) return;
-  if (bw::SocketKind_IsStream(kind)) {
+  if (bw::Net_SocketKindIsStream(kind)) {
     ProcessStream();
     return;
   }
@@ -300,7 +300,7 @@ void vxServer::ProcessStream() {
 // block (a wrong one drops the client), or data. A datagram server's data may carry header A,
 // which is taken off when the length it announces fits.
 bool vxServer::HandlePacket(vxSocket* client, const uint8_t* bytes, int32_t length, int32_t messageType) {
-  const bool datagram = bw::SocketKind_IsDatagram(kind);
+  const bool datagram = bw::Net_SocketKindIsDatagram(kind);
   if (!datagram && client->state == bw::kStateWaitingUpgrade) return UpgradeWebSocket(client, bytes, length);
   if (!datagram && client->state == bw::kStateWaitingBlock) {
     if (length == 16 && bw::Net_ReadU32LE(bytes) == bw::kClientWord1 && bw::Net_ReadU32LE(bytes + 4) == bw::kClientWord2 &&

@@ -103,7 +103,7 @@ void vxSocket::Close() {
 }
 
 int32_t vxSocket::ConnectWrap(const char* address, int32_t portNumber, bool handshake) {
-  const bool ws = bw::SocketKind_IsWebSocket(kind);
+  const bool ws = bw::Net_SocketKindIsWebSocket(kind);
   if (ws) {
     try {
       url = std::make_unique<WebSocketURL>(bw::Net_WebSocketURLParse(address, kind == bw::kSocketWss));
@@ -262,7 +262,7 @@ int32_t vxSocket::ProcessBWTHandshake() {
       bw::Net_WriteU32LE(block + 4, bw::kClientWord2);
       bw::Net_WriteU32LE(block + 8, 16);
       bw::Net_WriteU32LE(block + 12, 0);
-      if (bw::SocketKind_IsWebSocket(kind)) {
+      if (bw::Net_SocketKindIsWebSocket(kind)) {
         if (wsClient != nullptr) wsClient->Send(block, 16, false);
       } else {
         Send(block, 16);
@@ -303,7 +303,7 @@ int32_t vxSocket::ProcessBWTHandshake() {
 }
 
 int32_t vxSocket::ReadExact(uint8_t* block, int32_t n) {
-  if (bw::SocketKind_IsWebSocket(kind)) {
+  if (bw::Net_SocketKindIsWebSocket(kind)) {
     if (wsClient == nullptr) return 0;
     const uint8_t* bytes = nullptr;
     int32_t length = 0;
@@ -338,7 +338,7 @@ bool vxSocket::UnpackBWT(const uint8_t** cursor, const uint8_t** end, const uint
   }
   const uint8_t* c = *cursor;
   const size_t avail = static_cast<size_t>(*end - c);
-  const bool stream = !bw::SocketKind_IsDatagram(kind);
+  const bool stream = !bw::Net_SocketKindIsDatagram(kind);
   const auto yield = [&](const uint8_t* at, size_t n, size_t consumed) {
     *message = at;
     *length = static_cast<int32_t>(n);
@@ -400,7 +400,7 @@ bool vxSocket::UnpackBWT(const uint8_t** cursor, const uint8_t** end, const uint
 bool vxSocket::ReadStream(vxServer* server) {
   // A WebSocket client: its messages arrive whole from wsClient, each carrying the packet
   // framing (or raw bytes) inside.
-  if (bw::SocketKind_IsWebSocket(kind) && owner == nullptr) {
+  if (bw::Net_SocketKindIsWebSocket(kind) && owner == nullptr) {
     if (wsClient == nullptr) return false;
     bool any = false;
     const uint8_t* bytes = nullptr;

@@ -72,9 +72,9 @@ enum SocketKind : int32_t {
   kSocketWs = 6,
   kSocketWss = 7,
 };
-inline bool SocketKind_IsStream(int32_t kind) { return kind == 0 || kind == 3 || kind == 6 || kind == 7; }
-inline bool SocketKind_IsDatagram(int32_t kind) { return kind == 1 || kind == 4 || kind == 5; }
-inline bool SocketKind_IsWebSocket(int32_t kind) { return kind == 6 || kind == 7; }
+inline bool Net_SocketKindIsStream(int32_t kind) { return kind == 0 || kind == 3 || kind == 6 || kind == 7; }
+inline bool Net_SocketKindIsDatagram(int32_t kind) { return kind == 1 || kind == 4 || kind == 5; }
+inline bool Net_SocketKindIsWebSocket(int32_t kind) { return kind == 6 || kind == 7; }
 
 // Where a connection stands. A server's client walks WaitingUpgrade (WebSocket servers) ->
 // WaitingBlock (unless raw) -> Connected -> Closed; a socket a script connects stays at None,

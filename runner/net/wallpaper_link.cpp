@@ -43,7 +43,7 @@ bool g_desktopMouse = false;
 
 void NewStruct(RValue* out) {
   out->flags = 0;
-  RValue_InitNewStruct(out);
+  Value_InitNewStruct(out);
 }
 
 void SetText(VxObjectBase* object, const char* name, const char* text) {
@@ -57,10 +57,10 @@ void SetText(VxObjectBase* object, const char* name, const char* text) {
 std::string Stringify(RValue* value) {
   RValue text;
   text.flags = 0;
-  InitUndefined(&text);
+  Value_InitUndefined(&text);
   json_stringify(text, nullptr, nullptr, 1, value);
-  std::string out = StringText(&text) ? StringText(&text) : "";
-  RValue_ReleaseIfRef(&text);
+  std::string out = Value_StringText(&text) ? Value_StringText(&text) : "";
+  Value_ReleaseIfRef(&text);
   return out;
 }
 
@@ -112,9 +112,9 @@ void ApplyTo(VxObjectBase* holder, const RValue* value, int32_t subtype) {
 }
 
 bool GetHolderValue(VxObjectBase* holder, RValue* out) {
-  InitUndefined(out);
+  Value_InitUndefined(out);
   if (holder == nullptr) return true;
-  if (RValue* v = VxObjectBase::FindSlotByName(holder, "value")) RValue_CopyInit(out, v);
+  if (RValue* v = VxObjectBase::FindSlotByName(holder, "value")) Value_CopyInit(out, v);
   return true;
 }
 
@@ -258,7 +258,7 @@ void NetworkManager::HandleBytes(const char* bytes, size_t size) {
 void NetworkManager::HandleMessage(const char* text) {
   RValue message;
   message.flags = 0;
-  bw::InitUndefined(&message);
+  bw::Value_InitUndefined(&message);
   if (!bw::Json_ParseText(&message, text)) {
     bw::Value_RuntimeReportError("JSON parse error of packet.");
     return;
@@ -272,7 +272,7 @@ void NetworkManager::HandleMessage(const char* text) {
     return;
   }
   RValue* typeSlot = VxObjectBase::FindSlotByName(message.obj, "type");
-  const char* type = typeSlot ? bw::StringText(typeSlot) : nullptr;
+  const char* type = typeSlot ? bw::Value_StringText(typeSlot) : nullptr;
   if (type == nullptr) return;
   RValue* value = VxObjectBase::FindSlotByName(message.obj, "value");
   const bool hasValue = value != nullptr && value->Kind() != KIND_UNDEFINED && value->Kind() != KIND_UNSET;
@@ -320,8 +320,8 @@ bool bw::Net_WallpaperConfigBuild(RValue* into, const RValue* definition) {
     const RValue* nameValue = read("name");
     const RValue* value = read("value");
     const RValue* children = read("children");
-    const char* name = nameValue ? bw::StringText(nameValue) : nullptr;
-    const char* typeText = type ? bw::StringText(type) : nullptr;
+    const char* name = nameValue ? bw::Value_StringText(nameValue) : nullptr;
+    const char* typeText = type ? bw::Value_StringText(type) : nullptr;
     if (typeText && std::strcmp(typeText, "section") == 0 && children) {
       if (children->Kind() != KIND_ARRAY) {
         Value_RuntimeReportError("Error in LiveWallpaper config definition. Expected array in children property in section.");
@@ -360,13 +360,13 @@ void bw::Net_WallpaperApplySubscriptionData(const RValue* value) {
 void bw::Net_WallpaperResetConfig() {
   RValue initial;
   initial.flags = 0;
-  bw::InitUndefined(&initial);
+  bw::Value_InitUndefined(&initial);
   if (!bw::Json_ParseText(&initial, bw::g_initialConfig.c_str())) {
     Value_RuntimeReportError("JSON parse error of LiveWallpaper config update.");
     return;
   }
   Net_WallpaperApplyConfigUpdate(&initial);
-  RValue_ReleaseIfRef(&initial);
+  bw::Value_ReleaseIfRef(&initial);
   Net_WallpaperSendConfig();
 }
 
@@ -416,12 +416,12 @@ void wallpaper_set_subscriptions(RValue&, CInstance*, CInstance*, int, RValue* a
   // A copy: the message keeps the names as they are now.
   RValue names;
   names.flags = 0;
-  bw::InitUndefined(&names);
-  RValue_CopyInit(&names, &args[0]);
+  bw::Value_InitUndefined(&names);
+  bw::Value_CopyInit(&names, &args[0]);
   for (int32_t i = 0; i < count; ++i) {
-    const char* name = bw::StringText(&array->elements[i]);
+    const char* name = bw::Value_StringText(&array->elements[i]);
     if (name == nullptr) {
-      RValue_ReleaseIfRef(&names);
+      bw::Value_ReleaseIfRef(&names);
       bw::Value_RuntimeReportError("Error in LiveWallpaper subscriptions definition. Array members should be strings.");
       return;
     }
@@ -432,7 +432,7 @@ void wallpaper_set_subscriptions(RValue&, CInstance*, CInstance*, int, RValue* a
   bw::NewStruct(&inner);
   bw::SetText(inner.obj, "subscriber", "win_runner");
   VxObjectBase::SetValue(inner.obj, "subscriptions", &names, 0);
-  RValue_ReleaseIfRef(&names);
+  bw::Value_ReleaseIfRef(&names);
   bw::NewStruct(&outer);
   bw::SetText(outer.obj, "type", "subscriptions");
   VxObjectBase::SetValue(outer.obj, "value", &inner, 0);

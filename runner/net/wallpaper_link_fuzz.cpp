@@ -24,11 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     configured = true;
     RValue definition;
     definition.flags = 0;
-    bw::InitUndefined(&definition);
+    bw::Value_InitUndefined(&definition);
     bw::Json_ParseText(&definition, R"([{"name": "speed", "value": 3}])");
     RValue result;
     result.flags = 0;
-    bw::InitUndefined(&result);
+    bw::Value_InitUndefined(&result);
     try {
       wallpaper_set_config(result, nullptr, nullptr, 1, &definition);
     } catch (const VxBWSException&) {

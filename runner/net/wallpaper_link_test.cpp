@@ -46,7 +46,7 @@ std::string Member(const char* path) {
     rest = rest.substr(dot + 1);
   }
   std::string out = at == nullptr ? "<none>" : Value_Text(*at);
-  RValue_ReleaseIfRef(&config);
+  Value_ReleaseIfRef(&config);
   return out;
 }
 

@@ -42,17 +42,17 @@ VxObjectBase* StructArg(int argc, const RValue* args, int index) {
 // The player id a call names, or the calling instance's player_id member (which the player
 // objects get when they are made).
 int32_t PlayerIdArg(CInstance* self, int argc, RValue* args, const char* function) {
-  if (argc >= 1) return Arg_GetInt32(args, 0);
+  if (argc >= 1) return Value_ArgGetInt32(args, 0);
   RValue* member = self != nullptr ? VxObjectBase::FindSlotByName(self, "player_id") : nullptr;
   if (member == nullptr || member->Kind() == KIND_UNSET) {
     Value_RuntimeReportError("Could not find player_id on this instance, you need to pass it in to %s().", function);
     return 0;
   }
-  return bw::TruncateToInt32(Value_ToReal(member));
+  return bw::Value_TruncateToInt32(Value_ToReal(member));
 }
 
 void EmptyStructValue(RValue& result) {
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result.i64 = 0;
   result.obj = nullptr;
   result.flags = 0;
@@ -77,7 +77,7 @@ void StartCreated() {
 
 // ---- variables ----
 bool Int64Out(RValue* out, int64_t v) {
-  RValue_ReleaseIfRef(out);
+  Value_ReleaseIfRef(out);
   out->i64 = v;
   out->flags = 0;
   out->kind = KIND_INT64;
@@ -90,7 +90,7 @@ bool GetConfirmedFrame(CInstance*, int32_t, RValue* out) {
 }
 bool GetEventId(CInstance*, int32_t, RValue* out) { return Int64Out(out, Rollback_State().eventId); }
 bool GetEventParam(CInstance*, int32_t, RValue* out) {
-  RValue_ReleaseIfRef(out);
+  Value_ReleaseIfRef(out);
   out->i64 = 0;
   out->obj = Rollback_State().eventParameters;
   out->flags = 0;
@@ -98,8 +98,8 @@ bool GetEventParam(CInstance*, int32_t, RValue* out) {
   return true;
 }
 bool GetRunning(CInstance*, int32_t, RValue* out) {
-  RValue_ReleaseIfRef(out);
-  RValue_InitBool(out, Rollback_State().running ? 1 : 0);
+  Value_ReleaseIfRef(out);
+  Value_InitBool(out, Rollback_State().running ? 1 : 0);
   out->flags = 0;
   return true;
 }
@@ -116,7 +116,7 @@ bool GetApiServer(CInstance*, int32_t, RValue* out) {
 // The player object may be named again after the game is created, but only as the same object.
 void F_rollback_define_player(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   RollbackState& s = Rollback_State();
-  const int32_t object = Arg_GetInt32(args, 0);
+  const int32_t object = Value_ArgGetInt32(args, 0);
   if (s.created && object != s.playerObject) {
     RefusedAfterCreate("rollback_define_player");
     return;
@@ -132,19 +132,19 @@ void F_rollback_define_input(RValue&, CInstance*, CInstance*, int argc, RValue* 
 
 void F_rollback_define_mock_input(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (RefusedAfterCreate("rollback_define_mock_input")) return;
-  const int32_t player = bw::TruncateToInt32(Value_ToReal(&args[0]));
+  const int32_t player = bw::Value_TruncateToInt32(Value_ToReal(&args[0]));
   if (VxObjectBase* definition = StructArg(argc, args, 1)) Rollback_ParseMockDefinition(player, definition);
 }
 
 void F_rollback_define_input_frame_delay(RValue&, CInstance*, CInstance*, int, RValue* args) {
   RollbackState& s = Rollback_State();
-  s.inputFrameDelay = Arg_GetInt32(args, 0);
+  s.inputFrameDelay = Value_ArgGetInt32(args, 0);
   if (s.session) s.session->SetFrameDelay(s.inputFrameDelay);
 }
 
 void F_rollback_define_extra_network_latency(RValue&, CInstance*, CInstance*, int, RValue* args) {
   RollbackState& s = Rollback_State();
-  s.extraNetworkLatency = Arg_GetInt32(args, 0);
+  s.extraNetworkLatency = Value_ArgGetInt32(args, 0);
   if (s.session) s.session->SetExtraNetworkLatency(s.extraNetworkLatency);
 }
 
@@ -189,12 +189,12 @@ void F_rollback_set_player_prefs(RValue&, CInstance*, CInstance*, int, RValue* a
 // game is not yet connected.
 void F_rollback_get_player_prefs(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   RollbackState& s = Rollback_State();
-  RValue_ReleaseIfRef(&result);
-  InitUndefined(&result);
+  Value_ReleaseIfRef(&result);
+  Value_InitUndefined(&result);
   result.flags = 0;
   if (!s.usePlayerPreferences)
     Value_RuntimeReportError("rollback_use_player_prefs must be called before rollback_get_player_prefs.");
-  const int32_t player = argc >= 1 ? Arg_GetInt32(args, 0) : s.localPlayerId;
+  const int32_t player = argc >= 1 ? Value_ArgGetInt32(args, 0) : s.localPlayerId;
   if (MultiplayerNotConnected() && player == s.localPlayerId && s.defaultPreferences.set) {
     s.defaultPreferences.ToValue(&result);
     return;
@@ -208,7 +208,7 @@ void F_rollback_get_player_prefs(RValue& result, CInstance*, CInstance*, int arg
 // false: the game starts later, when the back end reports 1003 (running).
 void F_rollback_create_game(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
   RollbackState& s = Rollback_State();
-  Result_SetBool(result, false);
+  Value_ResultSetBool(result, false);
   StartCreated();
   if (self == nullptr || !self->HasFlag(INSTANCE_MANAGED))
     Rollback_Console("Warning: Function rollback_create_game is called from an unmanaged instance.\n");
@@ -216,12 +216,12 @@ void F_rollback_create_game(RValue& result, CInstance* self, CInstance*, int arg
   const std::string frontend = Rollback_GetLaunchSetting("frontend_env");
   if (!api.empty()) s.apiHost = api;
   if (!frontend.empty()) s.frontendHost = frontend;
-  const int32_t count = Arg_GetInt32(args, 0);
+  const int32_t count = Value_ArgGetInt32(args, 0);
   if (count < 1 || count > 4)
     Value_RuntimeReportError("rollback_create_game, number of players set to %d but must be in the range 1 to 4.",
                              count);
   s.playerCount = count;
-  if (argc < 2 || Arg_GetBool(args, 1))
+  if (argc < 2 || Value_ArgGetBool(args, 1))
     s.gameKind = kRollbackSyncTest;
   else
     s.gameKind = count == 1 ? kRollbackSinglePlayer : kRollbackMultiplayer;
@@ -265,7 +265,7 @@ void F_rollback_create_game(RValue& result, CInstance* self, CInstance*, int arg
 }
 
 void F_rollback_join_game(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetBool(result, false);
+  Value_ResultSetBool(result, false);
   StartCreated();
   Rollback_Console("Warning: You can only join multiplayer games in the lumoraweb target.\n");
 }
@@ -306,17 +306,17 @@ void F_rollback_get_info(RValue& result, CInstance* self, CInstance*, int argc, 
 
 void F_rollback_use_random_input(RValue&, CInstance*, CInstance*, int, RValue* args) {
   RollbackState& s = Rollback_State();
-  s.randomInput = Arg_GetBool(args, 0);
+  s.randomInput = Value_ArgGetBool(args, 0);
   if (s.session) s.session->SetRandomInput(s.randomInput);
 }
 
 void F_rollback_display_events(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
-  Rollback_State().displayEvents = argc >= 1 ? Arg_GetBool(args, 0) : true;
+  Rollback_State().displayEvents = argc >= 1 ? Value_ArgGetBool(args, 0) : true;
 }
 
 void F_rollback_sync_on_frame(RValue& result, CInstance*, CInstance*, int, RValue*) {
   RollbackState& s = Rollback_State();
-  Result_SetBool(result, s.session && s.session->SyncOnFrame(false) == RB_OK);
+  Value_ResultSetBool(result, s.session && s.session->SyncOnFrame(false) == RB_OK);
 }
 
 void F_rollback_chat(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
@@ -328,7 +328,7 @@ void F_rollback_chat(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   }
   // The text and recipient are read; no back end of this build delivers chat.
   (void)Value_ArgGetString(args, 0);
-  if (argc >= 2) (void)Arg_GetInt32(args, 1);
+  if (argc >= 2) (void)Value_ArgGetInt32(args, 1);
 }
 
 }  // namespace bw

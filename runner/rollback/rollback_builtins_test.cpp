@@ -50,7 +50,7 @@ class RollbackBuiltins : public registries_test::World {
   }
   RValue Call(BuiltinRoutine f, std::vector<RValue> args) {
     RValue result;
-    InitUndefined(&result);
+    Value_InitUndefined(&result);
     result.flags = 0;
     f(result, nullptr, nullptr, static_cast<int>(args.size()), args.data());
     return result;
@@ -66,8 +66,8 @@ TEST_F(RollbackBuiltins, CreateGameKinds) {
     const char* error;
   };
   RValue no, yes;
-  RValue_InitBool(&no, 0);
-  RValue_InitBool(&yes, 1);
+  Value_InitBool(&no, 0);
+  Value_InitBool(&yes, 1);
   no.flags = yes.flags = 0;
   const Case cases[] = {
       {{Real(2)}, kRollbackSyncTest, true, "Starting in local synctest mode, all events will fire twice.\n", ""},
@@ -89,7 +89,7 @@ TEST_F(RollbackBuiltins, CreateGameKinds) {
     EXPECT_EQ(static_cast<bool>(Rollback_State().session), c.session);
     EXPECT_NE(Console().find(c.console), std::string::npos) << Console();
     EXPECT_TRUE(RollbackGameRunning) << "the mode flag is set by every create";
-    EXPECT_EQ(MainLoop_GetFrameCallback() != nullptr, c.session);
+    EXPECT_EQ(Base_MainLoopGetFrameCallback() != nullptr, c.session);
     EXPECT_EQ(Base_RollbackGetDeferDestroys(), c.kind == kRollbackSyncTest);
   }
   // The five-player sync test still starts when the range report returns.
@@ -148,7 +148,7 @@ TEST_F(RollbackBuiltins, PreferencesTravelThroughTheBackEnd) {
   Value_SetErrorReportingSuppressed(false);
   RValue prefs;
   prefs.flags = 0;
-  RValue_InitNewStruct(&prefs);
+  Value_InitNewStruct(&prefs);
   prefs.obj->SetReal("colour", 7, 0);
   prefs.obj->SetString("hat", "tall", 0);
   EXPECT_EQ(RaisedError([&] {
@@ -184,12 +184,12 @@ TEST_F(RollbackBuiltins, ApiServerFromTheLaunchParameters) {
     Io_ArgumentTableClear();
     for (const char* a : c.args) Io_ArgumentTableAdd(a);
     RValue out;
-    InitUndefined(&out);
+    Value_InitUndefined(&out);
     out.flags = 0;
     Value_BuiltinVariableGet(nullptr, id, ARRAY_INDEX_NONE, &out);
     ASSERT_EQ(out.Kind(), KIND_STRING);
     EXPECT_STREQ(out.str->text, c.server);
-    RValue_ReleaseIfRef(&out);
+    Value_ReleaseIfRef(&out);
   }
 }
 

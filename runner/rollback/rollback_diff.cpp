@@ -310,7 +310,7 @@ struct Header {
   int32_t room = 0;
 };
 
-bool ReadHeader(IBuffer* b, Header* h) { return RollbackGetScalar(b, &h->frame) && RollbackGetScalar(b, &h->room); }
+bool ReadHeader(IBuffer* b, Header* h) { return Rollback_RollbackGetScalar(b, &h->frame) && Rollback_RollbackGetScalar(b, &h->room); }
 
 IBuffer* FixedCopy(const uint8_t* bytes, int32_t length) {
   auto* b = new IBuffer(length > 0 ? length : 0, buffer_fixed, 1);

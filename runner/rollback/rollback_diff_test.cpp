@@ -37,9 +37,9 @@ class RollbackDiffReport : public registries_test::World {
   }
   std::vector<uint8_t> State(const std::vector<CInstance*>& instances, uint64_t frame = 7) {
     IBuffer b;
-    RollbackPutScalar<uint64_t>(&b, frame);
-    RollbackPutScalar<int32_t>(&b, 0);
-    RollbackPutScalar<int32_t>(&b, static_cast<int32_t>(instances.size()));
+    Rollback_RollbackPutScalar<uint64_t>(&b, frame);
+    Rollback_RollbackPutScalar<int32_t>(&b, 0);
+    Rollback_RollbackPutScalar<int32_t>(&b, static_cast<int32_t>(instances.size()));
     RollbackStateWriter writer(instances);
     for (CInstance* inst : instances) writer.WriteInstance(&b, inst);
     return {b.m_pData, b.m_pData + b.m_UsedSize};

@@ -111,7 +111,7 @@ void bw::Rollback_PostStartEvent(bool firstStart, bool lateJoin) {
   RollbackState& s = bw::Rollback_State();
   RValue v;
   v.flags = 0;
-  RValue_InitNewStruct(&v);
+  bw::Value_InitNewStruct(&v);
   v.obj->className = "___struct___";
   VxObjectBase* params = v.obj;
   params->SetReal("num_players", s.playerCount, 0);
@@ -170,12 +170,12 @@ void Rollback_CreatePlayerObject(RoomLayer* layer, int32_t playerId) {
     inst->SetString("player_user_id", info->second.userId.c_str(), 0);
   }
   RValue prefs;
-  bw::InitUndefined(&prefs);
+  bw::Value_InitUndefined(&prefs);
   prefs.flags = 0;
   auto pref = s.preferences.find(playerId);
   if (pref != s.preferences.end() && pref->second.set) pref->second.ToValue(&prefs);
   VxObjectBase::SetValue(inst, "player_prefs", &prefs, 0);
-  RValue_ReleaseIfRef(&prefs);
+  Value_ReleaseIfRef(&prefs);
   bw::Instance_PerformEventCatching(inst, inst, bw::kPreCreate, 0);
   inst->instanceFlags |= bw::INSTANCE_CREATED;
   bw::Instance_PerformEventCatching(inst, inst, bw::kCreate, 0);
@@ -206,7 +206,7 @@ bool Rollback_RunFrame() {
   if (!s.session || s.resetRequested) return false;
   const bw::FramePhaseList* phases = bw::g_phases;
   if (phases == nullptr) return false;
-  MainLoop_FrameContext* context = MainLoop_GetFrameContext();
+  MainLoop_FrameContext* context = Base_MainLoopGetFrameContext();
   std::vector<uint8_t>& input = bw::Rollback_SynchronisedInput();
   int32_t disconnected = 0;
   if (s.session->SynchronizeInput(input.data(), static_cast<int32_t>(input.size()), &disconnected) != RB_OK)

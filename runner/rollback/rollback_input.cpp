@@ -195,7 +195,7 @@ void Rollback_ParseInputDefinition(VxObjectBase* definition) {
     const char* label = bw::Value_VariableGetName(e.key);
     const RValue& v = *e.slot;
     if (v.Kind() == KIND_REAL) {
-      push(label, bw::TruncateToInt32(v.real));
+      push(label, bw::Value_TruncateToInt32(v.real));
     } else if (v.Kind() == KIND_ARRAY && v.arr != nullptr) {
       for (int32_t k = 0; k < v.arr->length; ++k) {
         const RValue& el = v.arr->elements[k];
@@ -203,7 +203,7 @@ void Rollback_ParseInputDefinition(VxObjectBase* definition) {
           bw::Value_RuntimeReportError("Input definition with label %s is not a real value or array of reals.", label);
           continue;
         }
-        push(label, bw::TruncateToInt32(el.real));
+        push(label, bw::Value_TruncateToInt32(el.real));
       }
     } else if (v.Kind() != KIND_ARRAY) {
       bw::Value_RuntimeReportError("Input definition with label %s is not a real value or array of reals.", label);
@@ -226,7 +226,7 @@ void Rollback_ParseMockDefinition(int32_t playerId, VxObjectBase* definition) {
     if (e.hash == 0 || e.slot == nullptr || e.slot->Kind() == KIND_UNSET) continue;
     const char* label = bw::Value_VariableGetName(e.key);
     if (e.slot->Kind() != KIND_REAL) bw::Value_RuntimeReportError("Mock definition contains non-real value.");
-    const int32_t code = bw::TruncateToInt32(bw::Value_ToReal(e.slot));
+    const int32_t code = bw::Value_TruncateToInt32(bw::Value_ToReal(e.slot));
     bw::Rollback_Console("Pushing '%s' with keycode '%d' to mock input definition for player_id %d.\n", label,
                      code, playerId);
     pairs.push_back({label, code});
@@ -304,9 +304,9 @@ void Rollback_ShiftInputs() {
 // overwrite the members with the local devices' state read directly, not through the bits.
 void Rollback_GetPlayerInputStruct(int32_t playerId, bool applyMockInputs, RValue* out) {
   auto& s = bw::State();
-  RValue_ReleaseIfRef(out);
+  Value_ReleaseIfRef(out);
   out->flags = 0;
-  RValue_InitNewStruct(out);
+  Value_InitNewStruct(out);
   out->obj->className = "___struct___";
   if (playerId < 0 || playerId >= s.playerCount) {
     bw::Value_RuntimeReportError("Input player_id %d is out of range.", playerId);

@@ -65,7 +65,7 @@ TEST_F(RollbackInputStruct, DefaultDefinitionLayoutAndReadBack) {
   sync[2] = 0x01;  // space still held, z let go
   Rollback_ShiftInputs();
   RValue out;
-  InitUndefined(&out);
+  Value_InitUndefined(&out);
   out.flags = 0;
   Rollback_GetPlayerInputStruct(1, false, &out);
   ASSERT_EQ(out.Kind(), KIND_OBJECT);
@@ -82,7 +82,7 @@ TEST_F(RollbackInputStruct, StickAndTriggerValuesReadBackExactly) {
   Rollback_ResetInputDefinition();
   RValue def;
   def.flags = 0;
-  RValue_InitNewStruct(&def);
+  Value_InitNewStruct(&def);
   def.obj->SetReal("jump", 32, 0);
   def.obj->SetReal("move", 32785, 0);
   def.obj->SetReal("fire", 32775, 0);
@@ -95,7 +95,7 @@ TEST_F(RollbackInputStruct, StickAndTriggerValuesReadBackExactly) {
   Rollback_BitsPut(sync.data(), 9, 9, 250);
   Rollback_ShiftInputs();
   RValue out;
-  InitUndefined(&out);
+  Value_InitUndefined(&out);
   out.flags = 0;
   Rollback_GetPlayerInputStruct(0, false, &out);
   EXPECT_EQ(Value_ToReal(VxObjectBase::FindSlotByName(out.obj, "fire")), 0.5);

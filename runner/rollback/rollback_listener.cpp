@@ -62,14 +62,14 @@ void PutRandomState(IBuffer* b) {
   RandomState r;
   Io_RandomSave(r);
   Rollback_Put(b, r.words, sizeof r.words);
-  RollbackPutScalar<uint32_t>(b, static_cast<uint32_t>(r.index));
-  RollbackPutScalar<uint32_t>(b, r.seed);
+  Rollback_RollbackPutScalar<uint32_t>(b, static_cast<uint32_t>(r.index));
+  Rollback_RollbackPutScalar<uint32_t>(b, r.seed);
 }
 
 bool GetRandomState(IBuffer* b, RandomState* r) {
   uint32_t index = 0;
-  if (!Rollback_Get(b, r->words, sizeof r->words) || !RollbackGetScalar(b, &index) ||
-      !RollbackGetScalar(b, &r->seed))
+  if (!Rollback_Get(b, r->words, sizeof r->words) || !Rollback_RollbackGetScalar(b, &index) ||
+      !Rollback_RollbackGetScalar(b, &r->seed))
     return false;
   r->index = static_cast<int32_t>(index & 15);
   return true;
@@ -78,7 +78,7 @@ bool GetRandomState(IBuffer* b, RandomState* r) {
 VxObjectBase* NewStruct() {
   RValue v;
   v.flags = 0;
-  RValue_InitNewStruct(&v);
+  Value_InitNewStruct(&v);
   v.obj->className = "___struct___";
   return v.obj;
 }
@@ -108,8 +108,8 @@ BwSessionListener& SessionListenerInstance() {
 bool BwSessionListener::SaveState(uint8_t** bytes, int32_t* length, int32_t** idList, int32_t* idListLength) {
   RollbackState& s = bw::Rollback_State();
   IBuffer buffer(128, buffer_grow, 1);
-  bw::RollbackPutScalar<uint64_t>(&buffer, static_cast<uint64_t>(s.currentFrame));
-  bw::RollbackPutScalar<int32_t>(&buffer, bw::g_currentRoomIndex);
+  bw::Rollback_RollbackPutScalar<uint64_t>(&buffer, static_cast<uint64_t>(s.currentFrame));
+  bw::Rollback_RollbackPutScalar<int32_t>(&buffer, bw::g_currentRoomIndex);
   const int32_t before = buffer.m_Position;
   int32_t count = 0;
   if (!Rollback_StateSave(&buffer, idList, idListLength, &count)) return false;
@@ -132,7 +132,7 @@ bool BwSessionListener::LoadState(const uint8_t* bytes, int32_t length, const in
   IBuffer* b = &state.buffer;
   uint64_t frame = 0;
   int32_t room = 0;
-  bool ok = bw::RollbackGetScalar(b, &frame) && bw::RollbackGetScalar(b, &room);
+  bool ok = bw::Rollback_RollbackGetScalar(b, &frame) && bw::Rollback_RollbackGetScalar(b, &room);
   if (ok) {
     s.currentFrame = static_cast<int64_t>(frame);
     Base_RollbackSetFrame(s.currentFrame);
@@ -243,9 +243,9 @@ bool BwSessionListener::OnEvent(const RollbackEvent& e) {
   using bw::g_currentRoom;
   RollbackState& s = bw::Rollback_State();
   VxObjectBase* params = bw::NewStruct();
-  GCRoots_Push(params);
+  Value_GCRootsPush(params);
   struct Unroot {
-    ~Unroot() { GCRoots_Pop(1); }
+    ~Unroot() { Value_GCRootsPop(1); }
   } unroot;
   switch (e.id) {
     case 1000:
@@ -372,11 +372,11 @@ bool BwSessionListener::OnEvent(const RollbackEvent& e) {
       record.set = true;
       std::memcpy(record.data, e.data, static_cast<size_t>(size));
       RValue value;
-      bw::InitUndefined(&value);
+      bw::Value_InitUndefined(&value);
       value.flags = 0;
       record.ToValue(&value);
       VxObjectBase::SetValue(params, "preferences", &value, 0);
-      RValue_ReleaseIfRef(&value);
+      Value_ReleaseIfRef(&value);
       params->SetReal("player_id", e.first, 0);
       break;
     }
@@ -416,8 +416,8 @@ void Rollback_LogStateSummary(const uint8_t* bytes, int32_t length) {
   IBuffer* b = &state.buffer;
   uint64_t frame = 0;
   int32_t room = 0;
-  bw::RollbackGetScalar(b, &frame);
-  bw::RollbackGetScalar(b, &room);
+  bw::Rollback_RollbackGetScalar(b, &frame);
+  bw::Rollback_RollbackGetScalar(b, &room);
   bw::Rollback_Console("** state summary **\n");
   bw::Rollback_Console("current frame: %d, current room: %d\n", static_cast<int32_t>(frame), room);
   bw::Rollback_Console("size: %d bytes\n\n", length);
@@ -439,7 +439,7 @@ void Rollback_LogStateSummary(const uint8_t* bytes, int32_t length) {
     std::string line;
     for (int32_t i = 0; i < inputBytes && b->m_Position < b->m_Size; ++i) {
       uint8_t byte = 0;
-      bw::RollbackGetScalar(b, &byte);
+      bw::Rollback_RollbackGetScalar(b, &byte);
       char hex[8];
       std::snprintf(hex, sizeof hex, "%02x ", byte);
       line += hex;

@@ -51,11 +51,11 @@ void RollbackPreferences::ToValue(RValue* out) const {
   buffer.WriteBlock(data, 1, static_cast<int32_t>(size));
   buffer.Seek(buffer_seek_start, 0);
   RollbackStateReader reader({});
-  RValue_ReleaseIfRef(out);
-  bw::InitUndefined(out);
+  bw::Value_ReleaseIfRef(out);
+  bw::Value_InitUndefined(out);
   if (!reader.ReadValue(&buffer, nullptr, nullptr, out)) {
-    RValue_ReleaseIfRef(out);
-    bw::InitUndefined(out);
+    bw::Value_ReleaseIfRef(out);
+    bw::Value_InitUndefined(out);
   }
 }
 
@@ -196,9 +196,9 @@ void Rollback_SetPlayerStatus(int32_t playerId, const char* status) {
 
 void Rollback_GetPlayerInfoStruct(int32_t playerId, RValue* out) {
   const RollbackState& s = bw::Rollback_State();
-  RValue_ReleaseIfRef(out);
+  Value_ReleaseIfRef(out);
   out->flags = 0;
-  RValue_InitNewStruct(out);
+  Value_InitNewStruct(out);
   out->obj->className = "___struct___";
   VxObjectBase* st = out->obj;
   if (playerId < 0 || playerId >= s.playerCount) {

@@ -79,7 +79,7 @@ bool Rollback_StateSave(IBuffer* buffer, RollbackIdList** idList, int32_t* idLis
   *idListBytes = 4 + 4 * n;
   *count = n;
   RollbackStateWriter writer(saved);
-  bw::RollbackPutScalar<int32_t>(buffer, n);
+  bw::Rollback_RollbackPutScalar<int32_t>(buffer, n);
   for (CInstance* inst : saved)
     if (!writer.WriteInstance(buffer, inst)) return false;
   return true;
@@ -116,7 +116,7 @@ bool Rollback_StateLoad(IBuffer* buffer, const RollbackIdList* idList, int32_t i
 
   RollbackStateReader reader(ids);
   int32_t n = 0;
-  if (!RollbackGetScalar(buffer, &n) || n < 0) return false;
+  if (!Rollback_RollbackGetScalar(buffer, &n) || n < 0) return false;
   CRoom* room = g_currentRoom;
   auto readNew = [&]() -> bool {
     int32_t objectIndex = 0;
@@ -154,7 +154,7 @@ bool Rollback_StateLoad(IBuffer* buffer, const RollbackIdList* idList, int32_t i
 
 bool Rollback_StateReadDetached(IBuffer* buffer, std::vector<CInstance*>* instances) {
   int32_t n = 0;
-  if (!bw::RollbackGetScalar(buffer, &n) || n < 0) return false;
+  if (!bw::Rollback_RollbackGetScalar(buffer, &n) || n < 0) return false;
   if (n > (buffer->m_Size - buffer->m_Position) / bw::kRollbackInstanceHeadBytes) return false;
   RollbackStateReader reader({});
   for (int32_t i = 0; i < n; ++i) {
@@ -197,7 +197,7 @@ void RollbackRefCheck::Walk(CInstance* checked, const RValue& value, int32_t var
     case KIND_OBJECT: {
       VxObjectBase* object = value.obj;
       if (object == nullptr || object->objectKind == OBJECT_KIND_INSTANCE ||
-          object == bw::AsObject(checked) || !visited_.insert(object).second || object->map == nullptr)
+          object == bw::Value_AsObject(checked) || !visited_.insert(object).second || object->map == nullptr)
         return;
       const PropertyMap* map = object->map;
       for (int32_t i = 0; i < map->capacity; ++i) {

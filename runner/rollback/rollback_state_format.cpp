@@ -75,18 +75,18 @@ constexpr uint32_t kSavedFlagMask = ~(uint32_t{INSTANCE_ON_LAYER} | INSTANCE_IN_
 
 template <typename T>
 void Put(IBuffer* b, T v) {
-  RollbackPutScalar(b, v);
+  Rollback_RollbackPutScalar(b, v);
 }
 template <typename T>
 bool Get(IBuffer* b, T* v) {
-  return RollbackGetScalar(b, v);
+  return Rollback_RollbackGetScalar(b, v);
 }
 
 // The bytes left to read: every element or member takes at least four of them.
 int64_t Remaining(const IBuffer* b) { return int64_t{b->m_Size} - b->m_Position; }
 
 void SetObjectValue(RValue* out, uint32_t kindWord, VxObjectBase* object) {
-  RValue_ReleaseIfRef(out);
+  Value_ReleaseIfRef(out);
   out->i64 = 0;
   out->obj = object;
   out->flags = 0;
@@ -100,12 +100,12 @@ void AssignArray(RValue* dst, ScriptArray* array) {
   tmp.arr = array;
   tmp.flags = 0;
   tmp.kind = KIND_ARRAY;
-  RValue_Assign(dst, &tmp);
+  Value_Assign(dst, &tmp);
 }
 
 // dst takes a new array (its creation reference is dst's).
 void TakeNewArray(RValue* dst, ScriptArray* array) {
-  RValue_ReleaseIfRef(dst);
+  Value_ReleaseIfRef(dst);
   dst->i64 = 0;
   dst->arr = array;
   dst->flags = 0;
@@ -125,16 +125,16 @@ void WritePoint(IBuffer* b, const CCurvePoint* p) {
 
 void WriteChannel(IBuffer* b, const CAnimCurveChannel* c) {
   PutText(b, c->name.c_str());
-  RollbackPutScalar<int32_t>(b, c->curveType);
-  RollbackPutScalar<int32_t>(b, c->iterations);
-  RollbackPutScalar<int32_t>(b, static_cast<int32_t>(c->points.size()));
+  Rollback_RollbackPutScalar<int32_t>(b, c->curveType);
+  Rollback_RollbackPutScalar<int32_t>(b, c->iterations);
+  Rollback_RollbackPutScalar<int32_t>(b, static_cast<int32_t>(c->points.size()));
   for (const CCurvePoint* p : c->points) WritePoint(b, p);
 }
 
 void WriteCurve(IBuffer* b, const CAnimCurve* c) {
   PutText(b, c->name.c_str());
-  RollbackPutScalar<int32_t>(b, static_cast<int32_t>(c->channels.size()));
-  RollbackPutScalar<int32_t>(b, c->fromDataFile ? 1 : 0);
+  Rollback_RollbackPutScalar<int32_t>(b, static_cast<int32_t>(c->channels.size()));
+  Rollback_RollbackPutScalar<int32_t>(b, c->fromDataFile ? 1 : 0);
   for (const CAnimCurveChannel* ch : c->channels) WriteChannel(b, ch);
 }
 
@@ -162,9 +162,9 @@ void RollbackStateFormatSetMember(VxObjectBase* object, int32_t id, const RValue
   if (!object->IsExtensible()) return;
   RValue* slot = object->GetOwnSlot(id);
   Value_Release(slot);
-  GCRoots_Push(object);
+  Value_GCRootsPush(object);
   Value_CopyOver(slot, value);
-  GCRoots_Pop(1);
+  Value_GCRootsPop(1);
   slot->flags = value->flags;
 }
 
@@ -186,8 +186,8 @@ bool ReadPoint(IBuffer* b, CCurvePoint* p) {
 bool ReadChannel(IBuffer* b, CAnimCurveChannel* c) {
   const char* name = ReadText(b);
   int32_t type = 0, iterations = 0, points = 0;
-  if (name == nullptr || !RollbackGetScalar(b, &type) || !RollbackGetScalar(b, &iterations) ||
-      !RollbackGetScalar(b, &points))
+  if (name == nullptr || !Rollback_RollbackGetScalar(b, &type) || !Rollback_RollbackGetScalar(b, &iterations) ||
+      !Rollback_RollbackGetScalar(b, &points))
     return false;
   if (points < 0 || points > Remaining(b) / 24) return false;
   if (c != nullptr) {
@@ -199,7 +199,7 @@ bool ReadChannel(IBuffer* b, CAnimCurveChannel* c) {
     CCurvePoint* p = c != nullptr ? new CCurvePoint() : nullptr;
     if (c != nullptr) {
       c->points.push_back(p);
-      GC_WriteBarrier(c, p);
+      Value_GCWriteBarrier(c, p);
     }
     if (!ReadPoint(b, p)) return false;
   }
@@ -210,7 +210,7 @@ bool ReadChannel(IBuffer* b, CAnimCurveChannel* c) {
 bool ReadCurve(IBuffer* b, CAnimCurve* c) {
   const char* name = ReadText(b);
   int32_t channels = 0, asset = 0;
-  if (name == nullptr || !RollbackGetScalar(b, &channels) || !RollbackGetScalar(b, &asset)) return false;
+  if (name == nullptr || !Rollback_RollbackGetScalar(b, &channels) || !Rollback_RollbackGetScalar(b, &asset)) return false;
   if (channels < 0 || channels > Remaining(b) / 13) return false;
   if (c != nullptr) {
     c->name = name;
@@ -220,7 +220,7 @@ bool ReadCurve(IBuffer* b, CAnimCurve* c) {
     CAnimCurveChannel* ch = c != nullptr ? new CAnimCurveChannel() : nullptr;
     if (c != nullptr) {
       c->channels.push_back(ch);
-      GC_WriteBarrier(c, ch);
+      Value_GCWriteBarrier(c, ch);
     }
     if (!ReadChannel(b, ch)) return false;
   }
@@ -308,7 +308,7 @@ bool RollbackStateWriter::WriteObject(IBuffer* buffer, CInstance* root, const RV
   if (object == nullptr) return true;
   bw::Put<int32_t>(buffer, object->objectKind);
   if (object->objectKind == OBJECT_KIND_INSTANCE) {
-    auto* inst = bw::AsInstance(object);
+    auto* inst = bw::Value_AsInstance(object);
     bw::Put<int32_t>(buffer, inst == root ? -1 : inst->id);
     bw::Put<int32_t>(buffer, inst->objectIndex);
     return true;
@@ -457,11 +457,11 @@ bool RollbackStateReader::ReadVariables(IBuffer* buffer, CInstance* root, VxObje
     slotVariable_ = object != nullptr ? bw::Value_VariableFindIdInNameMap(name) : -1;
     slotElement_ = -1;
     RValue value;
-    bw::InitUndefined(&value);
+    bw::Value_InitUndefined(&value);
     value.flags = 0;
     const bool ok = ReadValue(buffer, root, slotVariable_ >= 0 ? object : nullptr, &value);
     if (ok && object != nullptr && slotVariable_ >= 0) bw::RollbackStateFormatSetMember(object, slotVariable_, &value);
-    RValue_ReleaseIfRef(&value);
+    bw::Value_ReleaseIfRef(&value);
     if (!ok) {
       slotVariable_ = savedVariable;
       slotElement_ = savedElement;
@@ -486,7 +486,7 @@ bool RollbackStateReader::ReadArray(IBuffer* buffer, CInstance* root, VxObjectBa
       array = bw::Value_ScriptArrayCreate();
       VxObjectBase* holder = bw::Value_ScriptArrayOwnerOf(array);
       bw::TakeNewArray(out, array);
-      GC_WriteBarrier(container, holder);
+      bw::Value_GCWriteBarrier(container, holder);
       if (refKind == 0) refIds_[refId] = holder;
       break;
     }
@@ -548,7 +548,7 @@ bool RollbackStateReader::ReadObject(IBuffer* buffer, CInstance* root, VxObjectB
     if (!bw::Get(buffer, &id) || !bw::Get(buffer, &objectIndex)) return false;
     CInstance* inst = id == -1 ? root : bw::Base_InstanceIdMapFind(id);
     if (inst == nullptr && id != -1) NotePending(container, id, objectIndex);
-    bw::SetObjectValue(out, kindWord, bw::AsObject(inst));
+    bw::SetObjectValue(out, kindWord, bw::Value_AsObject(inst));
     return true;
   }
   uint8_t refKind = 0;
@@ -570,7 +570,7 @@ bool RollbackStateReader::ReadObject(IBuffer* buffer, CInstance* root, VxObjectB
     }
     case ReferenceKind::kRoot:
       if (root != nullptr)
-        bw::SetObjectValue(out, kindWord, bw::AsObject(root));
+        bw::SetObjectValue(out, kindWord, bw::Value_AsObject(root));
       return true;
     case ReferenceKind::kFirst:
     case ReferenceKind::kNoRefId:
@@ -582,9 +582,9 @@ bool RollbackStateReader::ReadObject(IBuffer* buffer, CInstance* root, VxObjectB
   int32_t refId = -1;
   if (refKind == 0 && !bw::Get(buffer, &refId)) return false;
   if (objectKind == OBJECT_KIND_STRUCT) {
-    RValue_ReleaseIfRef(out);
+    bw::Value_ReleaseIfRef(out);
     out->flags = 0;
-    RValue_InitNewStruct(out);
+    bw::Value_InitNewStruct(out);
     out->kind = (kindWord & ~KIND_MASK) | KIND_OBJECT;
     object = out->obj;
     object->className = "___struct___";
@@ -592,7 +592,7 @@ bool RollbackStateReader::ReadObject(IBuffer* buffer, CInstance* root, VxObjectB
     int32_t function = 0;
     if (!bw::Get(buffer, &function)) return false;
     if (bw::FunctionIdExists(function)) {
-      RValue_ReleaseIfRef(out);
+      bw::Value_ReleaseIfRef(out);
       out->flags = 0;
       bw::Value_MakeUnboundMethod(out, function);
       out->kind = (kindWord & ~KIND_MASK) | KIND_OBJECT;
@@ -623,7 +623,7 @@ bool RollbackStateReader::ReadObject(IBuffer* buffer, CInstance* root, VxObjectB
     bw::Value_RuntimeReportError("No idea how to create OBJECT_KIND=%d.", objectKind);
   }
   if (object != nullptr) {
-    GC_WriteBarrier(container, object);
+    bw::Value_GCWriteBarrier(container, object);
     if (refKind == 0) refIds_[refId] = object;
   }
   if (objectKind == bw::kCurveKind && !bw::ReadCurve(buffer, static_cast<CAnimCurve*>(object))) return false;
@@ -636,17 +636,17 @@ bool RollbackStateReader::ReadObject(IBuffer* buffer, CInstance* root, VxObjectB
     auto* method = static_cast<CScriptRef*>(object);
     if (hasSelf > 0) {
       RValue self;
-      bw::InitUndefined(&self);
+      bw::Value_InitUndefined(&self);
       self.flags = 0;
       const int32_t savedVariable = slotVariable_;
       slotVariable_ = bw::kBoundSelfSlot;
       const bool ok = ReadValue(buffer, root, object, &self);
       slotVariable_ = savedVariable;
-      if (ok && method != nullptr) RValue_Assign(&method->boundValue, &self);
-      RValue_ReleaseIfRef(&self);
+      if (ok && method != nullptr) bw::Value_Assign(&method->boundValue, &self);
+      bw::Value_ReleaseIfRef(&self);
       if (!ok) return false;
     } else if (method != nullptr) {
-      RValue_ReleaseIfRef(&method->boundValue);
+      bw::Value_ReleaseIfRef(&method->boundValue);
       method->boundValue.i64 = 0;
       method->boundValue.kind = KIND_UNSET;
     }
@@ -670,7 +670,7 @@ bool RollbackStateReader::ReadValue(IBuffer* buffer, CInstance* root, VxObjectBa
     case KIND_BOOL: {
       double v = 0;
       if (!bw::Get(buffer, &v)) return false;
-      RValue_ReleaseIfRef(out);
+      bw::Value_ReleaseIfRef(out);
       out->real = v;
       out->kind = kindWord;
       return true;
@@ -686,7 +686,7 @@ bool RollbackStateReader::ReadValue(IBuffer* buffer, CInstance* root, VxObjectBa
     case KIND_INT64: {
       uint64_t v = 0;
       if (!bw::Get(buffer, &v)) return false;
-      RValue_ReleaseIfRef(out);
+      bw::Value_ReleaseIfRef(out);
       out->i64 = static_cast<int64_t>(v);
       out->flags = 0;  // a pointer from a state never owns what it points at
       out->kind = kindWord;
@@ -694,14 +694,14 @@ bool RollbackStateReader::ReadValue(IBuffer* buffer, CInstance* root, VxObjectBa
     }
     case KIND_UNDEFINED:
     case KIND_NULL:
-      RValue_ReleaseIfRef(out);
+      bw::Value_ReleaseIfRef(out);
       out->i64 = 0;
       out->kind = kindWord;
       return true;
     case KIND_INT32: {
       int32_t v = 0;
       if (!bw::Get(buffer, &v)) return false;
-      RValue_ReleaseIfRef(out);
+      bw::Value_ReleaseIfRef(out);
       out->i64 = 0;
       out->i32 = v;
       out->kind = kindWord;
@@ -721,18 +721,18 @@ bool RollbackStateReader::ReadValue(IBuffer* buffer, CInstance* root, VxObjectBa
         else
           index = idList_[static_cast<size_t>(stored)];
       }
-      RValue_ReleaseIfRef(out);
-      bw::InitRef(out, bw::kHandleInstance, index);
+      bw::Value_ReleaseIfRef(out);
+      bw::Value_InitRef(out, bw::kHandleInstance, index);
       out->kind = (kindWord & ~KIND_MASK) | KIND_REF;
       return true;
     }
     case KIND_ARRAY:
-      RValue_ReleaseIfRef(out);
-      bw::InitUndefined(out);
+      bw::Value_ReleaseIfRef(out);
+      bw::Value_InitUndefined(out);
       return ReadArray(buffer, root, container, out);
     case KIND_OBJECT:
-      RValue_ReleaseIfRef(out);
-      bw::InitUndefined(out);
+      bw::Value_ReleaseIfRef(out);
+      bw::Value_InitUndefined(out);
       return ReadObject(buffer, root, container, out, kindWord);
     default:
       bw::Value_RuntimeReportError("Invalid RValue in deserialisation.");
@@ -824,18 +824,18 @@ void RollbackStateReader::ResolvePendingInstances() {
     }
     RValue value;
     value.i64 = 0;
-    value.obj = bw::AsObject(inst);
+    value.obj = bw::Value_AsObject(inst);
     value.flags = 0;
     value.kind = KIND_OBJECT;
     if (p.variableId == bw::kBoundSelfSlot) {
       if (p.holder->objectKind == OBJECT_KIND_METHOD)
-        RValue_Assign(&static_cast<CScriptRef*>(p.holder)->boundValue, &value);
+        bw::Value_Assign(&static_cast<CScriptRef*>(p.holder)->boundValue, &value);
     } else if (p.variableId >= 0) {
       bw::RollbackStateFormatSetMember(p.holder, p.variableId, &value);
     } else if (p.holder->objectKind == OBJECT_KIND_ARRAY_HOLDER) {
       ScriptArray* array = bw::Value_ArrayHolderArrayOf(p.holder);
       if (array != nullptr && p.element >= 0 && p.element < array->length)
-        RValue_Assign(&array->elements[p.element], &value);
+        bw::Value_Assign(&array->elements[p.element], &value);
     }
   }
   pending_.clear();

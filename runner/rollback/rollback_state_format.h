@@ -117,11 +117,11 @@ namespace bw {
 void Rollback_Put(IBuffer* buffer, const void* bytes, int32_t count);
 bool Rollback_Get(IBuffer* buffer, void* bytes, int32_t count);
 template <typename T>
-inline void RollbackPutScalar(IBuffer* buffer, T value) {
+inline void Rollback_RollbackPutScalar(IBuffer* buffer, T value) {
   Rollback_Put(buffer, &value, static_cast<int32_t>(sizeof value));
 }
 template <typename T>
-inline bool RollbackGetScalar(IBuffer* buffer, T* value) {
+inline bool Rollback_RollbackGetScalar(IBuffer* buffer, T* value) {
   return Rollback_Get(buffer, value, static_cast<int32_t>(sizeof *value));
 }
 

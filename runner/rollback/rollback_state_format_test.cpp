@@ -28,7 +28,7 @@ class RollbackFormat : public registries_test::World {
   RValue NewStruct() {
     RValue v;
     v.flags = 0;
-    RValue_InitNewStruct(&v);
+    Value_InitNewStruct(&v);
     return v;
   }
   std::vector<uint8_t> Bytes(IBuffer& b) { return {b.m_pData, b.m_pData + b.m_UsedSize}; }
@@ -48,11 +48,11 @@ TEST_F(RollbackFormat, ScalarValuesSurviveARoundTrip) {
   };
   RValue i64, i32, b, undef, null, ptr, text;
   i64.i64 = int64_t{1} << 40, i64.flags = 0, i64.kind = KIND_INT64;
-  InitInt32(&i32, -7);
+  Value_InitInt32(&i32, -7);
   i32.flags = 0;
-  RValue_InitBool(&b, 1);
+  Value_InitBool(&b, 1);
   b.flags = 0;
-  InitUndefined(&undef);
+  Value_InitUndefined(&undef);
   undef.flags = 0;
   null.i64 = 0, null.flags = 0, null.kind = KIND_NULL;
   ptr.i64 = 0x1234, ptr.flags = 0, ptr.kind = KIND_PTR;
@@ -67,7 +67,7 @@ TEST_F(RollbackFormat, ScalarValuesSurviveARoundTrip) {
     buffer.Seek(buffer_seek_start, 0);
     RollbackStateReader reader({});
     RValue out;
-    InitUndefined(&out);
+    Value_InitUndefined(&out);
     out.flags = 0;
     ASSERT_TRUE(reader.ReadValue(&buffer, nullptr, nullptr, &out)) << c.what;
     EXPECT_EQ(out.kind, c.value.kind) << c.what;
@@ -77,9 +77,9 @@ TEST_F(RollbackFormat, ScalarValuesSurviveARoundTrip) {
       EXPECT_EQ(out.i64, c.value.i64) << c.what;
     }
     EXPECT_EQ(buffer.m_Position, buffer.m_UsedSize) << c.what << ": every byte read";
-    RValue_ReleaseIfRef(&out);
+    Value_ReleaseIfRef(&out);
   }
-  RValue_ReleaseIfRef(&text);
+  Value_ReleaseIfRef(&text);
 }
 
 // Sharing and cycles: a struct held twice, a struct holding itself, an array held twice.
@@ -152,14 +152,14 @@ TEST_F(RollbackFormat, InstanceRecordLengthsAndTheEmptyVariableBlock) {
 TEST_F(RollbackFormat, ReferencesOutsideTheStateAndWithoutMapping) {
   CInstance* listed = AddInstance(object_, 100001);
   RValue outside;
-  InitRef(&outside, kHandleInstance, 100999);
+  Value_InitRef(&outside, kHandleInstance, 100999);
   outside.flags = 0;
   IBuffer dropped;
   RollbackStateWriter({listed}).WriteValue(&dropped, nullptr, outside);
   EXPECT_EQ(Bytes(dropped), (std::vector<uint8_t>{5, 0, 0, 0})) << "written as undefined";
 
   RValue inside;
-  InitRef(&inside, kHandleInstance, 100001);
+  Value_InitRef(&inside, kHandleInstance, 100001);
   inside.flags = 0;
   IBuffer mapped;
   RollbackStateWriter({listed}).WriteValue(&mapped, nullptr, inside);
@@ -168,7 +168,7 @@ TEST_F(RollbackFormat, ReferencesOutsideTheStateAndWithoutMapping) {
   const std::vector<uint8_t> seven = {15, 0, 0, 0, 7, 0, 0, 0};
   IBuffer* b = Over(seven);
   RValue out;
-  InitUndefined(&out);
+  Value_InitUndefined(&out);
   out.flags = 0;
   RollbackStateReader({}).ReadValue(b, nullptr, nullptr, &out);
   EXPECT_EQ(out.Kind(), KIND_REF);
@@ -195,10 +195,10 @@ TEST_F(RollbackFormat, RefusedAndMalformedRecordsAreReported) {
   for (const Case& c : cases) {
     IBuffer* b = Over(c.bytes);
     RValue out;
-    InitUndefined(&out);
+    Value_InitUndefined(&out);
     out.flags = 0;
     EXPECT_EQ(RaisedError([&] { RollbackStateReader({}).ReadValue(b, nullptr, nullptr, &out); }), c.error);
-    RValue_ReleaseIfRef(&out);
+    Value_ReleaseIfRef(&out);
     delete b;
   }
 }
@@ -227,10 +227,10 @@ TEST_F(RollbackFormat, DamagedRecordsFailWithoutReadingPastTheirEnd) {
   const std::vector<uint8_t> hugeArray = {2, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff, 0xff, 0x7f};
   IBuffer* b = Over(hugeArray);
   RValue out;
-  InitUndefined(&out);
+  Value_InitUndefined(&out);
   out.flags = 0;
   EXPECT_FALSE(RollbackStateReader({}).ReadValue(b, nullptr, nullptr, &out));
-  RValue_ReleaseIfRef(&out);
+  Value_ReleaseIfRef(&out);
   delete b;
 }
 
@@ -247,7 +247,7 @@ TEST_F(RollbackFormat, UnknownVariableNamesAreDroppedNotAdded) {
   }
   IBuffer* b = Over(bytes);
   RValue out;
-  InitUndefined(&out);
+  Value_InitUndefined(&out);
   out.flags = 0;
   ASSERT_TRUE(RollbackStateReader({}).ReadValue(b, nullptr, nullptr, &out));
   EXPECT_EQ(b->m_Position, b->m_Size);

@@ -54,14 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     IBuffer buffer(n, buffer_fixed, 1);
     if (n > 0) std::memcpy(buffer.m_pData, data, size);
     RValue value;
-    bw::InitUndefined(&value);
+    bw::Value_InitUndefined(&value);
     value.flags = 0;
     try {
       RollbackStateReader reader({});
       reader.ReadValue(&buffer, nullptr, nullptr, &value);
     } catch (const VxBWSException&) {
     }
-    RValue_ReleaseIfRef(&value);
+    bw::Value_ReleaseIfRef(&value);
   }
   // Nothing holds the structs and arrays read: the collector frees them every 256 inputs, or
   // they pile up until the fuzzer's memory limit.

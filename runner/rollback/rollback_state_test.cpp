@@ -77,16 +77,16 @@ TEST_F(RollbackRoomState, ReferenceCheckWarnsOncePerReferenceAndWalksSharedArray
   CInstance* local = AddInstance(managed_, 100002);
   ScriptArray* refs = Value_ScriptArrayCreate();
   Value_ScriptArrayResize(refs, 4);
-  InitRef(&refs->elements[0], kHandleInstance, 100900);
-  InitRef(&refs->elements[1], kHandleInstance, 100901);
-  InitRef(&refs->elements[2], kHandleInstance, 100902);
-  InitRef(&refs->elements[3], kHandleInstance, local->id);
+  Value_InitRef(&refs->elements[0], kHandleInstance, 100900);
+  Value_InitRef(&refs->elements[1], kHandleInstance, 100901);
+  Value_InitRef(&refs->elements[2], kHandleInstance, 100902);
+  Value_InitRef(&refs->elements[3], kHandleInstance, local->id);
   RValue array;
   array.i64 = 0, array.arr = refs, array.flags = 0, array.kind = KIND_ARRAY;
   VxObjectBase::SetValue(keeper, "targets", &array, 0);
   // The array also holds itself: walked once.
   Value_ScriptArrayResize(refs, 5);
-  RValue_Assign(&refs->elements[4], &array);
+  Value_Assign(&refs->elements[4], &array);
   RollbackRefCheck check({keeper, local});
   check.CheckInstance(keeper);
   EXPECT_EQ(Count(Console(), "Warning! Object referenced in variable 'targets' does not exist in the current room."), 3)

@@ -43,7 +43,7 @@ void SetText(TextElement* e, const char* text) {
 // ---- backgrounds ----
 
 BW_LAYER_BUILTIN(F_layer_background_create) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!Room_ElementRuleCount(argc, 2, "layer_background_create")) return;
   CRoom* room = Base_LayerGetTargetRoom();
   RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
@@ -53,14 +53,14 @@ BW_LAYER_BUILTIN(F_layer_background_create) {
   }
   BackgroundElement* e = Layers_ElementPoolTakeBackground();
   e->data = new BackgroundData();
-  e->data->sprite = Arg_GetInt32(args, 1);
-  Result_SetReal(result, Room_ElementRuleAttach(room, layer, e));
+  e->data->sprite = Value_ArgGetInt32(args, 1);
+  Value_ResultSetReal(result, Room_ElementRuleAttach(room, layer, e));
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_background_destroy) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!Room_ElementRuleCount(argc, 1, "layer_background_destroy")) return;
   Room_ElementRuleDestroy(args);
   (void)self;
@@ -68,22 +68,22 @@ BW_LAYER_BUILTIN(F_layer_background_destroy) {
 }
 
 BW_LAYER_BUILTIN(F_layer_background_exists) {
-  Result_SetReal(result, 0);
+  Value_ResultSetReal(result, 0);
   if (!Room_ElementRuleCount(argc, 2, "layer_background_exists")) return;
-  Result_SetReal(result, Room_ElementRuleExists(args, kElementBackground));
+  Value_ResultSetReal(result, Room_ElementRuleExists(args, kElementBackground));
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_background_get_id) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!Room_ElementRuleCount(argc, 1, "layer_background_get_id")) return;
   CRoom* room = Base_LayerGetTargetRoom();
   RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
   if (layer == nullptr || layer->name == nullptr) return;
   for (const LayerElement* e = layer->firstElement; e != nullptr; e = e->next) {
     if (e->name == nullptr || strcasecmp(e->name, layer->name) != 0) continue;
-    if (e->kind == kElementBackground) Result_SetReal(result, e->id);
+    if (e->kind == kElementBackground) Value_ResultSetReal(result, e->id);
     return;
   }
   (void)self;
@@ -92,7 +92,7 @@ BW_LAYER_BUILTIN(F_layer_background_get_id) {
 
 #define BW_BACKGROUND_SETTER(fn, stmt)                                   \
   BW_LAYER_BUILTIN(F_##fn) {                                             \
-    Result_SetReal(result, -1);                                        \
+    Value_ResultSetReal(result, -1);                                        \
     if (!Room_ElementRuleCount(argc, 2, #fn)) return;                        \
     if (BackgroundData* d = Background(args)) {                     \
       stmt;                                                              \
@@ -102,29 +102,29 @@ BW_LAYER_BUILTIN(F_layer_background_get_id) {
   }
 #define BW_BACKGROUND_GETTER(fn, expr)                                   \
   BW_LAYER_BUILTIN(F_##fn) {                                             \
-    Result_SetReal(result, -1);                                        \
+    Value_ResultSetReal(result, -1);                                        \
     if (!Room_ElementRuleCount(argc, 1, #fn)) return;                        \
     if (const BackgroundData* d = Background(args))                 \
-      Result_SetReal(result, (expr));                                  \
+      Value_ResultSetReal(result, (expr));                                  \
     (void)self;                                                          \
     (void)other;                                                         \
   }
 
-BW_BACKGROUND_SETTER(layer_background_visible, d->visible = Arg_GetBool(args, 1))
-BW_BACKGROUND_SETTER(layer_background_htiled, d->htiled = Arg_GetBool(args, 1))
-BW_BACKGROUND_SETTER(layer_background_vtiled, d->vtiled = Arg_GetBool(args, 1))
-BW_BACKGROUND_SETTER(layer_background_stretch, d->stretch = Arg_GetBool(args, 1))
-BW_BACKGROUND_SETTER(layer_background_sprite, d->sprite = Arg_GetInt32(args, 1))
+BW_BACKGROUND_SETTER(layer_background_visible, d->visible = Value_ArgGetBool(args, 1))
+BW_BACKGROUND_SETTER(layer_background_htiled, d->htiled = Value_ArgGetBool(args, 1))
+BW_BACKGROUND_SETTER(layer_background_vtiled, d->vtiled = Value_ArgGetBool(args, 1))
+BW_BACKGROUND_SETTER(layer_background_stretch, d->stretch = Value_ArgGetBool(args, 1))
+BW_BACKGROUND_SETTER(layer_background_sprite, d->sprite = Value_ArgGetInt32(args, 1))
 BW_BACKGROUND_SETTER(layer_background_index, {
-  const float value = Arg_GetFloat(args, 1);
+  const float value = Value_ArgGetFloat(args, 1);
   const float n = static_cast<float>(Sprite_GetFrameCount(d->sprite));
   d->imageIndex = Sprite_FloatWrap(value, n);
 })
-BW_BACKGROUND_SETTER(layer_background_speed, d->imageSpeed = Arg_GetFloat(args, 1))
-BW_BACKGROUND_SETTER(layer_background_xscale, d->xscale = Arg_GetFloat(args, 1))
-BW_BACKGROUND_SETTER(layer_background_yscale, d->yscale = Arg_GetFloat(args, 1))
-BW_BACKGROUND_SETTER(layer_background_blend, d->blend = static_cast<uint32_t>(Arg_GetInt32(args, 1)))
-BW_BACKGROUND_SETTER(layer_background_alpha, d->alpha = Arg_GetFloat(args, 1))
+BW_BACKGROUND_SETTER(layer_background_speed, d->imageSpeed = Value_ArgGetFloat(args, 1))
+BW_BACKGROUND_SETTER(layer_background_xscale, d->xscale = Value_ArgGetFloat(args, 1))
+BW_BACKGROUND_SETTER(layer_background_yscale, d->yscale = Value_ArgGetFloat(args, 1))
+BW_BACKGROUND_SETTER(layer_background_blend, d->blend = static_cast<uint32_t>(Value_ArgGetInt32(args, 1)))
+BW_BACKGROUND_SETTER(layer_background_alpha, d->alpha = Value_ArgGetFloat(args, 1))
 BW_BACKGROUND_GETTER(layer_background_get_visible, d->visible ? 1 : 0)
 BW_BACKGROUND_GETTER(layer_background_get_htiled, d->htiled ? 1 : 0)
 BW_BACKGROUND_GETTER(layer_background_get_vtiled, d->vtiled ? 1 : 0)
@@ -140,7 +140,7 @@ BW_BACKGROUND_GETTER(layer_background_get_alpha, d->alpha)
 // ---- texts ----
 
 BW_LAYER_BUILTIN(F_layer_text_create) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (argc != 5) {
     Value_RuntimeReportError("layer_textitem_create() - wrong number of arguments");
     return;
@@ -153,16 +153,16 @@ BW_LAYER_BUILTIN(F_layer_text_create) {
   }
   TextElement* e = Layers_ElementPoolTakeText();
   e->font = ReadFont(args, 3);
-  e->x = Arg_GetFloat(args, 1);
-  e->y = Arg_GetFloat(args, 2);
+  e->x = Value_ArgGetFloat(args, 1);
+  e->y = Value_ArgGetFloat(args, 2);
   SetText(e, Value_ArgGetString(args, 4));
-  Result_SetReal(result, Room_ElementRuleAttach(room, layer, e));
+  Value_ResultSetReal(result, Room_ElementRuleAttach(room, layer, e));
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_text_destroy) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!Room_ElementRuleCount(argc, 1, "layer_text_destroy")) return;
   Room_ElementRuleDestroy(args);
   (void)self;
@@ -170,17 +170,17 @@ BW_LAYER_BUILTIN(F_layer_text_destroy) {
 }
 
 BW_LAYER_BUILTIN(F_layer_text_exists) {
-  Result_SetReal(result, 0);
+  Value_ResultSetReal(result, 0);
   if (!Room_ElementRuleCount(argc, 2, "layer_text_exists")) return;
-  Result_SetReal(result, Room_ElementRuleExists(args, kElementText));
+  Value_ResultSetReal(result, Room_ElementRuleExists(args, kElementText));
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_text_get_id) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!Room_ElementRuleCount(argc, 2, "layer_text_get_id")) return;
-  Result_SetReal(result, Room_ElementRuleGetId(args, kElementText));
+  Value_ResultSetReal(result, Room_ElementRuleGetId(args, kElementText));
   (void)self;
   (void)other;
 }
@@ -188,7 +188,7 @@ BW_LAYER_BUILTIN(F_layer_text_get_id) {
 // Setters and getters whose preset is 0 rather than -1.
 #define BW_TEXT_SETTER0(fn, stmt)                                                           \
   BW_LAYER_BUILTIN(F_##fn) {                                                                \
-    Result_SetReal(result, 0);                                                            \
+    Value_ResultSetReal(result, 0);                                                            \
     if (!Room_ElementRuleCount(argc, 2, #fn)) return;                                           \
     if (auto* e = static_cast<TextElement*>(Room_ElementArgFindKind(args, 0, kElementText))) {  \
       stmt;                                                                                 \
@@ -197,27 +197,27 @@ BW_LAYER_BUILTIN(F_layer_text_get_id) {
     (void)other;                                                                            \
   }
 
-BW_ELEMENT_SETTER(layer_text_x, TextElement, kElementText, e->x = Arg_GetFloat(args, 1))
-BW_ELEMENT_SETTER(layer_text_y, TextElement, kElementText, e->y = Arg_GetFloat(args, 1))
-BW_ELEMENT_SETTER(layer_text_xscale, TextElement, kElementText, e->xscale = Arg_GetFloat(args, 1))
-BW_ELEMENT_SETTER(layer_text_yscale, TextElement, kElementText, e->yscale = Arg_GetFloat(args, 1))
-BW_ELEMENT_SETTER(layer_text_angle, TextElement, kElementText, e->angle = Arg_GetFloat(args, 1))
+BW_ELEMENT_SETTER(layer_text_x, TextElement, kElementText, e->x = Value_ArgGetFloat(args, 1))
+BW_ELEMENT_SETTER(layer_text_y, TextElement, kElementText, e->y = Value_ArgGetFloat(args, 1))
+BW_ELEMENT_SETTER(layer_text_xscale, TextElement, kElementText, e->xscale = Value_ArgGetFloat(args, 1))
+BW_ELEMENT_SETTER(layer_text_yscale, TextElement, kElementText, e->yscale = Value_ArgGetFloat(args, 1))
+BW_ELEMENT_SETTER(layer_text_angle, TextElement, kElementText, e->angle = Value_ArgGetFloat(args, 1))
 BW_ELEMENT_SETTER(layer_text_blend, TextElement, kElementText,
-                  e->blend = static_cast<uint32_t>(Arg_GetInt32(args, 1)))
-BW_ELEMENT_SETTER(layer_text_alpha, TextElement, kElementText, e->alpha = Arg_GetFloat(args, 1))
-BW_ELEMENT_SETTER(layer_text_xorigin, TextElement, kElementText, e->xorigin = Arg_GetFloat(args, 1))
-BW_ELEMENT_SETTER(layer_text_yorigin, TextElement, kElementText, e->yorigin = Arg_GetFloat(args, 1))
-BW_ELEMENT_SETTER(layer_text_charspacing, TextElement, kElementText, e->charSpacing = Arg_GetFloat(args, 1))
-BW_ELEMENT_SETTER(layer_text_linespacing, TextElement, kElementText, e->lineSpacing = Arg_GetFloat(args, 1))
-BW_ELEMENT_SETTER(layer_text_framew, TextElement, kElementText, e->frameWidth = Arg_GetFloat(args, 1))
-BW_ELEMENT_SETTER(layer_text_frameh, TextElement, kElementText, e->frameHeight = Arg_GetFloat(args, 1))
-BW_ELEMENT_SETTER(layer_text_wrap, TextElement, kElementText, e->wrap = Arg_GetBool(args, 1))
+                  e->blend = static_cast<uint32_t>(Value_ArgGetInt32(args, 1)))
+BW_ELEMENT_SETTER(layer_text_alpha, TextElement, kElementText, e->alpha = Value_ArgGetFloat(args, 1))
+BW_ELEMENT_SETTER(layer_text_xorigin, TextElement, kElementText, e->xorigin = Value_ArgGetFloat(args, 1))
+BW_ELEMENT_SETTER(layer_text_yorigin, TextElement, kElementText, e->yorigin = Value_ArgGetFloat(args, 1))
+BW_ELEMENT_SETTER(layer_text_charspacing, TextElement, kElementText, e->charSpacing = Value_ArgGetFloat(args, 1))
+BW_ELEMENT_SETTER(layer_text_linespacing, TextElement, kElementText, e->lineSpacing = Value_ArgGetFloat(args, 1))
+BW_ELEMENT_SETTER(layer_text_framew, TextElement, kElementText, e->frameWidth = Value_ArgGetFloat(args, 1))
+BW_ELEMENT_SETTER(layer_text_frameh, TextElement, kElementText, e->frameHeight = Value_ArgGetFloat(args, 1))
+BW_ELEMENT_SETTER(layer_text_wrap, TextElement, kElementText, e->wrap = Value_ArgGetBool(args, 1))
 BW_TEXT_SETTER0(layer_text_font, e->font = ReadFont(args, 1))
 BW_TEXT_SETTER0(layer_text_text, SetText(e, Value_ArgGetString(args, 1)))
 BW_TEXT_SETTER0(layer_text_halign,
-                e->alignment = (e->alignment & ~0xFFu) | (static_cast<uint32_t>(Arg_GetInt32(args, 1)) & 0xFFu))
+                e->alignment = (e->alignment & ~0xFFu) | (static_cast<uint32_t>(Value_ArgGetInt32(args, 1)) & 0xFFu))
 BW_TEXT_SETTER0(layer_text_valign,
-                e->alignment = (e->alignment & 0xFFu) | ((static_cast<uint32_t>(Arg_GetInt32(args, 1)) & 0xFFu) << 8))
+                e->alignment = (e->alignment & 0xFFu) | ((static_cast<uint32_t>(Value_ArgGetInt32(args, 1)) & 0xFFu) << 8))
 
 BW_ELEMENT_GETTER(layer_text_get_x, TextElement, kElementText, 0, e->x)
 BW_ELEMENT_GETTER(layer_text_get_y, TextElement, kElementText, 0, e->y)
@@ -237,10 +237,10 @@ BW_ELEMENT_GETTER(layer_text_get_wrap, TextElement, kElementText, 0, e->wrap ? 1
 // Getters whose missing value is the real 0 and whose found value is not a real.
 #define BW_TEXT_VALUE_GETTER(fn, stmt)                                                        \
   BW_LAYER_BUILTIN(F_##fn) {                                                                  \
-    Result_SetReal(result, 0);                                                              \
+    Value_ResultSetReal(result, 0);                                                              \
     if (!Room_ElementRuleCount(argc, 1, #fn)) return;                                             \
     if (auto* e = static_cast<TextElement*>(Room_ElementArgFindKind(args, 0, kElementText))) {    \
-      RValue_ReleaseIfRef(&result);                                                           \
+      Value_ReleaseIfRef(&result);                                                           \
       result.flags = 0;                                                                       \
       stmt;                                                                                   \
     }                                                                                         \
@@ -248,10 +248,10 @@ BW_ELEMENT_GETTER(layer_text_get_wrap, TextElement, kElementText, 0, e->wrap ? 1
     (void)other;                                                                              \
   }
 
-BW_TEXT_VALUE_GETTER(layer_text_get_font, InitRef(&result, kHandleFont, e->font))
+BW_TEXT_VALUE_GETTER(layer_text_get_font, Value_InitRef(&result, kHandleFont, e->font))
 BW_TEXT_VALUE_GETTER(layer_text_get_text, Base_ResultSetString(result, e->text != nullptr ? e->text : ""))
-BW_TEXT_VALUE_GETTER(layer_text_get_halign, InitInt32(&result, static_cast<int32_t>(e->alignment & 0xFF)))
+BW_TEXT_VALUE_GETTER(layer_text_get_halign, Value_InitInt32(&result, static_cast<int32_t>(e->alignment & 0xFF)))
 BW_TEXT_VALUE_GETTER(layer_text_get_valign,
-                     InitInt32(&result, static_cast<int32_t>((e->alignment >> 8) & 0xFF)))
+                     Value_InitInt32(&result, static_cast<int32_t>((e->alignment >> 8) & 0xFF)))
 
 }  // namespace bw

@@ -18,7 +18,7 @@ namespace bw {
 namespace {
 
 ViewCamera* CameraArg(const RValue* args, int index) {
-  return CameraRegistry::GetCamera(Arg_GetInt32(args, index));
+  return CameraRegistry::GetCamera(Value_ArgGetInt32(args, index));
 }
 
 // The count test every built-in but four makes: false after the report.
@@ -30,7 +30,7 @@ bool CountIs(int argc, int wanted, const char* name) {
 
 void ReturnMatrix(RValue& result, const Matrix4& m) {
   ScriptArray* a = Value_ResultSetNewArray(result, 16);
-  for (int i = 0; i < 16; ++i) RValue_InitReal(&a->elements[i], m.m[i]);
+  for (int i = 0; i < 16; ++i) Value_InitReal(&a->elements[i], m.m[i]);
 }
 
 // The array of 16 numbers a matrix setter takes; false (reported) for anything else.
@@ -51,7 +51,7 @@ bool ReadMatrix(const RValue& value, const char* name, Matrix4* out) {
 // The matrix setters rebuild a dirty camera first, so that the matrix not given is current.
 void SetMatrix(RValue& result, int argc, RValue* args, const char* name,
                bool (ViewCamera::*set)(const Matrix4&)) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!CountIs(argc, 2, name)) return;
   ViewCamera* c = CameraArg(args, 0);
   if (c == nullptr) return;
@@ -63,15 +63,15 @@ void SetMatrix(RValue& result, int argc, RValue* args, const char* name,
 
 void SetScript(RValue& result, int argc, RValue* args, const char* name,
                void (ViewCamera::*set)(const RValue&)) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!CountIs(argc, 2, name)) return;
   if (ViewCamera* c = CameraArg(args, 0)) (c->*set)(args[1]);
 }
 
 void GetScript(RValue& result, int argc, RValue* args, const char* name, RValue ViewCamera::*field) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!CountIs(argc, 1, name)) return;
-  if (const ViewCamera* c = CameraArg(args, 0)) RValue_Assign(&result, &(c->*field));
+  if (const ViewCamera* c = CameraArg(args, 0)) Value_Assign(&result, &(c->*field));
 }
 
 }  // namespace
@@ -80,9 +80,9 @@ void GetScript(RValue& result, int argc, RValue* args, const char* name, RValue 
 
 #define BW_CAMERA_GETTER(name, field)                                                   \
   void F_##name(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {       \
-    Result_SetReal(result, -1);                                                         \
+    Value_ResultSetReal(result, -1);                                                         \
     if (!CountIs(argc, 1, #name)) return;                                          \
-    if (const ViewCamera* c = CameraArg(args, 0)) Result_SetReal(result, c->field); \
+    if (const ViewCamera* c = CameraArg(args, 0)) Value_ResultSetReal(result, c->field); \
   }
 BW_CAMERA_GETTER(camera_get_view_x, viewX)
 BW_CAMERA_GETTER(camera_get_view_y, viewY)
@@ -98,7 +98,7 @@ BW_CAMERA_GETTER(camera_get_view_border_y, borderY)
 // The rectangle and angle mark the camera dirty: its matrices follow at the next use.
 #define BW_CAMERA_SETTER(name, count, marksDirty, assign)                          \
   void F_##name(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {  \
-    Result_SetReal(result, -1);                                                    \
+    Value_ResultSetReal(result, -1);                                                    \
     if (!CountIs(argc, count, #name)) return;                                 \
     ViewCamera* c = CameraArg(args, 0);                                       \
     if (c == nullptr) return;                                                      \
@@ -106,76 +106,76 @@ BW_CAMERA_GETTER(camera_get_view_border_y, borderY)
     if (marksDirty) c->dirty = true;                                               \
   }
 BW_CAMERA_SETTER(camera_set_view_pos, 3, true,
-                 (c->viewX = Arg_GetFloat(args, 1), c->viewY = Arg_GetFloat(args, 2)))
+                 (c->viewX = Value_ArgGetFloat(args, 1), c->viewY = Value_ArgGetFloat(args, 2)))
 BW_CAMERA_SETTER(camera_set_view_size, 3, true,
-                 (c->viewW = Arg_GetFloat(args, 1), c->viewH = Arg_GetFloat(args, 2)))
-BW_CAMERA_SETTER(camera_set_view_angle, 2, true, c->angle = Arg_GetFloat(args, 1))
+                 (c->viewW = Value_ArgGetFloat(args, 1), c->viewH = Value_ArgGetFloat(args, 2)))
+BW_CAMERA_SETTER(camera_set_view_angle, 2, true, c->angle = Value_ArgGetFloat(args, 1))
 BW_CAMERA_SETTER(camera_set_view_speed, 3, false,
-                 (c->speedX = Arg_GetFloat(args, 1), c->speedY = Arg_GetFloat(args, 2)))
+                 (c->speedX = Value_ArgGetFloat(args, 1), c->speedY = Value_ArgGetFloat(args, 2)))
 BW_CAMERA_SETTER(camera_set_view_border, 3, false,
-                 (c->borderX = Arg_GetFloat(args, 1), c->borderY = Arg_GetFloat(args, 2)))
-BW_CAMERA_SETTER(camera_set_view_target, 2, false, c->target = Arg_GetInt32(args, 1))
+                 (c->borderX = Value_ArgGetFloat(args, 1), c->borderY = Value_ArgGetFloat(args, 2)))
+BW_CAMERA_SETTER(camera_set_view_target, 2, false, c->target = Value_ArgGetInt32(args, 1))
 #undef BW_CAMERA_SETTER
 
 // A target of an object index reads back as an instance reference too.
 void F_camera_get_view_target(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!CountIs(argc, 1, "camera_get_view_target")) return;
   const ViewCamera* c = CameraArg(args, 0);
   if (c == nullptr) return;
   if (c->target < 0)
-    Result_SetReal(result, c->target);
+    Value_ResultSetReal(result, c->target);
   else
-    Result_SetRef(result, kHandleInstance, c->target);
+    Value_ResultSetRef(result, kHandleInstance, c->target);
 }
 
 // ---- cameras ----
 
 void F_camera_create(RValue& result, CInstance*, CInstance*, int argc, RValue*) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (argc != 0) {
     Value_RuntimeReportError("camera_create() - doesn't take any arguments");
     return;
   }
-  Result_SetReal(result, CameraRegistry::CreateCamera()->id);
+  Value_ResultSetReal(result, CameraRegistry::CreateCamera()->id);
 }
 
 // x, y, width, height, then optionally angle, object, speed x and y, border x and y.
 void F_camera_create_view(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (argc < 4) {
     Value_RuntimeReportError("camera_create_view() - must have at least 4 arguments");
     return;
   }
   ViewCamera* c = CameraRegistry::CreateCamera();
-  Result_SetReal(result, c->id);
-  c->viewX = Arg_GetFloat(args, 0);
-  c->viewY = Arg_GetFloat(args, 1);
-  c->viewW = Arg_GetFloat(args, 2);
-  c->viewH = Arg_GetFloat(args, 3);
-  c->angle = argc > 4 ? Arg_GetFloat(args, 4) : 0;
-  c->target = argc > 5 ? Arg_GetInt32(args, 5) : -1;
-  c->speedX = argc > 6 ? Arg_GetFloat(args, 6) : -1;
-  c->speedY = argc > 7 ? Arg_GetFloat(args, 7) : -1;
-  c->borderX = argc > 8 ? Arg_GetFloat(args, 8) : 0;
-  c->borderY = argc > 9 ? Arg_GetFloat(args, 9) : 0;
+  Value_ResultSetReal(result, c->id);
+  c->viewX = Value_ArgGetFloat(args, 0);
+  c->viewY = Value_ArgGetFloat(args, 1);
+  c->viewW = Value_ArgGetFloat(args, 2);
+  c->viewH = Value_ArgGetFloat(args, 3);
+  c->angle = argc > 4 ? Value_ArgGetFloat(args, 4) : 0;
+  c->target = argc > 5 ? Value_ArgGetInt32(args, 5) : -1;
+  c->speedX = argc > 6 ? Value_ArgGetFloat(args, 6) : -1;
+  c->speedY = argc > 7 ? Value_ArgGetFloat(args, 7) : -1;
+  c->borderX = argc > 8 ? Value_ArgGetFloat(args, 8) : 0;
+  c->borderY = argc > 9 ? Value_ArgGetFloat(args, 9) : 0;
   c->RebuildFromRect();
 }
 
 void F_camera_destroy(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!CountIs(argc, 1, "camera_destroy")) return;
   if (const ViewCamera* c = CameraArg(args, 0)) CameraRegistry::DestroyCamera(c->id);
 }
 
 void F_camera_apply(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!CountIs(argc, 1, "camera_apply")) return;
   if (ViewCamera* c = CameraArg(args, 0)) c->Apply();
 }
 
 void F_camera_copy_transforms(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!CountIs(argc, 2, "camera_copy_transforms")) return;
   ViewCamera* to = CameraArg(args, 0);
   const ViewCamera* from = CameraArg(args, 1);
@@ -196,12 +196,12 @@ void F_camera_copy_transforms(RValue& result, CInstance*, CInstance*, int argc, 
 
 void F_camera_get_active(RValue& result, CInstance*, CInstance*, int, RValue*) {
   const ViewCamera* c = CameraRegistry::GetActiveCamera();
-  Result_SetReal(result, c != nullptr ? c->id : -1);
+  Value_ResultSetReal(result, c != nullptr ? c->id : -1);
 }
 
 void F_camera_get_default(RValue& result, CInstance*, CInstance*, int, RValue*) {
   const ViewCamera* c = CameraRegistry::GetCamera(DefaultCameraId);
-  Result_SetReal(result, c != nullptr ? c->id : -1);
+  Value_ResultSetReal(result, c != nullptr ? c->id : -1);
 }
 
 // Takes no count test, but a call without the argument reads nothing.
@@ -221,7 +221,7 @@ void F_camera_set_proj_mat(RValue& result, CInstance*, CInstance*, int argc, RVa
 }
 
 void F_camera_get_view_mat(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!CountIs(argc, 1, "camera_get_view_mat")) return;
   ViewCamera* c = CameraArg(args, 0);
   if (c == nullptr) return;
@@ -231,7 +231,7 @@ void F_camera_get_view_mat(RValue& result, CInstance*, CInstance*, int argc, RVa
 
 // The projection as it is applied, y flipped.
 void F_camera_get_proj_mat(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!CountIs(argc, 1, "camera_get_proj_mat")) return;
   ViewCamera* c = CameraArg(args, 0);
   if (c == nullptr) return;

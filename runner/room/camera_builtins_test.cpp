@@ -31,16 +31,16 @@ using testing_io::Str;
 RValue Ref(uint32_t code, int32_t index) {
   RValue r;
   r.flags = 0;
-  InitRef(&r, code, index);
+  Value_InitRef(&r, code, index);
   return r;
 }
 
 RValue Array(int32_t length, double first = 0) {
   RValue r;
   r.flags = 0;
-  InitUndefined(&r);
+  Value_InitUndefined(&r);
   ScriptArray* a = Value_ResultSetNewArray(r, length);
-  for (int32_t i = 0; i < length; ++i) RValue_InitReal(&a->elements[i], first + i);
+  for (int32_t i = 0; i < length; ++i) Value_InitReal(&a->elements[i], first + i);
   return r;
 }
 
@@ -116,8 +116,8 @@ TEST_F(CameraBuiltins, SettersAndMatrixGetters) {
   EXPECT_EQ(CameraRegistry::GetCamera(c)->target, 100042);
   const testing_io::Called target = Invoke(F_camera_get_view_target, {Num(c)});
   EXPECT_EQ(target.value.Kind(), KIND_REF);
-  EXPECT_EQ(RefTypeCode(target.value.i64), kHandleInstance);
-  EXPECT_EQ(RefIndex(target.value.i64), 100042);
+  EXPECT_EQ(Value_RefTypeCode(target.value.i64), kHandleInstance);
+  EXPECT_EQ(Value_RefIndex(target.value.i64), 100042);
 }
 
 // A wrong array changes nothing; a good one replaces the matrix until the next rebuild.
@@ -255,7 +255,7 @@ class CameraScripts : public layer_test::LayerWorld {
   static void Probe(RValue& result, CInstance*, CInstance*, int, RValue*) {
     SeenEventObject() = g_gameVars.eventObject;
     result.flags = 0;
-    RValue_InitReal(&result, 0);
+    Value_InitReal(&result, 0);
   }
 };
 
@@ -280,7 +280,7 @@ TEST_F(CameraScripts, ScriptValuesAreStoredAndRunWithTheCameraAsEventObject) {
   Value_GCCollectAll();
   RValue method;
   method.flags = 0;
-  InitUndefined(&method);
+  Value_InitUndefined(&method);
   Value_MakeUnboundMethod(&method, fn);
   Invoke(F_camera_set_begin_script, {Num(c), method});
   ASSERT_NE(camera->proxy, nullptr);

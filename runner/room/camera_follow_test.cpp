@@ -87,7 +87,7 @@ TEST_F(CameraFollow, AnUpdateScriptTakesThePlaceOfFollowing) {
   c->target = AddInstance(object_, 90, 90)->id;
   RValue script;
   script.flags = 0;
-  RValue_InitReal(&script, 3);
+  Value_InitReal(&script, 3);
   c->SetUpdateScript(script);
   c->Update();
   EXPECT_EQ(c->viewX, 0);

@@ -144,7 +144,7 @@ TEST_F(Cameras, ACloneCopiesWhatTheCameraShowsAndFollows) {
   source->RebuildFromRect();
   RValue script;
   script.flags = 0;
-  RValue_InitReal(&script, 12);
+  Value_InitReal(&script, 12);
   source->SetEndScript(script);
   const ViewCamera* clone = CameraRegistry::CloneCamera(source->id);
   ASSERT_NE(clone, nullptr);
@@ -166,7 +166,7 @@ TEST_F(Cameras, SavedBlockKeepsIdsAndFieldsAndADamagedOneChangesNothing) {
   c->RebuildFromRect();
   RValue script;
   script.flags = 0;
-  RValue_InitReal(&script, 4);
+  Value_InitReal(&script, 4);
   c->SetBeginScript(script);
   const int32_t hole = CameraRegistry::CreateCamera()->id;
   const int32_t last = TestCamera_Make(0, 0, 50, 60, 0);

@@ -24,11 +24,11 @@ double Room_ElementRuleGetId(const RValue* args, int32_t kind);
 // (an element of the kind) the field.
 #define BW_ELEMENT_GETTER(fn, Type, kind, missing, expr)                               \
   BW_LAYER_BUILTIN(F_##fn) {                                                           \
-    Result_SetReal(result, -1);                                                      \
+    bw::Value_ResultSetReal(result, -1);                                                      \
     if (!bw::Room_ElementRuleCount(argc, 1, #fn)) return;                                      \
-    Result_SetReal(result, (missing));                                               \
+    bw::Value_ResultSetReal(result, (missing));                                               \
     if (auto* e = static_cast<Type*>(bw::Room_ElementArgFindKind(args, 0, kind))) {            \
-      Result_SetReal(result, (expr));                                                \
+      bw::Value_ResultSetReal(result, (expr));                                                \
     }                                                                                  \
     (void)self;                                                                        \
     (void)other;                                                                       \
@@ -36,7 +36,7 @@ double Room_ElementRuleGetId(const RValue* args, int32_t kind);
 // A setter: result -1, the value read only for an element of the kind.
 #define BW_ELEMENT_SETTER(fn, Type, kind, stmt)                                        \
   BW_LAYER_BUILTIN(F_##fn) {                                                           \
-    Result_SetReal(result, -1);                                                      \
+    bw::Value_ResultSetReal(result, -1);                                                      \
     if (!bw::Room_ElementRuleCount(argc, 2, #fn)) return;                                      \
     if (auto* e = static_cast<Type*>(bw::Room_ElementArgFindKind(args, 0, kind))) {            \
       stmt;                                                                            \

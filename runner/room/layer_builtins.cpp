@@ -42,7 +42,7 @@ RoomLayer* Room_LayerArgFind(CRoom* room, const RValue* args, int index) {
 
 LayerElement* Room_ElementArgFind(CRoom* room, const RValue* args, int index) {
   if (room == nullptr) return nullptr;
-  return Base_RoomLayersFindElement(room, Arg_GetInt32(args, index), nullptr);
+  return Base_RoomLayersFindElement(room, Value_ArgGetInt32(args, index), nullptr);
 }
 
 LayerElement* Room_ElementArgFindKind(const RValue* args, int index, int32_t kind) {
@@ -90,12 +90,12 @@ void QueueActivation(CInstance* inst, bool deactivate) {
 // ---- layer lifecycle and lookup ----
 
 BW_LAYER_BUILTIN(F_layer_create) {
-  InitRef(&result, kHandleLayer, -1);
+  Value_InitRef(&result, kHandleLayer, -1);
   if (argc < 1) {
     Value_RuntimeReportError("layer_create() - must have at least 1 argument");
     return;
   }
-  const int32_t depth = Arg_GetInt32(args, 0);
+  const int32_t depth = Value_ArgGetInt32(args, 0);
   const char* name = argc > 1 ? Value_ArgGetString(args, 1) : nullptr;
   CRoom* room = Base_LayerGetTargetRoom();
   RoomLayer* layer = Layers_RoomLayersCreateLayer(room, depth, name);
@@ -109,13 +109,13 @@ BW_LAYER_BUILTIN(F_layer_create) {
     layer->name = Value_StringDuplicate(text);
     layer->ownsName = true;
   }
-  InitRef(&result, kHandleLayer, layer->id);
+  Value_InitRef(&result, kHandleLayer, layer->id);
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_destroy) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!LayerCount(argc, 1, "layer_destroy() - wrong number of arguments")) return;
   CRoom* room = nullptr;
   RoomLayer* layer = Layer(args, 0, &room);
@@ -129,20 +129,20 @@ BW_LAYER_BUILTIN(F_layer_destroy) {
 }
 
 BW_LAYER_BUILTIN(F_layer_exists) {
-  Result_SetReal(result, 0);
+  Value_ResultSetReal(result, 0);
   if (!LayerCount(argc, 1, "layer_exists() - wrong number of arguments")) return;
-  if (Layer(args, 0) != nullptr) Result_SetReal(result, 1);
+  if (Layer(args, 0) != nullptr) Value_ResultSetReal(result, 1);
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_get_id) {
-  InitRef(&result, kHandleLayer, -1);
+  Value_InitRef(&result, kHandleLayer, -1);
   CRoom* room = Base_LayerGetTargetRoom();
   if (room == nullptr) return;
   if (!LayerCount(argc, 1, "layer_get_id() - takes a single argument")) return;
   const char* name = Value_ArgGetString(args, 0);
-  if (RoomLayer* layer = Base_RoomLayersFindLayerByName(room, name)) InitRef(&result, kHandleLayer, layer->id);
+  if (RoomLayer* layer = Base_RoomLayersFindLayerByName(room, name)) Value_InitRef(&result, kHandleLayer, layer->id);
   (void)self;
   (void)other;
 }
@@ -151,7 +151,7 @@ BW_LAYER_BUILTIN(F_layer_get_id_at_depth) {
   CRoom* room = Base_LayerGetTargetRoom();
   std::vector<int32_t> ids;
   if (room != nullptr && LayerCount(argc, 1, "layer_get_id_at_depth() - takes a single argument")) {
-    const int32_t depth = Arg_GetInt32(args, 0);
+    const int32_t depth = Value_ArgGetInt32(args, 0);
     for (RoomLayer* l = room->firstLayer; l != nullptr; l = l->next) {
       if (l->depth == depth && !l->autoCreated) ids.push_back(l->id);
     }
@@ -166,7 +166,7 @@ BW_LAYER_BUILTIN(F_layer_get_id_at_depth) {
 }
 
 BW_LAYER_BUILTIN(F_layer_get_name) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!LayerCount(argc, 1, "layer_get_name() - takes a layer name or ID")) return;
   if (RoomLayer* layer = Layer(args, 0))
     Base_ResultSetString(result, layer->name != nullptr ? layer->name : "");
@@ -175,7 +175,7 @@ BW_LAYER_BUILTIN(F_layer_get_name) {
 }
 
 BW_LAYER_BUILTIN(F_layer_get_all) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!LayerCount(argc, 0, "layer_get_all() - doesn't take any arguments")) return;
   CRoom* room = Base_LayerGetTargetRoom();
   if (room == nullptr) return;
@@ -190,20 +190,20 @@ BW_LAYER_BUILTIN(F_layer_get_all) {
 }
 
 BW_LAYER_BUILTIN(F_layer_get_depth) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!LayerCount(argc, 1, "layer_get_depth() - wrong number of arguments")) return;
   RoomLayer* layer = Layer(args, 0);
   if (layer == nullptr) {
     Console("layer_get_depth() - layer not found in current room\n");
     return;
   }
-  Result_SetReal(result, layer->depth);
+  Value_ResultSetReal(result, layer->depth);
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_depth) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!LayerCount(argc, 2, "layer_depth() - wrong number of parameters")) return;
   CRoom* room = Base_LayerGetTargetRoom();
   if (room == nullptr) return;
@@ -212,7 +212,7 @@ BW_LAYER_BUILTIN(F_layer_depth) {
     Console("layer_depth() - can't find specified layer\n");
     return;
   }
-  const int32_t depth = Arg_GetInt32(args, 1);
+  const int32_t depth = Value_ArgGetInt32(args, 1);
   if (depth == layer->depth) return;
   Layers_RoomLayersSetLayerDepth(room, layer, depth, false);
   for (LayerElement* e = layer->firstElement; e != nullptr; e = e->next) {
@@ -228,7 +228,7 @@ BW_LAYER_BUILTIN(F_layer_depth) {
 
 BW_LAYER_BUILTIN(F_layer_set_target_room) {
   if (argc > 0) {
-    LayerTargetRoom = Arg_GetInt32(args, 0);
+    LayerTargetRoom = Value_ArgGetInt32(args, 0);
     // The cell built-ins' kept maps were found in the current room; they are kept again only
     // once no target room is set, so they need no test of it on every call.
     Tiles_TilemapCellsForget();
@@ -239,7 +239,7 @@ BW_LAYER_BUILTIN(F_layer_set_target_room) {
 }
 
 BW_LAYER_BUILTIN(F_layer_get_target_room) {
-  Result_SetReal(result, LayerTargetRoom);
+  Value_ResultSetReal(result, LayerTargetRoom);
   (void)self;
   (void)other;
   (void)argc;
@@ -257,15 +257,15 @@ BW_LAYER_BUILTIN(F_layer_reset_target_room) {
 
 BW_LAYER_BUILTIN(F_layer_force_draw_depth) {
   if (!LayerCount(argc, 2, "layer_force_draw_depth() - takes two parameters")) return;
-  ForcedDrawDepth = Arg_GetBool(args, 0);
-  ForcedDrawDepthValue = ClampDepth(static_cast<float>(Arg_GetInt32(args, 1)));
+  ForcedDrawDepth = Value_ArgGetBool(args, 0);
+  ForcedDrawDepthValue = ClampDepth(static_cast<float>(Value_ArgGetInt32(args, 1)));
   (void)result;
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_get_forced_depth) {
-  Result_SetReal(result, ForcedDrawDepthValue);
+  Value_ResultSetReal(result, ForcedDrawDepthValue);
   (void)self;
   (void)other;
   (void)argc;
@@ -273,7 +273,7 @@ BW_LAYER_BUILTIN(F_layer_get_forced_depth) {
 }
 
 BW_LAYER_BUILTIN(F_layer_is_draw_depth_forced) {
-  Result_SetReal(result, ForcedDrawDepth ? 1 : 0);
+  Value_ResultSetReal(result, ForcedDrawDepth ? 1 : 0);
   (void)self;
   (void)other;
   (void)argc;
@@ -284,17 +284,17 @@ BW_LAYER_BUILTIN(F_layer_is_draw_depth_forced) {
 
 #define BW_LAYER_FLOAT_SETTER(fn, field)                                                  \
   BW_LAYER_BUILTIN(F_##fn) {                                                              \
-    Result_SetReal(result, -1);                                                           \
+    Value_ResultSetReal(result, -1);                                                           \
     if (!LayerCount(argc, 2, #fn "() - wrong number of arguments")) return;               \
-    if (RoomLayer* layer = Layer(args, 0)) layer->field = Arg_GetFloat(args, 1);     \
+    if (RoomLayer* layer = Layer(args, 0)) layer->field = Value_ArgGetFloat(args, 1);     \
     (void)self;                                                                           \
     (void)other;                                                                          \
   }
 #define BW_LAYER_FLOAT_GETTER(fn, field)                                                  \
   BW_LAYER_BUILTIN(F_##fn) {                                                              \
-    Result_SetReal(result, 0);                                                            \
+    Value_ResultSetReal(result, 0);                                                            \
     if (!LayerCount(argc, 1, #fn "() - wrong number of arguments")) return;               \
-    if (RoomLayer* layer = Layer(args, 0)) Result_SetReal(result, layer->field);     \
+    if (RoomLayer* layer = Layer(args, 0)) Value_ResultSetReal(result, layer->field);     \
     (void)self;                                                                           \
     (void)other;                                                                          \
   }
@@ -309,49 +309,49 @@ BW_LAYER_FLOAT_GETTER(layer_get_hspeed, hspeed)
 BW_LAYER_FLOAT_GETTER(layer_get_vspeed, vspeed)
 
 BW_LAYER_BUILTIN(F_layer_set_visible) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!LayerCount(argc, 2, "layer_set_visible() - wrong number of arguments")) return;
   RoomLayer* layer = Layer(args, 0);
   if (layer == nullptr) {
     Console("layer_set_visible() - could not find specified layer in current room\n");
     return;
   }
-  layer->visible = Arg_GetBool(args, 1);
+  layer->visible = Value_ArgGetBool(args, 1);
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_get_visible) {
-  Result_SetReal(result, 0);
+  Value_ResultSetReal(result, 0);
   if (!LayerCount(argc, 1, "layer_get_visible() - wrong number of arguments")) return;
   RoomLayer* layer = Layer(args, 0);
   if (layer == nullptr) {
     Console("layer_get_visible() - could not find specified layer in current room\n");
     return;
   }
-  Result_SetReal(result, layer->visible ? 1 : 0);
+  Value_ResultSetReal(result, layer->visible ? 1 : 0);
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_shader) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!LayerCount(argc, 2, "layer_shader() - wrong number of arguments")) return;
-  if (RoomLayer* layer = Layer(args, 0)) layer->shaderIndex = Arg_GetInt32(args, 1);
+  if (RoomLayer* layer = Layer(args, 0)) layer->shaderIndex = Value_ArgGetInt32(args, 1);
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_get_shader) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!LayerCount(argc, 1, "layer_get_shader() - wrong number of arguments")) return;
-  if (RoomLayer* layer = Layer(args, 0)) Result_SetReal(result, layer->shaderIndex);
+  if (RoomLayer* layer = Layer(args, 0)) Value_ResultSetReal(result, layer->shaderIndex);
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_script_begin) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!LayerCount(argc, 2, "layer_script_begin() - wrong number of arguments")) return;
   RoomLayer* layer = Layer(args, 0);
   if (layer == nullptr) return;
@@ -362,7 +362,7 @@ BW_LAYER_BUILTIN(F_layer_script_begin) {
 }
 
 BW_LAYER_BUILTIN(F_layer_script_end) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!LayerCount(argc, 2, "layer_script_end() - wrong number of arguments")) return;
   RoomLayer* layer = Layer(args, 0);
   if (layer == nullptr) return;
@@ -373,17 +373,17 @@ BW_LAYER_BUILTIN(F_layer_script_end) {
 }
 
 BW_LAYER_BUILTIN(F_layer_get_script_begin) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!LayerCount(argc, 1, "layer_get_script_begin() - wrong number of arguments")) return;
-  if (RoomLayer* layer = Layer(args, 0)) RValue_Assign(&result, &layer->beginScript);
+  if (RoomLayer* layer = Layer(args, 0)) Value_Assign(&result, &layer->beginScript);
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_get_script_end) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!LayerCount(argc, 1, "layer_get_script_end() - wrong number of arguments")) return;
-  if (RoomLayer* layer = Layer(args, 0)) RValue_Assign(&result, &layer->endScript);
+  if (RoomLayer* layer = Layer(args, 0)) Value_Assign(&result, &layer->endScript);
   (void)self;
   (void)other;
 }
@@ -391,7 +391,7 @@ BW_LAYER_BUILTIN(F_layer_get_script_end) {
 // ---- instances on layers ----
 
 BW_LAYER_BUILTIN(F_layer_add_instance) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!LayerCount(argc, 2, "layer_add_instance() - wrong number of arguments")) return;
   CRoom* room = nullptr;
   RoomLayer* layer = Layer(args, 0, &room);
@@ -400,7 +400,7 @@ BW_LAYER_BUILTIN(F_layer_add_instance) {
     return;
   }
   if (room == g_currentRoom) {
-    CInstance* inst = Base_InstanceFindById(Arg_GetInt32(args, 1));
+    CInstance* inst = Base_InstanceFindById(Value_ArgGetInt32(args, 1));
     if (inst == nullptr) {
       Value_RuntimeReportError("layer_add_instance() - could not find specified instance");
       return;
@@ -410,7 +410,7 @@ BW_LAYER_BUILTIN(F_layer_add_instance) {
     return;
   }
   // Another room's record holds ids only: the element moves by id.
-  const int32_t id = Arg_GetInt32(args, 1);
+  const int32_t id = Value_ArgGetInt32(args, 1);
   auto* old = static_cast<InstanceElement*>(room->instanceElementIds.Find(id));
   if (old != nullptr && old->layer != nullptr) {
     RoomLayer* holder = Base_RoomLayersFindLayerById(room, old->layer->id);
@@ -436,21 +436,21 @@ BW_LAYER_BUILTIN(F_layer_add_instance) {
 }
 
 BW_LAYER_BUILTIN(F_layer_has_instance) {
-  Result_SetBool(result, false);
+  Value_ResultSetBool(result, false);
   if (!LayerCount(argc, 2, "layer_has_instance() - wrong number of arguments")) return;
   RoomLayer* layer = Layer(args, 0);
   if (layer == nullptr) {
     Console("layer_has_instance() - could not find specified layer in current room\n");
     return;
   }
-  const int32_t which = Arg_GetInt32(args, 1);
+  const int32_t which = Value_ArgGetInt32(args, 1);
   if (which > 99999) {
     const CInstance* inst = Base_InstanceFindById(which);
     if (inst == nullptr) {
       Console("layer_has_instance() - could not find specified instance\n");
       return;
     }
-    Result_SetBool(result, inst->HasFlag(INSTANCE_ON_LAYER) && inst->layer == layer->id);
+    Value_ResultSetBool(result, inst->HasFlag(INSTANCE_ON_LAYER) && inst->layer == layer->id);
     return;
   }
   for (LayerElement* e = layer->firstElement; e != nullptr; e = e->next) {
@@ -458,7 +458,7 @@ BW_LAYER_BUILTIN(F_layer_has_instance) {
     const CInstance* inst = static_cast<InstanceElement*>(e)->instance;
     if (inst == nullptr) continue;
     if (inst->objectIndex == which || (inst->object != nullptr && inst->object->IsDescendantOf(which))) {
-      Result_SetBool(result, true);
+      Value_ResultSetBool(result, true);
       return;
     }
   }
@@ -467,7 +467,7 @@ BW_LAYER_BUILTIN(F_layer_has_instance) {
 }
 
 BW_LAYER_BUILTIN(F_layer_destroy_instances) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!LayerCount(argc, 1, "layer_destroy_instances() - takes one argument")) return;
   CRoom* room = Base_LayerGetTargetRoom();
   if (room == nullptr) return;
@@ -493,7 +493,7 @@ BW_LAYER_BUILTIN(F_layer_destroy_instances) {
 }
 
 BW_LAYER_BUILTIN(F_instance_activate_layer) {
-  Result_SetReal(result, 0);
+  Value_ResultSetReal(result, 0);
   if (!LayerCount(argc, 1, "instance_activate_layer() - wrong number of arguments")) return;
   RoomLayer* layer = Layer(args, 0);
   if (layer == nullptr) return;
@@ -509,7 +509,7 @@ BW_LAYER_BUILTIN(F_instance_activate_layer) {
 }
 
 BW_LAYER_BUILTIN(F_instance_deactivate_layer) {
-  Result_SetReal(result, 0);
+  Value_ResultSetReal(result, 0);
   if (!LayerCount(argc, 1, "instance_deactivate_layer() - wrong number of arguments")) return;
   RoomLayer* layer = Layer(args, 0);
   if (layer == nullptr) return;
@@ -525,18 +525,18 @@ BW_LAYER_BUILTIN(F_instance_deactivate_layer) {
 }
 
 BW_LAYER_BUILTIN(F_layer_instance_get_instance) {
-  Result_SetReal(result, -4);
+  Value_ResultSetReal(result, -4);
   if (!LayerCount(argc, 1, "layer_instance_get_instance() - wrong number of arguments")) return;
   if (LayerElement* e = Room_ElementArgFindKind(args, 0, kElementInstance)) {
-    RValue_ReleaseIfRef(&result);
-    InitRef(&result, kHandleInstance, static_cast<InstanceElement*>(e)->instanceId);
+    Value_ReleaseIfRef(&result);
+    Value_InitRef(&result, kHandleInstance, static_cast<InstanceElement*>(e)->instanceId);
   }
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_get_all_elements) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!LayerCount(argc, 1, "layer_get_all_elements() - takes one argument")) return;
   CRoom* room = Base_LayerGetTargetRoom();
   if (room == nullptr) return;
@@ -562,7 +562,7 @@ BW_LAYER_BUILTIN(F_layer_get_all_elements) {
 }
 
 BW_LAYER_BUILTIN(F_layer_get_element_layer) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!LayerCount(argc, 1, "layer_get_element_layer() - takes a single parameter")) return;
   CRoom* room = Base_LayerGetTargetRoom();
   if (room == nullptr) {
@@ -578,13 +578,13 @@ BW_LAYER_BUILTIN(F_layer_get_element_layer) {
     Console("layer_get_element_layer() - element is not on a valid layer\n");
     return;
   }
-  Result_SetReal(result, e->layer->id);
+  Value_ResultSetReal(result, e->layer->id);
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_get_element_type) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!LayerCount(argc, 1, "layer_get_element_type() - takes a single parameter")) return;
   CRoom* room = Base_LayerGetTargetRoom();
   if (room == nullptr) {
@@ -596,13 +596,13 @@ BW_LAYER_BUILTIN(F_layer_get_element_type) {
     Console("layer_get_element_type() - can't find specified element\n");
     return;
   }
-  Result_SetReal(result, e->kind);
+  Value_ResultSetReal(result, e->kind);
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_element_move) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!LayerCount(argc, 2, "layer_element_move() - takes two parameters")) return;
   CRoom* room = Base_LayerGetTargetRoom();
   if (room == nullptr) {

@@ -36,14 +36,14 @@ class LayerBuiltins : public LayerWorld {
     auto r = name != nullptr ? Invoke(F_layer_create, {Num(depth), Str(name)})
                              : Invoke(F_layer_create, {Num(depth)});
     EXPECT_EQ(r.value.Kind(), KIND_REF);
-    EXPECT_EQ(RefTypeCode(r.value.i64), kHandleLayer);
-    return RefIndex(r.value.i64);
+    EXPECT_EQ(Value_RefTypeCode(r.value.i64), kHandleLayer);
+    return Value_RefIndex(r.value.i64);
   }
   static std::vector<int32_t> RefIds(const RValue& array) {
     std::vector<int32_t> ids;
     for (int32_t i = 0; i < array.arr->length; ++i) {
       const RValue& v = array.arr->elements[i];
-      ids.push_back(v.Kind() == KIND_REF ? RefIndex(v.i64) : static_cast<int32_t>(v.real));
+      ids.push_back(v.Kind() == KIND_REF ? Value_RefIndex(v.i64) : static_cast<int32_t>(v.real));
     }
     return ids;
   }
@@ -79,13 +79,13 @@ TEST_F(LayerBuiltins, CreatedLayersAreNamedOrderedAndListed) {
   EXPECT_EQ(Invoke(F_layer_exists, {Str("PLAIN")}).real(), 1);
   EXPECT_EQ(Invoke(F_layer_get_depth, {LayerRef(a)}).real(), 100);
   EXPECT_EQ(Invoke(F_layer_get_name, {LayerRef(a)}).text(), expected);
-  EXPECT_EQ(RefIndex(Invoke(F_layer_get_id, {Str("Plain")}).value.i64), a + 5);
-  EXPECT_EQ(RefIndex(Invoke(F_layer_get_id, {Str("missing")}).value.i64), -1);
+  EXPECT_EQ(Value_RefIndex(Invoke(F_layer_get_id, {Str("Plain")}).value.i64), a + 5);
+  EXPECT_EQ(Value_RefIndex(Invoke(F_layer_get_id, {Str("missing")}).value.i64), -1);
   // Layer arguments: a reference of another type and undefined are errors; a number is an id.
   EXPECT_NE(Invoke(F_layer_exists, {Undef()}).error.find("incorrect type"), std::string::npos);
   RValue sprite;
   sprite.flags = 0;
-  InitRef(&sprite, kHandleSprite, a);
+  Value_InitRef(&sprite, kHandleSprite, a);
   EXPECT_NE(Invoke(F_layer_exists, {sprite}).error.find("incorrect type"), std::string::npos);
   EXPECT_EQ(Invoke(F_layer_exists, {Num(a)}).real(), 1);
   EXPECT_EQ(Invoke(F_layer_get_depth, {Num(9999)}).real(), -1);
@@ -199,7 +199,7 @@ TEST_F(LayerBuiltins, AMethodKeepsItsProxyUntilTheLayerGoes) {
   RoomLayer* layer = Base_RoomLayersFindLayerById(Room(), id);
   RValue method;
   method.flags = 0;
-  InitUndefined(&method);
+  Value_InitUndefined(&method);
   int fn = -1;
   if (!Value_FunctionFind("layer_exists", &fn)) {
     Value_FunctionAdd("layer_exists", &F_layer_exists, 1);
@@ -207,9 +207,9 @@ TEST_F(LayerBuiltins, AMethodKeepsItsProxyUntilTheLayerGoes) {
   }
   Value_GCCollectAll();  // what earlier tests left behind
   Value_MakeUnboundMethod(&method, fn);
-  ASSERT_TRUE(IsMethodValue(&method));
+  ASSERT_TRUE(Value_IsMethodValue(&method));
   layer->SetBeginScript(method);
-  RValue_ReleaseIfRef(&method);
+  Value_ReleaseIfRef(&method);
   ASSERT_NE(layer->proxy, nullptr);
   Layer_GCProxy* proxy = layer->proxy;
   EXPECT_TRUE(container.Holds(proxy));
@@ -221,7 +221,7 @@ TEST_F(LayerBuiltins, AMethodKeepsItsProxyUntilTheLayerGoes) {
   EXPECT_EQ(proxy->layer, layer);
   RValue none;
   none.flags = 0;
-  RValue_InitReal(&none, -1);
+  Value_InitReal(&none, -1);
   layer->SetBeginScript(none);
   EXPECT_EQ(layer->proxy, proxy) << "kept once made";
   Value_GCCollectAll();
@@ -269,7 +269,7 @@ TEST_F(LayerBuiltins, ElementQueriesAndMoves) {
   EXPECT_EQ(Invoke(F_layer_get_element_layer, {Num(sprite)}).real(), from);
   const int32_t aElement = static_cast<LayerElement*>(Room()->instanceElementIds.Find(a->id))->id;
   auto ref = Invoke(F_layer_instance_get_instance, {Num(aElement)});
-  EXPECT_EQ(RefTypeCode(ref.value.i64), kHandleInstance);
+  EXPECT_EQ(Value_RefTypeCode(ref.value.i64), kHandleInstance);
   EXPECT_EQ(Invoke(F_layer_instance_get_instance, {Num(sprite)}).real(), -4);
   // Moving an instance's element onto a layer with draw-pass bits 4 sets both tree flags.
   const int32_t aElementId = static_cast<int32_t>(Layers_RoomLayersGetInstanceLayerId(Room(), a->id));
@@ -434,7 +434,7 @@ TEST_F(LayerBuiltins, SequenceElementsAndTheirInstances) {
   const int32_t id = Create(0, "Seq");
   RValue handle;
   handle.flags = 0;
-  InitRef(&handle, kHandleSequence, sequence->index);
+  Value_InitRef(&handle, kHandleSequence, sequence->index);
   // The sequence's create method runs with the new instance as self.
   static int32_t created = 0;
   static VxObjectBase* createdSelf = nullptr;
@@ -443,7 +443,7 @@ TEST_F(LayerBuiltins, SequenceElementsAndTheirInstances) {
       &onCreate,
       [](CInstance* self, CInstance*, RValue& r, int, RValue**) -> RValue& {
         ++created;
-        createdSelf = AsObject(self);
+        createdSelf = Value_AsObject(self);
         return r;
       },
       nullptr);

@@ -48,9 +48,9 @@ void bw::Room_LayerEnterGuiPass(RoomLayer* layer) {
   Graphics_ViewPortsGetPortScale(&scaleX, &scaleY);
   const float width = static_cast<float>(port.wport) * scaleX;
   const float height = static_cast<float>(port.hport) * scaleY;
-  Graphics_SetViewportAndScissor(bw::TruncateToInt32(static_cast<float>(port.xport) * scaleX),
-                                 bw::TruncateToInt32(static_cast<float>(port.yport) * scaleY),
-                                 bw::TruncateToInt32(width), bw::TruncateToInt32(height));
+  Graphics_SetViewportAndScissor(bw::Value_TruncateToInt32(static_cast<float>(port.xport) * scaleX),
+                                 bw::Value_TruncateToInt32(static_cast<float>(port.yport) * scaleY),
+                                 bw::Value_TruncateToInt32(width), bw::Value_TruncateToInt32(height));
   bw::Room_CameraSetViewArea(0, 0, width, height, 0, bw::CameraRegistry::GetActiveCamera());
 }
 

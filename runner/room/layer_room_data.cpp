@@ -470,7 +470,7 @@ uint32_t Room_LayersDecodeTiles(const uint8_t* source, uint32_t sourceLength, ui
 
 void bw::Room_TilemapEnsureOwnCells(TilemapElement* map) {
   if (map->cells != nullptr || map->packed == nullptr) return;
-  bw::TilemapCells_ForgetMap(map);
+  bw::Tiles_TilemapCellsForgetMap(map);
   const int64_t n = int64_t{map->width > 0 ? map->width : 0} * (map->height > 0 ? map->height : 0);
   map->cells = new uint32_t[static_cast<size_t>(n > 0 ? n : 1)]();
   Room_LayersDecodeTiles(map->packed, map->packedLength, map->cells, static_cast<int32_t>(n));
@@ -480,7 +480,7 @@ void bw::Room_TilemapEnsureOwnCells(TilemapElement* map) {
 
 void bw::Room_TilemapResize(TilemapElement* map, int32_t newWidth, int32_t newHeight) {
   if (newWidth == map->width && newHeight == map->height) return;
-  bw::TilemapCells_ForgetMap(map);
+  bw::Tiles_TilemapCellsForgetMap(map);
   Room_TilemapEnsureOwnCells(map);
   if (newWidth < 2) newWidth = 1;
   if (newHeight < 2) newHeight = 1;
@@ -525,7 +525,7 @@ void Room_LayersInstantiateElement(CRoom* room, RoomLayer* layer, LayerElement* 
       instance->sequence = s->sequence;
       instance->headPosition = instance->previousHeadPosition = s->headPosition;
       if (CSequence* sequence = bw::Sequence_Get(s->sequence)) {
-        GC_WriteBarrier(instance, sequence);
+        Value_GCWriteBarrier(instance, sequence);
         instance->speedScale = s->speedScale;
       }
       room->AddSequenceElementId(static_cast<uint32_t>(e->id));

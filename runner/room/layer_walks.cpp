@@ -104,8 +104,8 @@ void RunOnLayer(RoomLayer* layer, EventRun& run) {
 // `several` tells that more may run it (the full walk is needed).
 CInstance* SingleCandidate(int32_t subtype, bool* several) {
   *several = false;
-  const int32_t n = EventList_Count(kDrawEventType, subtype);
-  const int32_t* objects = EventList_Items(kDrawEventType, subtype);
+  const int32_t n = Instance_EventListCount(kDrawEventType, subtype);
+  const int32_t* objects = Instance_EventListItems(kDrawEventType, subtype);
   CInstance* found = nullptr;
   for (int32_t i = 0; i < n; ++i) {
     const ObjectAsset* object = Instance_ObjectTableFind(objects[i]);
@@ -138,7 +138,7 @@ void EventWalk(int32_t subtype, int32_t mask, bool preDraw, EventRun& run) {
   const bool layerScripts = Base_LayerScriptInstance() != nullptr;
   Wrapping w{subtype, !preDraw, preDraw || layerScripts, !preDraw};
   if (!layerScripts) {
-    if (EventList_Count(kDrawEventType, subtype) == 0) return;
+    if (Instance_EventListCount(kDrawEventType, subtype) == 0) return;
     bool several = false;
     CInstance* single = SingleCandidate(subtype, &several);
     if (!several) {
@@ -212,14 +212,14 @@ void Room_LayerRunScript(int32_t layerId, const RValue& script, int32_t type, in
   const uint32_t kind = script.Kind();
   if (kind == KIND_UNDEFINED || kind == KIND_UNSET) return;
   EventContextScope scope;
-  EventContext_Set({type, subtype, layerId});
+  Base_EventContextSet({type, subtype, layerId});
   RValue result;
   result.flags = 0;
-  InitUndefined(&result);
-  if (IsMethodValue(&script)) {
+  Value_InitUndefined(&result);
+  if (Value_IsMethodValue(&script)) {
     Value_MethodInvoke(CameraRegistry::ScriptInstance(), &result, &script, 0, nullptr);
   } else {
-    const int32_t id = kind == KIND_REF ? RefIndex(script.i64) : RValue_ToInt32(&script);
+    const int32_t id = kind == KIND_REF ? Value_RefIndex(script.i64) : Value_ToInt32(&script);
     if (id == -1) return;
     Room_LayerScriptEnsure();
     CInstance* self = Base_LayerScriptInstance();
@@ -231,7 +231,7 @@ void Room_LayerRunScript(int32_t layerId, const RValue& script, int32_t type, in
     self->SetFlag(INSTANCE_ON_LAYER, false);
     self->layer = -1;
   }
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
 }
 
 void Room_LayerSetShader(int32_t shader) {

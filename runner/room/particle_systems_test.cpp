@@ -38,8 +38,8 @@ class ParticleSystems : public LayerWorld {
   static int32_t Made(const testing_io::CallResult& r) {
     EXPECT_EQ(r.error, "");
     EXPECT_EQ(r.value.Kind(), KIND_REF);
-    EXPECT_EQ(RefTypeCode(r.value.i64), kHandleParticleSystemInstance);
-    return RefIndex(r.value.i64);
+    EXPECT_EQ(Value_RefTypeCode(r.value.i64), kHandleParticleSystemInstance);
+    return Value_RefIndex(r.value.i64);
   }
   // The layer holding the system's element in the current room, or null.
   static RoomLayer* LayerOf(int32_t system) {

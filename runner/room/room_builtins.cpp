@@ -43,8 +43,8 @@ int32_t SilentRoom(RValue* args, int index) {
 }
 
 void SetReal(RValue& result, double v) {
-  RValue_ReleaseIfRef(&result);
-  RValue_InitReal(&result, v);
+  Value_ReleaseIfRef(&result);
+  Value_InitReal(&result, v);
 }
 
 // Struct and array builders: a new plain struct, members added in order.
@@ -52,11 +52,11 @@ class StructBuilder {
  public:
   StructBuilder() {
     value_.flags = 0;
-    RValue_InitNewStruct(&value_);
+    Value_InitNewStruct(&value_);
     Value_StructInitPlain(value_.obj);
-    GCRoots_Push(value_.obj);
+    Value_GCRootsPush(value_.obj);
   }
-  ~StructBuilder() { GCRoots_Pop(1); }
+  ~StructBuilder() { Value_GCRootsPop(1); }
   StructBuilder(const StructBuilder&) = delete;
   StructBuilder& operator=(const StructBuilder&) = delete;
 
@@ -71,7 +71,7 @@ class StructBuilder {
   // Stores a value, taking it over (the caller's reference moves into the member).
   void Take(const char* name, RValue* v) {
     VxObjectBase::SetValue(value_.obj, name, v, 0);
-    RValue_ReleaseIfRef(v);
+    Value_ReleaseIfRef(v);
   }
   // The struct, moved into v.
   void MoveTo(RValue* v) {
@@ -93,14 +93,14 @@ class ArrayBuilder {
     if (n > 0) {
       // Sized by its last element first, so the array takes its length at once.
       RValue zero;
-      RValue_InitReal(&zero, 0);
+      Value_InitReal(&zero, 0);
       zero.flags = 0;
-      RValue_SetIndexed(&value_, &zero, nullptr, n - 1);
+      Value_SetIndexed(&value_, &zero, nullptr, n - 1);
     }
   }
   void Put(int32_t i, RValue* v) {
-    RValue_SetIndexed(&value_, v, nullptr, i);
-    RValue_ReleaseIfRef(v);
+    Value_SetIndexed(&value_, v, nullptr, i);
+    Value_ReleaseIfRef(v);
   }
   void MoveTo(RValue* v) { *v = value_; }
 
@@ -166,11 +166,11 @@ void EffectInfoStruct(const LayerEffectInfo& info, RValue* out) {
       RValue v;
       v.flags = 0;
       switch (p.type) {
-        case 1: RValue_InitReal(&v, p.numbers[k]); break;
-        case 2: InitInt32(&v, static_cast<int32_t>(p.numbers[k])); break;
-        case 3: RValue_InitBool(&v, p.numbers[k] != 0 ? 1 : 0); break;
-        case 4: InitUndefined(&v); Value_InitString(&v, p.texts[k].c_str()); break;
-        default: RValue_InitReal(&v, 0); break;
+        case 1: Value_InitReal(&v, p.numbers[k]); break;
+        case 2: Value_InitInt32(&v, static_cast<int32_t>(p.numbers[k])); break;
+        case 3: Value_InitBool(&v, p.numbers[k] != 0 ? 1 : 0); break;
+        case 4: Value_InitUndefined(&v); Value_InitString(&v, p.texts[k].c_str()); break;
+        default: Value_InitReal(&v, 0); break;
       }
       values.Put(static_cast<int32_t>(k), &v);
     }
@@ -203,7 +203,7 @@ void TileArray(const TilemapElement& t, RValue* out) {
   for (int32_t i = 0; i < cells; ++i) {
     RValue v;
     v.flags = 0;
-    RValue_InitInt64(&v, words != nullptr ? static_cast<int64_t>(words[i]) : 0);
+    Value_InitInt64(&v, words != nullptr ? static_cast<int64_t>(words[i]) : 0);
     tiles.Put(i, &v);
   }
   tiles.MoveTo(out);
@@ -384,7 +384,7 @@ void F_room_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 
 void F_room_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* name = Room_GetName(UnrangedRoom(args, 0));
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result.flags = 0;
   Value_InitString(&result, name);
 }
@@ -393,7 +393,7 @@ void F_room_get_info(RValue& result, CInstance*, CInstance*, int argc, RValue* a
   const CRoom* room = StrictRoom(args, 0);
   bool flags[5] = {true, true, true, true, true};
   for (int i = 0; i < 5; ++i) {
-    if (argc > i + 1) flags[i] = Arg_GetBool(args, i + 1);
+    if (argc > i + 1) flags[i] = Value_ArgGetBool(args, i + 1);
   }
   if (room == nullptr) return;
   const bool views = flags[0], instances = flags[1], layers = flags[2], elements = flags[3],
@@ -448,32 +448,32 @@ void F_room_get_info(RValue& result, CInstance*, CInstance*, int argc, RValue* a
     list.MoveTo(&arr);
     s.Take("instances", &arr);
   }
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   s.MoveTo(&result);
 }
 
 void F_room_set_width(RValue&, CInstance*, CInstance*, int, RValue* args) {
   CRoom* room = StrictRoom(args, 0);
-  const int32_t width = Arg_GetInt32(args, 1);
+  const int32_t width = Value_ArgGetInt32(args, 1);
   if (room != nullptr) room->width = width;
 }
 
 void F_room_set_height(RValue&, CInstance*, CInstance*, int, RValue* args) {
   CRoom* room = StrictRoom(args, 0);
-  const int32_t height = Arg_GetInt32(args, 1);
+  const int32_t height = Value_ArgGetInt32(args, 1);
   if (room != nullptr) room->height = height;
 }
 
 void F_room_set_persistent(RValue&, CInstance*, CInstance*, int, RValue* args) {
   CRoom* room = StrictRoom(args, 0);
-  const bool persistent = Arg_GetBool(args, 1);
+  const bool persistent = Value_ArgGetBool(args, 1);
   if (room != nullptr) room->persistent = persistent;
 }
 
 void F_room_set_background_colour(RValue&, CInstance*, CInstance*, int, RValue* args) {
   CRoom* room = StrictRoom(args, 0);
-  const int32_t colour = Arg_GetInt32(args, 1);
-  const bool show = Arg_GetBool(args, 2);
+  const int32_t colour = Value_ArgGetInt32(args, 1);
+  const bool show = Value_ArgGetBool(args, 2);
   if (room == nullptr) return;
   room->colour = static_cast<uint32_t>(colour);
   room->showColour = show;
@@ -481,18 +481,18 @@ void F_room_set_background_colour(RValue&, CInstance*, CInstance*, int, RValue* 
 
 void F_room_set_view_enabled(RValue&, CInstance*, CInstance*, int, RValue* args) {
   CRoom* room = StrictRoom(args, 0);
-  const bool enabled = Arg_GetBool(args, 1);
+  const bool enabled = Value_ArgGetBool(args, 1);
   if (room != nullptr) room->viewsEnabled = enabled;
 }
 
 void F_room_set_viewport(RValue&, CInstance*, CInstance*, int, RValue* args) {
   CRoom* room = StrictRoom(args, 0);
-  const int32_t view = Arg_GetInt32(args, 1);
-  const bool visible = Arg_GetBool(args, 2);
-  const int32_t x = Arg_GetInt32(args, 3);
-  const int32_t y = Arg_GetInt32(args, 4);
-  const int32_t w = Arg_GetInt32(args, 5);
-  const int32_t h = Arg_GetInt32(args, 6);
+  const int32_t view = Value_ArgGetInt32(args, 1);
+  const bool visible = Value_ArgGetBool(args, 2);
+  const int32_t x = Value_ArgGetInt32(args, 3);
+  const int32_t y = Value_ArgGetInt32(args, 4);
+  const int32_t w = Value_ArgGetInt32(args, 5);
+  const int32_t h = Value_ArgGetInt32(args, 6);
   if (room == nullptr || static_cast<uint32_t>(view) >= 8) return;
   RoomView& v = room->views[view];
   v.visible = visible;
@@ -504,7 +504,7 @@ void F_room_set_viewport(RValue&, CInstance*, CInstance*, int, RValue* args) {
 
 void F_room_get_viewport(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const CRoom* room = StrictRoom(args, 0);
-  const int32_t view = Arg_GetInt32(args, 1);
+  const int32_t view = Value_ArgGetInt32(args, 1);
   double values[5] = {0, 0, 0, 0, 0};
   if (room != nullptr && static_cast<uint32_t>(view) < 8) {
     const RoomView& v = room->views[view];
@@ -518,23 +518,23 @@ void F_room_get_viewport(RValue& result, CInstance*, CInstance*, int, RValue* ar
   for (int32_t i = 0; i < 5; ++i) {
     RValue v;
     v.flags = 0;
-    RValue_InitReal(&v, values[i]);
+    Value_InitReal(&v, values[i]);
     list.Put(i, &v);
   }
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   list.MoveTo(&result);
 }
 
 void F_room_set_camera(RValue&, CInstance*, CInstance*, int, RValue* args) {
   CRoom* room = StrictRoom(args, 0);
-  const int32_t view = Arg_GetInt32(args, 1);
-  const int32_t camera = Arg_GetInt32(args, 2);
+  const int32_t view = Value_ArgGetInt32(args, 1);
+  const int32_t camera = Value_ArgGetInt32(args, 2);
   if (room != nullptr && static_cast<uint32_t>(view) < 8) room->views[view].cameraId = camera;
 }
 
 void F_room_get_camera(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const CRoom* room = StrictRoom(args, 0);
-  const int32_t view = Arg_GetInt32(args, 1);
+  const int32_t view = Value_ArgGetInt32(args, 1);
   const bool valid = room != nullptr && static_cast<uint32_t>(view) < 8;
   SetReal(result, valid ? room->views[view].cameraId : -1);
 }
@@ -563,13 +563,13 @@ void F_room_assign(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void F_room_instance_add(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t object = Arg_GetInt32(args, 3);
-  const float y = Arg_GetFloat(args, 2);
-  const float x = Arg_GetFloat(args, 1);
+  const int32_t object = Value_ArgGetInt32(args, 3);
+  const float y = Value_ArgGetFloat(args, 2);
+  const float x = Value_ArgGetFloat(args, 1);
   CRoom* room = StrictRoom(args, 0);
   const int32_t id = room != nullptr ? room->AddInstanceRecord(x, y, object) : -1;
-  RValue_ReleaseIfRef(&result);
-  InitRef(&result, bw::kHandleInstance, id);
+  Value_ReleaseIfRef(&result);
+  Value_InitRef(&result, bw::kHandleInstance, id);
 }
 
 void F_room_instance_clear(RValue&, CInstance*, CInstance*, int, RValue* args) {

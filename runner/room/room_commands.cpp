@@ -68,10 +68,10 @@ void Room_GameEnd() {
   for (uint32_t i = 0; i < count && codes != nullptr; ++i) {
     CCode unit(static_cast<int32_t>(codes[i]), 0);
     RValue result;
-    bw::InitUndefined(&result);
-    CInstance* global = bw::AsInstance(bw::GlobalObject());
+    bw::Value_InitUndefined(&result);
+    CInstance* global = bw::Value_AsInstance(bw::Value_GlobalObject());
     bw::Value_CodeExecuteOrReport(global, global, &unit, &result, 0);
-    RValue_ReleaseIfRef(&result);
+    Value_ReleaseIfRef(&result);
   }
   bw::g_gameEndScriptsRunning = false;
   bw::g_pendingRoomChange = bw::kRoomChangeEndGame;

@@ -138,8 +138,8 @@ bool PixelPassFor(const CRoom& room, int32_t view, const ViewCamera* camera, int
 PixelRect PortOf(const RoomView& view) {
   float scaleX = 1, scaleY = 1;
   Graphics_ViewPortsGetPortScale(&scaleX, &scaleY);
-  return {TruncateToInt32(static_cast<float>(view.xport) * scaleX), TruncateToInt32(static_cast<float>(view.yport) * scaleY),
-          TruncateToInt32(static_cast<float>(view.wport) * scaleX), TruncateToInt32(static_cast<float>(view.hport) * scaleY)};
+  return {Value_TruncateToInt32(static_cast<float>(view.xport) * scaleX), Value_TruncateToInt32(static_cast<float>(view.yport) * scaleY),
+          Value_TruncateToInt32(static_cast<float>(view.wport) * scaleX), Value_TruncateToInt32(static_cast<float>(view.hport) * scaleY)};
 }
 
 // The parts of view i's port that no later view draws over: a later view drawn into the
@@ -182,10 +182,10 @@ void DrawEachView() {
     state.viewSurfaceTexture = -1;
     float scaleX = 1, scaleY = 1;
     Graphics_ViewPortsGetPortScale(&scaleX, &scaleY);
-    int32_t px = TruncateToInt32(static_cast<float>(view.xport) * scaleX);
-    int32_t py = TruncateToInt32(static_cast<float>(view.yport) * scaleY);
-    int32_t pw = TruncateToInt32(static_cast<float>(view.wport) * scaleX);
-    int32_t ph = TruncateToInt32(static_cast<float>(view.hport) * scaleY);
+    int32_t px = Value_TruncateToInt32(static_cast<float>(view.xport) * scaleX);
+    int32_t py = Value_TruncateToInt32(static_cast<float>(view.yport) * scaleY);
+    int32_t pw = Value_TruncateToInt32(static_cast<float>(view.wport) * scaleX);
+    int32_t ph = Value_TruncateToInt32(static_cast<float>(view.hport) * scaleY);
     bool ownSurface = false;
     if (view.surfaceId != -1 && Graphics_SurfaceExists(view.surfaceId)) {
       Graphics::FlushBatch();

@@ -102,7 +102,7 @@ class RoomDrawing : public layer_test::LayerWorld {
   }
 
   void OnDrawEvent(CInstance* self) {
-    const EventContext c = EventContext_Get();
+    const EventContext c = Base_EventContextGet();
     if (c.type != 8) return;
     order_.push_back(std::string(self->object->name) + std::to_string(c.number));
     if (c.number != 0) return;
@@ -473,7 +473,7 @@ TEST_F(RoomDrawing, ViewsAtTheirOwnPixelSizeWaitInTheApplicationSurfaceUntilItsT
   for (const Case& c : cases) {
     SCOPED_TRACE(c.touch);
     event_test::OnEvent() = [&](CInstance* self, CInstance* o) {
-      if (self->objectIndex == 4 && EventContext_Get().number == 64) c.run();
+      if (self->objectIndex == 4 && Base_EventContextGet().number == 64) c.run();
       else OnDrawEvent(self);
       (void)o;
     };
@@ -611,7 +611,7 @@ TEST_F(RoomDrawing, TheWindowShowsTheSameFramesWhereverTheFrameIsDrawn) {
   enum class FrameAt { kOnWindow, kMovedWhenCovered, kOwnTexture };
   int32_t frame = 0;
   const auto events = [&](CInstance* self, CInstance*) {
-    const int32_t number = EventContext_Get().number;
+    const int32_t number = Base_EventContextGet().number;
     const float shift = static_cast<float>(frame * 6);
     Base_DrawSetAlpha(0.5f);
     if (number == 76) {
@@ -718,7 +718,7 @@ TEST_F(RoomDrawing, UnbalancedSurfaceStackIsReportedAndEndsTheFrame) {
   Place(o, Layer(1, 0));
   event_test::OnEvent() = [this, surface](CInstance* self, CInstance*) {
     OnDrawEvent(self);
-    if (EventContext_Get().number == 0) Graphics_SurfacePushTarget(0, surface, -1);
+    if (Base_EventContextGet().number == 0) Graphics_SurfacePushTarget(0, surface, -1);
   };
   std::string error;
   try {
@@ -785,7 +785,7 @@ TEST_F(RoomDrawing, GuiSizeSetInTheGuiPassAppliesAtOnce) {
     Place(DrawingObject(1, "o", {64}), Layer(1, 0));
     float cullRight = 0;
     event_test::OnEvent() = [&](CInstance*, CInstance*) {
-      if (EventContext_Get().number != 64) return;
+      if (Base_EventContextGet().number != 64) return;
       Base_DrawSetColour(kGreen);
       Draw_Direct_draw_rectangle(0, 0, 7, 7, false);
       testing_io::Call(set, {testing_io::Num(c.first), testing_io::Num(c.second)});
@@ -829,7 +829,7 @@ TEST_F(RoomDrawing, GuiLayerTilesAreCulledAgainstTheGuiAreaAGuiEventSet) {
   Layers_RoomLayersAddElement(Room(), Layer(2, 0, 4), tile, false);
   Place(DrawingObject(1, "o", {74}), Layer(1, 0));
   event_test::OnEvent() = [&](CInstance*, CInstance*) {
-    if (EventContext_Get().number == 74) testing_io::Call(set, {testing_io::Num(128), testing_io::Num(128)});
+    if (Base_EventContextGet().number == 74) testing_io::Call(set, {testing_io::Num(128), testing_io::Num(128)});
   };
   Draw();
   EXPECT_EQ(Pixel(44, 4), kGreenPixel);

@@ -32,7 +32,7 @@ void Room_StepMotion(CRoom* room) {
     bool anyPath = false;
     for (CInstance* inst = room->firstActive; inst != nullptr && !anyPath; inst = inst->roomNext)
       anyPath = inst->pathTimeline != nullptr && inst->pathTimeline->pathIndex >= 0;
-    room->physicsWorld->Step(static_cast<int32_t>(bw::Frame_Time().rate), anyPath);
+    room->physicsWorld->Step(static_cast<int32_t>(bw::Base_FrameTime().rate), anyPath);
     return;
   }
   if (room->physics) return;

@@ -230,11 +230,11 @@ bool Room_LayersReadLayerState(CRoom* room, IBuffer* buffer) {
   layer->autoCreated = r.Int() != 0;
   RValue v;
   v.flags = 0;
-  RValue_InitRealFromInt(&v, r.Int());
+  Value_InitRealFromInt(&v, r.Int());
   layer->SetBeginScript(v);
-  RValue_InitRealFromInt(&v, r.Int());
+  Value_InitRealFromInt(&v, r.Int());
   layer->SetEndScript(v);
-  RValue_InitRealFromInt(&v, r.Int());
+  Value_InitRealFromInt(&v, r.Int());
   layer->SetEffect(v);
   layer->shaderIndex = r.Int();
   if (layer->HasBeginScript() || layer->HasEndScript()) bw::Room_LayerScriptEnsure();

@@ -30,7 +30,7 @@ void WrapOnce(float* index, int32_t frames) {
 
 void bw::Room_UpdateLayers(CRoom* room) {
   using bw::WrapOnce;
-  const float fps = static_cast<float>(bw::Frame_Time().rate);
+  const float fps = static_cast<float>(bw::Base_FrameTime().rate);
   for (RoomLayer* layer = room->firstLayer; layer != nullptr; layer = layer->next) {
     layer->xoffset += layer->hspeed;
     layer->yoffset += layer->vspeed;

@@ -95,7 +95,7 @@ void ResetSettings(CRoom* room) {
 }
 
 void MakePhysicsWorld(CRoom* room) {
-  room->physicsWorld = new PhysicsWorld(room->pixelsToMetres, static_cast<int32_t>(bw::Frame_Time().rate));
+  room->physicsWorld = new PhysicsWorld(room->pixelsToMetres, static_cast<int32_t>(bw::Base_FrameTime().rate));
   room->physicsWorld->SetGravity(static_cast<float>(room->gravityX), static_cast<float>(room->gravityY));
   room->ownsPhysicsWorld = true;
 }

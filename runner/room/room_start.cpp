@@ -76,7 +76,7 @@ void PlaceCarried(CRoom* room) {
 void RunCode(CInstance* self, CCode* code) {
   if (code == nullptr) return;
   RValue result;
-  RValue_InitUnset(&result);
+  Value_InitUnset(&result);
   Value_CodeExecute(self, self, code, &result, 0);
   Value_ReleaseIfRefNoThrow(&result);
 }
@@ -113,7 +113,7 @@ void RunRoomCreationCode(CRoom* room) {
   // bound to it keeps it alive).
   auto* self = new CInstance(0, 0, 0, -1, false);
   EventContextScope context;
-  EventContext_Set({-2, -1, -1});
+  Base_EventContextSet({-2, -1, -1});
   RunCode(self, room->creationCode);
 }
 

@@ -74,8 +74,8 @@ TEST_F(RoomViews, WithoutARoom) {
     EXPECT_EQ(Call(getter, {Num(0)}).real(), -1);
   const testing_io::CallResult surface = Call(&F_view_get_surface_id, {Num(0)});
   EXPECT_EQ(surface.value.Kind(), KIND_REF);
-  EXPECT_EQ(RefTypeCode(surface.value.i64), kHandleSurface);
-  EXPECT_EQ(RefIndex(surface.value.i64), -1);
+  EXPECT_EQ(Value_RefTypeCode(surface.value.i64), kHandleSurface);
+  EXPECT_EQ(Value_RefIndex(surface.value.i64), -1);
   for (BuiltinRoutine setter : {&F_view_set_camera, &F_view_set_visible, &F_view_set_xport,
                                 &F_view_set_wport, &F_view_set_surface_id})
     EXPECT_TRUE(Call(setter, {Num(0), Num(3)}).error.empty());
@@ -83,15 +83,15 @@ TEST_F(RoomViews, WithoutARoom) {
 
 // A view's surface is a surface reference; -1 for none, any id stored without a check.
 TEST_F(RoomViews, SurfaceIdIsASurfaceReference) {
-  EXPECT_EQ(RefIndex(Call(&F_view_get_surface_id, {Num(1)}).value.i64), -1);
+  EXPECT_EQ(Value_RefIndex(Call(&F_view_get_surface_id, {Num(1)}).value.i64), -1);
   RValue surface;
   surface.flags = 0;
-  InitRef(&surface, kHandleSurface, 42);
+  Value_InitRef(&surface, kHandleSurface, 42);
   Call(&F_view_set_surface_id, {Num(1), surface});
   EXPECT_EQ(room_.views[1].surfaceId, 42);
   const testing_io::CallResult got = Call(&F_view_get_surface_id, {Num(1)});
-  EXPECT_EQ(RefTypeCode(got.value.i64), kHandleSurface);
-  EXPECT_EQ(RefIndex(got.value.i64), 42);
+  EXPECT_EQ(Value_RefTypeCode(got.value.i64), kHandleSurface);
+  EXPECT_EQ(Value_RefIndex(got.value.i64), 42);
 }
 
 // Views on: the largest visible port edges, at least 8 x 8; views off: the room's size.

@@ -84,7 +84,7 @@ const KeyframeBase* ActiveKey(const CSequenceBaseTrack* track, float head, float
 // The keyframe's first key when it belongs to that track type.
 template <class K>
 const K* ChannelKey(const KeyframeBase* frame, int32_t type) {
-  return TrackKey_As<const K>(Sequence_KeyframeFirstKey(frame), type);
+  return Base_TrackKeyAs<const K>(Sequence_KeyframeFirstKey(frame), type);
 }
 
 // The element's blend colour scaled by the node's factors, and its alpha likewise (at most 1).
@@ -131,7 +131,7 @@ void Sequence_DrawGraphicTrack(const Walk& w, const TrackEvalNode* node, const C
       if (sprite->sequence != nullptr) {
         const float s = sprite->sequence->playbackSpeed;
         rate = sprite->sequence->playbackSpeedType == 1
-                   ? s * (static_cast<float>(bw::Frame_Time().rate) / sequence->playbackSpeed)
+                   ? s * (static_cast<float>(bw::Base_FrameTime().rate) / sequence->playbackSpeed)
                    : s / sequence->playbackSpeed;
       } else if (sprite->playbackSpeed == 0) {
         rate = 1;
@@ -230,13 +230,13 @@ void Sequence_DrawTextTrack(const Walk& w, const TrackEvalNode* node, const CSeq
   float alpha;
   TrackColour(w.element, node, &colour, &alpha);
   const uint64_t o = node->setFlags;
-  const bool frame = (o & ParamBit(kParamFrameSize)) != 0;
+  const bool frame = (o & Sequence_ParamBit(kParamFrameSize)) != 0;
   Draw_TextDrawBlock(key->text.c_str(), key->fontIndex, static_cast<uint32_t>(colour), std::max(alpha, 0.0f),
                      frame ? WholePixels(node->frameSizeX) : -1, frame ? WholePixels(node->frameSizeY) : -1,
                      key->alignment, key->wrap,
-                     (o & ParamBit(kParamCharacterSpacing)) ? node->characterSpacing : 0,
-                     (o & ParamBit(kParamLineSpacing)) ? node->lineSpacing : 0,
-                     (o & ParamBit(kParamParagraphSpacing)) ? node->paragraphSpacing : 0, key, true);
+                     (o & Sequence_ParamBit(kParamCharacterSpacing)) ? node->characterSpacing : 0,
+                     (o & Sequence_ParamBit(kParamLineSpacing)) ? node->lineSpacing : 0,
+                     (o & Sequence_ParamBit(kParamParagraphSpacing)) ? node->paragraphSpacing : 0, key, true);
 }
 
 // The states of a pass over the mask tracks: only the stencil is written, where the stencil
@@ -341,7 +341,7 @@ void Sequence_DrawInstanceTrack(const Walk& w, const CSequenceBaseTrack* track, 
 // The live system the track keeps, -1 for none. One that has gone (the room it was made in
 // ended) or whose slot now holds another system no longer counts.
 int32_t LiveTrackSystem(const CSequenceInstance* instance, int32_t trackId, int32_t asset) {
-  const int32_t system = TrackParticleMap_Get(instance->particleMap, trackId);
+  const int32_t system = Sequence_TrackParticleMapGet(instance->particleMap, trackId);
   const PartSystem* s = Draw_PartSystemGet(system);
   return s != nullptr && s->asset == asset ? system : -1;
 }
@@ -355,7 +355,7 @@ void Sequence_DrawParticleTrack(const Walk& w, const TrackEvalNode* node, const 
   CSequenceInstance* instance = w.instance;
   if (instance == nullptr) return;
   const int32_t id = track->id;
-  const int32_t remembered = TrackParticleMap_Get(instance->particleAssetMap, id);
+  const int32_t remembered = Sequence_TrackParticleMapGet(instance->particleAssetMap, id);
   int32_t system = LiveTrackSystem(instance, id, remembered);
   if (remembered != asset && system != -1) {
     Draw_PartSystemDestroy(system);

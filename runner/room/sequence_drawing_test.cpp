@@ -634,7 +634,7 @@ TEST_F(SequenceTracks, ParticleTrackFollowsItsKeysAsset) {
     keys.push_back(key);
   }
   const CSequenceBaseTrack* track = Track(18, {{keys[0]}, {keys[1]}});
-  const auto live = [&] { return TrackParticleMap_Get(instance_->particleMap, track->id); };
+  const auto live = [&] { return Sequence_TrackParticleMapGet(instance_->particleMap, track->id); };
   const auto count = [] {
     int32_t highest = 0, slots = 0;
     return Draw_PartSystemCountLive(&highest, &slots);

@@ -37,7 +37,7 @@ int32_t SequenceArg(const RValue* args, int index) {
 }
 
 void SetObject(RValue& result, VxObjectBase* object) {
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result.flags = 0;
   result.obj = object;
   result.kind = KIND_OBJECT;
@@ -46,7 +46,7 @@ void SetObject(RValue& result, VxObjectBase* object) {
 }  // namespace
 
 BW_LAYER_BUILTIN(F_layer_sequence_create) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!Room_ElementRuleCount(argc, 4, "layer_sequence_create")) return;
   CRoom* room = Base_LayerGetTargetRoom();
   RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
@@ -60,44 +60,44 @@ BW_LAYER_BUILTIN(F_layer_sequence_create) {
     return;
   }
   SequenceElement* e = Layers_ElementPoolTakeSequence();
-  e->x = static_cast<float>(Arg_GetReal(args, 1));
-  e->y = static_cast<float>(Arg_GetReal(args, 2));
+  e->x = static_cast<float>(Value_ArgGetReal(args, 1));
+  e->y = static_cast<float>(Value_ArgGetReal(args, 2));
   e->sequence = sequence;
-  Result_SetReal(result, Room_ElementRuleAttach(room, layer, e));
+  Value_ResultSetReal(result, Room_ElementRuleAttach(room, layer, e));
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_sequence_destroy) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!Room_ElementRuleCount(argc, 1, "layer_sequence_destroy")) return;
   CRoom* room = Base_LayerGetTargetRoom();
   if (room == nullptr) return;
   if (CSequenceInstance* instance = Instance(args)) Sequence_InstancePerformEvent(instance, 1);
-  Layers_RoomLayersRemoveElement(room, Arg_GetInt32(args, 0), true, false);
+  Layers_RoomLayersRemoveElement(room, Value_ArgGetInt32(args, 0), true, false);
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_sequence_exists) {
-  Result_SetReal(result, 0);
+  Value_ResultSetReal(result, 0);
   if (!Room_ElementRuleCount(argc, 2, "layer_sequence_exists")) return;
   if (args[1].Kind() == KIND_UNDEFINED) return;
-  Result_SetReal(result, Room_ElementRuleExists(args, kElementSequence));
+  Value_ResultSetReal(result, Room_ElementRuleExists(args, kElementSequence));
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_sequence_instance_exists) {
-  Result_SetBool(result, false);
+  Value_ResultSetBool(result, false);
   if (!Room_ElementRuleCount(argc, 1, "sequence_instance_exists")) return;
-  const int32_t sequence = Arg_GetInt32(args, 0);
+  const int32_t sequence = Value_ArgGetInt32(args, 0);
   CRoom* room = Base_LayerGetTargetRoom();
   if (room == nullptr) return;
   for (uint32_t id : room->sequenceElementIds) {
     LayerElement* e = Base_RoomLayersFindElement(room, static_cast<int32_t>(id), nullptr);
     if (e != nullptr && e->kind == kElementSequence && static_cast<SequenceElement*>(e)->sequence == sequence) {
-      Result_SetBool(result, true);
+      Value_ResultSetBool(result, true);
       return;
     }
   }
@@ -108,14 +108,14 @@ BW_LAYER_BUILTIN(F_sequence_instance_exists) {
 // Setters of the element's own fields: a console line for a missing element.
 #define BW_SEQUENCE_SETTER(fn, field, flag)                                   \
   BW_LAYER_BUILTIN(F_##fn) {                                                  \
-    Result_SetReal(result, -1);                                             \
+    Value_ResultSetReal(result, -1);                                             \
     if (!Room_ElementRuleCount(argc, 2, #fn)) return;                             \
     SequenceElement* e = Element(args);                                  \
     if (e == nullptr) {                                                       \
       Value_MainConsolePrintf("%s", #fn "() - invalid sequence element specified"); \
       return;                                                                 \
     }                                                                         \
-    const float value = Arg_GetFloat(args, 1);                                \
+    const float value = Value_ArgGetFloat(args, 1);                                \
     e->changeFlags |= (flag);                                                 \
     e->field = value;                                                         \
     (void)self;                                                               \
@@ -129,9 +129,9 @@ BW_SEQUENCE_SETTER(layer_sequence_angle, angle, 0x100)
 
 #define BW_SEQUENCE_GETTER(fn, field)                                         \
   BW_LAYER_BUILTIN(F_##fn) {                                                  \
-    Result_SetReal(result, -1);                                             \
+    Value_ResultSetReal(result, -1);                                             \
     if (!Room_ElementRuleCount(argc, 1, #fn)) return;                             \
-    if (SequenceElement* e = Element(args)) Result_SetReal(result, e->field); \
+    if (SequenceElement* e = Element(args)) Value_ResultSetReal(result, e->field); \
     (void)self;                                                               \
     (void)other;                                                              \
   }
@@ -142,12 +142,12 @@ BW_SEQUENCE_GETTER(layer_sequence_get_yscale, yscale)
 BW_SEQUENCE_GETTER(layer_sequence_get_angle, angle)
 
 BW_LAYER_BUILTIN(F_layer_sequence_headpos) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!Room_ElementRuleCount(argc, 2, "layer_sequence_headpos")) return;
   SequenceElement* e = Element(args);
   CSequenceInstance* instance = e != nullptr ? Sequence_InstanceGet(e->instance) : nullptr;
   if (instance == nullptr) return;
-  float position = Arg_GetFloat(args, 1);
+  float position = Value_ArgGetFloat(args, 1);
   if (!(position > 0)) position = 0;
   if (const CSequence* sequence = Sequence_Get(instance->sequence);
       sequence != nullptr && position >= sequence->length)
@@ -160,10 +160,10 @@ BW_LAYER_BUILTIN(F_layer_sequence_headpos) {
 }
 
 BW_LAYER_BUILTIN(F_layer_sequence_headdir) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!Room_ElementRuleCount(argc, 2, "layer_sequence_headdir")) return;
   if (CSequenceInstance* instance = Instance(args)) {
-    const float d = Arg_GetFloat(args, 1);
+    const float d = Value_ArgGetFloat(args, 1);
     if (d > 0) instance->headDirection = 1;
     if (d < 0) instance->headDirection = -1;
   }
@@ -172,15 +172,15 @@ BW_LAYER_BUILTIN(F_layer_sequence_headdir) {
 }
 
 BW_LAYER_BUILTIN(F_layer_sequence_speedscale) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!Room_ElementRuleCount(argc, 2, "layer_sequence_speedscale")) return;
-  if (CSequenceInstance* instance = Instance(args)) instance->speedScale = Arg_GetFloat(args, 1);
+  if (CSequenceInstance* instance = Instance(args)) instance->speedScale = Value_ArgGetFloat(args, 1);
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_sequence_pause) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!Room_ElementRuleCount(argc, 1, "layer_sequence_pause")) return;
   if (CSequenceInstance* instance = Instance(args)) Sequence_InstancePause(instance);
   (void)self;
@@ -188,7 +188,7 @@ BW_LAYER_BUILTIN(F_layer_sequence_pause) {
 }
 
 BW_LAYER_BUILTIN(F_layer_sequence_play) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!Room_ElementRuleCount(argc, 1, "layer_sequence_play")) return;
   CSequenceInstance* instance = Instance(args);
   if (instance == nullptr) return;
@@ -208,10 +208,10 @@ BW_LAYER_BUILTIN(F_layer_sequence_play) {
 
 #define BW_SEQUENCE_INSTANCE_GETTER(fn, preset, expr)                          \
   BW_LAYER_BUILTIN(F_##fn) {                                                   \
-    Result_SetReal(result, -1);                                              \
+    Value_ResultSetReal(result, -1);                                              \
     if (!Room_ElementRuleCount(argc, 1, #fn)) return;                              \
-    Result_SetReal(result, (preset));                                        \
-    if (CSequenceInstance* instance = Instance(args)) Result_SetReal(result, (expr)); \
+    Value_ResultSetReal(result, (preset));                                        \
+    if (CSequenceInstance* instance = Instance(args)) Value_ResultSetReal(result, (expr)); \
     (void)self;                                                                \
     (void)other;                                                               \
   }
@@ -222,18 +222,18 @@ BW_SEQUENCE_INSTANCE_GETTER(layer_sequence_is_paused, -1, instance->paused ? 1 :
 BW_SEQUENCE_INSTANCE_GETTER(layer_sequence_is_finished, -1, instance->finished ? 1 : 0)
 
 BW_LAYER_BUILTIN(F_layer_sequence_get_length) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!Room_ElementRuleCount(argc, 1, "layer_sequence_get_length")) return;
   if (CSequenceInstance* instance = Instance(args)) {
     if (const CSequence* sequence = Sequence_Get(instance->sequence))
-      Result_SetReal(result, sequence->length);
+      Value_ResultSetReal(result, sequence->length);
   }
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_sequence_get_instance) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!Room_ElementRuleCount(argc, 1, "layer_sequence_get_instance")) return;
   if (CSequenceInstance* instance = Instance(args)) SetObject(result, instance);
   (void)self;
@@ -241,7 +241,7 @@ BW_LAYER_BUILTIN(F_layer_sequence_get_instance) {
 }
 
 BW_LAYER_BUILTIN(F_layer_sequence_get_sequence) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!Room_ElementRuleCount(argc, 1, "layer_sequence_get_sequence")) return;
   if (CSequenceInstance* instance = Instance(args)) {
     if (CSequence* sequence = Sequence_Get(instance->sequence)) SetObject(result, sequence);

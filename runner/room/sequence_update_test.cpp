@@ -44,14 +44,14 @@ Seen& Log() {
 }
 
 RValue& OnMoment(CInstance* self, CInstance*, RValue& r, int, RValue**) {
-  Log().moments.push_back(static_cast<CSequenceInstance*>(AsObject(self))->headPosition);
+  Log().moments.push_back(static_cast<CSequenceInstance*>(Value_AsObject(self))->headPosition);
   return r;
 }
 RValue& OnMessage(CInstance*, CInstance*, RValue& r, int, RValue**) {
   RValue v;
   if (ds_access::MapFind(g_gameVars.asyncLoadMap, "message", &v)) {
     Log().messages.push_back(v.str != nullptr ? v.str->text : "");
-    RValue_ReleaseIfRef(&v);
+    Value_ReleaseIfRef(&v);
   }
   if (ds_access::MapFind(g_gameVars.asyncLoadMap, "element_id", &v)) Log().elementIds.push_back(v.real);
   return r;
@@ -145,7 +145,7 @@ TEST_F(SequencePlayback, LoopModesFoldTheHead) {
 
 TEST_F(SequencePlayback, HeadAdvancesBySpeedAndTheElementsScale) {
   CSequence* s = NewSequence(100, 0);
-  s->playbackSpeed = static_cast<float>(bw::Frame_Time().rate) / 2;
+  s->playbackSpeed = static_cast<float>(bw::Base_FrameTime().rate) / 2;
   s->playbackSpeedType = 0;  // frames per second: half a frame a game frame
   SequenceElement* e = AddElement(s);
   Step(2);
@@ -217,7 +217,7 @@ TEST_F(SequencePlayback, StepMethodsRunForPlayingInstances) {
     Value_MethodCreateFromRoutine(
         &method,
         [](CInstance* self, CInstance*, RValue& r, int, RValue**) -> RValue& {
-          selves.push_back(AsObject(self));
+          selves.push_back(Value_AsObject(self));
           return r;
         },
         nullptr);

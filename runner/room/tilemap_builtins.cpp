@@ -34,15 +34,15 @@ bool TilemapCount(int argc, int want, const char* message) {
 }
 
 void SetRef(RValue& result, int32_t id) {
-  RValue_ReleaseIfRef(&result);
-  InitRef(&result, kHandleTilemap, id);
+  Value_ReleaseIfRef(&result);
+  Value_InitRef(&result, kHandleTilemap, id);
 }
 
 // A word with a bit set or cleared by a flag read as float32 (above 0.5 sets it).
 void SetBit(RValue& result, const RValue* args, uint32_t bit) {
-  uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 0));
-  word = Arg_GetFloat(args, 1) > 0.5f ? word | bit : word & ~bit;
-  Result_SetReal(result, static_cast<int32_t>(word));
+  uint32_t word = static_cast<uint32_t>(Value_ArgGetInt32(args, 0));
+  word = Value_ArgGetFloat(args, 1) > 0.5f ? word | bit : word & ~bit;
+  Value_ResultSetReal(result, static_cast<int32_t>(word));
 }
 
 // The tileset's tile count test of a word against the map's masks.
@@ -60,25 +60,25 @@ inline bool WordFits(const TilemapElement* t, uint32_t word) {
 // ---- tile words ----
 
 BW_LAYER_BUILTIN(F_tile_set_empty) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!TilemapCount(argc, 1, "tile_set_empty() - wrong number of arguments")) return;
-  Result_SetReal(result, static_cast<int32_t>(static_cast<uint32_t>(Arg_GetInt32(args, 0)) & ~kTileIndexMask));
+  Value_ResultSetReal(result, static_cast<int32_t>(static_cast<uint32_t>(Value_ArgGetInt32(args, 0)) & ~kTileIndexMask));
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_tile_set_index) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!TilemapCount(argc, 2, "tile_set_index() - wrong number of arguments")) return;
-  const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 0));
-  const uint32_t index = static_cast<uint32_t>(Arg_GetInt32(args, 1));
-  Result_SetReal(result, static_cast<int32_t>((word & 0xFFF80000u) | index));
+  const uint32_t word = static_cast<uint32_t>(Value_ArgGetInt32(args, 0));
+  const uint32_t index = static_cast<uint32_t>(Value_ArgGetInt32(args, 1));
+  Value_ResultSetReal(result, static_cast<int32_t>((word & 0xFFF80000u) | index));
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_tile_set_flip) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!TilemapCount(argc, 2, "tile_set_flip() - wrong number of arguments")) return;
   SetBit(result, args, kTileFlip);
   (void)self;
@@ -86,7 +86,7 @@ BW_LAYER_BUILTIN(F_tile_set_flip) {
 }
 
 BW_LAYER_BUILTIN(F_tile_set_mirror) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!TilemapCount(argc, 2, "tile_set_mirror() - wrong number of arguments")) return;
   SetBit(result, args, kTileMirror);
   (void)self;
@@ -94,7 +94,7 @@ BW_LAYER_BUILTIN(F_tile_set_mirror) {
 }
 
 BW_LAYER_BUILTIN(F_tile_set_rotate) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!TilemapCount(argc, 2, "tile_set_rotate() - wrong number of arguments")) return;
   SetBit(result, args, kTileRotate);
   (void)self;
@@ -103,10 +103,10 @@ BW_LAYER_BUILTIN(F_tile_set_rotate) {
 
 #define BW_TILE_GETTER(fn, message, expr)                                      \
   BW_LAYER_BUILTIN(F_##fn) {                                                   \
-    Result_SetReal(result, -1);                                                \
+    Value_ResultSetReal(result, -1);                                                \
     if (!TilemapCount(argc, 1, message)) return;                                 \
-    const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 0));        \
-    Result_SetReal(result, (expr));                                            \
+    const uint32_t word = static_cast<uint32_t>(Value_ArgGetInt32(args, 0));        \
+    Value_ResultSetReal(result, (expr));                                            \
     (void)self;                                                                \
     (void)other;                                                               \
   }
@@ -123,7 +123,7 @@ BW_TILE_GETTER(tile_get_rotate, "tilemap_tile_get_rotate() - wrong number of arg
                (word & kTileRotate) != 0 ? 1 : 0)
 
 BW_LAYER_BUILTIN(F_tilemap_get_global_mask) {
-  Result_SetReal(result, static_cast<double>(TileGlobalMask));
+  Value_ResultSetReal(result, static_cast<double>(TileGlobalMask));
   (void)self;
   (void)other;
   (void)argc;
@@ -131,7 +131,7 @@ BW_LAYER_BUILTIN(F_tilemap_get_global_mask) {
 }
 
 BW_LAYER_BUILTIN(F_tilemap_set_global_mask) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!TilemapCount(argc, 1, "tilemap_set_global_mask() - wrong number of arguments")) return;
   TileGlobalMask = Value_ArgGetUInt32(args, 0);
   Tiles_TilemapCellsForget();
@@ -150,13 +150,13 @@ BW_LAYER_BUILTIN(F_layer_tilemap_create) {
     Value_RuntimeReportError("layer_tilemap_create() - could not find specified layer in current room\n");
     return;
   }
-  const int32_t width = Arg_GetInt32(args, 4), height = Arg_GetInt32(args, 5);
+  const int32_t width = Value_ArgGetInt32(args, 4), height = Value_ArgGetInt32(args, 5);
   // A negative size, or more cells than a map holds, makes an empty map.
   const int64_t cells = int64_t{width} * height;
   TilemapElement* t = Layers_ElementPoolTakeTilemap();
-  t->tileset = Arg_GetInt32(args, 3);
-  t->x = Arg_GetFloat(args, 1);
-  t->y = Arg_GetFloat(args, 2);
+  t->tileset = Value_ArgGetInt32(args, 3);
+  t->x = Value_ArgGetFloat(args, 1);
+  t->y = Value_ArgGetFloat(args, 2);
   if (width < 0 || height < 0 || cells > kMaxTilemapCells) {
     t->width = t->height = 0;
   } else {
@@ -173,16 +173,16 @@ BW_LAYER_BUILTIN(F_layer_tilemap_create) {
 }
 
 BW_LAYER_BUILTIN(F_layer_tilemap_destroy) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!TilemapCount(argc, 1, "layer_tilemap_destroy() - wrong number of arguments")) return;
   CRoom* room = Base_LayerGetTargetRoom();
-  if (room != nullptr) Layers_RoomLayersRemoveElement(room, Arg_GetInt32(args, 0), true, false);
+  if (room != nullptr) Layers_RoomLayersRemoveElement(room, Value_ArgGetInt32(args, 0), true, false);
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_tilemap_exists) {
-  Result_SetReal(result, 0);
+  Value_ResultSetReal(result, 0);
   if (!TilemapCount(argc, 2, "layer_tilemap_exists() - wrong number of arguments")) return;
   CRoom* room = Base_LayerGetTargetRoom();
   RoomLayer* layer = room != nullptr ? Room_LayerArgFind(room, args, 0) : nullptr;
@@ -190,10 +190,10 @@ BW_LAYER_BUILTIN(F_layer_tilemap_exists) {
     Value_MainConsolePrintf("layer_tilemap_exists() - specified tilemap not found\n");
     return;
   }
-  const int32_t id = Arg_GetInt32(args, 1);
+  const int32_t id = Value_ArgGetInt32(args, 1);
   for (LayerElement* e = layer->firstElement; e != nullptr; e = e->next) {
     if (e->id != id) continue;
-    Result_SetReal(result, e->kind == kElementTilemap ? 1 : 0);
+    Value_ResultSetReal(result, e->kind == kElementTilemap ? 1 : 0);
     return;
   }
   (void)self;
@@ -232,9 +232,9 @@ namespace {
 [[gnu::noinline]] BW_LAYER_BUILTIN(TilemapSet_General);
 
 BW_LAYER_BUILTIN(TilemapGet_General) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!TilemapCount(argc, 3, "tilemap_get() - wrong number of arguments")) return;
-  TilemapElement* t = Tiles_TilemapFindFast(Arg_GetInt32(args, 0), false);
+  TilemapElement* t = Tiles_TilemapFindFast(Value_ArgGetInt32(args, 0), false);
   if (t == nullptr) {
     Value_MainConsolePrintf("tilemap_get() - couldn't find specified tilemap\n");
     return;
@@ -245,17 +245,17 @@ BW_LAYER_BUILTIN(TilemapGet_General) {
   }
   if (t->cells == nullptr) Room_TilemapEnsureOwnCells(t);
   Tiles_TilemapCellsRemember(Base_LayerGetTargetRoom(), t);
-  const uint32_t* cell = Tiles_TilemapCell(t, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
+  const uint32_t* cell = Tiles_TilemapCell(t, Value_ArgGetInt32(args, 1), Value_ArgGetInt32(args, 2));
   if (cell == nullptr) return;
-  Result_SetReal(result, static_cast<double>(*cell));
+  Value_ResultSetReal(result, static_cast<double>(*cell));
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(TilemapSet_General) {
-  Result_SetBool(result, false);
+  Value_ResultSetBool(result, false);
   if (!TilemapCount(argc, 4, "tilemap_set() - wrong number of arguments\n")) return;
-  TilemapElement* t = Tiles_TilemapFindFast(Arg_GetInt32(args, 0), false);
+  TilemapElement* t = Tiles_TilemapFindFast(Value_ArgGetInt32(args, 0), false);
   if (t == nullptr) {
     Value_MainConsolePrintf("tilemap_set() - couldn't find specified tilemap\n");
     return;
@@ -267,15 +267,15 @@ BW_LAYER_BUILTIN(TilemapSet_General) {
   // Cells still in the data image are never written as words.
   if (t->cells == nullptr) Room_TilemapEnsureOwnCells(t);
   Tiles_TilemapCellsRemember(Base_LayerGetTargetRoom(), t);
-  const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 1));
-  uint32_t* cell = Tiles_TilemapCell(t, Arg_GetInt32(args, 2), Arg_GetInt32(args, 3));
+  const uint32_t word = static_cast<uint32_t>(Value_ArgGetInt32(args, 1));
+  uint32_t* cell = Tiles_TilemapCell(t, Value_ArgGetInt32(args, 2), Value_ArgGetInt32(args, 3));
   if (cell == nullptr) return;
   if (!WordFits(t, word)) {
     Value_MainConsolePrintf("tilemap_set() - tile index outside tile set size\n");
     return;
   }
   *cell = word;
-  Result_SetBool(result, true);
+  Value_ResultSetBool(result, true);
   (void)self;
   (void)other;
 }
@@ -283,22 +283,22 @@ BW_LAYER_BUILTIN(TilemapSet_General) {
 }  // namespace
 
 BW_LAYER_BUILTIN(F_tilemap_get) {
-  if (argc == 3 && !KindIsReleased(result.kind) && TilemapCells_Get(result, args[0], args[1], args[2])) return;
+  if (argc == 3 && !Value_KindIsReleased(result.kind) && Tiles_TilemapCellsGet(result, args[0], args[1], args[2])) return;
   TilemapGet_General(result, self, other, argc, args);
 }
 
 BW_LAYER_BUILTIN(F_tilemap_set) {
-  if (argc == 4 && !KindIsReleased(result.kind) && TilemapCells_Set(result, args[0], args[1], args[2], args[3]))
+  if (argc == 4 && !Value_KindIsReleased(result.kind) && Tiles_TilemapCellsSet(result, args[0], args[1], args[2], args[3]))
     return;
   TilemapSet_General(result, self, other, argc, args);
 }
 
 bool Room_TilemapGetDirect(RValue& result, const RValue* map, const RValue* x, const RValue* y, const RValue*) {
-  return TilemapCells_Get(result, *map, *x, *y);
+  return Tiles_TilemapCellsGet(result, *map, *x, *y);
 }
 
 bool Room_TilemapSetDirect(RValue& result, const RValue* map, const RValue* word, const RValue* x, const RValue* y) {
-  return TilemapCells_Set(result, *map, *word, *x, *y);
+  return Tiles_TilemapCellsSet(result, *map, *word, *x, *y);
 }
 
 // The shared start of the pixel built-ins: the map with its layer, own cells and tileset.
@@ -308,7 +308,7 @@ struct PixelMap {
   const TilesetAsset* ts;
 };
 bool FindPixelMap(const RValue* args, const char* name, bool lineEnds, PixelMap* m) {
-  m->t = Tiles_TilemapFindFast(Arg_GetInt32(args, 0), true);
+  m->t = Tiles_TilemapFindFast(Value_ArgGetInt32(args, 0), true);
   if (m->t == nullptr) {
     Value_MainConsolePrintf("%s() - couldn't find specified tilemap\n", name);
     return false;
@@ -328,15 +328,15 @@ bool FindPixelMap(const RValue* args, const char* name, bool lineEnds, PixelMap*
 }  // namespace
 
 BW_LAYER_BUILTIN(F_tilemap_set_at_pixel) {
-  Result_SetBool(result, false);
+  Value_ResultSetBool(result, false);
   if (!TilemapCount(argc, 4, "tilemap_set_at_pixel() - wrong number of arguments")) return;
   PixelMap m;
   if (!FindPixelMap(args, "tilemap_set_at_pixel", true, &m)) return;
   int32_t cx, cy;
-  if (!Tiles_TilemapCellAtPixel(m.t, m.t->layer, m.ts->tileWidth, m.ts->tileHeight, Arg_GetFloat(args, 2),
-                           Arg_GetFloat(args, 3), &cx, &cy))
+  if (!Tiles_TilemapCellAtPixel(m.t, m.t->layer, m.ts->tileWidth, m.ts->tileHeight, Value_ArgGetFloat(args, 2),
+                           Value_ArgGetFloat(args, 3), &cx, &cy))
     return;
-  const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 1));
+  const uint32_t word = static_cast<uint32_t>(Value_ArgGetInt32(args, 1));
   if (!IndexFits(m.t, m.ts, word)) {
     Value_MainConsolePrintf("tilemap_set_at_pixel() - tile index outside tile set count\n");
     return;
@@ -344,7 +344,7 @@ BW_LAYER_BUILTIN(F_tilemap_set_at_pixel) {
   uint32_t* cell = Tiles_TilemapCell(m.t, cx, cy);
   if (cell == nullptr) return;
   *cell = word;
-  Result_SetBool(result, true);
+  Value_ResultSetBool(result, true);
   (void)self;
   (void)other;
 }
@@ -360,11 +360,11 @@ double WordAtPixel(TilemapElement* t, const TilesetAsset* ts, float px, float py
 }  // namespace
 
 BW_LAYER_BUILTIN(F_tilemap_get_at_pixel) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!TilemapCount(argc, 3, "tilemap_get_at_pixel() - wrong number of arguments")) return;
   PixelMap m;
   if (!FindPixelMap(args, "tilemap_get_at_pixel", false, &m)) return;
-  Result_SetReal(result, WordAtPixel(m.t, m.ts, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2)));
+  Value_ResultSetReal(result, WordAtPixel(m.t, m.ts, Value_ArgGetFloat(args, 1), Value_ArgGetFloat(args, 2)));
   (void)self;
   (void)other;
 }
@@ -383,7 +383,7 @@ bool Room_TilemapGetAtPixelDirect(RValue& result, const RValue* map, const RValu
   if (ts == nullptr) [[unlikely]]
     return false;
   result.real = WordAtPixel(t, ts, static_cast<float>(px->real), static_cast<float>(py->real));
-  SetFlagsAndKind(&result, 0, KIND_REAL);
+  Value_SetFlagsAndKind(&result, 0, KIND_REAL);
   return true;
 }
 
@@ -393,18 +393,18 @@ void CellAt(RValue& result, const RValue* args, const char* name, bool row) {
   PixelMap m;
   if (!FindPixelMap(args, name, false, &m)) return;
   int32_t cx, cy;
-  const float px = Arg_GetFloat(args, 1), py = Arg_GetFloat(args, 2);
+  const float px = Value_ArgGetFloat(args, 1), py = Value_ArgGetFloat(args, 2);
   if (!Tiles_TilemapCellAtPixel(m.t, m.t->layer, m.ts->tileWidth, m.ts->tileHeight, px, py, &cx, &cy))
     return;
   const RoomLayer* l = m.t->layer;
   const float d = row ? py - (m.t->y + l->yoffset) : px - (m.t->x + l->xoffset);
   const float inv = 1.0f / static_cast<float>(row ? m.ts->tileHeight : m.ts->tileWidth);
-  Result_SetReal(result, std::floor(d * inv));
+  Value_ResultSetReal(result, std::floor(d * inv));
 }
 }  // namespace
 
 BW_LAYER_BUILTIN(F_tilemap_get_cell_x_at_pixel) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!TilemapCount(argc, 3, "tilemap_get_cell_x_at_pixel() - wrong number of arguments")) return;
   CellAt(result, args, "tilemap_get_cell_x_at_pixel", false);
   (void)self;
@@ -412,7 +412,7 @@ BW_LAYER_BUILTIN(F_tilemap_get_cell_x_at_pixel) {
 }
 
 BW_LAYER_BUILTIN(F_tilemap_get_cell_y_at_pixel) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!TilemapCount(argc, 3, "tilemap_get_cell_y_at_pixel() - wrong number of arguments")) return;
   CellAt(result, args, "tilemap_get_cell_y_at_pixel", true);
   (void)self;
@@ -420,16 +420,16 @@ BW_LAYER_BUILTIN(F_tilemap_get_cell_y_at_pixel) {
 }
 
 BW_LAYER_BUILTIN(F_tilemap_clear) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!TilemapCount(argc, 2, "tilemap_clear() - wrong number of arguments")) return;
-  TilemapElement* t = Tiles_TilemapFindFast(Arg_GetInt32(args, 0), true);
+  TilemapElement* t = Tiles_TilemapFindFast(Value_ArgGetInt32(args, 0), true);
   if (t == nullptr) return;
   if (!t->HasCells()) {
     Value_RuntimeReportError("tilemap_clear() - tilemap element corrupted");
     return;
   }
   if (t->cells == nullptr) Room_TilemapEnsureOwnCells(t);
-  const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 1));
+  const uint32_t word = static_cast<uint32_t>(Value_ArgGetInt32(args, 1));
   const int64_t n = int64_t{t->width} * t->height;
   for (int64_t i = 0; i < n; ++i) t->cells[i] = word;
   (void)self;
@@ -438,10 +438,10 @@ BW_LAYER_BUILTIN(F_tilemap_clear) {
 
 #define BW_TILEMAP_GETTER(fn, expr)                                               \
   BW_LAYER_BUILTIN(F_##fn) {                                                      \
-    Result_SetReal(result, -1);                                                   \
+    Value_ResultSetReal(result, -1);                                                   \
     if (!TilemapCount(argc, 1, #fn "() - wrong number of arguments")) return;       \
-    const TilemapElement* t = Tiles_TilemapFindFast(Arg_GetInt32(args, 0), false);         \
-    if (t != nullptr) Result_SetReal(result, (expr));                             \
+    const TilemapElement* t = Tiles_TilemapFindFast(Value_ArgGetInt32(args, 0), false);         \
+    if (t != nullptr) Value_ResultSetReal(result, (expr));                             \
     (void)self;                                                                   \
     (void)other;                                                                  \
   }
@@ -454,19 +454,19 @@ BW_TILEMAP_GETTER(tilemap_get_tileset, t->tileset)
 
 namespace {
 void TileSize(RValue& result, const RValue* args, const char* error, bool height) {
-  const TilemapElement* t = Tiles_TilemapFindFast(Arg_GetInt32(args, 0), false);
+  const TilemapElement* t = Tiles_TilemapFindFast(Value_ArgGetInt32(args, 0), false);
   if (t == nullptr) return;
   const TilesetAsset* ts = Tiles_TilesetGet(t->tileset);
   if (ts == nullptr) {
     Value_RuntimeReportError("%s", error);
     return;
   }
-  Result_SetReal(result, height ? ts->tileHeight : ts->tileWidth);
+  Value_ResultSetReal(result, height ? ts->tileHeight : ts->tileWidth);
 }
 }  // namespace
 
 BW_LAYER_BUILTIN(F_tilemap_get_tile_width) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!TilemapCount(argc, 1, "tilemap_get_tile_width() - wrong number of arguments")) return;
   TileSize(result, args, "tilemap_get_tile_width() - could not find tileset for this map", false);
   (void)self;
@@ -474,7 +474,7 @@ BW_LAYER_BUILTIN(F_tilemap_get_tile_width) {
 }
 
 BW_LAYER_BUILTIN(F_tilemap_get_tile_height) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!TilemapCount(argc, 1, "tilemap_get_tile_height() - wrong number of arguments")) return;
   TileSize(result, args, "tilemap_get_tile_height() - could not find tileset for this map", true);
   (void)self;
@@ -482,73 +482,73 @@ BW_LAYER_BUILTIN(F_tilemap_get_tile_height) {
 }
 
 BW_LAYER_BUILTIN(F_tilemap_get_frame) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!TilemapCount(argc, 1, "tilemap_get_frame() - wrong number of arguments")) return;
-  const TilemapElement* t = Tiles_TilemapFindFast(Arg_GetInt32(args, 0), false);
+  const TilemapElement* t = Tiles_TilemapFindFast(Value_ArgGetInt32(args, 0), false);
   if (t == nullptr) {
     Value_MainConsolePrintf("tilemap_get_frame() - couldn't find specified tilemap\n");
     return;
   }
-  Result_SetReal(result, t->frame);
+  Value_ResultSetReal(result, t->frame);
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_tilemap_get_mask) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!TilemapCount(argc, 1, "tilemap_get_mask() - wrong number of arguments")) return;
-  if (const TilemapElement* t = Tiles_TilemapFindFast(Arg_GetInt32(args, 0), false))
-    Result_SetReal(result, static_cast<double>(t->mask));
+  if (const TilemapElement* t = Tiles_TilemapFindFast(Value_ArgGetInt32(args, 0), false))
+    Value_ResultSetReal(result, static_cast<double>(t->mask));
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_tilemap_set_mask) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!TilemapCount(argc, 2, "tilemap_set_mask() - wrong number of arguments")) return;
-  TilemapElement* t = Tiles_TilemapFindFast(Arg_GetInt32(args, 0), false);
+  TilemapElement* t = Tiles_TilemapFindFast(Value_ArgGetInt32(args, 0), false);
   if (t == nullptr) {
     Value_MainConsolePrintf("tilemap_set_mask() - couldn't find specified tilemap\n");
     return;
   }
   t->mask = Value_ArgGetUInt32(args, 1);
-  TilemapCells_ForgetMap(t);
+  Tiles_TilemapCellsForgetMap(t);
   (void)self;
   (void)other;
 }
 
 #define BW_TILEMAP_SETTER(fn, stmt)                                               \
   BW_LAYER_BUILTIN(F_##fn) {                                                      \
-    Result_SetReal(result, -1);                                                   \
+    Value_ResultSetReal(result, -1);                                                   \
     if (!TilemapCount(argc, 2, #fn "() - wrong number of arguments")) return;       \
-    if (TilemapElement* t = Tiles_TilemapFindFast(Arg_GetInt32(args, 0), false)) { stmt; } \
+    if (TilemapElement* t = Tiles_TilemapFindFast(Value_ArgGetInt32(args, 0), false)) { stmt; } \
     (void)self;                                                                   \
     (void)other;                                                                  \
   }
 
-BW_TILEMAP_SETTER(tilemap_x, t->x = Arg_GetFloat(args, 1))
-BW_TILEMAP_SETTER(tilemap_y, t->y = Arg_GetFloat(args, 1))
-BW_TILEMAP_SETTER(tilemap_tileset, t->tileset = Arg_GetInt32(args, 1); TilemapCells_ForgetMap(t))
-BW_TILEMAP_SETTER(tilemap_set_width, Room_TilemapResize(t, Arg_GetInt32(args, 1), t->height))
-BW_TILEMAP_SETTER(tilemap_set_height, Room_TilemapResize(t, t->width, Arg_GetInt32(args, 1)))
+BW_TILEMAP_SETTER(tilemap_x, t->x = Value_ArgGetFloat(args, 1))
+BW_TILEMAP_SETTER(tilemap_y, t->y = Value_ArgGetFloat(args, 1))
+BW_TILEMAP_SETTER(tilemap_tileset, t->tileset = Value_ArgGetInt32(args, 1); Tiles_TilemapCellsForgetMap(t))
+BW_TILEMAP_SETTER(tilemap_set_width, Room_TilemapResize(t, Value_ArgGetInt32(args, 1), t->height))
+BW_TILEMAP_SETTER(tilemap_set_height, Room_TilemapResize(t, t->width, Value_ArgGetInt32(args, 1)))
 
 // ---- tile drawing ----
 
 BW_LAYER_BUILTIN(F_draw_tile) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!TilemapCount(argc, 5, "draw_tile() - wrong number of arguments")) return;
-  const TilesetAsset* ts = Tiles_TilesetGet(Arg_GetInt32(args, 0));
+  const TilesetAsset* ts = Tiles_TilesetGet(Value_ArgGetInt32(args, 0));
   if (ts == nullptr) {
     Value_MainConsolePrintf("draw_tile() - couldn't find specified tilemap\n");
     return;
   }
-  const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 1));
+  const uint32_t word = static_cast<uint32_t>(Value_ArgGetInt32(args, 1));
   if ((word & kTileIndexMask) >= static_cast<uint32_t>(ts->tileCount)) {
     Value_MainConsolePrintf("draw_tile() - tile index outside tile set count\n");
     return;
   }
-  const int32_t frame = Arg_GetInt32(args, 2);
-  const float x = Arg_GetFloat(args, 3), y = Arg_GetFloat(args, 4);
+  const int32_t frame = Value_ArgGetInt32(args, 2);
+  const float x = Value_ArgGetFloat(args, 3), y = Value_ArgGetFloat(args, 4);
   float depth = ForcedDrawDepthValue;
   if (!ForcedDrawDepth) depth = std::clamp(self != nullptr ? self->depth : Base_DrawGetDepth(), -16000.0f, 16000.0f);
   Room_TileDraw(ts, word, frame, x, y, depth);
@@ -556,9 +556,9 @@ BW_LAYER_BUILTIN(F_draw_tile) {
 }
 
 BW_LAYER_BUILTIN(F_draw_tilemap) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!TilemapCount(argc, 3, "draw_tilemap() - wrong number of arguments")) return;
-  TilemapElement* t = Tiles_TilemapFindFast(Arg_GetInt32(args, 0), false);
+  TilemapElement* t = Tiles_TilemapFindFast(Value_ArgGetInt32(args, 0), false);
   if (t == nullptr) {
     Value_MainConsolePrintf("draw_tilemap() - couldn't find specified tilemap\n");
     return;
@@ -569,7 +569,7 @@ BW_LAYER_BUILTIN(F_draw_tilemap) {
   }
   if (t->cells == nullptr) Room_TilemapEnsureOwnCells(t);
   const float depth = ForcedDrawDepth ? ForcedDrawDepthValue : std::clamp(Base_DrawGetDepth(), -16000.0f, 16000.0f);
-  Room_LayerDrawTilemap(nullptr, t, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), depth);
+  Room_LayerDrawTilemap(nullptr, t, Value_ArgGetFloat(args, 1), Value_ArgGetFloat(args, 2), depth);
   (void)self;
   (void)other;
 }

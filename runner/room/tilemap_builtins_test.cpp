@@ -41,8 +41,8 @@ class Tilemaps : public LayerWorld {
     layer_->xoffset = 6;
     auto made = Invoke(F_layer_tilemap_create, {Str("tiles"), Num(10), Num(0), Num(0), Num(4), Num(3)});
     EXPECT_EQ(made.error, "");
-    EXPECT_EQ(RefTypeCode(made.value.i64), kHandleTilemap);
-    map_ = RefIndex(made.value.i64);
+    EXPECT_EQ(Value_RefTypeCode(made.value.i64), kHandleTilemap);
+    map_ = Value_RefIndex(made.value.i64);
   }
   void TearDown() override {
     TileGlobalMask = 0x7FFFFFFF;
@@ -62,7 +62,7 @@ class Tilemaps : public LayerWorld {
   RValue MapRef(int32_t id = -1) const {
     RValue ref;
     ref.flags = 0;
-    InitRef(&ref, kHandleTilemap, id == -1 ? map_ : id);
+    Value_InitRef(&ref, kHandleTilemap, id == -1 ? map_ : id);
     return ref;
   }
   // A 3 x 2 map on the layer whose cells still lie packed as the data file holds them: 9, 9, 9
@@ -212,7 +212,7 @@ TEST_F(Tilemaps, ClearResizeAndEmptyMaps) {
   EXPECT_EQ(Word(F_tilemap_get, {Num(map_), Num(0), Num(0)}), 0x7FFFF) << "clear stores unvalidated";
 
   auto empty = Invoke(F_layer_tilemap_create, {Str("tiles"), Num(0), Num(0), Num(0), Num(0), Num(5)});
-  const double id = RefIndex(empty.value.i64);
+  const double id = Value_RefIndex(empty.value.i64);
   EXPECT_FALSE(Invoke(F_tilemap_set, {Num(id), Num(1), Num(0), Num(0)}).value.real);
   EXPECT_NE(ConsoleText().find("tilemap_set() - tilemap is 0 by 0, not setting anything\n"), std::string::npos);
   Invoke(F_tilemap_set_width, {Num(id), Num(0)});
@@ -221,17 +221,17 @@ TEST_F(Tilemaps, ClearResizeAndEmptyMaps) {
   EXPECT_TRUE(Invoke(F_tilemap_set, {Num(id), Num(1), Num(2), Num(4)}).value.real);
   // Negative sizes make an empty map rather than a huge block.
   auto negative = Invoke(F_layer_tilemap_create, {Str("tiles"), Num(0), Num(0), Num(0), Num(-4), Num(5)});
-  EXPECT_EQ(Word(F_tilemap_get_width, {Num(RefIndex(negative.value.i64))}), 0);
+  EXPECT_EQ(Word(F_tilemap_get_width, {Num(Value_RefIndex(negative.value.i64))}), 0);
   auto huge = Invoke(F_layer_tilemap_create, {Str("tiles"), Num(0), Num(0), Num(0), Num(65536), Num(65536)});
-  EXPECT_EQ(Word(F_tilemap_get_width, {Num(RefIndex(huge.value.i64))}), 0);
+  EXPECT_EQ(Word(F_tilemap_get_width, {Num(Value_RefIndex(huge.value.i64))}), 0);
 }
 
 TEST_F(Tilemaps, MapsAreFoundOnTheirLayersAndDestroyedById) {
   auto first = Invoke(F_layer_tilemap_get_id, {Str("TILES")});
-  EXPECT_EQ(RefIndex(first.value.i64), map_);
+  EXPECT_EQ(Value_RefIndex(first.value.i64), map_);
   auto second = Invoke(F_layer_tilemap_create, {Str("tiles"), Num(0), Num(0), Num(0), Num(1), Num(1)});
   // The older map stays the one found: new elements go nearer the head of the list.
-  EXPECT_EQ(RefIndex(Invoke(F_layer_tilemap_get_id, {Str("tiles")}).value.i64), map_);
+  EXPECT_EQ(Value_RefIndex(Invoke(F_layer_tilemap_get_id, {Str("tiles")}).value.i64), map_);
   EXPECT_EQ(Word(F_layer_tilemap_exists, {Str("tiles"), Num(map_)}), 1);
   const int32_t sprite = Layers_RoomLayersAddElement(Room(), layer_, Layers_ElementPoolTakeSprite(), false);
   EXPECT_EQ(Word(F_layer_tilemap_exists, {Str("tiles"), Num(sprite)}), 0);
@@ -240,7 +240,7 @@ TEST_F(Tilemaps, MapsAreFoundOnTheirLayersAndDestroyedById) {
   RoomLayer* bare = Layers_RoomLayersCreateLayer(Room(), 1, "bare");
   auto none = Invoke(F_layer_tilemap_get_id, {LayerRef(bare->id)});
   EXPECT_EQ(none.value.Kind(), KIND_REF);
-  EXPECT_EQ(RefIndex(none.value.i64), -1);
+  EXPECT_EQ(Value_RefIndex(none.value.i64), -1);
   EXPECT_EQ(ConsoleText().find("layer_tilemap_get_id"), std::string::npos) << "no line for no map";
   Invoke(F_layer_tilemap_get_id, {Str("nowhere")});
   EXPECT_NE(ConsoleText().find("layer_tilemap_get_id() - specified tilemap not found\n"), std::string::npos);
@@ -285,7 +285,7 @@ TEST(TileDecoding, RunsAndLiteralsWithMismatchesReported) {
 TEST_F(Tilemaps, TheCommonCaseAnswersAsTheGeneralLookupDoes) {
   RValue ref;
   ref.flags = 0;
-  InitRef(&ref, kHandleTilemap, map_);
+  Value_InitRef(&ref, kHandleTilemap, map_);
   const RValue id = Num(map_);
   const double nan = std::nan("");
   struct Case {
@@ -330,7 +330,7 @@ TEST_F(Tilemaps, TheCommonCaseAnswersAsTheGeneralLookupDoes) {
       for (double a : c.rest) args.push_back(Num(a));
       RValue result;
       result.flags = 0;
-      InitUndefined(&result);
+      Value_InitUndefined(&result);
       if (c.stringResult) result = Str("held");
       std::string error;
       try {
@@ -342,7 +342,7 @@ TEST_F(Tilemaps, TheCommonCaseAnswersAsTheGeneralLookupDoes) {
       std::snprintf(line, sizeof line, "%u %.17g|", result.Kind(), result.Kind() == KIND_STRING ? 0.0 : result.real);
       answers[lastFound] = line + error + "|" + ConsoleText() + "|";
       for (int32_t k = 0; k < 12; ++k) answers[lastFound] += std::to_string(map->cells[k]) + ",";
-      RValue_ReleaseIfRef(&result);
+      Value_ReleaseIfRef(&result);
     }
     EXPECT_EQ(answers[1], answers[0]) << "case " << i;
     EXPECT_NE(answers[1].substr(0, 2), "1 ") << "case " << i << ": a held string is replaced";
@@ -481,7 +481,7 @@ TEST_F(Tilemaps, EveryChangeToAKeptMapIsSeenByTheNextCall) {
 TEST_F(Tilemaps, TwoMapsAreKeptInTurn) {
   auto second = Invoke(F_layer_tilemap_create, {Str("tiles"), Num(0), Num(0), Num(0), Num(4), Num(3)});
   auto third = Invoke(F_layer_tilemap_create, {Str("tiles"), Num(0), Num(0), Num(0), Num(2), Num(2)});
-  const int32_t copy = RefIndex(second.value.i64), other = RefIndex(third.value.i64);
+  const int32_t copy = Value_RefIndex(second.value.i64), other = Value_RefIndex(third.value.i64);
   for (int32_t k = 0; k < 12; ++k) Tiles_TilemapFind(map_, false)->cells[k] = static_cast<uint32_t>(k % 6);
   for (int32_t y = 0; y < 3; ++y) {
     for (int32_t x = 0; x < 4; ++x) {
@@ -514,7 +514,7 @@ TEST_F(Tilemaps, CallsByIdAnswerAsTheRoutinesDo) {
   ASSERT_NE(g_builtinFunctions.directForms[3][getId], nullptr);
   RValue ref;
   ref.flags = 0;
-  InitRef(&ref, kHandleTilemap, map_);
+  Value_InitRef(&ref, kHandleTilemap, map_);
   const double nan = std::nan("");
   struct Case {
     bool set;
@@ -548,11 +548,11 @@ TEST_F(Tilemaps, CallsByIdAnswerAsTheRoutinesDo) {
       for (RValue& a : args) pointers.push_back(&a);
       RValue result;
       result.flags = 0;
-      InitUndefined(&result);
+      Value_InitUndefined(&result);
       std::string error;
       try {
         if (byId == 1)
-          Builtin_Call(nullptr, nullptr, result, static_cast<int>(args.size()), c.set ? setId : getId, pointers.data());
+          Value_BuiltinCall(nullptr, nullptr, result, static_cast<int>(args.size()), c.set ? setId : getId, pointers.data());
         else
           (c.set ? F_tilemap_set : F_tilemap_get)(result, nullptr, nullptr, static_cast<int>(args.size()), args.data());
       } catch (const VxBWSException& e) {
@@ -605,11 +605,11 @@ TEST_F(Tilemaps, PixelReadsByIdAnswerAsTheRoutineDoes) {
       RValue* pointers[3] = {&args[0], &args[1], &args[2]};
       RValue result;
       result.flags = 0;
-      InitUndefined(&result);
+      Value_InitUndefined(&result);
       std::string error;
       try {
         if (way == 0) F_tilemap_get_at_pixel(result, nullptr, nullptr, 3, args);
-        else Builtin_Call(nullptr, nullptr, result, 3, id, pointers);
+        else Value_BuiltinCall(nullptr, nullptr, result, 3, id, pointers);
       } catch (const VxBWSException& e) {
         error = testing_io::ThrownMessage(e.Value());
       }
@@ -625,16 +625,16 @@ TEST_F(Tilemaps, PixelReadsByIdAnswerAsTheRoutineDoes) {
   RValue* pointers[3] = {&args[0], &args[1], &args[2]};
   RValue result;
   result.flags = 0;
-  InitUndefined(&result);
-  Builtin_Call(nullptr, nullptr, result, 3, id, pointers);
+  Value_InitUndefined(&result);
+  Value_BuiltinCall(nullptr, nullptr, result, 3, id, pointers);
   EXPECT_EQ(result.real, 111);
 
   int32_t packedId = -1;
   TilemapElement* packed = PackedMap(&packedId);
   RValue packedArgs[3] = {MapRef(packedId), Num(6 + 16 * 2 + 1), Num(16 + 3)};
   RValue* packedPointers[3] = {&packedArgs[0], &packedArgs[1], &packedArgs[2]};
-  InitUndefined(&result);
-  Builtin_Call(nullptr, nullptr, result, 3, id, packedPointers);
+  Value_InitUndefined(&result);
+  Value_BuiltinCall(nullptr, nullptr, result, 3, id, packedPointers);
   EXPECT_EQ(result.real, 2);
   EXPECT_NE(packed->cells, nullptr) << "decoded by the call";
 }

@@ -23,17 +23,17 @@ namespace {
 
 void SetMember(VxObjectBase* s, const char* name, RValue* v) {
   VxObjectBase::SetValue(s, name, v, 0);
-  RValue_ReleaseIfRef(v);
+  Value_ReleaseIfRef(v);
 }
 void SetRealMember(VxObjectBase* s, const char* name, double value) {
   RValue v;
   v.flags = 0;
-  RValue_InitReal(&v, value);
+  Value_InitReal(&v, value);
   SetMember(s, name, &v);
 }
 VxObjectBase* NewStruct(RValue* v) {
   v->flags = 0;
-  RValue_InitNewStruct(v);
+  Value_InitNewStruct(v);
   return v->obj;
 }
 
@@ -60,16 +60,16 @@ void AddFrames(VxObjectBase* frames, const TilesetAsset& t) {
     if (!animated) continue;
     RValue arr;
     arr.flags = 0;
-    InitUndefined(&arr);  // Value_ResultSetNewArray releases what the value held
+    Value_InitUndefined(&arr);  // Value_ResultSetNewArray releases what the value held
     ScriptArray* a = Value_ResultSetNewArray(arr, n);
-    for (int32_t j = 0; j < n; ++j) RValue_InitReal(&a->elements[j], list[j]);
+    for (int32_t j = 0; j < n; ++j) Value_InitReal(&a->elements[j], list[j]);
     SetMember(frames, std::to_string(tile).c_str(), &arr);
   }
 }
 
 // The tileset of that index, or null after reporting that it does not exist.
 const TilesetAsset* TextureTileset(const RValue* args) {
-  const int32_t index = Arg_GetInt32(args, 0);
+  const int32_t index = Value_ArgGetInt32(args, 0);
   if (!Tiles_TilesetExists(index)) {
     Value_RuntimeReportError("Trying to get texture from non-existing tileset.");
     return nullptr;
@@ -80,7 +80,7 @@ const TilesetAsset* TextureTileset(const RValue* args) {
 }  // namespace
 
 void F_tileset_get_info(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const TilesetAsset* t = Tiles_TilesetGet(Arg_GetInt32(args, 0));
+  const TilesetAsset* t = Tiles_TilesetGet(Value_ArgGetInt32(args, 0));
   if (t == nullptr) return;
   RValue info;
   VxObjectBase* s = NewStruct(&info);
@@ -98,19 +98,19 @@ void F_tileset_get_info(RValue& result, CInstance*, CInstance*, int, RValue* arg
   RValue frames;
   AddFrames(NewStruct(&frames), *t);
   SetMember(s, "frames", &frames);
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result = info;
 }
 
 void F_tileset_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Base_ResultSetString(result, Tiles_TilesetGetName(Arg_GetInt32(args, 0)));
+  Base_ResultSetString(result, Tiles_TilesetGetName(Value_ArgGetInt32(args, 0)));
 }
 
 // A pointer value: the tileset's page entry when it has one, else its run-time texture index.
 void F_tileset_get_texture(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const TilesetAsset* t = TextureTileset(args);
   if (t == nullptr) return;
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result.flags = 0;
   result.kind = KIND_PTR;
   result.ptr = t->GetTexture();

@@ -15,29 +15,29 @@ namespace {
 // The view an index names in the current room (view 0 outside 0..7); null without a room.
 RoomView* View(const RValue* args) {
   if (g_currentRoom == nullptr) return nullptr;
-  const int32_t index = Arg_GetInt32(args, 0);
+  const int32_t index = Value_ArgGetInt32(args, 0);
   return &g_currentRoom->views[static_cast<uint32_t>(index) < 8u ? index : 0];
 }
 
 // To the nearest whole number, ties to even.
 int32_t Rounded(const RValue* args) {
-  return static_cast<int32_t>(std::nearbyint(Arg_GetReal(args, 1)));
+  return static_cast<int32_t>(std::nearbyint(Value_ArgGetReal(args, 1)));
 }
 
 }  // namespace
 
 void F_view_get_camera(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const RoomView* v = View(args);
-  Result_SetReal(result, v != nullptr ? v->cameraId : 0);
+  Value_ResultSetReal(result, v != nullptr ? v->cameraId : 0);
 }
 void F_view_get_visible(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const RoomView* v = View(args);
-  Result_SetReal(result, v != nullptr ? (v->visible ? 1 : 0) : -1);
+  Value_ResultSetReal(result, v != nullptr ? (v->visible ? 1 : 0) : -1);
 }
 #define BW_VIEW_PORT_GETTER(name, field)                                     \
   void F_##name(RValue& result, CInstance*, CInstance*, int, RValue* args) { \
     const RoomView* v = View(args);                    \
-    Result_SetReal(result, v != nullptr ? v->field : -1);                    \
+    Value_ResultSetReal(result, v != nullptr ? v->field : -1);                    \
   }
 BW_VIEW_PORT_GETTER(view_get_xport, xport)
 BW_VIEW_PORT_GETTER(view_get_yport, yport)
@@ -46,7 +46,7 @@ BW_VIEW_PORT_GETTER(view_get_hport, hport)
 #undef BW_VIEW_PORT_GETTER
 void F_view_get_surface_id(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const RoomView* v = View(args);
-  Result_SetRef(result, kHandleSurface, v != nullptr ? v->surfaceId : -1);
+  Value_ResultSetRef(result, kHandleSurface, v != nullptr ? v->surfaceId : -1);
 }
 
 // Without a room the setters touch no view record.

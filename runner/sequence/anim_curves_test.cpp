@@ -177,13 +177,13 @@ TEST_F(CurveHeap, ACurveKeepsItsChannelsAndPointsAliveAndTheyGoWithIt) {
   auto* channel = new CAnimCurveChannel();
   auto* point = new CCurvePoint();
   channel->points.push_back(point);
-  GC_WriteBarrier(channel, point);
+  Value_GCWriteBarrier(channel, point);
   curve->channels.push_back(channel);
-  GC_WriteBarrier(curve, channel);
+  Value_GCWriteBarrier(curve, channel);
   auto* store = new CKeyFrameStore<CRealTrackKey>();
   KeyframeBase* keyframe = Sequence_KeyframeCreate(3);
   store->keyframes.push_back(keyframe);
-  GC_WriteBarrier(store, keyframe);
+  Value_GCWriteBarrier(store, keyframe);
   testing_support::StoreObject(global, 1, curve);
   testing_support::StoreObject(global, 2, store);
   Value_GCCollect(4);

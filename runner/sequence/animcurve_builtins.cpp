@@ -17,11 +17,11 @@ constexpr int32_t kAnimcurveCurveKind = 11;
 constexpr int32_t kAnimcurveChannelKind = 12;
 
 void AnimcurveSetReal(RValue& result, double v) {
-  RValue_ReleaseIfRef(&result);
-  RValue_InitReal(&result, v);
+  Value_ReleaseIfRef(&result);
+  Value_InitReal(&result, v);
 }
 void SetStruct(RValue& result, VxObjectBase* object) {
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result.obj = object;
   result.flags = 0;
   result.kind = KIND_OBJECT;
@@ -106,11 +106,11 @@ void F_animcurve_get_channel(RValue& result, CInstance*, CInstance*, int argc, R
     }
     curve = static_cast<CAnimCurve*>(o);
   } else {
-    curve = Sequence_AnimCurveGet(Arg_GetInt32(args, 0));
+    curve = Sequence_AnimCurveGet(Value_ArgGetInt32(args, 0));
   }
   if (curve == nullptr) return;
   if (args[1].Kind() == KIND_STRING) {
-    const char* name = StringText(&args[1]);
+    const char* name = Value_StringText(&args[1]);
     for (CAnimCurveChannel* c : curve->channels) {
       if (c != nullptr && name != nullptr && c->name == name) {
         SetStruct(result, c);
@@ -119,7 +119,7 @@ void F_animcurve_get_channel(RValue& result, CInstance*, CInstance*, int argc, R
     }
     return;
   }
-  const int32_t index = Arg_GetInt32(args, 1);
+  const int32_t index = Value_ArgGetInt32(args, 1);
   if (index < 0 || index >= static_cast<int32_t>(curve->channels.size())) {
     Value_RuntimeReportError("animcurve_get_channel() - specified channel index out of range");
     return;
@@ -148,7 +148,7 @@ void F_animcurve_get_channel_index(RValue& result, CInstance*, CInstance*, int a
     Value_RuntimeReportError("animcurve_get_channel_index() - channel name should be a string");
     return;
   }
-  const char* name = StringText(&args[1]);
+  const char* name = Value_StringText(&args[1]);
   for (size_t i = 0; i < curve->channels.size(); ++i) {
     const CAnimCurveChannel* c = curve->channels[i];
     if (c != nullptr && name != nullptr && c->name == name) {
@@ -172,7 +172,7 @@ void F_animcurve_channel_evaluate(RValue& result, CInstance*, CInstance*, int ar
     return;
   }
   auto* channel = static_cast<CAnimCurveChannel*>(args[0].obj);
-  const float position = Arg_GetFloat(args, 1);
+  const float position = Value_ArgGetFloat(args, 1);
   AnimcurveSetReal(result, static_cast<double>(channel->Evaluate(position)));
 }
 

@@ -27,7 +27,7 @@ RValue Obj(VxObjectBase* o) {
 RValue CurveRef(int32_t index) {
   RValue v;
   v.flags = 0;
-  InitRef(&v, 0x100000A, index);
+  Value_InitRef(&v, 0x100000A, index);
   return v;
 }
 

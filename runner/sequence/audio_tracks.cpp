@@ -42,7 +42,7 @@ void Stop(SequenceSoundRecord* e, CSequenceBaseTrack* track) {
 AudioBusStruct* EnsureBus(CSequenceBaseTrack* track) {
   if (BusOf(track) == nullptr) {
     BusOf(track) = Audio_BusCreate();
-    if (BusOf(track) != nullptr) GC_WriteBarrier(track, BusOf(track));
+    if (BusOf(track) != nullptr) Value_GCWriteBarrier(track, BusOf(track));
   }
   return BusOf(track);
 }
@@ -84,7 +84,7 @@ void CreateEmitters(CSequenceInstance* instance, CSequenceBaseTrack* first, int3
         KeyframeBase* frame = Sequence_KeyframeStoreAt(store, i);
         bw::SequenceEvalStackScope onFrame(frame);
         for (const auto& [channel, key] : frame->channelMap) {
-          const auto* audioKey = TrackKey_As<const CAudioTrackKey>(key, kAudio);
+          const auto* audioKey = Base_TrackKeyAs<const CAudioTrackKey>(key, kAudio);
           if (audioKey == nullptr || audioKey->soundIndex == -1) continue;
           bw::SequenceEvalStackScope onKey(key);
           if (RecordAtStack(instance) != nullptr) continue;
@@ -99,7 +99,7 @@ void CreateEmitters(CSequenceInstance* instance, CSequenceBaseTrack* first, int3
         KeyframeBase* frame = Sequence_KeyframeStoreAt(store, i);
         bw::SequenceEvalStackScope onFrame(frame);
         for (const auto& [channel, key] : frame->channelMap) {
-          const auto* sequenceKey = TrackKey_As<const CSequenceTrackKey>(key, kSequence);
+          const auto* sequenceKey = Base_TrackKeyAs<const CSequenceTrackKey>(key, kSequence);
           CSequence* nested = sequenceKey != nullptr ? Sequence_Get(sequenceKey->sequence) : nullptr;
           if (nested == nullptr) continue;
           bw::SequenceEvalStackScope onKey(key);
@@ -147,7 +147,7 @@ void bw::Sequence_AudioTrackEvaluate(const SequenceEvalContext& ctx, const CSequ
       // The head reversed or stopped: the sound starts again at the matching offset.
       if (e->sound != -1 && (e->direction * direction <= 0 || (head - previousHead) * e->direction <= 0))
         Stop(e, track);
-      const auto* key = TrackKey_As<const CAudioTrackKey>(keyBase, kAudio);
+      const auto* key = bw::Base_TrackKeyAs<const CAudioTrackKey>(keyBase, kAudio);
       if (key == nullptr) continue;
       if (e->sound == -1) {
         e->direction = static_cast<int32_t>(direction);
@@ -199,7 +199,7 @@ void bw::Sequence_AudioEffectParametersEvaluate(CSequenceBaseTrack* audioTrack, 
   if (EffectOf(p) == nullptr) {
     EffectOf(p) = Audio_EffectStructCreate(kEffectCodes[kind - kParamAudioEffectFirst], nullptr);
     if (EffectOf(p) == nullptr) return;
-    GC_WriteBarrier(p, EffectOf(p));
+    bw::Value_GCWriteBarrier(p, EffectOf(p));
   }
   if (AudioBusStruct* bus = EnsureBus(audioTrack)) {
     // An effect already on the bus keeps its slot; a second copy would run it twice.

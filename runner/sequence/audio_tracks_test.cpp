@@ -27,7 +27,7 @@ class AudioTracks : public SoundEngineTest {
     Start();
     sequence_ = Sequence_Create();
     sequence_->length = 200;
-    sequence_->playbackSpeed = static_cast<float>(bw::Frame_Time().rate);  // one frame a game frame
+    sequence_->playbackSpeed = static_cast<float>(bw::Base_FrameTime().rate);  // one frame a game frame
     CSequenceBaseTrack* audio = NewTrack(2);
     auto* key = NewKey<CAudioTrackKey>(2);
     key->soundIndex = 0;

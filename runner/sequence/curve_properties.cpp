@@ -88,7 +88,7 @@ BW_CURVE_ACCESSOR(SetChannels) {
     return result;
   auto* c = Self<CAnimCurve>(self);
   c->channels = list;
-  for (CAnimCurveChannel* ch : list) GC_WriteBarrier(c, ch);
+  for (CAnimCurveChannel* ch : list) Value_GCWriteBarrier(c, ch);
   CurveChanged(c);
   return result;
 }
@@ -119,7 +119,7 @@ BW_CURVE_ACCESSOR(SetChannelInt) {
   (void)argc;
   if (RefuseIndex(SetterIndex(args))) return result;
   auto* ch = Self<CAnimCurveChannel>(self);
-  ch->*Member = RValue_ToInt32(args[0]);
+  ch->*Member = Value_ToInt32(args[0]);
   ch->samples.clear();
   ch->MarkChanged();
   return result;
@@ -137,7 +137,7 @@ BW_CURVE_ACCESSOR(SetPoints) {
   auto* ch = Self<CAnimCurveChannel>(self);
   // In the order written, unsorted: the order the sampling walks.
   ch->points = list;
-  for (CCurvePoint* p : list) GC_WriteBarrier(ch, p);
+  for (CCurvePoint* p : list) Value_GCWriteBarrier(ch, p);
   ch->samples.clear();
   ch->MarkChanged();
   return result;

@@ -46,7 +46,7 @@ void Keyframe<T>::RefreshStamp() {
   } else {
     const int32_t reference = changeStamp;
     for (const auto& [channel, key] : channelMap) {
-      const CCurveDrivenKey* driven = TrackKey_AsCurveDriven(key);
+      const CCurveDrivenKey* driven = bw::Sequence_TrackKeyAsCurveDriven(key);
       if (driven != nullptr) TakeChangeOf(bw::Sequence_AnimCurveGet(driven->curveIndex), reference);
     }
   }
@@ -60,11 +60,11 @@ void InstallKeyframesAccessor(IKeyframeStore* store) {
   VxObjectBase* accessor =
       Value_AccessorCreate(store, Sequence_KeyframeStoreKeyframesGetter, Sequence_KeyframeStoreKeyframesSetter);
   RValue* slot = store->GetOwnSlot(Value_VariableGetOrAddId("keyframes"));
-  RValue_ReleaseIfRef(slot);
+  Value_ReleaseIfRef(slot);
   slot->obj = accessor;
   slot->flags = 0;
   slot->kind = KIND_OBJECT;
-  GC_WriteBarrier(store, accessor);
+  Value_GCWriteBarrier(store, accessor);
 }
 }  // namespace
 }  // namespace bw
@@ -150,9 +150,9 @@ bool bw::Sequence_AddKeyframe(IKeyframeStore* store, float time, float length, b
     frame->channelMap = std::move(*channels);
     *channels = ChannelMap();
   }
-  for (const auto& [channel, key] : frame->channelMap) GC_WriteBarrier(frame, key);
+  for (const auto& [channel, key] : frame->channelMap) bw::Value_GCWriteBarrier(frame, key);
   keyframes.insert(at, frame);
-  GC_WriteBarrier(store, frame);
+  bw::Value_GCWriteBarrier(store, frame);
   frame->MarkChanged();
   store->MarkChanged();
   return true;
@@ -160,14 +160,14 @@ bool bw::Sequence_AddKeyframe(IKeyframeStore* store, float time, float length, b
 
 RValue& bw::Sequence_KeyframeStoreKeyframesGetter(CInstance* self, CInstance*, RValue& result, int argc,
                                       RValue** args) {
-  auto* store = static_cast<IKeyframeStore*>(bw::AsObject(self));
+  auto* store = static_cast<IKeyframeStore*>(bw::Value_AsObject(self));
   bw::Sequence_KeyframeListRead(store, result, argc >= 1 ? args[0] : nullptr);
   return result;
 }
 
 RValue& bw::Sequence_KeyframeStoreKeyframesSetter(CInstance* self, CInstance*, RValue& result, int,
                                       RValue** args) {
-  auto* store = static_cast<IKeyframeStore*>(bw::AsObject(self));
+  auto* store = static_cast<IKeyframeStore*>(bw::Value_AsObject(self));
   if (args == nullptr || args[0] == nullptr) return result;
   bw::Sequence_KeyframeListWrite(store, args[0], args[1], "Track data is corrupted");
   return result;

@@ -102,7 +102,7 @@ BW_KEY_ACCESSOR(KeyframeSetChannels) {
   frame->channelMap.Reset(frame->channelMap.Capacity());
   for (CTrackKeyBase* k : keys) {
     frame->channelMap.Insert(k->channel, k);
-    GC_WriteBarrier(frame, k);
+    Value_GCWriteBarrier(frame, k);
   }
   return result;
 }
@@ -128,7 +128,7 @@ template <class K, int32_t K::*Member>
 BW_KEY_ACCESSOR(SetInt) {
   (void)argc;
   if (RefuseIndex(SetterIndex(args))) return result;
-  static_cast<K*>(Self<CTrackKeyBase>(self))->*Member = RValue_ToInt32(args[0]);
+  static_cast<K*>(Self<CTrackKeyBase>(self))->*Member = Value_ToInt32(args[0]);
   return result;
 }
 template <class K, bool K::*Member>
@@ -184,7 +184,7 @@ BW_KEY_ACCESSOR(SetAlignmentH) {
   if (RefuseIndex(SetterIndex(args))) return result;
   auto* k = static_cast<CTextTrackKey*>(Self<CTrackKeyBase>(self));
   k->alignment = static_cast<int32_t>((static_cast<uint32_t>(k->alignment) & ~0xFFu) |
-                                      (static_cast<uint32_t>(RValue_ToInt32(args[0])) & 0xFFu));
+                                      (static_cast<uint32_t>(Value_ToInt32(args[0])) & 0xFFu));
   return result;
 }
 BW_KEY_ACCESSOR(GetAlignmentV) {
@@ -196,7 +196,7 @@ BW_KEY_ACCESSOR(SetAlignmentV) {
   (void)argc;
   if (RefuseIndex(SetterIndex(args))) return result;
   auto* k = static_cast<CTextTrackKey*>(Self<CTrackKeyBase>(self));
-  const uint32_t v = static_cast<uint32_t>(RValue_ToInt32(args[0])) & 0xFFu;
+  const uint32_t v = static_cast<uint32_t>(Value_ToInt32(args[0])) & 0xFFu;
   k->alignment = static_cast<int32_t>((static_cast<uint32_t>(k->alignment) & 0xFFu) | (v << 8));
   return result;
 }
@@ -209,7 +209,7 @@ BW_KEY_ACCESSOR(GetColour) {
   const int64_t index = GetterIndex(argc, args);
   if (index == kNoIndex) {
     ScriptArray* array = NewArray(4);
-    for (int i = 0; i < 4; ++i) RValue_InitReal(&array->elements[i], parts[i]);
+    for (int i = 0; i < 4; ++i) Value_InitReal(&array->elements[i], parts[i]);
     SetArray(result, array);
     return result;
   }
@@ -234,7 +234,7 @@ BW_KEY_ACCESSOR(SetColour) {
       byte[i] = static_cast<uint32_t>(static_cast<int64_t>(Value_ToReal(&a->elements[i]) * 255.0)) & 0xFFu;
     k->colour = byte[1] | byte[2] << 8 | byte[3] << 16 | byte[0] << 24;
   } else {
-    k->colour = static_cast<uint32_t>(RValue_ToInt32(v));
+    k->colour = static_cast<uint32_t>(Value_ToInt32(v));
   }
   k->ClearCurve();
   return result;
@@ -258,7 +258,7 @@ BW_KEY_ACCESSOR(SetCurve) {
   if (v->Kind() == KIND_OBJECT && v->obj != nullptr && v->obj->objectKind == kCurveKind) {
     curve = static_cast<CAnimCurve*>(v->obj);
   } else {
-    curve = Sequence_AnimCurveGet(RValue_ToInt32(v));
+    curve = Sequence_AnimCurveGet(Value_ToInt32(v));
     if (curve == nullptr) {
       Value_RuntimeReportError("Invalid curve passed to curve property of keyframe channel");
       return result;
@@ -271,7 +271,7 @@ BW_KEY_ACCESSOR(SetCurve) {
   } else {
     k->curveIndex = curve->index;
   }
-  GC_WriteBarrier(k, curve);
+  Value_GCWriteBarrier(k, curve);
   return result;
 }
 
@@ -292,7 +292,7 @@ BW_KEY_ACCESSOR(SetSequence) {
   if (v->Kind() == KIND_OBJECT && v->obj != nullptr && v->obj->objectKind == kSequenceKind) {
     index = static_cast<CSequence*>(v->obj)->index;
   } else {
-    index = RValue_ToInt32(v);
+    index = Value_ToInt32(v);
     if (Sequence_Get(index) == nullptr) {
       Value_RuntimeReportError("Invalid sequence passed to sequence property of keyframe channel");
       return result;
@@ -327,7 +327,7 @@ BW_KEY_ACCESSOR(SetEvents) {
   std::vector<std::string> messages;
   for (int32_t i = 0; i < array->length; ++i) {
     const RValue& e = array->elements[i];
-    const char* text = e.Kind() == KIND_STRING ? StringText(&e) : nullptr;
+    const char* text = e.Kind() == KIND_STRING ? Value_StringText(&e) : nullptr;
     if (text == nullptr) {
       Value_RuntimeReportError("Entry %d in array passed to events property is not a string", i);
       return result;

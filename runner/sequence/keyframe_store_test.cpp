@@ -59,7 +59,7 @@ TEST_F(KeyframeStores, EveryStoreShowsItsKeyframesThroughItsOwnMember) {
     RValue all = Read(s, ARRAY_INDEX_NONE);
     ASSERT_EQ(all.Kind(), KIND_ARRAY);
     EXPECT_EQ(all.arr->length, 0);
-    RValue_ReleaseIfRef(&all);
+    Value_ReleaseIfRef(&all);
   }
 }
 
@@ -73,7 +73,7 @@ TEST_F(KeyframeStores, TheKeyframeListIsReadWholeOrByIndexAndReplacedWhole) {
   RValue all = Read(store, ARRAY_INDEX_NONE);
   ASSERT_EQ(all.arr->length, 2);
   EXPECT_EQ(all.arr->elements[1].obj, a);
-  RValue_ReleaseIfRef(&all);
+  Value_ReleaseIfRef(&all);
   EXPECT_EQ(Read(store, 1).obj, a);
 
   EXPECT_EQ(code_test::ReportedError([&] { Read(store, 2); }),
@@ -103,9 +103,9 @@ TEST_F(KeyframeStores, ASharedCopyTakesOneReferenceAndReleasesWhatTheResultHeld)
   EXPECT_EQ(numbers.arr->refcount, 2);
   Value_CopyShared(&result, &result);
   EXPECT_EQ(numbers.arr->refcount, 2);
-  RValue_ReleaseIfRef(&result);
-  RValue_ReleaseIfRef(&numbers);
-  RValue_ReleaseIfRef(&text);
+  Value_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&numbers);
+  Value_ReleaseIfRef(&text);
 }
 
 

@@ -16,7 +16,7 @@ namespace bw {
 
 // The XOR over the path's objects k of the low 32 bits of its address, rotated by a step that
 // depends on k; never 0.
-inline int32_t EvaluationPath_Hash(VxObjectBase* const* path, int32_t count) {
+inline int32_t Sequence_EvaluationPathHash(VxObjectBase* const* path, int32_t count) {
   uint32_t h = 0;
   for (int32_t k = 0; k < count; ++k) {
     const uint32_t w = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(path[k]));
@@ -46,7 +46,7 @@ class PathHashMap {
   // The slot holding the path, -1 when absent.
   int32_t FindSlot(VxObjectBase* const* path, int32_t count) const {
     if (entries_.empty()) return -1;
-    const int32_t hash = EvaluationPath_Hash(path, count);
+    const int32_t hash = Sequence_EvaluationPathHash(path, count);
     const int32_t mask = static_cast<int32_t>(entries_.size()) - 1;
     for (int32_t distance = 0, slot = hash & mask;; ++distance, slot = (slot + 1) & mask) {
       const Entry& e = entries_[slot];
@@ -72,7 +72,7 @@ class PathHashMap {
     e.count = count;
     e.path = new VxObjectBase*[count > 0 ? count : 1];
     if (count > 0) std::memcpy(e.path, path, sizeof(VxObjectBase*) * count);
-    e.hash = EvaluationPath_Hash(path, count);
+    e.hash = Sequence_EvaluationPathHash(path, count);
     e.record = record;
     Place(std::move(e));
     ++count_;

@@ -24,11 +24,11 @@ namespace bw {
 namespace {
 
 void ResultReal(RValue& result, double value) {
-  RValue_ReleaseIfRef(&result);
-  RValue_InitReal(&result, value);
+  Value_ReleaseIfRef(&result);
+  Value_InitReal(&result, value);
 }
 void ResultObject(RValue& result, VxObjectBase* object) {
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result.obj = object;
   result.flags = 0;
   result.kind = KIND_OBJECT;
@@ -39,7 +39,7 @@ void ResultObject(RValue& result, VxObjectBase* object) {
 RValue* ArgsOrUndefined(int argc, RValue* args, RValue* spare) {
   if (argc > 0) return args;
   spare->flags = 0;
-  InitUndefined(spare);
+  Value_InitUndefined(spare);
   return spare;
 }
 
@@ -50,7 +50,7 @@ void Construct(RValue& result, int argc, RValue* args, const char* countText,
   ResultReal(result, -1.0);
   if (argc != 1) Value_RuntimeReportErrorText(countText);
   RValue spare;
-  const int32_t type = Arg_GetInt32(ArgsOrUndefined(argc, args, &spare), 0);
+  const int32_t type = Value_ArgGetInt32(ArgsOrUndefined(argc, args, &spare), 0);
   VxObjectBase* made = make(type);
   if (made == nullptr) {
     Value_RuntimeReportErrorText(unsupportedText);
@@ -71,7 +71,7 @@ CSequence* Sequence_FromArg(RValue* args) {
     VxObjectBase* o = v.obj;
     return o != nullptr && o->objectKind == 8 ? static_cast<CSequence*>(o) : nullptr;
   }
-  if (v.Kind() == KIND_STRING) return Sequence_FindByName(bw::StringText(&v));
+  if (v.Kind() == KIND_STRING) return Sequence_FindByName(bw::Value_StringText(&v));
   const int32_t index = Value_ArgGetHandleInRange(args, 0, bw::kHandleSequence,
                                                   bw::Sequence_TableCapacity(), nullptr, false, false);
   return Sequence_Get(index);
@@ -178,9 +178,9 @@ void F_sequence_get_objects(RValue& result, CInstance*, CInstance*, int argc, RV
   Value_ScriptArrayResize(array, static_cast<int32_t>(objects.size()));
   for (size_t i = 0; i < objects.size(); ++i) {
     array->elements[i].flags = 0;
-    InitRef(&array->elements[i], bw::kHandleObject, objects[i]);
+    Value_InitRef(&array->elements[i], bw::kHandleObject, objects[i]);
   }
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result.arr = array;
   result.flags = 0;
   result.kind = KIND_ARRAY;
@@ -205,7 +205,7 @@ void F_sequence_instance_override_object(RValue& result, CInstance*, CInstance*,
   }
   const int32_t object =
       Value_ArgGetHandleChecked(args, 1, bw::kHandleObject, ObjectOrAll, false, false);
-  const int32_t replacement = Arg_GetInt32(args, 2);
+  const int32_t replacement = Value_ArgGetInt32(args, 2);
   Sequence_EvalStackPush(sequence);
   Sequence_InstanceCreateTrackInstances(instance, sequence->tracks, object, replacement, -1);
   Sequence_EvalStackPopOne();

@@ -29,7 +29,7 @@ class SequenceBuiltins : public SpriteTest {
   static RValue SequenceRef(int32_t index) {
     RValue v;
     v.flags = 0;
-    InitRef(&v, 0x1000009, index);
+    Value_InitRef(&v, 0x1000009, index);
     return v;
   }
   // An instance track whose keyframes show the objects, one key per keyframe.
@@ -217,7 +217,7 @@ TEST_F(SequenceBuiltins, CurveArgumentsAreStructsOrHandlesInRange) {
   EXPECT_EQ(Sequence_AnimCurveFromArg(&plain), nullptr);
   RValue far;
   far.flags = 0;
-  InitRef(&far, 0x100000A, Sequence_AnimCurveCapacity() + 3);
+  Value_InitRef(&far, 0x100000A, Sequence_AnimCurveCapacity() + 3);
   EXPECT_NE(code_test::ReportedError([&] { Sequence_AnimCurveFromArg(&far); }).find("invalid reference"),
             std::string::npos);
   CAnimCurve* curve = Sequence_AnimCurveCreate();
@@ -262,10 +262,10 @@ TEST_F(SequenceCollection, TheCollectorTracesASequencesParts) {
     seq->AddTrack(track);
     KeyframeBase* frame = Sequence_KeyframeCreate(14);
     track->store->keyframes.push_back(frame);
-    GC_WriteBarrier(track->store, frame);
+    Value_GCWriteBarrier(track->store, frame);
     CTrackKeyBase* key = Sequence_TrackKeyCreate(14);
     frame->channelMap.Insert(0, key);
-    GC_WriteBarrier(frame, key);
+    Value_GCWriteBarrier(frame, key);
     *keyRef = new CWeakRef();
     (*keyRef)->SetTarget(key);
     key->AddWeakRef(*keyRef);

@@ -44,20 +44,20 @@ const char* MemberName(int32_t type, int32_t subtype) {
 
 // Calls the method a slot holds, unbound, with `self` as self; anything else is ignored.
 void CallMethodSlot(RValue* slot, VxObjectBase* self) {
-  if (slot == nullptr || !bw::IsMethodValue(slot)) return;
+  if (slot == nullptr || !bw::Value_IsMethodValue(slot)) return;
   RValue method;
   method.kind = KIND_UNDEFINED;
   method.flags = 0;
-  RValue_Assign(&method, slot);  // held while the call may replace the member
+  Value_Assign(&method, slot);  // held while the call may replace the member
   auto* ref = static_cast<CScriptRef*>(method.obj);
-  RValue_ReleaseIfRef(&ref->boundSelf);
+  Value_ReleaseIfRef(&ref->boundSelf);
   ref->boundSelf.kind = KIND_UNDEFINED;
   RValue result;
   result.kind = KIND_UNDEFINED;
   result.flags = 0;
   Value_MethodInvoke(self, &result, &method, 0, nullptr);
-  RValue_ReleaseIfRef(&result);
-  RValue_ReleaseIfRef(&method);
+  Value_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&method);
 }
 
 // The member by its variable id (-1: no member of that name exists anywhere).
@@ -125,7 +125,7 @@ float Speed(const CSequence* s, float fps, float multiplier) {
 void Dispatch(const std::vector<QueuedKeyframe>& queue, const char* eventType) {
   // The queue may grow while its events run (a script playing a sequence): walk by index.
   for (size_t i = 0; i < queue.size(); ++i) {
-    const auto* key = TrackKey_As<const CMessageEventKey>(Sequence_KeyframeFirstKey(queue[i].keyframe), 15);
+    const auto* key = Base_TrackKeyAs<const CMessageEventKey>(Sequence_KeyframeFirstKey(queue[i].keyframe), 15);
     if (key == nullptr) continue;
     const double id = queue[i].value;
     for (size_t m = 0; m < key->messages.size(); ++m) {
@@ -244,13 +244,13 @@ bool bw::Sequence_BindEventScripts() {
       method.flags = 0;
       method.kind = KIND_UNDEFINED;
       Value_MakeUnboundMethod(&method, function);
-      if (bw::IsMethodValue(&method)) s->SetObject(kMembers[event], method.obj, 0);
-      RValue_ReleaseIfRef(&method);
+      if (bw::Value_IsMethodValue(&method)) s->SetObject(kMembers[event], method.obj, 0);
+      bw::Value_ReleaseIfRef(&method);
     }
     // A moment key is bound once: its function's name goes whether or not it was found.
     const IKeyframeStore* moments = s->momentKeyframes;
     for (int32_t k = 0; moments != nullptr && k < moments->GetKeyframeCount(); ++k) {
-      auto* key = TrackKey_As<CMomentEventKey>(bw::Sequence_KeyframeFirstKey(moments->At(k)), 16);
+      auto* key = bw::Base_TrackKeyAs<CMomentEventKey>(bw::Sequence_KeyframeFirstKey(moments->At(k)), 16);
       if (key == nullptr || key->eventName.empty()) continue;
       int32_t function = -1;
       if (Value_FunctionFind(key->eventName.c_str(), &function)) {
@@ -258,8 +258,8 @@ bool bw::Sequence_BindEventScripts() {
         method.flags = 0;
         method.kind = KIND_UNDEFINED;
         Value_MakeUnboundMethod(&method, function);
-        if (bw::IsMethodValue(&method)) key->SetObject("event", method.obj, 0);
-        RValue_ReleaseIfRef(&method);
+        if (bw::Value_IsMethodValue(&method)) key->SetObject("event", method.obj, 0);
+        bw::Value_ReleaseIfRef(&method);
       }
       key->eventName.clear();
       key->eventName.shrink_to_fit();

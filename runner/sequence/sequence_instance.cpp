@@ -117,7 +117,7 @@ void bw::Sequence_InstanceSetInstancesAttached(CSequenceInstance* instance, bool
     if (attached) {
       inst->instanceFlags |= bw::kSequenceInstanceDriven;
       inst->sequenceInstance = instance;
-      GC_WriteBarrier(inst, instance);
+      bw::Value_GCWriteBarrier(inst, instance);
     } else {
       inst->instanceFlags &= ~bw::kSequenceInstanceDriven;
       inst->sequenceInstance = nullptr;

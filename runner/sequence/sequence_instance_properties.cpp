@@ -29,8 +29,8 @@ constexpr int32_t kGraphicTrack = 1, kAudioTrack = 2, kSequenceTrack = 7, kInsta
 
 using Accessor = RValue& (*)(CInstance*, CInstance*, RValue&, int, RValue**);
 
-CSequenceInstance* Inst(CInstance* self) { return static_cast<CSequenceInstance*>(bw::AsObject(self)); }
-TrackEvalNode* Node(CInstance* self) { return static_cast<TrackEvalNode*>(bw::AsObject(self)); }
+CSequenceInstance* Inst(CInstance* self) { return static_cast<CSequenceInstance*>(bw::Value_AsObject(self)); }
+TrackEvalNode* Node(CInstance* self) { return static_cast<TrackEvalNode*>(bw::Value_AsObject(self)); }
 int32_t InstanceGetterIndex(int argc, RValue** args) {
   return argc > 0 && args[0] != nullptr ? static_cast<int32_t>(args[0]->i64) : INT32_MIN;
 }
@@ -40,12 +40,12 @@ int32_t InstanceSetterIndex(int, RValue** args) {
 }
 
 RValue& Real(RValue& result, double value) {
-  RValue_ReleaseIfRef(&result);
-  RValue_InitReal(&result, value);
+  Value_ReleaseIfRef(&result);
+  Value_InitReal(&result, value);
   return result;
 }
 RValue& Object(RValue& result, VxObjectBase* object) {
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result.flags = 0;
   result.obj = object;
   result.kind = KIND_OBJECT;
@@ -54,8 +54,8 @@ RValue& Object(RValue& result, VxObjectBase* object) {
 RValue& Array(RValue& result, const float* values, int32_t count) {
   ScriptArray* array = Value_ScriptArrayCreate();
   Value_ScriptArrayResize(array, count);
-  for (int32_t i = 0; i < count; ++i) RValue_InitReal(&array->elements[i], values[i]);
-  RValue_ReleaseIfRef(&result);
+  for (int32_t i = 0; i < count; ++i) Value_InitReal(&array->elements[i], values[i]);
+  Value_ReleaseIfRef(&result);
   result.arr = array;
   result.kind = KIND_ARRAY;
   result.flags = 0;
@@ -82,7 +82,7 @@ RValue& NodeList(RValue& result, TrackEvalNode* first, int32_t index) {
     array->elements[i].obj = n;
     array->elements[i].kind = KIND_OBJECT;
   }
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result.arr = array;
   result.kind = KIND_ARRAY;
   result.flags = 0;
@@ -117,15 +117,15 @@ RValue& SetSequence(CInstance* self, CInstance*, RValue& result, int, RValue** a
     }
     index = static_cast<CSequence*>(v->obj)->index;
   } else {
-    index = RValue_ToInt32(v);
+    index = Value_ToInt32(v);
     if (Sequence_Get(index) == nullptr) {
       Value_MainConsolePrintf("sequence property - specified sequence does not exist\n");
       return result;
     }
   }
   i->sequence = index;
-  if (CSequence* s = Sequence_Get(index)) GC_WriteBarrier(i, s);
-  Value_MainConsolePrintf("setting sequence ID %d!!!\n", RValue_ToInt32(v));
+  if (CSequence* s = Sequence_Get(index)) Value_GCWriteBarrier(i, s);
+  Value_MainConsolePrintf("setting sequence ID %d!!!\n", Value_ToInt32(v));
   return result;
 }
 RValue& GetHead(CInstance* self, CInstance*, RValue& result, int, RValue**) { return Real(result, Inst(self)->headPosition); }
@@ -221,7 +221,7 @@ template <float TrackEvalNode::*Field, int32_t Kind, Extra What>
 RValue& InstanceSetFloat(CInstance* self, CInstance*, RValue& result, int, RValue** args) {
   TrackEvalNode* n = Node(self);
   n->*Field = static_cast<float>(Value_ToReal(args[0]));
-  if (Kind > 0) n->setFlags |= ParamBit(Kind);
+  if (Kind > 0) n->setFlags |= Sequence_ParamBit(Kind);
   if (What == kPinX) n->valueFlags |= kNodeXOriginPinned;
   if (What == kPinY) n->valueFlags |= kNodeYOriginPinned;
   if (What == kImageIndex) n->valueFlags |= kNodeImageIndexSet;
@@ -246,7 +246,7 @@ RValue& SetTextFloat(CInstance* self, CInstance*, RValue& result, int, RValue** 
   TrackEvalNode* n = Node(self);
   if (!IsText(n)) return result;
   n->*Field = static_cast<float>(Value_ToReal(args[0]));
-  n->setFlags |= ParamBit(Kind);
+  n->setFlags |= Sequence_ParamBit(Kind);
   return result;
 }
 
@@ -295,7 +295,7 @@ RValue& SetColour(CInstance* self, CInstance*, RValue& result, int argc, RValue*
     c[1] = static_cast<float>((packed >> 8) & 0xFF) / 255.0f;
     c[2] = static_cast<float>(packed & 0xFF) / 255.0f;
   }
-  n->setFlags |= ParamBit(Kind);
+  n->setFlags |= Sequence_ParamBit(Kind);
   return result;
 }
 
@@ -325,7 +325,7 @@ RValue& SetMatrix(CInstance* self, CInstance*, RValue& result, int argc, RValue*
     }
     for (int32_t i = 0; i < 16; ++i) n->matrix.m[i] = static_cast<float>(Value_ToReal(&a->elements[i]));
   }
-  n->setFlags |= ParamBit(kParamRotation) | ParamBit(kParamPosition) | ParamBit(kParamScale);
+  n->setFlags |= Sequence_ParamBit(kParamRotation) | Sequence_ParamBit(kParamPosition) | Sequence_ParamBit(kParamScale);
   return result;
 }
 
@@ -339,7 +339,7 @@ RValue& SetEffectFloat(CInstance* self, CInstance*, RValue& result, int, RValue*
   TrackEvalNode* n = Node(self);
   if (!IsText(n)) return result;
   n->textEffects.*Field = static_cast<float>(Value_ToReal(args[0]));
-  n->setFlags |= ParamBit(Kind);
+  n->setFlags |= Sequence_ParamBit(Kind);
   return result;
 }
 template <bool TextEffectRecord::*Field>
@@ -399,7 +399,7 @@ RValue& SetEffectColour(CInstance* self, CInstance*, RValue& result, int argc, R
     alpha = static_cast<float>(packed >> 24) / 255.0f;
     c = (c & 0xFF000000u) | ((packed >> 16) & 0xFF) | (packed & 0xFF00) | ((packed & 0xFF) << 16);
   }
-  n->setFlags |= ParamBit(Kind);
+  n->setFlags |= Sequence_ParamBit(Kind);
   return result;
 }
 

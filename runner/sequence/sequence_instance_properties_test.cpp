@@ -48,7 +48,7 @@ class ScriptSequenceInstances : public code_test::CodeTest {
   static double Read(VxObjectBase* o, const char* name, int32_t index = ARRAY_INDEX_NONE, std::string* error = nullptr) {
     RValue out;
     out.flags = 0;
-    InitUndefined(&out);
+    Value_InitUndefined(&out);
     try {
       Value_CopyOrGetProperty(&out, o->prototype->FindMapSlot(Value_VariableGetOrAddId(name)), o, index);
     } catch (const VxBWSException& e) {
@@ -58,18 +58,18 @@ class ScriptSequenceInstances : public code_test::CodeTest {
                      : out.Kind() == KIND_ARRAY     ? -5
                      : out.Kind() == KIND_UNDEFINED ? -3
                                                     : Value_ToReal(&out);
-    RValue_ReleaseIfRef(&out);
+    Value_ReleaseIfRef(&out);
     return v;
   }
   static std::vector<double> ReadArray(VxObjectBase* o, const char* name) {
     RValue out;
     out.flags = 0;
-    InitUndefined(&out);
+    Value_InitUndefined(&out);
     Value_CopyOrGetProperty(&out, o->prototype->FindMapSlot(Value_VariableGetOrAddId(name)), o, ARRAY_INDEX_NONE);
     std::vector<double> values;
     if (out.Kind() == KIND_ARRAY)
       for (int32_t i = 0; i < out.arr->length; ++i) values.push_back(Value_ToReal(&out.arr->elements[i]));
-    RValue_ReleaseIfRef(&out);
+    Value_ReleaseIfRef(&out);
     return values;
   }
   static std::string Write(VxObjectBase* o, const char* name, RValue value, int32_t index = ARRAY_INDEX_NONE) {
@@ -79,7 +79,7 @@ class ScriptSequenceInstances : public code_test::CodeTest {
     } catch (const VxBWSException& e) {
       error = testing_io::ThrownMessage(e.Value());
     }
-    RValue_ReleaseIfRef(&value);
+    Value_ReleaseIfRef(&value);
     return error;
   }
   static RValue Array(std::vector<double> values) {
@@ -88,7 +88,7 @@ class ScriptSequenceInstances : public code_test::CodeTest {
     v.arr = Value_ScriptArrayCreate();
     v.kind = KIND_ARRAY;
     Value_ScriptArrayResize(v.arr, static_cast<int32_t>(values.size()));
-    for (size_t i = 0; i < values.size(); ++i) RValue_InitReal(&v.arr->elements[i], values[i]);
+    for (size_t i = 0; i < values.size(); ++i) Value_InitReal(&v.arr->elements[i], values[i]);
     return v;
   }
   void OnTrack(int32_t type) { node_->track = Sequence_TrackCreate(type); }

@@ -105,7 +105,7 @@ CSequenceBaseTrack* bw::Sequence_TrackCreate(int32_t type) {
 void bw::Sequence_TrackAddOwnedCurve(CSequenceBaseTrack* track, CAnimCurve* curve) {
   if (curve == nullptr) return;
   track->ownedCurves.push_back(curve);
-  GC_WriteBarrier(track, curve);
+  bw::Value_GCWriteBarrier(track, curve);
 }
 
 int32_t bw::Sequence_TrackTypeOfModelName(const char* name) {
@@ -183,7 +183,7 @@ void CollectFromTracks(const CSequenceBaseTrack* track, std::vector<int32_t>* ou
       for (const KeyframeBase* frame : track->store->keyframes)
         if (const auto* k = static_cast<const KeyframeBase*>(frame))
         for (const auto& [channel, key] : k->channelMap) {
-          const auto* instanceKey = TrackKey_As<const CInstanceTrackKey>(key, 14);
+          const auto* instanceKey = Base_TrackKeyAs<const CInstanceTrackKey>(key, 14);
           const int32_t object = instanceKey != nullptr ? instanceKey->objectIndex : -1;
           if (object != -1 && std::find(out->begin(), out->end(), object) == out->end())
             out->push_back(object);
@@ -194,7 +194,7 @@ void CollectFromTracks(const CSequenceBaseTrack* track, std::vector<int32_t>* ou
       for (const KeyframeBase* frame : track->store->keyframes)
         if (const auto* k = static_cast<const KeyframeBase*>(frame))
         for (const auto& [channel, key] : k->channelMap) {
-          const auto* sequenceKey = TrackKey_As<const CSequenceTrackKey>(key, 7);
+          const auto* sequenceKey = Base_TrackKeyAs<const CSequenceTrackKey>(key, 7);
           const CSequence* nested = sequenceKey != nullptr ? Sequence_Get(sequenceKey->sequence) : nullptr;
           // A sequence that refers back to one being walked would never end.
           if (nested == nullptr ||

@@ -96,7 +96,7 @@ BW_SEQ_ACCESSOR(GetNumber) {
 
 // Refused numbers leave the field as it was and say so on the console.
 bool InRange(const RValue* v, uint32_t limit, const char* what) {
-  if (static_cast<uint32_t>(RValue_ToInt32(v)) <= limit) return true;
+  if (static_cast<uint32_t>(Value_ToInt32(v)) <= limit) return true;
   Value_MainConsolePrintf("Trying to set %s to out-of-bounds value %f\n", what, Value_ToReal(v));
   return false;
 }
@@ -105,14 +105,14 @@ BW_SEQ_ACCESSOR(SetLoopmode) {
   (void)argc;
   if (RefuseIndex(SetterIndex(args))) return result;
   if (InRange(args[0], 2, "loopmode property of sequence"))
-    Self<CSequence>(self)->loopmode = RValue_ToInt32(args[0]);
+    Self<CSequence>(self)->loopmode = Value_ToInt32(args[0]);
   return result;
 }
 BW_SEQ_ACCESSOR(SetSpeedType) {
   (void)argc;
   if (RefuseIndex(SetterIndex(args))) return result;
   if (InRange(args[0], 1, "playbackSpeedType property of sequence"))
-    Self<CSequence>(self)->playbackSpeedType = RValue_ToInt32(args[0]);
+    Self<CSequence>(self)->playbackSpeedType = Value_ToInt32(args[0]);
   return result;
 }
 template <float CSequence::*Member>
@@ -221,7 +221,7 @@ BW_SEQ_ACCESSOR(GetTraits) {
 BW_SEQ_ACCESSOR(SetTraits) {
   (void)argc;
   if (RefuseIndex(SetterIndex(args))) return result;
-  Self<CSequenceBaseTrack>(self)->traits = RValue_ToInt32(args[0]);
+  Self<CSequenceBaseTrack>(self)->traits = Value_ToInt32(args[0]);
   return result;
 }
 BW_SEQ_ACCESSOR(GetSubTracks) {
@@ -294,7 +294,7 @@ BW_SEQ_ACCESSOR(SetInterpolation) {
   (void)argc;
   if (RefuseIndex(SetterIndex(args))) return result;
   if (InRange(args[0], 1, "interpolation property of track"))
-    Self<CSequenceParameterTrack>(self)->interpolation = RValue_ToInt32(args[0]);
+    Self<CSequenceParameterTrack>(self)->interpolation = Value_ToInt32(args[0]);
   return result;
 }
 template <int32_t ChildType>
@@ -407,7 +407,7 @@ void Sequence_KeyframeListWrite(IKeyframeStore* store, const RValue* value, cons
   }
   // In array order, unsorted; the stamps are left as they are.
   store->keyframes = list;
-  for (KeyframeBase* k : list) GC_WriteBarrier(store, k);
+  for (KeyframeBase* k : list) Value_GCWriteBarrier(store, k);
 }
 
 }  // namespace bw

@@ -17,18 +17,18 @@ int64_t IndexOf(const RValue* v) {
 }
 
 void SetReal(RValue& result, double v) {
-  RValue_ReleaseIfRef(&result);
-  RValue_InitReal(&result, v);
+  Value_ReleaseIfRef(&result);
+  Value_InitReal(&result, v);
 }
 
 void SetInt32(RValue& result, int32_t v) {
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result.flags = 0;
-  InitInt32(&result, v);
+  Value_InitInt32(&result, v);
 }
 
 void SetObject(RValue& result, VxObjectBase* object) {
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result.obj = object;
   result.flags = 0;
   result.kind = KIND_OBJECT;
@@ -48,11 +48,11 @@ void PutObject(ScriptArray* array, int32_t i, VxObjectBase* object) {
   e.obj = object;
   e.flags = 0;
   e.kind = KIND_OBJECT;
-  GC_WriteBarrier(array->owner, object);
+  Value_GCWriteBarrier(array->owner, object);
 }
 
 void SetArray(RValue& result, ScriptArray* array) {
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result.arr = array;
   result.flags = 0;
   result.kind = KIND_ARRAY;

@@ -27,7 +27,7 @@ inline int64_t SetterIndex(RValue** args) { return args != nullptr ? IndexOf(arg
 
 template <class T>
 T* Self(CInstance* self) {
-  return static_cast<T*>(bw::AsObject(self));
+  return static_cast<T*>(bw::Value_AsObject(self));
 }
 
 void SetReal(RValue& result, double v);

@@ -113,7 +113,7 @@ CTrackKeyBase* SequenceRecordReaderReadKey(RecordCursor& r, int32_t type) {
       k->curveIndex = r.I32();
       if (k->hasEmbeddedCurve != 0) {
         k->embeddedCurve = Sequence_AnimCurveReadBody(&r, false);
-        GC_WriteBarrier(k, k->embeddedCurve);
+        Value_GCWriteBarrier(k, k->embeddedCurve);
       }
       key = k;
       break;
@@ -192,7 +192,7 @@ void ReadKeyframes(RecordCursor& r, CSequenceBaseTrack* track) {
       }
     }
     if (!bw::Sequence_AddKeyframe(store, frame, length, stretch, disabled, &map)) continue;
-    for (CAnimCurve* c : named) GC_WriteBarrier(store, c);
+    for (CAnimCurve* c : named) Value_GCWriteBarrier(store, c);
   }
 }
 
@@ -231,7 +231,7 @@ CSequenceBaseTrack* ReadTrack(RecordCursor& r, int32_t depth) {
     if (track->tracks != nullptr) track->tracks->previous = child;
     else track->lastChild = child;
     track->tracks = child;
-    GC_WriteBarrier(track, child);
+    Value_GCWriteBarrier(track, child);
   }
   if (track->store != nullptr) ReadKeyframes(r, track);
   return track;

@@ -52,7 +52,7 @@ void Sequence_UpdateElement(SequenceElement* element, bool evaluateOnly, const R
     Base_RoomLayersFindElement(bw::g_currentRoom, element->id, &found);
     layer = found;
   }
-  const auto fps = static_cast<float>(bw::Frame_Time().rate);
+  const auto fps = static_cast<float>(bw::Base_FrameTime().rate);
   instance->wrappedThisStep = false;
   CSequence* sequence = Sequence_Get(instance->sequence);
   if (!instance->started) {

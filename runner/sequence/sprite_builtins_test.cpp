@@ -535,7 +535,7 @@ TEST_F(SpriteBuiltins, SaveAndSaveStripWriteFramesThatReadBackTheSame) {
 TEST_F(SpriteBuiltins, SurfaceSpritesNeedAPositiveSize) {
   RValue surface;
   surface.flags = 0;
-  InitRef(&surface, 0x8000004, 0);
+  Value_InitRef(&surface, 0x8000004, 0);
   const Outcome none = Run(F_sprite_create_from_surface, {surface, Real(0), Real(0), Real(0),
                                                           Real(10), Real(0), Real(0), Real(0),
                                                           Real(0)});
@@ -564,7 +564,7 @@ TEST_F(SpriteBuiltins, SurfacePixelsBecomeTheNewSpritesFrame) {
   ASSERT_TRUE(Graphics_SurfaceWritePixels(7, false, reinterpret_cast<const uint8_t*>(words), sizeof words));
   RValue surface;
   surface.flags = 0;
-  InitRef(&surface, 0x8000004, 7);
+  Value_InitRef(&surface, 0x8000004, 7);
   const Outcome made = Run(F_sprite_create_from_surface, {surface, Real(1), Real(0), Real(2),
                                                           Real(2), Real(0), Real(0), Real(0),
                                                           Real(0)});
@@ -603,7 +603,7 @@ TEST_F(SpriteBuiltins, SurfaceRegionsWholeOrOverhangingKeepTheSurfacesPixels) {
   for (const Case& c : cases) {
     RValue surface;
     surface.flags = 0;
-    InitRef(&surface, 0x8000004, 7);
+    Value_InitRef(&surface, 0x8000004, 7);
     made.push_back(Run(F_sprite_create_from_surface, {surface, Real(c.x), Real(c.y), Real(c.w), Real(c.h),
                                                       Real(c.removeBackground), Real(c.smooth), Real(0), Real(0)})
                        .refIndex());
@@ -668,9 +668,9 @@ TEST_F(SpriteBuiltins, MultiFormsStopAfterASkeletonSprite) {
   // [0, skeleton, b]: 0 and the skeleton's atlas are fetched, b is not.
   ScriptArray* array = Value_ScriptArrayCreate();
   Value_ScriptArrayResize(array, 3);
-  RValue_InitReal(&array->elements[0], 0);
-  RValue_InitReal(&array->elements[1], 5);
-  RValue_InitReal(&array->elements[2], b);
+  Value_InitReal(&array->elements[0], 0);
+  Value_InitReal(&array->elements[1], 5);
+  Value_InitReal(&array->elements[2], b);
   RValue list;
   list.flags = 0;
   list.kind = KIND_ARRAY;

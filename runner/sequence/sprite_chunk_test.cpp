@@ -426,7 +426,7 @@ TEST_F(SpriteChunk, SkeletonTextsWrittenScrambledReadBackIntoSkeletonData) {
     s.skeleton.format = format;
     s.skeleton.json = skeleton_test::kJson;
     s.skeleton.atlas = skeleton_test::kAtlas;
-    s.skeleton.scramble = &Skeleton_Scramble;
+    s.skeleton.scramble = &Sprite_SkeletonScramble;
     s.skeleton.textureIndex = 5;
     s.skeleton.pageWidth = 32;
     s.skeleton.pageHeight = 32;

@@ -36,7 +36,7 @@ const IKeyframeStore* SpriteFrames(const CSequence* sequence) {
 // Frames per game frame the sequence plays at; 0 for a per-second speed without a game speed.
 float SequenceStep(const CSequence* sequence) {
   if (sequence->playbackSpeedType != 0) return sequence->playbackSpeed;
-  const float fps = static_cast<float>(bw::Frame_Time().rate);
+  const float fps = static_cast<float>(bw::Base_FrameTime().rate);
   return fps != 0 ? sequence->playbackSpeed / fps : 0.0f;
 }
 
@@ -83,7 +83,7 @@ void SetHeadAlong(CInstance* inst, const CSequence* sequence, float position, bo
     if (frame >= 0) inst->imageIndex = frame;
   }
   if (!noEvents && sequence->playbackSpeed != 0)
-    Sequence_RunMomentsFor(sequence, inst, static_cast<float>(bw::Frame_Time().rate), std::fabs(scale), direction,
+    Sequence_RunMomentsFor(sequence, inst, static_cast<float>(bw::Base_FrameTime().rate), std::fabs(scale), direction,
                            from, head, wrapped);
   if (wrapped) Instance_PerformEventCatching(inst, inst, kOtherEvent, kAnimationEnd);
 }

@@ -164,8 +164,8 @@ bool EvaluateKind(CSequenceBaseTrack* owner, CSequenceParameterTrack* p, int32_t
 void Inherit(TrackEvalNode* n, const TrackEvalNode* p) {
   const uint64_t own = n->setFlags;
   n->setFlags |= p->setFlags;
-  const auto take = [&](int32_t kind) { return (p->setFlags & ParamBit(kind)) && !(own & ParamBit(kind)); };
-  const auto set = [&](int32_t kind) { return (n->setFlags & ParamBit(kind)) != 0; };
+  const auto take = [&](int32_t kind) { return (p->setFlags & Sequence_ParamBit(kind)) && !(own & Sequence_ParamBit(kind)); };
+  const auto set = [&](int32_t kind) { return (n->setFlags & Sequence_ParamBit(kind)) != 0; };
   const auto product = [&](int32_t kind, float* mine, const float* theirs, int32_t count) {
     if (!set(kind)) return;
     for (int32_t i = 0; i < count; ++i) mine[i] = take(kind) ? theirs[i] : mine[i] * theirs[i];
@@ -259,13 +259,13 @@ void bw::Sequence_TracksEvaluate(const SequenceEvalContext& ctx, CSequence* sequ
     if (n == nullptr) {
       n = new TrackEvalNode();
       n->parent = parent;
-      if (parent != nullptr) GC_WriteBarrier(parent, n);
+      if (parent != nullptr) bw::Value_GCWriteBarrier(parent, n);
       *slot = n;
-      if (owner != nullptr) GC_WriteBarrier(owner, n);
+      if (owner != nullptr) bw::Value_GCWriteBarrier(owner, n);
     }
     if (n->track != t) {
       n->track = t;
-      GC_WriteBarrier(n, t);
+      bw::Value_GCWriteBarrier(n, t);
     }
     EvaluateOne(ctx, sequence, n, parent, world, parentTrack, t, head, previousHead, direction, force);
     slot = &n->next;
@@ -280,7 +280,7 @@ void bw::Sequence_ParametersEvaluate(CSequenceBaseTrack* track, float head, floa
   if (!(n->valueFlags & kNodeYOriginPinned)) n->yorigin = 0;
   n->setFlags = 0;
   n->valueFlags &= kNodeXOriginPinned | kNodeYOriginPinned;
-  const uint64_t never = ~ParamBit(kParamOrigin);
+  const uint64_t never = ~bw::Sequence_ParamBit(kParamOrigin);
   uint64_t mask = n->appliedOnceMask & inherited & never;
   for (CSequenceBaseTrack* s = track->tracks; s != nullptr; s = s->next) {
     if (!bw::Sequence_TrackIsParameterTrack(s) || !s->IsEnabled()) continue;
@@ -288,7 +288,7 @@ void bw::Sequence_ParametersEvaluate(CSequenceBaseTrack* track, float head, floa
     auto* p = static_cast<CSequenceParameterTrack*>(s);
     const int32_t kind = p->subType;
     if (kind < 0 || kind > 63) continue;
-    const uint64_t bit = ParamBit(kind);
+    const uint64_t bit = bw::Sequence_ParamBit(kind);
     if (p->creationOnly) {
       if (mask & bit) continue;
       if (!(n->setFlags & bit)) mask |= bit;

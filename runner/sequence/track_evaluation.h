@@ -50,7 +50,9 @@ enum SequenceParameterKind : int32_t {
   kParamAudioEffectLast = 45,
 };
 
-constexpr uint64_t ParamBit(int32_t kind) { return uint64_t{1} << kind; }
+namespace bw {
+constexpr uint64_t Sequence_ParamBit(int32_t kind) { return uint64_t{1} << kind; }
+}  // namespace bw
 
 // What one evaluation of an element shares at every level.
 struct SequenceEvalContext {

@@ -81,7 +81,7 @@ TEST_F(TrackEvaluation, NodesFollowTheEnabledNonParameterTracks) {
   EXPECT_EQ(n->posy, 20);
   EXPECT_EQ(n->scalex, 2);
   EXPECT_EQ(n->rotation, 90);
-  EXPECT_EQ(n->setFlags, ParamBit(kParamPosition) | ParamBit(kParamScale) | ParamBit(kParamRotation));
+  EXPECT_EQ(n->setFlags, Sequence_ParamBit(kParamPosition) | Sequence_ParamBit(kParamScale) | Sequence_ParamBit(kParamRotation));
   EXPECT_EQ(n->firstChild, nullptr) << "parameter tracks have no node";
   ASSERT_NE(n->next, nullptr);
   EXPECT_EQ(n->next->track, last) << "a disabled track has no node";

@@ -42,7 +42,7 @@ KeyframeBase* Covering(const CSequenceBaseTrack* track, float head, float length
 float SpriteSequenceImage(const CSequence* q, float t) {
   const CSequenceBaseTrack* first = q->tracks;
   if (first == nullptr || first->type != kSpriteFrames) return -1;
-  const auto* key = TrackKey_As<const CSpriteFramesTrackKey>(Sequence_KeyframeFirstKey(Covering(first, t, q->length)), kSpriteFrames);
+  const auto* key = Base_TrackKeyAs<const CSpriteFramesTrackKey>(Sequence_KeyframeFirstKey(Covering(first, t, q->length)), kSpriteFrames);
   return key != nullptr ? static_cast<float>(key->imageIndex) : -1;
 }
 
@@ -52,7 +52,7 @@ void CreateInstances(CSequenceInstance* instance, CSequenceBaseTrack* first, int
 CInstance* MakeDriven(CSequenceInstance* instance, int32_t object, int32_t layerId) {
   CInstance* made = layerId == -1 ? Instance_CreateAtDepth(object, 0, 0, 0, instance, nullptr)
                                   : Instance_CreateOnLayerId(object, 0, 0, layerId, instance, nullptr);
-  if (made != nullptr) GC_WriteBarrier(instance, made);
+  if (made != nullptr) Value_GCWriteBarrier(instance, made);
   return made;
 }
 
@@ -106,9 +106,9 @@ void CreateInstances(CSequenceInstance* instance, CSequenceBaseTrack* first, int
           if (key == nullptr) continue;
           bw::SequenceEvalStackScope onKey(key);
           if (t->type == kTrackHandlersInstance) {
-            if (auto* instanceKey = TrackKey_As<CInstanceTrackKey>(key, kTrackHandlersInstance))
+            if (auto* instanceKey = Base_TrackKeyAs<CInstanceTrackKey>(key, kTrackHandlersInstance))
               KeyInstances(instance, instanceKey, filter, replacement, layerId);
-          } else if (auto* sequenceKey = TrackKey_As<CSequenceTrackKey>(key, kTrackHandlersSequence)) {
+          } else if (auto* sequenceKey = Base_TrackKeyAs<CSequenceTrackKey>(key, kTrackHandlersSequence)) {
             CSequence* nested = Sequence_Get(sequenceKey->sequence);
             if (nested == nullptr) continue;
             bw::SequenceEvalStackScope onSequence(nested);
@@ -128,16 +128,16 @@ void DriveInstance(const SequenceEvalContext& ctx, const CSequence* sequence, co
   const uint64_t changed = element != nullptr ? element->changeFlags : 0;
   const uint64_t flags = node->setFlags;
   const bool layerOffset = ctx.layer != nullptr && (ctx.layer->xoffset != 0 || ctx.layer->yoffset != 0);
-  if (((flags | changed) & ParamBit(kParamPosition)) || layerOffset)
+  if (((flags | changed) & Sequence_ParamBit(kParamPosition)) || layerOffset)
     bw::Instance_SetPosition(inst, x, y);
-  if ((flags | changed) & ParamBit(kParamRotation)) bw::Instance_SetImageAngle(inst, angle);
-  if ((flags | changed) & ParamBit(kParamScale)) {
+  if ((flags | changed) & Sequence_ParamBit(kParamRotation)) bw::Instance_SetImageAngle(inst, angle);
+  if ((flags | changed) & Sequence_ParamBit(kParamScale)) {
     bw::Instance_SetImageXScale(inst, xscale);
     bw::Instance_SetImageYScale(inst, yscale);
   }
   const uint32_t blend = element != nullptr ? (element->blend & 0xFFFFFFu) : 0xFFFFFFu;
   const float alpha = element != nullptr ? element->alpha : 1.0f;
-  if ((flags & ParamBit(kParamBlendMultiply)) || blend != 0xFFFFFFu || alpha != 1) {
+  if ((flags & Sequence_ParamBit(kParamBlendMultiply)) || blend != 0xFFFFFFu || alpha != 1) {
     uint32_t packed = 0;
     for (int32_t i = 0; i < 3; ++i) {
       float c = node->colormultiply[i];
@@ -148,8 +148,8 @@ void DriveInstance(const SequenceEvalContext& ctx, const CSequence* sequence, co
     inst->alpha = alpha * node->colormultiply[3];
     inst->UpdatePlainDrawFlag();
   }
-  if (flags & ParamBit(kParamImageSpeed)) inst->imageSpeed = node->imagespeed;
-  if (!(flags & ParamBit(kParamImageIndex))) {
+  if (flags & Sequence_ParamBit(kParamImageSpeed)) inst->imageSpeed = node->imagespeed;
+  if (!(flags & Sequence_ParamBit(kParamImageIndex))) {
     const CSprite* sprite = Sprite_Get(inst->spriteIndex);
     const CSequence* q = sprite != nullptr ? sprite->sequence : nullptr;
     if (q != nullptr && node->imageTime >= 0 && sequence->playbackSpeed != 0) {
@@ -171,7 +171,7 @@ void bw::Sequence_GraphicTrackEvaluate(const SequenceEvalContext& ctx, TrackEval
   node->spriteIndex = -1;
   int32_t index = -1;
   const KeyframeBase* frame = bw::Covering(track, head, sequence->length, &index);
-  const auto* key = TrackKey_As<const CGraphicTrackKey>(bw::Sequence_KeyframeFirstKey(frame), 1);
+  const auto* key = bw::Base_TrackKeyAs<const CGraphicTrackKey>(bw::Sequence_KeyframeFirstKey(frame), 1);
   if (key == nullptr || !Sprite_Exists(key->spriteIndex)) return;
   const CSprite* sprite = Sprite_Get(key->spriteIndex);
   node->spriteIndex = key->spriteIndex;
@@ -206,8 +206,8 @@ float bw::Sequence_TrackEvaluateSpriteFrame(const CSequenceBaseTrack* track, flo
   const KeyframeBase* k = bw::Sequence_KeyframeStoreAt(store, mid);
   if (k->frame > x) return -1;
   const KeyframeBase* next = bw::Sequence_KeyframeStoreAt(store, mid + 1);
-  const auto* kk = TrackKey_As<const CSpriteFramesTrackKey>(bw::Sequence_KeyframeFirstKey(k), bw::kSpriteFrames);
-  const auto* nk = TrackKey_As<const CSpriteFramesTrackKey>(bw::Sequence_KeyframeFirstKey(next), bw::kSpriteFrames);
+  const auto* kk = bw::Base_TrackKeyAs<const CSpriteFramesTrackKey>(bw::Sequence_KeyframeFirstKey(k), bw::kSpriteFrames);
+  const auto* nk = bw::Base_TrackKeyAs<const CSpriteFramesTrackKey>(bw::Sequence_KeyframeFirstKey(next), bw::kSpriteFrames);
   if (kk != nullptr && nk != nullptr && next->frame != k->frame)
     return static_cast<float>(kk->imageIndex) +
            (x - k->frame) / (next->frame - k->frame) * static_cast<float>(nk->imageIndex - kk->imageIndex);
@@ -237,7 +237,7 @@ void bw::Sequence_TrackEvaluate(const SequenceEvalContext& ctx, CSequence* paren
     if (first[r] < 0 || first[r] > last[r]) continue;
     for (int32_t i = first[r]; i <= last[r]; ++i) {
       KeyframeBase* frame = bw::Sequence_KeyframeStoreAt(store, i);
-      auto* key = TrackKey_As<CSequenceTrackKey>(bw::Sequence_KeyframeFirstKey(frame), bw::kTrackHandlersSequence);
+      auto* key = bw::Base_TrackKeyAs<CSequenceTrackKey>(bw::Sequence_KeyframeFirstKey(frame), bw::kTrackHandlersSequence);
       CSequence* nested = key != nullptr ? Sequence_Get(key->sequence) : nullptr;
       if (nested == nullptr) continue;
       bw::SequenceEvalStackScope onFrame(frame);
@@ -256,7 +256,7 @@ void bw::Sequence_TrackEvaluate(const SequenceEvalContext& ctx, CSequence* paren
         continue;
       }
       node->sequence = nested;
-      GC_WriteBarrier(node, nested);
+      bw::Value_GCWriteBarrier(node, nested);
       node->sequenceID = nested->index;
       float f = 1;
       if (parent->playbackSpeed != 0) {
@@ -302,7 +302,7 @@ void bw::Sequence_InstanceTrackEvaluate(const SequenceEvalContext& ctx, const CS
       inst->instanceFlags |= bw::kTrackHandlersDriven;
       if (inst->sequenceInstance != instance) {
         inst->sequenceInstance = instance;
-        GC_WriteBarrier(inst, instance);
+        bw::Value_GCWriteBarrier(inst, instance);
       }
       if (i != cur) {
         inst->instanceFlags &= ~bw::INSTANCE_VISIBLE;
@@ -318,7 +318,7 @@ void bw::Sequence_InstanceTrackEvaluate(const SequenceEvalContext& ctx, const CS
 void bw::Sequence_ParticleTrackEvaluate(const SequenceEvalContext& ctx, const CSequence* sequence, TrackEvalNode*,
                             const Matrix4& world, CSequenceBaseTrack* track, float head) {
   if (ctx.instance == nullptr || bw::Sequence_KeyframeFirstKey(bw::Covering(track, head, sequence->length)) == nullptr) return;
-  const int32_t system = TrackParticleMap_Get(ctx.instance->particleMap, track->id);
+  const int32_t system = bw::Sequence_TrackParticleMapGet(ctx.instance->particleMap, track->id);
   PartSystem* s = Draw_PartSystemGet(system);
   if (s == nullptr) return;
   Draw_PartSystemSetMatrix(system, world.m);
@@ -339,9 +339,9 @@ void bw::Sequence_TextTrackEvaluate(TrackEvalNode* node, CSequenceBaseTrack* tra
   TextEffectRecord& te = node->textEffects;
   te.enabled = false;
   const uint64_t f = node->setFlags;
-  const auto set = [f](int32_t kind) { return (f & ParamBit(kind)) != 0; };
+  const auto set = [f](int32_t kind) { return (f & bw::Sequence_ParamBit(kind)) != 0; };
   uint64_t textKinds = 0;
-  for (int32_t k = kParamTextThickness; k <= kParamTextShadowColour; ++k) textKinds |= ParamBit(k);
+  for (int32_t k = kParamTextThickness; k <= kParamTextShadowColour; ++k) textKinds |= bw::Sequence_ParamBit(k);
   if (!(f & textKinds)) return;
   te.glowEnabled = (set(kParamTextGlowStart) && te.glowStart != 0) || (set(kParamTextGlowEnd) && te.glowEnd != 0);
   te.outlineEnabled = set(kParamTextOutlineDist) && te.outlineDist != 0;

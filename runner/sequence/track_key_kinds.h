@@ -39,9 +39,10 @@ class CAudioEffectTrackKey : public CCurveDrivenKey {
   CAudioEffectTrackKey();
   float value = 0;
 };
+namespace bw {
 // The key as a curve-driven one (a real, colour or audio-effect key), else null: scripts may
 // write keys of any type into a keyframe's channels, and only these name a curve.
-inline const CCurveDrivenKey* TrackKey_AsCurveDriven(const CTrackKeyBase* key) {
+inline const CCurveDrivenKey* Sequence_TrackKeyAsCurveDriven(const CTrackKeyBase* key) {
   if (key == nullptr) return nullptr;
   switch (key->keyType) {
     case 3:
@@ -50,6 +51,7 @@ inline const CCurveDrivenKey* TrackKey_AsCurveDriven(const CTrackKeyBase* key) {
     default: return nullptr;
   }
 }
+}  // namespace bw
 
 class CSequenceTrackKey : public CTrackKeyBase {
  public:

@@ -8,9 +8,11 @@
 
 using TrackParticleMap = bw::RobinHoodIdMap<int32_t, bw::IdHashLow32>;
 
+namespace bw {
 // The value stored for the track, -1 when the map holds none.
-inline int32_t TrackParticleMap_Get(const TrackParticleMap& map, int32_t trackId) {
+inline int32_t Sequence_TrackParticleMapGet(const TrackParticleMap& map, int32_t trackId) {
   bool found = false;
   const int32_t value = map.Find(trackId, &found);
   return found ? value : -1;
 }
+}  // namespace bw

@@ -17,12 +17,12 @@ namespace {
 
 VxObjectBase* g_prototype = nullptr;
 
-CNineSliceData* Self(CInstance* self) { return static_cast<CNineSliceData*>(bw::AsObject(self)); }
+CNineSliceData* Self(CInstance* self) { return static_cast<CNineSliceData*>(bw::Value_AsObject(self)); }
 int32_t IndexArg(RValue* v) { return v ? static_cast<int32_t>(v->i64) : INT32_MIN; }
 
 RValue& Real(RValue& result, double value) {
-  RValue_ReleaseIfRef(&result);
-  RValue_InitReal(&result, value);
+  Value_ReleaseIfRef(&result);
+  Value_InitReal(&result, value);
   return result;
 }
 
@@ -58,7 +58,7 @@ RValue& GetMargin(CInstance* self, CInstance*, RValue& result, int argc, RValue*
 template <int32_t CNineSliceData::*Field>
 RValue& SetMargin(CInstance* self, CInstance*, RValue& result, int, RValue** args) {
   if (RefuseIndex(SetterIndex(args))) return result;
-  Self(self)->*Field = RValue_ToInt32(args[0]);
+  Self(self)->*Field = Value_ToInt32(args[0]);
   Self(self)->cacheDirty = true;
   return result;
 }
@@ -78,8 +78,8 @@ RValue& GetTileMode(CInstance* self, CInstance*, RValue& result, int argc, RValu
   if (index == INT32_MIN) {
     ScriptArray* array = Value_ScriptArrayCreate();
     Value_ScriptArrayResize(array, 5);
-    for (int i = 0; i < 5; ++i) RValue_InitReal(&array->elements[i], n->tileModes[i]);
-    RValue_ReleaseIfRef(&result);
+    for (int i = 0; i < 5; ++i) Value_InitReal(&array->elements[i], n->tileModes[i]);
+    Value_ReleaseIfRef(&result);
     result.arr = array;
     result.kind = KIND_ARRAY;
     result.flags = 0;
@@ -104,10 +104,10 @@ RValue& SetTileMode(CInstance* self, CInstance*, RValue& result, int, RValue** a
           "Array passed to tilemode property is too small - should have %d elements", 5);
       return result;
     }
-    for (int i = 0; i < 5; ++i) n->tileModes[i] = CheckedMode(RValue_ToInt32(&array->elements[i]));
+    for (int i = 0; i < 5; ++i) n->tileModes[i] = CheckedMode(Value_ToInt32(&array->elements[i]));
   } else {
     if (RefuseModeIndex(index)) return result;
-    n->tileModes[index] = CheckedMode(RValue_ToInt32(args[0]));
+    n->tileModes[index] = CheckedMode(Value_ToInt32(args[0]));
   }
   n->cacheDirty = true;
   return result;

@@ -135,11 +135,11 @@ bool InBox(const MaskSubject& s, float lx, float ly) {
 }
 
 bool BitAtTrunc(const MaskSubject& s, float lx, float ly) {
-  return s.mask.Bit(bw::MaskTrunc(lx), bw::MaskTrunc(ly));
+  return s.mask.Bit(bw::Sprite_MaskTrunc(lx), bw::Sprite_MaskTrunc(ly));
 }
 
 bool BitAtFloor(const MaskSubject& s, float lx, float ly) {
-  return s.mask.Bit(MaskFloor(lx), MaskFloor(ly));
+  return s.mask.Bit(Sprite_MaskFloor(lx), Sprite_MaskFloor(ly));
 }
 
 // Rounds half to even (the current rounding mode), clamped to +-kFar.
@@ -266,12 +266,12 @@ bool Sprite_MaskCollidesWithSprite(const MaskSubject& a, const MaskPlacement& pa
     const float rxa = ia.rxs < 0 ? pa.x - 1 : pa.x, rya = ia.rys < 0 ? pa.y - 1 : pa.y;
     const float rxb = ib.rxs < 0 ? pb.x - 1 : pb.x, ryb = ib.rys < 0 ? pb.y - 1 : pb.y;
     for (int32_t i = L; i <= R; ++i) {
-      const int32_t xa = bw::MaskTrunc((static_cast<float>(i) - rxa) * ia.rxs + ia.xo);
-      const int32_t xb = bw::MaskTrunc((static_cast<float>(i) - rxb) * ib.rxs + ib.xo);
+      const int32_t xa = bw::Sprite_MaskTrunc((static_cast<float>(i) - rxa) * ia.rxs + ia.xo);
+      const int32_t xb = bw::Sprite_MaskTrunc((static_cast<float>(i) - rxb) * ib.rxs + ib.xo);
       for (int32_t j = T; j <= B; ++j) {
-        const int32_t ya = bw::MaskTrunc((static_cast<float>(j) - rya) * ia.rys + ia.yo);
+        const int32_t ya = bw::Sprite_MaskTrunc((static_cast<float>(j) - rya) * ia.rys + ia.yo);
         if (!a.mask.Bit(xa, ya)) continue;
-        const int32_t yb = bw::MaskTrunc((static_cast<float>(j) - ryb) * ib.rys + ib.yo);
+        const int32_t yb = bw::Sprite_MaskTrunc((static_cast<float>(j) - ryb) * ib.rys + ib.yo);
         if (b.mask.Bit(xb, yb)) return true;
       }
     }
@@ -394,10 +394,10 @@ bool Sprite_MaskCollidesWithRectangle(const MaskSubject& s, const MaskPlacement&
   const float rx = p.x - 0.5f, ry = p.y - 0.5f;
   if (p.xscale == 1 && p.yscale == 1 && std::fabs(p.angle) < 0.0001f) {
     for (int32_t i = L; i <= R; ++i) {
-      const int32_t lx = bw::MaskTrunc(static_cast<float>(i) - rx + s.xOrigin);
+      const int32_t lx = bw::Sprite_MaskTrunc(static_cast<float>(i) - rx + s.xOrigin);
       if (lx < s.mask.minX || lx > s.mask.maxX) continue;
       for (int32_t j = T; j <= B; ++j)
-        if (s.mask.Bit(lx, bw::MaskTrunc(static_cast<float>(j) - ry + s.yOrigin))) return true;
+        if (s.mask.Bit(lx, bw::Sprite_MaskTrunc(static_cast<float>(j) - ry + s.yOrigin))) return true;
     }
     return false;
   }
@@ -548,7 +548,7 @@ bool Sprite_MaskCollidesWithEllipse(const MaskSubject& s, const MaskPlacement& p
       if (nx * nx + ny * ny > 1) continue;
       bool bit;
       if (unit) {
-        bit = s.mask.Bit(bw::MaskTrunc(s.xOrigin - p.x + fi), bw::MaskTrunc(fj - p.y + s.yOrigin));
+        bit = s.mask.Bit(bw::Sprite_MaskTrunc(s.xOrigin - p.x + fi), bw::Sprite_MaskTrunc(fj - p.y + s.yOrigin));
       } else {
         const float dx = fi - rx, dy = fj - ry;
         bit = BitAtFloor(s, inv.DivX(dx, dy), inv.DivY(dx, dy));
@@ -632,13 +632,13 @@ bool bw::Sprite_TileMaskCollidesWithLine(const bw::MaskSubject& tileset, const T
                                          const TileQuad& image, float x1, float y1, float x2, float y2) {
   const bw::TileMap map(room, image);
   // Inclusive image bounds; a coordinate on the far edge reads the last pixel inside.
-  const int32_t lastX = bw::MaskTrunc(map.maxX), lastY = bw::MaskTrunc(map.maxY);
+  const int32_t lastX = bw::Sprite_MaskTrunc(map.maxX), lastY = bw::Sprite_MaskTrunc(map.maxY);
   auto hit = [&](float sx, float sy) {
     const float ix = map.ImageX(sx, sy), iy = map.ImageY(sx, sy);
     if (!(map.minX <= ix && ix <= map.maxX && map.minY <= iy && iy <= map.maxY)) return false;
-    int32_t px = bw::MaskTrunc(ix), py = bw::MaskTrunc(iy);
-    if (px == lastX) px = bw::MaskTrunc(map.maxX - 1);
-    if (py == lastY) py = bw::MaskTrunc(map.maxY - 1);
+    int32_t px = bw::Sprite_MaskTrunc(ix), py = bw::Sprite_MaskTrunc(iy);
+    if (px == lastX) px = bw::Sprite_MaskTrunc(map.maxX - 1);
+    if (py == lastY) py = bw::Sprite_MaskTrunc(map.maxY - 1);
     return tileset.mask.Bit(px, py);
   };
   if (x1 == x2 && y1 == y2) return hit(x1, y1);
@@ -680,10 +680,10 @@ bool bw::Sprite_CollisionEllipseHitsQuad(const TileQuad& quad, float x1, float y
   const float left = quad.corner[0].x, top = quad.corner[0].y;
   const float right = quad.corner[2].x, bottom = quad.corner[2].y;
   int32_t c0, c1, r0, r1;
-  c0 = bw::MaskTrunc(bw::QuadFloor(std::max(x1, left)) + 0.5f);
-  c1 = bw::MaskTrunc(bw::QuadCeil(std::min(x2, right)));
-  r0 = bw::MaskTrunc(bw::QuadFloor(std::max(y1, top)) + 0.5f);
-  r1 = bw::MaskTrunc(bw::QuadCeil(std::min(y2, bottom)));
+  c0 = bw::Sprite_MaskTrunc(bw::QuadFloor(std::max(x1, left)) + 0.5f);
+  c1 = bw::Sprite_MaskTrunc(bw::QuadCeil(std::min(x2, right)));
+  r0 = bw::Sprite_MaskTrunc(bw::QuadFloor(std::max(y1, top)) + 0.5f);
+  r1 = bw::Sprite_MaskTrunc(bw::QuadCeil(std::min(y2, bottom)));
   if (c0 == bw::kMaskNowhere || c1 == bw::kMaskNowhere || r0 == bw::kMaskNowhere ||
       r1 == bw::kMaskNowhere)
     return false;

@@ -23,7 +23,7 @@ struct TestMask {
     Reset();
   }
   void Reset() {
-    bytes.assign(bw::MaskLayout_ForBox(box).ByteSize(), 0);
+    bytes.assign(bw::Sprite_MaskLayoutForBox(box).ByteSize(), 0);
     Refresh();
   }
   void Refresh() {
@@ -34,7 +34,7 @@ struct TestMask {
     subject.bottom = box[3];
   }
   void Set(int32_t x, int32_t y) {
-    const bw::MaskLayout l = bw::MaskLayout_ForBox(box);
+    const bw::MaskLayout l = bw::Sprite_MaskLayoutForBox(box);
     const int32_t dx = x - int32_t(box[0]), dy = y - int32_t(box[1]);
     bytes[size_t(dx >> 3) + size_t(dy) * l.bytesPerRow] |= uint8_t(0x80 >> (dx & 7));
   }
@@ -89,7 +89,7 @@ TEST(MaskLayout, RowsBytesAndBitsFollowTheBox) {
   m.box[2] = 9;
   m.box[3] = 4;
   m.Reset();
-  const bw::MaskLayout l = bw::MaskLayout_ForBox(m.box);
+  const bw::MaskLayout l = bw::Sprite_MaskLayoutForBox(m.box);
   EXPECT_EQ(l.rows, 4);
   EXPECT_EQ(l.bytesPerRow, 1u);
   m.Set(9, 4);

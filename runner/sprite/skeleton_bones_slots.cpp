@@ -176,7 +176,7 @@ void SkeletonState::ListSlotStates(int32_t list) const {
                                     s->bone.data.name.c_str(), "attachment", 0.0, attachment);
     RValue v;
     v.flags = 0;
-    RValue_InitReal(&v, map);
+    bw::Value_InitReal(&v, map);
     l->Add(&v);
   }
 }

@@ -36,13 +36,13 @@
 namespace bw {
 namespace {
 
-using bw::Result_SetBool;
-using bw::Result_SetReal;
+using bw::Value_ResultSetBool;
+using bw::Value_ResultSetReal;
 
 void SetString(RValue& result, const char* text) { Value_AssignString(&result, text); }
 
 void SetArray(RValue& result, ScriptArray* array) {
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result.flags = 0;
   result.kind = KIND_ARRAY;
   result.arr = array;
@@ -58,7 +58,7 @@ ScriptArray* NewArray(int32_t length) {
 // sprite is not a skeleton sprite.
 SkeletonState* SelfState(CInstance* self) {
   Value_BuiltinRequireInstance(self);
-  if (!bw::IsInstanceObject(self)) return nullptr;
+  if (!bw::Value_IsInstanceObject(self)) return nullptr;
   return Sprite_InstanceGetSkeletonInstance(self);
 }
 
@@ -74,7 +74,7 @@ SkeletonSpriteData* SpriteData(const RValue* args, const char* error) {
 
 // A ds_list index that names an existing list (Ds_ListGet reports the error).
 bool ListArg(const RValue* args, int index, int32_t* list) {
-  *list = Arg_GetInt32(args, index);
+  *list = Value_ArgGetInt32(args, index);
   return Ds_ListGet(*list) != nullptr;
 }
 
@@ -89,107 +89,107 @@ void ResetFrame(CInstance* self, SkeletonState* state) {
 // ---- animation tracks: self's skeleton state ----
 
 void F_skeleton_animation_set(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
-  Result_SetReal(result, 0);
+  Value_ResultSetReal(result, 0);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  const bool loop = argc > 1 ? Arg_GetBool(args, 1) : true;
+  const bool loop = argc > 1 ? Value_ArgGetBool(args, 1) : true;
   if (!s->SetAnimation(Value_ArgGetString(args, 0), loop, self)) ResetFrame(self, s);
-  Result_SetReal(result, 1);
+  Value_ResultSetReal(result, 1);
 }
 
 void F_skeleton_animation_set_ext(RValue& result, CInstance* self, CInstance*, int argc,
                                   RValue* args) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
   const char* name = Value_ArgGetString(args, 0);
-  const int32_t track = Arg_GetInt32(args, 1);
-  const bool loop = argc > 2 ? Arg_GetBool(args, 2) : true;
+  const int32_t track = Value_ArgGetInt32(args, 1);
+  const bool loop = argc > 2 ? Value_ArgGetBool(args, 2) : true;
   if (!s->SetAnimationOnTrack(name, track, loop, self) && track == 0) ResetFrame(self, s);
-  Result_SetReal(result, 1);
+  Value_ResultSetReal(result, 1);
 }
 
 void F_skeleton_animation_get(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
   SetString(result, "");
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  const int32_t track = argc == 1 ? Arg_GetInt32(args, 0) : 0;
+  const int32_t track = argc == 1 ? Value_ArgGetInt32(args, 0) : 0;
   SetString(result, s->GetTrackAnimationName(track));
 }
 
 void F_skeleton_animation_mix(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  s->SetMix(Value_ArgGetString(args, 0), Value_ArgGetString(args, 1), Arg_GetFloat(args, 2));
-  Result_SetReal(result, 1);
+  s->SetMix(Value_ArgGetString(args, 0), Value_ArgGetString(args, 1), Value_ArgGetFloat(args, 2));
+  Value_ResultSetReal(result, 1);
 }
 
 void F_skeleton_animation_clear(RValue& result, CInstance* self, CInstance*, int argc,
                                 RValue* args) {
-  Result_SetReal(result, 0);
+  Value_ResultSetReal(result, 0);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  const int32_t track = Arg_GetInt32(args, 0);
-  const bool toEmpty = argc > 1 ? Arg_GetBool(args, 1) : false;
-  const float mix = argc > 2 ? Arg_GetFloat(args, 2) : 0.0f;
+  const int32_t track = Value_ArgGetInt32(args, 0);
+  const bool toEmpty = argc > 1 ? Value_ArgGetBool(args, 1) : false;
+  const float mix = argc > 2 ? Value_ArgGetFloat(args, 2) : 0.0f;
   s->ClearTrack(track, toEmpty, mix);
 }
 
 void F_skeleton_animation_get_duration(RValue& result, CInstance* self, CInstance*, int,
                                        RValue* args) {
-  Result_SetReal(result, 0);
+  Value_ResultSetReal(result, 0);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  Result_SetReal(result, s->GetAnimationDuration(Value_ArgGetString(args, 0)));
+  Value_ResultSetReal(result, s->GetAnimationDuration(Value_ArgGetString(args, 0)));
 }
 
 void F_skeleton_animation_get_frames(RValue& result, CInstance* self, CInstance*, int,
                                      RValue* args) {
-  Result_SetReal(result, 0);
+  Value_ResultSetReal(result, 0);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  Result_SetReal(result, s->GetAnimationFrames(Value_ArgGetString(args, 0)));
+  Value_ResultSetReal(result, s->GetAnimationFrames(Value_ArgGetString(args, 0)));
 }
 
 void F_skeleton_animation_get_frame(RValue& result, CInstance* self, CInstance*, int,
                                     RValue* args) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  const int32_t track = Arg_GetInt32(args, 0);
+  const int32_t track = Value_ArgGetInt32(args, 0);
   s->SyncWithInstance(self);
-  Result_SetReal(result, s->GetTrackFrame(track));
+  Value_ResultSetReal(result, s->GetTrackFrame(track));
 }
 
 void F_skeleton_animation_set_frame(RValue& result, CInstance* self, CInstance*, int,
                                     RValue* args) {
-  Result_SetReal(result, 0);
+  Value_ResultSetReal(result, 0);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  s->SetTrackFrame(Arg_GetInt32(args, 0), Arg_GetFloat(args, 1));
+  s->SetTrackFrame(Value_ArgGetInt32(args, 0), Value_ArgGetFloat(args, 1));
 }
 
 void F_skeleton_animation_get_position(RValue& result, CInstance* self, CInstance*, int,
                                        RValue* args) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  const int32_t track = Arg_GetInt32(args, 0);
+  const int32_t track = Value_ArgGetInt32(args, 0);
   s->SyncWithInstance(self);
   const int32_t n = static_cast<int32_t>(s->GetTrackFrameCount(nullptr, track));
   if (n == 0) return;
   double p = static_cast<double>(static_cast<int32_t>(s->GetTrackFrame(track))) / n;
-  Result_SetReal(result, p < 0 ? 0 : (p > 1 ? 1 : p));
+  Value_ResultSetReal(result, p < 0 ? 0 : (p > 1 ? 1 : p));
 }
 
 void F_skeleton_animation_set_position(RValue& result, CInstance* self, CInstance*, int,
                                        RValue* args) {
-  Result_SetReal(result, 0);
+  Value_ResultSetReal(result, 0);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  const int32_t track = Arg_GetInt32(args, 0);
-  double p = Arg_GetReal(args, 1);
+  const int32_t track = Value_ArgGetInt32(args, 0);
+  double p = Value_ArgGetReal(args, 1);
   p -= std::trunc(p);
   if (p < 0) p += 1;
   const int32_t n = static_cast<int32_t>(s->GetTrackFrameCount(nullptr, track));
@@ -202,26 +202,26 @@ void F_skeleton_animation_set_position(RValue& result, CInstance* self, CInstanc
 
 void F_skeleton_animation_is_finished(RValue& result, CInstance* self, CInstance*, int,
                                       RValue* args) {
-  Result_SetBool(result, false);
+  Value_ResultSetBool(result, false);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  const int32_t track = Arg_GetInt32(args, 0);
+  const int32_t track = Value_ArgGetInt32(args, 0);
   s->SyncWithInstance(self);
-  Result_SetBool(result, s->IsTrackFinished(track));
+  Value_ResultSetBool(result, s->IsTrackFinished(track));
 }
 
 void F_skeleton_animation_is_looping(RValue& result, CInstance* self, CInstance*, int,
                                      RValue* args) {
-  Result_SetBool(result, false);
+  Value_ResultSetBool(result, false);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  Result_SetBool(result, s->IsTrackLooping(Arg_GetInt32(args, 0)));
+  Value_ResultSetBool(result, s->IsTrackLooping(Value_ArgGetInt32(args, 0)));
 }
 
 void F_skeleton_animation_get_event_frames(RValue& result, CInstance* self, CInstance*, int,
                                            RValue* args) {
   ScriptArray* array = NewArray(1);
-  RValue_InitReal(&array->elements[0], -1);
+  Value_InitReal(&array->elements[0], -1);
   SetArray(result, array);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
@@ -230,7 +230,7 @@ void F_skeleton_animation_get_event_frames(RValue& result, CInstance* self, CIns
       frames.empty())
     return;
   array = NewArray(static_cast<int32_t>(frames.size()));
-  for (size_t i = 0; i < frames.size(); ++i) RValue_InitReal(&array->elements[i], frames[i]);
+  for (size_t i = 0; i < frames.size(); ++i) Value_InitReal(&array->elements[i], frames[i]);
   SetArray(result, array);
 }
 
@@ -239,7 +239,7 @@ void F_skeleton_animation_get_event_frames(RValue& result, CInstance* self, CIns
 // The four list built-ins of a sprite's data.
 template <void (SkeletonSpriteData::*List)(int32_t) const>
 bool SpriteList(RValue& result, const RValue* args, const char* error) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   SkeletonSpriteData* data = SpriteData(args, error);
   int32_t list;
   if (data == nullptr || !ListArg(args, 1, &list)) return false;
@@ -265,19 +265,19 @@ void F_skeleton_slot_list(RValue& result, CInstance*, CInstance*, int, RValue* a
 void F_skeleton_slot_data(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   if (SpriteList<&SkeletonSpriteData::ListSlotData>(
           result, args, "skeleton_slot_map: Sprite is not a Skeleton"))
-    Result_SetReal(result, 1);
+    Value_ResultSetReal(result, 1);
 }
 
 void F_skeleton_slot_data_instance(RValue& result, CInstance* self, CInstance*, int,
                                    RValue* args) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (self == nullptr) return;
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
   int32_t list;
   if (!ListArg(args, 0, &list)) return;
   s->ListSlotStates(list);
-  Result_SetReal(result, 1);
+  Value_ResultSetReal(result, 1);
 }
 
 // ---- skins and attachments: self's skeleton state ----
@@ -290,7 +290,7 @@ void F_skeleton_skin_get(RValue& result, CInstance* self, CInstance*, int, RValu
 }
 
 void F_skeleton_skin_set(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
   const RValue& v = args[0];
@@ -300,12 +300,12 @@ void F_skeleton_skin_set(RValue& result, CInstance* self, CInstance*, int, RValu
     return;
   }
   s->SetSkinByName(Value_ArgGetString(args, 0));
-  Result_SetReal(result, 1);
+  Value_ResultSetReal(result, 1);
 }
 
 void F_skeleton_skin_create(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
-  RValue_ReleaseIfRef(&result);
-  InitUndefined(&result);
+  Value_ReleaseIfRef(&result);
+  Value_InitUndefined(&result);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
   const std::string name = Value_ArgGetString(args, 0);
@@ -326,12 +326,12 @@ void F_skeleton_skin_create(RValue& result, CInstance* self, CInstance*, int, RV
           i, Value_KindName(&e));
       continue;
     }
-    const char* text = StringText(&e);
+    const char* text = Value_StringText(&e);
     skins.emplace_back(text != nullptr ? text : "");
   }
   CSkeletonSkin* skin = s->CreateSkin(name.c_str(), skins);
   if (skin == nullptr) return;
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result.obj = skin;
   result.flags = 0;
   result.kind = KIND_OBJECT;
@@ -345,7 +345,7 @@ void F_skeleton_attachment_get(RValue& result, CInstance* self, CInstance*, int,
 }
 
 void F_skeleton_attachment_set(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
   const std::string slot = Value_ArgGetString(args, 0);
@@ -367,18 +367,18 @@ void F_skeleton_attachment_set(RValue& result, CInstance* self, CInstance*, int,
                                     false);
   }
   s->SetAttachment(slot.c_str(), empty ? nullptr : name.c_str(), false);
-  Result_SetReal(result, 1);
+  Value_ResultSetReal(result, 1);
 }
 
 // The four create and replace forms: name, sprite, frame, x, y, xscale, yscale, rotation
 // [, colour, alpha].
 void CreateAttachment(RValue& result, CInstance* self, RValue* args, bool coloured, bool replace) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
   const std::string name = Value_ArgGetString(args, 0);
   CSprite* sprite = Sprite_Get(Sprite_ArgUnranged(args, 1));
-  const int32_t frame = Arg_GetInt32(args, 2);
+  const int32_t frame = Value_ArgGetInt32(args, 2);
   if (sprite == nullptr || frame < 0) return;
   if (sprite->kind != 0) {
     Value_ConsoleDebugPrintf(
@@ -386,14 +386,14 @@ void CreateAttachment(RValue& result, CInstance* self, RValue* args, bool colour
         sprite->name != nullptr ? sprite->name : "");
     return;
   }
-  const float x = Arg_GetFloat(args, 3), y = Arg_GetFloat(args, 4);
-  const float xs = Arg_GetFloat(args, 5), ys = Arg_GetFloat(args, 6);
-  const float rotation = Arg_GetFloat(args, 7);
+  const float x = Value_ArgGetFloat(args, 3), y = Value_ArgGetFloat(args, 4);
+  const float xs = Value_ArgGetFloat(args, 5), ys = Value_ArgGetFloat(args, 6);
+  const float rotation = Value_ArgGetFloat(args, 7);
   const uint32_t colour = coloured ? Value_ArgGetUInt32(args, 8) : 0xFFFFFFu;
-  const float alpha = coloured ? Arg_GetFloat(args, 9) : 1.0f;
+  const float alpha = coloured ? Value_ArgGetFloat(args, 9) : 1.0f;
   s->CreateAttachmentFromSprite(name.c_str(), sprite, frame, x, y, xs, ys, rotation, colour, alpha,
                                 replace);
-  Result_SetReal(result, 1);
+  Value_ResultSetReal(result, 1);
 }
 void F_skeleton_attachment_create(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
   CreateAttachment(result, self, args, false, false);
@@ -413,8 +413,8 @@ void F_skeleton_attachment_replace_colour(RValue& result, CInstance* self, CInst
 
 void F_skeleton_attachment_destroy(RValue& result, CInstance* self, CInstance*, int,
                                    RValue* args) {
-  RValue_ReleaseIfRef(&result);
-  InitUndefined(&result);
+  Value_ReleaseIfRef(&result);
+  Value_InitUndefined(&result);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
   const char* name = Value_ArgGetString(args, 0);
@@ -425,57 +425,57 @@ void F_skeleton_attachment_destroy(RValue& result, CInstance* self, CInstance*, 
 
 void F_skeleton_attachment_exists(RValue& result, CInstance* self, CInstance*, int,
                                   RValue* args) {
-  RValue_ReleaseIfRef(&result);
-  InitUndefined(&result);
+  Value_ReleaseIfRef(&result);
+  Value_InitUndefined(&result);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  Result_SetBool(result, s->FindAttachment(nullptr, Value_ArgGetString(args, 0), true) != nullptr);
+  Value_ResultSetBool(result, s->FindAttachment(nullptr, Value_ArgGetString(args, 0), true) != nullptr);
 }
 
 // ---- slots and bones: colours as 0xBBGGRR words, bone values through ds_maps ----
 
 void F_skeleton_slot_colour_get(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  Result_SetReal(result, static_cast<double>(s->GetSlotColour(Value_ArgGetString(args, 0))));
+  Value_ResultSetReal(result, static_cast<double>(s->GetSlotColour(Value_ArgGetString(args, 0))));
 }
 
 void F_skeleton_slot_colour_set(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
   const std::string slot = Value_ArgGetString(args, 0);
   const uint32_t colour = Value_ArgGetUInt32(args, 1);
-  const float alpha = Arg_GetFloat(args, 2);
+  const float alpha = Value_ArgGetFloat(args, 2);
   s->SetSlotColour(slot.c_str(), colour);
   s->SetSlotAlpha(slot.c_str(), alpha);
-  Result_SetReal(result, 1);
+  Value_ResultSetReal(result, 1);
 }
 
 void F_skeleton_slot_alpha_get(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  Result_SetReal(result, s->GetSlotAlpha(Value_ArgGetString(args, 0)));
+  Value_ResultSetReal(result, s->GetSlotAlpha(Value_ArgGetString(args, 0)));
 }
 
 // The four bone map routines: 1 on success, 0 otherwise.
 template <bool (SkeletonState::*Map)(const char*, int32_t)>
 void BoneData(RValue& result, CInstance* self, RValue* args) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
   const std::string bone = Value_ArgGetString(args, 0);
-  Result_SetReal(result, (s->*Map)(bone.c_str(), Arg_GetInt32(args, 1)) ? 1 : 0);
+  Value_ResultSetReal(result, (s->*Map)(bone.c_str(), Value_ArgGetInt32(args, 1)) ? 1 : 0);
 }
 template <bool (SkeletonState::*Map)(CInstance*, const char*, int32_t)>
 void BoneState(RValue& result, CInstance* self, RValue* args) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
   const std::string bone = Value_ArgGetString(args, 0);
-  Result_SetReal(result, (s->*Map)(self, bone.c_str(), Arg_GetInt32(args, 1)) ? 1 : 0);
+  Value_ResultSetReal(result, (s->*Map)(self, bone.c_str(), Value_ArgGetInt32(args, 1)) ? 1 : 0);
 }
 void F_skeleton_bone_data_get(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
   BoneData<&SkeletonState::GetBoneData>(result, self, args);
@@ -492,11 +492,11 @@ void F_skeleton_bone_state_set(RValue& result, CInstance* self, CInstance*, int,
 
 void F_skeleton_collision_draw_set(RValue& result, CInstance* self, CInstance*, int,
                                    RValue* args) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  s->drawCollision = Arg_GetBool(args, 0);
-  Result_SetReal(result, 1);
+  s->drawCollision = Value_ArgGetBool(args, 0);
+  Value_ResultSetReal(result, 1);
 }
 
 // ---- bounds and the slot search, in room space ----
@@ -507,20 +507,20 @@ void F_skeleton_get_minmax(RValue& result, CInstance* self, CInstance*, int, RVa
   if (s != nullptr && !s->GetBoundsMinMax(&box[0], &box[1], &box[2], &box[3]))
     box[0] = box[1] = box[2] = box[3] = 0;
   ScriptArray* array = NewArray(4);
-  for (int i = 0; i < 4; ++i) RValue_InitReal(&array->elements[i], box[i]);
+  for (int i = 0; i < 4; ++i) Value_InitReal(&array->elements[i], box[i]);
   SetArray(result, array);
 }
 
 void F_skeleton_get_num_bounds(RValue& result, CInstance* self, CInstance*, int, RValue*) {
-  Result_SetReal(result, 0);
+  Value_ResultSetReal(result, 0);
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  Result_SetReal(result, s->GetBoundsCount());
+  Value_ResultSetReal(result, s->GetBoundsCount());
 }
 
 void F_skeleton_get_bounds(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
   ScriptArray* array = NewArray(2);
-  RValue_InitReal(&array->elements[0], 0);
+  Value_InitReal(&array->elements[0], 0);
   Value_InitString(&array->elements[1], "");
   SetArray(result, array);
   SkeletonState* s = SelfState(self);
@@ -528,24 +528,24 @@ void F_skeleton_get_bounds(RValue& result, CInstance* self, CInstance*, int, RVa
   std::string name;
   int32_t count = 0;
   std::vector<float> vertices;
-  if (!s->GetBoundsPolygon(Arg_GetInt32(args, 0), &name, &count, &vertices)) return;
+  if (!s->GetBoundsPolygon(Value_ArgGetInt32(args, 0), &name, &count, &vertices)) return;
   array = NewArray(2 + 2 * count);
-  RValue_InitReal(&array->elements[0], count);
+  Value_InitReal(&array->elements[0], count);
   Value_InitString(&array->elements[1], name.c_str());
   for (int32_t i = 0; i < 2 * count && static_cast<size_t>(i) < vertices.size(); ++i)
-    RValue_InitReal(&array->elements[2 + i], vertices[i]);
+    Value_InitReal(&array->elements[2 + i], vertices[i]);
   SetArray(result, array);
 }
 
 void F_skeleton_find_slot(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
   // The list is the output; the result is an array value with no array behind it.
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result.flags = 0;
   result.kind = KIND_ARRAY;
   result.arr = nullptr;
   SkeletonState* s = SelfState(self);
   if (s == nullptr) return;
-  const float px = Arg_GetFloat(args, 0), py = Arg_GetFloat(args, 1);
+  const float px = Value_ArgGetFloat(args, 0), py = Value_ArgGetFloat(args, 1);
   int32_t list;
   if (!ListArg(args, 2, &list)) return;
   if (CSprite* sprite = Sprite_Get(self->spriteIndex))
@@ -563,49 +563,49 @@ SkeletonSpriteData* DrawData(const RValue* args, CSprite** sprite) {
 // ---- drawing a skeleton sprite by argument: a named animation and skin at a frame or a time ----
 
 void F_draw_skeleton(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   CSprite* sprite;
   SkeletonSpriteData* data = DrawData(args, &sprite);
   if (data == nullptr) return;
   const std::string animation = Value_ArgGetString(args, 1);
   const std::string skin = Value_ArgGetString(args, 2);
   CInstance* owner =
-      bw::IsInstanceObject(self) && self->spriteIndex == sprite->index ? self : nullptr;
-  data->DrawAnimation(animation.c_str(), skin.c_str(), Arg_GetFloat(args, 3),
-                      Arg_GetFloat(args, 4), Arg_GetFloat(args, 5), Arg_GetFloat(args, 6),
-                      Arg_GetFloat(args, 7), Arg_GetFloat(args, 8), Value_ArgGetUInt32(args, 9),
-                      Arg_GetFloat(args, 10), owner, sprite);
+      bw::Value_IsInstanceObject(self) && self->spriteIndex == sprite->index ? self : nullptr;
+  data->DrawAnimation(animation.c_str(), skin.c_str(), Value_ArgGetFloat(args, 3),
+                      Value_ArgGetFloat(args, 4), Value_ArgGetFloat(args, 5), Value_ArgGetFloat(args, 6),
+                      Value_ArgGetFloat(args, 7), Value_ArgGetFloat(args, 8), Value_ArgGetUInt32(args, 9),
+                      Value_ArgGetFloat(args, 10), owner, sprite);
 }
 
 void F_draw_skeleton_time(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   CSprite* sprite;
   SkeletonSpriteData* data = DrawData(args, &sprite);
   if (data == nullptr) return;
   const std::string animation = Value_ArgGetString(args, 1);
   const std::string skin = Value_ArgGetString(args, 2);
-  data->DrawAtTime(animation.c_str(), skin.c_str(), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
-                   Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), Arg_GetFloat(args, 7),
-                   Arg_GetFloat(args, 8), Value_ArgGetUInt32(args, 9), Arg_GetFloat(args, 10));
+  data->DrawAtTime(animation.c_str(), skin.c_str(), Value_ArgGetFloat(args, 3), Value_ArgGetFloat(args, 4),
+                   Value_ArgGetFloat(args, 5), Value_ArgGetFloat(args, 6), Value_ArgGetFloat(args, 7),
+                   Value_ArgGetFloat(args, 8), Value_ArgGetUInt32(args, 9), Value_ArgGetFloat(args, 10));
 }
 
 void F_draw_skeleton_collision(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   CSprite* sprite;
   SkeletonSpriteData* data = DrawData(args, &sprite);
   if (data == nullptr) return;
   const std::string animation = Value_ArgGetString(args, 1);
-  data->DrawCollision(animation.c_str(), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
-                      Arg_GetFloat(args, 4), Arg_GetFloat(args, 5), Arg_GetFloat(args, 6),
-                      Arg_GetFloat(args, 7), Value_ArgGetUInt32(args, 8), sprite);
+  data->DrawCollision(animation.c_str(), Value_ArgGetFloat(args, 2), Value_ArgGetFloat(args, 3),
+                      Value_ArgGetFloat(args, 4), Value_ArgGetFloat(args, 5), Value_ArgGetFloat(args, 6),
+                      Value_ArgGetFloat(args, 7), Value_ArgGetUInt32(args, 8), sprite);
 }
 
 // Registered with four arguments but reads eleven: a call that passes fewer has nothing to read
 // past its own arguments, so it draws nothing.
 void F_draw_skeleton_instance(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (argc < 11) return;
-  const int32_t id = Arg_GetInt32(args, 0);
+  const int32_t id = Value_ArgGetInt32(args, 0);
   CInstance* inst = Base_InstanceFindById(id);
   if (inst == nullptr) {
     Value_MainConsolePrintf("skeleton_draw_instance: could not find specified instance %d\n", id);
@@ -621,11 +621,11 @@ void F_draw_skeleton_instance(RValue& result, CInstance*, CInstance*, int argc, 
   if (sprite == nullptr || sprite->kind != 2 || sprite->skeleton == nullptr) return;
   const std::string animation = Value_ArgGetString(args, 1);
   const std::string skin = Value_ArgGetString(args, 2);
-  sprite->skeleton->DrawInstance(state, animation.c_str(), skin.c_str(), Arg_GetFloat(args, 3),
-                                 Arg_GetFloat(args, 4), Arg_GetFloat(args, 5),
-                                 Arg_GetFloat(args, 6), Arg_GetFloat(args, 7),
-                                 Arg_GetFloat(args, 8), Value_ArgGetUInt32(args, 9),
-                                 Arg_GetFloat(args, 10));
+  sprite->skeleton->DrawInstance(state, animation.c_str(), skin.c_str(), Value_ArgGetFloat(args, 3),
+                                 Value_ArgGetFloat(args, 4), Value_ArgGetFloat(args, 5),
+                                 Value_ArgGetFloat(args, 6), Value_ArgGetFloat(args, 7),
+                                 Value_ArgGetFloat(args, 8), Value_ArgGetUInt32(args, 9),
+                                 Value_ArgGetFloat(args, 10));
 }
 
 }  // namespace

@@ -327,7 +327,7 @@ void SkeletonSpriteData::DrawAtTime(const char* animation, const char* skin, flo
   SkeletonState state(this);
   state.SetAnimation(animation, true, nullptr);
   state.SetSkinByName(skin);
-  const double fps = bw::Frame_Time().rate;
+  const double fps = bw::Base_FrameTime().rate;
   double f = 0;
   if (const bw::kit::Animation* current = state.currentAnimation;
       current != nullptr && current->duration > 0) {

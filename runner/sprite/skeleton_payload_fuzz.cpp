@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (jsonLength > size) jsonLength = size;
   // The payload as stored: each text scrambled, so the reader sees the fuzzer's bytes.
   std::vector<uint8_t> payload(data, data + size);
-  bw::Skeleton_Scramble(payload.data(), jsonLength);
-  bw::Skeleton_Scramble(payload.data() + jsonLength, size - jsonLength);
+  bw::Sprite_SkeletonScramble(payload.data(), jsonLength);
+  bw::Sprite_SkeletonScramble(payload.data() + jsonLength, size - jsonLength);
   SkeletonSpriteData record;
   const bool built = record.LoadFromChunk(payload.data(), payload.size(),
                                           static_cast<int32_t>(jsonLength),

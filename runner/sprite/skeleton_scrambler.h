@@ -10,7 +10,7 @@ namespace bw {
 
 constexpr uint8_t kSkeletonScrambleSeed = 0xB7;
 
-inline void Skeleton_Unscramble(uint8_t* data, size_t size) {
+inline void Sprite_SkeletonUnscramble(uint8_t* data, size_t size) {
   uint8_t key = kSkeletonScrambleSeed;
   for (size_t i = 0; i < size; ++i) {
     data[i] = static_cast<uint8_t>(data[i] - key);
@@ -18,7 +18,7 @@ inline void Skeleton_Unscramble(uint8_t* data, size_t size) {
   }
 }
 
-inline void Skeleton_Scramble(uint8_t* data, size_t size) {
+inline void Sprite_SkeletonScramble(uint8_t* data, size_t size) {
   uint8_t key = kSkeletonScrambleSeed;
   for (size_t i = 0; i < size; ++i) {
     data[i] = static_cast<uint8_t>(data[i] + key);

@@ -41,7 +41,7 @@ void AddString(CDS_List* list, const std::string& text) {
 void AddReal(CDS_List* list, double value) {
   RValue v;
   v.flags = 0;
-  RValue_InitReal(&v, value);
+  Value_InitReal(&v, value);
   list->Add(&v);
 }
 
@@ -114,8 +114,8 @@ bool SkeletonSpriteData::LoadFromChunk(const uint8_t* payload, size_t available,
   }
   // The texts are unscrambled in a copy: the game data image stays as it was read.
   std::string texts(reinterpret_cast<const char*>(payload), size_t(jsonLength) + atlasLength);
-  bw::Skeleton_Unscramble(reinterpret_cast<uint8_t*>(texts.data()), size_t(jsonLength));
-  bw::Skeleton_Unscramble(reinterpret_cast<uint8_t*>(texts.data()) + jsonLength,
+  bw::Sprite_SkeletonUnscramble(reinterpret_cast<uint8_t*>(texts.data()), size_t(jsonLength));
+  bw::Sprite_SkeletonUnscramble(reinterpret_cast<uint8_t*>(texts.data()) + jsonLength,
                           size_t(atlasLength));
   bw::SkeletonPendingPage page;
   page.width = pageWidth;
@@ -140,8 +140,8 @@ bool SkeletonSpriteData::LoadFromChunkPaged(const uint8_t* payload, size_t avail
     return false;
   }
   std::string texts(reinterpret_cast<const char*>(payload), size_t(textEnd));
-  bw::Skeleton_Unscramble(reinterpret_cast<uint8_t*>(texts.data()), size_t(jsonLength));
-  bw::Skeleton_Unscramble(reinterpret_cast<uint8_t*>(texts.data()) + jsonLength,
+  bw::Sprite_SkeletonUnscramble(reinterpret_cast<uint8_t*>(texts.data()), size_t(jsonLength));
+  bw::Sprite_SkeletonUnscramble(reinterpret_cast<uint8_t*>(texts.data()) + jsonLength,
                           size_t(atlasLength));
   std::vector<bw::SkeletonPendingPage> pages(size_t(pageCount > 0 ? pageCount : 1));
   for (int32_t i = 0; i < pageCount; ++i) {

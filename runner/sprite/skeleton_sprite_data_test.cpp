@@ -38,7 +38,7 @@ class SkeletonSpriteDataTest : public sprite_test::SpriteTest {
     std::vector<std::string> out;
     CDS_List* l = Ds_ListGet(list);
     for (int32_t i = 0; l != nullptr && i < l->Size(); ++i) {
-      const char* t = StringText(l->GetItem(i));
+      const char* t = Value_StringText(l->GetItem(i));
       out.push_back(t != nullptr ? t : "<not text>");
     }
     return out;
@@ -242,8 +242,8 @@ TEST_F(SkeletonSpriteDataTest, ListsFollowTheDataOrder) {
   ASSERT_EQ(l->Size(), 3);
   CDS_Dictionary* hand = Ds_MapGet(static_cast<int32_t>(l->GetItem(1)->real));
   ASSERT_NE(hand, nullptr);
-  EXPECT_STREQ(StringText(&hand->FindText("bone")->value), "arm");
-  EXPECT_STREQ(StringText(&hand->FindText("attachment")->value), "hand");
+  EXPECT_STREQ(Value_StringText(&hand->FindText("bone")->value), "arm");
+  EXPECT_STREQ(Value_StringText(&hand->FindText("attachment")->value), "hand");
 }
 
 }  // namespace bw::skeleton_sprite_data_test

@@ -54,7 +54,7 @@ class SkeletonSpriteFiles : public sprite_test::SpriteTest {
   static RValue Real(double d) {
     RValue v;
     v.flags = 0;
-    RValue_InitReal(&v, d);
+    Value_InitReal(&v, d);
     return v;
   }
   static sprite_test::Outcome Add(const char* name) {

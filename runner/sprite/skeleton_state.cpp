@@ -44,7 +44,7 @@ double SkeletonStateWrap(double f, double length) {
 }
 
 // The whole-number game speed the frame conversions of the track queries use.
-int32_t WholeGameSpeed() { return static_cast<int32_t>(bw::Frame_Time().rate); }
+int32_t WholeGameSpeed() { return static_cast<int32_t>(bw::Base_FrameTime().rate); }
 
 void RewindMixingFrom(kit::TrackEntry* entry, double step) {
   kit::TrackEntry* from = entry->mixingFrom;
@@ -63,7 +63,7 @@ void bw::Sprite_SkeletonSetCurrentInstance(CInstance* inst) { bw::g_current = in
 double bw::Sprite_SkeletonSecondsPerFrame(const CSprite* sprite) {
   if (sprite != nullptr && sprite->speedType != 1 && sprite->playbackSpeed != 0)
     return 1.0 / sprite->playbackSpeed;
-  return 1.0 / bw::Frame_Time().rate;
+  return 1.0 / bw::Base_FrameTime().rate;
 }
 
 void bw::Sprite_SkeletonSetSlotsToSetupPose(bw::kit::Skeleton* skeleton) {
@@ -359,7 +359,7 @@ bool SkeletonState::GetEventFrames(const char* animation, const char* event,
     bw::Value_MainConsolePrintf("WARNING: Could not find any events in animation \"%s\"\n", a);
     return false;
   }
-  const double speed = bw::Frame_Time().rate;
+  const double speed = bw::Base_FrameTime().rate;
   for (const bw::kit::Event& key : timeline->events)
     if (key.data != nullptr && key.data->name == e)
       frames->push_back(static_cast<float>(speed * key.time));

@@ -40,13 +40,13 @@ int32_t Sprite_ArgSilent(const RValue* args, int index) {
 }
 
 void Sprite_ResultReal(RValue& result, double value) {
-  RValue_ReleaseIfRef(&result);
-  RValue_InitReal(&result, value);
+  Value_ReleaseIfRef(&result);
+  Value_InitReal(&result, value);
 }
 
 void Sprite_ResultSpriteRef(RValue& result, int32_t index) {
-  RValue_ReleaseIfRef(&result);
-  InitRef(&result, bw::kHandleSprite, index);
+  Value_ReleaseIfRef(&result);
+  Value_InitRef(&result, bw::kHandleSprite, index);
 }
 
 bool Sprite_IsVector(const CSprite* s) { return s->kind == 1 || s->kind == 3; }
@@ -78,7 +78,7 @@ CSprite* StrictOrReport(const RValue* args, int32_t* index) {
 }
 
 void ResultStruct(RValue& result, VxObjectBase* object) {
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result.obj = object;
   result.flags = 0;
   result.kind = KIND_OBJECT;
@@ -92,7 +92,7 @@ void F_sprite_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) 
 
 void F_sprite_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* name = Sprite_GetName(Sprite_ArgUnranged(args, 0));
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   Value_InitString(&result, name);
 }
 
@@ -144,8 +144,8 @@ void F_sprite_get_speed_type(RValue& result, CInstance*, CInstance*, int, RValue
 void F_sprite_set_speed(RValue&, CInstance*, CInstance*, int, RValue* args) {
   int32_t index;
   CSprite* s = StrictOrReport(args, &index);
-  const float speed = Arg_GetFloat(args, 1);
-  const int32_t type = Arg_GetInt32(args, 2);
+  const float speed = Value_ArgGetFloat(args, 1);
+  const int32_t type = Value_ArgGetInt32(args, 2);
   if (s == nullptr) return;
   s->playbackSpeed = speed;
   s->speedType = type;
@@ -180,7 +180,7 @@ void F_sprite_set_nineslice(RValue& result, CInstance*, CInstance*, int argc, RV
   const RValue& v = args[1];
   if (v.Kind() == KIND_OBJECT && v.obj != nullptr && v.obj->objectKind == OBJECT_KIND_NINESLICE) {
     s->SetNineSliceObject(static_cast<CNineSliceData*>(v.obj));
-  } else if (v.Kind() != KIND_OBJECT && Arg_GetInt32(args, 1) == -1) {
+  } else if (v.Kind() != KIND_OBJECT && Value_ArgGetInt32(args, 1) == -1) {
     s->SetNineSliceObject(nullptr);
   } else {
     Value_ConsoleDebugPrintf(
@@ -196,13 +196,13 @@ void F_sprite_get_tpe(RValue& result, CInstance*, CInstance*, int argc, RValue* 
   Sprite_ResultReal(result, 0.0);
   Sprite_ArgStrict(args, 0);
   if (argc < 2 || args[1].Kind() != KIND_REAL)
-    Value_RuntimeReportError("%s argument %d should be a Real!", Value_BuiltinFunctionName(CurrentBuiltin()), 1);
+    Value_RuntimeReportError("%s argument %d should be a Real!", Value_BuiltinFunctionName(Value_CurrentBuiltin()), 1);
 }
 
 void F_sprite_set_offset(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t index = Sprite_ArgStrict(args, 0);
-  const int32_t x = Arg_GetInt32(args, 1);
-  const int32_t y = Arg_GetInt32(args, 2);
+  const int32_t x = Value_ArgGetInt32(args, 1);
+  const int32_t y = Value_ArgGetInt32(args, 2);
   CSprite* s = Sprite_Get(index);
   if (s == nullptr) return;
   s->xOrigin = x;
@@ -213,8 +213,8 @@ void F_sprite_set_offset(RValue&, CInstance*, CInstance*, int, RValue* args) {
 
 void F_sprite_set_bbox(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t index = Sprite_ArgStrict(args, 0);
-  const float rect[4] = {Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
-                         Arg_GetFloat(args, 4)};
+  const float rect[4] = {Value_ArgGetFloat(args, 1), Value_ArgGetFloat(args, 2), Value_ArgGetFloat(args, 3),
+                         Value_ArgGetFloat(args, 4)};
   CSprite* s = Sprite_Get(index);
   if (s == nullptr) return;
   s->SetManualBBox(rect);
@@ -223,7 +223,7 @@ void F_sprite_set_bbox(RValue&, CInstance*, CInstance*, int, RValue* args) {
 
 void F_sprite_set_bbox_mode(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t index = Sprite_ArgStrict(args, 0);
-  const int32_t mode = Arg_GetInt32(args, 1);
+  const int32_t mode = Value_ArgGetInt32(args, 1);
   CSprite* s = Sprite_Get(index);
   if (s == nullptr) return;
   if (s->kind == 2 && mode == 0) {
@@ -241,12 +241,12 @@ void F_sprite_set_bbox_mode(RValue&, CInstance*, CInstance*, int, RValue* args) 
 // The tolerance is an alpha level, moved into the alpha byte of the pixels it is compared with.
 void F_sprite_collision_mask(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t index = Sprite_ArgStrict(args, 0);
-  const bool separate = Arg_GetInt32(args, 1) > 0;
-  const int32_t mode = Arg_GetInt32(args, 2);
-  float left = Arg_GetFloat(args, 3), top = Arg_GetFloat(args, 4);
-  float right = Arg_GetFloat(args, 5), bottom = Arg_GetFloat(args, 6);
-  const int32_t kind = Arg_GetInt32(args, 7);
-  const int32_t tolerance = Arg_GetInt32(args, 8);
+  const bool separate = Value_ArgGetInt32(args, 1) > 0;
+  const int32_t mode = Value_ArgGetInt32(args, 2);
+  float left = Value_ArgGetFloat(args, 3), top = Value_ArgGetFloat(args, 4);
+  float right = Value_ArgGetFloat(args, 5), bottom = Value_ArgGetFloat(args, 6);
+  const int32_t kind = Value_ArgGetInt32(args, 7);
+  const int32_t tolerance = Value_ArgGetInt32(args, 8);
   if (bottom < top) std::swap(top, bottom);
   if (left > right) std::swap(left, right);
   CSprite* s = Sprite_Get(index);

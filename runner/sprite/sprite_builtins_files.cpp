@@ -73,21 +73,21 @@ bool RefuseCopy(const CSprite* dst, const CSprite* src, const char* missing, con
 
 void F_sprite_add(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   std::string name = Value_ArgGetString(args, 0);
-  const int32_t frames = Arg_GetInt32(args, 1);
-  const bool removeBackground = Arg_GetInt32(args, 2) > 0;
-  const bool smooth = Arg_GetInt32(args, 3) > 0;
-  const int32_t x = Arg_GetInt32(args, 4);
-  const int32_t y = Arg_GetInt32(args, 5);
+  const int32_t frames = Value_ArgGetInt32(args, 1);
+  const bool removeBackground = Value_ArgGetInt32(args, 2) > 0;
+  const bool smooth = Value_ArgGetInt32(args, 3) > 0;
+  const int32_t x = Value_ArgGetInt32(args, 4);
+  const int32_t y = Value_ArgGetInt32(args, 5);
   Sprite_ResultSpriteRef(result,
                    Sprite_Add(name.c_str(), frames, false, removeBackground, smooth, x, y));
 }
 
 void F_sprite_add_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   std::string name = Value_ArgGetString(args, 0);
-  const int32_t frames = Arg_GetInt32(args, 1);
-  const int32_t x = Arg_GetInt32(args, 2);
-  const int32_t y = Arg_GetInt32(args, 3);
-  const bool prefetch = Arg_GetBool(args, 4);
+  const int32_t frames = Value_ArgGetInt32(args, 1);
+  const int32_t x = Value_ArgGetInt32(args, 2);
+  const int32_t y = Value_ArgGetInt32(args, 3);
+  const bool prefetch = Value_ArgGetBool(args, 4);
   Sprite_ResultSpriteRef(result, Sprite_AddExt(name.c_str(), frames, x, y, prefetch));
 }
 
@@ -96,7 +96,7 @@ void F_sprite_add_ext(RValue& result, CInstance*, CInstance*, int, RValue* args)
 void F_sprite_create_from_surface(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t surface = Value_ArgGetHandle(args, 0, bw::kHandleSurface, false);
   int32_t v[8];
-  for (int i = 0; i < 8; ++i) v[i] = Arg_GetInt32(args, i + 1);
+  for (int i = 0; i < 8; ++i) v[i] = Value_ArgGetInt32(args, i + 1);
   if (v[2] <= 0 || v[3] <= 0) return Sprite_ResultSpriteRef(result, -1);
   const int32_t index = Sprite_AddNew();
   Sprite_ResultSpriteRef(result, index);
@@ -111,7 +111,7 @@ void F_sprite_add_from_surface(RValue&, CInstance*, CInstance*, int, RValue* arg
   CSprite* s = Sprite_Get(Sprite_ArgStrict(args, 0));
   const int32_t surface = Value_ArgGetHandle(args, 1, bw::kHandleSurface, false);
   int32_t v[6];
-  for (int i = 0; i < 6; ++i) v[i] = Arg_GetInt32(args, i + 2);
+  for (int i = 0; i < 6; ++i) v[i] = Value_ArgGetInt32(args, i + 2);
   if (s == nullptr) return;
   if (s->kind != 0) {
     Value_RuntimeReportError("sprite_add_from_surface: not supported with vector sprites");
@@ -131,11 +131,11 @@ void F_sprite_add_from_surface(RValue&, CInstance*, CInstance*, int, RValue* arg
 void F_sprite_replace(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t index = Sprite_ArgStrict(args, 0);
   std::string name = Value_ArgGetString(args, 1);
-  const int32_t frames = Arg_GetInt32(args, 2);
-  const bool removeBackground = Arg_GetInt32(args, 3) > 0;
-  const bool smooth = Arg_GetInt32(args, 4) > 0;
-  const int32_t x = Arg_GetInt32(args, 5);
-  const int32_t y = Arg_GetInt32(args, 6);
+  const int32_t frames = Value_ArgGetInt32(args, 2);
+  const bool removeBackground = Value_ArgGetInt32(args, 3) > 0;
+  const bool smooth = Value_ArgGetInt32(args, 4) > 0;
+  const int32_t x = Value_ArgGetInt32(args, 5);
+  const int32_t y = Value_ArgGetInt32(args, 6);
   if (!Sprite_Exists(index)) return Sprite_ResultSpriteRef(result, -1);
   const bool ok = Sprite_Replace(index, name.c_str(), frames, true, removeBackground, smooth, x, y);
   Sprite_MarkInstancesDirty(index);
@@ -186,7 +186,7 @@ void F_sprite_merge(RValue&, CInstance*, CInstance*, int, RValue* args) {
 
 void F_sprite_save(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const CSprite* s = Sprite_Get(Sprite_ArgStrict(args, 0));
-  const int32_t frame = Arg_GetInt32(args, 1);
+  const int32_t frame = Value_ArgGetInt32(args, 1);
   std::string name = Value_ArgGetString(args, 2);
   if (s == nullptr) return;
   if (s->kind != 0) {

@@ -151,8 +151,8 @@ void ReadSequence(CSprite* s, const ChunkView& c, uint32_t at) {
   Value_GlobalObjectContainerAdd(sequence);
   s->sequence = sequence;
   hooks.readSequence(sequence, c.Image() + at + 4, &c);
-  s->xOrigin = TruncateToInt32(sequence->xorigin);
-  s->yOrigin = TruncateToInt32(sequence->yorigin);
+  s->xOrigin = Value_TruncateToInt32(sequence->xorigin);
+  s->yOrigin = Value_TruncateToInt32(sequence->yorigin);
 }
 
 }  // namespace

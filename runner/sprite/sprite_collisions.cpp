@@ -35,7 +35,7 @@ MaskSubject TilesetSubject(const CSprite* tileset, const uint8_t* mask) {
   MaskSubject s;
   if (tileset == nullptr) return s;
   s = Sprite_MaskSubject(*tileset, 0);
-  if (mask != s.mask.bits) s.mask = MaskView::Make(mask, MaskLayout_ForBox(tileset->bbox).ByteSize(), tileset->bbox);
+  if (mask != s.mask.bits) s.mask = MaskView::Make(mask, Sprite_MaskLayoutForBox(tileset->bbox).ByteSize(), tileset->bbox);
   return s;
 }
 

@@ -34,7 +34,7 @@ class SpriteDraw : public SpriteDrawTest {
     Value_FunctionGetInfo(id, &name, &routine, &argc);
     RValue result, arg;
     result.flags = arg.flags = 0;
-    RValue_InitReal(&arg, on ? 1 : 0);
+    Value_InitReal(&arg, on ? 1 : 0);
     routine(result, nullptr, nullptr, 1, &arg);
   }
   void TearDown() override {

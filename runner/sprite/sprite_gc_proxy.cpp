@@ -40,7 +40,7 @@ void CSprite::SetNineSliceObject(CNineSliceData* object) {
   nineSlice = object;
   if (object != nullptr) {
     if (scriptObject == nullptr) scriptObject = new Sprite_GCProxy(this);
-    GC_WriteBarrier(scriptObject, object);
+    bw::Value_GCWriteBarrier(scriptObject, object);
   } else if (scriptObject != nullptr) {
     scriptObject->sprite = nullptr;
     bw::Value_GlobalObjectContainerRemove(scriptObject);

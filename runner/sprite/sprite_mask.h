@@ -25,15 +25,15 @@ struct MaskLayout {
   uint64_t ByteSize() const { return uint64_t(uint32_t(rows)) * bytesPerRow; }
 };
 
-inline int32_t MaskTruncate(double v) {
+inline int32_t Sprite_MaskTruncate(double v) {
   if (!(v > -1073741824.0 && v < 1073741824.0)) return 0;
   return static_cast<int32_t>(v);
 }
 
-inline MaskLayout MaskLayout_ForBox(const float box[4]) {
+inline MaskLayout Sprite_MaskLayoutForBox(const float box[4]) {
   MaskLayout m;
-  const int32_t rows = MaskTruncate(double(box[3]) - double(box[1]) + 1.0);
-  const int32_t cols = MaskTruncate(double(box[2]) - double(box[0]) + 1.0);
+  const int32_t rows = Sprite_MaskTruncate(double(box[3]) - double(box[1]) + 1.0);
+  const int32_t cols = Sprite_MaskTruncate(double(box[2]) - double(box[0]) + 1.0);
   if (rows <= 0 || cols <= 0) return m;
   m.rows = rows;
   m.bytesPerRow = (uint32_t(cols) + 7u) >> 3;
@@ -55,11 +55,11 @@ struct MaskView {
     MaskView v;
     v.bits = bits;
     if (bits == nullptr) return v;
-    const MaskLayout layout = MaskLayout_ForBox(box);
+    const MaskLayout layout = Sprite_MaskLayoutForBox(box);
     if (layout.rows <= 0) return v.Empty();
     v.stride = layout.bytesPerRow;
-    v.baseX = MaskTruncate(box[0]);
-    v.baseY = MaskTruncate(box[1]);
+    v.baseX = Sprite_MaskTruncate(box[0]);
+    v.baseY = Sprite_MaskTruncate(box[1]);
     // Whole pixels x with left <= x <= right.
     const double l = std::ceil(double(box[0])), t = std::ceil(double(box[1]));
     const double r = std::floor(double(box[2])), b = std::floor(double(box[3]));
@@ -102,11 +102,11 @@ struct MaskView {
 // Conversions of sample coordinates to whole pixels; values that are not numbers or lie far
 // outside any image become a pixel no box holds.
 constexpr int32_t kMaskNowhere = INT32_MIN;
-inline int32_t MaskTrunc(float v) {
+inline int32_t Sprite_MaskTrunc(float v) {
   if (!(v > -1073741824.0f && v < 1073741824.0f)) return kMaskNowhere;
   return static_cast<int32_t>(v);
 }
-inline int32_t MaskFloor(float v) {
+inline int32_t Sprite_MaskFloor(float v) {
   if (!(v > -1073741824.0f && v < 1073741824.0f)) return kMaskNowhere;
   const int32_t i = static_cast<int32_t>(v);
   return (static_cast<float>(i) > v) ? i - 1 : i;

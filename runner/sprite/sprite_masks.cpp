@@ -2,7 +2,7 @@
 // which mask each frame reads, and the masks built from frame bitmaps, from shapes inscribed in
 // the box, or decoded from run-length streams.
 //
-// Invariants: masks are laid out for the box they were built with (MaskLayout_ForBox(bbox)).
+// Invariants: masks are laid out for the box they were built with (Sprite_MaskLayoutForBox(bbox)).
 // Sprite_RefreshBoxAndMasks and SetManualBBox rebuild them with the box; SetBBoxMode recomputes
 // the box only. A MaskView never reaches past the bytes a mask has, so a mask left from an older
 // box reads nothing out of bounds.
@@ -33,7 +33,7 @@ namespace {
 // frames then count as solid) rather than exhausting memory.
 constexpr uint64_t kMaxMaskBytes = uint64_t{1} << 28;
 
-MaskLayout Layout(const CSprite& s) { return MaskLayout_ForBox(s.bbox); }
+MaskLayout Layout(const CSprite& s) { return Sprite_MaskLayoutForBox(s.bbox); }
 
 // Temporary bitmaps read back from frames that have no bitmap of their own; freed on scope exit.
 struct TemporaryBitmaps {
@@ -207,8 +207,8 @@ bool CSprite::MaskPixelSet(int32_t x, int32_t y, const uint8_t* mask) const {
   const float fx = static_cast<float>(x), fy = static_cast<float>(y);
   if (!(bbox[0] <= fx && fx <= bbox[2] && bbox[1] <= fy && fy <= bbox[3])) return false;
   const bw::MaskLayout layout = bw::Layout(*this);
-  const uint32_t dx = uint32_t(x - bw::MaskTruncate(bbox[0]));
-  const uint32_t dy = uint32_t(y - bw::MaskTruncate(bbox[1]));
+  const uint32_t dx = uint32_t(x - bw::Sprite_MaskTruncate(bbox[0]));
+  const uint32_t dy = uint32_t(y - bw::Sprite_MaskTruncate(bbox[1]));
   return (mask[(dx >> 3) + size_t(dy) * layout.bytesPerRow] & (0x80u >> (dx & 7))) != 0;
 }
 
@@ -237,7 +237,7 @@ void CSprite::BuildMasksFromBitmaps() {
     return;
   if (!bw::AllocateRuntimeMasks(*this, frameCount)) return;
   const bw::MaskLayout layout = bw::Layout(*this);
-  const int64_t left = bw::MaskTruncate(bbox[0]), top = bw::MaskTruncate(bbox[1]);
+  const int64_t left = bw::Sprite_MaskTruncate(bbox[0]), top = bw::Sprite_MaskTruncate(bbox[1]);
   for (int32_t j = 0; j < frameCount && j < bitmapCount; ++j) {
     const CBitmap32* b = bitmaps[j];
     if (b == nullptr) continue;
@@ -262,7 +262,7 @@ uint8_t* CSprite::BuildFrameMask(uint8_t* accumulated, uint8_t* out, const CBitm
   const bw::MaskLayout layout = bw::Layout(*this);
   const size_t size = size_t(layout.ByteSize());
   if (out == nullptr) return accumulated;
-  const int64_t left = bw::MaskTruncate(bbox[0]), top = bw::MaskTruncate(bbox[1]);
+  const int64_t left = bw::Sprite_MaskTruncate(bbox[0]), top = bw::Sprite_MaskTruncate(bbox[1]);
   if (shape == 0) {
     const uint32_t* px = frame ? frame->pixels.data() : nullptr;
     const int64_t count = frame ? static_cast<int64_t>(frame->pixels.size()) : 0;
@@ -281,7 +281,7 @@ uint8_t* CSprite::BuildFrameMask(uint8_t* accumulated, uint8_t* out, const CBitm
       const float cx = (bbox[0] + bbox[2]) / 2, cy = (bbox[1] + bbox[3]) / 2;
       const float rx = static_cast<float>(double(cx) - double(bbox[0]) + 0.5);
       const float ry = static_cast<float>(double(cy) - double(bbox[1]) + 0.5);
-      const int64_t x1 = bw::MaskTruncate(bbox[2]), y1 = bw::MaskTruncate(bbox[3]);
+      const int64_t x1 = bw::Sprite_MaskTruncate(bbox[2]), y1 = bw::Sprite_MaskTruncate(bbox[3]);
       if (rx > 0 && ry > 0)
         for (int64_t y = top; y <= y1; ++y)
           for (int64_t x = left; x <= x1; ++x) {

@@ -26,7 +26,7 @@ namespace {
 
 bool IsString(const RValue& v) { return (v.kind & KIND_MASK) == KIND_STRING; }
 const char* TextOf(const RValue& v) {
-  const char* t = StringText(&v);
+  const char* t = Value_StringText(&v);
   return t != nullptr ? t : "";
 }
 
@@ -57,7 +57,7 @@ enum class GroupList { Textures, Sprites, Fonts, Tilesets };
 void ListGetter(RValue& result, int argc, const RValue* args, GroupList which,
                 const char* needsName) {
   if (argc != 1) {
-    Result_SetReal(result, -1);
+    Value_ResultSetReal(result, -1);
     Value_RuntimeReportErrorText(needsName);
     return;
   }
@@ -77,21 +77,21 @@ void ListGetter(RValue& result, int argc, const RValue* args, GroupList which,
 
 // A group is ready only when every texture of it is on the device.
 void F_texture_is_ready(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, 0);
+  Value_ResultSetReal(result, 0);
   if (IsString(args[0])) {
     const TextureGroup* g = GroupOrReport(TextOf(args[0]), nullptr,
                                                 "texture_is_ready(): Texture group %s not found\n");
     if (g == nullptr) return;
     for (int32_t id : g->textures)
       if (!EntryReady(Graphics_TextureGetEntry(id))) return;
-    Result_SetReal(result, 1);
+    Value_ResultSetReal(result, 1);
     return;
   }
-  Result_SetReal(result, EntryReady(Graphics_TextureGetEntry(Arg_GetInt32(args, 0))) ? 1 : 0);
+  Value_ResultSetReal(result, EntryReady(Graphics_TextureGetEntry(Value_ArgGetInt32(args, 0))) ? 1 : 0);
 }
 
 void F_texture_prefetch(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (IsString(args[0])) {
     int32_t index = -1;
     const TextureGroup* g = GroupOrReport(TextOf(args[0]), &index,
@@ -101,7 +101,7 @@ void F_texture_prefetch(RValue& result, CInstance*, CInstance*, int, RValue* arg
     Graphics_TextureGroupRefreshStatus(index);
     return;
   }
-  const int32_t id = Arg_GetInt32(args, 0);
+  const int32_t id = Value_ArgGetInt32(args, 0);
   TextureGroupPrefetch(id);
   const TextureEntry* e = Graphics_TextureGetEntry(id);
   Graphics_TextureGroupRefreshStatus(e != nullptr ? e->textureGroup : -1);
@@ -110,7 +110,7 @@ void F_texture_prefetch(RValue& result, CInstance*, CInstance*, int, RValue* arg
 // Loads still queued for the textures are cancelled first, so one finishing later does not put a
 // flushed texture back on the device.
 void F_texture_flush(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   TextureLoadManager* loader = Graphics_TextureLoaderGet();
   if (IsString(args[0])) {
     int32_t index = -1;
@@ -121,37 +121,37 @@ void F_texture_flush(RValue& result, CInstance*, CInstance*, int, RValue* args) 
     for (int32_t id : g->textures) TextureGroupFlush(id);
     return;
   }
-  const int32_t id = Arg_GetInt32(args, 0);
+  const int32_t id = Value_ArgGetInt32(args, 0);
   if (loader != nullptr) loader->CancelTexture(id, true);
   TextureGroupFlush(id);
 }
 
 void F_texturegroup_load(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!IsString(args[0])) return;
-  const bool prefetch = argc >= 2 ? Arg_GetBool(args, 1) : true;
+  const bool prefetch = argc >= 2 ? Value_ArgGetBool(args, 1) : true;
   int32_t index = -1;
   if (GroupOrReport(TextOf(args[0]), &index,
                           "texturegroup_load(): Texture group \"%s\" not found\n") == nullptr)
     return;
   TextureLoadManager* loader = Graphics_TextureLoaderGet();
   if (loader != nullptr && loader->LoadGroup(index, prefetch, loader->automaticLoading))
-    Result_SetReal(result, 0);
+    Value_ResultSetReal(result, 0);
 }
 
 void F_texturegroup_unload(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!IsString(args[0])) return;
   int32_t index = -1;
   if (GroupOrReport(TextOf(args[0]), &index,
                           "texturegroup_load(): Texture group %s not found\n") == nullptr)
     return;
   TextureLoadManager* loader = Graphics_TextureLoaderGet();
-  if (loader != nullptr && loader->UnloadGroup(index)) Result_SetReal(result, 0);
+  if (loader != nullptr && loader->UnloadGroup(index)) Value_ResultSetReal(result, 0);
 }
 
 void F_texturegroup_get_status(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   if (!IsString(args[0])) return;
   const char* name = TextOf(args[0]);
   int32_t index = -1;
@@ -163,26 +163,26 @@ void F_texturegroup_get_status(RValue& result, CInstance*, CInstance*, int, RVal
     Value_ConsoleDebugPrintf("texturegroup_load(): Texture group %s status can't be determined\n", name);
     return;
   }
-  Result_SetReal(result, status);
+  Value_ResultSetReal(result, status);
 }
 
 void F_texturegroup_set_mode(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  Result_SetReal(result, -1);
+  Value_ResultSetReal(result, -1);
   TextureLoadManager* loader = Graphics_TextureLoaderGet();
   if (argc >= 1) {
-    const bool explicitLoading = Arg_GetBool(args, 0);
+    const bool explicitLoading = Value_ArgGetBool(args, 0);
     if (loader != nullptr) loader->automaticLoading = !explicitLoading;
   }
   if (argc >= 2) {
     uint32_t& overlay = Base_DebugFlags();
-    if (Arg_GetBool(args, 1)) {
+    if (Value_ArgGetBool(args, 1)) {
       overlay |= kDebugTextureGroupText | kDebugOverlayOpen;
     } else {
       overlay &= ~kDebugTextureGroupText;
     }
   }
   if (argc >= 3) {
-    int32_t sprite = Arg_GetInt32(args, 2);
+    int32_t sprite = Value_ArgGetInt32(args, 2);
     if (Sprite_Get(sprite) == nullptr) {
       Value_ConsoleDebugPrintf(
           "texturegroup_mode: Specified sprite %d does not exist, switching back to default\n",
@@ -221,8 +221,8 @@ void F_texturegroup_get_tilesets(RValue& result, CInstance*, CInstance*, int arg
 }
 
 void F_texture_debug_messages(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Graphics_TextureDebugSetLevel(Arg_GetInt32(args, 0));
-  Result_SetReal(result, -1);
+  Graphics_TextureDebugSetLevel(Value_ArgGetInt32(args, 0));
+  Value_ResultSetReal(result, -1);
 }
 
 }  // namespace bw

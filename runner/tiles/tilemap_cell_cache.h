@@ -45,7 +45,7 @@ void Tiles_TilemapCellsRemember(const CRoom* room, TilemapElement* map);
 void Tiles_TilemapCellsForget();
 // Forgets the map when it is kept.
 void Tiles_TilemapCellsForgetMapSlow(const LayerElement* map);
-inline void TilemapCells_ForgetMap(const LayerElement* map) {
+inline void Tiles_TilemapCellsForgetMap(const LayerElement* map) {
   if (g_tilemapCells[0].map == map || g_tilemapCells[1].map == map) Tiles_TilemapCellsForgetMapSlow(map);
 }
 
@@ -91,7 +91,7 @@ inline uint64_t CellIndex(const TilemapCellCache* c, uint64_t cx, uint64_t cy) {
 // constant, then flags and kind.
 inline void StoreTrue(RValue& result) {
   result.i64 = 0x3FF0000000000000;  // 1.0
-  SetFlagsAndKind(&result, 0, KIND_BOOL);
+  Value_SetFlagsAndKind(&result, 0, KIND_BOOL);
 }
 
 }  // namespace tiles
@@ -99,7 +99,7 @@ inline void StoreTrue(RValue& result) {
 // tilemap_get's answer from the record: true with the cell word stored in the result, or false
 // having changed nothing when the record does not hold the map or a number is not a real that
 // names a cell inside it. The arguments are read before the result is written.
-inline bool TilemapCells_Get(RValue& result, const RValue& map, const RValue& x, const RValue& y) {
+inline bool Tiles_TilemapCellsGet(RValue& result, const RValue& map, const RValue& x, const RValue& y) {
   namespace d = tiles;
   const TilemapCellCache* c = d::For(map, x.kind | y.kind);
   if (c == nullptr) [[unlikely]]
@@ -108,14 +108,14 @@ inline bool TilemapCells_Get(RValue& result, const RValue& map, const RValue& x,
   if (cx >= c->width || cy >= c->height) [[unlikely]]
     return false;
   result.real = static_cast<double>(c->cells[d::CellIndex(c, cx, cy)]);
-  SetFlagsAndKind(&result, 0, KIND_REAL);
+  Value_SetFlagsAndKind(&result, 0, KIND_REAL);
   return true;
 }
 
 // tilemap_set's answer from the record: true with the word stored and true in the result, or
 // false having changed nothing (also for a word outside the tileset, which the general routine
 // reports, and for a word with bit 31 set).
-inline bool TilemapCells_Set(RValue& result, const RValue& map, const RValue& word, const RValue& x,
+inline bool Tiles_TilemapCellsSet(RValue& result, const RValue& map, const RValue& word, const RValue& x,
                              const RValue& y) {
   namespace d = tiles;
   const TilemapCellCache* c = d::For(map, word.kind | x.kind | y.kind);

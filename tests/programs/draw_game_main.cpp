@@ -20,7 +20,7 @@ void CameraDrawGui(CInstance* self, CInstance* other) {
   if (Base_FrameTiming().frameNumber != 2) return;
   RValue name = Text("frame.png");
   CallDropping(self, other, g_screenSave, {&name});
-  RValue_ReleaseIfRef(&name);
+  Value_ReleaseIfRef(&name);
   Room_GameEnd();
 }
 

@@ -1040,7 +1040,7 @@ RValue& RoomActivateProbe(CInstance* self, CInstance* other, RValue& result, int
 // The bags hold a Pendant of Revival (class 34, index 3), whatever the inventory says.
 RValue& PendantInTheBags(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args) {
   if (argc >= 2 && Value(*args[0]) == 34 && Value(*args[1]) == 3) {
-    RValue_Assign(&result, Value(true).Raw());
+    Value_Assign(&result, Value(true).Raw());
     return result;
   }
   return g_itemExists(self, other, result, argc, args);
@@ -1049,7 +1049,7 @@ RValue& PendantInTheBags(CInstance* self, CInstance* other, RValue& result, int 
 // The random special objects of every room fail, as a room where a required object cannot be placed.
 RValue& FailingSpecialObjects(CInstance*, CInstance*, RValue& result, int, RValue**) {
   ++g_specialObjectTries;
-  RValue_Assign(&result, Value(false).Raw());
+  Value_Assign(&result, Value(false).Raw());
   return result;
 }
 

@@ -71,7 +71,7 @@ void CallLater(CInstance* self, CInstance* other, double frames, CompiledRoutine
   RValue period = Real(frames), units = Real(1), callback;  // units: time_source_units_frames
   Value_MethodCreateFromRoutine(&callback, routine, nullptr);
   CallDropping(self, other, g_callLater, {&period, &units, &callback});
-  RValue_ReleaseIfRef(&callback);
+  Value_ReleaseIfRef(&callback);
 }
 
 RValue& AfterLoad(CInstance* self, CInstance* other, RValue& result, int, RValue**) {
@@ -91,7 +91,7 @@ void SaveChangeLoad(CInstance* self, CInstance* other) {
   With(self, other, -3, [](CInstance* inst) { inst->x += 1000; });
   PrintVisits(self, other, "changed", -3);
   CallDropping(self, other, g_gameLoad, {&name});  // applied at the start of the next frame
-  RValue_ReleaseIfRef(&name);
+  Value_ReleaseIfRef(&name);
   CallLater(self, other, 2, &AfterLoad);
 }
 
@@ -106,14 +106,14 @@ void StartTimeline(CInstance* self, CInstance* other) {
   const int32_t running = Value_BuiltinVariableFind("timeline_running");
   With(self, other, 0, [&](CInstance* inst) {
     RValue zero = Real(0), on = Real(1);
-    Value_VariableSetOnObject(AsObject(inst), index, ARRAY_INDEX_NONE, &zero);
-    Value_VariableSetOnObject(AsObject(inst), running, ARRAY_INDEX_NONE, &on);
+    Value_VariableSetOnObject(Value_AsObject(inst), index, ARRAY_INDEX_NONE, &zero);
+    Value_VariableSetOnObject(Value_AsObject(inst), running, ARRAY_INDEX_NONE, &on);
   });
   CallLater(self, other, 60, &Timeout);  // a game whose moments never run still ends
 }
 
 void Moment(CInstance* self, CInstance*) {
-  const EventContext c = EventContext_Get();
+  const EventContext c = Base_EventContextGet();
   Base_ConsoleMain()->Output("moment at step %d of timeline %d on instance %d in frame %lld\n",
                          static_cast<int>(c.number), static_cast<int>(c.object),
                          static_cast<int>(self->id),
@@ -161,7 +161,7 @@ void Step(CInstance* self, CInstance*) { self->x += 1; }
 
 void Destroyed(CInstance* self, CInstance*) {
   Base_ConsoleMain()->Output("destroy event of instance %d (event object %d)\n",
-                         static_cast<int>(self->id), static_cast<int>(EventContext_Get().object));
+                         static_cast<int>(self->id), static_cast<int>(Base_EventContextGet().object));
 }
 
 // A `with` loop whose end runs however its body is left, a thrown script error included.

@@ -49,7 +49,7 @@ std::string Show(const Value& v) {
 Value GlobalNamed(const char* name) {
   RValue out;
   out.flags = 0;
-  RValue_InitUnset(&out);
+  Value_InitUnset(&out);
   const int32_t id = Value_VariableFindId(name);
   if (id >= 0) Value_GlobalVariableGet(id, ARRAY_INDEX_NONE, &out, false, false);
   return Value::Adopt(out);

@@ -39,15 +39,15 @@ uint32_t g_rng = 1;
 // owner stack while the value is copied, so the copy runs the write barrier.
 void Store(VxObjectBase* container, int32_t id, const RValue* value) {
   RValue* slot = container->GetVarSlotForWrite(id);
-  GCRoots_Push(container);
+  Value_GCRootsPush(container);
   Value_Release(slot);
   Value_CopyOver(slot, value);
-  GCRoots_PopOne();
+  Value_GCRootsPopOne();
 }
 
 RValue NewStruct(double tag) {
   RValue v;
-  RValue_InitNewStruct(&v);
+  Value_InitNewStruct(&v);
   RValue real = Real(tag);
   Store(v.obj, kFirstMember, &real);
   return v;
@@ -86,7 +86,7 @@ void RoomCreate(CInstance* self, CInstance* other) {
   if (const char* frames = std::getenv("BW_SOAK_FRAMES")) g_endAfter = std::atoll(frames);
   RValue keep = NewStruct(-1.0);
   g_keep = keep.obj;
-  Store(GlobalObject(), kFirstMember, &keep);
+  Store(Value_GlobalObject(), kFirstMember, &keep);
   Value_Release(&keep);
   for (int32_t i = 0; i < kOld; ++i) {
     RValue old = NewStruct(static_cast<double>(i));
@@ -96,7 +96,7 @@ void RoomCreate(CInstance* self, CInstance* other) {
   RValue period = Real(1), units = Real(1), loop = Real(1), callback;  // units: frames
   Value_MethodCreateFromRoutine(&callback, &EveryFrame, nullptr);
   CallDropping(self, other, g_callLater, {&period, &units, &callback, &loop});
-  RValue_ReleaseIfRef(&callback);
+  Value_ReleaseIfRef(&callback);
 }
 
 CompiledRoutineEntry g_routines[] = {

@@ -22,11 +22,11 @@ namespace bw::test_routines {
 inline RValue Call(CInstance* self, CInstance* other, const CompiledNameRef& fn,
                    std::initializer_list<RValue*> args) {
   RValue result;
-  RValue_InitUnset(&result);
+  Value_InitUnset(&result);
   RValue* list[8] = {};
   int n = 0;
   for (RValue* a : args) list[n++] = a;
-  Builtin_Call(self, other, result, n, fn.id, list);
+  Value_BuiltinCall(self, other, result, n, fn.id, list);
   return result;
 }
 
@@ -34,12 +34,12 @@ inline RValue Call(CInstance* self, CInstance* other, const CompiledNameRef& fn,
 inline void CallDropping(CInstance* self, CInstance* other, const CompiledNameRef& fn,
                          std::initializer_list<RValue*> args) {
   RValue result = Call(self, other, fn, args);
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
 }
 
 inline RValue Real(double v) {
   RValue r;
-  RValue_InitReal(&r, v);
+  Value_InitReal(&r, v);
   return r;
 }
 
@@ -51,15 +51,15 @@ inline RValue Text(const char* t) {
 }
 
 inline std::string AsText(RValue v) {
-  const char* t = StringText(&v);
+  const char* t = Value_StringText(&v);
   std::string out = t != nullptr ? t : "<not a string>";
-  RValue_ReleaseIfRef(&v);
+  Value_ReleaseIfRef(&v);
   return out;
 }
 
 inline double AsReal(RValue v) {
   const double out = Value_ToReal(&v);
-  RValue_ReleaseIfRef(&v);
+  Value_ReleaseIfRef(&v);
   return out;
 }
 

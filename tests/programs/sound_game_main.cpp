@@ -49,7 +49,7 @@ void RoomStart(CInstance* self, CInstance* other) {
   RValue period = Real(300), units = Real(1), callback;
   Value_MethodCreateFromRoutine(&callback, &Timeout, nullptr);
   CallDropping(self, other, g_callLater, {&period, &units, &callback});
-  RValue_ReleaseIfRef(&callback);
+  Value_ReleaseIfRef(&callback);
 }
 
 void PlaybackEnded(CInstance* self, CInstance* other) {

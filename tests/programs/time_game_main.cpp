@@ -69,12 +69,12 @@ void PrintAssets(CInstance* self, CInstance* other) {
   RValue x0 = Real(0), y0 = Real(0), x1 = Real(30), y1 = Real(40), speed = Real(100);
   RValue a = Call(self, other, g_pathAddPoint, {&path, &x0, &y0, &speed});
   RValue b = Call(self, other, g_pathAddPoint, {&path, &x1, &y1, &speed});
-  RValue_ReleaseIfRef(&a);
-  RValue_ReleaseIfRef(&b);
+  Value_ReleaseIfRef(&a);
+  Value_ReleaseIfRef(&b);
   Base_ConsoleMain()->Output("path length %g\n", AsReal(Call(self, other, g_pathGetLength, {&path})));
-  RValue_ReleaseIfRef(&path);
-  RValue_ReleaseIfRef(&name);
-  RValue_ReleaseIfRef(&missingName);
+  Value_ReleaseIfRef(&path);
+  Value_ReleaseIfRef(&name);
+  Value_ReleaseIfRef(&missingName);
 }
 
 void RoomCreate(CInstance* self, CInstance* other) {
@@ -84,17 +84,17 @@ void RoomCreate(CInstance* self, CInstance* other) {
   Value_MethodCreateFromRoutine(&ticked, &Ticked, nullptr);
   RValue source = Call(self, other, g_timeSourceCreate, {&game, &oneFrame, &frames, &ticked});
   RValue started = Call(self, other, g_timeSourceStart, {&source});
-  RValue_ReleaseIfRef(&started);
+  Value_ReleaseIfRef(&started);
 
   RValue period = Real(3), units = Real(1), callback;  // units: time_source_units_frames
   Value_MethodCreateFromRoutine(&callback, &Fired, nullptr);
   RValue asked = Call(self, other, g_callLater, {&period, &units, &callback});
   Base_ConsoleMain()->Output("call_later asked in frame %lld\n",
                          static_cast<long long>(Base_FrameTiming().frameNumber));
-  RValue_ReleaseIfRef(&asked);
-  RValue_ReleaseIfRef(&callback);
-  RValue_ReleaseIfRef(&ticked);
-  RValue_ReleaseIfRef(&source);
+  Value_ReleaseIfRef(&asked);
+  Value_ReleaseIfRef(&callback);
+  Value_ReleaseIfRef(&ticked);
+  Value_ReleaseIfRef(&source);
 }
 
 CompiledRoutineEntry g_routines[] = {

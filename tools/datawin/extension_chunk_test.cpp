@@ -79,7 +79,7 @@ Written WriteSample() {
 }
 
 std::string Text(const RValue& v) {
-  const char* t = StringText(&v);
+  const char* t = Value_StringText(&v);
   return t ? t : "<not text>";
 }
 
@@ -110,7 +110,7 @@ TEST(ExtensionChunk, RoundTripThroughTheRunnersReader) {
   // Script files have no native side.
   RValue result;
   result.flags = 0;
-  RValue_InitReal(&result, 77);
+  Value_InitReal(&result, 77);
   EXPECT_FALSE(Extensions_Call(nullptr, nullptr, 4, 0, nullptr, &result));
   EXPECT_FALSE(Extensions_Call(nullptr, nullptr, 100, 0, nullptr, &result));
   EXPECT_EQ(result.real, 77);

@@ -533,7 +533,7 @@ TEST(DatawinManifest, ExtensionPackagesRoundTrip) {
   mode.flags = 0;
   Extensions_GetOptionValue(0, "Mode", &mode);
   ASSERT_EQ(mode.Kind(), KIND_STRING);
-  EXPECT_STREQ(bw::StringText(&mode), "fast");
+  EXPECT_STREQ(bw::Value_StringText(&mode), "fast");
   Value_Release(&mode);
   RValue on;
   on.flags = 0;

@@ -492,7 +492,7 @@ constexpr int kOggQuality = 4;
 std::vector<uint8_t> SamplesOgg(const std::vector<int16_t>& samples) {
   std::vector<float> stereo(samples.size() * 2);
   for (size_t i = 0; i < samples.size(); ++i) stereo[2 * i] = stereo[2 * i + 1] = static_cast<float>(samples[i]) / 32768.0f;
-  return OggVorbis_Encode(stereo, 2, static_cast<int>(kSynthRate), kOggQuality);
+  return Audio_OggVorbisEncode(stereo, 2, static_cast<int>(kSynthRate), kOggQuality);
 }
 
 }  // namespace bw::datawin::art

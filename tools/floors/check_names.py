@@ -9,7 +9,9 @@ Three rules, kept like the floors (check_floors.py beside this script):
     together.
   - global: every runner function is in namespace bw. A runner function is a function that an
     object of a runner/ folder's library defines for the linker (nm kind T: inline, template and
-    file-local functions are not), read with its parameters dropped. It is outside bw when its
+    file-local functions are not), read with its parameters dropped, and a free function that a
+    runner/ folder's header defines (inline functions and templates, which objects rarely show
+    the linker, read from the source by header_functions.py). It is outside bw when its
     name has no qualifier or its first qualifier is a namespace other than bw (a class's member
     functions go with their class).
   - prefix: a free function (global, or directly in bw) is named PREFIX_What, with one prefix per
@@ -23,7 +25,8 @@ check fails on a break that is not listed, on a listed one that no longer occurs
 that is not sorted, so the list only shrinks.
 
 Without --build only the file names are checked (the source tree alone, for the run before the
-build); with --build BUILD_DIR the functions too, from the build's objects (under a second).
+build); with --build BUILD_DIR the functions too, from the build's objects and the runner's headers
+(under a second).
 --counts prints the figures without failing.
 """
 import argparse
@@ -36,6 +39,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import check_floors  # noqa: E402  (the folder rules)
 import floor_symbols  # noqa: E402  (the build's objects, by folder)
+import header_functions  # noqa: E402  (the headers' inline functions)
 
 EXCEPTIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "names_exceptions.txt")
 HEADER = ("# Names that break the scheme, not yet mended (check_names.py): file NAME, global FOLDER\n"
@@ -218,11 +222,14 @@ def run(root, build=None, counts=False, verbose=False, write_exceptions=False, e
             print(e)
         if errors:
             return 1
+        inline = header_functions.runner_header_functions(root)
+        print(f"names: {len(inline)} free functions defined in the runner's headers")
+        functions |= inline
         faults, figures = function_faults(functions, source_namespaces(root))
         found |= faults
         checked |= {"global", "prefix", "bare"}
         by_kind = collections.Counter(e[0] for e in faults)
-        print(f"names: {len(functions)} functions defined by the runner's objects: "
+        print(f"names: {len(functions)} functions defined by the runner's objects and headers: "
               f"{figures['global']} outside bw ({figures['unqualified']} unqualified), "
               f"{figures['bw']} in bw ({figures['bw free']} directly in it), the rest members of "
               f"global classes; {figures['prefixes']} prefixes of free functions "

@@ -22,6 +22,22 @@ CLEAN = {
         "void F_room_goto() {}\n}\n"
         "struct CRoom { int Count(); };\nint CRoom::Count() { return 2; }\n"
         "static int Twice(int x) { return 2 * x; }\nint Room_UsesTwice();\n"),
+    # Header functions that are not free functions of the global namespace or unprefixed ones:
+    # members (in their class and qualified by it), an unnamed namespace's helper, an operator, a
+    # variable holding a lambda, a function a macro line defines, and braces in literals.
+    "runner/room/room_view.h": (
+        "#pragma once\n#define ROOM_TWICE(x) { return 2 * (x); }\nnamespace bw {\n"
+        "inline int Room_View() { return 1; }\n"
+        "template <class T>\n[[nodiscard]] T Room_Pick(T a, T b) { return a < b ? a : b; }\n"
+        "struct RoomBox { int Width() const { return 1; } template <class T> T Of() { return T(); } };\n"
+        "template <class T> struct RoomList { void Add(T); };\n"
+        "template <class T> void RoomList<T>::Add(T) {}\n"
+        "inline bool operator==(const RoomBox&, const RoomBox&) { return true; }\n"
+        "namespace { inline int Helper() { return 3; } }\n"
+        "inline auto kRoomLess = [](int a, int b) { return a < b; };\n"
+        "inline const char* Room_Brace() { return \"}{ int Fake() {\"; }  // } int Commented() {\n"
+        "ROOM_DEFINE(Room_Macro)\ninline int Room_AfterMacro() { return 4; }\n"
+        "}  // namespace bw\n"),
     "runner/room/README.md": "",
     "runner/value/README.md": "",
     "platform/README.md": "",
@@ -79,6 +95,20 @@ class CheckNames(unittest.TestCase):
              {"runner/room/room_load.cpp": "namespace bw { int LoadRoom() { return 1; } }\n"},
              "bare runner/room bw::LoadRoom",
              "runner/room defines bw::LoadRoom without a prefix (Room_...)"),
+            # The linker never sees most inline functions and templates: the headers tell them.
+            ("an inline function in the global namespace",
+             {"runner/room/room_colour.h": "#pragma once\ninline int Room_Colour() { return 1; }\n"},
+             "global runner/room Room_Colour",
+             "runner/room defines Room_Colour outside namespace bw"),
+            ("a template without a prefix",
+             {"runner/room/room_colour.h": "#pragma once\nnamespace bw {\ntemplate <class T>\n"
+                                           "T Lerp(T a, T b, float t) { return a + (b - a) * t; }\n}\n"},
+             "bare runner/room bw::Lerp",
+             "runner/room defines bw::Lerp without a prefix (Room_...)"),
+            ("an inline function of another folder's prefix",
+             {"runner/room/room_colour.h": "namespace bw {\ninline int Colour_Get() { return 1; }\n}\n"},
+             "prefix runner/room Colour",
+             "runner/room names functions Colour_..., not Room_..."),
         ]
         for what, files, entry, message in cases:
             with self.subTest(what):

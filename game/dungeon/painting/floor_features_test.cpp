@@ -15,7 +15,7 @@ namespace bw::game::floor_features_test {
 
 std::vector<std::string> g_boxes;
 void RecordBox(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  g_boxes.push_back(StringText(&args[0]) != nullptr ? StringText(&args[0]) : "");
+  g_boxes.push_back(Value_StringText(&args[0]) != nullptr ? Value_StringText(&args[0]) : "");
 }
 
 class PaintedFeatures : public test::PaintingWorld {

@@ -95,7 +95,7 @@ BW_VAR(W);
 BW_VAR(H);
 BW_VAR(MaskSprite);
 static void RollingSpikeForTestsCreate(CInstance *self, CInstance *) {
-  VxObjectBase *o = AsObject(self);
+  VxObjectBase *o = Value_AsObject(self);
   VariableRef::OfObject(o, Speed) = 1;
   VariableRef::OfObject(o, W) = 12;
   VariableRef::OfObject(o, H) = 12;

@@ -43,8 +43,8 @@ RValue& Answer(const char* name, RValue& result, int argc, RValue** args) {
   g_calls.push_back(std::string(name) + "(" + Render(argc, args) + ")");
   const auto it = g_answers.find(name);
   const double answer = it == g_answers.end() ? 0 : it->second;
-  if (std::string(name) == "SpawnSwitch") RValue_InitReal(&result, answer == 0 ? 3 : answer);
-  else RValue_InitBool(&result, answer != 0);
+  if (std::string(name) == "SpawnSwitch") Value_InitReal(&result, answer == 0 ? 3 : answer);
+  else Value_InitBool(&result, answer != 0);
   return result;
 }
 #define BW_SPAWNER(Name)                                                                    \
@@ -267,7 +267,7 @@ TEST_F(SpecialObjectPass, TheStarIsTriedOnceALevelAndALoneWallEnemyLeaves) {
     Room(2, R"("Secret":1)");
     for (int e : c.enemies) {
       CInstance* inst = PaintingWorld::Spawn(e, 300, 300, layers_[0]);
-      VariableRef::OfObject(AsObject(inst), RoomIndex) = 0;
+      VariableRef::OfObject(Value_AsObject(inst), RoomIndex) = 0;
     }
     Pass();
     EXPECT_EQ(Count(130), c.left);

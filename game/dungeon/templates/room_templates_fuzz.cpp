@@ -28,7 +28,7 @@ Value Run(const char* name, std::vector<Value> args) {
   int id = -1;
   if (!bw::Value_FunctionFind(name, &id)) std::abort();
   RValue result;
-  bw::InitUndefined(&result);
+  bw::Value_InitUndefined(&result);
   bw::Value_ScriptRun(id, nullptr, nullptr, int(args.size()), &result, args.empty() ? nullptr : args.front().Raw());
   return Value::Adopt(result);
 }

@@ -39,7 +39,7 @@ std::vector<uint8_t> g_file;
 std::vector<std::string> g_reports;
 
 void RecordReport(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  g_reports.push_back(StringText(&args[0]) != nullptr ? StringText(&args[0]) : "");
+  g_reports.push_back(Value_StringText(&args[0]) != nullptr ? Value_StringText(&args[0]) : "");
 }
 
 }  // namespace bw::game::template_file_read_fuzz

@@ -44,7 +44,7 @@ Value Run(const char* name, std::vector<Value> args) {
     std::abort();
   }
   RValue result;
-  bw::InitUndefined(&result);
+  bw::Value_InitUndefined(&result);
   bw::Value_ScriptRun(id, nullptr, nullptr, int(args.size()), &result, args.empty() ? nullptr : args.front().Raw());
   return Value::Adopt(result);
 }
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     }
   } catch (const VxBWSException& e) {
     const RValue* message = e.Value().Kind() == KIND_OBJECT ? VxObjectBase::FindSlotByName(e.Value().obj, "message") : nullptr;
-    std::fprintf(stderr, "start-up reported: %s\n", message != nullptr && bw::StringText(message) != nullptr ? bw::StringText(message) : "?");
+    std::fprintf(stderr, "start-up reported: %s\n", message != nullptr && bw::Value_StringText(message) != nullptr ? bw::Value_StringText(message) : "?");
     std::abort();
   }
   return 0;
@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const VxBWSException& e) {
     const RValue* message = e.Value().Kind() == KIND_OBJECT ? VxObjectBase::FindSlotByName(e.Value().obj, "message") : nullptr;
     std::fprintf(stderr, "a controller-database reader raised an error: %s\n",
-                 message != nullptr && bw::StringText(message) != nullptr ? bw::StringText(message) : "?");
+                 message != nullptr && bw::Value_StringText(message) != nullptr ? bw::Value_StringText(message) : "?");
     std::abort();
   }
   static int runs = 0;

@@ -115,7 +115,7 @@ BW_SCRIPT(__input_class_gamepad_mapping) {
 // written in place.
 class EntrySlots {
  public:
-  explicit EntrySlots(CInstance* self) : object_(AsObject(self)) {}
+  explicit EntrySlots(CInstance* self) : object_(Value_AsObject(self)) {}
   RValue* operator()(VariableName& v) const { return object_->FindMapSlot(v.Id()); }
   static bool Truthy(const RValue* s) {
     if (s == nullptr) return false;
@@ -135,7 +135,7 @@ class EntrySlots {
       return;
     }
     const Value value = flag ? Value(v != 0) : Value(v);
-    RValue_Assign(s, value.Raw());
+    Value_Assign(s, value.Raw());
   }
 
  private:

@@ -37,7 +37,7 @@ inline Value GamepadSelf(const RoutineFrame& f) {
   RValue v;
   v.flags = 0;
   v.kind = KIND_OBJECT;
-  v.obj = AsObject(f.self);
+  v.obj = Value_AsObject(f.self);
   return Value(v);
 }
 

@@ -62,8 +62,8 @@ BW_SCRIPT(__input_class_gamepad) {
   // Every method is bound to its record, so it runs on the record however it is reached.
   for (GamepadMethodRegistration* m = GamepadMethodRegistration::Head(); m != nullptr; m = m->Next()) {
     RValue method;
-    InitUndefined(&method);
-    Value_InitMethod(&method, m->Routine(), AsObject(self));
+    Value_InitUndefined(&method);
+    Value_InitMethod(&method, m->Routine(), Value_AsObject(self));
     Self(m->Name()) = Value::Adopt(method);
   }
 

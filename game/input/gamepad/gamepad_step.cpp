@@ -106,7 +106,7 @@ BW_GAMEPAD_METHOD(__tick) {
       continue;
     }
     RValue result;
-    InitUndefined(&result);
+    Value_InitUndefined(&result);
     Value_MethodInvoke(entry.Raw()->obj, &result, method, 2, args[0].Raw());
     Value::Adopt(result);
   }

@@ -25,10 +25,10 @@ class AudioBusStructs : public SoundEngineTest {
   static double Read(VxObjectBase* o, const char* name, int32_t index = ARRAY_INDEX_NONE) {
     RValue out;
     out.flags = 0;
-    InitUndefined(&out);
+    Value_InitUndefined(&out);
     Value_CopyOrGetProperty(&out, Property(o, name), o, index);
     const double v = out.Kind() == KIND_OBJECT ? -2 : out.Kind() == KIND_UNDEFINED ? -3 : Value_ToReal(&out);
-    RValue_ReleaseIfRef(&out);
+    Value_ReleaseIfRef(&out);
     return v;
   }
   // Writes a member; the runtime error it raised, empty when none.
@@ -40,7 +40,7 @@ class AudioBusStructs : public SoundEngineTest {
     } catch (const VxBWSException& e) {
       error = testing_io::ThrownMessage(e.Value());
     }
-    RValue_ReleaseIfRef(&value);
+    Value_ReleaseIfRef(&value);
     return error;
   }
   static RValue Obj(VxObjectBase* o) {

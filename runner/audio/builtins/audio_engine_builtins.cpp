@@ -14,50 +14,50 @@ namespace bw {
 namespace {
 
 void AudioEngineInt(RValue& result, int32_t value) {
-  RValue_ReleaseIfRef(&result);
-  InitInt32(&result, value);
+  Value_ReleaseIfRef(&result);
+  Value_InitInt32(&result, value);
 }
 
 void F_audio_emitter_create(RValue& result, CInstance*, CInstance*, int, RValue*) {
   AudioEngineInt(result, Audio_EmitterCreate());
 }
 void F_audio_emitter_free(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Audio_EmitterFree(Arg_GetInt32(args, 0));
+  Audio_EmitterFree(Value_ArgGetInt32(args, 0));
 }
 void F_audio_emitter_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetBool(result, Audio_EmitterExists(Arg_GetInt32(args, 0)));
+  Value_ResultSetBool(result, Audio_EmitterExists(Value_ArgGetInt32(args, 0)));
 }
 void F_audio_emitter_position(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t e = Arg_GetInt32(args, 0);
-  const double x = Arg_GetReal(args, 1), y = Arg_GetReal(args, 2), z = Arg_GetReal(args, 3);
+  const int32_t e = Value_ArgGetInt32(args, 0);
+  const double x = Value_ArgGetReal(args, 1), y = Value_ArgGetReal(args, 2), z = Value_ArgGetReal(args, 3);
   Audio_EmitterSetPosition(e, x, y, z);
 }
 void F_audio_emitter_velocity(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t e = Arg_GetInt32(args, 0);
-  const double x = Arg_GetReal(args, 1), y = Arg_GetReal(args, 2), z = Arg_GetReal(args, 3);
+  const int32_t e = Value_ArgGetInt32(args, 0);
+  const double x = Value_ArgGetReal(args, 1), y = Value_ArgGetReal(args, 2), z = Value_ArgGetReal(args, 3);
   Audio_EmitterSetVelocity(e, x, y, z);
 }
 void F_audio_emitter_falloff(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t e = Arg_GetInt32(args, 0);
-  const double r = Arg_GetReal(args, 1), m = Arg_GetReal(args, 2), f = Arg_GetReal(args, 3);
+  const int32_t e = Value_ArgGetInt32(args, 0);
+  const double r = Value_ArgGetReal(args, 1), m = Value_ArgGetReal(args, 2), f = Value_ArgGetReal(args, 3);
   Audio_EmitterSetFalloff(e, r, m, f);
 }
 void F_audio_emitter_gain(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t e = Arg_GetInt32(args, 0);
-  Audio_EmitterSetGain(e, Arg_GetReal(args, 1));
+  const int32_t e = Value_ArgGetInt32(args, 0);
+  Audio_EmitterSetGain(e, Value_ArgGetReal(args, 1));
 }
 void F_audio_emitter_pitch(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t e = Arg_GetInt32(args, 0);
-  Audio_EmitterSetPitch(e, Arg_GetReal(args, 1));
+  const int32_t e = Value_ArgGetInt32(args, 0);
+  Audio_EmitterSetPitch(e, Value_ArgGetReal(args, 1));
 }
 // One component of the emitter's position (velocity when `velocity`); each is its own query.
 void Component(RValue& result, RValue* args, bool velocity, int which) {
   float v[3];
   if (velocity)
-    Audio_EmitterGetVelocity(Arg_GetInt32(args, 0), v);
+    Audio_EmitterGetVelocity(Value_ArgGetInt32(args, 0), v);
   else
-    Audio_EmitterGetPosition(Arg_GetInt32(args, 0), v);
-  Result_SetReal(result, v[which]);
+    Audio_EmitterGetPosition(Value_ArgGetInt32(args, 0), v);
+  Value_ResultSetReal(result, v[which]);
 }
 void F_audio_emitter_get_x(RValue& r, CInstance*, CInstance*, int, RValue* a) { Component(r, a, false, 0); }
 void F_audio_emitter_get_y(RValue& r, CInstance*, CInstance*, int, RValue* a) { Component(r, a, false, 1); }
@@ -66,56 +66,56 @@ void F_audio_emitter_get_vx(RValue& r, CInstance*, CInstance*, int, RValue* a) {
 void F_audio_emitter_get_vy(RValue& r, CInstance*, CInstance*, int, RValue* a) { Component(r, a, true, 1); }
 void F_audio_emitter_get_vz(RValue& r, CInstance*, CInstance*, int, RValue* a) { Component(r, a, true, 2); }
 void F_audio_emitter_get_gain(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Audio_EmitterGetGain(Arg_GetInt32(args, 0)));
+  Value_ResultSetReal(result, Audio_EmitterGetGain(Value_ArgGetInt32(args, 0)));
 }
 void F_audio_emitter_get_pitch(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Audio_EmitterGetPitch(Arg_GetInt32(args, 0)));
+  Value_ResultSetReal(result, Audio_EmitterGetPitch(Value_ArgGetInt32(args, 0)));
 }
 void F_audio_emitter_get_listener_mask(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  AudioEngineInt(result, int32_t(Audio_EmitterGetListenerMask(Arg_GetInt32(args, 0))));
+  AudioEngineInt(result, int32_t(Audio_EmitterGetListenerMask(Value_ArgGetInt32(args, 0))));
 }
 void F_audio_emitter_set_listener_mask(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t e = Arg_GetInt32(args, 0);
+  const int32_t e = Value_ArgGetInt32(args, 0);
   Audio_EmitterSetListenerMask(e, Value_ArgGetUInt32(args, 1));
 }
 
 void F_audio_listener_position(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const double x = Arg_GetReal(args, 0), y = Arg_GetReal(args, 1), z = Arg_GetReal(args, 2);
+  const double x = Value_ArgGetReal(args, 0), y = Value_ArgGetReal(args, 1), z = Value_ArgGetReal(args, 2);
   Audio_ListenerSetPosition(0, x, y, z);
 }
 void F_audio_listener_set_position(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t l = Arg_GetInt32(args, 0);
-  const double x = Arg_GetReal(args, 1), y = Arg_GetReal(args, 2), z = Arg_GetReal(args, 3);
+  const int32_t l = Value_ArgGetInt32(args, 0);
+  const double x = Value_ArgGetReal(args, 1), y = Value_ArgGetReal(args, 2), z = Value_ArgGetReal(args, 3);
   Audio_ListenerSetPosition(l, x, y, z);
 }
 void F_audio_listener_velocity(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const double x = Arg_GetReal(args, 0), y = Arg_GetReal(args, 1), z = Arg_GetReal(args, 2);
+  const double x = Value_ArgGetReal(args, 0), y = Value_ArgGetReal(args, 1), z = Value_ArgGetReal(args, 2);
   Audio_ListenerSetVelocity(0, x, y, z);
 }
 void F_audio_listener_set_velocity(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t l = Arg_GetInt32(args, 0);
-  const double x = Arg_GetReal(args, 1), y = Arg_GetReal(args, 2), z = Arg_GetReal(args, 3);
+  const int32_t l = Value_ArgGetInt32(args, 0);
+  const double x = Value_ArgGetReal(args, 1), y = Value_ArgGetReal(args, 2), z = Value_ArgGetReal(args, 3);
   Audio_ListenerSetVelocity(l, x, y, z);
 }
 void Orientation(int32_t listener, RValue* args, int first) {
   double v[6];
-  for (int i = 0; i < 6; ++i) v[i] = Arg_GetReal(args, first + i);
+  for (int i = 0; i < 6; ++i) v[i] = Value_ArgGetReal(args, first + i);
   Audio_ListenerSetOrientation(listener, v[0], v[1], v[2], v[3], v[4], v[5]);
 }
 void F_audio_listener_orientation(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Orientation(0, args, 0);
 }
 void F_audio_listener_set_orientation(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Orientation(Arg_GetInt32(args, 0), args, 1);
+  Orientation(Value_ArgGetInt32(args, 0), args, 1);
 }
 void F_audio_listener_get_data(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  AudioEngineInt(result, Audio_ListenerGetData(Arg_GetInt32(args, 0)));
+  AudioEngineInt(result, Audio_ListenerGetData(Value_ArgGetInt32(args, 0)));
 }
 void F_audio_get_listener_count(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetReal(result, Audio_ListenerGetCount());
+  Value_ResultSetReal(result, Audio_ListenerGetCount());
 }
 void F_audio_get_listener_info(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Audio_ListenerGetInfo(Arg_GetInt32(args, 0)));
+  Value_ResultSetReal(result, Audio_ListenerGetInfo(Value_ArgGetInt32(args, 0)));
 }
 void F_audio_get_listener_mask(RValue& result, CInstance*, CInstance*, int, RValue*) {
   AudioEngineInt(result, int32_t(Audio_ListenerGetGlobalMask()));
@@ -124,40 +124,40 @@ void F_audio_set_listener_mask(RValue&, CInstance*, CInstance*, int, RValue* arg
   Audio_ListenerSetGlobalMask(Value_ArgGetUInt32(args, 0));
 }
 void F_audio_master_gain(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Audio_ListenerSetGain(0, float(Arg_GetReal(args, 0)));
+  Audio_ListenerSetGain(0, float(Value_ArgGetReal(args, 0)));
 }
 void F_audio_set_master_gain(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t l = Arg_GetInt32(args, 0);
-  Audio_ListenerSetGain(l, float(Arg_GetReal(args, 1)));
+  const int32_t l = Value_ArgGetInt32(args, 0);
+  Audio_ListenerSetGain(l, float(Value_ArgGetReal(args, 1)));
 }
 void F_audio_get_master_gain(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Audio_ListenerGetGain(Arg_GetInt32(args, 0)));
+  Value_ResultSetReal(result, Audio_ListenerGetGain(Value_ArgGetInt32(args, 0)));
 }
 
 void F_audio_channel_num(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Audio_EngineSetNumVoices(Arg_GetInt32(args, 0));
+  Audio_EngineSetNumVoices(Value_ArgGetInt32(args, 0));
 }
 void F_audio_falloff_set_model(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Audio_EngineSetFalloffModel(Arg_GetInt32(args, 0));
+  Audio_EngineSetFalloffModel(Value_ArgGetInt32(args, 0));
 }
 void F_audio_system(RValue& result, CInstance*, CInstance*, int, RValue*) { AudioEngineInt(result, 1); }
 void F_audio_system_is_available(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetBool(result, Audio_EngineIsAvailable());
+  Value_ResultSetBool(result, Audio_EngineIsAvailable());
 }
 void F_audio_system_is_initialised(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetBool(result, true);
+  Value_ResultSetBool(result, true);
 }
 void F_audio_debug(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Audio_EngineDebug(Arg_GetBool(args, 0));
+  Audio_EngineDebug(Value_ArgGetBool(args, 0));
 }
 void F_audio_throw_on_error(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Audio_SetThrowOnError(Arg_GetBool(args, 0));
+  Audio_SetThrowOnError(Value_ArgGetBool(args, 0));
 }
 void F_db_to_lin(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Audio_DbToLin(Arg_GetReal(args, 0)));
+  Value_ResultSetReal(result, Audio_DbToLin(Value_ArgGetReal(args, 0)));
 }
 void F_lin_to_db(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Audio_LinToDb(Arg_GetReal(args, 0)));
+  Value_ResultSetReal(result, Audio_LinToDb(Value_ArgGetReal(args, 0)));
 }
 
 }  // namespace

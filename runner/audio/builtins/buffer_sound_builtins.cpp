@@ -15,91 +15,91 @@ namespace bw {
 namespace {
 
 void BufferSoundInt(RValue& result, int32_t value) {
-  RValue_ReleaseIfRef(&result);
-  InitInt32(&result, value);
+  Value_ReleaseIfRef(&result);
+  Value_InitInt32(&result, value);
 }
 
 // Recording is refused in a live wallpaper, but the call still goes on.
 void WallpaperCheck() {
   if (Base_GameDataLiveWallpaper())
     Value_RuntimeReportError("Error :: %s invalid in a Live Wallpaper\n",
-                             Value_BuiltinFunctionName(CurrentBuiltin()));
+                             Value_BuiltinFunctionName(Value_CurrentBuiltin()));
 }
 
 void F_audio_create_buffer_sound(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t buffer = Arg_GetInt32(args, 0);
-  const int32_t type = Arg_GetInt32(args, 1);
-  const int32_t rate = Arg_GetInt32(args, 2);
-  const int32_t offset = Arg_GetInt32(args, 3);
-  const int32_t length = Arg_GetInt32(args, 4);
-  const int32_t channels = Arg_GetInt32(args, 5);
-  Result_SetRef(result, kHandleSound,
+  const int32_t buffer = Value_ArgGetInt32(args, 0);
+  const int32_t type = Value_ArgGetInt32(args, 1);
+  const int32_t rate = Value_ArgGetInt32(args, 2);
+  const int32_t offset = Value_ArgGetInt32(args, 3);
+  const int32_t length = Value_ArgGetInt32(args, 4);
+  const int32_t channels = Value_ArgGetInt32(args, 5);
+  Value_ResultSetRef(result, kHandleSound,
                 Audio_BufferSoundCreate(buffer, type, rate, offset, length, channels));
 }
 void F_audio_free_buffer_sound(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetBool(result, Audio_BufferSoundFree(Arg_GetInt32(args, 0)));
+  Value_ResultSetBool(result, Audio_BufferSoundFree(Value_ArgGetInt32(args, 0)));
 }
 void F_audio_create_play_queue(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t type = Arg_GetInt32(args, 0);
-  const int32_t rate = Arg_GetInt32(args, 1);
-  BufferSoundInt(result, Audio_QueueCreate(type, rate, Arg_GetInt32(args, 2), true));
+  const int32_t type = Value_ArgGetInt32(args, 0);
+  const int32_t rate = Value_ArgGetInt32(args, 1);
+  BufferSoundInt(result, Audio_QueueCreate(type, rate, Value_ArgGetInt32(args, 2), true));
 }
 void F_audio_free_play_queue(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetBool(result, Audio_QueueFree(Arg_GetInt32(args, 0)));
+  Value_ResultSetBool(result, Audio_QueueFree(Value_ArgGetInt32(args, 0)));
 }
 void F_audio_queue_sound(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t queue = Arg_GetInt32(args, 0);
-  const int32_t buffer = Arg_GetInt32(args, 1);
-  const int32_t offset = Arg_GetInt32(args, 2);
-  BufferSoundInt(result, Audio_QueueBuffer(queue, buffer, offset, Arg_GetInt32(args, 3)));
+  const int32_t queue = Value_ArgGetInt32(args, 0);
+  const int32_t buffer = Value_ArgGetInt32(args, 1);
+  const int32_t offset = Value_ArgGetInt32(args, 2);
+  BufferSoundInt(result, Audio_QueueBuffer(queue, buffer, offset, Value_ArgGetInt32(args, 3)));
 }
 void F_audio_start_recording(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   WallpaperCheck();
-  BufferSoundInt(result, Audio_InputStart(Arg_GetInt32(args, 0)));
+  BufferSoundInt(result, Audio_InputStart(Value_ArgGetInt32(args, 0)));
 }
 void F_audio_stop_recording(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   WallpaperCheck();
-  BufferSoundInt(result, Audio_InputStop(Arg_GetInt32(args, 0)));
+  BufferSoundInt(result, Audio_InputStop(Value_ArgGetInt32(args, 0)));
 }
 void F_audio_get_recorder_count(RValue& result, CInstance*, CInstance*, int, RValue*) {
   BufferSoundInt(result, Base_GameDataLiveWallpaper() ? 0 : Audio_InputGetCount());
 }
 void F_audio_get_recorder_info(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   WallpaperCheck();
-  Result_SetRef(result, kHandleDsMap, Audio_InputGetInfo(Arg_GetInt32(args, 0)));
+  Value_ResultSetRef(result, kHandleDsMap, Audio_InputGetInfo(Value_ArgGetInt32(args, 0)));
 }
 void F_audio_create_sync_group(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  BufferSoundInt(result, Audio_SyncGroupCreate(Arg_GetInt32(args, 0) > 0));
+  BufferSoundInt(result, Audio_SyncGroupCreate(Value_ArgGetInt32(args, 0) > 0));
 }
 void F_audio_destroy_sync_group(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Audio_SyncGroupFree(Arg_GetInt32(args, 0));
+  Audio_SyncGroupFree(Value_ArgGetInt32(args, 0));
 }
 void F_audio_play_in_sync_group(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t group = Arg_GetInt32(args, 0);
+  const int32_t group = Value_ArgGetInt32(args, 0);
   const int32_t sound = Value_ArgGetHandleChecked(args, 1, kHandleSound, nullptr, true, false);
   BufferSoundInt(result, Audio_SyncGroupAddSound(group, sound));
 }
 void F_audio_start_sync_group(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Audio_SyncGroupPlay(Arg_GetInt32(args, 0));
+  Audio_SyncGroupPlay(Value_ArgGetInt32(args, 0));
 }
 void F_audio_pause_sync_group(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Audio_SyncGroupPause(Arg_GetInt32(args, 0));
+  Audio_SyncGroupPause(Value_ArgGetInt32(args, 0));
 }
 void F_audio_resume_sync_group(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Audio_SyncGroupResume(Arg_GetInt32(args, 0));
+  Audio_SyncGroupResume(Value_ArgGetInt32(args, 0));
 }
 void F_audio_stop_sync_group(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Audio_SyncGroupStop(Arg_GetInt32(args, 0));
+  Audio_SyncGroupStop(Value_ArgGetInt32(args, 0));
 }
 void F_audio_sync_group_get_track_pos(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Audio_SyncGroupGetPlaybackPosition(Arg_GetInt32(args, 0)));
+  Value_ResultSetReal(result, Audio_SyncGroupGetPlaybackPosition(Value_ArgGetInt32(args, 0)));
 }
 void F_audio_sync_group_debug(RValue&, CInstance*, CInstance*, int, RValue*) {}
 void F_audio_sync_group_is_playing(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetBool(result, Audio_SyncGroupIsPlaying(Arg_GetInt32(args, 0)));
+  Value_ResultSetBool(result, Audio_SyncGroupIsPlaying(Value_ArgGetInt32(args, 0)));
 }
 void F_audio_sync_group_is_paused(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetBool(result, Audio_SyncGroupIsPaused(Arg_GetInt32(args, 0)));
+  Value_ResultSetBool(result, Audio_SyncGroupIsPaused(Value_ArgGetInt32(args, 0)));
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ class SoundChunks : public SoundEngineTest {
     sounds[4] = {"snd_grp1", 101, "", 1.0f, 1, 0, 0.01f};
     std::vector<float> tone(4800 * 2);
     for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.5f * float(std::sin(double(i / 2) * 0.05));
-    ogg_ = OggVorbis_Encode(tone, 2, 48000);
+    ogg_ = Audio_OggVorbisEncode(tone, 2, 48000);
     ASSERT_FALSE(ogg_.empty());
     LoadSoundChunks(sounds, {"audiogroup_default", "music"}, {DcWav(16384, -8192, 480), ogg_},
                     {false, true, false, false, false});

@@ -38,9 +38,9 @@ void ReadOptional(SoundPlayRequest& r, int argc, RValue* args, int first) {
   const int extra = argc - first;
   if (extra < 1 || extra > 4) return;
   if (extra == 4 && Given(args, first + 3)) r.listener_mask = Value_ArgGetUInt32(args, first + 3);
-  if (extra >= 3 && Given(args, first + 2)) r.pitch = ClampPitch(Arg_GetReal(args, first + 2));
-  if (extra >= 2 && Given(args, first + 1)) r.offset = ClampOffset(Arg_GetReal(args, first + 1));
-  if (Given(args, first)) r.gain = ClampGain(Arg_GetReal(args, first));
+  if (extra >= 3 && Given(args, first + 2)) r.pitch = ClampPitch(Value_ArgGetReal(args, first + 2));
+  if (extra >= 2 && Given(args, first + 1)) r.offset = ClampOffset(Value_ArgGetReal(args, first + 1));
+  if (Given(args, first)) r.gain = ClampGain(Value_ArgGetReal(args, first));
 }
 
 void F_audio_play_sound(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -51,10 +51,10 @@ void F_audio_play_sound(RValue& result, CInstance*, CInstance*, int argc, RValue
   SoundPlayRequest r;
   r.kind = 0;
   r.sound = SoundArg(args, 0);
-  r.priority = Arg_GetReal(args, 1);
-  r.loop = Arg_GetBool(args, 2);
+  r.priority = Value_ArgGetReal(args, 1);
+  r.loop = Value_ArgGetBool(args, 2);
   ReadOptional(r, argc, args, 3);
-  Result_SetReal(result, Audio_SoundPlay(r));
+  Value_ResultSetReal(result, Audio_SoundPlay(r));
 }
 
 void F_audio_play_sound_at(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -65,16 +65,16 @@ void F_audio_play_sound_at(RValue& result, CInstance*, CInstance*, int argc, RVa
   SoundPlayRequest r;
   r.kind = 1;
   r.sound = SoundArg(args, 0);
-  r.x = float(Arg_GetReal(args, 1));
-  r.y = float(Arg_GetReal(args, 2));
-  r.z = float(Arg_GetReal(args, 3));
-  r.falloff_reference = float(Arg_GetReal(args, 4));
-  r.falloff_maximum = float(Arg_GetReal(args, 5));
-  r.falloff_factor = float(Arg_GetReal(args, 6));
-  r.loop = Arg_GetBool(args, 7);
-  r.priority = Arg_GetReal(args, 8);
+  r.x = float(Value_ArgGetReal(args, 1));
+  r.y = float(Value_ArgGetReal(args, 2));
+  r.z = float(Value_ArgGetReal(args, 3));
+  r.falloff_reference = float(Value_ArgGetReal(args, 4));
+  r.falloff_maximum = float(Value_ArgGetReal(args, 5));
+  r.falloff_factor = float(Value_ArgGetReal(args, 6));
+  r.loop = Value_ArgGetBool(args, 7);
+  r.priority = Value_ArgGetReal(args, 8);
   ReadOptional(r, argc, args, 9);
-  Result_SetReal(result, Audio_SoundPlay(r));
+  Value_ResultSetReal(result, Audio_SoundPlay(r));
 }
 
 void F_audio_play_sound_on(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -84,13 +84,13 @@ void F_audio_play_sound_on(RValue& result, CInstance*, CInstance*, int argc, RVa
   }
   SoundPlayRequest r;
   r.kind = 2;
-  r.emitter = Arg_GetInt32(args, 0);
+  r.emitter = Value_ArgGetInt32(args, 0);
   r.sound = SoundArg(args, 1);
-  r.loop = Arg_GetBool(args, 2);
-  r.priority = Arg_GetReal(args, 3);
+  r.loop = Value_ArgGetBool(args, 2);
+  r.priority = Value_ArgGetReal(args, 3);
   if (Audio_EmitterExists(r.emitter)) r.listener_mask = Audio_EmitterGetListenerMask(r.emitter);
   ReadOptional(r, argc, args, 4);
-  Result_SetReal(result, Audio_SoundPlay(r));
+  Value_ResultSetReal(result, Audio_SoundPlay(r));
 }
 
 // A member of the struct, null when absent or unset.
@@ -104,104 +104,104 @@ void F_audio_play_sound_ext(RValue& result, CInstance*, CInstance*, int, RValue*
     Value_RuntimeReportError("Error: audio_play_sound_ext -> argument must be a struct");
     return;
   }
-  Result_SetReal(result, Audio_SoundPlay(Audio_SoundPlayRequestFromStruct(args[0].obj)));
+  Value_ResultSetReal(result, Audio_SoundPlay(Audio_SoundPlayRequestFromStruct(args[0].obj)));
 }
 
 void F_audio_stop_sound(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Audio_SoundStop(Arg_GetInt32(args, 0));
+  Audio_SoundStop(Value_ArgGetInt32(args, 0));
 }
 void F_audio_pause_sound(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Audio_SoundPause(Arg_GetInt32(args, 0));
+  Audio_SoundPause(Value_ArgGetInt32(args, 0));
 }
 void F_audio_resume_sound(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Audio_SoundResume(Arg_GetInt32(args, 0));
+  Audio_SoundResume(Value_ArgGetInt32(args, 0));
 }
 void F_audio_stop_all(RValue&, CInstance*, CInstance*, int, RValue*) { Audio_SoundStopAll(false); }
 void F_audio_pause_all(RValue&, CInstance*, CInstance*, int, RValue*) { Audio_SoundPauseAll(); }
 void F_audio_resume_all(RValue&, CInstance*, CInstance*, int, RValue*) { Audio_SoundResumeAll(); }
 
 void F_audio_is_playing(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Audio_SoundIsPlaying(Arg_GetInt32(args, 0)) ? 1 : 0);
+  Value_ResultSetReal(result, Audio_SoundIsPlaying(Value_ArgGetInt32(args, 0)) ? 1 : 0);
 }
 void F_audio_is_paused(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Audio_SoundIsPaused(Arg_GetInt32(args, 0)) ? 1 : 0);
+  Value_ResultSetReal(result, Audio_SoundIsPaused(Value_ArgGetInt32(args, 0)) ? 1 : 0);
 }
 void F_audio_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t id = Value_ArgGetHandle(args, 0, kHandleSound, true);
-  Result_SetReal(result, Audio_SoundExists(id) ? 1 : 0);
+  Value_ResultSetReal(result, Audio_SoundExists(id) ? 1 : 0);
 }
 void F_audio_sound_is_playable(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Audio_SoundExists(Arg_GetInt32(args, 0)) ? 1 : 0);
+  Value_ResultSetReal(result, Audio_SoundExists(Value_ArgGetInt32(args, 0)) ? 1 : 0);
 }
 void F_audio_sound_length(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Audio_SoundGetDuration(Arg_GetInt32(args, 0)));
+  Value_ResultSetReal(result, Audio_SoundGetDuration(Value_ArgGetInt32(args, 0)));
 }
 void F_audio_sound_gain(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t id = Arg_GetInt32(args, 0);
-  const float gain = Arg_GetFloat(args, 1);
-  Audio_SoundSetGain(id, gain, Arg_GetInt32(args, 2));
+  const int32_t id = Value_ArgGetInt32(args, 0);
+  const float gain = Value_ArgGetFloat(args, 1);
+  Audio_SoundSetGain(id, gain, Value_ArgGetInt32(args, 2));
 }
 void F_audio_sound_get_gain(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Audio_SoundGetGain(Arg_GetInt32(args, 0)));
+  Value_ResultSetReal(result, Audio_SoundGetGain(Value_ArgGetInt32(args, 0)));
 }
 void F_audio_sound_pitch(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t id = Arg_GetInt32(args, 0);
-  Audio_SoundSetPitch(id, Arg_GetFloat(args, 1));
+  const int32_t id = Value_ArgGetInt32(args, 0);
+  Audio_SoundSetPitch(id, Value_ArgGetFloat(args, 1));
 }
 void F_audio_sound_get_pitch(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Audio_SoundGetPitch(Arg_GetInt32(args, 0)));
+  Value_ResultSetReal(result, Audio_SoundGetPitch(Value_ArgGetInt32(args, 0)));
 }
 void F_audio_sound_set_track_position(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t id = Arg_GetInt32(args, 0);
-  Audio_SoundSetPlaybackPosition(id, Arg_GetFloat(args, 1));
+  const int32_t id = Value_ArgGetInt32(args, 0);
+  Audio_SoundSetPlaybackPosition(id, Value_ArgGetFloat(args, 1));
 }
 void F_audio_sound_get_track_position(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Audio_SoundGetPlaybackPosition(Arg_GetInt32(args, 0)));
+  Value_ResultSetReal(result, Audio_SoundGetPlaybackPosition(Value_ArgGetInt32(args, 0)));
 }
 void F_audio_sound_loop(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t id = Arg_GetInt32(args, 0);
-  Audio_LoopSetState(id, Arg_GetBool(args, 1));
+  const int32_t id = Value_ArgGetInt32(args, 0);
+  Audio_LoopSetState(id, Value_ArgGetBool(args, 1));
 }
 void F_audio_sound_get_loop(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetBool(result, Audio_LoopGetState(Arg_GetInt32(args, 0)));
+  Value_ResultSetBool(result, Audio_LoopGetState(Value_ArgGetInt32(args, 0)));
 }
 void F_audio_sound_loop_start(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t id = Arg_GetInt32(args, 0);
-  Audio_LoopSetStart(id, Arg_GetReal(args, 1));
+  const int32_t id = Value_ArgGetInt32(args, 0);
+  Audio_LoopSetStart(id, Value_ArgGetReal(args, 1));
 }
 void F_audio_sound_get_loop_start(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Audio_LoopGetStart(Arg_GetInt32(args, 0)));
+  Value_ResultSetReal(result, Audio_LoopGetStart(Value_ArgGetInt32(args, 0)));
 }
 void F_audio_sound_loop_end(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t id = Arg_GetInt32(args, 0);
-  Audio_LoopSetEnd(id, Arg_GetReal(args, 1));
+  const int32_t id = Value_ArgGetInt32(args, 0);
+  Audio_LoopSetEnd(id, Value_ArgGetReal(args, 1));
 }
 void F_audio_sound_get_loop_end(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Audio_LoopGetEnd(Arg_GetInt32(args, 0)));
+  Value_ResultSetReal(result, Audio_LoopGetEnd(Value_ArgGetInt32(args, 0)));
 }
 void F_audio_sound_set_listener_mask(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t id = Arg_GetInt32(args, 0);
+  const int32_t id = Value_ArgGetInt32(args, 0);
   Audio_SoundSetListenerMask(id, Value_ArgGetUInt32(args, 1));
 }
 void F_audio_sound_get_listener_mask(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  RValue_ReleaseIfRef(&result);
-  InitInt32(&result, int32_t(Audio_SoundGetListenerMask(Arg_GetInt32(args, 0))));
+  Value_ReleaseIfRef(&result);
+  Value_InitInt32(&result, int32_t(Audio_SoundGetListenerMask(Value_ArgGetInt32(args, 0))));
 }
 void F_audio_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Base_ResultSetString(result, Audio_SoundGetName(Arg_GetInt32(args, 0)));
+  Base_ResultSetString(result, Audio_SoundGetName(Value_ArgGetInt32(args, 0)));
 }
 void F_audio_get_type(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Audio_SoundGetType(Arg_GetInt32(args, 0)));
+  Value_ResultSetReal(result, Audio_SoundGetType(Value_ArgGetInt32(args, 0)));
 }
 void F_audio_sound_get_asset(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t sound = Audio_SoundGetIdFromVoice(Arg_GetInt32(args, 0));
-  if (sound != -1) Result_SetRef(result, kHandleSound, sound);
+  const int32_t sound = Audio_SoundGetIdFromVoice(Value_ArgGetInt32(args, 0));
+  if (sound != -1) Value_ResultSetRef(result, kHandleSound, sound);
 }
 void F_audio_create_stream(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetRef(result, kHandleSound, Audio_StreamCreate(Value_ArgGetString(args, 0)));
+  Value_ResultSetRef(result, kHandleSound, Audio_StreamCreate(Value_ArgGetString(args, 0)));
 }
 void F_audio_destroy_stream(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, Audio_StreamFree(Arg_GetInt32(args, 0)));
+  Value_ResultSetReal(result, Audio_StreamFree(Value_ArgGetInt32(args, 0)));
 }
 
 void F_audio_play_music(RValue&, CInstance*, CInstance*, int, RValue*) {
@@ -221,7 +221,7 @@ void F_audio_music_gain(RValue&, CInstance*, CInstance*, int, RValue*) {
 }
 void F_audio_music_is_playing(RValue& result, CInstance*, CInstance*, int, RValue*) {
   Value_MainConsolePrintf("audio_music_is_playing :: deprecated function\n");
-  Result_SetBool(result, false);
+  Value_ResultSetBool(result, false);
 }
 
 }  // namespace
@@ -236,7 +236,7 @@ SoundPlayRequest bw::Audio_SoundPlayRequestFromStruct(VxObjectBase* object) {
   using bw::ClampPitch;
   using bw::Member;
   SoundPlayRequest r;
-  if (const RValue* v = Member(object, "sound")) r.sound = RValue_ToInt32(v);
+  if (const RValue* v = Member(object, "sound")) r.sound = bw::Value_ToInt32(v);
   if (const RValue* v = Member(object, "priority")) r.priority = Value_ToReal(v);
   if (const RValue* v = Member(object, "loop")) r.loop = Value_ToBool(v);
   if (const RValue* v = Member(object, "gain")) r.gain = ClampGain(Value_ToReal(v));
@@ -244,7 +244,7 @@ SoundPlayRequest bw::Audio_SoundPlayRequestFromStruct(VxObjectBase* object) {
   if (const RValue* v = Member(object, "pitch")) r.pitch = ClampPitch(Value_ToReal(v));
   if (const RValue* v = Member(object, "emitter")) {
     r.kind = 2;
-    r.emitter = RValue_ToInt32(v);
+    r.emitter = bw::Value_ToInt32(v);
     if (bw::Audio_EmitterExists(r.emitter)) r.listener_mask = bw::Audio_EmitterGetListenerMask(r.emitter);
   } else if (const RValue* p = Member(object, "position")) {
     r.kind = 1;
@@ -260,7 +260,7 @@ SoundPlayRequest bw::Audio_SoundPlayRequestFromStruct(VxObjectBase* object) {
       f("falloff_fac", &r.falloff_factor);
     }
   }
-  if (const RValue* v = Member(object, "listener_mask")) r.listener_mask = uint32_t(RValue_ToInt32(v));
+  if (const RValue* v = Member(object, "listener_mask")) r.listener_mask = uint32_t(bw::Value_ToInt32(v));
   return r;
 }
 

@@ -107,10 +107,10 @@ std::vector<int32_t>& DeadEffects() {
 AudioBusStruct* g_mainBus = nullptr;
 
 void SetObject(RValue& result, VxObjectBase* object) {
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result.flags = 0;
   if (object == nullptr) {
-    InitUndefined(&result);
+    Value_InitUndefined(&result);
     return;
   }
   result.obj = object;
@@ -119,17 +119,17 @@ void SetObject(RValue& result, VxObjectBase* object) {
 int32_t IndexArg(const RValue* v) { return v != nullptr ? static_cast<int32_t>(v->i64) : INT32_MIN; }
 double ToReal(const RValue* v) { return v->Kind() == KIND_REAL ? v->real : Value_ToReal(v); }
 
-AudioEffectStruct* EffectSelf(CInstance* self) { return static_cast<AudioEffectStruct*>(AsObject(self)); }
-AudioBusStruct* BusSelf(CInstance* self) { return static_cast<AudioBusStruct*>(AsObject(self)); }
+AudioEffectStruct* EffectSelf(CInstance* self) { return static_cast<AudioEffectStruct*>(Value_AsObject(self)); }
+AudioBusStruct* BusSelf(CInstance* self) { return static_cast<AudioBusStruct*>(Value_AsObject(self)); }
 
 RValue& GetType(CInstance* self, CInstance*, RValue& result, int, RValue**) {
-  RValue_ReleaseIfRef(&result);
-  InitInt32(&result, EffectSelf(self)->type);
+  Value_ReleaseIfRef(&result);
+  Value_InitInt32(&result, EffectSelf(self)->type);
   return result;
 }
 RValue& GetBypass(CInstance* self, CInstance*, RValue& result, int, RValue**) {
-  RValue_ReleaseIfRef(&result);
-  RValue_InitBool(&result, EffectSelf(self)->values[0] != 0 ? 1 : 0);
+  Value_ReleaseIfRef(&result);
+  Value_InitBool(&result, EffectSelf(self)->values[0] != 0 ? 1 : 0);
   return result;
 }
 RValue& SetBypass(CInstance* self, CInstance*, RValue& result, int argc, RValue** args) {
@@ -139,7 +139,7 @@ RValue& SetBypass(CInstance* self, CInstance*, RValue& result, int argc, RValue*
 template <int I>
 RValue& GetParam(CInstance* self, CInstance*, RValue& result, int, RValue**) {
   AudioEffectStruct* e = EffectSelf(self);
-  if (size_t(I) < e->values.size()) Result_SetReal(result, e->values[I]);
+  if (size_t(I) < e->values.size()) Value_ResultSetReal(result, e->values[I]);
   return result;
 }
 template <int I>
@@ -181,8 +181,8 @@ const std::vector<NativeAccessorEntry>& Accessors(int32_t type) {
 VxObjectBase* g_effectPrototypes[12] = {};
 
 RValue& GetBusBypass(CInstance* self, CInstance*, RValue& result, int, RValue**) {
-  RValue_ReleaseIfRef(&result);
-  RValue_InitBool(&result, Audio_BusGetParameter(BusSelf(self), 0) != 0 ? 1 : 0);
+  Value_ReleaseIfRef(&result);
+  Value_InitBool(&result, Audio_BusGetParameter(BusSelf(self), 0) != 0 ? 1 : 0);
   return result;
 }
 RValue& SetBusBypass(CInstance* self, CInstance*, RValue& result, int argc, RValue** args) {
@@ -190,7 +190,7 @@ RValue& SetBusBypass(CInstance* self, CInstance*, RValue& result, int argc, RVal
   return result;
 }
 RValue& GetBusGain(CInstance* self, CInstance*, RValue& result, int, RValue**) {
-  Result_SetReal(result, Audio_BusGetParameter(BusSelf(self), 1));
+  Value_ResultSetReal(result, Audio_BusGetParameter(BusSelf(self), 1));
   return result;
 }
 RValue& SetBusGain(CInstance* self, CInstance*, RValue& result, int argc, RValue** args) {
@@ -209,10 +209,10 @@ RValue& GetBusEffects(CInstance* self, CInstance*, RValue& result, int argc, RVa
         array->elements[i].obj = bus->effects[i];
         array->elements[i].kind = KIND_OBJECT;
       } else {
-        InitUndefined(&array->elements[i]);
+        Value_InitUndefined(&array->elements[i]);
       }
     }
-    RValue_ReleaseIfRef(&result);
+    Value_ReleaseIfRef(&result);
     result.arr = array;
     result.kind = KIND_ARRAY;
     result.flags = 0;
@@ -391,7 +391,7 @@ void AudioBusStruct::SetEffect(int32_t slot, AudioEffectStruct* effect) {
   }
   effects[slot] = effect;
   if (effect != nullptr) {
-    GC_WriteBarrier(this, effect);
+    bw::Value_GCWriteBarrier(this, effect);
     bw::Audio_VxALBusSetEffect(busId, slot, effect->Instantiate());
   }
 }
@@ -458,7 +458,7 @@ AudioEffectStruct* bw::Audio_EffectCreateStruct(int32_t type, VxObjectBase* para
     }
     AudioEffectStruct* band = Audio_EffectCreateStruct(bw::kBandTypes[b], given);
     effect->bands[b] = band;
-    GC_WriteBarrier(effect, band);
+    bw::Value_GCWriteBarrier(effect, band);
     if (given != nullptr) continue;
     // A band the script did not give takes its place in the spectrum (cut at 10 Hz, shelf at
     // 200 Hz, peaks at 500 to 3,000 Hz, shelf at 5 kHz, cut at the top). An equaliser made

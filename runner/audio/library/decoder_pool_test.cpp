@@ -76,7 +76,7 @@ std::vector<float> Tone(int frames) {
 }
 
 TEST_F(DecodedVoiceTest, StreamedVoiceMatchesTheWholeDecodeAndLoopsSeamlessly) {
-  const std::vector<uint8_t> ogg = OggVorbis_Encode(Tone(48000), 2, 48000);  // 1 s
+  const std::vector<uint8_t> ogg = Audio_OggVorbisEncode(Tone(48000), 2, 48000);  // 1 s
   ASSERT_FALSE(ogg.empty());
   PcmBuffer* ref = Audio_VorbisDecodeMemory(ogg.data(), int64_t(ogg.size()));
   ASSERT_NE(ref, nullptr);
@@ -112,7 +112,7 @@ TEST_F(DecodedVoiceTest, StreamedVoiceMatchesTheWholeDecodeAndLoopsSeamlessly) {
 }
 
 TEST_F(DecodedVoiceTest, ACorruptSoundFailsItsTaskAndFreesTheVoice) {
-  std::vector<uint8_t> ogg = OggVorbis_Encode(Tone(4800), 2, 48000);
+  std::vector<uint8_t> ogg = Audio_OggVorbisEncode(Tone(4800), 2, 48000);
   ASSERT_FALSE(ogg.empty());
   std::memset(ogg.data() + 28, 0x33, 40);  // the identification header
   const int32_t voice = Play(CompressedSound(ogg));
@@ -133,7 +133,7 @@ TEST_F(DecodedVoiceTest, ACorruptSoundFailsItsTaskAndFreesTheVoice) {
 }
 
 TEST_F(DecodedVoiceTest, FileStreamsPlayFromTheirFileAndFreeingStopsThem) {
-  const std::vector<uint8_t> ogg = OggVorbis_Encode(Tone(24000), 2, 48000);
+  const std::vector<uint8_t> ogg = Audio_OggVorbisEncode(Tone(24000), 2, 48000);
   ASSERT_FALSE(ogg.empty());
   char path[] = "/tmp/bw_stream_XXXXXX";
   const int fd = mkstemp(path);
@@ -165,7 +165,7 @@ TEST_F(DecodedVoiceTest, FileStreamsPlayFromTheirFileAndFreeingStopsThem) {
 }
 
 TEST_F(DecodedVoiceTest, SoundsDecodedWhenPreparedPlayFromADeviceBuffer) {
-  const std::vector<uint8_t> ogg = OggVorbis_Encode(Tone(4800), 2, 48000);
+  const std::vector<uint8_t> ogg = Audio_OggVorbisEncode(Tone(4800), 2, 48000);
   ASSERT_FALSE(ogg.empty());
   image_.resize(4 + ogg.size());
   const uint32_t length = static_cast<uint32_t>(ogg.size());

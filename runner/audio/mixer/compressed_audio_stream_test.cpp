@@ -34,7 +34,7 @@ class VorbisStreamTest : public ::testing::Test {
  protected:
   void SetUp() override {
     source_ = Tone(kRate, 2);  // one second
-    image_ = OggVorbis_Encode(source_, 2, kRate);
+    image_ = Audio_OggVorbisEncode(source_, 2, kRate);
     ASSERT_FALSE(image_.empty()) << "the media library has no Vorbis encoder";
   }
   std::vector<float> source_;
@@ -104,7 +104,7 @@ TEST_F(VorbisStreamTest, SmallBufferDecodeWithALoopJoinsAtTheLoopStart) {
 // which leaves out the header pages: the seek back to the start then failed with "Reached end
 // of file" and the sound stopped at its first join.
 TEST_F(VorbisStreamTest, AShortSoundLoopsOverItsWholeLength) {
-  const std::vector<uint8_t> ogg = OggVorbis_Encode(Tone(2205, 2), 2, kRate);  // 0.1 s
+  const std::vector<uint8_t> ogg = Audio_OggVorbisEncode(Tone(2205, 2), 2, kRate);  // 0.1 s
   ASSERT_FALSE(ogg.empty());
   PcmBuffer* whole = Audio_VorbisDecodeMemory(ogg.data(), int64_t(ogg.size()));
   ASSERT_NE(whole, nullptr);

@@ -16,7 +16,7 @@ namespace bw {
 
 // Interleaved samples in [-1, 1], at `quality` (the encoder's scale: higher keeps more of the
 // sound in more bytes); an empty result when the encoder is missing or refuses them.
-inline std::vector<uint8_t> OggVorbis_Encode(const std::vector<float>& interleaved, int channels,
+inline std::vector<uint8_t> Audio_OggVorbisEncode(const std::vector<float>& interleaved, int channels,
                                              int rate, int quality = 8) {
   std::vector<uint8_t> out;
   const AVCodec* codec = avcodec_find_encoder_by_name("vorbis");

@@ -16,7 +16,7 @@ constexpr float kLimiterCeiling = 0.98f;    // about -0.18 dBFS
 // knee + range * t / (1 + t): slope 1 where it leaves the line, rising all the way, the ceiling
 // reached only by values no sum of sounds comes near; one division, where a hyperbolic tangent
 // would cost a call per loud sample.
-inline float Mixer_Limit(float v) {
+inline float Audio_MixerLimit(float v) {
   const float a = std::fabs(v);
   if (!(a > kLimiterKnee)) return v == v ? v : 0.0f;  // a lost value is silence, not noise
   constexpr float kRange = kLimiterCeiling - kLimiterKnee;

@@ -314,13 +314,13 @@ void bw::Audio_SoundMixerMix(ALCdevice_struct* device, void* output, int frames,
     const int bytes = Audio_FormatBytesPerSample(device->format);
     if (bytes == 2) {
       auto* dst = static_cast<int16_t*>(output);
-      for (size_t i = 0; i < n; ++i) dst[i] = static_cast<int16_t>(bw::Mixer_Limit(src[i]) * 32768.0f);
+      for (size_t i = 0; i < n; ++i) dst[i] = static_cast<int16_t>(bw::Audio_MixerLimit(src[i]) * 32768.0f);
     } else if (bytes == 4) {
       auto* dst = static_cast<float*>(output);
-      for (size_t i = 0; i < n; ++i) dst[i] = bw::Mixer_Limit(src[i]);
+      for (size_t i = 0; i < n; ++i) dst[i] = bw::Audio_MixerLimit(src[i]);
     } else if (bytes == 1) {
       auto* dst = static_cast<uint8_t*>(output);
-      for (size_t i = 0; i < n; ++i) dst[i] = static_cast<uint8_t>(bw::Mixer_Limit(src[i]) * 128.0f + 128.0f);
+      for (size_t i = 0; i < n; ++i) dst[i] = static_cast<uint8_t>(bw::Audio_MixerLimit(src[i]) * 128.0f + 128.0f);
     }
   }
   const int64_t now = Audio_ClockNowNs();

@@ -57,7 +57,7 @@ TEST_F(SoundMixerTest, HalfPitchInterpolatesBetweenFrames) {
   Audio_VxalSourcef(s, AL_PITCH, 0.5f);
   const std::vector<float> out = Mix(6);
   const float expected[] = {0.0f, 0.5f, 1.0f, 0.75f, 0.5f, 0.375f};
-  for (int f = 0; f < 6; ++f) EXPECT_FLOAT_EQ(out[f * 2], Mixer_Limit(expected[f])) << f;
+  for (int f = 0; f < 6; ++f) EXPECT_FLOAT_EQ(out[f * 2], Audio_MixerLimit(expected[f])) << f;
   EXPECT_EQ(Find(s)->sample_offset, 3u);
   EXPECT_EQ(Find(s)->offset_fraction, 0u);
 }
@@ -100,7 +100,7 @@ TEST_F(SoundMixerTest, LoopEndInterpolatesTowardTheLoopStart) {
   const std::vector<float> out = Mix(6);
   // Frame 2 blends toward frame 1 (the loop start), not frame 3.
   const float expected[] = {0.0f, 0.5f, 1.0f, 0.5f, 0.0f, 0.5f};
-  for (int f = 0; f < 6; ++f) EXPECT_FLOAT_EQ(out[f * 2], Mixer_Limit(expected[f])) << f;
+  for (int f = 0; f < 6; ++f) EXPECT_FLOAT_EQ(out[f * 2], Audio_MixerLimit(expected[f])) << f;
 }
 
 TEST_F(SoundMixerTest, SampleFormatsConvertToFloat) {
@@ -123,8 +123,8 @@ TEST_F(SoundMixerTest, SampleFormatsConvertToFloat) {
     Audio_VxalSourcePlay(s);
     const std::vector<float> out = Mix(static_cast<int>(c.left.size()));
     for (size_t f = 0; f < c.left.size(); ++f) {
-      EXPECT_FLOAT_EQ(out[f * 2], Mixer_Limit(c.left[f])) << std::hex << c.format << " frame " << f;
-      EXPECT_FLOAT_EQ(out[f * 2 + 1], Mixer_Limit(c.right[f])) << std::hex << c.format << " frame " << f;
+      EXPECT_FLOAT_EQ(out[f * 2], Audio_MixerLimit(c.left[f])) << std::hex << c.format << " frame " << f;
+      EXPECT_FLOAT_EQ(out[f * 2 + 1], Audio_MixerLimit(c.right[f])) << std::hex << c.format << " frame " << f;
     }
     Audio_VxalSourceStop(s);
   }
@@ -177,19 +177,19 @@ TEST_F(SoundMixerTest, SixteenBitDeviceLimitsAndScales) {
 // The limiter: the straight line up to the knee (-1 dBFS); above it a curve that leaves the line
 // with its slope, keeps rising and never reaches the ceiling; a value that is no number is silence.
 TEST_F(SoundMixerTest, LimiterPassesQuietSumsAndBendsLoudOnesBelowFullScale) {
-  for (float v : {0.0f, 0.25f, -0.5f, 0.8f, kLimiterKnee, -kLimiterKnee}) EXPECT_EQ(Mixer_Limit(v), v) << v;
+  for (float v : {0.0f, 0.25f, -0.5f, 0.8f, kLimiterKnee, -kLimiterKnee}) EXPECT_EQ(Audio_MixerLimit(v), v) << v;
   const float justAbove = kLimiterKnee + 1e-3f;
-  EXPECT_NEAR(Mixer_Limit(justAbove), justAbove, 2e-5f) << "no corner at the knee";
+  EXPECT_NEAR(Audio_MixerLimit(justAbove), justAbove, 2e-5f) << "no corner at the knee";
   float previous = kLimiterKnee;
   for (float v = 0.9f; v < 64.0f; v *= 1.25f) {
-    const float y = Mixer_Limit(v);
+    const float y = Audio_MixerLimit(v);
     EXPECT_GE(y, previous) << v;
     EXPECT_LE(y, kLimiterCeiling) << v;
-    EXPECT_EQ(Mixer_Limit(-v), -y) << v;
+    EXPECT_EQ(Audio_MixerLimit(-v), -y) << v;
     previous = y;
   }
-  EXPECT_LE(Mixer_Limit(INFINITY), kLimiterCeiling);
-  EXPECT_EQ(Mixer_Limit(NAN), 0.0f);
+  EXPECT_LE(Audio_MixerLimit(INFINITY), kLimiterCeiling);
+  EXPECT_EQ(Audio_MixerLimit(NAN), 0.0f);
 }
 
 // Twelve loud sounds at once, in each device format: the sum is squeezed, never cut at full scale.
@@ -229,7 +229,7 @@ TEST_F(SoundMixerTest, FirstBlockStartsWithoutRampAndLaterGainChangesRampOverOne
   const float expected[] = {0.5f, 0.6f, 0.7f, 0.8f};
   for (int f = 0; f < 4; ++f) EXPECT_NEAR(out[f * 2], expected[f], 1e-6) << f;
   out = Mix(2);
-  EXPECT_FLOAT_EQ(out[0], Mixer_Limit(0.9f));
+  EXPECT_FLOAT_EQ(out[0], Audio_MixerLimit(0.9f));
 }
 
 TEST_F(SoundMixerTest, FadingStopRampsToSilenceThenStops) {
@@ -247,7 +247,7 @@ TEST_F(SoundMixerTest, FadingStopRampsToSilenceThenStops) {
   Audio_VxalSourcef(s, AL_GAIN, 1.0f);  // ignored while fading
   const std::vector<float> out = Mix(4);
   const float expected[] = {1.0f, 0.75f, 0.5f, 0.25f};
-  for (int f = 0; f < 4; ++f) EXPECT_NEAR(out[f * 2], Mixer_Limit(expected[f]), 1e-6) << f;
+  for (int f = 0; f < 4; ++f) EXPECT_NEAR(out[f * 2], Audio_MixerLimit(expected[f]), 1e-6) << f;
   EXPECT_EQ(State(s), AL_STOPPED);
   EXPECT_EQ(stopped, std::vector<int32_t>{s});
   Audio_SoundMixerSetStoppedHandler(nullptr);
@@ -261,7 +261,7 @@ TEST_F(SoundMixerTest, SourcePlayedDuringATickStartsInsideTheNextBlock) {
   const int32_t s = PlayMono(in);
   std::vector<float> out(16);
   Audio_SoundMixerMix(device_.get(), out.data(), 8, true);
-  for (int f = 0; f < 8; ++f) EXPECT_EQ(out[f * 2], f < 4 ? 0.0f : Mixer_Limit(1.0f)) << f;
+  for (int f = 0; f < 8; ++f) EXPECT_EQ(out[f * 2], f < 4 ? 0.0f : Audio_MixerLimit(1.0f)) << f;
   EXPECT_EQ(Find(s)->frames_mixed, 4);
   Audio_SoundMixerUpdateSources(device_.get(), 8);
   EXPECT_EQ(Find(s)->sample_offset, 4u);
@@ -306,7 +306,7 @@ TEST_F(SoundMixerTest, SourceToTheRightIsPannedRight) {
   Audio_VxalSourcePlay(s);
   const std::vector<float> out = Mix(1);
   EXPECT_NEAR(out[0], 0.0f, 1e-6);
-  EXPECT_NEAR(out[1], Mixer_Limit(1.0f), 1e-6);
+  EXPECT_NEAR(out[1], Audio_MixerLimit(1.0f), 1e-6);
 }
 
 }  // namespace

@@ -9,13 +9,13 @@
 #include "runner/value/memory/stack_trace.h"
 
 void debug_get_callstack(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  int32_t maximum = argc > 0 ? Arg_GetInt32(args, 0) : 100;
+  int32_t maximum = argc > 0 ? bw::Value_ArgGetInt32(args, 0) : 100;
   // A negative maximum lists no entries.
   if (maximum < 0) maximum = 0;
   int32_t depth = 0;
   for (StackTraceEntry* e = bw::Value_StackTraceHead(); e != nullptr; e = e->prev) ++depth;
   const int32_t listed = depth < maximum ? depth : maximum;
-  RValue_ReleaseIfRef(&result);
+  bw::Value_ReleaseIfRef(&result);
   result.flags = 0;
   result.kind = KIND_ARRAY;
   result.arr = bw::Value_ScriptArrayCreate();

@@ -44,7 +44,7 @@ bool DebugViewPresent(int argc, const RValue* args, int i) {
 }
 
 bool IsRef(const RValue* v) { return (v->kind & KIND_MASK) == KIND_REF; }
-bool IsDbgRef(const RValue* v) { return IsRef(v) && RefTypeCode(v->i64) == kHandleDbgRef; }
+bool IsDbgRef(const RValue* v) { return IsRef(v) && Value_RefTypeCode(v->i64) == kHandleDbgRef; }
 bool IsArray(const RValue* v) { return (v->kind & KIND_MASK) == KIND_ARRAY && v->arr != nullptr; }
 
 // A dbgref argument, checked against the table (a bad one is reported by the reader).
@@ -55,7 +55,7 @@ int32_t RefArg(const RValue* args, int i) {
 // A dbgref element of an array: one that is not a valid dbgref gets no control (-1).
 int32_t RefElement(const RValue* v) {
   if (!IsDbgRef(v)) return -1;
-  const int32_t index = RefIndex(v->i64);
+  const int32_t index = Value_RefIndex(v->i64);
   return index >= 0 && index < Debug_DbgRefCount() ? index : -1;
 }
 
@@ -80,11 +80,11 @@ const char* OptionalText(int argc, const RValue* args, int i) {
 }
 
 int32_t OptionalInt(int argc, const RValue* args, int i, int32_t fallback) {
-  return DebugViewPresent(argc, args, i) ? Arg_GetInt32(args, i) : fallback;
+  return DebugViewPresent(argc, args, i) ? Value_ArgGetInt32(args, i) : fallback;
 }
 
 double OptionalReal(int argc, const RValue* args, int i, double fallback) {
-  return DebugViewPresent(argc, args, i) ? Arg_GetReal(args, i) : fallback;
+  return DebugViewPresent(argc, args, i) ? Value_ArgGetReal(args, i) : fallback;
 }
 
 // The function argument of the buttons: a dbgref as is, or a callable value stored in a new
@@ -92,7 +92,7 @@ double OptionalReal(int argc, const RValue* args, int i, double fallback) {
 int32_t FunctionRef(RValue* args, int i, const char* notFunction) {
   RValue* v = &args[i];
   const uint32_t kind = v->kind & KIND_MASK;
-  if (kind == KIND_REF && RefTypeCode(v->i64) != kHandleScript) return RefArg(args, i);
+  if (kind == KIND_REF && Value_RefTypeCode(v->i64) != kHandleScript) return RefArg(args, i);
   const bool functionKind = kind == KIND_REAL || kind == KIND_INT32 || kind == KIND_INT64 || kind == KIND_REF ||
                             (kind == KIND_OBJECT && v->obj != nullptr && v->obj->objectKind == OBJECT_KIND_METHOD);
   if (!functionKind) return -1;
@@ -103,8 +103,8 @@ int32_t FunctionRef(RValue* args, int i, const char* notFunction) {
   char name[32];
   std::snprintf(name, sizeof name, "@@DbgRef%d@@", int(g_hiddenGlobals++));
   const int32_t id = Value_VariableGetOrAddId(name);
-  Value_VariableSetOnObject(GlobalObject(), id, ARRAY_INDEX_NONE, v);
-  return Debug_RefCreateRoot(name, GlobalObject(), id, kDbgRefNoIndex);
+  Value_VariableSetOnObject(Value_GlobalObject(), id, ARRAY_INDEX_NONE, v);
+  return Debug_RefCreateRoot(name, Value_GlobalObject(), id, kDbgRefNoIndex);
 }
 
 using PerRefAdder = void (*)(const char* label, int32_t ref);
@@ -129,7 +129,7 @@ void AddSliders(int argc, RValue* args, bool integers) {
 }
 
 void PointerResult(RValue& result, void* p) {
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result.kind = KIND_PTR;
   result.flags = 0;
   result.ptr = p;
@@ -138,7 +138,7 @@ void PointerResult(RValue& result, void* p) {
 bool IsPointer(const RValue* v) { return (v->kind & KIND_MASK) == KIND_PTR; }
 
 void BoolResult(RValue& result, bool b) {
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result.kind = KIND_BOOL;
   result.flags = 0;
   result.real = b ? 1.0 : 0.0;
@@ -150,7 +150,7 @@ void BoolResult(RValue& result, bool b) {
 void dbg_view(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (!bw::HasArguments(argc, 2, "dbg_view")) return;
   const char* name = bw::Value_ArgGetString(args, 0);
-  const bool visible = Arg_GetBool(args, 1);
+  const bool visible = bw::Value_ArgGetBool(args, 1);
   const int32_t x = bw::OptionalInt(argc, args, 2, -1);
   const int32_t y = bw::OptionalInt(argc, args, 3, -1);
   const int32_t width = bw::OptionalInt(argc, args, 4, 500);
@@ -169,7 +169,7 @@ void dbg_view_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) 
 void dbg_section(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (!bw::HasArguments(argc, 1, "dbg_section")) return;
   const char* name = bw::Value_ArgGetString(args, 0);
-  const bool open = bw::DebugViewPresent(argc, args, 1) ? Arg_GetBool(args, 1) : true;
+  const bool open = bw::DebugViewPresent(argc, args, 1) ? bw::Value_ArgGetBool(args, 1) : true;
   bw::PointerResult(result, bw::Debug_ViewAddSection(name, open));
 }
 
@@ -191,7 +191,7 @@ void dbg_button(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   const char* label = bw::Value_ArgGetString(args, 0);
   const int32_t width = bw::OptionalInt(argc, args, 2, 150);
   const int32_t height = bw::OptionalInt(argc, args, 3, 25);
-  if (argc > 4) Arg_GetInt32(args, 4);  // read, not used
+  if (argc > 4) bw::Value_ArgGetInt32(args, 4);  // read, not used
   const int32_t function = bw::FunctionRef(args, 1, "argument 1 needs to be function");
   if (function >= 0) bw::Debug_ViewAddButton(label, function, width, height);
 }
@@ -280,7 +280,7 @@ void dbg_drop_down(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
     const ScriptArray* a = args[1].arr;
     for (int32_t i = 0; i < a->length; ++i) {
       RValue v;
-      RValue_CopyInit(&v, &a->elements[i]);
+      bw::Value_CopyInit(&v, &a->elements[i]);
       values.push_back(v);
       names.push_back(bw::Value_Text(v));
     }
@@ -309,7 +309,7 @@ void dbg_drop_down(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
     if (hasValues) bw::Debug_ViewAddDropDownFromValues(label, r, int32_t(values.size()), nameTexts.data(), values.data());
     else bw::Debug_ViewAddDropDownFromText(label, r, specifier.c_str());
   }
-  for (RValue& v : values) RValue_ReleaseIfRef(&v);
+  for (RValue& v : values) bw::Value_ReleaseIfRef(&v);
 }
 
 void dbg_add_font_glyphs(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
@@ -333,38 +333,38 @@ void ref_create(RValue& result, CInstance* self, CInstance* other, int argc, RVa
     const int32_t parent = bw::RefArg(args, 0);
     if (argc > 1 && bw::IsRef(&args[1])) {
       if (!bw::IsDbgRef(&args[1])) {
-        bw::Value_RuntimeReportError("argument 1 invalid handle, expecting dbgref got %s", bw::Value_HandleTypeName(bw::RefTypeCode(args[1].i64)));
+        bw::Value_RuntimeReportError("argument 1 invalid handle, expecting dbgref got %s", bw::Value_HandleTypeName(bw::Value_RefTypeCode(args[1].i64)));
         return;
       }
       made = bw::Debug_RefCreateChildRef(parent, bw::RefArg(args, 1));
-    } else if (argc > 1 && bw::StringText(&args[1]) != nullptr) {
-      const int32_t id = bw::Value_VariableGetOrAddId(bw::StringText(&args[1]));
-      made = bw::Debug_RefCreateChildVariable(parent, id, argc > 2 ? Arg_GetInt32(args, 2) : bw::kDbgRefNoIndex);
+    } else if (argc > 1 && bw::Value_StringText(&args[1]) != nullptr) {
+      const int32_t id = bw::Value_VariableGetOrAddId(bw::Value_StringText(&args[1]));
+      made = bw::Debug_RefCreateChildVariable(parent, id, argc > 2 ? bw::Value_ArgGetInt32(args, 2) : bw::kDbgRefNoIndex);
     } else {
-      int32_t index = argc > 1 ? Arg_GetInt32(args, 1) : bw::kDbgRefNoIndex;
+      int32_t index = argc > 1 ? bw::Value_ArgGetInt32(args, 1) : bw::kDbgRefNoIndex;
       if (argc > 2) {
-        index = Arg_GetInt32(args, 2);
+        index = bw::Value_ArgGetInt32(args, 2);
         if (index < 0) index = bw::kDbgRefNoIndex;
       }
       made = bw::Debug_RefCreateChildIndex(parent, index);
     }
   } else {
-    if (bw::IsRef(target) && bw::RefTypeCode(target->i64) != bw::kHandleInstance &&
-        bw::RefTypeCode(target->i64) != bw::kHandleObject) {
-      bw::Value_RuntimeReportError("argument 0 invalid handle, expecting dbgref got %s", bw::Value_HandleTypeName(bw::RefTypeCode(target->i64)));
+    if (bw::IsRef(target) && bw::Value_RefTypeCode(target->i64) != bw::kHandleInstance &&
+        bw::Value_RefTypeCode(target->i64) != bw::kHandleObject) {
+      bw::Value_RuntimeReportError("argument 0 invalid handle, expecting dbgref got %s", bw::Value_HandleTypeName(bw::Value_RefTypeCode(target->i64)));
       return;
     }
     if (!bw::HasArguments(argc, 2, "ref_create")) return;
     VxObjectBase* object = nullptr;
     if ((target->kind & KIND_MASK) == KIND_OBJECT) object = target->obj;
-    else object = bw::AsObject(bw::Value_InstanceIteratorFirstOf(self, other, RValue_ToInt32(target)));
+    else object = bw::Value_AsObject(bw::Value_InstanceIteratorFirstOf(self, other, bw::Value_ToInt32(target)));
     std::string name;
     int32_t id;
-    if (const char* text = bw::StringText(&args[1])) {
+    if (const char* text = bw::Value_StringText(&args[1])) {
       name = text;
       id = bw::Value_VariableGetOrAddId(text);
     } else {
-      id = Arg_GetInt32(args, 1);
+      id = bw::Value_ArgGetInt32(args, 1);
       name = bw::Value_VariableGetName(id);
     }
     if (object == nullptr) {
@@ -372,12 +372,12 @@ void ref_create(RValue& result, CInstance* self, CInstance* other, int argc, RVa
       return;
     }
     if (argc > 2 && bw::IsDbgRef(&args[2])) made = bw::Debug_RefCreateRootIndexed(name.c_str(), object, id, bw::RefArg(args, 2));
-    else if (argc > 2) made = bw::Debug_RefCreateRoot(name.c_str(), object, id, Arg_GetInt32(args, 2));
+    else if (argc > 2) made = bw::Debug_RefCreateRoot(name.c_str(), object, id, bw::Value_ArgGetInt32(args, 2));
     else made = bw::Debug_RefCreateRoot(name.c_str(), object, id, bw::kDbgRefNoIndex);
   }
   if (made < 0) return;
-  RValue_ReleaseIfRef(&result);
-  bw::InitRef(&result, bw::kHandleDbgRef, made);
+  bw::Value_ReleaseIfRef(&result);
+  bw::Value_InitRef(&result, bw::kHandleDbgRef, made);
 }
 
 void bw::Debug_ViewBuiltinsRegister() {

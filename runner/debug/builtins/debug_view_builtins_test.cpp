@@ -47,16 +47,16 @@ class DebugViews : public registries_test::World {
   std::string Call(BuiltinRoutine fn, std::vector<RValue> args, RValue* result = nullptr) {
     RValue out;
     out.flags = 0;
-    InitUndefined(&out);
+    Value_InitUndefined(&out);
     std::string error;
     try {
       fn(out, self_, self_, int(args.size()), args.data());
     } catch (const VxBWSException& e) {
       error = testing_io::ThrownMessage(e.Value());
     }
-    for (RValue& a : args) RValue_ReleaseIfRef(&a);
+    for (RValue& a : args) Value_ReleaseIfRef(&a);
     if (result != nullptr) *result = out;
-    else RValue_ReleaseIfRef(&out);
+    else Value_ReleaseIfRef(&out);
     return error;
   }
   // A dbgref made by ref_create.
@@ -73,8 +73,8 @@ class DebugViews : public registries_test::World {
     a.flags = 0;
     a.arr = Value_ScriptArrayCreate();
     for (size_t i = 0; i < items.size(); ++i) {
-      RValue_SetIndexed(&a, &items[i], nullptr, int32_t(i));
-      RValue_ReleaseIfRef(&items[i]);
+      Value_SetIndexed(&a, &items[i], nullptr, int32_t(i));
+      Value_ReleaseIfRef(&items[i]);
     }
     return a;
   }
@@ -153,7 +153,7 @@ TEST_F(DebugViews, RefsNameVariablesElementsAndMembers) {
   EXPECT_EQ(Debug_DbgRefGet(RefIndex(Ref({hp, Str("speed"), Num(1)})))->name, "hp.speed@1");
 
   RValue layer;
-  InitRef(&layer, kHandleLayer, 3);
+  Value_InitRef(&layer, kHandleLayer, 3);
   EXPECT_EQ(Call(&ref_create, {layer, Str("x")}), "argument 0 invalid handle, expecting dbgref got layer");
   EXPECT_EQ(Call(&ref_create, {hp, layer}), "argument 1 invalid handle, expecting dbgref got layer");
   EXPECT_EQ(Call(&ref_create, {Num(555), Str("x")}), "Unable to create a ref");
@@ -213,7 +213,7 @@ TEST_F(DebugViews, ControlsTakeADbgrefOrAnArrayOfThemAndTheirDefaults) {
   EXPECT_EQ(Controls()[10]->integers, (std::vector<int64_t>{1}));
 
   RValue bad;
-  InitRef(&bad, kHandleDbgRef, 9999);
+  Value_InitRef(&bad, kHandleDbgRef, 9999);
   EXPECT_NE(Call(&dbg_checkbox, {bad}), "");  // out of the table: reported
   EXPECT_EQ(Controls().size(), 11u);
 }

@@ -33,9 +33,9 @@ FlexNode* NodeArg(const RValue* args, int i) {
 bool FlexPanelPresent(int argc, const RValue* args, int i) { return i < argc && args[i].Kind() != KIND_UNDEFINED; }
 
 void SetUndefined(RValue& result) {
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result.flags = 0;
-  InitUndefined(&result);
+  Value_InitUndefined(&result);
 }
 
 void SetNode(RValue& result, const FlexNode* node) {
@@ -43,13 +43,13 @@ void SetNode(RValue& result, const FlexNode* node) {
     SetUndefined(result);
     return;
   }
-  Result_SetRef(result, kHandleFlexPanel, static_cast<int32_t>(Debug_FlexNodeContext(node)->index));
+  Value_ResultSetRef(result, kHandleFlexPanel, static_cast<int32_t>(Debug_FlexNodeContext(node)->index));
 }
 
 VxObjectBase* SetNewStruct(RValue& result) {
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result.flags = 0;
-  InitUndefined(&result);
+  Value_InitUndefined(&result);
   Value_InitNewObject(&result);
   return result.obj;
 }
@@ -67,11 +67,11 @@ bool IsStruct(const RValue& v) {
 
 // Edge and gutter numbers outside their ranges name nothing.
 bool EdgeArg(const RValue* args, int i, int* edge) {
-  *edge = Arg_GetInt32(args, i);
+  *edge = Value_ArgGetInt32(args, i);
   return *edge >= 0 && *edge < EDGE_COUNT;
 }
 bool GutterArg(const RValue* args, int i, int* gutter) {
-  *gutter = Arg_GetInt32(args, i);
+  *gutter = Value_ArgGetInt32(args, i);
   return *gutter >= 0 && *gutter < GUTTER_COUNT;
 }
 
@@ -99,7 +99,7 @@ FLEX_BUILTIN(flexpanel_create_node) {
           return;
         }
         ok = Debug_FlexNodeApplyStruct(node, &parsed);
-        RValue_ReleaseIfRef(&parsed);
+        Value_ReleaseIfRef(&parsed);
       }
       if (!ok) {
         Value_RuntimeReportError("%s", Debug_FlexPanelLastError().c_str());
@@ -124,7 +124,7 @@ FLEX_BUILTIN(flexpanel_delete_node) {
     else Value_RuntimeReportError("invalid flexpanel node at argument %d", 0);
     return;
   }
-  Debug_FlexNodeDelete(node, argc >= 2 && Arg_GetBool(args, 1));
+  Debug_FlexNodeDelete(node, argc >= 2 && Value_ArgGetBool(args, 1));
 }
 
 FLEX_BUILTIN(flexpanel_node_insert_child) {
@@ -132,7 +132,7 @@ FLEX_BUILTIN(flexpanel_node_insert_child) {
   if (parent == nullptr) return;
   FlexNode* child = NodeArg(args, 1);
   if (child == nullptr) return;
-  const int32_t index = Arg_GetInt32(args, 2);
+  const int32_t index = Value_ArgGetInt32(args, 2);
   if (child->Parent() != nullptr) {
     Value_RuntimeReportError("cannot insert child that is already added to another flexpanel node");
     return;
@@ -161,21 +161,21 @@ FLEX_BUILTIN(flexpanel_node_remove_all_children) {
 }
 
 FLEX_BUILTIN(flexpanel_node_get_num_children) {
-  if (FlexNode* node = NodeArg(args, 0)) Result_SetReal(result, node->ChildCount());
+  if (FlexNode* node = NodeArg(args, 0)) Value_ResultSetReal(result, node->ChildCount());
 }
 
 FLEX_BUILTIN(flexpanel_node_get_child) {
   FlexNode* node = NodeArg(args, 0);
   if (node == nullptr) return;
-  if (const char* name = StringText(&args[1])) SetNode(result, Debug_FlexNodeFindByNameOrId(node, name, 0));
-  else SetNode(result, node->Child(Arg_GetInt32(args, 1)));
+  if (const char* name = Value_StringText(&args[1])) SetNode(result, Debug_FlexNodeFindByNameOrId(node, name, 0));
+  else SetNode(result, node->Child(Value_ArgGetInt32(args, 1)));
 }
 
 FLEX_BUILTIN(flexpanel_node_get_child_hash) {
   FlexNode* node = NodeArg(args, 0);
   if (node == nullptr) return;
-  if (const char* name = StringText(&args[1])) SetNode(result, Debug_FlexNodeFindByNameOrId(node, name, 0));
-  else SetNode(result, Debug_FlexNodeFindByNameOrId(node, nullptr, Arg_GetInt32(args, 1)));
+  if (const char* name = Value_StringText(&args[1])) SetNode(result, Debug_FlexNodeFindByNameOrId(node, name, 0));
+  else SetNode(result, Debug_FlexNodeFindByNameOrId(node, nullptr, Value_ArgGetInt32(args, 1)));
 }
 
 FLEX_BUILTIN(flexpanel_node_get_parent) {
@@ -207,8 +207,8 @@ FLEX_BUILTIN(flexpanel_node_get_data) {
   v.flags = 0;
   v.kind = KIND_OBJECT;
   v.obj = data;
-  RValue_ReleaseIfRef(&result);
-  RValue_CopyInit(&result, &v);
+  Value_ReleaseIfRef(&result);
+  Value_CopyInit(&result, &v);
 }
 
 FLEX_BUILTIN(flexpanel_node_set_data) {
@@ -219,16 +219,16 @@ FLEX_BUILTIN(flexpanel_node_set_data) {
 FLEX_BUILTIN(flexpanel_node_get_struct) {
   FlexNode* node = NodeArg(args, 0);
   if (node == nullptr) return;
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   Debug_FlexNodeToStruct(node, &result);
 }
 
 FLEX_BUILTIN(flexpanel_calculate_layout) {
   FlexNode* node = NodeArg(args, 0);
   if (node == nullptr) return;
-  const float width = FlexPanelPresent(argc, args, 1) ? Arg_GetFloat(args, 1) : NAN;
-  const float height = FlexPanelPresent(argc, args, 2) ? Arg_GetFloat(args, 2) : NAN;
-  const int32_t direction = Arg_GetInt32(args, 3);
+  const float width = FlexPanelPresent(argc, args, 1) ? Value_ArgGetFloat(args, 1) : NAN;
+  const float height = FlexPanelPresent(argc, args, 2) ? Value_ArgGetFloat(args, 2) : NAN;
+  const int32_t direction = Value_ArgGetInt32(args, 3);
   const FlexDirection dir = direction >= DIRECTION_INHERIT && direction <= DIRECTION_RTL
                                 ? static_cast<FlexDirection>(direction) : DIRECTION_INHERIT;
   Debug_FlexNodeCalculateLayout(node, width, height, dir);
@@ -239,7 +239,7 @@ FLEX_BUILTIN(flexpanel_node_layout_get_position) {
   if (node == nullptr) return;
   const FlexLayoutResult& l = node->Layout();
   float sumLeft = 0, sumTop = 0;
-  if (FlexPanelPresent(argc, args, 1) && !Arg_GetBool(args, 1)) {
+  if (FlexPanelPresent(argc, args, 1) && !Value_ArgGetBool(args, 1)) {
     for (const FlexNode* n = node->Parent(); n != nullptr; n = n->Parent()) {
       sumLeft += n->Layout().left;
       sumTop += n->Layout().top;
@@ -279,12 +279,12 @@ FLEX_BUILTIN(flexpanel_node_layout_get_position) {
 
 #define FLEX_ENUM_DEFINE(suffix, field, last)                                               \
   FLEX_BUILTIN(flexpanel_node_style_get_##suffix) {                                         \
-    if (FlexNode* node = NodeArg(args, 0)) Result_SetReal(result, node->Style().field); \
+    if (FlexNode* node = NodeArg(args, 0)) Value_ResultSetReal(result, node->Style().field); \
   }                                                                                         \
   FLEX_BUILTIN(flexpanel_node_style_set_##suffix) {                                         \
     FlexNode* node = NodeArg(args, 0);                                                      \
     if (node == nullptr) return;                                                            \
-    const int32_t v = Arg_GetInt32(args, 1);                                                \
+    const int32_t v = Value_ArgGetInt32(args, 1);                                                \
     if (v >= 0 && v <= static_cast<int32_t>(last))                                          \
       node->MutableStyle().field = static_cast<decltype(node->Style().field)>(v);           \
   }
@@ -302,10 +302,10 @@ FLEX_ENUM_ACCESSORS(FLEX_ENUM_DEFINE)
     FlexNode* node = NodeArg(args, 0);                          \
     if (node == nullptr) return;                                \
     const float v = node->Style().field;                        \
-    Result_SetReal(result, std::isnan(v) ? (unset) : v);    \
+    Value_ResultSetReal(result, std::isnan(v) ? (unset) : v);    \
   }                                                             \
   FLEX_BUILTIN(flexpanel_node_style_set_##suffix) {             \
-    if (FlexNode* node = NodeArg(args, 0)) node->MutableStyle().field = Arg_GetFloat(args, 1); \
+    if (FlexNode* node = NodeArg(args, 0)) node->MutableStyle().field = Value_ArgGetFloat(args, 1); \
   }
 FLEX_REAL_ACCESSORS(FLEX_REAL_DEFINE)
 
@@ -313,14 +313,14 @@ FLEX_BUILTIN(flexpanel_node_style_get_border) {
   FlexNode* node = NodeArg(args, 0);
   int edge;
   if (node == nullptr) return;
-  if (EdgeArg(args, 1, &edge)) Result_SetReal(result, node->Style().border[edge].value);
+  if (EdgeArg(args, 1, &edge)) Value_ResultSetReal(result, node->Style().border[edge].value);
 }
 
 FLEX_BUILTIN(flexpanel_node_style_get_gap) {
   FlexNode* node = NodeArg(args, 0);
   int gutter;
   if (node == nullptr) return;
-  if (GutterArg(args, 1, &gutter)) Result_SetReal(result, node->Style().gap[gutter].value);
+  if (GutterArg(args, 1, &gutter)) Value_ResultSetReal(result, node->Style().gap[gutter].value);
 }
 
 #define FLEX_LENGTH_GETTERS(X) \
@@ -355,34 +355,34 @@ FLEX_BUILTIN(flexpanel_node_style_set_border) {
   FlexNode* node = NodeArg(args, 0);
   int edge;
   if (node != nullptr && EdgeArg(args, 1, &edge))
-    node->MutableStyle().border[edge] = FlexValue::Point(Arg_GetFloat(args, 2));
+    node->MutableStyle().border[edge] = FlexValue::Point(Value_ArgGetFloat(args, 2));
 }
 
 FLEX_BUILTIN(flexpanel_node_style_set_gap) {
   FlexNode* node = NodeArg(args, 0);
   int gutter;
   if (node != nullptr && GutterArg(args, 1, &gutter))
-    node->MutableStyle().gap[gutter] = FlexValue::Point(Arg_GetFloat(args, 2));
+    node->MutableStyle().gap[gutter] = FlexValue::Point(Value_ArgGetFloat(args, 2));
 }
 
 FLEX_BUILTIN(flexpanel_node_style_set_margin) {
   FlexNode* node = NodeArg(args, 0);
   int edge;
   if (node != nullptr && EdgeArg(args, 1, &edge))
-    node->MutableStyle().margin[edge] = FlexValue::Point(Arg_GetFloat(args, 2));
+    node->MutableStyle().margin[edge] = FlexValue::Point(Value_ArgGetFloat(args, 2));
 }
 
 FLEX_BUILTIN(flexpanel_node_style_set_padding) {
   FlexNode* node = NodeArg(args, 0);
   int edge;
   if (node != nullptr && EdgeArg(args, 1, &edge))
-    node->MutableStyle().padding[edge] = FlexValue::Point(Arg_GetFloat(args, 2));
+    node->MutableStyle().padding[edge] = FlexValue::Point(Value_ArgGetFloat(args, 2));
 }
 
 // Unit 1 points, 2 percent; other units give `other` (false: no change).
 bool UnitValue(const RValue* args, int valueIndex, int unitIndex, bool autoForOthers, FlexValue* out) {
-  const float v = Arg_GetFloat(args, valueIndex);
-  switch (Arg_GetInt32(args, unitIndex)) {
+  const float v = Value_ArgGetFloat(args, valueIndex);
+  switch (Value_ArgGetInt32(args, unitIndex)) {
     case UNIT_POINT: *out = FlexValue::Point(v); return true;
     case UNIT_PERCENT: *out = FlexValue::Percent(v); return true;
     default:
@@ -404,7 +404,7 @@ FLEX_BUILTIN(flexpanel_node_style_set_flex_basis) {
   FlexNode* node = NodeArg(args, 0);
   if (node == nullptr) return;
   FlexValue v;
-  if (Arg_GetInt32(args, 2) == UNIT_AUTO) node->MutableStyle().flexBasis = FlexValue::Auto();
+  if (Value_ArgGetInt32(args, 2) == UNIT_AUTO) node->MutableStyle().flexBasis = FlexValue::Auto();
   else if (UnitValue(args, 1, 2, false, &v)) node->MutableStyle().flexBasis = v;
 }
 

@@ -41,13 +41,13 @@ bool ConditionStops(const std::vector<uint8_t>& condition) {
   RValue v = Debug_EvaluateCondition(condition);
   bool stop;
   if ((v.kind & KIND_MASK) == KIND_STRING) {
-    const char* text = StringText(&v);
+    const char* text = Value_StringText(&v);
     stop = text != nullptr && std::strcmp(text, "Unable to evaluate") == 0;
     if (!stop) stop = Value_ToReal(&v) > 0.5;
   } else {
     stop = Value_ToReal(&v) > 0.5;
   }
-  RValue_ReleaseIfRef(&v);
+  Value_ReleaseIfRef(&v);
   return stop;
 }
 

@@ -218,7 +218,7 @@ void Debug_SetValue(DebugReply& reply, DebugPacketReader& in, bool mainThread) {
   // Off the main thread the fields are read past and nothing is made or stored: the value pools
   // and the collector's write barrier are the main thread's.
   RValue value;
-  InitUndefined(&value);
+  Value_InitUndefined(&value);
   if (type == 1) {
     const std::string text = in.Text();
     if (mainThread) Value_RValueInitStringBytes(&value, text.c_str(), uint32_t(text.size()));
@@ -229,7 +229,7 @@ void Debug_SetValue(DebugReply& reply, DebugPacketReader& in, bool mainThread) {
   }
   // A request cut short stores nothing.
   const bool stored = mainThread && !in.failed() && Debug_SetDsElement(kind, index, position, row, &value);
-  RValue_ReleaseIfRef(&value);
+  Value_ReleaseIfRef(&value);
   reply.U32(stored ? 1 : 0);
 }
 

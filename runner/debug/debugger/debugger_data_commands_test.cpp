@@ -225,13 +225,13 @@ TEST_F(DebuggerData, EveryKindReadsItsElementsAndABadIndexIsNotFound) {
   RValue k = Text("key");
   RValue v = Real(7);
   Ds_MapTable().slots[map]->Add(&k, &v);
-  RValue_ReleaseIfRef(&k);
+  Value_ReleaseIfRef(&k);
   const int32_t priority = Ds_PriorityTable().AllocIndex();
   Ds_PriorityTable().slots[priority] = new CDS_Priority;
   RValue pv = Text("job");
   RValue pp = Real(2.5);
   Ds_PriorityTable().slots[priority]->Add(&pv, &pp);
-  RValue_ReleaseIfRef(&pv);
+  Value_ReleaseIfRef(&pv);
 
   EXPECT_EQ(ReadWindow(0, 0, -1).values, (std::vector<std::string>{"0.000000", "1.000000"}));
   EXPECT_EQ(ReadWindow(1, map, -1).values, (std::vector<std::string>{"'key'", "7.000000"}));
@@ -308,7 +308,7 @@ TEST_F(DebuggerData, SetValueStoresWhereTheReadShowedTheElementAndRefusesTheRest
     RValue k = Text(key);
     RValue v = Real(0);
     Ds_MapTable().slots[map]->Add(&k, &v);
-    RValue_ReleaseIfRef(&k);
+    Value_ReleaseIfRef(&k);
   }
   const int32_t priority = Ds_PriorityTable().AllocIndex();
   Ds_PriorityTable().slots[priority] = new CDS_Priority;
@@ -350,7 +350,7 @@ TEST_F(DebuggerData, SetValueStoresWhereTheReadShowedTheElementAndRefusesTheRest
   EXPECT_EQ(ReadWindow(3, queue, 0).values, (std::vector<std::string>{"0.000000", "5.000000"}));
   EXPECT_EQ(ReadWindow(4, priority, 0).values, (std::vector<std::string>{"6.000000"}));
   EXPECT_EQ(Ds_PriorityTable().slots[priority]->PriorityAt(0)->real, 9);  // the priority stays
-  EXPECT_STREQ(StringText(Ds_GridTable().slots[grid]->Cell(2, 1)), "cell");
+  EXPECT_STREQ(Value_StringText(Ds_GridTable().slots[grid]->Cell(2, 1)), "cell");
   // The map entry keeps its key and shows the new value in the same position.
   Window m = ReadWindow(1, map, 0);
   std::vector<std::string> before;
@@ -386,7 +386,7 @@ TEST_F(DebuggerData, AStructStoredInAGridGivesTheGridItsCollectorProxy) {
 
 TEST_F(DebuggerData, ValuesTravelAsTheirKindWordAndPayload) {
   RValue i32;
-  bw::InitInt32(&i32, -2);
+  bw::Value_InitInt32(&i32, -2);
   RValue yes;
   yes.kind = KIND_BOOL;
   yes.flags = 0;
@@ -472,7 +472,7 @@ TEST_F(DebuggerData, StructsAndArraysAreAnsweredOnlyAtAddressesOfLiveObjects) {
   array.arr = Value_ScriptArrayCreate();
   for (int i = 0; i < 3; ++i) {
     RValue e = Real(i * 2);
-    RValue_SetIndexed(&array, &e, nullptr, i);
+    Value_SetIndexed(&array, &e, nullptr, i);
   }
   // An array holder without its record is not an array at address 0.
   auto* emptyHolder = new GCArrayThing();

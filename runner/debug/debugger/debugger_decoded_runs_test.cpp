@@ -43,7 +43,7 @@ class Decoded : public globals_test::GlobalsWorld {
     GlobalsWorld::SetUp();
     Debug_BreakpointsInit();
     Value_FunctionAdd("vm_decode_struct", [](RValue& result, CInstance*, CInstance*, int, RValue*) {
-      RValue_InitNewStruct(&result);
+      Value_InitNewStruct(&result);
     }, 0);
     g_vmErrorHappened = false;
     g_vmErrorsSuppressed = true;
@@ -78,7 +78,7 @@ TEST_F(Decoded, BreakpointsInsideDecodedRunsStop) {
       g_vmDebuggerActive = true;
       Debug_Link().stepKind = 1;
     }
-    RValue_InitReal(&result, 0);
+    Value_InitReal(&result, 0);
   }, 0);
   auto unit = Unit(Assemble(program));
   RValue r = Run(unit.get());  // decoded and run without a debugger

@@ -134,7 +134,7 @@ void Rooms(DebugReply& reply) {
   const int32_t count = std::max(Room_Count(), 0);
   reply.U32(uint32_t(count));
   // A room is made from its record on first use; off the main thread only those made are read.
-  const bool mainThread = Runner_IsMainThread();
+  const bool mainThread = Value_RunnerIsMainThread();
   uint32_t named = 0;  // instance creation codes written so far, across rooms
   for (int32_t i = 0; i < count; ++i) {
     const CRoom* room = mainThread ? Room_Get(i) : Room_GetMade(i);

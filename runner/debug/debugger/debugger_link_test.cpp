@@ -118,7 +118,7 @@ class DebuggerLink : public globals_test::GlobalsWorld {
   double X() {
     RValue v = Read(Value_VariableGetOrAddId("x"));
     const double d = Value_ToReal(&v);
-    RValue_ReleaseIfRef(&v);
+    Value_ReleaseIfRef(&v);
     return d;
   }
 };
@@ -392,7 +392,7 @@ TEST(DebuggerProfiler, TheStoppedWaitSuspendsTheProfilerUntilAStepEndsIt) {
 namespace bw::debugger_link_test {
 
 void Nothing(RValue&, CInstance*, CInstance*, int, RValue*) {}
-void WantsNumber(RValue& result, CInstance*, CInstance*, int, RValue* args) { RValue_InitReal(&result, Arg_GetReal(args, 0) + 1); }
+void WantsNumber(RValue& result, CInstance*, CInstance*, int, RValue* args) { Value_InitReal(&result, Value_ArgGetReal(args, 0) + 1); }
 // Runs g_innerUnit, as a built-in that calls a script does.
 CCode* g_innerUnit = nullptr;
 void RunInner(RValue& result, CInstance* self, CInstance* other, int, RValue*) {
@@ -511,7 +511,7 @@ TEST_F(DebuggerLink, ARuntimeErrorInsideAWatchAnswersUnableToEvaluateAndTheGameR
 int g_effectCalls = 0;
 void HasAnEffect(RValue& result, CInstance*, CInstance*, int, RValue*) {
   ++g_effectCalls;
-  RValue_InitReal(&result, 1);
+  Value_InitReal(&result, 1);
 }
 
 // A watch only looks: a built-in that would change the game (make an instance, go to another
@@ -594,7 +594,7 @@ void AppendWatch(DebugReply& w, uint32_t id, const RawWatch& watch) {
   for (uint32_t offset : watch.pushes) w.U32(offset);
 }
 
-void Seven(RValue& result, CInstance*, CInstance*, int, RValue*) { RValue_InitReal(&result, 7); }
+void Seven(RValue& result, CInstance*, CInstance*, int, RValue*) { Value_InitReal(&result, 7); }
 
 // Every offset of a watch's fix-ups comes from the packet: one that does not land where its kind
 // of instruction is (a variable's push, a call's function word, a string push), one past the code

@@ -123,7 +123,7 @@ double FieldNumber(RValue* v, bool got) {
 
 void WriteField(DebugReply& reply, CInstance* instance, const InstanceField& f) {
   RValue v;
-  InitUndefined(&v);
+  Value_InitUndefined(&v);
   bool got = false;
   if (!f.physics || instance->physicsBody != nullptr) {
     const int32_t index = Value_BuiltinVariableFind(f.name);
@@ -131,14 +131,14 @@ void WriteField(DebugReply& reply, CInstance* instance, const InstanceField& f) 
   }
   switch (f.type) {
     case Field::kValue:
-      if (!got) InitUndefined(&v);
+      if (!got) Value_InitUndefined(&v);
       Debug_WriteValue(reply, &v);
       break;
     case Field::kU32: reply.U32(uint32_t(int64_t(FieldNumber(&v, got)))); break;
     case Field::kS32: reply.S32(int32_t(int64_t(FieldNumber(&v, got)))); break;
     case Field::kF32: case Field::kLayer: reply.F32(float(FieldNumber(&v, got))); break;
   }
-  RValue_ReleaseIfRef(&v);
+  Value_ReleaseIfRef(&v);
 }
 
 }  // namespace
@@ -170,10 +170,10 @@ void Debug_WriteStructMembers(DebugReply& reply, VxObjectBase* object, bool enab
         Debug_WriteValue(reply, slot);
       } else {
         RValue read;
-        InitUndefined(&read);
-        RValue_GetIndexed(&read, slot, object, ARRAY_INDEX_NONE);
+        Value_InitUndefined(&read);
+        Value_GetIndexed(&read, slot, object, ARRAY_INDEX_NONE);
         Debug_WriteValue(reply, &read);
-        RValue_ReleaseIfRef(&read);
+        Value_ReleaseIfRef(&read);
       }
       list.Add();
     });
@@ -194,7 +194,7 @@ void Debug_WriteInstanceVariables(DebugReply& reply, CInstance* instance, bool e
 void Debug_WriteGlobals(DebugReply& reply, bool enabled) {
   CountedList list(reply);
   if (!enabled) return;
-  ForEachMember(GlobalObject(), [&](int32_t id, RValue* slot) {
+  ForEachMember(Value_GlobalObject(), [&](int32_t id, RValue* slot) {
     const uint32_t kind = slot->kind & KIND_MASK;
     if (kind == KIND_UNSET || id < VARIABLE_ID_USER_BASE) return;
     if (kind == KIND_OBJECT &&
@@ -221,7 +221,7 @@ void Debug_WriteInstance(DebugReply& reply, CInstance* instance) {
 void Debug_WriteInstanceList(DebugReply& reply, bool enabled) {
   CountedList list(reply);
   if (!enabled) return;
-  for (CInstance* i = Room_FirstActive(); i != nullptr; i = i->roomNext) {
+  for (CInstance* i = Base_RoomFirstActive(); i != nullptr; i = i->roomNext) {
     reply.U32(uint32_t(i->id));
     reply.U32(uint32_t(i->objectIndex));
     list.Add();

@@ -105,7 +105,7 @@ class EvaluationScope {
     PendingException& p = g_pendingException;
     exception_.flags = 0;
     exception_.kind = KIND_UNDEFINED;
-    RValue_CopyInit(&exception_, &p.value);
+    Value_CopyInit(&exception_, &p.value);
     exceptionPending_ = p.pending;
     catchingFrame_ = p.catchingFrame;
     g_vmErrorsSuppressed = true;
@@ -120,7 +120,7 @@ class EvaluationScope {
     VM_CurrentFrame = frame_;
     if (Value_GCRootsCount() > rootDepth_) Value_GCRootsTruncate(rootDepth_);
     PendingException& p = g_pendingException;
-    RValue_ReleaseIfRef(&p.value);
+    Value_ReleaseIfRef(&p.value);
     p.value = exception_;
     p.pending = exceptionPending_;
     p.catchingFrame = catchingFrame_;
@@ -195,7 +195,7 @@ void Watches(DebugReply& reply, DebugPacketReader& in, bool mainThread) {
     }
     RValue result = expression.Runnable() ? Debug_EvaluateCode(expression) : StringValue(kUnableToEvaluate);
     Debug_WriteValue(reply, &result);
-    RValue_ReleaseIfRef(&result);
+    Value_ReleaseIfRef(&result);
     ++written;
   }
   reply.PatchU32(countAt, written);
@@ -315,7 +315,7 @@ RValue Debug_EvaluateCode(const CompiledExpression& expression) {
     failed = scope.Failed();
   }
   if (failed) {
-    RValue_ReleaseIfRef(&result);
+    Value_ReleaseIfRef(&result);
     return StringValue(kUnableToEvaluate);
   }
   return result;
@@ -332,7 +332,7 @@ RValue Debug_EvaluateCondition(const std::vector<uint8_t>& condition) {
 bool Debug_ReadCommand(uint32_t command, DebugReply& reply, DebugPacketReader& in) {
   // The service thread answers while a modal dialog holds the main thread: commands that would
   // run script code or change game data answer without doing so there.
-  const bool mainThread = Runner_IsMainThread();
+  const bool mainThread = Value_RunnerIsMainThread();
   switch (command) {
     case 1: FrameStatus(reply, in); return true;
     case 10: Watches(reply, in, mainThread); return true;

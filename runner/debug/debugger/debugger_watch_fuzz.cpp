@@ -38,7 +38,7 @@ namespace bw {
 namespace {
 
 void Identity(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  if (argc > 0) RValue_CopyInit(&result, &args[0]);
+  if (argc > 0) Value_CopyInit(&result, &args[0]);
 }
 
 const char* const kStrings[] = {"1", "abc", ""};

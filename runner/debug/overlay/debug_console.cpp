@@ -32,7 +32,7 @@ bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; 
 void InitGlobal(RValue* v) {
   v->flags = 0;
   v->kind = KIND_OBJECT;
-  v->obj = GlobalObject();
+  v->obj = Value_GlobalObject();
 }
 
 // One argument value from a command token.
@@ -46,9 +46,9 @@ void TokenValue(const char* token, RValue* out) {
     InitGlobal(out);
   } else if (Value_AssetGetRefByName(token, out)) {
   } else if (std::strcmp(token, "true") == 0 || std::strcmp(token, "false") == 0) {
-    RValue_InitBool(out, token[0] == 't');
+    Value_InitBool(out, token[0] == 't');
   } else if (Value_StringToReal(token, &number)) {
-    RValue_InitReal(out, number);
+    Value_InitReal(out, number);
   } else {
     Value_InitString(out, token);
   }
@@ -66,12 +66,12 @@ std::string ExceptionText(const RValue& thrown) {
   std::string out = "ERROR : ";
   if (thrown.Kind() == KIND_OBJECT && thrown.obj != nullptr) {
     const RValue* message = VxObjectBase::FindSlotByName(thrown.obj, "message");
-    if (message != nullptr && StringText(message) != nullptr) out += StringText(message);
+    if (message != nullptr && Value_StringText(message) != nullptr) out += Value_StringText(message);
     out += "\n";
     const RValue* trace = VxObjectBase::FindSlotByName(thrown.obj, "stacktrace");
     if (trace != nullptr && trace->Kind() == KIND_ARRAY && trace->arr != nullptr) {
       for (int32_t i = 0; i < trace->arr->length; ++i) {
-        if (const char* line = StringText(&trace->arr->elements[i])) {
+        if (const char* line = Value_StringText(&trace->arr->elements[i])) {
           out += line;
           out += "\n";
         }
@@ -110,30 +110,30 @@ void Debug_ConsoleExecute(int32_t count, char* const* tokens) {
   const char* name = tokens[0];
   int id = -1;
   if (!bw::Value_FunctionFind(name, &id)) id = bw::Value_ScriptFindByName(name);
-  CInstance* global = bw::AsInstance(bw::GlobalObject());
+  CInstance* global = bw::Value_AsInstance(bw::Value_GlobalObject());
   if (id < 0) {
     const int32_t variable = bw::Value_BuiltinVariableFind(name);
     if (variable >= 0) {
       RValue value;
       value.flags = 0;
-      bw::InitUndefined(&value);
+      bw::Value_InitUndefined(&value);
       // The global struct is no instance: instance variables have no value for it, and their
       // getters must not read it as one.
       if (variable >= InstanceBuiltinCount) bw::Value_BuiltinVariableGet(global, variable, ARRAY_INDEX_NONE, &value);
-      if ((value.kind & KIND_MASK) == KIND_UNSET) bw::InitUndefined(&value);
+      if ((value.kind & KIND_MASK) == KIND_UNSET) bw::Value_InitUndefined(&value);
       bw::Print(bw::ValueText(&value));
-      RValue_ReleaseIfRef(&value);
+      Value_ReleaseIfRef(&value);
     } else {
       bw::Base_ConsoleMain()->Output("ERROR : unknown command \"%s\"\n", name);
     }
     return;
   }
   std::vector<RValue> args(static_cast<size_t>(count));
-  RValue_InitReal(&args[0], double(id));
+  Value_InitReal(&args[0], double(id));
   for (int32_t i = 1; i < count; ++i) bw::TokenValue(tokens[i], &args[size_t(i)]);
   RValue result;
   result.flags = 0;
-  bw::InitUndefined(&result);
+  bw::Value_InitUndefined(&result);
   std::string output;
   try {
     bw::F_script_execute(result, global, global, count, args.data());
@@ -143,8 +143,8 @@ void Debug_ConsoleExecute(int32_t count, char* const* tokens) {
   } catch (...) {
     output = "ERROR : unhandled exception";
   }
-  RValue_ReleaseIfRef(&result);
-  for (RValue& a : args) RValue_ReleaseIfRef(&a);
+  Value_ReleaseIfRef(&result);
+  for (RValue& a : args) Value_ReleaseIfRef(&a);
   bw::Print(output);
 }
 

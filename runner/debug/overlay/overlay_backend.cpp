@@ -122,7 +122,7 @@ void Debug_OverlayFeedInput() {
   bw::ClientSize(&w, &h);
   io.DisplaySize = ImVec2(float(w) / scale, float(h) / scale);
   // The GUI needs time to pass between its frames; the first step of a game has none yet.
-  io.DeltaTime = float(std::max<int64_t>(bw::Frame_Time().delta, 1)) / 1000000.0f;
+  io.DeltaTime = float(std::max<int64_t>(bw::Base_FrameTime().delta, 1)) / 1000000.0f;
   io.MousePos = ImVec2(float(bw::Input_PointerX(0)) / scale, float(bw::Input_PointerY(0)) / scale);
   for (int32_t b = 0; b < 3; ++b) io.MouseDown[b] = bw::Input_MouseButtonDown(b + 1, 0);
   io.MouseWheelH = bw::Input_GetWheelDeltaH(0);

@@ -243,7 +243,7 @@ TEST_F(TextureBuiltins, ModeNamesAndLists) {
 
   const RValue names = Call(F_texturegroup_get_names, {}).value;
   ASSERT_EQ(names.arr->length, 2);
-  EXPECT_STREQ(StringText(&names.arr->elements[1]), "Levels");
+  EXPECT_STREQ(Value_StringText(&names.arr->elements[1]), "Levels");
 
   const RValue sprites = Call(F_texturegroup_get_sprites, {Str("default")}).value;
   ASSERT_EQ(sprites.arr->length, 2);

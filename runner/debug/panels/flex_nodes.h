@@ -40,16 +40,14 @@ void Debug_FlexNodeSetName(FlexNode* node, const char* name);
 void Debug_FlexNodeSetData(FlexNode* node, VxObjectBase* data);
 
 void Debug_FlexNodeCalculateLayout(FlexNode* node, float width, float height, bw::flex::FlexDirection direction);
-}  // namespace bw
 // The computed rectangle, relative to the parent's border box.
-inline float FlexNode_GetLayoutLeft(const FlexNode* node) { return node->Layout().left; }
-inline float FlexNode_GetLayoutTop(const FlexNode* node) { return node->Layout().top; }
-inline float FlexNode_GetLayoutWidth(const FlexNode* node) { return node->Layout().width; }
-inline float FlexNode_GetLayoutHeight(const FlexNode* node) { return node->Layout().height; }
-inline int FlexNode_GetChildCount(const FlexNode* node) { return node->ChildCount(); }
-inline FlexNode* FlexNode_GetChild(const FlexNode* node, int index) { return node->Child(index); }
+inline float Debug_FlexNodeGetLayoutLeft(const FlexNode* node) { return node->Layout().left; }
+inline float Debug_FlexNodeGetLayoutTop(const FlexNode* node) { return node->Layout().top; }
+inline float Debug_FlexNodeGetLayoutWidth(const FlexNode* node) { return node->Layout().width; }
+inline float Debug_FlexNodeGetLayoutHeight(const FlexNode* node) { return node->Layout().height; }
+inline int Debug_FlexNodeGetChildCount(const FlexNode* node) { return node->ChildCount(); }
+inline FlexNode* Debug_FlexNodeGetChild(const FlexNode* node, int index) { return node->Child(index); }
 
-namespace bw {
 // Node table access for the built-ins: slot count and the node of a slot (null when deleted or
 // out of range).
 int32_t Debug_FlexNodeTableCount();

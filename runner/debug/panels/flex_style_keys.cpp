@@ -43,7 +43,7 @@ constexpr EnumName kPositionTypeNames[] = {{"static", 0}, {"relative", 1}, {"abs
 
 template <size_t N>
 bool EnumFromText(const EnumName (&table)[N], const RValue* v, int* out) {
-  const char* text = StringText(v);
+  const char* text = Value_StringText(v);
   if (text == nullptr) return false;
   for (const EnumName& e : table) {
     if (std::strcmp(e.name, text) == 0) {
@@ -82,7 +82,7 @@ std::string& LastError() {
 float Number(const RValue* v) { return static_cast<float>(Value_ToReal(v)); }
 
 FlexValue Length(const RValue* v, bool allowAuto) {
-  const char* text = StringText(v);
+  const char* text = Value_StringText(v);
   if (text == nullptr) return FlexValue::Point(Number(v));
   if (allowAuto && std::strncmp(text, "auto", 4) == 0) return FlexValue::Auto();
   char* end = nullptr;
@@ -184,7 +184,7 @@ void WriteLength(VxObjectBase* out, const char* key, const FlexValue& v) {
     } else {
       RValue r;
       r.flags = 0;
-      RValue_InitReal(&r, d);
+      Value_InitReal(&r, d);
       char* rendered = Value_RenderValueText(&r);
       text = rendered;
       MemoryManager::Free(rendered);
@@ -230,7 +230,7 @@ void Debug_FlexNodeToStruct(FlexNode* node, RValue* out) {
   using namespace bw;
   using namespace bw::flex;
   out->flags = 0;
-  InitUndefined(out);
+  Value_InitUndefined(out);
   Value_InitNewObject(out);
   VxObjectBase* o = out->obj;
   const FlexNodeContext* ctx = bw::Debug_FlexNodeContext(node);
@@ -280,11 +280,11 @@ void Debug_FlexNodeToStruct(FlexNode* node, RValue* out) {
     for (int i = 0; i < node->ChildCount(); ++i) {
       RValue child;
       Debug_FlexNodeToStruct(node->Child(i), &child);
-      RValue_SetIndexed(&nodes, &child, nullptr, i);
-      RValue_ReleaseIfRef(&child);
+      Value_SetIndexed(&nodes, &child, nullptr, i);
+      Value_ReleaseIfRef(&child);
     }
     VxObjectBase::SetValue(o, "nodes", &nodes, 0);
-    RValue_ReleaseIfRef(&nodes);
+    Value_ReleaseIfRef(&nodes);
   }
 }
 }  // namespace bw

@@ -36,7 +36,7 @@ struct RefValue {
     value.flags = 0;
     read = Debug_RefRead(ref, &value);
   }
-  ~RefValue() { RValue_ReleaseIfRef(&value); }
+  ~RefValue() { Value_ReleaseIfRef(&value); }
   RefValue(const RefValue&) = delete;
   RefValue& operator=(const RefValue&) = delete;
 };
@@ -63,7 +63,7 @@ std::string Text(const RefValue& v) {
 void WriteReal(int32_t ref, double value) {
   RValue v;
   v.flags = 0;
-  RValue_InitReal(&v, value);
+  Value_InitReal(&v, value);
   Debug_RefWrite(ref, &v);
 }
 
@@ -111,7 +111,7 @@ void LoadValue(const DBGControl& c, const char* key, json_object* value) {
     v.flags = 0;
     Json_ObjectToValue(&v, key, value);
     Debug_RefWrite(refs[i], &v);
-    RValue_ReleaseIfRef(&v);
+    Value_ReleaseIfRef(&v);
   }
 }
 
@@ -120,10 +120,10 @@ void LoadValue(const DBGControl& c, const char* key, json_object* value) {
 CSprite* SpriteFrame(const DBGControl& c, size_t spriteRef, int32_t* frame) {
   RefValue sprite(c.refs[spriteRef]), index(c.refs[spriteRef + 1]);
   if (!sprite.read || !index.read) return nullptr;
-  CSprite* s = Sprite_Get(RValue_ToInt32(&sprite.value));
+  CSprite* s = Sprite_Get(Value_ToInt32(&sprite.value));
   if (s == nullptr || s->frameCount <= 0 || s->frames == nullptr) return nullptr;
   const int32_t n = s->frameCount;
-  *frame = ((RValue_ToInt32(&index.value) % n) + n) % n;
+  *frame = ((Value_ToInt32(&index.value) % n) + n) % n;
   return s;
 }
 
@@ -229,16 +229,16 @@ void WriteText(const DBGControl& c) {
   if (type == 'd' || type == 'i') {
     int64_t n = 0;
     if (!Value_StringToInt64(text, &n)) n = 0;
-    RValue_InitInt64(&v, n);
+    Value_InitInt64(&v, n);
   } else if (type == 'f' || type == 'g' || type == 'r') {
     double d = 0;
     if (!Value_StringToReal(text, &d)) d = 0;
-    RValue_InitReal(&v, d);
+    Value_InitReal(&v, d);
   } else {
     Value_InitString(&v, text);
   }
   Debug_RefWrite(c.refs[0], &v);
-  RValue_ReleaseIfRef(&v);
+  Value_ReleaseIfRef(&v);
 }
 
 void DrawDropDown(DBGControl& c, const RefValue& v) {
@@ -270,7 +270,7 @@ void DrawDropDown(DBGControl& c, const RefValue& v) {
 void DrawSlider(DBGControl& c, const RefValue& v) {
   const bool integer = c.kind == DBGControlKind::kSliderInt;
   const double minimum = c.reals[0], maximum = c.reals[1], step = c.reals[2];
-  const double value = v.read ? (integer ? double(RValue_ToInt32(&v.value)) : Value_ToReal(&v.value)) : 0;
+  const double value = v.read ? (integer ? double(Value_ToInt32(&v.value)) : Value_ToReal(&v.value)) : 0;
   // A step of 0 would divide by zero: such a slider moves freely between its limits.
   if (step > 0) {
     int32_t index = int32_t((value - minimum) / step);
@@ -345,7 +345,7 @@ void DrawControl(DBGControl& c) {
       if (ImGui::Checkbox(id, &c.lastValue)) {
         RValue b;
         b.flags = 0;
-        RValue_InitBool(&b, c.lastValue ? 1 : 0);
+        Value_InitBool(&b, c.lastValue ? 1 : 0);
         Debug_RefWrite(c.refs[0], &b);
       }
       break;
@@ -357,7 +357,7 @@ void DrawControl(DBGControl& c) {
       if (ImGui::ColorEdit3(id, rgb)) {
         RValue n;
         n.flags = 0;
-        RValue_InitInt64(&n, Debug_ViewColourValue(colour, rgb));
+        Value_InitInt64(&n, Debug_ViewColourValue(colour, rgb));
         Debug_RefWrite(c.refs[0], &n);
       }
       break;

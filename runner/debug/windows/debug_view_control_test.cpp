@@ -49,7 +49,7 @@ class DebugViewControls : public registries_test::World {
     v.flags = 0;
     if (!Debug_RefRead(ref, &v)) return std::nan("");
     const double d = Value_ToReal(&v);
-    RValue_ReleaseIfRef(&v);
+    Value_ReleaseIfRef(&v);
     return d;
   }
 

@@ -142,8 +142,8 @@ int32_t IndexOf(const DbgRef& r) {
   if (r.indexRef < 0) return r.index;
   RValue v;
   if (!Debug_RefRead(r.indexRef, &v)) return r.index;
-  const int32_t index = RValue_ToInt32(&v);
-  RValue_ReleaseIfRef(&v);
+  const int32_t index = Value_ToInt32(&v);
+  Value_ReleaseIfRef(&v);
   return index;
 }
 
@@ -153,14 +153,14 @@ bool IsObject(const RValue& v) { return (v.kind & KIND_MASK) == KIND_OBJECT && v
 }  // namespace
 
 bool Debug_RefRead(int32_t ref, RValue* out) {
-  bw::InitUndefined(out);
+  bw::Value_InitUndefined(out);
   if (!bw::ValidRef(ref)) return false;
   const DbgRef& r = bw::Refs()[size_t(ref)];
   if (r.parent < 0) {
     VxObjectBase* owner = bw::LiveOwner(r);
     if (owner == nullptr) return false;
     if (bw::Value_ObjectGetVariable(owner, r.variableId, bw::IndexOf(r), out, false, false)) return true;
-    bw::InitUndefined(out);
+    bw::Value_InitUndefined(out);
     return false;
   }
   RValue parent;
@@ -169,12 +169,12 @@ bool Debug_RefRead(int32_t ref, RValue* out) {
   if (bw::IsArray(parent) && (r.indexRef >= 0 || r.variableId < 0)) {
     const int32_t index = bw::IndexOf(r);
     read = index == bw::kDbgRefNoIndex || (index >= 0 && index < parent.arr->length);
-    if (read) read = RValue_GetIndexed(out, &parent, nullptr, index);
+    if (read) read = Value_GetIndexed(out, &parent, nullptr, index);
   } else if (bw::IsObject(parent) && r.indexRef < 0) {
     read = bw::Value_ObjectGetVariable(parent.obj, r.variableId, r.index, out, false, false);
   }
-  RValue_ReleaseIfRef(&parent);
-  if (!read) bw::InitUndefined(out);
+  Value_ReleaseIfRef(&parent);
+  if (!read) bw::Value_InitUndefined(out);
   return read;
 }
 
@@ -183,7 +183,7 @@ bool Debug_RefWrite(int32_t ref, const RValue* value) {
   const DbgRef& r = bw::Refs()[size_t(ref)];
   RValue copy;
   copy.flags = 0;
-  RValue_CopyInit(&copy, value);
+  Value_CopyInit(&copy, value);
   bool written = false;
   if (r.parent < 0) {
     if (VxObjectBase* owner = bw::LiveOwner(r)) written = bw::Value_VariableSetOnObject(owner, r.variableId, bw::IndexOf(r), &copy);
@@ -199,16 +199,16 @@ bool Debug_RefWrite(int32_t ref, const RValue* value) {
       } else if (bw::IsObject(parent) && r.indexRef < 0) {
         written = bw::Value_VariableSetOnObject(parent.obj, r.variableId, r.index, &copy);
       }
-      RValue_ReleaseIfRef(&parent);
+      Value_ReleaseIfRef(&parent);
     }
   }
-  RValue_ReleaseIfRef(&copy);
+  Value_ReleaseIfRef(&copy);
   return written;
 }
 }  // namespace bw
 
 DBGControl::~DBGControl() {
-  for (RValue& v : values) RValue_ReleaseIfRef(&v);
+  for (RValue& v : values) bw::Value_ReleaseIfRef(&v);
 }
 
 namespace bw {
@@ -354,9 +354,9 @@ void Debug_ViewAddDropDownFromValues(const char* label, int32_t ref, int32_t cou
     RValue v;
     const uint32_t kind = values[i].kind & KIND_MASK;
     if (kind == KIND_ARRAY || kind == KIND_OBJECT || kind == KIND_ACCESSOR) {
-      bw::InitUndefined(&v);
+      bw::Value_InitUndefined(&v);
     } else {
-      RValue_CopyInit(&v, &values[i]);
+      Value_CopyInit(&v, &values[i]);
     }
     c->values.push_back(v);
   }

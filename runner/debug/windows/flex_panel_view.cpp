@@ -54,10 +54,10 @@ constexpr const char* kSample =
 
 // The nodes' boxes with positions accumulated from the root's, root first, depth first.
 void CollectBoxes(const flex::FlexNode* node, float x, float y, std::vector<BwFlexPanelView::Box>* out) {
-  x += FlexNode_GetLayoutLeft(node);
-  y += FlexNode_GetLayoutTop(node);
-  out->push_back({x, y, FlexNode_GetLayoutWidth(node), FlexNode_GetLayoutHeight(node)});
-  for (int i = 0; i < FlexNode_GetChildCount(node); ++i) CollectBoxes(FlexNode_GetChild(node, i), x, y, out);
+  x += Debug_FlexNodeGetLayoutLeft(node);
+  y += Debug_FlexNodeGetLayoutTop(node);
+  out->push_back({x, y, Debug_FlexNodeGetLayoutWidth(node), Debug_FlexNodeGetLayoutHeight(node)});
+  for (int i = 0; i < Debug_FlexNodeGetChildCount(node); ++i) CollectBoxes(Debug_FlexNodeGetChild(node, i), x, y, out);
 }
 
 }  // namespace
@@ -86,7 +86,7 @@ void BwFlexPanelView::Parse() {
   bw::Json_ObjectToValue(&value, "", parsed);
   json_object_put(parsed);
   status = bw::Debug_FlexNodeApplyStruct(root, &value) ? std::string() : bw::Debug_FlexPanelLastError();
-  RValue_ReleaseIfRef(&value);
+  bw::Value_ReleaseIfRef(&value);
 }
 
 void BwFlexPanelView::Draw() {

@@ -33,11 +33,11 @@ void Record(RValue& result, CInstance* self, CInstance*, int argc, RValue* args)
   for (int i = 0; i < argc; ++i) {
     const RValue& a = args[i];
     std::string kind = Value_KindNameOfKind(a.kind & KIND_MASK);
-    if (const char* text = StringText(&a)) kind += ":" + std::string(text);
+    if (const char* text = Value_StringText(&a)) kind += ":" + std::string(text);
     else if ((a.kind & KIND_MASK) == KIND_REAL) kind += ":" + std::to_string(int(a.real));
     g_received.push_back(kind);
   }
-  g_received.push_back(self == AsInstance(GlobalObject()) ? "self:global" : "self:other");
+  g_received.push_back(self == Value_AsInstance(Value_GlobalObject()) ? "self:global" : "self:other");
   Value_InitString(&result, "done");
 }
 

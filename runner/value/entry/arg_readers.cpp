@@ -27,7 +27,7 @@ inline void ReportType(const RValue* args, int index, const char* format) {
 
 // The string test of the number readers: the text must begin with a decimal digit.
 inline bool StartsWithDigit(const RValue* v) {
-  const char* t = StringText(v);
+  const char* t = Value_StringText(v);
   return t != nullptr && t[0] >= '0' && t[0] <= '9';
 }
 
@@ -82,7 +82,7 @@ float bw::Value_ArgGetFloatGeneral(const RValue* args, int index) {
     case KIND_REAL:
     case KIND_BOOL: return static_cast<float>(v->real);
     case KIND_STRING: {
-      const char* t = bw::StringText(v);
+      const char* t = bw::Value_StringText(v);
       const bool numeric = t != nullptr && ((t[0] >= '0' && t[0] <= '9') ||
                                             (t[0] == '-' && t[1] >= '0' && t[1] <= '9'));
       if (!numeric) break;
@@ -92,7 +92,7 @@ float bw::Value_ArgGetFloatGeneral(const RValue* args, int index) {
       RValue n;
       if (!ToNumberValue(v, &n, false)) break;
       const float r = static_cast<float>(Value_ToReal(&n));
-      RValue_ReleaseIfRef(&n);
+      bw::Value_ReleaseIfRef(&n);
       return r;
     }
     case KIND_INT32:
@@ -115,8 +115,8 @@ int32_t bw::Value_ArgGetInt32General(const RValue* args, int index) {
     case KIND_OBJECT: {
       RValue n;
       if (!ToNumberValue(v, &n, false)) break;
-      const int32_t r = Arg_GetInt32(&n, 0);
-      RValue_ReleaseIfRef(&n);
+      const int32_t r = bw::Value_ArgGetInt32(&n, 0);
+      bw::Value_ReleaseIfRef(&n);
       return r;
     }
     case KIND_INT32:
@@ -139,8 +139,8 @@ int64_t bw::Value_ArgGetInt64General(const RValue* args, int index) {
     case KIND_OBJECT: {
       RValue n;
       if (!ToNumberValue(v, &n, true)) break;
-      const int64_t r = Arg_GetInt64(&n, 0);
-      RValue_ReleaseIfRef(&n);
+      const int64_t r = bw::Value_ArgGetInt64(&n, 0);
+      bw::Value_ReleaseIfRef(&n);
       return r;
     }
     case KIND_INT32:
@@ -172,7 +172,7 @@ uint32_t bw::Value_ArgGetUInt32(const RValue* args, int index) {
       RValue n;
       if (!ToNumberValue(v, &n, false)) break;
       const uint32_t r = Value_ArgGetUInt32(&n, 0);
-      RValue_ReleaseIfRef(&n);
+      bw::Value_ReleaseIfRef(&n);
       return r;
     }
     case KIND_INT32:
@@ -195,8 +195,8 @@ double bw::Value_ArgGetRealGeneral(const RValue* args, int index) {
     case KIND_OBJECT: {
       RValue n;
       if (!ToNumberValue(v, &n, false)) break;
-      const double r = Arg_GetReal(&n, 0);
-      RValue_ReleaseIfRef(&n);
+      const double r = bw::Value_ArgGetReal(&n, 0);
+      bw::Value_ReleaseIfRef(&n);
       return r;
     }
     case KIND_INT32:
@@ -214,7 +214,7 @@ const char* bw::Value_ArgGetString(const RValue* args, int index) {
   const RValue* v = &args[index];
   switch (KindOf(v)) {
     case KIND_STRING: {
-      const char* t = bw::StringText(v);
+      const char* t = bw::Value_StringText(v);
       return t == nullptr ? EmptyText : t;
     }
     case KIND_REAL:
@@ -303,7 +303,7 @@ RValue* bw::Value_ArgGetCallable(RValue* args, int index, CInstance* self, CInst
   const uint32_t kind = KindOf(v);
   if (kind == KIND_OBJECT && v->obj != nullptr && v->obj->objectKind == OBJECT_KIND_METHOD) return v;
   const bool number = kind == KIND_REAL || kind == KIND_INT32 || kind == KIND_INT64 || kind == KIND_BOOL;
-  const bool script = kind == KIND_REF && bw::RefTypeCode(v->i64) == bw::kHandleScript;
+  const bool script = kind == KIND_REF && bw::Value_RefTypeCode(v->i64) == bw::kHandleScript;
   if (number || script) {
     // The id is looked up once; a cleared or rebuilt table makes it look again.
     if (g_methodBuiltin >= bw::g_builtinFunctions.count ||
@@ -314,16 +314,16 @@ RValue* bw::Value_ArgGetCallable(RValue* args, int index, CInstance* self, CInst
       g_methodBuiltin = bw::Value_FunctionFind("method", &id) && id >= 0 && id < FUNCTION_ID_SCRIPT_BASE ? id : -1;
     }
     if (g_methodBuiltin >= 0) {
-      const int32_t function = script ? bw::RefIndex(v->i64) : RValue_ToInt32(v);
+      const int32_t function = script ? bw::Value_RefIndex(v->i64) : bw::Value_ToInt32(v);
       RValue* result = static_cast<RValue*>(bw::Value_NurseryAlloc(sizeof(RValue)));
       if (result == nullptr) return nullptr;
       result->flags = 0;
-      bw::InitUndefined(result);
+      bw::Value_InitUndefined(result);
       RValue methodArgs[2];
       methodArgs[0].flags = 0;
-      bw::InitUndefined(&methodArgs[0]);
+      bw::Value_InitUndefined(&methodArgs[0]);
       methodArgs[1].flags = 0;
-      RValue_InitReal(&methodArgs[1], static_cast<double>(function));
+      bw::Value_InitReal(&methodArgs[1], static_cast<double>(function));
       bw::g_builtinFunctions.entries[g_methodBuiltin].routine(*result, self, other, 2, methodArgs);
       return result;
     }
@@ -343,15 +343,15 @@ int32_t bw::Value_ArgGetHandle(const RValue* args, int index, uint32_t typeCode,
                                      index + 1, bw::Value_KindName(v), bw::Value_HandleTypeName(typeCode));
       return -1;
     case KIND_REF: {
-      const uint32_t code = bw::RefTypeCode(v->i64);
-      if (code == typeCode) return bw::RefIndex(v->i64);
+      const uint32_t code = bw::Value_RefTypeCode(v->i64);
+      if (code == typeCode) return bw::Value_RefIndex(v->i64);
       if (!lenient)
         bw::Value_RuntimeReportError("%s argument %d incorrect type (%s) expecting a %s", Value_BuiltinFunctionName(bw::g_currentBuiltin),
                                      index + 1, bw::Value_HandleTypeName(code), bw::Value_HandleTypeName(typeCode));
       return -1;
     }
     default:
-      return Arg_GetInt32(args, index);
+      return bw::Value_ArgGetInt32(args, index);
   }
 }
 

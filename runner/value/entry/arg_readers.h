@@ -19,41 +19,39 @@ float Value_ArgGetFloatGeneral(const RValue* args, int index);
 int32_t Value_ArgGetInt32General(const RValue* args, int index);
 int64_t Value_ArgGetInt64General(const RValue* args, int index);
 double Value_ArgGetRealGeneral(const RValue* args, int index);
-}  // namespace bw
 
 // A real argument, the common case of every call, is read inline with the general reader's
 // result; every other kind (and a real the conversion does not take exactly) goes to it.
 // A boolean too: a routine's flags and the truth arguments it writes (true, false) are booleans.
-inline bool Arg_GetBool(const RValue* args, int index) {
+inline bool Value_ArgGetBool(const RValue* args, int index) {
   const RValue& v = args[index];
   const uint32_t kind = v.kind & KIND_MASK;
   if (kind == KIND_REAL) return v.real > 0.5;
   if (kind == KIND_BOOL) return v.real != 0.0;
   return bw::Value_ArgGetBoolGeneral(args, index);
 }
-inline float Arg_GetFloat(const RValue* args, int index) {
+inline float Value_ArgGetFloat(const RValue* args, int index) {
   const RValue& v = args[index];
   if ((v.kind & KIND_MASK) == KIND_REAL) return static_cast<float>(v.real);
   return bw::Value_ArgGetFloatGeneral(args, index);
 }
-inline int32_t Arg_GetInt32(const RValue* args, int index) {
+inline int32_t Value_ArgGetInt32(const RValue* args, int index) {
   const RValue& v = args[index];
   if ((v.kind & KIND_MASK) == KIND_REAL && v.real > -2147483649.0 && v.real < 2147483648.0)
     return static_cast<int32_t>(v.real);
   return bw::Value_ArgGetInt32General(args, index);
 }
-inline int64_t Arg_GetInt64(const RValue* args, int index) {
+inline int64_t Value_ArgGetInt64(const RValue* args, int index) {
   const RValue& v = args[index];
   if ((v.kind & KIND_MASK) == KIND_REAL && v.real >= -9223372036854775808.0 && v.real < 9223372036854775808.0)
     return static_cast<int64_t>(v.real);
   return bw::Value_ArgGetInt64General(args, index);
 }
-inline double Arg_GetReal(const RValue* args, int index) {
+inline double Value_ArgGetReal(const RValue* args, int index) {
   const RValue& v = args[index];
   if ((v.kind & KIND_MASK) == KIND_REAL) return v.real;
   return bw::Value_ArgGetRealGeneral(args, index);
 }
-namespace bw {
 uint32_t Value_ArgGetUInt32(const RValue* args, int index);
 // The text of a string, else the rendered value in scratch memory (valid until the frame ends).
 const char* Value_ArgGetString(const RValue* args, int index);

@@ -21,8 +21,8 @@ using namespace bw::value_test;
 // Makes a named built-in current for the duration of a test.
 class ArgReaders : public ::testing::Test {
  protected:
-  void SetUp() override { previous_ = SetCurrentBuiltin(&entry_); }
-  void TearDown() override { SetCurrentBuiltin(previous_); }
+  void SetUp() override { previous_ = Value_SetCurrentBuiltin(&entry_); }
+  void TearDown() override { Value_SetCurrentBuiltin(previous_); }
   BuiltinFunctionEntry entry_{"draw_thing", nullptr, 2};
   const BuiltinFunctionEntry* previous_ = nullptr;
 };
@@ -34,8 +34,8 @@ std::string ErrorOf(F&& read) {
 
 TEST_F(ArgReaders, NumberReaders) {
   RValue big = Real(3e9);
-  EXPECT_EQ(Arg_GetInt32(&big, 0), -1294967296);
-  EXPECT_EQ(RValue_ToInt32(&big), INT32_MIN);
+  EXPECT_EQ(Value_ArgGetInt32(&big, 0), -1294967296);
+  EXPECT_EQ(Value_ToInt32(&big), INT32_MIN);
 
   RValue minusOne = Real(-1);
   RValue top = Real(4294967295.0);
@@ -43,27 +43,27 @@ TEST_F(ArgReaders, NumberReaders) {
   EXPECT_EQ(Value_ArgGetUInt32(&top, 0), 0xFFFFFFFFu);
 
   Str minusThree("-3");
-  EXPECT_EQ(ErrorOf([&] { Arg_GetReal(minusThree.get(), 0); }),
+  EXPECT_EQ(ErrorOf([&] { Value_ArgGetReal(minusThree.get(), 0); }),
             "draw_thing argument 1 incorrect type (string) expecting a Number (ZaDA)");
-  EXPECT_EQ(Arg_GetFloat(minusThree.get(), 0), -3.0f);
-  EXPECT_EQ(ErrorOf([&] { Arg_GetInt32(minusThree.get(), 0); }),
+  EXPECT_EQ(Value_ArgGetFloat(minusThree.get(), 0), -3.0f);
+  EXPECT_EQ(ErrorOf([&] { Value_ArgGetInt32(minusThree.get(), 0); }),
             "draw_thing argument 1 incorrect type (string) expecting a Number (VxGI32)");
 
   Str twelve("12");
-  EXPECT_EQ(Arg_GetReal(twelve.get(), 0), 12.0);
-  EXPECT_EQ(Arg_GetInt32(twelve.get(), 0), 12);
+  EXPECT_EQ(Value_ArgGetReal(twelve.get(), 0), 12.0);
+  EXPECT_EQ(Value_ArgGetInt32(twelve.get(), 0), 12);
   Str hex("0x100000000");
-  EXPECT_EQ(Arg_GetInt64(hex.get(), 0), int64_t{4294967296});
+  EXPECT_EQ(Value_ArgGetInt64(hex.get(), 0), int64_t{4294967296});
   Str spaced(" 12");
-  EXPECT_EQ(ErrorOf([&] { Arg_GetInt64(spaced.get(), 0); }),
+  EXPECT_EQ(ErrorOf([&] { Value_ArgGetInt64(spaced.get(), 0); }),
             "draw_thing argument 1 incorrect type (string) expecting a Number");
 
   RValue args[] = {Int32(-2), Int64(int64_t{1} << 33 | 7), Ref(0x1000001, 4), Bool(true)};
-  EXPECT_EQ(Arg_GetInt32(args, 1), 7);
-  EXPECT_EQ(Arg_GetInt64(args, 0), -2);
-  EXPECT_EQ(Arg_GetInt64(args, 2), 4);
-  EXPECT_EQ(Arg_GetReal(args, 3), 1.0);
-  EXPECT_EQ(Arg_GetFloat(args, 0), -2.0f);
+  EXPECT_EQ(Value_ArgGetInt32(args, 1), 7);
+  EXPECT_EQ(Value_ArgGetInt64(args, 0), -2);
+  EXPECT_EQ(Value_ArgGetInt64(args, 2), 4);
+  EXPECT_EQ(Value_ArgGetReal(args, 3), 1.0);
+  EXPECT_EQ(Value_ArgGetFloat(args, 0), -2.0f);
   EXPECT_EQ(Value_ArgGetUInt32(args, 3), 1u);
 }
 
@@ -74,9 +74,9 @@ TEST_F(ArgReaders, TypeMessagesNameTheBuiltinTheArgumentAndTheKind) {
     int index;
     const char* message;
   } cases[] = {
-      {[](RValue* a) { Arg_GetBool(a, 1); return std::string(); }, 1,
+      {[](RValue* a) { Value_ArgGetBool(a, 1); return std::string(); }, 1,
        "draw_thing argument 2 incorrect type (array) expecting a Boolean (VxGB)"},
-      {[](RValue* a) { Arg_GetFloat(a, 2); return std::string(); }, 2,
+      {[](RValue* a) { Value_ArgGetFloat(a, 2); return std::string(); }, 2,
        "draw_thing argument 3 incorrect type (unknown) expecting a Number (VxGF)"},
       {[](RValue* a) { Value_ArgGetUInt32(a, 3); return std::string(); }, 3,
        "draw_thing argument 4 incorrect type (undefined) expecting a Number (VxGU32)"},
@@ -97,12 +97,12 @@ TEST_F(ArgReaders, TypeMessagesNameTheBuiltinTheArgumentAndTheKind) {
 TEST_F(ArgReaders, ErrorResultsWhileSuppressed) {
   ErrorSuppressionScope quiet;
   RValue args[] = {Unset(), OfKind(KIND_NULL)};
-  EXPECT_FALSE(Arg_GetBool(args, 0));
-  EXPECT_EQ(Arg_GetFloat(args, 0), 0.0f);
-  EXPECT_EQ(Arg_GetInt32(args, 0), 0);
-  EXPECT_EQ(Arg_GetInt64(args, 0), 0);
+  EXPECT_FALSE(Value_ArgGetBool(args, 0));
+  EXPECT_EQ(Value_ArgGetFloat(args, 0), 0.0f);
+  EXPECT_EQ(Value_ArgGetInt32(args, 0), 0);
+  EXPECT_EQ(Value_ArgGetInt64(args, 0), 0);
   EXPECT_EQ(Value_ArgGetUInt32(args, 0), 0u);
-  EXPECT_EQ(Arg_GetReal(args, 0), 0.0);
+  EXPECT_EQ(Value_ArgGetReal(args, 0), 0.0);
   EXPECT_STREQ(Value_ArgGetString(args, 1), "");
   EXPECT_EQ(Value_ArgGetPointer(args, 0), nullptr);
   EXPECT_EQ(Value_ArgGetNumberOrPointer(args, 0), -1);
@@ -125,13 +125,13 @@ TEST_F(ArgReaders, BoolAndPointerAndStruct) {
   RValue structValue = OfKind(KIND_OBJECT);
   structValue.obj = &object;
   RValue args[] = {Real(0.51), Bool(false), Real(std::nan("")), Ptr(&object), structValue, Int32(0)};
-  EXPECT_TRUE(Arg_GetBool(args, 0));
-  EXPECT_FALSE(Arg_GetBool(args, 1));
+  EXPECT_TRUE(Value_ArgGetBool(args, 0));
+  EXPECT_FALSE(Value_ArgGetBool(args, 1));
   args[1].real = std::nan("");
-  EXPECT_TRUE(Arg_GetBool(args, 1));  // a bool payload of NaN is not 0.0
-  EXPECT_FALSE(Arg_GetBool(args, 2));
-  EXPECT_TRUE(Arg_GetBool(args, 3));
-  EXPECT_FALSE(Arg_GetBool(args, 5));
+  EXPECT_TRUE(Value_ArgGetBool(args, 1));  // a bool payload of NaN is not 0.0
+  EXPECT_FALSE(Value_ArgGetBool(args, 2));
+  EXPECT_TRUE(Value_ArgGetBool(args, 3));
+  EXPECT_FALSE(Value_ArgGetBool(args, 5));
   EXPECT_EQ(Value_ArgGetPointer(args, 3), &object);
   EXPECT_EQ(Value_ArgGetStruct(args, 4), &object);
   object.objectKind = OBJECT_KIND_INSTANCE;
@@ -186,10 +186,10 @@ TEST_F(ArgReaders, Handles) {
 
 TEST_F(ArgReaders, InstanceContextAndBuiltinName) {
   EXPECT_EQ(ErrorOf([] { Value_BuiltinRequireInstance(nullptr); }), "draw_thing() must be called in an instance context");
-  SetCurrentBuiltin(nullptr);
+  Value_SetCurrentBuiltin(nullptr);
   EXPECT_STREQ(Value_BuiltinFunctionName(nullptr), "Unknown Function");
   RValue u = Unset();
-  EXPECT_EQ(ErrorOf([&] { Arg_GetReal(&u, 0); }),
+  EXPECT_EQ(ErrorOf([&] { Value_ArgGetReal(&u, 0); }),
             "Unknown Function argument 1 incorrect type (unknown) expecting a Number (ZaDA)");
 }
 
@@ -197,7 +197,7 @@ void FakeMethodBuiltin(RValue& result, CInstance*, CInstance*, int argc, RValue*
   // Stands in for the `method` built-in: records the function index it was given.
   EXPECT_EQ(argc, 2);
   EXPECT_EQ(args[0].kind, static_cast<uint32_t>(KIND_UNDEFINED));
-  RValue_InitReal(&result, args[1].real * 10);
+  Value_InitReal(&result, args[1].real * 10);
 }
 
 TEST_F(ArgReaders, CallableWrapsFunctionIndexes) {

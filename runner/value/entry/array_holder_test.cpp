@@ -16,8 +16,8 @@ class ArrayHolders : public CodeTest {
     auto* holder = static_cast<GCArrayThing*>(Value_ArrayHolderNew(&array));
     array->owner = holder;
     Value_ScriptArrayResize(array, 2);
-    RValue_CopyInit(&array->elements[0], &text);
-    RValue_InitReal(&array->elements[1], 1);
+    Value_CopyInit(&array->elements[0], &text);
+    Value_InitReal(&array->elements[1], 1);
     return holder;
   }
 };

@@ -31,21 +31,21 @@ TEST_F(ArrayResults, NewArraysOfRealsAndStrings) {
   EXPECT_EQ(r.arr->elements[0].real, 1.5);
   EXPECT_EQ(Text(r.arr->elements[1]), "two");
   EXPECT_EQ(r.arr->elements[2].real, 7);
-  RValue_ReleaseIfRef(&r);
+  Value_ReleaseIfRef(&r);
 }
 
 // Appending copies the value with its reference; a value that is no array is left alone.
 TEST_F(ArrayResults, AppendGrowsArraysOnly) {
   RValue a;
   a.flags = 0;
-  InitUndefined(&a);
+  Value_InitUndefined(&a);
   Value_ResultSetNewArray(a, 1);
   RValue s = String("text");
   Value_ArrayValueAppend(&a, &s);
   ASSERT_EQ(Value_ArrayValueLength(&a), 2);
   EXPECT_EQ(a.arr->elements[0].real, 0);
   EXPECT_EQ(Text(a.arr->elements[1]), "text");
-  RValue_ReleaseIfRef(&s);
+  Value_ReleaseIfRef(&s);
   EXPECT_EQ(Text(a.arr->elements[1]), "text") << "the element holds its own reference";
   // An element of the same array appended to it survives the growth.
   Value_ArrayValueAppend(&a, &a.arr->elements[1]);
@@ -54,12 +54,12 @@ TEST_F(ArrayResults, AppendGrowsArraysOnly) {
 
   RValue notArray;
   notArray.flags = 0;
-  RValue_InitReal(&notArray, 4);
+  Value_InitReal(&notArray, 4);
   Value_ArrayValueAppend(&notArray, &s);
   EXPECT_EQ(notArray.Kind(), uint32_t(KIND_REAL));
   EXPECT_EQ(notArray.real, 4);
   EXPECT_EQ(Value_ArrayValueLength(&notArray), -1);
-  RValue_ReleaseIfRef(&a);
+  Value_ReleaseIfRef(&a);
 }
 
 }  // namespace array_results_cases

@@ -45,11 +45,11 @@ constexpr int kInlineArgs = 16;
 class ReleasedAfterCall {
  public:
   explicit ReleasedAfterCall(RValue* result) {
-    CopyPlain(&held_, result);
-    InitUndefined(result);
+    Value_CopyPlain(&held_, result);
+    Value_InitUndefined(result);
   }
   ~ReleasedAfterCall() {
-    if (KindIsReleased(held_.kind)) Value_ReleaseIfRefNoThrow(&held_);
+    if (Value_KindIsReleased(held_.kind)) Value_ReleaseIfRefNoThrow(&held_);
   }
   ReleasedAfterCall(const ReleasedAfterCall&) = delete;
   ReleasedAfterCall& operator=(const ReleasedAfterCall&) = delete;
@@ -76,7 +76,7 @@ RValue& bw::Value_BuiltinCallGeneral(CInstance* self, CInstance* other, RValue& 
     values = heapArgs.data();
   }
   // Bitwise copies: the built-in reads its arguments without owning them.
-  for (int i = 0; i < argc; ++i) bw::CopyArgument(&values[i], args[i]);
+  for (int i = 0; i < argc; ++i) bw::Value_CopyArgument(&values[i], args[i]);
   ReleasedAfterCall previous(&result);
   BuiltinFunctionEntry* entry = &bw::g_builtinFunctions.entries[index];
   bw::CurrentBuiltinScope current(entry);
@@ -89,14 +89,14 @@ RValue& bw::Value_MethodCall(CInstance* self, CInstance* other, RValue& result, 
   using bw::kInlineArgs;
   const uint32_t k = callee.kind & KIND_MASK;
   RValue temp;
-  bw::InitUndefined(&temp);
+  bw::Value_InitUndefined(&temp);
   const RValue* fn = &callee;
   if (k == KIND_REF && uint32_t(uint64_t(callee.i64) >> 32) != 0x1000005u) {
     bw::Value_RuntimeReportError("argument is not a method, unable to call");
     return result;
   }
-  if (bw::KindIsNumberLike(k) || k == KIND_REF) {
-    const int32_t n = RValue_ToInt32(&callee);
+  if (bw::Value_KindIsNumberLike(k) || k == KIND_REF) {
+    const int32_t n = bw::Value_ToInt32(&callee);
     const bool builtin = n >= 0 && n < bw::g_builtinFunctions.count;
     const bool script = n >= 100000 && bw::Value_ScriptExists(n);
     if (!builtin && !script) {
@@ -113,14 +113,14 @@ RValue& bw::Value_MethodCall(CInstance* self, CInstance* other, RValue& result, 
   }
 
   CScriptRef* method = static_cast<CScriptRef*>(fn->obj);
-  RValue_ReleaseIfRef(&result);
-  bw::InitUndefined(&result);
+  bw::Value_ReleaseIfRef(&result);
+  bw::Value_InitUndefined(&result);
   result.flags = 0;
 
   CInstance* callSelf = self;
   CInstance* callOther = other;
   if ((method->boundSelf.kind & KIND_MASK) == KIND_OBJECT && method->boundSelf.obj != nullptr) {
-    callSelf = bw::AsInstance(method->boundSelf.obj);
+    callSelf = bw::Value_AsInstance(method->boundSelf.obj);
     callOther = bw::g_methodOtherIsCallerSelf ? self : other;
   }
   if (method->compiled != nullptr) {
@@ -143,7 +143,7 @@ RValue& bw::Value_MethodCall(CInstance* self, CInstance* other, RValue& result, 
       ~Release() {
         for (int i = 0; i < n; ++i) {
           bw::Value_ReleaseIfRefNoThrow(&v[i]);
-          bw::InitUndefined(&v[i]);
+          bw::Value_InitUndefined(&v[i]);
         }
       }
     } release{values, argc};
@@ -160,7 +160,7 @@ void bw::Value_ConstructorBegin(VxObjectBase* newStruct, VxObjectBase* statics) 
     bw::Value_RuntimeReportError(
         "calling a constructor directly - constructors should only be called using new\n");
   newStruct->prototype = statics;
-  GC_WriteBarrier(newStruct, statics);
+  bw::Value_GCWriteBarrier(newStruct, statics);
 }
 
 
@@ -185,7 +185,7 @@ void bw::Value_ScriptArgsBuild(ScriptArgs* args, int given, int declared, RValue
       bw::Value_TakeReference(&vals[i], values[i]);
     } else {
       vals[i].flags = 0;
-      bw::InitUndefined(&vals[i]);
+      bw::Value_InitUndefined(&vals[i]);
     }
     ptrs[i] = &vals[i];
   }
@@ -197,8 +197,8 @@ void bw::Value_ScriptArgsFree(ScriptArgs* args) {
     RValue** ptrs = static_cast<RValue**>(args->storage);
     RValue* vals = reinterpret_cast<RValue*>(ptrs + args->count);
     for (int i = 0; i < args->count; ++i) {
-      RValue_ReleaseIfRef(&vals[i]);
-      bw::InitUndefined(&vals[i]);
+      bw::Value_ReleaseIfRef(&vals[i]);
+      bw::Value_InitUndefined(&vals[i]);
     }
     bw::Value_MemoryFree(args->storage);
   }
@@ -207,27 +207,27 @@ void bw::Value_ScriptArgsFree(ScriptArgs* args) {
 }
 
 RValue* bw::Value_MemberForReadAtSiteRest(VxObjectBase* object, int32_t id, MemberSite& site) {
-  return Member_ForRead(object, id, site);
+  return bw::Value_MemberForRead(object, id, site);
 }
 
 RValue* bw::Value_MemberForWriteAtSiteRest(VxObjectBase* object, int32_t id, MemberSite& site) {
-  return Member_ForWrite(object, id, site);
+  return bw::Value_MemberForWrite(object, id, site);
 }
 
 void bw::Value_MemberAssignSlow(VxObjectBase* object, int32_t id, RValue* slot, RValue value) {
-  GCRoots_Push(object);
+  bw::Value_GCRootsPush(object);
   // The barrier of the copy logs this member of an old object rather than the whole object.
   const GCMemberStore outer = g_memberStore;
   g_memberStore = id >= 0 ? GCMemberStore{object, slot, id} : GCMemberStore{};
   try {
-    RValue_Assign(slot, &value);
+    bw::Value_Assign(slot, &value);
   } catch (...) {
     g_memberStore = outer;
-    GCRoots_Pop(1);
+    bw::Value_GCRootsPop(1);
     throw;
   }
   g_memberStore = outer;
-  GCRoots_Pop(1);
+  bw::Value_GCRootsPop(1);
 }
 
 namespace bw {
@@ -240,7 +240,7 @@ std::string UnhandledReportText(const RValue& exception) {
       std::strcmp(exception.obj->className, "VxBWSException") == 0) {
     const std::string hashes(92, '#');
     RValue message;
-    RValue_InitUnset(&message);
+    Value_InitUnset(&message);
     Value_JSGet(exception.obj, &message, "longMessage");
     text += hashes;
     text += "\n";
@@ -248,7 +248,7 @@ std::string UnhandledReportText(const RValue& exception) {
     text += hashes;
     text += "\n";
     RValue stack;
-    RValue_InitUnset(&stack);
+    Value_InitUnset(&stack);
     Value_JSGet(exception.obj, &stack, "stacktrace");
     if ((stack.kind & KIND_MASK) == KIND_ARRAY && stack.arr != nullptr) {
       for (int32_t i = 0; i < stack.arr->length; ++i) {
@@ -259,9 +259,9 @@ std::string UnhandledReportText(const RValue& exception) {
     return text;
   }
   RValue s;
-  bw::InitUndefined(&s);
+  bw::Value_InitUndefined(&s);
   if (Value_JSToString(&s, &exception) == 0) text += bw::Value_Text(s);
-  RValue_ReleaseIfRef(&s);
+  Value_ReleaseIfRef(&s);
   text += "\n";
   return text;
 }
@@ -274,15 +274,15 @@ void bw::Value_ExceptionReportUnhandled(const RValue& exception) {
   int32_t code;
   if (bw::Value_JSIsCallable(&bw::g_unhandledExceptionHandler)) {
     RValue result;
-    RValue_InitReal(&result, 1.0);
+    bw::Value_InitReal(&result, 1.0);
     result.flags = 0;
     RValue arg = exception;
     RValue* argp = &arg;
-    CInstance* global = bw::AsInstance(bw::GlobalObject());
+    CInstance* global = bw::Value_AsInstance(bw::Value_GlobalObject());
     Value_MethodCall(global, global, result, 1, bw::g_unhandledExceptionHandler, &argp);
     bw::Value_SetErrorReportingSuppressed(true);
     const uint32_t k = result.kind & KIND_MASK;
-    code = (k == KIND_UNDEFINED || k == KIND_UNSET) ? 0 : RValue_ToInt32(&result);
+    code = (k == KIND_UNDEFINED || k == KIND_UNSET) ? 0 : bw::Value_ToInt32(&result);
   } else {
     const std::string text = UnhandledReportText(exception);
     if (bw::Value_RuntimeHooks().showError != nullptr) {

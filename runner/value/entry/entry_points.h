@@ -6,7 +6,7 @@
 //
 // Self and other travel as `CInstance*` through every routine signature, but either may point at
 // any script object (a struct inside a `with` or a method bound to one); code that needs the object
-// model goes through `bw::AsObject`.
+// model goes through `bw::Value_AsObject`.
 
 #include <cstdint>
 
@@ -32,7 +32,7 @@ namespace bw {
 // A bitwise copy of an argument as payload, flags and kind words. Callers write values in those
 // pieces (or flags and kind as one word) just before the call, and a load wider than the store
 // that wrote its bytes cannot take them from it: the copy reads no wider than they were written.
-inline void CopyArgument(RValue* dst, const RValue* src) {
+inline void Value_CopyArgument(RValue* dst, const RValue* src) {
   uint64_t payload;
   uint32_t flags, kind;
   __builtin_memcpy(&payload, &src->i64, 8);
@@ -51,7 +51,6 @@ constexpr int kBuiltinCallInlineArgs = 8;
 // holding a reference.
 RValue& Value_BuiltinCallGeneral(CInstance* self, CInstance* other, RValue& result, int argc, int index,
                             RValue** args);
-}  // namespace bw
 
 // A built-in call by function id, as compiled routines make it once per script call: the
 // arguments are copied bitwise into a contiguous array (the built-in reads them without owning
@@ -61,11 +60,11 @@ RValue& Value_BuiltinCallGeneral(CInstance* self, CInstance* other, RValue& resu
 // that a call costs little more than the routine's own work; in it, an entry with a direct form
 // (function_registry.h) is first offered the caller's own values, and what it answers needs
 // none of the rest.
-inline RValue& Builtin_Call(CInstance* self, CInstance* other, RValue& result, int argc, int index,
+inline RValue& Value_BuiltinCall(CInstance* self, CInstance* other, RValue& result, int argc, int index,
                             RValue** args) {
   if (uint32_t(argc) > uint32_t(bw::kBuiltinCallInlineArgs)) [[unlikely]]
     return bw::Value_BuiltinCallGeneral(self, other, result, argc, index, args);
-  if (uint32_t(index) >= uint32_t(bw::g_builtinFunctions.count) || bw::KindMayBeReleased(result.kind)) [[unlikely]] {
+  if (uint32_t(index) >= uint32_t(bw::g_builtinFunctions.count) || bw::Value_KindMayBeReleased(result.kind)) [[unlikely]] {
     // The general call is given a copy of the pointers, never the caller's own array: that array
     // then reaches no call out of line, so the compiler knows every call leaves it unchanged
     // and a loop of calls need not read it back after each one.
@@ -82,14 +81,13 @@ inline RValue& Builtin_Call(CInstance* self, CInstance* other, RValue& result, i
   }
   RValue values[bw::kBuiltinCallInlineArgs];
 #pragma GCC unroll 8
-  for (int i = 0; i < argc; ++i) bw::CopyArgument(&values[i], args[i]);
-  bw::InitUndefined(&result);
+  for (int i = 0; i < argc; ++i) bw::Value_CopyArgument(&values[i], args[i]);
+  bw::Value_InitUndefined(&result);
   const BuiltinFunctionEntry* entry = &bw::g_builtinFunctions.entries[index];
   bw::CurrentBuiltinScope current(entry);
   entry->routine(result, self, other, argc, values);
   return result;
 }
-namespace bw {
 RValue& Value_MethodCall(CInstance* self, CInstance* other, RValue& result, int argc,
                          const RValue& callee, RValue** args);
 

@@ -49,8 +49,8 @@ void Recorder(RValue& result, CInstance* self, CInstance* other, int argc, RValu
   g_entryPointsLog.argc = argc;
   g_entryPointsLog.args.clear();
   for (int i = 0; i < argc; ++i) g_entryPointsLog.args.push_back(args[i].real);
-  g_entryPointsLog.currentBuiltin = Value_BuiltinFunctionName(CurrentBuiltin());
-  RValue_InitReal(&result, 40 + N);
+  g_entryPointsLog.currentBuiltin = Value_BuiltinFunctionName(Value_CurrentBuiltin());
+  Value_InitReal(&result, 40 + N);
 }
 
 RValue& CompiledRecorder(CInstance* self, CInstance* other, RValue& result, int argc,
@@ -61,7 +61,7 @@ RValue& CompiledRecorder(CInstance* self, CInstance* other, RValue& result, int 
   g_entryPointsLog.argc = argc;
   g_entryPointsLog.args.clear();
   for (int i = 0; i < argc; ++i) g_entryPointsLog.args.push_back(args[i]->real);
-  RValue_InitReal(&result, 99);
+  Value_InitReal(&result, 99);
   return result;
 }
 
@@ -73,9 +73,9 @@ struct SeenString {
 SeenString g_seenString;
 
 void StringReader(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  g_seenString.text = StringText(&args[0]);
+  g_seenString.text = Value_StringText(&args[0]);
   g_seenString.refcount = args[0].str->refcount;
-  RValue_InitReal(&result, 7);
+  Value_InitReal(&result, 7);
 }
 
 // A direct form that answers while its first argument is a real below 100, with that real
@@ -86,7 +86,7 @@ bool DoublingDirectForm(RValue& result, const RValue* a0, const RValue*, const R
   if (a0->Kind() != KIND_REAL || !(a0->real < 100)) return false;
   const double twice = a0->real * 2;
   result.real = twice;
-  SetFlagsAndKind(&result, 0, KIND_REAL);
+  Value_SetFlagsAndKind(&result, 0, KIND_REAL);
   return true;
 }
 
@@ -112,14 +112,14 @@ TEST_F(EntryPoints, BuiltinCallKeepsAResultThatIsAlsoAnArgumentUntilTheCallEnds)
     g_seenString = SeenString{};
     RValue s = String("kept through the call");
     RValue holder;
-    RValue_CopyInit(&holder, &s);
+    Value_CopyInit(&holder, &s);
     std::vector<RValue*> args(size_t(argc), &s);
-    Builtin_Call(nullptr, nullptr, s, argc, 4, args.data());
+    Value_BuiltinCall(nullptr, nullptr, s, argc, 4, args.data());
     EXPECT_EQ(g_seenString.text, "kept through the call");
     EXPECT_EQ(g_seenString.refcount, 2) << "the result's reference is dropped after the call";
     EXPECT_EQ(s.real, 7.0);
     EXPECT_EQ(holder.str->refcount, 1) << "and dropped once";
-    RValue_ReleaseIfRef(&holder);
+    Value_ReleaseIfRef(&holder);
   }
 }
 
@@ -128,15 +128,15 @@ TEST_F(EntryPoints, BuiltinCallPassesArgumentsAndNamesTheCurrentBuiltin) {
   RValue b = Real(2.5);
   RValue* args[] = {&a, &b};
   RValue result = String("old");
-  CInstance* self = AsInstance(NewStruct());
-  Builtin_Call(self, nullptr, result, 2, 2, args);
+  CInstance* self = Value_AsInstance(NewStruct());
+  Value_BuiltinCall(self, nullptr, result, 2, 2, args);
   EXPECT_EQ(g_entryPointsLog.which, 2);
   EXPECT_EQ(g_entryPointsLog.self, self);
   EXPECT_EQ(g_entryPointsLog.args, (std::vector<double>{1.5, 2.5}));
   EXPECT_EQ(g_entryPointsLog.currentBuiltin, "two");
   EXPECT_EQ(result.real, 42.0);
-  EXPECT_EQ(CurrentBuiltin(), nullptr) << "the previous current entry comes back";
-  EXPECT_EQ(ReportedError([&] { Builtin_Call(self, nullptr, result, 0, -1, args); }),
+  EXPECT_EQ(Value_CurrentBuiltin(), nullptr) << "the previous current entry comes back";
+  EXPECT_EQ(ReportedError([&] { Value_BuiltinCall(self, nullptr, result, 0, -1, args); }),
             "attempting to call invalid function with script index -1")
       << "an unbound function reference never indexes the table";
 }
@@ -171,7 +171,7 @@ TEST_F(EntryPoints, BuiltinCallOffersTheDirectFormFirst) {
     RValue b = Real(1);
     RValue* args[] = {&a, &b};
     RValue result = c.stringResult ? String("held") : Real(-1);
-    Builtin_Call(nullptr, nullptr, result, c.argc, 3, args);
+    Value_BuiltinCall(nullptr, nullptr, result, c.argc, 3, args);
     EXPECT_EQ(g_directOffers, c.offers);
     EXPECT_EQ(g_entryPointsLog.which, c.routine);
     if (c.routine >= 0) {
@@ -181,12 +181,12 @@ TEST_F(EntryPoints, BuiltinCallOffersTheDirectFormFirst) {
     EXPECT_EQ(result.flags, 0u);
     EXPECT_EQ(result.real, c.want);
     EXPECT_EQ(a.real, c.arg) << "the argument is only read";
-    EXPECT_EQ(CurrentBuiltin(), nullptr);
+    EXPECT_EQ(Value_CurrentBuiltin(), nullptr);
   }
   // A result that is also the argument: read before it is written.
   RValue same = Real(21);
   RValue* self[] = {&same};
-  Builtin_Call(nullptr, nullptr, same, 1, 3, self);
+  Value_BuiltinCall(nullptr, nullptr, same, 1, 3, self);
   EXPECT_EQ(same.real, 42.0);
 }
 
@@ -202,8 +202,8 @@ TEST_F(EntryPoints, MethodCallWithNumbersCallsBuiltinsAndScripts) {
   ASSERT_TRUE(Value_ScriptLoadChunk(body, 4, image, 1, extra, 1));
   ASSERT_TRUE(Value_ScriptPrepareAll());
 
-  CInstance* self = AsInstance(NewStruct());
-  CInstance* other = AsInstance(NewStruct());
+  CInstance* self = Value_AsInstance(NewStruct());
+  CInstance* other = Value_AsInstance(NewStruct());
   RValue x = Real(7);
   RValue* args[] = {&x};
   RValue result = Undefined();
@@ -215,7 +215,7 @@ TEST_F(EntryPoints, MethodCallWithNumbersCallsBuiltinsAndScripts) {
   EXPECT_EQ(result.real, 43.0);
 
   RValue id;
-  InitInt32(&id, 100000);
+  Value_InitInt32(&id, 100000);
   Value_MethodCall(self, other, result, 1, id, args);
   EXPECT_EQ(g_entryPointsLog.which, 100);
   EXPECT_EQ(g_entryPointsLog.args, std::vector<double>{7});
@@ -238,7 +238,7 @@ TEST_F(EntryPoints, MethodCallWithNumbersCallsBuiltinsAndScripts) {
 TEST_F(EntryPoints, MethodCallRejectsWhatIsNotAMethod) {
   RValue result = Undefined();
   RValue ref;
-  InitRef(&ref, 0x1000001, 2);  // a sprite
+  Value_InitRef(&ref, 0x1000001, 2);  // a sprite
   EXPECT_EQ(ReportedError([&] { Value_MethodCall(nullptr, nullptr, result, 0, ref, nullptr); }),
             "argument is not a method, unable to call");
   EXPECT_EQ(ReportedError([&] {
@@ -253,11 +253,11 @@ TEST_F(EntryPoints, BoundMethodRunsOnItsSelfWithTheCallerAsOther) {
   VxObjectBase* bound = NewStruct();
   RValue m;
   Value_MethodCreateFromRoutine(&m, CompiledRecorder, bound);
-  CInstance* self = AsInstance(NewStruct());
-  CInstance* other = AsInstance(NewStruct());
+  CInstance* self = Value_AsInstance(NewStruct());
+  CInstance* other = Value_AsInstance(NewStruct());
   RValue result = Undefined();
   Value_MethodCall(self, other, result, 0, m, nullptr);
-  EXPECT_EQ(g_entryPointsLog.self, AsInstance(bound));
+  EXPECT_EQ(g_entryPointsLog.self, Value_AsInstance(bound));
   EXPECT_EQ(g_entryPointsLog.other, self);
   g_methodOtherIsCallerSelf = false;
   Value_MethodCall(self, other, result, 0, m, nullptr);
@@ -275,7 +275,7 @@ TEST_F(EntryPoints, LocalsAndNewStructs) {
   EXPECT_EQ(locals->slotCount, 3u);
   RValue v;
   v.flags = 6;
-  RValue_InitNewStruct(&v);
+  Value_InitNewStruct(&v);
   EXPECT_EQ(v.kind, KIND_OBJECT);
   EXPECT_EQ(v.flags, 6u) << "flags are left as they were";
   EXPECT_EQ(v.obj->objectKind, OBJECT_KIND_STRUCT);
@@ -302,7 +302,7 @@ TEST_F(EntryPoints, ScriptArgsFillDeclaredArgumentsWithUndefined) {
   Value_ScriptArgsBuild(&args, 1, 3, given);
   ASSERT_EQ(args.count, 3);
   RValue** ptrs = static_cast<RValue**>(args.storage);
-  EXPECT_STREQ(StringText(ptrs[0]), "kept");
+  EXPECT_STREQ(Value_StringText(ptrs[0]), "kept");
   EXPECT_EQ(s.str->refcount, 2) << "the copy holds its own reference";
   EXPECT_EQ(ptrs[1]->kind, KIND_UNDEFINED);
   EXPECT_EQ(ptrs[2]->kind, KIND_UNDEFINED);
@@ -354,14 +354,14 @@ TEST_F(EntryPoints, UnhandledRuntimeErrorIsFramedAndExitsWithOne) {
 }
 
 void HandlerAnswersSeven(RValue& result, CInstance*, CInstance*, int argc, RValue*) {
-  RValue_InitReal(&result, argc == 1 ? 7 : -7);
+  Value_InitReal(&result, argc == 1 ? 7 : -7);
 }
 
 TEST_F(EntryPoints, UnhandledExceptionHandlerChoosesTheExitCode) {
   RValue handler = Object(Value_FunctionObjectCreateNative(HandlerAnswersSeven, 1, false));
   g_unhandledExceptionHandler = handler;
   EXPECT_EXIT(ReportUnhandledInChild(Real(1)), ::testing::ExitedWithCode(7), "");
-  InitUndefined(&g_unhandledExceptionHandler);
+  Value_InitUndefined(&g_unhandledExceptionHandler);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 void bw::Value_GCDropRuntimeRoots() {
   bw::GCCollector& gc = bw::g_gc;
-  if (bw::GC_NurseryUnderWay()) bw::Value_GCCollectNursery();
+  if (bw::Value_GCNurseryUnderWay()) bw::Value_GCCollectNursery();
   bw::Value_GCReleaseNurseryDead(true);
   // The collector thread's releases finish and their reference drops come back first.
   if (gc.multithreaded && bw::Value_GCThreadStarted()) {

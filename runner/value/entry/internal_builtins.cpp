@@ -35,7 +35,7 @@ CScriptRef* AsMethod(const RValue& v) {
 }
 
 void SetObject(RValue& result, VxObjectBase* obj) {
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result.obj = obj;
   result.flags = 0;
   result.kind = KIND_OBJECT;
@@ -52,7 +52,7 @@ struct PendingNewScope {
 // script when the global object does not hold it yet.
 bool ConstructorForScript(int32_t n, RValue* out) {
   const char* name = Value_ScriptGetName(n);
-  VxObjectBase* global = bw::GlobalObject();
+  VxObjectBase* global = bw::Value_GlobalObject();
   const int32_t id = Value_VariableGetOrAddId(name);
   RValue* slot = global->FindMapSlot(id);
   if (slot == nullptr || (slot->kind & KIND_MASK) == KIND_UNSET ||
@@ -68,19 +68,19 @@ bool ConstructorForScript(int32_t n, RValue* out) {
 }
 
 void NewBWSObject(RValue& result, CInstance*, CInstance* other, int argc, RValue* args) {
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   Value_InitNewObject(&result);
   VxObjectBase* created = result.obj;
   RValue ctor;
-  RValue_InitUnset(&ctor);
+  Value_InitUnset(&ctor);
   if (argc > 0) ctor = args[0];
   const uint32_t k = ctor.kind & KIND_MASK;
   if (k == KIND_UNSET) {
     Value_ExceptionThrowReferenceError("Trying to find a constructor which does not exist");
     return;
   }
-  if (bw::KindIsNumberLike(k) || k == KIND_REF) {
-    const int32_t n = RValue_ToInt32(&ctor);
+  if (bw::Value_KindIsNumberLike(k) || k == KIND_REF) {
+    const int32_t n = Value_ToInt32(&ctor);
     if (n >= 100000 && Value_ScriptExists(n)) ConstructorForScript(n, &ctor);
   }
   CScriptRef* method = AsMethod(ctor);
@@ -91,13 +91,13 @@ void NewBWSObject(RValue& result, CInstance*, CInstance* other, int argc, RValue
   if ((method->flags & VXOBJ_CONSTRUCTOR) == 0)
     Value_RuntimeReportError("target function for 'new' must be a constructor");
   created->prototype = method->statics;
-  GC_WriteBarrier(created, method->statics);
-  CInstance* callSelf = bw::AsInstance(created);
+  Value_GCWriteBarrier(created, method->statics);
+  CInstance* callSelf = bw::Value_AsInstance(created);
   CInstance* callOther = other;
   if ((method->boundSelf.kind & KIND_MASK) == KIND_OBJECT && method->boundSelf.obj != nullptr)
-    callOther = bw::AsInstance(method->boundSelf.obj);
+    callOther = bw::Value_AsInstance(method->boundSelf.obj);
   RValue scratch;
-  bw::InitUndefined(&scratch);
+  bw::Value_InitUndefined(&scratch);
   scratch.flags = 0;
   {
     PendingNewScope pending;
@@ -108,12 +108,12 @@ void NewBWSObject(RValue& result, CInstance*, CInstance* other, int argc, RValue
       method->compiled(callSelf, callOther, scratch, n, ptrs.data());
     } else {
       std::vector<RValue> copies(static_cast<size_t>(n));
-      for (int i = 0; i < n; ++i) RValue_CopyInit(&copies[size_t(i)], &args[i + 1]);
+      for (int i = 0; i < n; ++i) Value_CopyInit(&copies[size_t(i)], &args[i + 1]);
       Value_MethodCallObject(callSelf, callOther, &scratch, method, n, copies.data());
-      for (RValue& c : copies) RValue_ReleaseIfRef(&c);
+      for (RValue& c : copies) Value_ReleaseIfRef(&c);
     }
   }
-  RValue_ReleaseIfRef(&scratch);
+  Value_ReleaseIfRef(&scratch);
   if (method->script != nullptr && method->script->name != nullptr) {
     created->className = method->script->name;
     if (created->prototype != nullptr) created->prototype->className = method->script->name;
@@ -121,30 +121,30 @@ void NewBWSObject(RValue& result, CInstance*, CInstance* other, int argc, RValue
 }
 
 void NewBWSArray(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   ScriptArray* array = Value_ScriptArrayCreate();
   result.arr = array;
   result.flags = 0;
   result.kind = KIND_ARRAY;
   if (argc <= 0) return;
   Value_ScriptArrayResize(array, argc);
-  for (int i = argc - 1; i >= 0; --i) RValue_CopyInit(&array->elements[i], &args[i]);
+  for (int i = argc - 1; i >= 0; --i) Value_CopyInit(&array->elements[i], &args[i]);
 }
 
 void This(RValue& result, CInstance* self, CInstance*, int, RValue*) {
-  SetObject(result, bw::AsObject(self));
+  SetObject(result, bw::Value_AsObject(self));
 }
 
 void Global(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  SetObject(result, bw::GlobalObject());
+  SetObject(result, bw::Value_GlobalObject());
 }
 
 void Other(RValue& result, CInstance*, CInstance* other, int, RValue*) {
-  SetObject(result, bw::AsObject(other));
+  SetObject(result, bw::Value_AsObject(other));
 }
 
 void Null(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result.i64 = 0;
   result.flags = 0;
   result.kind = KIND_NULL;
@@ -155,17 +155,17 @@ void NullObject(RValue& result, CInstance*, CInstance*, int, RValue*) {
 }
 
 void GetInstance(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
-  CInstance* inst = argc > 0 ? Value_InstanceIteratorFirstOf(self, other, RValue_ToInt32(&args[0]))
+  CInstance* inst = argc > 0 ? Value_InstanceIteratorFirstOf(self, other, Value_ToInt32(&args[0]))
                              : nullptr;
-  SetObject(result, bw::AsObject(inst));
+  SetObject(result, bw::Value_AsObject(inst));
 }
 
 void NewObject(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   Value_InitNewObject(&result);
   VxObjectBase* obj = result.obj;
   for (int i = 0; i + 1 < argc; i += 2) {
-    const char* name = bw::StringText(&args[i]);
+    const char* name = bw::Value_StringText(&args[i]);
     if (name == nullptr) continue;
     VxObjectBase::SetValue(obj, name, &args[i + 1],
                            PROPERTY_ENUMERABLE | PROPERTY_CONFIGURABLE | PROPERTY_WRITABLE);
@@ -183,14 +183,14 @@ void NewProperty(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
     slot->flags = 0;
     slot->kind = KIND_ACCESSOR;
     slot->obj = (src != nullptr && (src->kind & KIND_MASK) == KIND_OBJECT) ? src->obj : nullptr;
-    if (slot->obj != nullptr) GC_WriteBarrier(pair, slot->obj);
+    if (slot->obj != nullptr) Value_GCWriteBarrier(pair, slot->obj);
   }
   SetObject(result, pair);
 }
 
 void InstanceOf(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   RValue unset;
-  RValue_InitUnset(&unset);
+  Value_InitUnset(&unset);
   const RValue& lhs = argc > 0 ? args[0] : unset;
   const RValue& rhs = argc > 1 ? args[1] : unset;
   if ((lhs.kind & KIND_MASK) == KIND_UNSET) {
@@ -201,8 +201,8 @@ void InstanceOf(RValue& result, CInstance*, CInstance*, int argc, RValue* args) 
     Value_ExceptionThrowReferenceError("rhs of instanceof does not exist");
     return;
   }
-  RValue_ReleaseIfRef(&result);
-  RValue_InitBool(&result, false);
+  Value_ReleaseIfRef(&result);
+  Value_InitBool(&result, false);
   if ((rhs.kind & KIND_MASK) != KIND_OBJECT || rhs.obj == nullptr) {
     Value_RuntimeReportError("Trying to look for instances of something which isn't an object");
     return;
@@ -221,7 +221,7 @@ void InstanceOf(RValue& result, CInstance*, CInstance*, int argc, RValue* args) 
     Value_RuntimeReportError("Left-hand side of instanceof is not an object");
     return;
   }
-  if (answer == 1) RValue_InitBool(&result, true);
+  if (answer == 1) Value_InitBool(&result, true);
 }
 
 const char* TypeOfName(const RValue& v) {
@@ -249,9 +249,9 @@ const char* TypeOfName(const RValue& v) {
 
 void TypeOf(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   RValue unset;
-  RValue_InitUnset(&unset);
+  Value_InitUnset(&unset);
   const char* name = TypeOfName(argc > 0 ? args[0] : unset);
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   Value_InitString(&result, name);
 }
 
@@ -268,11 +268,11 @@ void New(RValue& result, CInstance*, CInstance* other, int argc, RValue* args) {
       Value_RuntimeReportError("Trying to construct something that does not have a constructor");
       return;
     }
-    GCRoots_Push(fn);
+    Value_GCRootsPush(fn);
     struct Pop {
-      ~Pop() { GCRoots_PopOne(); }
+      ~Pop() { Value_GCRootsPopOne(); }
     } pop;
-    fn->construct(result, bw::AsInstance(fn), other, argc - 1, args + 1);
+    fn->construct(result, bw::Value_AsInstance(fn), other, argc - 1, args + 1);
     return;
   }
   if (k == KIND_UNSET) {
@@ -288,28 +288,28 @@ void New(RValue& result, CInstance*, CInstance* other, int argc, RValue* args) {
 
 void Delete(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc > 0) {
-    RValue_ReleaseIfRef(&args[0]);
-    bw::InitUndefined(&args[0]);
+    Value_ReleaseIfRef(&args[0]);
+    bw::Value_InitUndefined(&args[0]);
   }
-  RValue_ReleaseIfRef(&result);
-  bw::InitUndefined(&result);
+  Value_ReleaseIfRef(&result);
+  bw::Value_InitUndefined(&result);
 }
 
 void Throw(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   bw::PendingException& p = bw::g_pendingException;
-  RValue_ReleaseIfRef(&p.value);
+  Value_ReleaseIfRef(&p.value);
   if (argc > 0) {
-    RValue_CopyInit(&p.value, &args[0]);
+    Value_CopyInit(&p.value, &args[0]);
   } else {
-    bw::InitUndefined(&p.value);
+    bw::Value_InitUndefined(&p.value);
   }
   p.pending = true;
   Value_ExceptionRaise();
 }
 
 void TryHook(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
-  const int32_t catchAt = argc > 0 ? RValue_ToInt32(&args[0]) : -1;
-  const int32_t finallyAt = argc > 1 ? RValue_ToInt32(&args[1]) : -1;
+  const int32_t catchAt = argc > 0 ? Value_ToInt32(&args[0]) : -1;
+  const int32_t finallyAt = argc > 1 ? Value_ToInt32(&args[1]) : -1;
   if (Value_RuntimeHooks().interpreterPushTry != nullptr) {
     Value_RuntimeHooks().interpreterPushTry(catchAt, finallyAt);
   } else {
@@ -333,8 +333,8 @@ void FinishCatch(RValue&, CInstance*, CInstance*, int, RValue*) {
 void FinishFinally(RValue& result, CInstance*, CInstance*, int, RValue*) {
   if (!bw::g_pendingException.pending) return;
   Value_ExceptionRaise();
-  RValue_ReleaseIfRef(&result);
-  RValue_CopyInit(&result, &bw::g_pendingException.value);
+  Value_ReleaseIfRef(&result);
+  Value_CopyInit(&result, &bw::g_pendingException.value);
 }
 
 // The static struct of the function the interpreter is running, made on first use.
@@ -352,20 +352,20 @@ VxObjectBase* RunningFunctionStatics() {
 void CopyStatic(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   VxObjectBase* statics = RunningFunctionStatics();
   if (statics == nullptr || argc < 1) return;
-  int32_t n = RValue_ToInt32(&args[0]);
+  int32_t n = Value_ToInt32(&args[0]);
   if (n >= 100000) n -= 100000;
   VxObjectBase* parent = Value_ScriptGetStatics(n + 100000);
   statics->prototype = parent;
-  GC_WriteBarrier(statics, parent);
+  Value_GCWriteBarrier(statics, parent);
 }
 
 void SetStatic(RValue&, CInstance* self, CInstance*, int, RValue*) {
   VxObjectBase* statics = RunningFunctionStatics();
-  VxObjectBase* obj = bw::AsObject(self);
+  VxObjectBase* obj = bw::Value_AsObject(self);
   // Outside an interpreted function there is no static struct to give.
   if (obj == nullptr || statics == nullptr) return;
   obj->prototype = statics;
-  GC_WriteBarrier(obj, statics);
+  Value_GCWriteBarrier(obj, statics);
 }
 
 void Print(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -378,13 +378,13 @@ void Fail(RValue&, CInstance*, CInstance*, int, RValue* args) {
 
 void UnhandledHandler(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   RValue handler;
-  bw::InitUndefined(&handler);
+  bw::Value_InitUndefined(&handler);
   handler.flags = 0;
   if (argc > 0) handler = args[0];
   const uint32_t k = handler.kind & KIND_MASK;
   RValue made;
-  if (bw::KindIsNumberLike(k) || k == KIND_REF) {
-    const int32_t n = RValue_ToInt32(&handler);
+  if (bw::Value_KindIsNumberLike(k) || k == KIND_REF) {
+    const int32_t n = Value_ToInt32(&handler);
     if (!((n >= 0 && n < bw::g_builtinFunctions.count) || (n > 99999 && Value_ScriptExists(n)))) {
       Value_RuntimeReportError("attempting to call invalid function with script index %d", n);
       return;
@@ -401,9 +401,9 @@ void UnhandledHandler(RValue& result, CInstance*, CInstance*, int argc, RValue* 
     Value_GlobalObjectContainerRemove(current.obj);
   if ((handler.kind & KIND_MASK) == KIND_OBJECT && handler.obj != nullptr)
     Value_GlobalObjectContainerAdd(handler.obj);
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result = current;  // the previous handler moves into the result
-  RValue_CopyInit(&current, &handler);
+  Value_CopyInit(&current, &handler);
 }
 
 }  // namespace

@@ -77,15 +77,15 @@ TEST_F(ObjectConvert, NonStringKindsToNumber) {
   ASSERT_EQ(Value_JSToNumber(&out, &u, false), 0);
   EXPECT_EQ(out.real, 0.0);
   RValue b;
-  RValue_InitBool(&b, true);
+  Value_InitBool(&b, true);
   Value_JSToNumber(&out, &b, false);
   EXPECT_EQ(out.real, 1.0);
   RValue i;
-  InitInt32(&i, -12);
+  Value_InitInt32(&i, -12);
   Value_JSToNumber(&out, &i, false);
   EXPECT_EQ(out.real, -12.0);
   RValue unset;
-  RValue_InitUnset(&unset);
+  Value_InitUnset(&unset);
   EXPECT_EQ(Value_JSToNumber(&out, &unset, false), 1);
 }
 
@@ -99,7 +99,7 @@ TEST_F(ObjectConvert, NumbersToShortestText) {
     RValue v = Real(d);
     RValue out;
     ASSERT_EQ(Value_JSToString(&out, &v), 0);
-    EXPECT_STREQ(StringText(&out), text);
+    EXPECT_STREQ(Value_StringText(&out), text);
     Value_Release(&out);
   }
 }
@@ -108,18 +108,18 @@ TEST_F(ObjectConvert, OtherKindsToText) {
   RValue out;
   RValue u = Undefined();
   Value_JSToString(&out, &u);
-  EXPECT_STREQ(StringText(&out), "undefined");
+  EXPECT_STREQ(Value_StringText(&out), "undefined");
   Value_Release(&out);
   RValue n;
   n.i64 = 0;
   n.kind = KIND_NULL;
   Value_JSToString(&out, &n);
-  EXPECT_STREQ(StringText(&out), "null");
+  EXPECT_STREQ(Value_StringText(&out), "null");
   Value_Release(&out);
   RValue b;
-  RValue_InitBool(&b, false);
+  Value_InitBool(&b, false);
   Value_JSToString(&out, &b);
-  EXPECT_STREQ(StringText(&out), "false");
+  EXPECT_STREQ(Value_StringText(&out), "false");
   Value_Release(&out);
   RValue s = String("same");
   Value_JSToString(&out, &s);
@@ -130,7 +130,7 @@ TEST_F(ObjectConvert, OtherKindsToText) {
 
 // A native "valueOf" that answers 5, and a "toString" that answers "text".
 void AnswerFive(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  RValue_InitReal(&result, 5);
+  Value_InitReal(&result, 5);
 }
 void AnswerText(RValue& result, CInstance*, CInstance*, int, RValue*) {
   Value_InitString(&result, "text");
@@ -153,15 +153,15 @@ TEST_F(ObjectConvert, StructsConvertThroughValueOfAndToString) {
   ASSERT_EQ(Value_JSToNumber(&out, &v, false), 0);
   EXPECT_EQ(out.real, 5.0);
   ASSERT_EQ(Value_JSToString(&out, &v), 0);
-  EXPECT_STREQ(StringText(&out), "text");
+  EXPECT_STREQ(Value_StringText(&out), "text");
   Value_Release(&out);
 
   // Without a hint, a "Date" asks "toString" first; any other struct only "valueOf".
   RValue prim;
-  InitUndefined(&prim);
+  Value_InitUndefined(&prim);
   s->className = "Date";
   ASSERT_EQ(Value_JSDefaultValue(s, &prim, 5), 0);
-  EXPECT_STREQ(StringText(&prim), "text");
+  EXPECT_STREQ(Value_StringText(&prim), "text");
   Value_Release(&prim);
   s->className = "Object";
   ASSERT_EQ(Value_JSDefaultValue(s, &prim, 5), 0);
@@ -181,7 +181,7 @@ TEST_F(ObjectConvert, DeletingRespectsTheConfigurableBit) {
   VxObjectBase::SetValue(s, "fixed", &one, PROPERTY_WRITABLE);
   VxObjectBase::SetValue(s, "loose", &one, PROPERTY_CONFIGURABLE | PROPERTY_WRITABLE);
   RValue result;
-  InitUndefined(&result);
+  Value_InitUndefined(&result);
   Value_ObjectDeleteDefault(s, &result, "fixed", false);
   EXPECT_EQ(result.real, 0.0);
   EXPECT_TRUE(VxObjectBase::HasVariable(s, "fixed"));
@@ -241,9 +241,9 @@ TEST_F(ObjectConvert, StructTextListsMembersAndCatchesRecursion) {
   RValue self = Object(s);
   VxObjectBase::SetValue(s, "me", &self, 7);
   RValue out;
-  InitUndefined(&out);
-  Value_StructToString(out, AsInstance(s), nullptr, 0, nullptr);
-  const std::string t = StringText(&out);
+  Value_InitUndefined(&out);
+  Value_StructToString(out, Value_AsInstance(s), nullptr, 0, nullptr);
+  const std::string t = Value_StringText(&out);
   EXPECT_EQ(t.rfind("{ ", 0), 0u);
   EXPECT_NE(t.find("a : 1"), std::string::npos);
   EXPECT_NE(t.find("b : \"hi\""), std::string::npos);
@@ -296,18 +296,18 @@ TEST_F(ObjectConvert, CallabilityByKind) {
 TEST_F(ObjectConvert, ErrorObjectsCarryTheirParts) {
   RValue msg = String("boom");
   RValue err;
-  InitUndefined(&err);
+  Value_InitUndefined(&err);
   Value_ErrorObjectCreate("ReferenceError", nullptr, &err, 1, &msg);
   VxObjectBase* e = err.obj;
   EXPECT_STREQ(e->className, "Error");
   EXPECT_EQ(e->prototype, nullptr);
   RValue got;
   Value_JSGet(e, &got, "message");
-  EXPECT_STREQ(StringText(&got), "boom");
+  EXPECT_STREQ(Value_StringText(&got), "boom");
   Value_JSGet(e, &got, "name");
-  EXPECT_STREQ(StringText(&got), "ReferenceError");
+  EXPECT_STREQ(Value_StringText(&got), "ReferenceError");
   Value_JSGet(e, &got, "callstack");
-  EXPECT_STREQ(StringText(&got), "");
+  EXPECT_STREQ(Value_StringText(&got), "");
   RValue* first = e->FindMapSlot(0);
   ASSERT_NE(first, nullptr);
   ASSERT_EQ(first->kind, KIND_OBJECT);

@@ -60,7 +60,7 @@ void RunCases(const std::vector<Case<T>>& cases, F convert) {
     const T got = convert(&v);
     EXPECT_EQ(Value_ErrorPending(), c.error != nullptr);
     EXPECT_EQ(got, c.expected);
-    RValue_ReleaseIfRef(&v);
+    Value_ReleaseIfRef(&v);
   }
 }
 
@@ -103,7 +103,7 @@ TEST(RValueConvert, ToInt32) {
           {V(Unset()), 0, "I32 argument is unset"},
           {V(OfKind(KIND_VEC3)), 0, "I32 argument incorrect type 4"},
       },
-      [](const RValue* v) { return RValue_ToInt32(v); });
+      [](const RValue* v) { return Value_ToInt32(v); });
 }
 
 // The inline conversion of a real answers what the general one does at every edge of the 32-bit
@@ -120,9 +120,9 @@ TEST(RValueConvert, InlineRealToInt32MatchesTheGeneralRule) {
     RValue real = Real(d);
     RValue asBool = real;
     asBool.kind = KIND_BOOL;  // the same payload, through the out-of-line conversion
-    EXPECT_EQ(RValue_ToInt32(&real), want);
+    EXPECT_EQ(Value_ToInt32(&real), want);
     EXPECT_EQ(Value_ToInt32Slow(&asBool), want);
-    EXPECT_EQ(bw::TruncateRealToInt32(d), want);
+    EXPECT_EQ(bw::Value_TruncateRealToInt32(d), want);
   }
 }
 
@@ -179,36 +179,36 @@ TEST(RValueConvert, ToReal) {
       },
       [](const RValue* v) { return Value_ToReal(v); });
   RValue plain = Real(1.5);
-  EXPECT_EQ(RValue_AsReal(&plain), 1.5);
+  EXPECT_EQ(Value_AsReal(&plain), 1.5);
   RValue i = Int32(4);
-  EXPECT_EQ(RValue_AsRealAlt(&i), 4.0);
+  EXPECT_EQ(Value_AsRealAlt(&i), 4.0);
 }
 
 RValue& ValueOfSeven(CInstance*, CInstance*, RValue& result, int, RValue**) {
-  RValue_InitReal(&result, 7.75);
+  Value_InitReal(&result, 7.75);
   return result;
 }
 
 TEST(RValueConvert, StructsConvertThroughTheirPrimitiveNumber) {
   RValue s;
   s.flags = 0;
-  RValue_InitNewStruct(&s);
+  Value_InitNewStruct(&s);
   RValue method;
   method.flags = 0;
   Value_InitMethod(&method, ValueOfSeven, nullptr);
   Value_ObjectSetDefaultHooks(s.obj);  // as script structs get them
   VxObjectBase::SetValue(s.obj, "valueOf", &method, 0);
   EXPECT_EQ(Value_ToReal(&s), 7.75);
-  EXPECT_EQ(RValue_ToInt32(&s), 7);
+  EXPECT_EQ(Value_ToInt32(&s), 7);
   EXPECT_EQ(Value_ToInt64(&s), 7);
-  EXPECT_EQ(Arg_GetReal(&s, 0), 7.75);
-  EXPECT_EQ(Arg_GetInt32(&s, 0), 7);
+  EXPECT_EQ(Value_ArgGetReal(&s, 0), 7.75);
+  EXPECT_EQ(Value_ArgGetInt32(&s, 0), 7);
 }
 
 TEST(RValueConvert, NullStringsConvertQuietly) {
   RValue v = OfKind(KIND_STRING);
   EXPECT_FALSE(Value_ToBool(&v));
-  EXPECT_EQ(RValue_ToInt32(&v), 0);
+  EXPECT_EQ(Value_ToInt32(&v), 0);
   EXPECT_EQ(Value_ToInt64(&v), 0);
   EXPECT_EQ(Value_ToPointer(&v), 0);
   EXPECT_EQ(Value_ToReal(&v), 0.0);
@@ -234,7 +234,7 @@ TEST(RValueConvert, KindNames) {
   EXPECT_STREQ(Value_KindName(&m), "method");
   method.objectKind = OBJECT_KIND_STRUCT;
   EXPECT_STREQ(Value_KindName(&m), "struct");
-  EXPECT_EQ(RValue_KindOf(&m), static_cast<uint32_t>(KIND_OBJECT));
+  EXPECT_EQ(Value_KindOf(&m), static_cast<uint32_t>(KIND_OBJECT));
 }
 
 TEST(RValueConvert, HandleTypes) {
@@ -286,11 +286,11 @@ TEST(RValueConvert, StringCrcIsTheTextsAndStaysSo) {
     const char* text;
   } cases[] = {{made.get()->str, "a text made at run time"}, {constant.str, "a literal"}, {&noText, nullptr}};
   for (const auto& c : cases) {
-    for (int round = 0; round < 2; ++round) EXPECT_EQ(StringCrc32(c.record), Value_TextCrc32(c.text));
+    for (int round = 0; round < 2; ++round) EXPECT_EQ(Value_StringCrc32(c.record), Value_TextCrc32(c.text));
   }
   EXPECT_EQ(Value_Hash32(made.get()), Value_TextCrc32("a text made at run time"));
   EXPECT_EQ(Value_Hash(&constant), static_cast<int64_t>(Value_TextCrc32("a literal")));
-  RValue_ReleaseIfRef(&constant);
+  Value_ReleaseIfRef(&constant);
 }
 
 }  // namespace bw::rvalue_convert_test

@@ -21,7 +21,7 @@ void Record(RValue& result, CInstance* self, CInstance* other, int, RValue*) {
   g_scriptCallsSeen.self = self;
   g_scriptCallsSeen.other = other;
   ++g_scriptCallsSeen.calls;
-  RValue_InitReal(&result, 1);
+  Value_InitReal(&result, 1);
 }
 
 class ScriptCalls : public CodeTest {
@@ -59,8 +59,8 @@ TEST_F(ScriptCalls, InternalBuiltinsKeepTheirOrder) {
 }
 
 TEST_F(ScriptCalls, BoundAndUnboundMethodsChooseSelfAndOther) {
-  CInstance* self = AsInstance(NewStruct());
-  CInstance* other = AsInstance(NewStruct());
+  CInstance* self = Value_AsInstance(NewStruct());
+  CInstance* other = Value_AsInstance(NewStruct());
   VxObjectBase* bound = NewStruct();
   RValue result = Undefined();
 
@@ -71,7 +71,7 @@ TEST_F(ScriptCalls, BoundAndUnboundMethodsChooseSelfAndOther) {
 
   RValue boundMethod = Method(bound);
   Value_MethodInvokeWithOther(self, other, &result, &boundMethod, 0, nullptr);
-  EXPECT_EQ(g_scriptCallsSeen.self, AsInstance(bound));
+  EXPECT_EQ(g_scriptCallsSeen.self, Value_AsInstance(bound));
   EXPECT_EQ(g_scriptCallsSeen.other, self);
 
   Value_MethodInvoke(self, &result, &unboundMethod, 0, nullptr);
@@ -86,14 +86,14 @@ TEST_F(ScriptCalls, BoundAndUnboundMethodsChooseSelfAndOther) {
 
 TEST_F(ScriptCalls, TypeOfNamesEachKind) {
   RValue unset;
-  RValue_InitUnset(&unset);
+  Value_InitUnset(&unset);
   RValue null;
   null.i64 = 0;
   null.kind = KIND_NULL;
   RValue b;
-  RValue_InitBool(&b, true);
+  Value_InitBool(&b, true);
   RValue i64;
-  RValue_InitInt64(&i64, 5);
+  Value_InitInt64(&i64, 5);
   RValue s = String("x");
   const std::pair<RValue, const char*> cases[] = {
       {Real(1), "number"},   {i64, "number"},        {s, "string"},
@@ -103,7 +103,7 @@ TEST_F(ScriptCalls, TypeOfNamesEachKind) {
   for (const auto& [v, name] : cases) {
     RValue arg = v;
     RValue t = Call("@@typeof@@", 1, &arg);
-    EXPECT_STREQ(StringText(&t), name);
+    EXPECT_STREQ(Value_StringText(&t), name);
     Value_Release(&t);
   }
   Value_Release(&s);
@@ -168,24 +168,24 @@ TEST_F(ScriptCalls, NewBWSObjectRunsTheConstructorOnTheNewStruct) {
   EXPECT_EQ(ReportedError([&] { Call("@@NewBWSObject@@", 1, &ctor); }),
             "target function for 'new' must be a constructor");
   fn->flags |= VXOBJ_CONSTRUCTOR;
-  CInstance* other = AsInstance(NewStruct());
+  CInstance* other = Value_AsInstance(NewStruct());
   RValue made = Call("@@NewBWSObject@@", 1, &ctor, nullptr, other);
   ASSERT_EQ(made.kind, KIND_OBJECT);
-  EXPECT_EQ(g_scriptCallsSeen.self, AsInstance(made.obj));
+  EXPECT_EQ(g_scriptCallsSeen.self, Value_AsInstance(made.obj));
   EXPECT_EQ(g_scriptCallsSeen.other, other);
   EXPECT_EQ(made.obj->prototype, fn->statics);
   EXPECT_EQ(g_pendingNewCount, 0) << "restored after the call";
 
   RValue unset;
-  RValue_InitUnset(&unset);
+  Value_InitUnset(&unset);
   ReportedError([&] { Call("@@NewBWSObject@@", 1, &unset); });
   const RValue& thrown = g_pendingException.value;
   ASSERT_EQ(thrown.kind, KIND_OBJECT) << "a ReferenceError is thrown";
   RValue part;
   Value_JSGet(thrown.obj, &part, "name");
-  EXPECT_STREQ(StringText(&part), "ReferenceError");
+  EXPECT_STREQ(Value_StringText(&part), "ReferenceError");
   Value_JSGet(thrown.obj, &part, "message");
-  EXPECT_STREQ(StringText(&part), "Trying to find a constructor which does not exist");
+  EXPECT_STREQ(Value_StringText(&part), "Trying to find a constructor which does not exist");
 }
 
 TEST_F(ScriptCalls, InstanceOfAsksTheHasInstanceHook) {
@@ -251,7 +251,7 @@ TEST_F(ScriptCalls, ArgumentsObjectsListTheCallsArguments) {
 }
 
 double g_setterSaw = 0;
-void Getter(RValue& result, CInstance*, CInstance*, int, RValue*) { RValue_InitReal(&result, 5); }
+void Getter(RValue& result, CInstance*, CInstance*, int, RValue*) { Value_InitReal(&result, 5); }
 void Setter(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   g_setterSaw = argc == 1 ? args[0].real : -1;
 }
@@ -278,9 +278,9 @@ TEST_F(ScriptCalls, PropertyPairsRunTheirGetterAndSetter) {
 
 TEST_F(ScriptCalls, CallableReferences) {
   RValue ref;
-  InitRef(&ref, 0x1000005, 4);
+  Value_InitRef(&ref, 0x1000005, 4);
   EXPECT_TRUE(Value_IsCallableRef(&ref));
-  InitRef(&ref, 0x1000001, 4);
+  Value_InitRef(&ref, 0x1000001, 4);
   EXPECT_FALSE(Value_IsCallableRef(&ref));
   RValue n = Real(2);
   EXPECT_TRUE(Value_IsCallableRef(&n));

@@ -72,7 +72,7 @@ RValue& DoorOpen(CInstance*, CInstance*, RValue& result, int argc, RValue** args
   g_scriptsSeen.argc = argc;
   g_scriptsSeen.first = argc > 0 ? args[0]->real : 0;
   g_scriptsSeen.publishedCount = g_publishedArgs.count;
-  RValue_InitReal(&result, 11);
+  Value_InitReal(&result, 11);
   return result;
 }
 
@@ -82,7 +82,7 @@ void TracingBuiltin(RValue& result, CInstance*, CInstance*, int argc, RValue*) {
   g_scriptsSeen.traceLine = Value_StackTraceHead()->line;
   g_scriptsSeen.traceName = Value_StackTraceHead()->name;
   g_scriptsSeen.argc = argc;
-  RValue_InitReal(&result, 5);
+  Value_InitReal(&result, 5);
 }
 
 class Scripts : public CodeTest {
@@ -251,13 +251,13 @@ TEST_F(Scripts, MethodsTurnIntoFunctionText) {
   static_cast<CScriptRef*>(named.obj)->name = "Door_Open";
   RValue text;
   ASSERT_EQ(Value_JSToString(&text, &named), 0) << "through the [[Method]] prototype's toString";
-  EXPECT_STREQ(StringText(&text), "function Door_Open");
+  EXPECT_STREQ(Value_StringText(&text), "function Door_Open");
   Value_Release(&text);
 
   RValue anonymous;
   Value_InitNewMethod(&anonymous);
   ASSERT_EQ(Value_JSToString(&text, &anonymous), 0);
-  EXPECT_STREQ(StringText(&text), "function");
+  EXPECT_STREQ(Value_StringText(&text), "function");
   Value_Release(&text);
 }
 

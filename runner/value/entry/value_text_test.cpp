@@ -66,8 +66,8 @@ TEST(ValueText, ScalarKinds) {
 
 TEST(ValueText, Arrays) {
   RValue a = NewArrayValue(3);
-  RValue_InitReal(&a.arr->elements[0], 1);
-  RValue_InitReal(&a.arr->elements[1], 2.5);
+  Value_InitReal(&a.arr->elements[0], 1);
+  Value_InitReal(&a.arr->elements[1], 2.5);
   Value_InitString(&a.arr->elements[2], "s");
   EXPECT_EQ(Render(a), "[ 1,2.50,\"s\" ]");
 
@@ -93,14 +93,14 @@ TEST(ValueText, Arrays) {
 RValue& AccessorGetter(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
   EXPECT_EQ(argc, 1);
   EXPECT_EQ(args[0]->kind, static_cast<uint32_t>(KIND_INT64));
-  RValue_InitReal(&result, 100 + static_cast<double>(args[0]->i64));
+  Value_InitReal(&result, 100 + static_cast<double>(args[0]->i64));
   return result;
 }
 
 TEST(ValueText, AccessorElementsRenderWhatTheirGetterGives) {
   VxObjectBase owner(0, KIND_UNSET);
   RValue a = NewArrayValue(2);
-  RValue_InitReal(&a.arr->elements[0], 5);
+  Value_InitReal(&a.arr->elements[0], 5);
   a.arr->elements[1] = OfKind(KIND_OBJECT);
   a.arr->elements[1].obj = Value_AccessorCreate(&owner, AccessorGetter, nullptr);
   EXPECT_EQ(Render(a), "[ 5,101 ]");
@@ -189,7 +189,7 @@ TEST_F(ValueTextToString, AStructsOwnCallableToStringGivesItsText) {
     VxObjectBase::SetValue(s->obj, "toString", &method, 7);
     EXPECT_EQ(Render(*s), "own text");
     RValue holder = NewArrayValue(1);
-    RValue_CopyInit(&holder.arr->elements[0], s);
+    Value_CopyInit(&holder.arr->elements[0], s);
     EXPECT_EQ(Render(holder), "[ own text ]");
     Value_Release(&holder);
   }
@@ -208,7 +208,7 @@ TEST_F(ValueTextToString, AToStringMemberThatCannotBeCalledIsOnlyBorrowed) {
   const int32_t count = member->str->refcount;
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Render(s), "");
   EXPECT_EQ(member->str->refcount, count);
-  EXPECT_STREQ(StringText(member), "kept");
+  EXPECT_STREQ(Value_StringText(member), "kept");
   Value_Release(&text);
 }
 

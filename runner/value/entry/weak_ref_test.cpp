@@ -17,10 +17,10 @@ class WeakRefs : public CodeTest {
   // What reading "ref" gives: the getter asked for the whole value.
   static RValue Ref(const RValue& weak) {
     RValue noIndex;
-    RValue_InitInt64(&noIndex, INT64_C(-2147483648));
+    Value_InitInt64(&noIndex, INT64_C(-2147483648));
     RValue* args[] = {&noIndex};
     RValue out = Undefined();
-    Value_CWeakRefRefGetter(AsInstance(weak.obj), nullptr, out, 1, args);
+    Value_CWeakRefRefGetter(Value_AsInstance(weak.obj), nullptr, out, 1, args);
     return out;
   }
 };
@@ -49,7 +49,7 @@ TEST_F(WeakRefs, RefReadsTheTargetUntilItIsReleased) {
   RValue* badIndex[] = {&one};
   RValue out = Undefined();
   EXPECT_EQ(ReportedError([&] {
-              Value_CWeakRefRefGetter(AsInstance(weak.obj), nullptr, out, 1, badIndex);
+              Value_CWeakRefRefGetter(Value_AsInstance(weak.obj), nullptr, out, 1, badIndex);
             }),
             "trying to index a property which is not an array");
 }

@@ -27,7 +27,7 @@ GCArrayThing::~GCArrayThing() {
       // may then belong to a holder that is already gone: its record must not be touched. The
       // element's count only steers copy-on-write, so leaving it high costs at most one copy.
       if ((e->kind & KIND_MASK) != KIND_ARRAY) bw::Value_ReleaseIfRefNoThrow(e);
-      bw::InitUndefined(e);
+      bw::Value_InitUndefined(e);
     }
     if (array->elements != nullptr) BW_FREE(array->elements);
     array = nullptr;
@@ -56,7 +56,7 @@ void GCArrayThing::ReleaseDeferred(bool keepMap, GCDeferredRelease* list) {
       bw::Value_DeferredReleaseListPush(e, 0);
     } else {
       bw::Value_ReleaseIfRefNoThrow(e);
-      bw::InitUndefined(e);
+      bw::Value_InitUndefined(e);
     }
   }
   array->length = 0;
@@ -83,7 +83,7 @@ void Value_ArrayHolderReleaseKeepingRecord(VxObjectBase* holder) {
   for (int32_t i = 0; i < array->length; ++i) {
     RValue* e = &array->elements[i];
     Value_ReleaseIfRefNoThrow(e);
-    InitUndefined(e);
+    Value_InitUndefined(e);
   }
   array->length = 0;
 }

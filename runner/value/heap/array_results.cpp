@@ -9,7 +9,7 @@ namespace bw {
 ScriptArray* Value_ResultSetNewArray(RValue& result, int32_t length) {
   ScriptArray* array = Value_ScriptArrayCreate();
   if (length > 0) Value_ScriptArrayResize(array, length);
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   result.arr = array;
   result.kind = KIND_ARRAY;
   result.flags = 0;
@@ -20,7 +20,7 @@ ScriptArray* Value_ResultSetNewArray(RValue& result, int32_t length) {
 void bw::Value_ArrayValueFromReals(RValue& result, int32_t count, const double* reals) {
   ScriptArray* a = bw::Value_ResultSetNewArray(result, count);
   // A failed allocation has been reported and leaves the array empty.
-  for (int32_t i = 0; i < a->length; ++i) RValue_InitReal(&a->elements[i], reals[i]);
+  for (int32_t i = 0; i < a->length; ++i) bw::Value_InitReal(&a->elements[i], reals[i]);
 }
 
 void bw::Value_ArrayValueFromRealsOrStrings(RValue& result, int32_t count, const double* reals,
@@ -30,7 +30,7 @@ void bw::Value_ArrayValueFromRealsOrStrings(RValue& result, int32_t count, const
     if (texts[i] != nullptr) {
       Value_InitString(&a->elements[i], texts[i]);
     } else {
-      RValue_InitReal(&a->elements[i], reals[i]);
+      bw::Value_InitReal(&a->elements[i], reals[i]);
     }
   }
 }
@@ -46,10 +46,10 @@ void ScriptArrayAppendValue(ScriptArray* array, const RValue* value) {
   if (array->length != n + 1) return;  // the allocation failed and was reported
   RValue* slot = &array->elements[n];
   slot->flags = 0;
-  bw::InitUndefined(slot);
-  GCRoots_Push(array->owner);
-  RValue_CopyInit(slot, &copy);
-  GCRoots_PopOne();
+  bw::Value_InitUndefined(slot);
+  Value_GCRootsPush(array->owner);
+  Value_CopyInit(slot, &copy);
+  Value_GCRootsPopOne();
 }
 }  // namespace
 }  // namespace bw

@@ -7,11 +7,11 @@
 #include "runner/value/heap/rvalue_copy.h"
 
 bool bw::Value_AssetGetRefByName(const char* name, RValue* out) {
-  RValue_InitReal(out, -1);
+  bw::Value_InitReal(out, -1);
   const bw::RuntimeHooks& hooks = bw::Value_RuntimeHooks();
   int32_t type = -1;
   const int32_t index = hooks.assetFindByName != nullptr ? hooks.assetFindByName(name, &type) : -1;
   if (index < 0) return false;
-  bw::InitRef(out, bw::kHandleAssetGroup | static_cast<uint32_t>(type), index);
+  bw::Value_InitRef(out, bw::kHandleAssetGroup | static_cast<uint32_t>(type), index);
   return true;
 }

@@ -37,11 +37,11 @@ void bw::Value_CopyFromArgument(RValue* out, const RValue* argument) {
       if (out->arr != nullptr && bw::g_arrayCopyOnWrite) {
         ++out->arr->refcount;
         if (out->arr->stamp == 0) out->arr->stamp = ArrayOwnerStamp;
-        GC_WriteBarrier(Value_GCRootsTop(), out->arr->owner);
+        bw::Value_GCWriteBarrier(Value_GCRootsTop(), out->arr->owner);
       }
       break;
     case KIND_OBJECT:
-      GC_WriteBarrier(Value_GCRootsTop(), out->obj);
+      bw::Value_GCWriteBarrier(Value_GCRootsTop(), out->obj);
       break;
     default:
       break;

@@ -34,7 +34,7 @@ void bw::Value_VariableAdd(const char* name, bw::VariableGetter getter, bw::Vari
   e.floatField = -1;
   BuiltinVariableNameMap->Insert(name, BuiltinVariableCount);
   ++BuiltinVariableCount;
-  bw::Variable_NamesChanged();
+  bw::Value_VariableNamesChanged();
 }
 
 // The lookup also compares the text, so two names whose 31-bit hashes coincide are never
@@ -71,7 +71,7 @@ void bw::Value_VariableTableInit() {
   }
   BuiltinVariableCount = 0;
   InstanceBuiltinCount = 0;
-  bw::Variable_NamesChanged();
+  bw::Value_VariableNamesChanged();
 }
 
 void bw::Value_BuiltinVariableClearTable() {
@@ -82,6 +82,6 @@ void bw::Value_BuiltinVariableClearTable() {
   BuiltinVariableCount = 0;
   delete BuiltinVariableNameMap;
   BuiltinVariableNameMap = nullptr;
-  bw::Variable_NamesChanged();
+  bw::Value_VariableNamesChanged();
   bw::Value_GlobalVariableFlagsFree();
 }

@@ -8,7 +8,7 @@
 // Marking uses a mark cycle stamp per object plus a bitset over the collected slot range; the
 // work list holds objects admitted but not yet traversed (flag VXOBJ_GC_WAITING).
 //
-// Barrier rule (GC_WriteBarrier, after a reference to `stored` was put into `container`):
+// Barrier rule (Value_GCWriteBarrier, after a reference to `stored` was put into `container`):
 //  - while marking, an eligible stored object (in the collected range, unmarked, not older than
 //    the collecting generation) is queued when the container is already marked or lies outside
 //    the collected range: a marked object never points at an unqueued white one;
@@ -99,14 +99,13 @@ extern thread_local GCMemberStore g_memberStore;
 // nothing; each collector pass clears it. One barrier call per reference written, as the rule
 // above says: a call made for two members at once would have the second go unrecorded.
 extern thread_local GCMemberStore g_slotForWrite;
-}  // namespace bw
 
 // Write barrier and dropped-reference note (see the barrier rule above). While no collection is
 // under way, a store into a container no older than the stored object needs nothing, which the
 // inline test settles; during one, the nursery's roots and the compaction's ageing (a container
 // it has yet to age is older than it looks) need the slow path.
-inline void GC_WriteBarrier(VxObjectBase* container, VxObjectBase* stored) {
-  if (bw::Runner_IsMainThread() &&
+inline void Value_GCWriteBarrier(VxObjectBase* container, VxObjectBase* stored) {
+  if (bw::Value_RunnerIsMainThread() &&
       (container == nullptr || stored == nullptr ||
        (bw::g_gcPhase == bw::GC_IDLE && container->generation <= stored->generation))) {
     return;
@@ -114,15 +113,14 @@ inline void GC_WriteBarrier(VxObjectBase* container, VxObjectBase* stored) {
   bw::Value_WriteBarrierSlow(container, stored, nullptr, -1);
 }
 // The same after a store into member `id` of the container, whose cell is `cell`.
-inline void GC_WriteBarrierMember(VxObjectBase* container, int32_t id, const RValue* cell, VxObjectBase* stored) {
-  if (bw::Runner_IsMainThread() &&
+inline void Value_GCWriteBarrierMember(VxObjectBase* container, int32_t id, const RValue* cell, VxObjectBase* stored) {
+  if (bw::Value_RunnerIsMainThread() &&
       (container == nullptr || stored == nullptr ||
        (bw::g_gcPhase == bw::GC_IDLE && container->generation <= stored->generation))) {
     return;
   }
   bw::Value_WriteBarrierSlow(container, stored, cell, id);
 }
-namespace bw {
 void Value_GCNoteDroppedReference(VxObjectBase* object);
 
 // Marking primitives.
@@ -183,7 +181,8 @@ void PushBeyondFixedRoots(VxObjectBase* object);
 // Empties the stack after a pop of more entries than it held.
 [[gnu::cold]] void ClearRootsAfterOverPop();
 }  // namespace bw::heap_detail
-inline void GCRoots_Push(VxObjectBase* object) {
+namespace bw {
+inline void Value_GCRootsPush(VxObjectBase* object) {
   namespace d = bw::heap_detail;
   // Unsigned, so the index needs no sign extension (the count is never negative).
   const uint32_t count = static_cast<uint32_t>(d::g_rootCount);
@@ -195,7 +194,7 @@ inline void GCRoots_Push(VxObjectBase* object) {
   d::g_rootsFixed[next - 1] = object;
 }
 // Pops n entries; popping more than the stack holds leaves it empty.
-inline void GCRoots_Pop(int n) {
+inline void Value_GCRootsPop(int n) {
   namespace d = bw::heap_detail;
   // One subtraction in memory and a branch on its sign, two instructions: with the correction
   // inline the compiler makes it a conditional move, which takes five (the count loaded into a
@@ -203,8 +202,7 @@ inline void GCRoots_Pop(int n) {
   if ((d::g_rootCount -= n) < 0) [[unlikely]]
     d::ClearRootsAfterOverPop();
 }
-inline void GCRoots_PopOne() { GCRoots_Pop(1); }
-namespace bw {
+inline void Value_GCRootsPopOne() { Value_GCRootsPop(1); }
 VxObjectBase* Value_GCRootsTop();
 
 // Driver controls behind the gc_* built-ins, the loader and the debug overlay.

@@ -54,10 +54,10 @@ void bw::Value_GCGenerationRemember(GCGeneration* generation, VxObjectBase* obje
   // A set entry is a root of every collection of its generation: one for a released object
   // would be walked after its memory is reused, and one for an object younger than the set's
   // generation would keep nothing alive (no collection of that generation looks at it).
-  BW_ASSERT(bw::GC_HoldsInOwnSlot(bw::g_gc.table, object) && object->generation >= generation->number,
+  BW_ASSERT(bw::Value_GCHoldsInOwnSlot(bw::g_gc.table, object) && object->generation >= generation->number,
             "a remembered object is registered and no younger than its set");
   if (generation->number == 0 && !(object->flags & VXOBJ_GC_REMEMBERED) &&
-      bw::GC_InNursery(object)) {
+      bw::Value_GCInNursery(object)) {
     bw::Value_GCNoteNurseryRemembered(object);
   }
   object->flags |= VXOBJ_GC_REMEMBERED;
@@ -110,7 +110,7 @@ void bw::Value_GCForgetObject(VxObjectBase* object) {
   if (!object) return;
   const int top = std::min(object->generation, GC_GENERATION_COUNT - 1);
   for (int k = 0; k <= top; ++k) Value_GCRememberedSetRemove(&bw::g_gc.generations[k], object);
-  if (bw::GC_RememberedRootsPending()) bw::g_gc.rememberedRoots.Blank(object);
+  if (bw::Value_GCRememberedRootsPending()) bw::g_gc.rememberedRoots.Blank(object);
   bw::Value_GCForgetLoggedMembers(object);
 }
 
@@ -132,7 +132,7 @@ void bw::Value_GCMarkObject(VxObjectBase* object, bool force, VxObjectBase* /*co
   // objects are made since it began, it never sweeps them, and what they refer to of its range
   // was stored into them through the barrier, which marked it. Its stamps would overwrite the
   // nursery collection's while one marks over several passes.
-  if (gc.inNursery != bw::GC_InNursery(object)) return;
+  if (gc.inNursery != bw::Value_GCInNursery(object)) return;
   BW_ASSERT(gc.markingGeneration >= 0 && gc.markingGeneration <= 5,
             "the marking generation is a generation, or 5 while nothing is marked");
   if (!force && object->generation > gc.markingGeneration) return;
@@ -296,12 +296,12 @@ void bw::Value_WriteBarrierSlow(VxObjectBase* container, VxObjectBase* stored, c
                         "on a thread");
   if (!container || !stored) return;
   bw::GCCollector& gc = bw::g_gc;
-  const bool eligible = g_gcPhase == GC_MARKING && bw::GC_InCollectedSet(stored->gcSlot) &&
+  const bool eligible = g_gcPhase == GC_MARKING && bw::Value_GCInCollectedSet(stored->gcSlot) &&
                         stored->markCycle < gc.markCycle &&
                         stored->generation <= gc.markingGeneration;
   bool shaded = false;
   if (eligible &&
-      (container->markCycle == gc.markCycle || !bw::GC_InCollectedSet(container->gcSlot))) {
+      (container->markCycle == gc.markCycle || !bw::Value_GCInCollectedSet(container->gcSlot))) {
     Value_GCMarkObject(stored, false, container);
     shaded = true;
   }
@@ -309,8 +309,8 @@ void bw::Value_WriteBarrierSlow(VxObjectBase* container, VxObjectBase* stored, c
             "no object the marking has passed holds an unqueued white one");
   // A nursery collection marking over several passes took its roots before this store.
   if (gc.nurseryStep == GC_NURSERY_MARKING) Value_GCShadeForNursery(stored);
-  if (container->generation == stored->generation && bw::GC_InNursery(stored) &&
-      !bw::GC_InNursery(container)) {
+  if (container->generation == stored->generation && bw::Value_GCInNursery(stored) &&
+      !bw::Value_GCInNursery(container)) {
     // Nothing older refers to the nursery object, but an object the nursery collection does not
     // walk now does: remembered, it is a root of that collection.
     Value_GCGenerationRemember(&gc.generations[0], stored);
@@ -363,12 +363,12 @@ void bw::Value_GCPromote(VxObjectBase* object, int32_t to) {
   GCCollector& gc = g_gc;
   const int32_t from = object->generation;
   if (to <= from) return;
-  BW_ASSERT(GC_HoldsInOwnSlot(gc.table, object) && to < GC_GENERATION_COUNT,
+  BW_ASSERT(bw::Value_GCHoldsInOwnSlot(gc.table, object) && to < GC_GENERATION_COUNT,
             "a promoted object sits in its own slot and moves to a generation that exists");
   object->generation = to;
   ++gc.enteredSinceCollected[to];
   if (from == 0) ++gc.promotedSincePass;
-  GC_SetSlotGeneration(gc.table, object->gcSlot, to);
+  bw::Value_GCSetSlotGeneration(gc.table, object->gcSlot, to);
   Value_GCGenerationWidenSlotRange(&gc.generations[to], object->gcSlot);
   // Its own entry goes: what older refers to it, an object of a generation above its new one, is
   // remembered as the container in the generations between (the barrier's rule), and one of its

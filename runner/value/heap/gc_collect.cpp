@@ -293,12 +293,12 @@ double bw::Value_GCBehind() {
   const int32_t marked = g_gc.markedByWide;
   const int32_t from = std::max(bw::kBehindFloor, marked / 8);
   const int32_t ramp = std::max(bw::kBehindFloor, marked / 4);
-  const int32_t excess = GC_HeapGrowth() - from;
+  const int32_t excess = bw::Value_GCHeapGrowth() - from;
   return excess <= 0 ? 0.0 : std::min(1.0, static_cast<double>(excess) / ramp);
 }
 
 bool bw::Value_GCWideCollectionDue() {
-  return GC_HeapGrowth() > std::max(kNurseryTrigger, g_gc.markedByWide / 16);
+  return bw::Value_GCHeapGrowth() > std::max(kNurseryTrigger, g_gc.markedByWide / 16);
 }
 
 namespace bw {
@@ -370,7 +370,7 @@ void ClearFresh(GCCollector& gc) {
 constexpr int32_t kClearedRootsCapacity = 8192;
 
 void StartCollection(GCCollector& gc, int g, int64_t now) {
-  BW_ASSERT(!GC_NurseryUnderWay(), "no nursery collection outlives the collection it belongs to");
+  BW_ASSERT(!Value_GCNurseryUnderWay(), "no nursery collection outlives the collection it belongs to");
   gc.markCycle = ++gc.cycleCounter;
   g_pace.untaken = 0;
   if (gc.liveAfterWide < 0) gc.liveAfterWide = gc.markedByWide = gc.table.liveCount;
@@ -440,7 +440,7 @@ void StartCollection(GCCollector& gc, int g, int64_t now) {
 // oldest age in the collected generation is gathered as they go.
 constexpr int32_t kRootsPerTake = 16;
 bool TakeRememberedRoots(GCCollector& gc, int g) {
-  if (!GC_RememberedRootsPending()) return false;
+  if (!Value_GCRememberedRootsPending()) return false;
   GCRememberedSet& roots = gc.rememberedRoots;
   GCGeneration& gen = gc.generations[g];
   const int32_t end = std::min(gc.rootCursor + kRootsPerTake, roots.capacity);
@@ -505,7 +505,7 @@ void WaitAgainBelow(GCCollector& gc, int32_t below, const GCWorkEntry& entry) {
 int64_t Visit(GCCollector& gc, const GCWorkEntry& entry, bool limited, int32_t slice = kMembersPerVisit) {
   VxObjectBase* o = entry.object;
   // Admitted before a nursery collection began: the nursery's now (see Value_GCMarkObject).
-  if (!gc.inNursery && GC_InNursery(o)) {
+  if (!gc.inNursery && Value_GCInNursery(o)) {
     o->flags &= ~VXOBJ_GC_WAITING;
     return 1;
   }
@@ -789,7 +789,7 @@ void bw::Value_GCReleaseUnreachable(VxObjectBase* o, int32_t s, bool handOver) {
     o->flags &= ~VXOBJ_GC_REMEMBERED;
   }
   if (handOver) {
-    GC_PrepareRelease(o);
+    bw::Value_GCPrepareRelease(o);
     Value_GCReleaseSlot(s);
     o->gcSlot = -1;
     Value_DeferredReleaseHandOver(o);
@@ -1017,11 +1017,11 @@ void CompactSettle(GCCollector& gc, int g, VxObjectBase* o, int32_t from, int32_
     if (target != from) {
       t.slots[target] = o;
       t.slots[from] = nullptr;
-      GC_SetOccupied(t, target);
-      GC_ClearOccupied(t, from);
+      Value_GCSetOccupied(t, target);
+      Value_GCClearOccupied(t, from);
       o->gcSlot = target;
     }
-    GC_SetSlotGeneration(t, target, generation);
+    Value_GCSetSlotGeneration(t, target, generation);
   }
   Value_GCGenerationWidenSlotRange(&gc.generations[generation], target);
 }
@@ -1051,7 +1051,7 @@ bool CompactStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
     VxObjectBase* o = t.slots[s];
     if (o != nullptr) {
       ++gc.compactNext;
-      if (GC_IsFresh(t, s)) continue;
+      if (Value_GCIsFresh(t, s)) continue;
       // The settling rewrites the object's number from where it is found: an object found away
       // from the slot its number names leaves that slot's owner believing in a slot it lost.
       BW_ASSERT(o->gcSlot == s, "an object the compaction reaches sits in the slot its number names");
@@ -1070,7 +1070,7 @@ bool CompactStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
     // a frame into a million objects, 44-124 us), so its walk stops for the clock like the rest
     // of the step, and the next look resumes it.
     bool walkPaused = false;
-    while (gc.compactEnd > s && (t.slots[gc.compactEnd] == nullptr || GC_IsFresh(t, gc.compactEnd))) {
+    while (gc.compactEnd > s && (t.slots[gc.compactEnd] == nullptr || Value_GCIsFresh(t, gc.compactEnd))) {
       --gc.compactEnd;
       if (limited && ++units >= nextCheck) {
         walkPaused = true;
@@ -1148,7 +1148,7 @@ void EndCollection(GCCollector& gc, int g, int frame, int64_t start) {
 // as the one under way, which ends within a few passes whatever the budget.
 bool WaitsForTheNursery(GCCollector& gc, bool force) {
   gc.awaitingNursery = false;
-  if (!GC_NurseryUnderWay()) return false;
+  if (!Value_GCNurseryUnderWay()) return false;
   if (force) {
     Value_GCCollectNursery();
     return false;
@@ -1201,7 +1201,7 @@ bool bw::Value_GCIsCondemned(const VxObjectBase* object) {
   const bool swept = s < gc.sweepBase && !(s >= gc.sweepBase - 32 && ((gc.sweepWordLeft >> (s & 31)) & 1u));
   if (s < gc.rangeFirst || s >= gc.rangeEnd || swept ||
       object->generation > gc.collectingGeneration || (s >> 5) >= gc.bitWords ||
-      GC_IsFresh(gc.table, s)) {
+      bw::Value_GCIsFresh(gc.table, s)) {
     return false;
   }
   return (gc.bits[s >> 5] & (1u << (s & 31))) == 0;
@@ -1221,7 +1221,7 @@ void bw::Value_GCRunCollection(int g, int frame, bool force) {
   const bw::PassStretchWatch watch(start);
   const int64_t deadline = bw::DeadlineFrom(start, gc.targetFrameTime);
   // A forced collection finishes the nursery collection under way first (it runs to its end).
-  if (force && bw::GC_NurseryUnderWay()) bw::Value_GCCollectNursery();
+  if (force && bw::Value_GCNurseryUnderWay()) bw::Value_GCCollectNursery();
   // What the last nursery collection found unreachable is released a share a pass; a forced
   // collection releases all of it.
   bw::Value_GCReleaseNurseryDead(force);

@@ -45,14 +45,14 @@ bool HoldsWhite(VxObjectBase* object) {
 
 bool bw::Value_GCIsWhite(const VxObjectBase* object) {
   const GCCollector& gc = g_gc;
-  return g_gcPhase == GC_MARKING && GC_InCollectedSet(object->gcSlot) &&
-         object->generation <= gc.markingGeneration && gc.inNursery == GC_InNursery(object) &&
+  return g_gcPhase == GC_MARKING && bw::Value_GCInCollectedSet(object->gcSlot) &&
+         object->generation <= gc.markingGeneration && gc.inNursery == bw::Value_GCInNursery(object) &&
          object->markCycle < gc.markCycle && (object->flags & gc.waitingFlag) == 0;
 }
 
 bool bw::Value_GCStoreKeptColours(const VxObjectBase* container, const VxObjectBase* stored) {
   if (g_gcPhase != GC_MARKING) return true;
-  const bool passed = IsBlack(container) || !GC_InCollectedSet(container->gcSlot);
+  const bool passed = IsBlack(container) || !bw::Value_GCInCollectedSet(container->gcSlot);
   return !passed || !Value_GCIsWhite(stored);
 }
 
@@ -61,7 +61,7 @@ bool bw::Value_GCMarkLeftNoGreyOrHiddenWhite() {
   if (g_gcPhase != GC_MARKING) return true;
   for (int32_t slot = gc.rangeFirst; slot < gc.rangeEnd && slot < gc.table.size; ++slot) {
     VxObjectBase* o = gc.table.slots[slot];
-    if (o == nullptr || !GC_InCollectedSet(slot) || gc.inNursery != GC_InNursery(o)) continue;
+    if (o == nullptr || !bw::Value_GCInCollectedSet(slot) || gc.inNursery != bw::Value_GCInNursery(o)) continue;
     if ((o->flags & gc.waitingFlag) != 0) return false;
     const bool walkedByBase = o->objectKind == OBJECT_KIND_STRUCT || o->objectKind == OBJECT_KIND_ARRAY_HOLDER;
     if (walkedByBase && IsBlack(o) && HoldsWhite(o)) return false;

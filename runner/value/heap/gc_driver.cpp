@@ -23,7 +23,7 @@ constexpr int32_t kEnteredFloor = 10000;
 
 void AbandonCollection(GCCollector& gc) {
   // The nursery collection under way ends first: its objects are the collection's nursery.
-  if (GC_NurseryUnderWay()) Value_GCCollectNursery();
+  if (Value_GCNurseryUnderWay()) Value_GCCollectNursery();
   // A collection whose marking is done is finished, not dropped: its sweep has begun.
   if (bw::g_gcPhase == GC_SWEEPING || bw::g_gcPhase == GC_COMPACTING) {
     Value_GCRunCollection(gc.collectingGeneration, gc.stepCounter, true);
@@ -186,7 +186,7 @@ bw::GCStats bw::Value_GCGetStats() {
   s.generationCollected = gc.generationCollected;
   for (int32_t i = 0; i < gc.table.size; ++i) {
     const VxObjectBase* o = gc.table.slots[i];
-    if (o != nullptr && !GC_IsNurseryDead(gc.table, i)) {
+    if (o != nullptr && !bw::Value_GCIsNurseryDead(gc.table, i)) {
       ++s.objectsInGeneration[std::clamp(o->generation, 0, GC_GENERATION_COUNT - 1)];
     }
   }

@@ -143,7 +143,7 @@ bool bw::Value_GCLogMember(VxObjectBase* container, int32_t id) {
 void bw::Value_GCForgetLoggedMembers(VxObjectBase* container) {
   GCCollector& gc = g_gc;
   bw::Drop(gc.memberLog, container);
-  if (GC_LoggedMembersPending()) {
+  if (bw::Value_GCLoggedMembersPending()) {
     if (void* r = gc.memberLogRoots.Find(container)) {
       BW_FREE(r);
       gc.memberLogRoots.Blank(container);
@@ -165,7 +165,7 @@ void bw::Value_GCTakeOverMemberLog() {
 
 bool bw::Value_GCTakeLoggedMembers(int32_t take, int64_t* units) {
   GCCollector& gc = g_gc;
-  if (!GC_LoggedMembersPending()) return false;
+  if (!bw::Value_GCLoggedMembersPending()) return false;
   PointerMap& roots = gc.memberLogRoots;
   const int64_t stopAt = *units + take;
   int32_t i = gc.memberLogCursor;
@@ -228,7 +228,7 @@ int32_t bw::Value_GCLoggedContainerCount() { return g_gc.memberLog.count; }
 bool bw::Value_GCIsMemberLogged(VxObjectBase* container, int32_t id) {
   GCCollector& gc = g_gc;
   for (PointerMap* log : {&gc.memberLog, &gc.memberLogRoots}) {
-    if (log == &gc.memberLogRoots && !GC_LoggedMembersPending()) continue;
+    if (log == &gc.memberLogRoots && !bw::Value_GCLoggedMembersPending()) continue;
     const auto* r = static_cast<const bw::LoggedMembers*>(log->Find(container));
     if (r == nullptr) continue;
     for (int32_t i = 0; i < r->count; ++i) {

@@ -137,7 +137,7 @@ void Condemn(GCCollector& gc, VxObjectBase* o, int32_t s) {
     Value_GCRememberedSetRemove(&gc.generations[0], o);
     o->flags &= ~VXOBJ_GC_REMEMBERED;
   }
-  GC_PrepareRelease(o);
+  Value_GCPrepareRelease(o);
   o->gcSlot = -1;
   gc.table.condemned[s >> 5] |= 1u << (s & 31);
 }
@@ -189,14 +189,14 @@ void MarkRememberedRoots(GCCollector& gc, const GCWorkList& outerWork) {
   for (int32_t i = 0; i < gc.nurseryRememberedCount; ++i) {
     const int32_t s = gc.nurseryRemembered[i];
     VxObjectBase* o = s < t.size ? t.slots[s] : nullptr;
-    if (o == nullptr || !GC_InNursery(o) || !(o->flags & VXOBJ_GC_REMEMBERED)) continue;
+    if (o == nullptr || !Value_GCInNursery(o) || !(o->flags & VXOBJ_GC_REMEMBERED)) continue;
     gc.nurseryRemembered[kept++] = s;
     Value_GCMarkObject(o, true, nullptr);
   }
   gc.nurseryRememberedCount = kept;
   for (int32_t i = 0; i < outerWork.count; ++i) {
     VxObjectBase* o = outerWork.entries[i].object;
-    if (o != nullptr && GC_InNursery(o)) Value_GCMarkObject(o, true, nullptr);
+    if (o != nullptr && Value_GCInNursery(o)) Value_GCMarkObject(o, true, nullptr);
   }
 }
 
@@ -245,7 +245,7 @@ bool Drain(GCCollector& gc, StepClock& clock, bool limited) {
   const int32_t s = gc.nurserySlots[i];
   VxObjectBase* o = s < t.size ? t.slots[s] : nullptr;
   *slot = s;
-  *object = o != nullptr && o->gcSlot == s && GC_InNursery(o) ? o : nullptr;
+  *object = o != nullptr && o->gcSlot == s && Value_GCInNursery(o) ? o : nullptr;
   return true;
 }
 
@@ -306,7 +306,7 @@ bool WalkStep(GCCollector& gc, StepClock& clock, bool limited) {
         continue;
       }
     } else if (!(o->flags & VXOBJ_GC_WAITING)) {
-      if (GC_IsNurseryDead(t, s)) continue;
+      if (Value_GCIsNurseryDead(t, s)) continue;
       clock.units += kCondemnUnits;
       gc.nurseryHolder = gc.nurseryHolder || o->objectKind == OBJECT_KIND_ARRAY_HOLDER;
       Condemn(gc, o, s);
@@ -390,7 +390,7 @@ void bw::Value_GCNoteNurseryRemembered(VxObjectBase* object) {
 void bw::Value_GCShadeForNursery(VxObjectBase* stored) {
   GCCollector& gc = g_gc;
   if (stored->markCycle == gc.nurseryMarked || (stored->flags & VXOBJ_GC_NURSERY_WAITING) ||
-      !GC_InNursery(stored) || !bw::Judged(gc, stored)) {
+      !bw::Value_GCInNursery(stored) || !bw::Judged(gc, stored)) {
     return;
   }
   const bw::OuterMarking outer = bw::EnterNurseryMarking(gc);
@@ -403,9 +403,9 @@ bool bw::Value_GCNurseryCondemns(const VxObjectBase* object) {
   if (gc.nurseryStep != GC_NURSERY_WALKING || object == nullptr) return false;
   // Not yet reached by the walk (or never to be: a slot listed twice), unmarked when the marking
   // ended.
-  return GC_InNursery(object) && bw::Judged(gc, object) &&
+  return bw::Value_GCInNursery(object) && bw::Judged(gc, object) &&
          object->markCycle != gc.nurseryMarked && object->markCycle != gc.nurseryListed &&
-         !(object->flags & VXOBJ_GC_WAITING) && !GC_IsNurseryDead(gc.table, object->gcSlot);
+         !(object->flags & VXOBJ_GC_WAITING) && !bw::Value_GCIsNurseryDead(gc.table, object->gcSlot);
 }
 
 int64_t bw::Value_GCNurseryOwed() {
@@ -413,7 +413,7 @@ int64_t bw::Value_GCNurseryOwed() {
   const uint64_t made = gc.nurseryNoted - gc.nurseryNotedAtPass;
   gc.nurseryNotedAtPass = gc.nurseryNoted;
   // The share of the whole: of the collection under way, or of the one this pass may begin.
-  const int32_t judged = GC_NurseryUnderWay() ? gc.nurseryEnd : gc.nurseryCount;
+  const int32_t judged = bw::Value_GCNurseryUnderWay() ? gc.nurseryEnd : gc.nurseryCount;
   return std::max(static_cast<int64_t>(made) * bw::kOwedUnitsPerObject,
                   int64_t(judged) * bw::kUnitsPerJudged / bw::kPassesAtMost);
 }
@@ -422,7 +422,7 @@ void bw::Value_GCReleaseNurseryDead(bool all) {
   GCCollector& gc = g_gc;
   // A nursery collection under way has its dead on the list too, not all of them condemned yet;
   // it releases the rest of its predecessor's when it begins.
-  if (GC_NurseryUnderWay()) return;
+  if (bw::Value_GCNurseryUnderWay()) return;
   if (gc.nurseryDeadNext >= gc.nurseryDeadCount) return;
   const int32_t end = all ? gc.nurseryDeadCount
                           : std::min(gc.nurseryDeadCount, gc.nurseryDeadNext + gc.nurseryDeadShare);
@@ -443,7 +443,7 @@ void bw::Value_GCReleaseNurseryDead(bool all) {
       int32_t n = 0;
       for (; gc.nurseryDeadNext < end && n < kBatch; ++gc.nurseryDeadNext) {
         const int32_t s = gc.nurseryDead[gc.nurseryDeadNext];
-        if (!GC_IsNurseryDead(t, s)) continue;
+        if (!bw::Value_GCIsNurseryDead(t, s)) continue;
         // No longer condemned once taken: a slot listed twice is handed over once.
         t.condemned[s >> 5] &= ~(1u << (s & 31));
         slots[n] = s;
@@ -456,7 +456,7 @@ void bw::Value_GCReleaseNurseryDead(bool all) {
   for (; gc.nurseryDeadNext < end; ++gc.nurseryDeadNext) {
     const int32_t s = gc.nurseryDead[gc.nurseryDeadNext];
     // Released already by a forced collection that a dispose call of a release above ran.
-    if (!GC_IsNurseryDead(t, s)) continue;
+    if (!bw::Value_GCIsNurseryDead(t, s)) continue;
     // Freed here, the object gives up its slot the usual way.
     VxObjectBase* o = t.slots[s];
     t.condemned[s >> 5] &= ~(1u << (s & 31));
@@ -476,8 +476,8 @@ void bw::Value_GCReleaseNurseryDead(bool all) {
 bool bw::Value_GCStepNursery(int64_t deadline, int64_t owed) {
   GCCollector& gc = g_gc;
   if (gc.inNursery) return true;
-  if (!GC_NurseryUnderWay()) {
-    if (!GC_NurseryOpen() || gc.awaitingNursery ||
+  if (!bw::Value_GCNurseryUnderWay()) {
+    if (!bw::Value_GCNurseryOpen() || gc.awaitingNursery ||
         gc.nurseryNoted - gc.nurseryNotedAtBegin < uint64_t(kNurseryTrigger)) {
       return true;
     }
@@ -490,8 +490,8 @@ bool bw::Value_GCStepNursery(int64_t deadline, int64_t owed) {
 bool bw::Value_GCCollectNursery() {
   GCCollector& gc = g_gc;
   if (gc.inNursery) return false;
-  if (!GC_NurseryUnderWay()) {
-    if (!GC_NurseryOpen()) return false;
+  if (!bw::Value_GCNurseryUnderWay()) {
+    if (!bw::Value_GCNurseryOpen()) return false;
     bw::Begin(gc);
   }
   bw::StepClock clock{0, 0, 0};

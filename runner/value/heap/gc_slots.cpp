@@ -127,14 +127,14 @@ int bw::Value_GCRegisterObject(VxObjectBase* object) {
   }
   // A slot handed out twice would drop the object in it from the collector's sight: it would be
   // neither marked nor swept again, and its memory would stay referenced after its release.
-  BW_ASSERT(slot >= 0 && slot < t.size && t.slots[slot] == nullptr && !bw::GC_IsNurseryDead(t, slot),
+  BW_ASSERT(slot >= 0 && slot < t.size && t.slots[slot] == nullptr && !bw::Value_GCIsNurseryDead(t, slot),
             "a new object takes an empty slot");
   t.slots[slot] = object;
-  bw::GC_SetOccupied(t, slot);
-  bw::GC_SetSlotGeneration(t, slot, gc.allocGeneration);
+  bw::Value_GCSetOccupied(t, slot);
+  bw::Value_GCSetSlotGeneration(t, slot, gc.allocGeneration);
   ++t.liveCount;
   t.hint = slot;
-  if (bw::GC_NurseryOpen()) {
+  if (bw::Value_GCNurseryOpen()) {
     t.fresh[slot >> 5] |= 1u << (slot & 31);
     bw::Value_GCNoteNurserySlot(slot);
   }
@@ -145,7 +145,7 @@ void bw::Value_GCReleaseSlot(int32_t slot) {
   GCSlotTable& t = g_gc.table;
   if (slot < 0 || slot >= t.size || !t.slots[slot]) return;
   t.slots[slot] = nullptr;
-  GC_ClearOccupied(t, slot);
+  bw::Value_GCClearOccupied(t, slot);
   // Not left set for whatever the slot holds next: an older object the compaction moves here
   // would count as the nursery's, which collects it without walking what refers to it.
   t.fresh[slot >> 5] &= ~(1u << (slot & 31));
@@ -184,7 +184,7 @@ void bw::Value_GCFindRegisteredObjects(const void* (*keyOf)(const VxObjectBase* 
   const GCSlotTable& t = g_gc.table;
   for (int32_t i = 0; i < t.size; ++i) {
     VxObjectBase* o = t.slots[i];
-    if (o == nullptr || GC_IsNurseryDead(t, i) || Value_GCIsCondemned(o)) continue;
+    if (o == nullptr || bw::Value_GCIsNurseryDead(t, i) || Value_GCIsCondemned(o)) continue;
     const void* key = keyOf(o);
     if (key == nullptr) continue;
     const uintptr_t address = reinterpret_cast<uintptr_t>(key);

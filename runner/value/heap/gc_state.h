@@ -183,7 +183,7 @@ struct GCCollector {
   int32_t promotedSincePass = 0;
   // The registered objects when the last wide collection (of generation 3 or 4) ended, and what
   // it marked: what the heap has grown by since is, at most, what only such a collection frees
-  // (GC_HeapGrowth). -1 before the first collection starts, which sets both to the registered
+  // (Value_GCHeapGrowth). -1 before the first collection starts, which sets both to the registered
   // objects then.
   int32_t liveAfterWide = -1;
   int32_t markedByWide = 0;
@@ -240,14 +240,14 @@ struct GCCollector {
 
 extern GCCollector g_gc;
 
-inline void GC_SetOccupied(GCSlotTable& t, int32_t slot) {
+inline void Value_GCSetOccupied(GCSlotTable& t, int32_t slot) {
   t.occupied[slot >> 5] |= 1u << (slot & 31);
 }
-inline void GC_ClearOccupied(GCSlotTable& t, int32_t slot) {
+inline void Value_GCClearOccupied(GCSlotTable& t, int32_t slot) {
   t.occupied[slot >> 5] &= ~(1u << (slot & 31));
 }
 
-inline void GC_SetSlotGeneration(GCSlotTable& t, int32_t slot, int32_t generation) {
+inline void Value_GCSetSlotGeneration(GCSlotTable& t, int32_t slot, int32_t generation) {
   t.generations[slot] = static_cast<uint8_t>(generation < 0 ? 0
                                              : generation >= GC_GENERATION_COUNT
                                                  ? GC_GENERATION_COUNT - 1
@@ -256,20 +256,20 @@ inline void GC_SetSlotGeneration(GCSlotTable& t, int32_t slot, int32_t generatio
 
 // Whether the object sits in the slot its number names: what every step that writes a slot's
 // bits or generation byte through the object's number relies on.
-inline bool GC_HoldsInOwnSlot(const GCSlotTable& t, const VxObjectBase* object) {
+inline bool Value_GCHoldsInOwnSlot(const GCSlotTable& t, const VxObjectBase* object) {
   return object->gcSlot >= 0 && object->gcSlot < t.size && t.slots[object->gcSlot] == object;
 }
 
-inline bool GC_InCollectedRange(int32_t slot) {
+inline bool Value_GCInCollectedRange(int32_t slot) {
   return slot >= g_gc.rangeFirst && slot < g_gc.rangeEnd;
 }
-inline bool GC_IsFresh(const GCSlotTable& t, int32_t slot) {
+inline bool Value_GCIsFresh(const GCSlotTable& t, int32_t slot) {
   return slot >= 0 && slot < t.size && (t.fresh[slot >> 5] >> (slot & 31) & 1u) != 0;
 }
 // Whether the collection under way owns the object in this slot: inside its range and made
 // before it began (an object made since takes any free slot while it marks or sweeps).
-inline bool GC_InCollectedSet(int32_t slot) {
-  return GC_InCollectedRange(slot) && !GC_IsFresh(g_gc.table, slot);
+inline bool Value_GCInCollectedSet(int32_t slot) {
+  return Value_GCInCollectedRange(slot) && !Value_GCIsFresh(g_gc.table, slot);
 }
 
 // The member log (see GCCollector::memberLog). Logs member `id` of the container; false when the
@@ -280,7 +280,7 @@ bool Value_GCLogMember(VxObjectBase* container, int32_t id);
 void Value_GCForgetLoggedMembers(VxObjectBase* container);
 // At the start of a collection of generation 1 or up: the log's entries become the roots.
 void Value_GCTakeOverMemberLog();
-inline bool GC_LoggedMembersPending() { return g_gc.memberLogCursor < g_gc.memberLogRoots.capacity; }
+inline bool Value_GCLoggedMembersPending() { return g_gc.memberLogCursor < g_gc.memberLogRoots.capacity; }
 // Marks the logged members of the next taken containers that lie outside the collected
 // generations, until about `take` units of work are added to *units; false when none are left.
 bool Value_GCTakeLoggedMembers(int32_t take, int64_t* units);
@@ -293,7 +293,7 @@ void Value_GCClearMemberLog();
 int32_t Value_GCLoggedContainerCount();
 bool Value_GCIsMemberLogged(VxObjectBase* container, int32_t id);
 
-inline bool GC_RememberedRootsPending() { return g_gc.rootCursor < g_gc.rememberedRoots.capacity; }
+inline bool Value_GCRememberedRootsPending() { return g_gc.rootCursor < g_gc.rememberedRoots.capacity; }
 // Puts the roots not yet taken back into their generation's set and ends the walk.
 void Value_GCReturnRememberedRoots();
 
@@ -307,17 +307,17 @@ void Value_GCMarkElements(VxObjectBase* holder, const ScriptArray* array, int32_
 
 // Whether a collection is under way (marking, sweeping or compacting), when the objects made
 // meanwhile form the nursery.
-inline bool GC_NurseryOpen() {
+inline bool Value_GCNurseryOpen() {
   return g_gcPhase == GC_MARKING || g_gcPhase == GC_SWEEPING || g_gcPhase == GC_COMPACTING;
 }
 // Whether the object belongs to the nursery: made (in generation 0) while the collection now
 // under way was, so its slot is fresh; while it compacts, made since the compaction began (what
 // the compaction moves or ages has left the nursery).
-inline bool GC_InNursery(const VxObjectBase* object) {
-  return GC_NurseryOpen() && object->generation == 0 && GC_IsFresh(g_gc.table, object->gcSlot);
+inline bool Value_GCInNursery(const VxObjectBase* object) {
+  return Value_GCNurseryOpen() && object->generation == 0 && Value_GCIsFresh(g_gc.table, object->gcSlot);
 }
 // Whether the slot holds an object a nursery collection found unreachable and has yet to release.
-inline bool GC_IsNurseryDead(const GCSlotTable& t, int32_t slot) {
+inline bool Value_GCIsNurseryDead(const GCSlotTable& t, int32_t slot) {
   return slot >= 0 && slot < t.size && t.condemned != nullptr &&
          (t.condemned[slot >> 5] >> (slot & 31) & 1u) != 0;
 }
@@ -344,7 +344,7 @@ enum GCNurseryStep : int32_t {
   GC_NURSERY_MARKING = 1,
   GC_NURSERY_WALKING = 2,
 };
-inline bool GC_NurseryUnderWay() { return g_gc.nurseryStep != GC_NURSERY_NONE; }
+inline bool Value_GCNurseryUnderWay() { return g_gc.nurseryStep != GC_NURSERY_NONE; }
 // Collects the nursery now, in full (a collection in steps under way is finished): marks what
 // the roots, the remembered objects and the wider collection's work list reach of it, promotes
 // old enough survivors and releases the rest over the passes after it. False when no collection
@@ -372,7 +372,7 @@ constexpr uint32_t kTenureAge = 4;
 // A plain struct without weak references has nothing to prepare (its class does not replace the
 // preparation, which only clears them): most of the dead are such, and the call through the
 // object's class costs more than the rest of its release, its class's line a miss of its own.
-inline void GC_PrepareRelease(VxObjectBase* o) {
+inline void Value_GCPrepareRelease(VxObjectBase* o) {
   if (o->weakRefs != nullptr || o->objectKind != OBJECT_KIND_STRUCT) o->PrepareRelease();
 }
 
@@ -406,7 +406,7 @@ void Value_GCSetProcessorClock(int64_t (*now)());
 void Value_GCPromote(VxObjectBase* object, int32_t to);
 
 // How far the registered objects have grown since the last wide collection ended.
-inline int32_t GC_HeapGrowth() {
+inline int32_t Value_GCHeapGrowth() {
   return g_gc.liveAfterWide < 0 ? 0 : g_gc.table.liveCount - g_gc.liveAfterWide;
 }
 // Whether the heap has outgrown the last wide collection by more than a sixteenth of what it
@@ -417,7 +417,7 @@ bool Value_GCWideCollectionDue();
 // marked (and by more than the nursery's trigger), 1 from three eighths on. A pass owes work
 // beyond its budget in that proportion.
 double Value_GCBehind();
-inline bool GC_IsBehind() { return Value_GCBehind() > 0.0; }
+inline bool Value_GCIsBehind() { return Value_GCBehind() > 0.0; }
 
 // Empties the object's slot (free-range push, hint, live count); the table must exist.
 void Value_GCReleaseSlot(int32_t slot);

@@ -20,7 +20,7 @@ extern GlobalVariableFlagArray GlobalVariableFlags;
 namespace bw {
 // The global object; its slot count is the game's global-variable count G.
 extern VxObjectBase* g_globalObject;
-inline VxObjectBase* GlobalObject() { return g_globalObject; }
+inline VxObjectBase* Value_GlobalObject() { return g_globalObject; }
 
 constexpr int32_t kGlobalFlagCount = 10000;
 

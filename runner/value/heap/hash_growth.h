@@ -6,7 +6,7 @@
 
 namespace bw {
 // Integer part of capacity * 0.6 computed in single precision.
-inline int32_t HashGrowThreshold(int32_t capacity) {
+inline int32_t Value_HashGrowThreshold(int32_t capacity) {
   return static_cast<int32_t>(static_cast<float>(capacity) * 0.6f);
 }
 }  // namespace bw

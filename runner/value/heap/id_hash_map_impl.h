@@ -21,7 +21,7 @@ void RobinHoodIdMap<V, H>::Allocate(int32_t capacity) {
   entries_ = static_cast<Entry*>(BW_ALLOC_ZERO(sizeof(Entry) * static_cast<size_t>(capacity)));
   capacity_ = capacity;
   mask_ = capacity - 1;
-  growThreshold_ = HashGrowThreshold(capacity);
+  growThreshold_ = Value_HashGrowThreshold(capacity);
   count_ = 0;
 }
 

@@ -8,7 +8,7 @@ class VxObjectBase;
 
 namespace bw {
 
-inline VxObjectBase* AsObject(CInstance* p) { return reinterpret_cast<VxObjectBase*>(p); }
-inline CInstance* AsInstance(VxObjectBase* p) { return reinterpret_cast<CInstance*>(p); }
+inline VxObjectBase* Value_AsObject(CInstance* p) { return reinterpret_cast<VxObjectBase*>(p); }
+inline CInstance* Value_AsInstance(VxObjectBase* p) { return reinterpret_cast<CInstance*>(p); }
 
 }  // namespace bw

@@ -41,7 +41,7 @@ TEST(LiteralStrings, ALiteralKeepsOneConstantRecordOverItsText) {
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->text, kText) << "the literal itself, not a copy";
   EXPECT_NE(record->length & SHARED_STRING_CONSTANT, 0u);
-  EXPECT_EQ(StringLength(record), std::strlen(kText));
+  EXPECT_EQ(Value_StringLength(record), std::strlen(kText));
   EXPECT_EQ(Value_LiteralStringsFind(kText), record);
   // Kept for the run: values made of it and released, however many, change no count, and the
   // record stays with its text; more releases than counts taken (a stray release) free nothing.
@@ -53,10 +53,10 @@ TEST(LiteralStrings, ALiteralKeepsOneConstantRecordOverItsText) {
     v.ptr = nullptr;
     Value_AssignSharedString(&v, record);
     RValue w;
-    RValue_CopyInit(&w, &v);
+    Value_CopyInit(&w, &v);
     EXPECT_EQ(record->refcount, kSharedStringKeptForRun);
-    RValue_ReleaseIfRef(&w);
-    RValue_ReleaseIfRef(&v);
+    Value_ReleaseIfRef(&w);
+    Value_ReleaseIfRef(&v);
   }
   Value_SharedStringRelease(record);
   EXPECT_EQ(record->refcount, kSharedStringKeptForRun);

@@ -1,5 +1,5 @@
 #pragma once
-// Member_Prefetch: asks the caches for an object's member cells before its code runs.
+// Value_MemberPrefetch: asks the caches for an object's member cells before its code runs.
 //
 // A loop that runs one event for every instance of an object (the step) meets a room's worth of
 // instances, whose member cells are long out of the caches by the next frame; each member read
@@ -23,7 +23,7 @@ constexpr int32_t kMemberPrefetchLimit = 256;
 // their way (the newest is the instance after it), and the repeat is left out.
 inline const VxObjectBase* g_memberPrefetched[2] = {nullptr, nullptr};
 
-inline void Member_Prefetch(const VxObjectBase* object) {
+inline void Value_MemberPrefetch(const VxObjectBase* object) {
   if (object == g_memberPrefetched[0] || object == g_memberPrefetched[1]) return;
   g_memberPrefetched[1] = g_memberPrefetched[0];
   g_memberPrefetched[0] = object;
@@ -47,13 +47,13 @@ inline void Member_Prefetch(const VxObjectBase* object) {
 }
 
 // The earlier stages of a loop that names instances some steps ahead: the object's record (its
-// map pointer and kind), then, once that has arrived, its map's header. Member_Prefetch then finds
+// map pointer and kind), then, once that has arrived, its map's header. Value_MemberPrefetch then finds
 // both in the caches and names the cells at once.
-inline void Member_PrefetchRecord(const VxObjectBase* object) {
+inline void Value_MemberPrefetchRecord(const VxObjectBase* object) {
   __builtin_prefetch(object);
   __builtin_prefetch(&object->map);
 }
-inline void Member_PrefetchMap(const VxObjectBase* object) {
+inline void Value_MemberPrefetchMap(const VxObjectBase* object) {
   if (const PropertyMap* map = object->map) __builtin_prefetch(map);
 }
 

@@ -8,7 +8,7 @@
 RValue* bw::Value_GetVarSlotForReadRest(VxObjectBase* obj, int32_t id) {
   if (const PropertyMap* map = obj->map) {
     RValue* slot = map->Find(id);
-    if (slot != nullptr && Member_ReadsDirectly(slot)) return slot;
+    if (slot != nullptr && bw::Value_MemberReadsDirectly(slot)) return slot;
   }
   return obj->GetVarSlotForRead(id);
 }

@@ -30,7 +30,7 @@ struct MemberSite {
 };
 
 // Remembers where slot, id's slot in map, sits in map's layout.
-[[gnu::noinline]] inline void Member_LearnPosition(const PropertyMap* map, const RValue* slot, MemberSite& site) {
+[[gnu::noinline]] inline void Value_MemberLearnPosition(const PropertyMap* map, const RValue* slot, MemberSite& site) {
   const MemberLayout* layout = map->layout;
   if (layout == MemberLayout::None() || layout == site.layout[0]) return;
   // While the map keeps its order, position k is cell k of its blocks.
@@ -50,7 +50,7 @@ struct MemberSite {
 
 // Probes the map for id; a hit is remembered in site. Kept out of line: it is the miss path, and
 // inlined into every member site it would leave the sites too large for the compiler to inline.
-[[gnu::noinline]] inline RValue* Member_ProbeOwn(const PropertyMap* map, int32_t id, MemberSite& site) {
+[[gnu::noinline]] inline RValue* Value_MemberProbeOwn(const PropertyMap* map, int32_t id, MemberSite& site) {
   const int32_t h = PropertyMap::HashOf(id);
   const PropertyMapEntry* entries = map->entries;
   int32_t i = h & map->mask;
@@ -61,7 +61,7 @@ struct MemberSite {
       site.stamp = map->bindingStamp;
       site.slot = e.slot;
       site.id = id;
-      Member_LearnPosition(map, e.slot, site);
+      Value_MemberLearnPosition(map, e.slot, site);
       return e.slot;
     }
     if (e.hash == 0 || ((map->capacity + i - (e.hash & map->mask)) & map->mask) < d) return nullptr;
@@ -74,54 +74,54 @@ struct MemberSite {
 // a site that only ever holds slots of one id (a game routine's name, whose cache each load
 // empties): no id to compare, so an access inlines two tests fewer. A name bound to a built-in has
 // its cache filled by no lookup, and misses here as it would there.
-[[gnu::always_inline]] inline RValue* Member_CachedOwnOfSite(const PropertyMap* map, const MemberSite& site) {
+[[gnu::always_inline]] inline RValue* Value_MemberCachedOwnOfSite(const PropertyMap* map, const MemberSite& site) {
   if (map->bindingStamp == site.stamp) return site.slot;
   if (map->layout == site.layout[0]) return map->CellAt(site.position[0]);
   return nullptr;
 }
 
 // The same for a site that may have met other ids: only while it holds id.
-[[gnu::always_inline]] inline RValue* Member_CachedOwn(const PropertyMap* map, int32_t id, const MemberSite& site) {
+[[gnu::always_inline]] inline RValue* Value_MemberCachedOwn(const PropertyMap* map, int32_t id, const MemberSite& site) {
   if (site.id != id) return nullptr;
-  return Member_CachedOwnOfSite(map, site);
+  return Value_MemberCachedOwnOfSite(map, site);
 }
 
 // The older of the site's two layouts met again. The inline check asks only the newer, so while
 // maps of both layouts take turns at one site (a species' instances and its parent's running the
 // parent's events, two kinds of instance in one room), every access of the older's maps would
 // come this way: the older becomes the newer, and that kind's next accesses are inline again.
-[[gnu::noinline]] inline RValue* Member_MeetOlderLayout(const PropertyMap* map, MemberSite& site) {
+[[gnu::noinline]] inline RValue* Value_MemberMeetOlderLayout(const PropertyMap* map, MemberSite& site) {
   std::swap(site.layout[0], site.layout[1]);
   std::swap(site.position[0], site.position[1]);
   return map->CellAt(site.position[0]);
 }
 
 // The own slot of id when the map holds it, else null.
-[[gnu::always_inline]] inline RValue* Member_FindOwn(const VxObjectBase* object, int32_t id, MemberSite& site) {
+[[gnu::always_inline]] inline RValue* Value_MemberFindOwn(const VxObjectBase* object, int32_t id, MemberSite& site) {
   const PropertyMap* map = object->map;
   if (map == nullptr) return nullptr;
-  if (RValue* slot = Member_CachedOwn(map, id, site)) return slot;
-  if (site.id == id && map->layout == site.layout[1]) return Member_MeetOlderLayout(map, site);
-  return Member_ProbeOwn(map, id, site);
+  if (RValue* slot = Value_MemberCachedOwn(map, id, site)) return slot;
+  if (site.id == id && map->layout == site.layout[1]) return Value_MemberMeetOlderLayout(map, site);
+  return Value_MemberProbeOwn(map, id, site);
 }
 
 // A slot that holds an accessor object (kind word exactly 6) is read through its getter.
-inline bool Member_ReadsDirectly(const RValue* slot) { return slot->kind != KIND_OBJECT; }
+inline bool Value_MemberReadsDirectly(const RValue* slot) { return slot->kind != KIND_OBJECT; }
 
 // The exact form of that test for a reader that copies the slot out: only an accessor takes the
 // getter, every other object (structs, arrays of methods, instances) is copied as it stands.
-inline bool Member_CopiesOut(const RValue* slot) {
-  return Member_ReadsDirectly(slot) || slot->obj == nullptr || slot->obj->objectKind != OBJECT_KIND_ACCESSOR;
+inline bool Value_MemberCopiesOut(const RValue* slot) {
+  return Value_MemberReadsDirectly(slot) || slot->obj == nullptr || slot->obj->objectKind != OBJECT_KIND_ACCESSOR;
 }
 
-[[gnu::always_inline]] inline RValue* Member_ForRead(VxObjectBase* object, int32_t id, MemberSite& site) {
-  RValue* slot = Member_FindOwn(object, id, site);
-  if (slot != nullptr && Member_CopiesOut(slot)) return slot;
+[[gnu::always_inline]] inline RValue* Value_MemberForRead(VxObjectBase* object, int32_t id, MemberSite& site) {
+  RValue* slot = Value_MemberFindOwn(object, id, site);
+  if (slot != nullptr && Value_MemberCopiesOut(slot)) return slot;
   return object->GetVarSlotForRead(id);
 }
 
-[[gnu::always_inline]] inline RValue* Member_ForWrite(VxObjectBase* object, int32_t id, MemberSite& site) {
-  if (RValue* slot = Member_FindOwn(object, id, site)) return slot;
+[[gnu::always_inline]] inline RValue* Value_MemberForWrite(VxObjectBase* object, int32_t id, MemberSite& site) {
+  if (RValue* slot = Value_MemberFindOwn(object, id, site)) return slot;
   return object->GetVarSlotForWrite(id);
 }
 
@@ -129,10 +129,10 @@ inline bool Member_CopiesOut(const RValue* slot) {
 // comes as a copy, in two registers: a caller's temporary whose address went out of line would
 // have to live in memory, stored and loaded again on every store's fast path too.
 void Value_MemberAssignSlow(VxObjectBase* object, int32_t id, RValue* slot, RValue value);
-[[gnu::always_inline]] inline void Member_Assign(VxObjectBase* object, int32_t id, const RValue* value, MemberSite& site) {
-  RValue* slot = Member_ForWrite(object, id, site);
-  if (KindsCopyPlain(slot->kind, value->kind)) {
-    CopyPlain(slot, value);
+[[gnu::always_inline]] inline void Value_MemberAssign(VxObjectBase* object, int32_t id, const RValue* value, MemberSite& site) {
+  RValue* slot = Value_MemberForWrite(object, id, site);
+  if (Value_KindsCopyPlain(slot->kind, value->kind)) {
+    Value_CopyPlain(slot, value);
     return;
   }
   Value_MemberAssignSlow(object, id, slot, *value);
@@ -147,25 +147,25 @@ void Value_MemberAssignSlow(VxObjectBase* object, int32_t id, RValue* slot, RVal
 RValue* Value_MemberForReadAtSiteRest(VxObjectBase* object, int32_t id, MemberSite& site);
 RValue* Value_MemberForWriteAtSiteRest(VxObjectBase* object, int32_t id, MemberSite& site);
 
-[[gnu::always_inline]] inline RValue* Member_ForReadAtSite(VxObjectBase* object, int32_t id, MemberSite& site) {
+[[gnu::always_inline]] inline RValue* Value_MemberForReadAtSite(VxObjectBase* object, int32_t id, MemberSite& site) {
   const PropertyMap* map = object->map;
   if (map != nullptr && map->bindingStamp == site.stamp) [[likely]] {
     RValue* slot = site.slot;
-    if (Member_ReadsDirectly(slot)) [[likely]] return slot;
+    if (Value_MemberReadsDirectly(slot)) [[likely]] return slot;
   }
   return Value_MemberForReadAtSiteRest(object, id, site);
 }
 
-[[gnu::always_inline]] inline RValue* Member_ForWriteAtSite(VxObjectBase* object, int32_t id, MemberSite& site) {
+[[gnu::always_inline]] inline RValue* Value_MemberForWriteAtSite(VxObjectBase* object, int32_t id, MemberSite& site) {
   const PropertyMap* map = object->map;
   if (map != nullptr && map->bindingStamp == site.stamp) [[likely]] return site.slot;
   return Value_MemberForWriteAtSiteRest(object, id, site);
 }
 
-[[gnu::always_inline]] inline void Member_AssignAtSite(VxObjectBase* object, int32_t id, const RValue* value, MemberSite& site) {
-  RValue* slot = Member_ForWriteAtSite(object, id, site);
-  if (KindsCopyPlain(slot->kind, value->kind)) {
-    CopyPlain(slot, value);
+[[gnu::always_inline]] inline void Value_MemberAssignAtSite(VxObjectBase* object, int32_t id, const RValue* value, MemberSite& site) {
+  RValue* slot = Value_MemberForWriteAtSite(object, id, site);
+  if (Value_KindsCopyPlain(slot->kind, value->kind)) {
+    Value_CopyPlain(slot, value);
     return;
   }
   Value_MemberAssignSlow(object, id, slot, *value);
@@ -179,42 +179,42 @@ RValue* Value_MemberForWriteAtSiteRest(VxObjectBase* object, int32_t id, MemberS
 // and a miss take the out-of-line rest, which gives the same slot the object's routines give.
 namespace bw {
 // The hash that names an id's home entry, id + 1 without clearing the top bit: doubled in 32 bits
-// (HomeEntryIn) the bit drops out, so every id's home is the entry the map's own probe starts at.
+// (Value_HomeEntryIn) the bit drops out, so every id's home is the entry the map's own probe starts at.
 // Whether the entry there is the id's is told by its key alone (an empty entry's key names no
 // variable, property_map.h): no hash to compare and no test for id -1. A reader that compares
 // the hash instead finds no other id's entry either: for the negative ids below -1 and the largest
 // id it has the top bit set, which no stored hash has; id -1's is 0, an empty entry's hash, whose
 // slot is null.
-inline uint32_t HomeHashOf(int32_t id) { return static_cast<uint32_t>(id) + 1u; }
+inline uint32_t Value_HomeHashOf(int32_t id) { return static_cast<uint32_t>(id) + 1u; }
 // The home entry of a hash: taken in unsigned arithmetic, so the index needs no sign extension,
 // and by the index of its first 8-byte word (twice the entry's), which an address scales by 8 in
 // one add where an entry index takes a shift and an add. Twice h in 32 bits masked by twice the
 // mask is twice h's home index for every h.
-inline const PropertyMapEntry& HomeEntryIn(const PropertyMapEntry* entries, uint32_t entryWordMask, uint32_t h) {
+inline const PropertyMapEntry& Value_HomeEntryIn(const PropertyMapEntry* entries, uint32_t entryWordMask, uint32_t h) {
   const uint32_t word = (h + h) & entryWordMask;
   return *reinterpret_cast<const PropertyMapEntry*>(reinterpret_cast<const uint64_t*>(entries) + word);
 }
-inline const PropertyMapEntry& HomeEntryOf(const PropertyMap* map, uint32_t h) {
-  return HomeEntryIn(map->entries, static_cast<uint32_t>(map->entryWordMask), h);
+inline const PropertyMapEntry& Value_HomeEntryOf(const PropertyMap* map, uint32_t h) {
+  return Value_HomeEntryIn(map->entries, static_cast<uint32_t>(map->entryWordMask), h);
 }
 RValue* Value_GetVarSlotForReadRest(VxObjectBase* obj, int32_t id);
 RValue* Value_GetVarSlotForWriteRest(VxObjectBase* obj, int32_t id);
-}  // namespace bw
 
 // The home entry is reached from the object's own copy of its map's table (PropertyMapTable), not
 // through the map; an object without a map shows the table of no members, so no test for one.
-inline RValue* VxObjectBase_CallGetVarSlotForRead(VxObjectBase* obj, int variableId) {
-  const uint32_t h = bw::HomeHashOf(variableId);
-  const PropertyMapEntry& home = bw::HomeEntryIn(obj->memberTable.entries, obj->memberTable.entryWordMask, h);
+inline RValue* Value_VxObjectBaseCallGetVarSlotForRead(VxObjectBase* obj, int variableId) {
+  const uint32_t h = bw::Value_HomeHashOf(variableId);
+  const PropertyMapEntry& home = bw::Value_HomeEntryIn(obj->memberTable.entries, obj->memberTable.entryWordMask, h);
   if (home.key == variableId) [[likely]] {
     RValue* slot = home.slot;
-    if (bw::Member_ReadsDirectly(slot)) [[likely]] return slot;
+    if (bw::Value_MemberReadsDirectly(slot)) [[likely]] return slot;
   }
   return bw::Value_GetVarSlotForReadRest(obj, variableId);
 }
-inline RValue* VxObjectBase_CallGetVarSlotForWrite(VxObjectBase* obj, int variableId) {
-  const uint32_t h = bw::HomeHashOf(variableId);
-  const PropertyMapEntry& home = bw::HomeEntryIn(obj->memberTable.entries, obj->memberTable.entryWordMask, h);
+inline RValue* Value_VxObjectBaseCallGetVarSlotForWrite(VxObjectBase* obj, int variableId) {
+  const uint32_t h = bw::Value_HomeHashOf(variableId);
+  const PropertyMapEntry& home = bw::Value_HomeEntryIn(obj->memberTable.entries, obj->memberTable.entryWordMask, h);
   if (home.key == variableId) [[likely]] return home.slot;
   return bw::Value_GetVarSlotForWriteRest(obj, variableId);
 }
+}  // namespace bw

@@ -45,7 +45,7 @@ void bw::Value_GlobalObjectContainerAdd(VxObjectBase* object) {
   GCObjectContainer* c = bw::g_globalObjectContainer;
   if (c == nullptr) return;
   c->set->Insert(object, object);
-  GC_WriteBarrier(c, object);
+  bw::Value_GCWriteBarrier(c, object);
 }
 
 void bw::Value_GlobalObjectContainerRemove(VxObjectBase* object) {

@@ -34,7 +34,7 @@ PointerMapEntry* g_kept[kKeptHighLog2 - kKeptLowLog2 + 1] = {};
 
 // The slot of g_kept for an array of that capacity, or -1.
 int32_t KeptIndex(int32_t capacity) {
-  if (capacity <= 0 || (capacity & (capacity - 1)) != 0 || !bw::Runner_IsMainThread()) return -1;
+  if (capacity <= 0 || (capacity & (capacity - 1)) != 0 || !bw::Value_RunnerIsMainThread()) return -1;
   const int32_t log2 = __builtin_ctz(static_cast<uint32_t>(capacity));
   return log2 >= kKeptLowLog2 && log2 <= kKeptHighLog2 ? log2 - kKeptLowLog2 : -1;
 }
@@ -95,7 +95,7 @@ void PointerMap::HandEntriesTo(PointerMap* to, int32_t newCapacity) {
     std::memset(static_cast<void*>(spare), 0, static_cast<size_t>(newCapacity) * sizeof(PointerMapEntry));
     entries = spare;
     mask = capacity - 1;
-    growThreshold = bw::HashGrowThreshold(capacity);
+    growThreshold = bw::Value_HashGrowThreshold(capacity);
     count = 0;
     return;
   }
@@ -106,7 +106,7 @@ void PointerMap::HandEntriesTo(PointerMap* to, int32_t newCapacity) {
 void PointerMap::Reset() {
   entries = bw::AllocPointerEntries(capacity);
   mask = capacity - 1;
-  growThreshold = bw::HashGrowThreshold(capacity);
+  growThreshold = bw::Value_HashGrowThreshold(capacity);
   count = 0;
 }
 

@@ -115,7 +115,7 @@ void PropertyMap::Rehash() {
   mask = capacity - 1;
   entryWordMask = 2 * mask;
   if (ownerTable != nullptr) *ownerTable = bw::TableOf(*this);
-  growThreshold = bw::HashGrowThreshold(capacity);
+  growThreshold = bw::Value_HashGrowThreshold(capacity);
   count = 0;
   RenewBindingStamp();
 }

@@ -9,22 +9,22 @@
 
 namespace bw {
 
-inline void Result_SetReal(RValue& result, double value) {
-  RValue_ReleaseIfRef(&result);
+inline void Value_ResultSetReal(RValue& result, double value) {
+  Value_ReleaseIfRef(&result);
   result.flags = 0;
-  RValue_InitReal(&result, value);
+  Value_InitReal(&result, value);
 }
 
-inline void Result_SetBool(RValue& result, bool value) {
-  RValue_ReleaseIfRef(&result);
+inline void Value_ResultSetBool(RValue& result, bool value) {
+  Value_ReleaseIfRef(&result);
   result.flags = 0;
-  RValue_InitBool(&result, value ? 1 : 0);
+  Value_InitBool(&result, value ? 1 : 0);
 }
 
-inline void Result_SetRef(RValue& result, uint32_t typeCode, int32_t index) {
-  RValue_ReleaseIfRef(&result);
+inline void Value_ResultSetRef(RValue& result, uint32_t typeCode, int32_t index) {
+  Value_ReleaseIfRef(&result);
   result.flags = 0;
-  InitRef(&result, typeCode, index);
+  Value_InitRef(&result, typeCode, index);
 }
 
 }  // namespace bw

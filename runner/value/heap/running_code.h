@@ -11,7 +11,7 @@ namespace bw {
 extern CInstance* g_runningCodeSelf;
 extern VxObjectBase* g_runningCodeStatics;
 
-inline CInstance* CurrentCodeSelf() { return g_runningCodeSelf; }
-inline VxObjectBase* CurrentCodeStatics() { return g_runningCodeStatics; }
+inline CInstance* Value_CurrentCodeSelf() { return g_runningCodeSelf; }
+inline VxObjectBase* Value_CurrentCodeStatics() { return g_runningCodeStatics; }
 
 }  // namespace bw

@@ -69,14 +69,14 @@ namespace bw {
 // loaded field; a load that starts inside a wider store (the kind out of a flags-and-kind word)
 // or spans two narrower ones waits until the stores reach the cache, several times the cost of
 // the operation itself. The empty asm statements keep the compiler from joining the moves.
-inline void SetFlagsAndKind(RValue* v, uint32_t flags, uint32_t kind) {
+inline void Value_SetFlagsAndKind(RValue* v, uint32_t flags, uint32_t kind) {
   __asm__("" : "+r"(flags));
   v->flags = flags;
   v->kind = kind;
 }
 
-// A 16-byte copy of a value that owns nothing, field by field (see SetFlagsAndKind).
-inline void CopyPlain(RValue* dst, const RValue* src) {
+// A 16-byte copy of a value that owns nothing, field by field (see Value_SetFlagsAndKind).
+inline void Value_CopyPlain(RValue* dst, const RValue* src) {
   uint64_t payload;
   __builtin_memcpy(&payload, &src->i64, 8);
   uint32_t flags = src->flags;
@@ -103,24 +103,24 @@ inline void CopyPlain(RValue* dst, const RValue* src) {
 constexpr uint32_t RELEASE_KIND_BITS = (1u << KIND_STRING) | (1u << KIND_ARRAY) | (1u << KIND_OBJECT);
 
 // Tested before every call by id and every result write: written with no branch of its own.
-inline bool KindIsReleased(uint32_t kindWord) {
+inline bool Value_KindIsReleased(uint32_t kindWord) {
   const uint32_t k = kindWord & KIND_MASK;
   return (static_cast<uint32_t>(k < 32) & (RELEASE_KIND_BITS >> (k & 31u))) != 0;
 }
 
-// KindIsReleased's answer or more, in fewer instructions, for gates whose other side handles
+// Value_KindIsReleased's answer or more, in fewer instructions, for gates whose other side handles
 // every kind: a kind word whose low five bits name a released kind (kinds 33, 34, 38, ... too,
 // which no value holds) answers true.
-inline bool KindMayBeReleased(uint32_t kindWord) { return ((RELEASE_KIND_BITS >> (kindWord & 31u)) & 1u) != 0; }
+inline bool Value_KindMayBeReleased(uint32_t kindWord) { return ((RELEASE_KIND_BITS >> (kindWord & 31u)) & 1u) != 0; }
 
 // Kinds that read as a number: reals, 32- and 64-bit integers and booleans (a kind, not a kind
 // word).
-inline bool KindIsNumberLike(uint32_t kind) {
+inline bool Value_KindIsNumberLike(uint32_t kind) {
   return kind == KIND_REAL || kind == KIND_INT32 || kind == KIND_INT64 || kind == KIND_BOOL;
 }
 
 // Kinds whose number is the real field itself: reals and booleans (a kind, not a kind word).
-inline bool KindIsRealOrBool(uint32_t kind) { return kind == KIND_REAL || kind == KIND_BOOL; }
+inline bool Value_KindIsRealOrBool(uint32_t kind) { return kind == KIND_REAL || kind == KIND_BOOL; }
 
 }  // namespace bw
 

@@ -74,7 +74,7 @@ bool bw::Value_ToBool(const RValue* v) {
     case KIND_BOOL:
       return v->real > 0.5;
     case KIND_STRING: {
-      const char* t = bw::StringText(v);
+      const char* t = bw::Value_StringText(v);
       if (t == nullptr) return false;
       bool b = false;
       if (bw::Value_StringToBool(t, &b)) return b;
@@ -111,7 +111,7 @@ int32_t bw::Value_ToInt32Slow(const RValue* v) {
     case KIND_BOOL:
       return RealToInt32(v->real);
     case KIND_STRING: {
-      const char* t = bw::StringText(v);
+      const char* t = bw::Value_StringText(v);
       if (t == nullptr) return 0;
       int32_t n = 0;
       if (!Value_StringToInt32(t, &n)) Value_RuntimeReportError("unable to convert string \"%s\" to integer", t);
@@ -131,8 +131,8 @@ int32_t bw::Value_ToInt32Slow(const RValue* v) {
     case KIND_OBJECT: {
       RValue n;
       if (!StructNumber(v, &n)) return 0;
-      const int32_t r = RValue_ToInt32(&n);
-      RValue_ReleaseIfRef(&n);
+      const int32_t r = bw::Value_ToInt32(&n);
+      bw::Value_ReleaseIfRef(&n);
       return r;
     }
     case KIND_UNSET:
@@ -144,7 +144,7 @@ int32_t bw::Value_ToInt32Slow(const RValue* v) {
   }
 }
 
-int32_t bw::Value_AsInt32(const RValue* v) { return RValue_ToInt32(v); }
+int32_t bw::Value_AsInt32(const RValue* v) { return bw::Value_ToInt32(v); }
 
 int64_t bw::Value_ToInt64(const RValue* v) {
   using bw::RealToInt64;
@@ -154,7 +154,7 @@ int64_t bw::Value_ToInt64(const RValue* v) {
     case KIND_BOOL:
       return RealToInt64(v->real);
     case KIND_STRING: {
-      const char* t = bw::StringText(v);
+      const char* t = bw::Value_StringText(v);
       if (t == nullptr) return 0;
       int64_t n = 0;
       if (!bw::Value_StringToInt64(t, &n)) bw::Value_RuntimeReportError("unable to convert string \"%s\" to int64", t);
@@ -176,7 +176,7 @@ int64_t bw::Value_ToInt64(const RValue* v) {
       RValue n;
       if (!StructNumber(v, &n)) return 0;
       const int64_t r = Value_ToInt64(&n);
-      RValue_ReleaseIfRef(&n);
+      bw::Value_ReleaseIfRef(&n);
       return r;
     }
     case KIND_UNSET:
@@ -195,7 +195,7 @@ int64_t bw::Value_ToPointer(const RValue* v) {
     case KIND_BOOL:
       return RealTruncate64(v->real);
     case KIND_STRING: {
-      const char* t = bw::StringText(v);
+      const char* t = bw::Value_StringText(v);
       if (t == nullptr) return 0;
       return static_cast<int64_t>(std::strtoull(t, nullptr, 16));
     }
@@ -226,7 +226,7 @@ double bw::Value_ToReal(const RValue* v) {
     case KIND_BOOL:
       return v->real;
     case KIND_STRING: {
-      const char* t = bw::StringText(v);
+      const char* t = bw::Value_StringText(v);
       if (t == nullptr) return 0.0;
       double d = 0.0;
       if (!bw::Value_StringToReal(t, &d)) bw::Value_RuntimeReportError("unable to convert string \"%s\" to number", t);
@@ -241,7 +241,7 @@ double bw::Value_ToReal(const RValue* v) {
       RValue n;
       if (!StructNumber(v, &n)) return 0.0;
       const double r = Value_ToReal(&n);
-      RValue_ReleaseIfRef(&n);
+      bw::Value_ReleaseIfRef(&n);
       return r;
     }
     case KIND_UNSET:
@@ -262,7 +262,7 @@ const char* bw::Value_KindName(const RValue* v) {
 int64_t bw::Value_Hash(const RValue* v) {
   switch (v->kind & KIND_MASK) {
     case KIND_STRING:
-      return v->str == nullptr ? 0 : static_cast<int64_t>(bw::StringCrc32(v->str));
+      return v->str == nullptr ? 0 : static_cast<int64_t>(bw::Value_StringCrc32(v->str));
     case KIND_UNDEFINED:
       return 1;
     case KIND_INT32:
@@ -280,7 +280,7 @@ uint32_t bw::Value_Hash32(const RValue* v) {
     case KIND_REAL:
       return static_cast<uint32_t>(bw::RealToInt32(v->real));
     case KIND_STRING:
-      return v->str == nullptr ? 0 : bw::StringCrc32(v->str);
+      return v->str == nullptr ? 0 : bw::Value_StringCrc32(v->str);
     case KIND_ARRAY:
       return v->arr == nullptr ? 0 : static_cast<uint32_t>(reinterpret_cast<uintptr_t>(v->arr->elements));
     case KIND_UNDEFINED:

@@ -19,38 +19,34 @@ int32_t Value_ToInt32Slow(const RValue* v);
 // A real truncated toward zero to 32 bits; NaN and values outside the 32-bit range give the most
 // negative integer. That is exactly what the processor's truncating conversion answers for them,
 // so on x86 the conversion is the one instruction, without the two range tests.
-inline int32_t TruncateRealToInt32(double d) {
+inline int32_t Value_TruncateRealToInt32(double d) {
 #if defined(__SSE2__)
   return _mm_cvttsd_si32(_mm_set_sd(d));
 #else
   return d > -2147483649.0 && d < 2147483648.0 ? static_cast<int32_t>(d) : INT32_MIN;
 #endif
 }
-}  // namespace bw
-// A real converts inline (bw::TruncateRealToInt32).
-inline int32_t RValue_ToInt32(const RValue* v) {
-  if (v->kind == KIND_REAL) [[likely]] return bw::TruncateRealToInt32(v->real);
+// A real converts inline (bw::Value_TruncateRealToInt32).
+inline int32_t Value_ToInt32(const RValue* v) {
+  if (v->kind == KIND_REAL) [[likely]] return bw::Value_TruncateRealToInt32(v->real);
   const RValue copy = *v;
   return bw::Value_ToInt32Slow(&copy);
 }
-namespace bw {
 int32_t Value_AsInt32(const RValue* v);
 int64_t Value_ToInt64(const RValue* v);
 // A pointer-sized integer: strings are read as hexadecimal.
 int64_t Value_ToPointer(const RValue* v);
 double Value_ToReal(const RValue* v);
-}  // namespace bw
 
 // The payload of a plain real (whole kind word 0), else Value_ToReal.
-inline double RValue_AsReal(const RValue* v) {
+inline double Value_AsReal(const RValue* v) {
   return v->kind == KIND_REAL ? v->real : bw::Value_ToReal(v);
 }
-inline double RValue_AsRealAlt(const RValue* v) { return RValue_AsReal(v); }
+inline double Value_AsRealAlt(const RValue* v) { return Value_AsReal(v); }
 
 // The kind word without its flag bits.
-inline uint32_t RValue_KindOf(const RValue* v) { return v->kind & KIND_MASK; }
+inline uint32_t Value_KindOf(const RValue* v) { return v->kind & KIND_MASK; }
 
-namespace bw {
 // "number", "string", "array", "ptr", ..., "method" for a method object, "unknown" otherwise.
 const char* Value_KindName(const RValue* v);
 // The kind name by kind number alone (kind 6 gives "struct").

@@ -67,15 +67,15 @@ inline void TakeReference(RValue* dst, const RValue* src) {
       if (a != nullptr) {
         if (g_arrayCopyOnWrite) {
           ++a->refcount;
-          ScriptArrayAdoptStamp(a);
+          Value_ScriptArrayAdoptStamp(a);
         }
-        GC_WriteBarrier(Value_GCRootsTop(), a->owner);
+        Value_GCWriteBarrier(Value_GCRootsTop(), a->owner);
       }
       break;
     }
     case KIND_OBJECT:
       dst->obj = src->obj;
-      if (src->obj != nullptr) GC_WriteBarrier(Value_GCRootsTop(), src->obj);
+      if (src->obj != nullptr) Value_GCWriteBarrier(Value_GCRootsTop(), src->obj);
       break;
     default:
       break;
@@ -86,7 +86,7 @@ inline void CopyPayload(RValue* dst, const RValue* src) {
   BW_ASSERT(KindMatchesPayload(src), "a copied value's kind matches its payload");
   dst->kind = src->kind;
   dst->flags = src->flags;
-  if (KindIsReleased(src->kind))
+  if (Value_KindIsReleased(src->kind))
     TakeReference(dst, src);
   else
     dst->i64 = src->i64;
@@ -98,7 +98,7 @@ inline void CopyPayload(RValue* dst, const RValue* src) {
 void bw::Value_InitAssetRef(RValue* v, uint32_t assetId) {
   const uint32_t type = assetId >> 24;
   const uint32_t code = type == 14 ? 0x4000001u : 0x1000000u + type;
-  bw::InitRef(v, code, static_cast<int32_t>(assetId & 0xffffff));
+  bw::Value_InitRef(v, code, static_cast<int32_t>(assetId & 0xffffff));
 }
 
 
@@ -124,7 +124,7 @@ void bw::Value_Release(RValue* v) {
       ScriptArray* a = v->arr;
       if (a != nullptr && bw::g_arrayCopyOnWrite) {
         --a->refcount;
-        bw::ScriptArrayAdoptStamp(a);
+        bw::Value_ScriptArrayAdoptStamp(a);
       }
       break;
     }
@@ -139,7 +139,7 @@ void bw::Value_Release(RValue* v) {
 }
 
 void bw::Value_ReleaseIfRefNoThrow(RValue* v) noexcept {
-  if (!bw::KindIsReleased(v->kind)) return;
+  if (!bw::Value_KindIsReleased(v->kind)) return;
   try {
     Value_Release(v);
   } catch (...) {
@@ -147,18 +147,18 @@ void bw::Value_ReleaseIfRefNoThrow(RValue* v) noexcept {
 }
 
 void bw::Value_CopyAssign(RValue* dst, const RValue* src) {
-  RValue_ReleaseIfRef(dst);
+  bw::Value_ReleaseIfRef(dst);
   Value_CopyOver(dst, src);
 }
 
 void bw::Value_AssignInt(RValue* v, int32_t value) {
-  RValue_ReleaseIfRef(v);
+  bw::Value_ReleaseIfRef(v);
   v->real = static_cast<double>(value);
   v->kind = KIND_REAL;
 }
 
 void bw::Value_AssignInt64(RValue* v, int64_t value) {
-  RValue_ReleaseIfRef(v);
+  bw::Value_ReleaseIfRef(v);
   v->i64 = value;
   v->kind = KIND_INT64;
 }
@@ -169,14 +169,14 @@ void Value_RValueAssignSlow(RValue* dst, const RValue* src) {
   if (dst == src) return;
   // Snapshot first: releasing dst may free what src points into (an element of dst's array).
   const RValue snapshot = *src;
-  RValue_ReleaseIfRef(dst);
+  Value_ReleaseIfRef(dst);
   Value_CopyOver(dst, &snapshot);
 }
 
-void Value_AssignReal(RValue* v, double value) { RValue_AssignReal(v, value); }
+void Value_AssignReal(RValue* v, double value) { Value_RValueAssignReal(v, value); }
 
 void Value_AssignUndefined(RValue* v) {
-  RValue_ReleaseIfRef(v);
+  Value_ReleaseIfRef(v);
   v->i64 = 0;
   v->flags = 0;
   v->kind = KIND_UNDEFINED;

@@ -6,7 +6,7 @@ void bw::Value_CopyShared(RValue* result, const RValue* value) {
   if (result == value) return;
   // value may live inside what result holds: keep it until the copy holds its own reference.
   RValue keep;
-  RValue_CopyInit(&keep, value);
-  RValue_ReleaseIfRef(result);
+  bw::Value_CopyInit(&keep, value);
+  bw::Value_ReleaseIfRef(result);
   *result = keep;
 }

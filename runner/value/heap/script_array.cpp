@@ -22,7 +22,7 @@ VxObjectBase* Value_ScriptArrayOwnerOf(ScriptArray* array) { return array->owner
 void Value_ScriptArrayDropReference(ScriptArray* array) {
   if (!g_arrayCopyOnWrite) return;
   --array->refcount;
-  ScriptArrayAdoptStamp(array);
+  Value_ScriptArrayAdoptStamp(array);
 }
 
 void Value_ScriptArrayResize(ScriptArray* array, int32_t length) {
@@ -62,9 +62,9 @@ void FillCopy(ScriptArray* copy, const RValue* from, int32_t count) {
   copy->elements = static_cast<RValue*>(BW_ALLOC(sizeof(RValue) * size_t(count)));
   if (copy->elements == nullptr) return;  // allocation failure, already reported
   copy->length = count;
-  GCRoots_Push(copy->owner);
-  for (int32_t i = 0; i < count; ++i) RValue_CopyInit(&copy->elements[i], &from[i]);
-  GCRoots_PopOne();
+  Value_GCRootsPush(copy->owner);
+  for (int32_t i = 0; i < count; ++i) Value_CopyInit(&copy->elements[i], &from[i]);
+  Value_GCRootsPopOne();
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ ScriptArray* Value_ScriptArrayCopyForWrite(RValue& value) {
   --shared->refcount;
   value.arr = copy;
   VxObjectBase* container = Value_GCRootsTop();
-  GC_WriteBarrier(container != nullptr ? container : g_globalObject, copy->owner);
+  Value_GCWriteBarrier(container != nullptr ? container : g_globalObject, copy->owner);
   return copy;
 }
 

@@ -26,7 +26,7 @@ struct ScriptArray {
   int32_t refcount;     // values referring to the array, counted only while copy-on-write is on
   uint32_t flags;       // SCRIPT_ARRAY_IMMUTABLE
   int32_t length;
-  // Moves of elements within the array so far (ScriptArray_NoteReorder): the collector marks a
+  // Moves of elements within the array so far (Value_ScriptArrayNoteReorder): the collector marks a
   // long array a slice of elements at a time and resumes at the element it paused at only while
   // no element has moved meanwhile.
   uint32_t reorders;
@@ -71,12 +71,12 @@ ScriptArray* Value_ScriptArrayCopyRange(ScriptArray* source, int64_t stamp, int3
 // Copy-on-write switch (options flag word bit 29); on before the options are read.
 extern bool g_arrayCopyOnWrite;
 
-inline bool ScriptArrayIsShared(const ScriptArray* array) {
+inline bool Value_ScriptArrayIsShared(const ScriptArray* array) {
   return array->stamp != ArrayOwnerStamp && array->refcount != 1;
 }
 
 // Stamp adoption: an array that has no stamp yet takes the current one.
-inline void ScriptArrayAdoptStamp(ScriptArray* array) {
+inline void Value_ScriptArrayAdoptStamp(ScriptArray* array) {
   if (array->stamp == 0) array->stamp = ArrayOwnerStamp;
 }
 
@@ -84,7 +84,7 @@ inline void ScriptArrayAdoptStamp(ScriptArray* array) {
 // sorts, reversals, shuffles) without the element write paths calls this: a marking walk paused
 // inside the array must not resume at an index the elements have moved across. Element writes,
 // growth and shrinking at the end keep every other element where it is and need not call it.
-inline void ScriptArray_NoteReorder(ScriptArray* array) { ++array->reorders; }
+inline void Value_ScriptArrayNoteReorder(ScriptArray* array) { ++array->reorders; }
 
 // Grows (or shrinks) the element block to `length` elements; new elements are the real 0. Elements
 // cut off by shrinking must have been released by the caller.
@@ -97,7 +97,7 @@ ScriptArray* Value_ScriptArrayCopyForWrite(RValue& value);
 
 // Sets ArrayIndexError for `index` against an array of `length` elements.
 void Value_RaiseArrayIndexError(int32_t index, int32_t length);
-inline void ClearArrayIndexError() { ArrayIndexError.raised = false; }
+inline void Value_ClearArrayIndexError() { ArrayIndexError.raised = false; }
 
 }  // namespace bw
 

@@ -41,7 +41,7 @@ void bw::Value_AssignString(RValue* v, const char* text) {
   RValue fresh;
   fresh.flags = 0;
   Value_InitString(&fresh, text);
-  RValue_ReleaseIfRef(v);
+  bw::Value_ReleaseIfRef(v);
   v->flags = 0;
   v->kind = KIND_STRING;
   v->str = fresh.str;
@@ -49,7 +49,7 @@ void bw::Value_AssignString(RValue* v, const char* text) {
 
 void bw::Value_AssignSharedString(RValue* v, SharedString* record) {
   if (record != nullptr) bw::Value_SharedStringAddRef(record);
-  RValue_ReleaseIfRef(v);
+  bw::Value_ReleaseIfRef(v);
   v->flags = 0;
   v->kind = KIND_STRING;
   v->str = record;

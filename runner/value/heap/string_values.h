@@ -25,7 +25,7 @@ void Value_AppendString(RValue* v, const RValue* src);
 void Value_RValueInitStringBytes(RValue* v, const char* text, uint32_t length);
 
 // The text of a string value: null for a non-string or a null record.
-inline const char* StringText(const RValue* v) {
+inline const char* Value_StringText(const RValue* v) {
   return (v->kind & KIND_MASK) == KIND_STRING && v->str != nullptr ? v->str->text : nullptr;
 }
 

@@ -112,8 +112,8 @@ int CompareStringWithNumber(const RValue* string, const RValue* number, bool str
     case KIND_REAL: {
       const double d = StringToRealForCompare(text, strict, &failed);
       if (failed) return 1;
-      return stringOnLeft ? CompareReals(d, number->real, epsilon)
-                          : CompareReals(number->real, d, epsilon);
+      return stringOnLeft ? Value_CompareReals(d, number->real, epsilon)
+                          : Value_CompareReals(number->real, d, epsilon);
     }
     case KIND_INT32:
     case KIND_REF: {
@@ -144,7 +144,7 @@ int CompareStringWithNumber(const RValue* string, const RValue* number, bool str
 }  // namespace
 }  // namespace bw
 
-// The cases CompareReals leaves: a NaN difference counts as equal when both sides are infinite,
+// The cases Value_CompareReals leaves: a NaN difference counts as equal when both sides are infinite,
 // else as 2 * epsilon; a zero difference beyond a negative epsilon is "greater".
 int bw::Value_CompareRealsRest(double left, double right, double epsilon) {
   double d = left - right;
@@ -167,7 +167,7 @@ int bw::Value_Compare(const RValue* left, const RValue* right, double epsilon, b
   const uint32_t lk = left->Kind();
   const uint32_t rk = right->Kind();
 
-  if (bw::KindIsRealOrBool(lk) && bw::KindIsRealOrBool(rk)) return bw::CompareReals(left->real, right->real, epsilon);
+  if (bw::Value_KindIsRealOrBool(lk) && bw::Value_KindIsRealOrBool(rk)) return bw::Value_CompareReals(left->real, right->real, epsilon);
   if (lk == KIND_REAL && IsInt32OrRef(rk)) {
     return CompareSingles(float(left->real), float(right->i32), epsilon);
   }

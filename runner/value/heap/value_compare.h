@@ -20,18 +20,16 @@ extern double MathEpsilon;
 namespace bw {
 int Value_Compare(const RValue* left, const RValue* right, double epsilon, bool strict);
 // Value_Compare as the inline tests call it: on copies of the operands (rvalue.h says why).
-inline int CompareCopies(const RValue* left, const RValue* right, double epsilon, bool strict) {
+inline int Value_CompareCopies(const RValue* left, const RValue* right, double epsilon, bool strict) {
   const RValue l = *left, r = *right;
   return Value_Compare(&l, &r, epsilon, strict);
 }
-}  // namespace bw
 
-namespace bw {
 
 // Real against real: a NaN difference counts as equal when both sides are infinite, else as
 // 2 * epsilon (so NaN compares as greater).
 int Value_CompareRealsRest(double left, double right, double epsilon);
-inline int CompareReals(double left, double right, double epsilon) {
+inline int Value_CompareReals(double left, double right, double epsilon) {
   const double d = left - right;
   if (std::fabs(d) <= epsilon) return 0;
   if (d < 0) return -1;
@@ -39,45 +37,45 @@ inline int CompareReals(double left, double right, double epsilon) {
   return Value_CompareRealsRest(left, right, epsilon);  // a NaN difference, or 0 against a negative epsilon
 }
 
-inline int CompareFast(const RValue* left, const RValue* right, bool strict) {
+inline int Value_CompareFast(const RValue* left, const RValue* right, bool strict) {
   static_assert(KIND_REAL == 0);
   if ((left->kind | right->kind) == KIND_REAL) {  // two plain reals: one test of both kind words
-    return CompareReals(left->real, right->real, MathEpsilon);
+    return Value_CompareReals(left->real, right->real, MathEpsilon);
   }
-  return bw::CompareCopies(left, right, MathEpsilon, strict);
+  return bw::Value_CompareCopies(left, right, MathEpsilon, strict);
 }
 
-// The ordering tests on two plain reals, each exactly CompareReals' answer tested: the sign of the
+// The ordering tests on two plain reals, each exactly Value_CompareReals' answer tested: the sign of the
 // difference settles most pairs with one comparison against the epsilon, and a zero or NaN
 // difference takes the whole three-way comparison.
-inline bool RealsGreater(double left, double right, double epsilon) {
+inline bool Value_RealsGreater(double left, double right, double epsilon) {
   const double d = left - right;
-  if (d > 0) return !(d <= epsilon);  // written so, a NaN epsilon answers as CompareReals does
+  if (d > 0) return !(d <= epsilon);  // written so, a NaN epsilon answers as Value_CompareReals does
   if (d < 0) return false;
-  return CompareReals(left, right, epsilon) == 1;
+  return Value_CompareReals(left, right, epsilon) == 1;
 }
-inline bool RealsLess(double left, double right, double epsilon) {
+inline bool Value_RealsLess(double left, double right, double epsilon) {
   const double d = left - right;
   if (d < 0) return !(d >= -epsilon);
   if (d > 0) return false;
-  return CompareReals(left, right, epsilon) == -1;
+  return Value_CompareReals(left, right, epsilon) == -1;
 }
-inline bool RealsGreaterEqual(double left, double right, double epsilon) {
+inline bool Value_RealsGreaterEqual(double left, double right, double epsilon) {
   const double d = left - right;
   if (d > 0) return true;
   if (d < 0) return d >= -epsilon;
-  const int c = CompareReals(left, right, epsilon);
+  const int c = Value_CompareReals(left, right, epsilon);
   return c == 0 || c == 1;
 }
 
-inline RValue RealOperand(double d) {
+inline RValue Value_RealOperand(double d) {
   RValue v;
   v.real = d;
   v.flags = 0;
   v.kind = KIND_REAL;
   return v;
 }
-inline RValue Int64Operand(int64_t i) {
+inline RValue Value_Int64Operand(int64_t i) {
   RValue v;
   v.i64 = i;
   v.flags = 0;
@@ -85,55 +83,55 @@ inline RValue Int64Operand(int64_t i) {
   return v;
 }
 
-}  // namespace bw
 
-inline bool RValue_Equals(const RValue* left, const RValue* right) {
-  return bw::CompareFast(left, right, false) == 0;
+inline bool Value_Equals(const RValue* left, const RValue* right) {
+  return bw::Value_CompareFast(left, right, false) == 0;
 }
-inline bool RValue_EqualsInt(const RValue* value, int32_t n) {
-  const RValue right = bw::RealOperand(double(n));
-  return bw::CompareFast(value, &right, false) == 0;
+inline bool Value_EqualsInt(const RValue* value, int32_t n) {
+  const RValue right = bw::Value_RealOperand(double(n));
+  return bw::Value_CompareFast(value, &right, false) == 0;
 }
-inline bool RValue_Greater(const RValue* left, const RValue* right) {
-  if ((left->kind | right->kind) == KIND_REAL) [[likely]] return bw::RealsGreater(left->real, right->real, MathEpsilon);
-  return bw::CompareCopies(left, right, MathEpsilon, true) == 1;
+inline bool Value_Greater(const RValue* left, const RValue* right) {
+  if ((left->kind | right->kind) == KIND_REAL) [[likely]] return bw::Value_RealsGreater(left->real, right->real, MathEpsilon);
+  return bw::Value_CompareCopies(left, right, MathEpsilon, true) == 1;
 }
-inline bool RValue_GreaterEqual(const RValue* left, const RValue* right) {
+inline bool Value_GreaterEqual(const RValue* left, const RValue* right) {
   if ((left->kind | right->kind) == KIND_REAL) [[likely]]
-    return bw::RealsGreaterEqual(left->real, right->real, MathEpsilon);
-  const int c = bw::CompareCopies(left, right, MathEpsilon, true);
+    return bw::Value_RealsGreaterEqual(left->real, right->real, MathEpsilon);
+  const int c = bw::Value_CompareCopies(left, right, MathEpsilon, true);
   return c == 0 || c == 1;
 }
-inline bool RValue_Less(const RValue* left, const RValue* right) {
-  if ((left->kind | right->kind) == KIND_REAL) [[likely]] return bw::RealsLess(left->real, right->real, MathEpsilon);
-  return bw::CompareCopies(left, right, MathEpsilon, true) == -1;
+inline bool Value_Less(const RValue* left, const RValue* right) {
+  if ((left->kind | right->kind) == KIND_REAL) [[likely]] return bw::Value_RealsLess(left->real, right->real, MathEpsilon);
+  return bw::Value_CompareCopies(left, right, MathEpsilon, true) == -1;
 }
-inline bool RValue_GreaterInt(const RValue* value, int32_t n) {
-  if (value->kind == KIND_REAL) [[likely]] return bw::RealsGreater(value->real, double(n), MathEpsilon);
-  const RValue right = bw::RealOperand(double(n));
-  return bw::CompareCopies(value, &right, MathEpsilon, true) == 1;
+inline bool Value_GreaterInt(const RValue* value, int32_t n) {
+  if (value->kind == KIND_REAL) [[likely]] return bw::Value_RealsGreater(value->real, double(n), MathEpsilon);
+  const RValue right = bw::Value_RealOperand(double(n));
+  return bw::Value_CompareCopies(value, &right, MathEpsilon, true) == 1;
 }
-inline bool RValue_EqualsInt64(const RValue* value, int64_t n) {
-  const RValue right = bw::Int64Operand(n);
-  return bw::CompareCopies(value, &right, MathEpsilon, false) == 0;
+inline bool Value_EqualsInt64(const RValue* value, int64_t n) {
+  const RValue right = bw::Value_Int64Operand(n);
+  return bw::Value_CompareCopies(value, &right, MathEpsilon, false) == 0;
 }
-inline bool RValue_NotEqualsInt64(const RValue* value, int64_t n) {
-  const RValue right = bw::Int64Operand(n);
-  return bw::CompareCopies(value, &right, MathEpsilon, false) != 0;
+inline bool Value_NotEqualsInt64(const RValue* value, int64_t n) {
+  const RValue right = bw::Value_Int64Operand(n);
+  return bw::Value_CompareCopies(value, &right, MathEpsilon, false) != 0;
 }
 // The 64-bit integer a against any value, the integer on the left: true unless they compare equal.
-inline bool RValue_Int64NotEquals(int64_t a, const RValue* value) {
-  const RValue left = bw::Int64Operand(a);
-  return bw::CompareCopies(&left, value, MathEpsilon, false) != 0;
+inline bool Value_Int64NotEquals(int64_t a, const RValue* value) {
+  const RValue left = bw::Value_Int64Operand(a);
+  return bw::Value_CompareCopies(&left, value, MathEpsilon, false) != 0;
 }
-inline bool RValue_GreaterEqualInt64(const RValue* value, int64_t n) {
-  const RValue right = bw::Int64Operand(n);
-  const int c = bw::CompareCopies(value, &right, MathEpsilon, true);
+inline bool Value_GreaterEqualInt64(const RValue* value, int64_t n) {
+  const RValue right = bw::Value_Int64Operand(n);
+  const int c = bw::Value_CompareCopies(value, &right, MathEpsilon, true);
   return c == 0 || c == 1;
 }
 // value <= d, strictly: an unordered pair (-2) is not less or equal.
-inline bool RValue_LessEqualReal(const RValue* value, double d) {
-  const RValue right = bw::RealOperand(d);
-  const int c = bw::CompareFast(value, &right, true);
+inline bool Value_LessEqualReal(const RValue* value, double d) {
+  const RValue right = bw::Value_RealOperand(d);
+  const int c = bw::Value_CompareFast(value, &right, true);
   return c == -1 || c == 0;
 }
+}  // namespace bw

@@ -47,7 +47,7 @@ SharedString* Value_VariableNameRecord(int32_t id) {
   if (id < 0) return nullptr;
   // Per thread: a record's counts are atomic, the table is not.
   thread_local Table table;
-  const uint32_t generation = Variable_NamesGeneration();
+  const uint32_t generation = Value_VariableNamesGeneration();
   if (table.generation != generation) {
     // Another name for an id comes only with new tables; the records made before stay valid
     // for the values that hold them.

@@ -169,7 +169,7 @@ bool bw::Value_VariableInitNameTables(int32_t globalCount, int32_t variableCount
   GlobalSlotNameList = slots;
   VariableNameTable = table;
   VariableNameMap = map;
-  bw::Variable_NamesChanged();
+  bw::Value_VariableNamesChanged();
   return true;
 }
 
@@ -201,7 +201,7 @@ int32_t bw::Value_VariableFindReadId(const char* name) {
 int32_t bw::Value_VariableFindReadIdOfLastingText(const char* text) {
   thread_local bw::KeptReadId kept[bw::kKeptReadIds];
   bw::KeptReadId& k = kept[(reinterpret_cast<uintptr_t>(text) >> 3) % bw::kKeptReadIds];
-  const uint32_t generation = bw::Variable_NamesGeneration();
+  const uint32_t generation = bw::Value_VariableNamesGeneration();
   if (k.text == text && k.generation == generation && text != nullptr) return k.id;
   const int32_t id = Value_VariableFindReadId(text);
   // A name without an id may get one later: only a found id is kept.
@@ -240,12 +240,12 @@ int32_t bw::Value_VariableFindOrAddInstanceName(const char* name) {
 void bw::Value_VariableAddNameWithId(const char* name, int32_t id) {
   char* copy = bw::CopyName(name);
   if (copy != nullptr) bw::Value_VariableAddLastingNameWithId(copy, id);
-  else bw::Variable_NamesChanged();
+  else bw::Value_VariableNamesChanged();
 }
 
 void bw::Value_VariableAddLastingNameWithId(const char* lasting, int32_t id) {
   bw::Map().Insert(lasting, id);
-  bw::Variable_NamesChanged();
+  bw::Value_VariableNamesChanged();
 }
 
 const char* bw::Value_VariableGetName(int32_t id) {

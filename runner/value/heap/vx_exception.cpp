@@ -2,12 +2,12 @@
 
 #include "runner/value/heap/rvalue_copy.h"
 
-VxBWSException::VxBWSException(const RValue& thrown) { RValue_CopyInit(&value_, &thrown); }
+VxBWSException::VxBWSException(const RValue& thrown) { bw::Value_CopyInit(&value_, &thrown); }
 
-VxBWSException::VxBWSException(const VxBWSException& other) { RValue_CopyInit(&value_, &other.value_); }
+VxBWSException::VxBWSException(const VxBWSException& other) { bw::Value_CopyInit(&value_, &other.value_); }
 
 VxBWSException& VxBWSException::operator=(const VxBWSException& other) {
-  RValue_Assign(&value_, &other.value_);
+  bw::Value_Assign(&value_, &other.value_);
   return *this;
 }
 

@@ -253,7 +253,7 @@ void VxObjectBase::AddWeakRef(CWeakRef* ref) {
   if (!grown) throw std::bad_alloc();
   weakRefs = grown;
   weakRefs[weakRefCount++] = ref;
-  GC_WriteBarrier(this, ref);
+  bw::Value_GCWriteBarrier(this, ref);
 }
 
 // Typed setters.
@@ -357,7 +357,7 @@ RValue* VxObjectBase::SetObject(const char* name, VxObjectBase* object, uint32_t
   slot->obj = object;
   slot->flags = valueFlags;
   slot->kind = KIND_OBJECT;
-  GC_WriteBarrier(this, object);
+  bw::Value_GCWriteBarrier(this, object);
   return slot;
 }
 
@@ -370,9 +370,9 @@ RValue* VxObjectBase::SetValue(VxObjectBase* object, const char* name, const RVa
 RValue* VxObjectBase::SetValueById(VxObjectBase* object, int32_t id, const RValue* value, uint32_t valueFlags) {
   RValue* slot = bw::PrepareSetterSlot(object, id);
   if (!slot) return nullptr;
-  GCRoots_Push(object);
+  bw::Value_GCRootsPush(object);
   bw::Value_CopyOver(slot, value);
-  GCRoots_Pop(1);
+  bw::Value_GCRootsPop(1);
   slot->flags = valueFlags;
   return slot;
 }

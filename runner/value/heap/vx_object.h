@@ -12,7 +12,7 @@
 // the pooled kinds (0 struct, 2 property pair, 4 native accessor) are plain VxObjectBase objects
 // recycled through per-kind free lists; every other kind is a subclass deleted on release.
 //
-// Every store of an object reference into another object must be followed by GC_WriteBarrier
+// Every store of an object reference into another object must be followed by Value_GCWriteBarrier
 // (gc.h), with the storing object on top of the owner stack while values are copied into it.
 
 #include <cstddef>
@@ -215,7 +215,7 @@ void Value_VxObjectBaseCallPrepareRelease(VxObjectBase* object);
 RValue* Value_VxObjectBaseCallGetDisposeMethod(VxObjectBase* object);
 
 // Whether the object is an instance (not a struct, a native class object or a layer proxy).
-inline bool IsInstanceObject(const VxObjectBase* object) {
+inline bool Value_IsInstanceObject(const VxObjectBase* object) {
   return object != nullptr && object->objectKind == OBJECT_KIND_INSTANCE;
 }
 

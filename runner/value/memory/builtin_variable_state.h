@@ -16,7 +16,7 @@ namespace bw {
 
 // A double truncated to int32 the way the processor's conversion does it: NaN and values outside
 // the 32-bit range give INT32_MIN instead of undefined behaviour.
-inline int32_t TruncateToInt32(double v) {
+inline int32_t Value_TruncateToInt32(double v) {
   return (v > -2147483649.0 && v < 2147483648.0) ? static_cast<int32_t>(v) : INT32_MIN;
 }
 

@@ -70,10 +70,10 @@ int64_t Value_HandleTypeFromName(const char* name);
 const char* Value_HandleTypeName(uint32_t code);
 
 // The handle type code of a compile-time asset type.
-inline uint32_t HandleType_FromAssetType(uint32_t assetType) {
+inline uint32_t Value_HandleTypeFromAssetType(uint32_t assetType) {
   return assetType == ASSET_TYPE_INSTANCE ? kHandleInstance : kHandleAssetGroup + assetType;
 }
-inline uint32_t RefTypeCode(int64_t payload) { return static_cast<uint32_t>(static_cast<uint64_t>(payload) >> 32); }
-inline int32_t RefIndex(int64_t payload) { return static_cast<int32_t>(payload); }
+inline uint32_t Value_RefTypeCode(int64_t payload) { return static_cast<uint32_t>(static_cast<uint64_t>(payload) >> 32); }
+inline int32_t Value_RefIndex(int64_t payload) { return static_cast<int32_t>(payload); }
 
 }  // namespace bw

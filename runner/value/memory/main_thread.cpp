@@ -23,7 +23,7 @@ void Value_MainThreadMark() { value::t_marker = value::kMainThreadMarker; }
 }  // namespace bw
 
 void bw::Value_CheckMainThread(const char* operation) {
-  if (bw::Runner_IsMainThread()) return;
+  if (bw::Value_RunnerIsMainThread()) return;
   char text[4096];
   std::snprintf(text, sizeof text,
                 "THREAD SAFETY ERROR, this code can only be executed on the main thread:\n%s\n",

@@ -11,7 +11,7 @@ constexpr uint32_t kMainThreadMarker = 0x1337C0DE;
 extern thread_local constinit uint32_t t_marker;
 }  // namespace value
 // True on the main thread. Inline: the write barrier tests it on every reference store.
-inline bool Runner_IsMainThread() {
+inline bool Value_RunnerIsMainThread() {
   return value::t_marker == value::kMainThreadMarker;
 }
 // Marks the calling thread as the main thread (the start-up sequence's thread).

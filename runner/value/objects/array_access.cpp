@@ -41,12 +41,12 @@ VxObjectBase* ContainerOrGlobal() {
 
 // `value` (its previous content released) becomes a new empty array with the current stamp.
 ScriptArray* MakeFreshArray(RValue* value, VxObjectBase* container) {
-  RValue_ReleaseIfRef(value);
+  Value_ReleaseIfRef(value);
   ScriptArray* array = Value_ScriptArrayCreate();
   array->stamp = ArrayOwnerStamp;
   value->arr = array;
   value->kind = KIND_ARRAY;
-  GC_WriteBarrier(container, array->owner);
+  Value_GCWriteBarrier(container, array->owner);
   return array;
 }
 
@@ -78,11 +78,11 @@ const RValue* GrowKeepingSource(ScriptArray* array, int32_t index, const RValue*
 RValue IndexValue(int32_t index) {
   RValue v;
   v.flags = 0;
-  RValue_InitInt64(&v, index);
+  Value_InitInt64(&v, index);
   return v;
 }
 
-// Steps shared by RValue_SetIndexed and Value_ArrayValueSetElement once the target holds its own array.
+// Steps shared by Value_SetIndexed and Value_ArrayValueSetElement once the target holds its own array.
 void WriteElement(ScriptArray* array, const RValue* source, VxObjectBase* self, int32_t index) {
   if ((array->flags & SCRIPT_ARRAY_IMMUTABLE) != 0) {
     Value_RuntimeReportError("Unable to write to immutable array");
@@ -95,9 +95,9 @@ void WriteElement(ScriptArray* array, const RValue* source, VxObjectBase* self, 
     Value_RaiseArrayIndexError(index, array->length);
     return;
   }
-  GCRoots_Push(array->owner);
+  Value_GCRootsPush(array->owner);
   Value_AssignOrSetProperty(&array->elements[index], source, self, index);
-  GCRoots_PopOne();
+  Value_GCRootsPopOne();
 }
 
 }  // namespace
@@ -137,7 +137,7 @@ RValue* bw::Value_ArrayElementForWrite(RValue* value, int32_t index) {
     value->flags = 0;
   } else {
     array = value->arr;
-    if (bw::g_arrayCopyOnWrite && bw::ScriptArrayIsShared(array)) array = bw::Value_ScriptArrayCopyForWrite(*value);
+    if (bw::g_arrayCopyOnWrite && bw::Value_ScriptArrayIsShared(array)) array = bw::Value_ScriptArrayCopyForWrite(*value);
   }
   if ((array->flags & SCRIPT_ARRAY_IMMUTABLE) != 0) {
     bw::Value_RuntimeReportError("Unable to write to immutable array");
@@ -148,7 +148,7 @@ RValue* bw::Value_ArrayElementForWrite(RValue* value, int32_t index) {
 
 RValue* bw::Value_ArrayElementForWriteRooted(RValue* value, int32_t index) {
   RValue* element = Value_ArrayElementForWrite(value, index);
-  GCRoots_Push(value->arr->owner);
+  bw::Value_GCRootsPush(value->arr->owner);
   return element;
 }
 
@@ -171,9 +171,9 @@ void bw::Value_SetIndexedSlow(RValue* target, const RValue* source, VxObjectBase
     array = MakeFreshArray(target, Value_GCRootsTop());
   } else {
     array = target->arr;
-    if (bw::g_arrayCopyOnWrite && bw::ScriptArrayIsShared(array)) array = Value_ScriptArrayCopyForWrite(*target);
+    if (bw::g_arrayCopyOnWrite && bw::Value_ScriptArrayIsShared(array)) array = Value_ScriptArrayCopyForWrite(*target);
   }
-  bw::ScriptArrayAdoptStamp(array);
+  bw::Value_ScriptArrayAdoptStamp(array);
   WriteElement(array, source, self, index);
 }
 
@@ -194,9 +194,9 @@ bool bw::Value_GetIndexedSlow(RValue* dest, RValue* source, VxObjectBase* self, 
       Value_CopyOrGetProperty(dest, source, self, index);
     } else {
       if (bw::g_arrayCopyOnWrite && source->kind == KIND_ARRAY && source->arr != nullptr) {
-        bw::ScriptArrayAdoptStamp(source->arr);
+        bw::Value_ScriptArrayAdoptStamp(source->arr);
       }
-      RValue_Assign(dest, source);
+      bw::Value_Assign(dest, source);
     }
     return true;
   }
@@ -209,14 +209,14 @@ bool bw::Value_GetIndexedSlow(RValue* dest, RValue* source, VxObjectBase* self, 
     MakeFreshArray(source, Value_GCRootsTop());
   }
   ScriptArray* array = source->arr;
-  if (array != nullptr) bw::ScriptArrayAdoptStamp(array);
+  if (array != nullptr) bw::Value_ScriptArrayAdoptStamp(array);
 
   if (index >= 0 && array != nullptr && byReference && grow) {
     if (index >= array->length) GrowToCover(array, index);  // on failure: the range error below
     if (bw::g_arrayCopyOnWrite && array->stamp != ArrayOwnerStamp) {
       array = Value_ScriptArrayCopyRange(array, ArrayOwnerStamp, 0, 0x7FFFFFFF);
       source->arr = array;
-      GC_WriteBarrier(ContainerOrGlobal(), array->owner);
+      bw::Value_GCWriteBarrier(ContainerOrGlobal(), array->owner);
     }
   }
 
@@ -228,7 +228,7 @@ bool bw::Value_GetIndexedSlow(RValue* dest, RValue* source, VxObjectBase* self, 
       return true;
     }
     if (!IsArrayKind(element)) MakeFreshArray(element, array->owner);
-    RValue_ReleaseIfRef(dest);
+    bw::Value_ReleaseIfRef(dest);
     dest->ptr = element;
     dest->flags = 0;
     dest->kind = KIND_PTR;
@@ -248,7 +248,7 @@ void bw::Value_CopyOrGetProperty(RValue* dest, const RValue* source, VxObjectBas
   using bw::kAccessorGetter;
   using bw::kAccessorOwner;
   if (!IsAccessor(source)) {
-    RValue_Assign(dest, source);
+    bw::Value_Assign(dest, source);
     return;
   }
   VxObjectBase* accessor = source->obj;
@@ -267,13 +267,13 @@ void bw::Value_CopyOrGetProperty(RValue* dest, const RValue* source, VxObjectBas
   if (object->objectKind == OBJECT_KIND_NATIVE_PROTOTYPE) return;
   RValue indexValue = IndexValue(index);
   RValue* args[1] = {&indexValue};
-  CInstance* target = bw::AsInstance(object);
+  CInstance* target = bw::Value_AsInstance(object);
   getter(target, target, *dest, 1, args);
   const uint32_t kind = dest->Kind();
   if (kind == KIND_ARRAY && dest->arr != nullptr) {
-    GC_WriteBarrier(bw::Value_GCRootsTop(), dest->arr->owner);
+    bw::Value_GCWriteBarrier(bw::Value_GCRootsTop(), dest->arr->owner);
   } else if ((kind == KIND_OBJECT || kind == KIND_ACCESSOR) && dest->obj != nullptr) {
-    GC_WriteBarrier(bw::Value_GCRootsTop(), dest->obj);
+    bw::Value_GCWriteBarrier(bw::Value_GCRootsTop(), dest->obj);
   }
 }
 
@@ -284,7 +284,7 @@ void bw::Value_AssignOrSetProperty(RValue* slot, const RValue* source, VxObjectB
   using bw::kAccessorOwner;
   using bw::kAccessorSetter;
   if (!IsAccessor(slot)) {
-    if (slot != source) RValue_Assign(slot, source);
+    if (slot != source) bw::Value_Assign(slot, source);
     return;
   }
   VxObjectBase* accessor = slot->obj;
@@ -303,15 +303,15 @@ void bw::Value_AssignOrSetProperty(RValue* slot, const RValue* source, VxObjectB
   RValue* args[2] = {const_cast<RValue*>(source), &indexValue};
   RValue scratch;
   scratch.flags = 0;
-  bw::InitUndefined(&scratch);
-  CInstance* target = bw::AsInstance(object);
+  bw::Value_InitUndefined(&scratch);
+  CInstance* target = bw::Value_AsInstance(object);
   try {
     setter(target, target, scratch, 1, args);
   } catch (...) {
     bw::Value_ReleaseIfRefNoThrow(&scratch);
     throw;
   }
-  RValue_ReleaseIfRef(&scratch);
+  bw::Value_ReleaseIfRef(&scratch);
 }
 
 VxObjectBase* bw::Value_AccessorCreate(VxObjectBase* owner, CompiledRoutine getter, CompiledRoutine setter) {
@@ -324,7 +324,7 @@ VxObjectBase* bw::Value_AccessorCreate(VxObjectBase* owner, CompiledRoutine gett
   void* members[3] = {owner, reinterpret_cast<void*>(getter), reinterpret_cast<void*>(setter)};
   for (int32_t id = 0; id < 3; ++id) {
     RValue* slot = accessor->GetOwnSlot(id);
-    RValue_ReleaseIfRef(slot);
+    bw::Value_ReleaseIfRef(slot);
     slot->ptr = members[id];
     slot->flags = 0;
     slot->kind = KIND_PTR;

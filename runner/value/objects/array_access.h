@@ -32,18 +32,16 @@ RValue* Value_ArrayElementOrNull(RValue* value, int32_t index);
 RValue* Value_ArrayElementForWrite(RValue* value, int32_t index);
 // The same, then the array's owner is pushed on the owner stack; the caller pops it after the write.
 RValue* Value_ArrayElementForWriteRooted(RValue* value, int32_t index);
-}  // namespace bw
 
 // dest = source[index] (or the whole value for ARRAY_INDEX_NONE). A by-reference read makes dest a
 // pointer value to the element (turning the element into an array when it is not one, for a
 // nested write) and leaves the array's owner in ArrayRef_CurrentOwner; with `grow` it first grows
 // the array to cover the index. False (dest the real 0) when the index is out of range.
-inline bool RValue_GetIndexed(RValue* dest, RValue* source, VxObjectBase* self, int32_t index,
+inline bool Value_GetIndexed(RValue* dest, RValue* source, VxObjectBase* self, int32_t index,
                               bool byReference = false, bool grow = false);
 // target[index] = source, or target = source for ARRAY_INDEX_NONE.
-inline void RValue_SetIndexed(RValue* target, const RValue* source, VxObjectBase* self,
+inline void Value_SetIndexed(RValue* target, const RValue* source, VxObjectBase* self,
                               int32_t index);
-namespace bw {
 // An element write into a value known to be an array, without copy-on-write.
 void Value_ArrayValueSetElement(RValue* arrayValue, const RValue* source, VxObjectBase* self, int32_t index);
 
@@ -68,17 +66,16 @@ namespace bw {
 bool Value_GetIndexedSlow(RValue* dest, RValue* source, VxObjectBase* self, int32_t index,
                     bool byReference, bool grow);
 void Value_SetIndexedSlow(RValue* target, const RValue* source, VxObjectBase* self, int32_t index);
-}  // namespace bw
 
-inline bool RValue_GetIndexed(RValue* dest, RValue* source, VxObjectBase* self, int32_t index,
+inline bool Value_GetIndexed(RValue* dest, RValue* source, VxObjectBase* self, int32_t index,
                               bool byReference, bool grow) {
   if (!byReference && source->kind == KIND_ARRAY && source->arr != nullptr &&
       static_cast<uint32_t>(index) < static_cast<uint32_t>(source->arr->length)) [[likely]] {
     ScriptArray* array = source->arr;
     const RValue* element = &array->elements[index];
-    if (bw::KindsCopyPlain(dest->kind, element->kind)) [[likely]] {
-      bw::ScriptArrayAdoptStamp(array);
-      bw::CopyPlain(dest, element);
+    if (bw::Value_KindsCopyPlain(dest->kind, element->kind)) [[likely]] {
+      bw::Value_ScriptArrayAdoptStamp(array);
+      bw::Value_CopyPlain(dest, element);
       ArrayRef_CurrentOwner = nullptr;
       return true;
     }
@@ -95,7 +92,7 @@ inline bool RValue_GetIndexed(RValue* dest, RValue* source, VxObjectBase* self, 
   return read;
 }
 
-inline void RValue_SetIndexed(RValue* target, const RValue* source, VxObjectBase* self,
+inline void Value_SetIndexed(RValue* target, const RValue* source, VxObjectBase* self,
                               int32_t index) {
   if (target->kind == KIND_ARRAY && target->arr != nullptr &&
       static_cast<uint32_t>(index) < static_cast<uint32_t>(target->arr->length)) [[likely]] {
@@ -106,13 +103,14 @@ inline void RValue_SetIndexed(RValue* target, const RValue* source, VxObjectBase
     bool inPlace = true;
     if (array->stamp != ArrayOwnerStamp) [[unlikely]] {
       inPlace = !(bw::g_arrayCopyOnWrite && array->refcount != 1);
-      if (inPlace) bw::ScriptArrayAdoptStamp(array);
+      if (inPlace) bw::Value_ScriptArrayAdoptStamp(array);
     }
-    if (inPlace && (array->flags & SCRIPT_ARRAY_IMMUTABLE) == 0 && bw::KindsCopyPlain(element->kind, source->kind)) [[likely]] {
-      bw::CopyPlain(element, source);
+    if (inPlace && (array->flags & SCRIPT_ARRAY_IMMUTABLE) == 0 && bw::Value_KindsCopyPlain(element->kind, source->kind)) [[likely]] {
+      bw::Value_CopyPlain(element, source);
       return;
     }
   }
   const RValue copy = *source;
   bw::Value_SetIndexedSlow(target, &copy, self, index);
 }
+}  // namespace bw

@@ -20,12 +20,12 @@ namespace array_access_test {
 
 RValue Real(double d) {
   RValue v{};
-  RValue_InitReal(&v, d);
+  bw::Value_InitReal(&v, d);
   return v;
 }
 RValue Undefined() {
   RValue v{};
-  bw::InitUndefined(&v);
+  bw::Value_InitUndefined(&v);
   return v;
 }
 
@@ -59,13 +59,13 @@ class ArrayAccess : public ::testing::Test {
   static void ResetArrayState() {
     bw::g_arrayCopyOnWrite = true;
     ArrayOwnerStamp = 0;
-    bw::ClearArrayIndexError();
+    bw::Value_ClearArrayIndexError();
   }
 
   // target[index] = number
   static void Set(RValue* target, int32_t index, double number) {
     const RValue v = Real(number);
-    RValue_SetIndexed(target, &v, nullptr, index);
+    bw::Value_SetIndexed(target, &v, nullptr, index);
   }
   static double At(const RValue* value, int32_t index) {
     EXPECT_EQ(value->Kind(), uint32_t(KIND_ARRAY));
@@ -117,7 +117,7 @@ TEST_F(ArrayAccess, AppendingOneAtATimeMovesTheBlockLogarithmicallyOften) {
     RValue small = Undefined();
     for (int32_t i = 0; i < length; ++i) Set(&small, i, 5);
     RValue copy;
-    RValue_CopyInit(&copy, &small);
+    bw::Value_CopyInit(&copy, &small);
     ArrayOwnerStamp = 2;
     Set(&copy, 0, 6);  // the copy's own block
     ASSERT_NE(copy.arr, small.arr);
@@ -138,7 +138,7 @@ TEST_F(ArrayAccess, SharedArrayIsCopiedBeforeAWriteAndTheOtherHolderKeepsItsElem
   Set(&a, 0, 10);
   Set(&a, 1, 20);
   RValue b;
-  RValue_CopyInit(&b, &a);
+  bw::Value_CopyInit(&b, &a);
   ScriptArray* original = a.arr;
   ASSERT_EQ(original->refcount, 2);
 
@@ -155,7 +155,7 @@ TEST_F(ArrayAccess, SharedArrayIsCopiedBeforeAWriteAndTheOtherHolderKeepsItsElem
 
   // The same through the element writer.
   RValue c;
-  RValue_CopyInit(&c, &a);
+  bw::Value_CopyInit(&c, &a);
   ArrayOwnerStamp = 3;
   bw::Value_ArrayElementForWrite(&c, 1)->real = 5;
   EXPECT_NE(c.arr, original);
@@ -173,7 +173,7 @@ TEST_F(ArrayAccess, SoleHolderOrSameStampWritesInPlace) {
   EXPECT_EQ(a.arr, original);
 
   RValue b;
-  RValue_CopyInit(&b, &a);  // two holders, but the array's stamp is the current one
+  bw::Value_CopyInit(&b, &a);  // two holders, but the array's stamp is the current one
   ArrayOwnerStamp = original->stamp;
   Set(&b, 0, 3);
   EXPECT_EQ(b.arr, original);
@@ -187,7 +187,7 @@ TEST_F(ArrayAccess, WithCopyOnWriteOffArraysAreNeverCopiedAndCountsNeverChange) 
   ScriptArray* original = a.arr;
   const int32_t count = original->refcount;
   RValue b;
-  RValue_CopyInit(&b, &a);
+  bw::Value_CopyInit(&b, &a);
   EXPECT_EQ(original->refcount, count);
   ArrayOwnerStamp = 7;
   Set(&b, 0, 2);
@@ -218,7 +218,7 @@ TEST_F(ArrayAccess, AnIndexWhoseLengthDoesNotFitIsReportedAndNeverWritten) {
   Set(&a, INT32_MAX, 1);
   EXPECT_EQ(bw::Value_ArrayElementForWrite(&a, INT32_MAX), nullptr);
   RValue dest = Real(3);
-  EXPECT_FALSE(RValue_GetIndexed(&dest, &a, nullptr, INT32_MAX, true, true));
+  EXPECT_FALSE(bw::Value_GetIndexed(&dest, &a, nullptr, INT32_MAX, true, true));
   EXPECT_EQ(a.arr->length, 2);
   EXPECT_EQ(At(&a, 1), 5.0);
 }
@@ -227,7 +227,7 @@ TEST_F(ArrayAccess, GrowingWriteFromAnElementOfTheSameArrayFindsTheSourceAgain) 
   RValue a = Undefined();
   Set(&a, 0, 10);
   Set(&a, 1, 20);
-  RValue_SetIndexed(&a, &a.arr->elements[1], nullptr, 1000);
+  bw::Value_SetIndexed(&a, &a.arr->elements[1], nullptr, 1000);
   ASSERT_EQ(a.arr->length, 1001);
   EXPECT_EQ(At(&a, 1000), 20.0);
 }
@@ -236,7 +236,7 @@ TEST_F(ArrayAccess, GrowingWriteFromAnElementOfTheSameArrayFindsTheSourceAgain) 
 // and a shared array that the write copies first, each becomes the element as it was.
 TEST_F(ArrayAccess, AValueWrittenIntoItselfIsTheValueItHadBeforeTheWrite) {
   RValue number = Real(5);
-  RValue_SetIndexed(&number, &number, nullptr, 0);
+  bw::Value_SetIndexed(&number, &number, nullptr, 0);
   ASSERT_EQ(number.Kind(), uint32_t(KIND_ARRAY));
   ASSERT_EQ(number.arr->length, 1);
   EXPECT_EQ(number.arr->elements[0].Kind(), uint32_t(KIND_REAL));
@@ -247,10 +247,10 @@ TEST_F(ArrayAccess, AValueWrittenIntoItselfIsTheValueItHadBeforeTheWrite) {
   Set(&shared, 0, 10);
   Set(&shared, 1, 20);
   RValue other;
-  RValue_CopyInit(&other, &shared);
+  bw::Value_CopyInit(&other, &shared);
   ScriptArray* before = shared.arr;
   ArrayOwnerStamp = 2;
-  RValue_SetIndexed(&shared, &shared, nullptr, 0);
+  bw::Value_SetIndexed(&shared, &shared, nullptr, 0);
   ASSERT_NE(shared.arr, before) << "the shared array is copied before the write";
   ASSERT_EQ(shared.arr->elements[0].Kind(), uint32_t(KIND_ARRAY));
   EXPECT_EQ(shared.arr->elements[0].arr, before);
@@ -263,12 +263,12 @@ TEST_F(ArrayAccess, StringElementsAreCountedCopiesAndTheWholeValueIsReplacedWith
   RValue text{};
   bw::Value_InitString(&text, "hello");
   RValue a = Undefined();
-  RValue_SetIndexed(&a, &text, nullptr, 0);
+  bw::Value_SetIndexed(&a, &text, nullptr, 0);
   EXPECT_EQ(text.str->refcount, 2);
-  EXPECT_STREQ(bw::StringText(&a.arr->elements[0]), "hello");
+  EXPECT_STREQ(bw::Value_StringText(&a.arr->elements[0]), "hello");
 
   const RValue seven = Real(7);
-  RValue_SetIndexed(&a, &seven, nullptr, ARRAY_INDEX_NONE);  // the array is released, not freed
+  bw::Value_SetIndexed(&a, &seven, nullptr, ARRAY_INDEX_NONE);  // the array is released, not freed
   EXPECT_EQ(a.kind, uint32_t(KIND_REAL));
   EXPECT_EQ(a.real, 7.0);
   bw::Value_Release(&text);
@@ -287,19 +287,19 @@ TEST_F(ArrayAccess, ReadsReportOrRaiseAsTheirCallersNeed) {
   EXPECT_EQ(bw::Value_ArrayElementOrNull(&a, 2), nullptr);
   EXPECT_EQ(bw::Value_ArrayElementOrNull(&number, 0), nullptr);
   RValue unset{};
-  RValue_InitUnset(&unset);
+  bw::Value_InitUnset(&unset);
   EXPECT_EQ(ErrorOf([&] { bw::Value_ArrayElementOrNull(&unset, 0); }), "ARRAY argument is unset");
 
   RValue dest = Real(1);
-  EXPECT_TRUE(RValue_GetIndexed(&dest, &a, nullptr, 0));
+  EXPECT_TRUE(bw::Value_GetIndexed(&dest, &a, nullptr, 0));
   EXPECT_EQ(dest.real, 4.0);
-  EXPECT_FALSE(RValue_GetIndexed(&dest, &a, nullptr, 2));
+  EXPECT_FALSE(bw::Value_GetIndexed(&dest, &a, nullptr, 2));
   EXPECT_EQ(dest.kind, uint32_t(KIND_REAL));
   EXPECT_EQ(dest.real, 0.0);
   EXPECT_TRUE(ArrayIndexError.raised);
   EXPECT_EQ(ArrayIndexError.index, 2);
   EXPECT_EQ(ArrayIndexError.length, 2);
-  EXPECT_EQ(ErrorOf([&] { RValue_GetIndexed(&dest, &number, nullptr, 0); }),
+  EXPECT_EQ(ErrorOf([&] { bw::Value_GetIndexed(&dest, &number, nullptr, 0); }),
             "trying to index a variable which is not an array");
 
   bw::ErrorSuppressionScope quiet;
@@ -310,7 +310,7 @@ TEST_F(ArrayAccess, ByReferenceReadPreparesANestedWrite) {
   RValue a = Undefined();
   Set(&a, 0, 1);
   RValue ref = Undefined();
-  ASSERT_TRUE(RValue_GetIndexed(&ref, &a, nullptr, 3, true, true));
+  ASSERT_TRUE(bw::Value_GetIndexed(&ref, &a, nullptr, 3, true, true));
   ASSERT_EQ(a.arr->length, 4);
   EXPECT_EQ(ref.kind, uint32_t(KIND_PTR));
   RValue* element = static_cast<RValue*>(ref.ptr);
@@ -322,7 +322,7 @@ TEST_F(ArrayAccess, ByReferenceReadPreparesANestedWrite) {
   EXPECT_EQ(At(&a.arr->elements[3], 2), 6.0);
 
   RValue plain = Undefined();
-  RValue_GetIndexed(&plain, &a, nullptr, 0);
+  bw::Value_GetIndexed(&plain, &a, nullptr, 0);
   EXPECT_EQ(ArrayRef_CurrentOwner, nullptr);
 }
 
@@ -342,9 +342,9 @@ TEST_F(ArrayAccess, CopyRangeTakesReferencesAndMovesTheCount) {
   RValue text{};
   bw::Value_InitString(&text, "x");
   for (int i = 0; i < 4; ++i) Set(&a, i, i);
-  RValue_SetIndexed(&a, &text, nullptr, 2);
+  bw::Value_SetIndexed(&a, &text, nullptr, 2);
   RValue b;
-  RValue_CopyInit(&b, &a);
+  bw::Value_CopyInit(&b, &a);
   ASSERT_EQ(a.arr->refcount, 2);
 
   ScriptArray* part = bw::Value_ScriptArrayCopyRange(b.arr, 5, 1, 2);
@@ -352,7 +352,7 @@ TEST_F(ArrayAccess, CopyRangeTakesReferencesAndMovesTheCount) {
   EXPECT_EQ(part->stamp, 5);
   EXPECT_EQ(part->refcount, 1);
   EXPECT_EQ(part->elements[0].real, 1.0);
-  EXPECT_STREQ(bw::StringText(&part->elements[1]), "x");
+  EXPECT_STREQ(bw::Value_StringText(&part->elements[1]), "x");
   EXPECT_EQ(text.str->refcount, 3);
   EXPECT_EQ(a.arr->refcount, 1);
 
@@ -373,15 +373,15 @@ AccessorLog g_accessorLog;
 
 RValue& LoggingGetter(CInstance* self, CInstance*, RValue& result, int argc, RValue** args) {
   g_accessorLog.calls++;
-  g_accessorLog.self = bw::AsObject(self);
+  g_accessorLog.self = bw::Value_AsObject(self);
   g_accessorLog.index = argc == 1 ? args[0]->i64 : -1;
-  RValue_InitReal(&result, 42);
+  bw::Value_InitReal(&result, 42);
   return result;
 }
 
 RValue& LoggingSetter(CInstance* self, CInstance*, RValue& result, int argc, RValue** args) {
   g_accessorLog.calls++;
-  g_accessorLog.self = bw::AsObject(self);
+  g_accessorLog.self = bw::Value_AsObject(self);
   g_accessorLog.value = argc == 1 ? args[0]->real : -1;
   g_accessorLog.index = args[1]->i64;  // the index travels beyond the count
   return result;
@@ -406,16 +406,16 @@ TEST_F(ArrayAccess, AccessorsRunTheirRoutinesWithTheIndex) {
   EXPECT_TRUE(bw::Value_IsAccessorValue(&property));
 
   RValue dest = Real(0);
-  ASSERT_TRUE(RValue_GetIndexed(&dest, &property, nullptr, ARRAY_INDEX_NONE));
+  ASSERT_TRUE(bw::Value_GetIndexed(&dest, &property, nullptr, ARRAY_INDEX_NONE));
   EXPECT_EQ(dest.real, 42.0);
   EXPECT_EQ(g_accessorLog.index, -2147483648LL);
   EXPECT_EQ(g_accessorLog.self, owner);
 
-  RValue_GetIndexed(&dest, &property, nullptr, 3);  // a plain read of an accessor reports nothing
+  bw::Value_GetIndexed(&dest, &property, nullptr, 3);  // a plain read of an accessor reports nothing
   EXPECT_EQ(g_accessorLog.index, 3);
 
   const RValue five = Real(5);
-  RValue_SetIndexed(&property, &five, nullptr, 7);
+  bw::Value_SetIndexed(&property, &five, nullptr, 7);
   EXPECT_EQ(g_accessorLog.value, 5.0);
   EXPECT_EQ(g_accessorLog.index, 7);
   EXPECT_EQ(property.obj, accessor) << "the slot keeps its accessor";
@@ -450,7 +450,7 @@ TEST_F(ArrayAccess, AccessorWithoutRoutineOrSelfReportsAndCallsNothing) {
 // its result before the error leaves.
 RValue g_raisingGetterText{};
 RValue& WriteThenRaiseGetter(CInstance*, CInstance*, RValue& result, int, RValue**) {
-  RValue_Assign(&result, &g_raisingGetterText);
+  bw::Value_Assign(&result, &g_raisingGetterText);
   bw::Value_RuntimeReportError("getter failed after writing");
   return result;
 }
@@ -463,7 +463,7 @@ TEST_F(ArrayAccess, AReadWhoseGetterRaisesLeavesTheDestinationAsTheGetterWroteIt
   bw::Value_InitString(&g_raisingGetterText, "from the getter");
   const RValue accessor = AccessorValue(bw::Value_AccessorCreate(nullptr, &WriteThenRaiseGetter, nullptr));
   RValue holder = Undefined();  // an array whose element 0 is the accessor
-  RValue_SetIndexed(&holder, &accessor, nullptr, 0);
+  bw::Value_SetIndexed(&holder, &accessor, nullptr, 0);
   VxObjectBase* self = bw::Value_VxObjectBaseAllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
   const struct {
     const char* what;
@@ -481,10 +481,10 @@ TEST_F(ArrayAccess, AReadWhoseGetterRaisesLeavesTheDestinationAsTheGetterWroteIt
     RValue old{};
     bw::Value_InitString(&old, "held before");
     RValue dest = Real(7);
-    if (c.destHoldsAString) RValue_Assign(&dest, &old);
+    if (c.destHoldsAString) bw::Value_Assign(&dest, &old);
     const int32_t oldCount = old.str->refcount;
     const int32_t textCount = g_raisingGetterText.str->refcount;
-    EXPECT_EQ(ErrorOf([&] { RValue_GetIndexed(&dest, c.source, self, c.index); }), "getter failed after writing");
+    EXPECT_EQ(ErrorOf([&] { bw::Value_GetIndexed(&dest, c.source, self, c.index); }), "getter failed after writing");
     ASSERT_EQ(dest.kind, uint32_t(KIND_STRING));
     EXPECT_EQ(dest.str, g_raisingGetterText.str);
     EXPECT_EQ(g_raisingGetterText.str->refcount, textCount + 1);

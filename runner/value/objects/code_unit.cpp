@@ -133,7 +133,7 @@ CCode::CCode(int32_t number, int32_t kindArg)
   using bw::g_compiledMode;
   using bw::g_listCount;
   using bw::g_listHead;
-  RValue_InitUnset(&constantValue);
+  bw::Value_InitUnset(&constantValue);
   constantValue.flags = 0;
   const int32_t routineCount = bw::g_compiledRoutines.count;
   const CompiledRoutineEntry* routines = bw::g_compiledRoutines.entries;
@@ -241,7 +241,7 @@ bool bw::Value_CodeExecute(CInstance* self, CInstance* other, CCode* unit, RValu
         bw::Value_RuntimeHooks().runUnit(unit, self, other, result, argc);
     }
   } else if (unit->kind == 3) {
-    RValue_Assign(result, &unit->constantValue);
+    bw::Value_Assign(result, &unit->constantValue);
   }
   return true;
 }

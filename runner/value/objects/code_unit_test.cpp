@@ -35,7 +35,7 @@ RValue& ScriptRoutine(CInstance* self, CInstance* other, RValue& result, int arg
   g_calls.lastArgs = args;
   g_calls.lastSelf = self;
   g_calls.lastOther = other;
-  RValue_InitReal(&result, 42);
+  Value_InitReal(&result, 42);
   return result;
 }
 
@@ -108,7 +108,7 @@ TEST_F(CodeUnits, ConstantUnitCopiesItsValueEachRun) {
   RValue b = Real(1);
   Value_CodeExecute(nullptr, nullptr, unit, &a, 0);
   Value_CodeExecute(nullptr, nullptr, unit, &b, 0);
-  EXPECT_STREQ(StringText(&a), "const");
+  EXPECT_STREQ(Value_StringText(&a), "const");
   EXPECT_EQ(a.str, b.str);
   EXPECT_EQ(unit->constantValue.str->refcount, 3);
   Value_CodeExecute(nullptr, nullptr, unit, &a, 0);  // releases what the result held
@@ -406,7 +406,7 @@ TEST(VxBWSException, HoldsAReferenceToItsValue) {
     EXPECT_EQ(s.get()->str->refcount, 3);
     copy = e;
     EXPECT_EQ(s.get()->str->refcount, 3);
-    EXPECT_STREQ(StringText(&copy.Value()), "thrown");
+    EXPECT_STREQ(Value_StringText(&copy.Value()), "thrown");
   }
   EXPECT_EQ(s.get()->str->refcount, 1);
 }

@@ -12,7 +12,7 @@ void bw::Value_ErrorObjectCreate(const char* typeName, VxObjectBase* prototype, 
   Value_InitNewObject(out);
   VxObjectBase* error = out->obj;
   error->prototype = prototype;
-  if (prototype != nullptr) GC_WriteBarrier(error, prototype);
+  if (prototype != nullptr) bw::Value_GCWriteBarrier(error, prototype);
   error->flags |= VXOBJ_EXTENSIBLE;
   error->className = "Error";
   const uint32_t attributes = PROPERTY_ENUMERABLE | PROPERTY_CONFIGURABLE | PROPERTY_WRITABLE;
@@ -21,15 +21,15 @@ void bw::Value_ErrorObjectCreate(const char* typeName, VxObjectBase* prototype, 
   error->SetString("callstack", "", attributes);
 
   RValue holder;
-  RValue_InitNewStruct(&holder);
+  bw::Value_InitNewStruct(&holder);
   VxObjectBase* constructorHolder = holder.obj;
   constructorHolder->SetObject("constructor", error, PROPERTY_CONFIGURABLE | PROPERTY_WRITABLE);
   constructorHolder->prototype = Value_ObjectPrototypeCreate();
-  GC_WriteBarrier(constructorHolder, constructorHolder->prototype);
+  bw::Value_GCWriteBarrier(constructorHolder, constructorHolder->prototype);
   RValue* first = error->GetOwnSlot(0);
-  RValue_ReleaseIfRef(first);
+  bw::Value_ReleaseIfRef(first);
   first->obj = constructorHolder;
   first->flags = PROPERTY_CONFIGURABLE | PROPERTY_WRITABLE;
   first->kind = KIND_OBJECT;
-  GC_WriteBarrier(error, constructorHolder);
+  bw::Value_GCWriteBarrier(error, constructorHolder);
 }

@@ -26,11 +26,11 @@ bool PrototypeStillPinned() {
 }
 
 void ExceptionToString(RValue& result, CInstance* self, CInstance*, int, RValue*) {
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   VxObjectBase* object = reinterpret_cast<VxObjectBase*>(self);
   RValue* slot = object != nullptr ? VxObjectBase::FindSlotByName(object, "longMessage") : nullptr;
   if (slot != nullptr && slot->Kind() == KIND_STRING) {
-    RValue_CopyInit(&result, slot);
+    Value_CopyInit(&result, slot);
   } else {
     Value_InitString(&result, "");
   }
@@ -39,7 +39,7 @@ void ExceptionToString(RValue& result, CInstance* self, CInstance*, int, RValue*
 VxObjectBase* Prototype() {
   if (PrototypeStillPinned()) return g_prototype;
   RValue holder;
-  RValue_InitNewStruct(&holder);
+  Value_InitNewStruct(&holder);
   VxObjectBase* proto = holder.obj;
   proto->flags |= VXOBJ_EXTENSIBLE;
   proto->prototype = nullptr;
@@ -61,12 +61,12 @@ void bw::Value_ExceptionBuildStruct(RValue* out, const char* message, const char
                                     int32_t stackCount) {
   VxObjectBase* proto = bw::Prototype();
   out->flags = 0;
-  RValue_InitNewStruct(out);
+  bw::Value_InitNewStruct(out);
   VxObjectBase* e = out->obj;
   e->flags |= VXOBJ_EXTENSIBLE;
   e->className = "VxBWSException";
   e->prototype = proto;
-  GC_WriteBarrier(e, proto);
+  bw::Value_GCWriteBarrier(e, proto);
   const uint32_t attributes = PROPERTY_ENUMERABLE | PROPERTY_CONFIGURABLE | PROPERTY_WRITABLE;
   e->SetString("message", message != nullptr ? message : "", attributes);
   e->SetString("longMessage", longMessage != nullptr ? longMessage : "", attributes);
@@ -74,21 +74,21 @@ void bw::Value_ExceptionBuildStruct(RValue* out, const char* message, const char
   e->SetReal("line", line, attributes);
   RValue stack;
   stack.flags = 0;
-  bw::InitUndefined(&stack);
+  bw::Value_InitUndefined(&stack);
   // Last element first, so the array takes its full length at once.
   for (int32_t i = stackCount; i-- > 0;) {
     RValue text;
     text.flags = 0;
     bw::Value_InitString(&text, stackLines[i] != nullptr ? stackLines[i] : "");
-    RValue_SetIndexed(&stack, &text, e, i);
-    RValue_ReleaseIfRef(&text);
+    bw::Value_SetIndexed(&stack, &text, e, i);
+    bw::Value_ReleaseIfRef(&text);
   }
   if (stackCount <= 0) {
     stack.arr = bw::Value_ScriptArrayCreate();
     stack.kind = KIND_ARRAY;
   }
   VxObjectBase::SetValue(e, "stacktrace", &stack, attributes);
-  RValue_ReleaseIfRef(&stack);
+  bw::Value_ReleaseIfRef(&stack);
 }
 
 namespace bw {

@@ -89,9 +89,9 @@ int Value_FunctionSetDirectForm(const char* name, int argc, BuiltinDirectForm fo
 // The built-in being called, named by the readers' error texts. Every built-in call sets it, so
 // it is a plain record read and written inline.
 extern const BuiltinFunctionEntry* g_currentBuiltin;
-inline const BuiltinFunctionEntry* CurrentBuiltin() { return g_currentBuiltin; }
+inline const BuiltinFunctionEntry* Value_CurrentBuiltin() { return g_currentBuiltin; }
 // Returns the previous one.
-inline const BuiltinFunctionEntry* SetCurrentBuiltin(const BuiltinFunctionEntry* entry) {
+inline const BuiltinFunctionEntry* Value_SetCurrentBuiltin(const BuiltinFunctionEntry* entry) {
   const BuiltinFunctionEntry* previous = g_currentBuiltin;
   g_currentBuiltin = entry;
   return previous;
@@ -101,7 +101,7 @@ inline const BuiltinFunctionEntry* SetCurrentBuiltin(const BuiltinFunctionEntry*
 class CurrentBuiltinScope {
  public:
   explicit CurrentBuiltinScope(const BuiltinFunctionEntry* entry)
-      : previous_(SetCurrentBuiltin(entry)) {}
+      : previous_(Value_SetCurrentBuiltin(entry)) {}
   ~CurrentBuiltinScope() { g_currentBuiltin = previous_; }
   CurrentBuiltinScope(const CurrentBuiltinScope&) = delete;
   CurrentBuiltinScope& operator=(const CurrentBuiltinScope&) = delete;

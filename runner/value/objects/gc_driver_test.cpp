@@ -313,7 +313,7 @@ TEST_F(CollectorDriver, APassHeldOffTheCoreDoesItsBudgetsWork) {
 TEST_F(CollectorDriver, PromotionsOweWorkPastTheBudgetOnlyOnceTheCollectionFallsBehind) {
   const TickingClockInUse clock;
   int frame = StartMarkingOverLeaves(global, 0, true);
-  ASSERT_FALSE(GC_IsBehind());
+  ASSERT_FALSE(Value_GCIsBehind());
   g_gc.promotedSincePass = 800;
   int32_t before = g_gc.touched;
   Value_GCRunCollection(2, frame++, false);

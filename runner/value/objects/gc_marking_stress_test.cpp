@@ -219,7 +219,7 @@ class MarkingStress : public testing_support::HeapTest, public ::testing::WithPa
     std::unordered_set<const VxObjectBase*> out;
     const GCSlotTable& t = g_gc.table;
     for (int32_t i = 0; i < t.size; ++i) {
-      if (t.slots[i] != nullptr && !GC_IsNurseryDead(t, i)) out.insert(t.slots[i]);
+      if (t.slots[i] != nullptr && !Value_GCIsNurseryDead(t, i)) out.insert(t.slots[i]);
     }
     return out;
   }

@@ -141,7 +141,7 @@ TEST_F(MemberLog, AYoungObjectStoredIntoAnOldMemberDuringMarkingSurvives) {
   Value_GCSetTargetFrameTime(100);
 }
 
-// A compiled member store (Member_Assign with its site) names its member: the old container is
+// A compiled member store (Value_MemberAssign with its site) names its member: the old container is
 // logged rather than remembered, and a collection of generation 1 keeps the stored object through
 // the log alone. Overwritten with a number, the member lets the object go at the next one, and the
 // log forgets the member.
@@ -155,7 +155,7 @@ TEST_F(MemberLog, AMemberAssignLogsItsMemberAndTheLogLetsGoOfWhatItNoLongerHolds
   value.flags = 0;
   value.kind = KIND_OBJECT;
   MemberSite site;
-  Member_Assign(container, kFirstMember + 1, &value, site);
+  Value_MemberAssign(container, kFirstMember + 1, &value, site);
   EXPECT_TRUE(Value_GCIsMemberLogged(container, kFirstMember + 1));
   for (int k = 1; k < container->generation; ++k) {
     EXPECT_EQ(Value_GCGetGeneration(k)->rememberedSet.Find(container), nullptr) << "not remembered whole in " << k;
@@ -211,11 +211,11 @@ TEST_F(MemberLog, AStoreThroughTheCellHandedOutLogsThatMemberOnlyWhileItHoldsThe
     if (k.store == Store::kOtherCellHandedOut) container->GetVarSlotForWrite(kA);
     if (k.store == Store::kIntoBothMembers) {
       fill(container->GetVarSlotForWrite(kA));
-      GC_WriteBarrier(container, young);
+      Value_GCWriteBarrier(container, young);
       ASSERT_TRUE(Value_GCIsMemberLogged(container, kA));
     }
     fill(b);
-    GC_WriteBarrier(container, young);
+    Value_GCWriteBarrier(container, young);
     EXPECT_EQ(Value_GCIsMemberLogged(container, kB), k.logged);
     EXPECT_EQ(Value_GCGetGeneration(1)->rememberedSet.Find(container) != nullptr, !k.logged)
         << "remembered whole in generation 1";
@@ -281,7 +281,7 @@ TEST_F(MemberLog, AContainerFreedAtOnceLeavesNoLogEntry) {
 
   Value_GCSetTargetFrameTime(0);
   Value_GCRunCollection(1, 0, false);
-  ASSERT_TRUE(GC_LoggedMembersPending()) << "the log's entries wait to be taken";
+  ASSERT_TRUE(Value_GCLoggedMembersPending()) << "the log's entries wait to be taken";
   VxObjectBase* waiting = nullptr;
   for (int i = 1; i < kLogged && waiting == nullptr; ++i) {
     if (g_gc.memberLogRoots.Find(logged[static_cast<size_t>(i)]) != nullptr) waiting = logged[static_cast<size_t>(i)];

@@ -46,7 +46,7 @@ struct Mutation {
 
 bool Marked(const VxObjectBase* o) { return o->markCycle == g_gc.nurseryMarked; }
 bool Judged(const VxObjectBase* o) {
-  return GC_InNursery(o) && static_cast<int32_t>(g_gc.nurseryMarked - o->creationCycle) > 0;
+  return Value_GCInNursery(o) && static_cast<int32_t>(g_gc.nurseryMarked - o->creationCycle) > 0;
 }
 
 // A judged object not yet marked that a reachable, unmarked judged object holds in `field`; null
@@ -158,7 +158,7 @@ std::vector<uint8_t> Reachable(const std::vector<VxObjectBase*>& made, VxObjectB
 }
 
 bool Survived(const VxObjectBase* o) {
-  return IsRegistered(o) && !GC_IsNurseryDead(g_gc.table, o->gcSlot);
+  return IsRegistered(o) && !Value_GCIsNurseryDead(g_gc.table, o->gcSlot);
 }
 
 class NurserySteps : public HeapTest {
@@ -226,7 +226,7 @@ TEST_F(NurserySteps, ACollectionInStepsFreesWhatOneInOneGoFreesAndNothingReachab
     int kept = 0;
     int steps = 0;
     int changes = 0;
-    while (!Value_GCStepNursery(0, 0) || GC_NurseryUnderWay()) {
+    while (!Value_GCStepNursery(0, 0) || Value_GCNurseryUnderWay()) {
       ++steps;
       ASSERT_LT(steps, 100000) << "the nursery collection never ended";
       // Every few steps (the scripts' reach is worked out afresh for each change).
@@ -272,7 +272,7 @@ TEST_F(NurserySteps, WeakReferencesToTheUnmarkedReadAsGoneBeforeTheWalkReachesTh
   garbage->AddWeakRef(toGarbage);
   StoreObject(global, 2, toGarbage);
   bool seenDuringTheWalk = false;
-  while (!Value_GCStepNursery(0, 0) || GC_NurseryUnderWay()) {
+  while (!Value_GCStepNursery(0, 0) || Value_GCNurseryUnderWay()) {
     EXPECT_FALSE(Value_GCIsCondemned(live));
     if (g_gc.nurseryStep == GC_NURSERY_WALKING && IsRegistered(garbage) && garbage->gcSlot >= 0) {
       EXPECT_TRUE(Value_GCIsCondemned(garbage));
@@ -316,7 +316,7 @@ TEST_F(NurseryStepsWithFinalisers, AWeakReferenceToWhatAFinaliserKeepsNeverReads
   const uint64_t nurseries = g_gc.nurseryCollections;
   int steps = 0;
   int readGone = 0;
-  while (!Value_GCStepNursery(0, 0) || GC_NurseryUnderWay()) {
+  while (!Value_GCStepNursery(0, 0) || Value_GCNurseryUnderWay()) {
     ++steps;
     ASSERT_LT(steps, 100000) << "the nursery collection never ended";
     if (weak->target == nullptr || Value_GCIsCondemned(weak->target)) ++readGone;

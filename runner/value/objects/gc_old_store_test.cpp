@@ -105,7 +105,7 @@ class OldStores : public HeapTest {
     std::unordered_set<const VxObjectBase*> registered;
     const GCSlotTable& t = g_gc.table;
     for (int32_t s = 0; s < t.size; ++s) {
-      if (t.slots[s] != nullptr && !GC_IsNurseryDead(t, s)) registered.insert(t.slots[s]);
+      if (t.slots[s] != nullptr && !Value_GCIsNurseryDead(t, s)) registered.insert(t.slots[s]);
     }
     for (const Stored& s : stored) {
       ASSERT_EQ(LoadObject(s.container, s.member), s.object) << after;

@@ -106,7 +106,7 @@ TEST_F(Finalisers, APromotedObjectsFinaliserRunsOnceWhenItDies) {
 void RunUntilTheNurseryEnds(int g, int& pass) {
   do {
     Value_GCRunCollection(g, pass++, false);
-  } while (GC_NurseryUnderWay());
+  } while (Value_GCNurseryUnderWay());
 }
 
 // A collection marking a slice a pass (a zero budget); objects made meanwhile fill the nursery,
@@ -123,7 +123,7 @@ TEST_F(Promotion, ANurseryFullOfObjectsMadeDuringALongMarkingIsCollectedOnItsOwn
   ASSERT_TRUE(Value_GCIsMarking());
 
   VxObjectBase* inRange = LoadObject(root, 10 + kChildren - 1);
-  ASSERT_TRUE(GC_InCollectedRange(inRange->gcSlot));
+  ASSERT_TRUE(Value_GCInCollectedRange(inRange->gcSlot));
   VxObjectBase* keptByOld = NewStruct();
   StoreObject(global, 2, keptByOld);
   VxObjectBase* keptByRange = NewStruct();
@@ -135,7 +135,7 @@ TEST_F(Promotion, ANurseryFullOfObjectsMadeDuringALongMarkingIsCollectedOnItsOwn
   CWeakRef* w = WeakRefTo(garbage.front());
   StoreObject(global, 3, w);
   for (VxObjectBase* o : {keptByOld, keptByRange, chained, garbage.back()}) {
-    ASSERT_TRUE(GC_InNursery(o));
+    ASSERT_TRUE(Value_GCInNursery(o));
   }
 
   const uint64_t nurseries = g_gc.nurseryCollections;
@@ -233,7 +233,7 @@ TEST_F(Promotion, TheNurserysDeadWaitThroughACompactionUntouched) {
   RunUntilTheNurseryEnds(2, pass);
   std::vector<int32_t> slots;
   for (int32_t s = 0; s < g_gc.table.size; ++s) {
-    if (GC_IsNurseryDead(g_gc.table, s)) slots.push_back(s);
+    if (Value_GCIsNurseryDead(g_gc.table, s)) slots.push_back(s);
   }
   ASSERT_FALSE(slots.empty());
   std::vector<VxObjectBase*> held;
@@ -246,7 +246,7 @@ TEST_F(Promotion, TheNurserysDeadWaitThroughACompactionUntouched) {
   Value_GCRunCollection(0, 100, false);  // a young collection starts, and clears the fresh slots
   for (size_t i = 0; i < slots.size(); ++i) {
     ASSERT_EQ(g_gc.table.slots[slots[i]], held[i]) << "left in its slot";
-    ASSERT_TRUE(GC_IsNurseryDead(g_gc.table, slots[i]));
+    ASSERT_TRUE(Value_GCIsNurseryDead(g_gc.table, slots[i]));
   }
   Value_GCSetTargetFrameTime(100);
   Value_GCCollect(0);

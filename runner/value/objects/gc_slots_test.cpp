@@ -40,7 +40,7 @@ TEST_F(SlotTable, ANewObjectInAFreedSlotOfTheRangeSurvivesTheSweepAndIsReclaimed
     const int32_t id = phase == GC_MARKING ? 10 + kChildren / 2 : 10 + kChildren - 1;
     VxObjectBase* child = LoadObject(root, id);
     const int32_t slot = child->gcSlot;
-    ASSERT_TRUE(GC_InCollectedRange(slot));
+    ASSERT_TRUE(Value_GCInCollectedRange(slot));
     if (phase == GC_MARKING) {
       ASSERT_NE(child->markCycle, g_gc.markCycle);
     } else {

@@ -115,12 +115,12 @@ TEST_F(Collector, SweepRunsInStepsAndWeakReferencesLoseCondemnedTargets) {
   auto readRef = [&] {
     RValue result;
     result.flags = 0;
-    bw::InitUndefined(&result);
+    bw::Value_InitUndefined(&result);
     RValue index;
     index.flags = 0;
-    RValue_InitInt64(&index, INT64_C(-2147483648));
+    Value_InitInt64(&index, INT64_C(-2147483648));
     RValue* args[] = {&index};
-    Value_CWeakRefRefGetter(AsInstance(ref), nullptr, result, 1, args);
+    Value_CWeakRefRefGetter(Value_AsInstance(ref), nullptr, result, 1, args);
     return result;
   };
   ASSERT_EQ(readRef().Kind(), KIND_OBJECT);
@@ -157,7 +157,7 @@ TEST_F(Collector, IncrementalMarkingResumesAndNeverSweepsObjectsMadeMeanwhile) {
   ASSERT_TRUE(Value_GCIsMarking()) << "a zero budget stops after the first clock check";
   int passes = 1;
   VxObjectBase* madeMeanwhile = NewStruct();  // unreachable, but younger than the collection
-  EXPECT_FALSE(GC_InCollectedSet(madeMeanwhile->gcSlot));
+  EXPECT_FALSE(Value_GCInCollectedSet(madeMeanwhile->gcSlot));
   while (Value_GCIsMarking()) {
     Value_GCRunCollection(0, passes, false);
     ++passes;
@@ -423,9 +423,9 @@ TEST_F(Collector, AStringHeldByAReclaimedStructIsReleasedByTheDecrefPass) {
   Value_InitString(&keep, "held by a struct and by this test");
   SharedString* text = keep.str;
   VxObjectBase* s = NewStruct();
-  GCRoots_Push(s);
+  Value_GCRootsPush(s);
   Value_CopyOver(s->GetVarSlotForWrite(1), &keep);
-  GCRoots_Pop(1);
+  Value_GCRootsPop(1);
   ASSERT_EQ(text->refcount, 2);
 
   Value_GCCollect(-1);
@@ -511,7 +511,7 @@ TEST_F(Collector, AnAbandonedCollectionLeavesItsUntakenRememberedRootsRemembered
   Value_GCSetTargetFrameTime(0);
   Value_GCRunCollection(0, 0, false);
   ASSERT_TRUE(Value_GCIsMarking());
-  ASSERT_TRUE(GC_RememberedRootsPending());
+  ASSERT_TRUE(Value_GCRememberedRootsPending());
   for (int pass = 0; pass < 2; ++pass) {
     Value_GCCollect(0);  // forced: abandons any collection under way, then runs to its end
     ASSERT_FALSE(Value_GCIsMarking());
@@ -566,9 +566,9 @@ void StoreArray(VxObjectBase* container, RValue* cell, ScriptArray* array) {
   value.arr = array;
   value.flags = 0;
   value.kind = KIND_ARRAY;
-  GCRoots_Push(container);
+  Value_GCRootsPush(container);
   Value_CopyOver(cell, &value);
-  GCRoots_PopOne();
+  Value_GCRootsPopOne();
 }
 
 void SwapSlots(VxObjectBase* a, VxObjectBase* b) {
@@ -656,9 +656,9 @@ TEST_F(Collector, TheThreadReleasesWhileFramesMakeAndStoreIntoOldObjects) {
   Value_InitString(&text, "shared by the structs and arrays of every frame");
   SharedString* shared = text.str;
   auto storeText = [&](VxObjectBase* container, RValue* cell) {
-    GCRoots_Push(container);
+    Value_GCRootsPush(container);
     Value_CopyOver(cell, &text);
-    GCRoots_Pop(1);
+    Value_GCRootsPop(1);
   };
   for (int i = 0; i < kOld; ++i) StoreObject(global, 1000 + i, NewStruct());
   Value_GCSetTargetFrameTime(200);
@@ -696,12 +696,12 @@ TEST_F(Collector, TheThreadReleasesWhileFramesMakeAndStoreIntoOldObjects) {
 
 TEST(OwnerStack, PopBeyondTheCountLeavesItEmpty) {
   VxObjectBase* a = Value_VxObjectBaseAllocPooled(0, KIND_UNSET, 0);
-  GCRoots_Push(a);
-  GCRoots_Push(a);
+  Value_GCRootsPush(a);
+  Value_GCRootsPush(a);
   EXPECT_EQ(Value_GCRootsTop(), a);
-  GCRoots_Pop(5);
+  Value_GCRootsPop(5);
   EXPECT_EQ(Value_GCRootsTop(), nullptr);
-  GCRoots_PopOne();
+  Value_GCRootsPopOne();
   EXPECT_EQ(Value_GCRootsCount(), 0);
   a->FreeImmediately(true);
 }
@@ -722,12 +722,12 @@ TEST(OwnerStack, EveryDepthAcrossTheFixedPartShowsItsOwnEntry) {
     ++leg;
     while (static_cast<int32_t>(model.size()) < depth) {
       VxObjectBase* o = objects[(model.size() + leg) % 3];
-      GCRoots_Push(o);
+      Value_GCRootsPush(o);
       model.push_back(o);
       misses += Value_GCRootsTop() != o;
     }
     while (static_cast<int32_t>(model.size()) > depth) {
-      GCRoots_PopOne();
+      Value_GCRootsPopOne();
       model.pop_back();
       misses += Value_GCRootsTop() != (model.empty() ? nullptr : model.back());
     }
@@ -947,9 +947,9 @@ void StoreElement(ScriptArray* array, int32_t i, VxObjectBase* object) {
   value.obj = object;
   value.flags = 0;
   value.kind = KIND_OBJECT;
-  GCRoots_Push(array->owner);
+  Value_GCRootsPush(array->owner);
   Value_CopyOver(&array->elements[i], &value);
-  GCRoots_PopOne();
+  Value_GCRootsPopOne();
 }
 
 // The work-list entry of an array holder whose element walk paused, or null.
@@ -969,7 +969,7 @@ struct Change {
 };
 
 void MoveLastToFront(ScriptArray* a, int32_t) {
-  ScriptArray_NoteReorder(a);
+  Value_ScriptArrayNoteReorder(a);
   std::swap(a->elements[0], a->elements[a->length - 1]);
 }
 void StoreBeforeThePause(ScriptArray* a, int32_t at) { StoreElement(a, at / 2, testing_support::NewStruct()); }
@@ -981,13 +981,13 @@ void GrowPastTheStorage(ScriptArray* a, int32_t) {
 void DeleteTheFirstHalf(ScriptArray* a, int32_t) {
   const int32_t n = a->length, cut = n / 2;
   for (int32_t i = 0; i < cut; ++i) Value_Release(&a->elements[i]);
-  ScriptArray_NoteReorder(a);
+  Value_ScriptArrayNoteReorder(a);
   std::memmove(static_cast<void*>(a->elements), a->elements + cut, sizeof(RValue) * size_t(n - cut));
   std::memset(static_cast<void*>(a->elements + (n - cut)), 0, sizeof(RValue) * size_t(cut));
   Value_ScriptArrayResize(a, n - cut);
 }
 void ReverseEveryVisit(ScriptArray* a, int32_t) {
-  ScriptArray_NoteReorder(a);
+  Value_ScriptArrayNoteReorder(a);
   std::reverse(a->elements, a->elements + a->length);
 }
 

@@ -39,7 +39,7 @@ bool ResolveCallableGlobal(int32_t id, RValue* out) {
 void StoreKeepingFlags(RValue* slot, RValue* value, int32_t arrayIndex) {
   const bool wasUnset = slot->Kind() == KIND_UNSET;
   const uint32_t keep = slot->flags;
-  RValue_SetIndexed(slot, value, g_globalObject, arrayIndex);
+  Value_SetIndexed(slot, value, g_globalObject, arrayIndex);
   slot->flags = wasUnset ? kFreshGlobalFlags : keep;
 }
 
@@ -57,15 +57,15 @@ bool bw::Value_GlobalVariableGet(int32_t id, int32_t arrayIndex, RValue* out, bo
   if (g == nullptr || g->slotCount == 0) return false;
   RValue* slot = VxObjectBase::GetMapSlot(g, id);
   if (byReference && slot->Kind() != KIND_ARRAY) {
-    RValue_ReleaseIfRef(slot);
+    bw::Value_ReleaseIfRef(slot);
     ScriptArray* a = bw::Value_ScriptArrayCreate();
     slot->arr = a;
     slot->kind = KIND_ARRAY;
-    GC_WriteBarrier(g, a->owner);
+    bw::Value_GCWriteBarrier(g, a->owner);
   }
   bw::g_variableCurrentObject = g;
   const bool ok =
-      RValue_GetIndexed(out, slot, g, arrayIndex, byReference, grow);
+      bw::Value_GetIndexed(out, slot, g, arrayIndex, byReference, grow);
   bw::g_variableCurrentObject = nullptr;
   if (out->Kind() == KIND_UNSET && bw::ResolveCallableGlobal(id, out)) return true;
   return ok;
@@ -74,8 +74,8 @@ bool bw::Value_GlobalVariableGet(int32_t id, int32_t arrayIndex, RValue* out, bo
 void bw::Value_GlobalVariableSet(int32_t id, int32_t arrayIndex, RValue* value) {
   VxObjectBase* g = bw::g_globalObject;
   if (g == nullptr) return;
-  GCRoots_Push(g);
+  bw::Value_GCRootsPush(g);
   if (g->slotCount != 0)
     bw::StoreKeepingFlags(VxObjectBase::GetMapSlot(g, id), value, arrayIndex);
-  GCRoots_PopOne();
+  bw::Value_GCRootsPopOne();
 }

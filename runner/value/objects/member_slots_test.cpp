@@ -40,7 +40,7 @@ VxObjectBase* NewLaidOutStruct() {
 void ReplaceMap(VxObjectBase* obj, PropertyMap* (*make)(PropertyMap* old)) {
   PropertyMap* old = obj->map;
   for (int32_t i = 0; i < old->capacity; ++i)
-    if (old->entries[i].hash != 0) InitUndefined(old->entries[i].slot);
+    if (old->entries[i].hash != 0) Value_InitUndefined(old->entries[i].slot);
   obj->map = make(old);
   obj->map->ShowTableTo(&obj->memberTable);
   obj->map->layout = MemberLayout::Root();
@@ -54,10 +54,10 @@ struct SiteForm {
   RValue* (*write)(VxObjectBase*, int32_t, MemberSite&);
 };
 const SiteForm kSiteForms[] = {
-    {"site of any id", [](VxObjectBase* o, int32_t id, MemberSite& s) { return Member_ForRead(o, id, s); },
-     [](VxObjectBase* o, int32_t id, MemberSite& s) { return Member_ForWrite(o, id, s); }},
-    {"site of one access", [](VxObjectBase* o, int32_t id, MemberSite& s) { return Member_ForReadAtSite(o, id, s); },
-     [](VxObjectBase* o, int32_t id, MemberSite& s) { return Member_ForWriteAtSite(o, id, s); }},
+    {"site of any id", [](VxObjectBase* o, int32_t id, MemberSite& s) { return Value_MemberForRead(o, id, s); },
+     [](VxObjectBase* o, int32_t id, MemberSite& s) { return Value_MemberForWrite(o, id, s); }},
+    {"site of one access", [](VxObjectBase* o, int32_t id, MemberSite& s) { return Value_MemberForReadAtSite(o, id, s); },
+     [](VxObjectBase* o, int32_t id, MemberSite& s) { return Value_MemberForWriteAtSite(o, id, s); }},
 };
 
 // What a member site must never do: answer with a cell its object no longer binds to the id.
@@ -72,7 +72,7 @@ TEST_F(MemberSites, AnswerTheSlotTheMapBindsNowAfterEveryChange) {
       {"member removed and made again",
        [](VxObjectBase* obj, VxObjectBase*) {
          RValue* cell = obj->map->Find(3);
-         InitUndefined(cell);
+         Value_InitUndefined(cell);
          obj->map->ReleaseCell(cell);
          obj->map->Remove(3);
          // The freed cell is the next one handed out: give it to another member first.
@@ -83,7 +83,7 @@ TEST_F(MemberSites, AnswerTheSlotTheMapBindsNowAfterEveryChange) {
       {"member removed, another member in its cell",
        [](VxObjectBase* obj, VxObjectBase*) {
          RValue* cell = obj->map->Find(3);
-         InitUndefined(cell);
+         Value_InitUndefined(cell);
          obj->map->ReleaseCell(cell);
          obj->map->Remove(3);
          obj->SetRealById(4, -1.0, 0);
@@ -134,7 +134,7 @@ TEST_F(MemberSites, AnswerTheSlotTheMapBindsNowAfterEveryChange) {
          cell->flags = 0;
          cell->kind = KIND_REAL;
          obj->map->Insert(3, cell);
-         InitUndefined(old);
+         Value_InitUndefined(old);
          obj->map->ReleaseCell(old);
          return obj;
        }},
@@ -225,15 +225,15 @@ TEST_F(MemberSites, AnswerForTheIdAskedNotTheIdRemembered) {
   obj->SetRealById(1, 1.0, 0);
   obj->SetRealById(2, 2.0, 0);
   MemberSite site;
-  EXPECT_EQ(Member_ForRead(obj, 1, site)->real, 1.0);
-  EXPECT_EQ(Member_ForRead(obj, 2, site)->real, 2.0);
-  EXPECT_EQ(Member_ForRead(obj, 1, site)->real, 1.0);
+  EXPECT_EQ(Value_MemberForRead(obj, 1, site)->real, 1.0);
+  EXPECT_EQ(Value_MemberForRead(obj, 2, site)->real, 2.0);
+  EXPECT_EQ(Value_MemberForRead(obj, 1, site)->real, 1.0);
 
   RValue two;
   two.real = 5.0;
   two.flags = 0;
   two.kind = KIND_REAL;
-  Member_Assign(obj, 2, &two, site);
+  Value_MemberAssign(obj, 2, &two, site);
   EXPECT_EQ(obj->FindMapSlot(2)->real, 5.0);
   EXPECT_EQ(obj->FindMapSlot(1)->real, 1.0);
 }
@@ -244,9 +244,9 @@ TEST_F(MemberSites, AnswerForTheIdAskedNotTheIdRemembered) {
 // is stored).
 TEST_F(MemberSites, StoreAnElementOfTheMembersOwnArrayIntoTheMember) {
   const std::pair<const char*, void (*)(VxObjectBase*, int32_t, const RValue*, MemberSite&)> kForms[] = {
-      {"site of any id", [](VxObjectBase* o, int32_t id, const RValue* v, MemberSite& s) { Member_Assign(o, id, v, s); }},
+      {"site of any id", [](VxObjectBase* o, int32_t id, const RValue* v, MemberSite& s) { Value_MemberAssign(o, id, v, s); }},
       {"site of one access",
-       [](VxObjectBase* o, int32_t id, const RValue* v, MemberSite& s) { Member_AssignAtSite(o, id, v, s); }},
+       [](VxObjectBase* o, int32_t id, const RValue* v, MemberSite& s) { Value_MemberAssignAtSite(o, id, v, s); }},
   };
   for (const auto& [name, store] : kForms) {
     SCOPED_TRACE(name);
@@ -257,17 +257,17 @@ TEST_F(MemberSites, StoreAnElementOfTheMembersOwnArrayIntoTheMember) {
     Value_InitString(&text, "kept after its array goes");
     RValue array;
     array.flags = 0;
-    InitUndefined(&array);
-    RValue_SetIndexed(&array, &text, nullptr, 0);
-    RValue_ReleaseIfRef(&text);
+    Value_InitUndefined(&array);
+    Value_SetIndexed(&array, &text, nullptr, 0);
+    Value_ReleaseIfRef(&text);
     store(obj, 4, &array, site);
-    RValue_ReleaseIfRef(&array);
+    Value_ReleaseIfRef(&array);
     RValue* member = obj->FindMapSlot(4);
     ASSERT_EQ(member->Kind(), KIND_ARRAY);
     store(obj, 4, &member->arr->elements[0], site);
     member = obj->FindMapSlot(4);
     ASSERT_EQ(member->Kind(), KIND_STRING);
-    EXPECT_STREQ(StringText(member), "kept after its array goes");
+    EXPECT_STREQ(Value_StringText(member), "kept after its array goes");
   }
 }
 
@@ -292,7 +292,7 @@ TEST_F(MemberSites, AnswerEachObjectsOwnSlotAcrossObjectsOfOneLayoutAndOthers) {
        {1, 2, 3},
        [](VxObjectBase* obj) {
          RValue* cell = obj->map->Find(2);
-         InitUndefined(cell);
+         Value_InitUndefined(cell);
          obj->map->ReleaseCell(cell);
          obj->map->Remove(2);
        }},
@@ -301,7 +301,7 @@ TEST_F(MemberSites, AnswerEachObjectsOwnSlotAcrossObjectsOfOneLayoutAndOthers) {
        [](VxObjectBase* obj) {
          const double keep = obj->map->Find(3)->real;
          RValue* cell = obj->map->Find(3);
-         InitUndefined(cell);
+         Value_InitUndefined(cell);
          obj->map->ReleaseCell(cell);
          obj->map->Remove(3);
          obj->SetRealById(3, keep, 0);
@@ -313,7 +313,7 @@ TEST_F(MemberSites, AnswerEachObjectsOwnSlotAcrossObjectsOfOneLayoutAndOthers) {
          RValue* cell = Value_SlotPoolAlloc();
          *cell = *old;
          obj->map->Insert(3, cell);
-         InitUndefined(old);
+         Value_InitUndefined(old);
          obj->map->ReleaseCell(old);
        }},
       {"1 2 3, grown past its threshold",
@@ -343,17 +343,17 @@ TEST_F(MemberSites, AnswerEachObjectsOwnSlotAcrossObjectsOfOneLayoutAndOthers) {
     for (size_t i = 0; i < objects.size(); ++i) {
       SCOPED_TRACE(testing::Message() << "object " << i << " round " << round);
       VxObjectBase* obj = objects[i].first;
-      RValue* read = Member_ForRead(obj, 3, site);
+      RValue* read = Value_MemberForRead(obj, 3, site);
       ASSERT_EQ(read, obj->FindMapSlot(3));
       EXPECT_EQ(read->real, objects[i].second + round);
       RValue next;
       next.real = objects[i].second + round + 1;
       next.flags = 0;
       next.kind = KIND_REAL;
-      Member_Assign(obj, 3, &next, site);
+      Value_MemberAssign(obj, 3, &next, site);
       EXPECT_EQ(obj->FindMapSlot(3)->real, next.real);
-      if (RValue* one = obj->FindMapSlot(1)) { EXPECT_EQ(Member_ForRead(obj, 1, other), one); }
-      EXPECT_EQ(Member_ForRead(obj, 3, other), obj->FindMapSlot(3));
+      if (RValue* one = obj->FindMapSlot(1)) { EXPECT_EQ(Value_MemberForRead(obj, 1, other), one); }
+      EXPECT_EQ(Value_MemberForRead(obj, 3, other), obj->FindMapSlot(3));
     }
   }
 }
@@ -388,7 +388,7 @@ TEST_F(MemberSites, ManySpeciesOfOneParentEachKeepTheirOrder) {
   MemberSite site;
   for (int round = 0; round < 2; ++round)
     for (size_t k = 0; k < objects.size(); ++k) {
-      RValue* read = Member_ForRead(objects[k], common[1], site);
+      RValue* read = Value_MemberForRead(objects[k], common[1], site);
       ASSERT_EQ(read, objects[k]->FindMapSlot(common[1])) << "object " << k;
       EXPECT_EQ(read->real, 1000.0 * double(k) + common[1]);
     }
@@ -404,7 +404,7 @@ namespace {
 void RemoveMember(VxObjectBase* obj, int32_t id) {
   RValue* cell = obj->map->Find(id);
   Value_Release(cell);
-  InitUndefined(cell);
+  Value_InitUndefined(cell);
   obj->map->ReleaseCell(cell);
   obj->map->Remove(id);
 }
@@ -502,7 +502,7 @@ TEST_F(MemberSites, CellsOfOrderedMapsReadBackAndEnumerateAsAMapWithoutOrder) {
         ASSERT_EQ(ordered->entries[e].key, id);
         const RValue* cell = ordered->entries[e].slot;
         EXPECT_EQ(Value_Text(cell), Value_Text(plain->entries[e].slot)) << "id " << id;
-        EXPECT_EQ(Member_ForRead(kept[i].first, id, site), cell) << "id " << id;
+        EXPECT_EQ(Value_MemberForRead(kept[i].first, id, site), cell) << "id " << id;
         cells.push_back(cell);
       }
       std::sort(cells.begin(), cells.end());
@@ -623,7 +623,7 @@ TEST(PropertyMapHome, TheInlineHomeEntryIsTheMapsOwnAtEveryTableSize) {
       const int32_t id = k * 5 + 1;
       const int32_t index = map.IndexOf(id);
       ASSERT_GE(index, 0);
-      const PropertyMapEntry& home = HomeEntryOf(&map, HomeHashOf(id));
+      const PropertyMapEntry& home = Value_HomeEntryOf(&map, Value_HomeHashOf(id));
       if (index == (PropertyMap::HashOf(id) & map.mask)) {
         ++atHome;
         EXPECT_EQ(&home, &map.entries[index]) << "id " << id;
@@ -632,7 +632,7 @@ TEST(PropertyMapHome, TheInlineHomeEntryIsTheMapsOwnAtEveryTableSize) {
     }
     EXPECT_GT(atHome, 0);
     for (const int32_t id : probes) {
-      const PropertyMapEntry* home = &HomeEntryOf(&map, HomeHashOf(id));
+      const PropertyMapEntry* home = &Value_HomeEntryOf(&map, Value_HomeHashOf(id));
       EXPECT_TRUE(home >= map.entries && home < map.entries + map.capacity) << "id " << id;
     }
   }
@@ -697,7 +697,7 @@ TEST_F(MemberSites, CompiledCodeSlotRoutinesAnswerAsTheObjectsOwn) {
        [](VxObjectBase* obj) {
          obj->SetRealById(3, 1.5, 0);
          RValue* slot = obj->map->Find(3);
-         InitUndefined(slot);
+         Value_InitUndefined(slot);
          obj->map->ReleaseCell(slot);
          obj->map->Remove(3);
        },
@@ -755,8 +755,8 @@ TEST_F(MemberSites, CompiledCodeSlotRoutinesAnswerAsTheObjectsOwn) {
       VxObjectBase* viaObject = NewStruct();
       c.build(viaEntry);
       c.build(viaObject);
-      RValue* got = write ? VxObjectBase_CallGetVarSlotForWrite(viaEntry, c.id)
-                          : VxObjectBase_CallGetVarSlotForRead(viaEntry, c.id);
+      RValue* got = write ? Value_VxObjectBaseCallGetVarSlotForWrite(viaEntry, c.id)
+                          : Value_VxObjectBaseCallGetVarSlotForRead(viaEntry, c.id);
       RValue* want = write ? viaObject->GetVarSlotForWrite(c.id) : viaObject->GetVarSlotForRead(c.id);
       ASSERT_NE(got, nullptr);
       EXPECT_EQ(got->kind, want->kind);

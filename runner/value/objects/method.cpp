@@ -18,9 +18,9 @@ VxObjectBase* g_methodPrototype = nullptr;
 
 CScriptRef::CScriptRef(uint32_t slotCountArg, uint32_t defaultKindArg)
     : VxObjectBase(slotCountArg, defaultKindArg) {
-  RValue_InitUnset(&boundValue);
+  bw::Value_InitUnset(&boundValue);
   boundValue.flags = 0;
-  RValue_InitUnset(&boundSelf);
+  bw::Value_InitUnset(&boundSelf);
   boundSelf.flags = 0;
   objectKind = OBJECT_KIND_METHOD;
   RegisterWithCollector();
@@ -52,7 +52,7 @@ VxObjectBase* bw::Value_MethodPrototypeGet() {
   VxObjectBase*& proto = bw::g_methodPrototype;
   if (proto != nullptr) return proto;
   RValue v;
-  RValue_InitNewStruct(&v);
+  bw::Value_InitNewStruct(&v);
   proto = v.obj;
   proto->flags |= VXOBJ_EXTENSIBLE;
   proto->prototype = nullptr;
@@ -100,7 +100,7 @@ void Value_MethodTakeScriptStatics(CScriptRef* method, CScript* s) {
     s->statics->className = s->name;
   }
   method->statics = s->statics;
-  GC_WriteBarrier(method, s->statics);
+  Value_GCWriteBarrier(method, s->statics);
 }
 
 }  // namespace bw
@@ -112,8 +112,8 @@ bool Value_IsScriptValue(const RValue& v) {
     case KIND_INT32:
     case KIND_INT64:
     case KIND_BOOL: return true;
-    case KIND_OBJECT: return IsMethodValue(&v);
-    case KIND_REF: return RefTypeCode(v.i64) == kHandleScript;
+    case KIND_OBJECT: return Value_IsMethodValue(&v);
+    case KIND_REF: return Value_RefTypeCode(v.i64) == kHandleScript;
     default: return false;
   }
 }

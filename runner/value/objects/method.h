@@ -39,7 +39,7 @@ namespace bw {
 VxObjectBase* Value_MethodPrototypeGet();
 
 // Whether the value is a method value (kind 6 over a method object).
-inline bool IsMethodValue(const RValue* v) {
+inline bool Value_IsMethodValue(const RValue* v) {
   return (v->kind & KIND_MASK) == KIND_OBJECT && v->obj != nullptr &&
          v->obj->objectKind == OBJECT_KIND_METHOD;
 }

@@ -20,11 +20,11 @@ void VxObjectBase::InitNativeClass(VxObjectBase** prototypeHolder, const char* c
   if (!prototypeHolder) return;
   if (!*prototypeHolder) {
     RValue holder;
-    RValue_InitNewStruct(&holder);
+    bw::Value_InitNewStruct(&holder);
     VxObjectBase* proto = holder.obj;
     proto->flags |= VXOBJ_EXTENSIBLE;
     proto->prototype = bw::Value_ObjectPrototypeCreate();
-    GC_WriteBarrier(proto, proto->prototype);
+    bw::Value_GCWriteBarrier(proto, proto->prototype);
     proto->className = prototypeName;
     proto->objectKind = OBJECT_KIND_NATIVE_PROTOTYPE;
     proto->getOwnHook = bw::Value_ObjectGetOwnDefault;
@@ -38,12 +38,12 @@ void VxObjectBase::InitNativeClass(VxObjectBase** prototypeHolder, const char* c
       if (VxObjectBase* accessor = bw::Value_AccessorCreate(nullptr, accessors[i].getter, accessors[i].setter)) {
         slot->obj = accessor;
         slot->kind = KIND_OBJECT;
-        GC_WriteBarrier(proto, accessor);
+        bw::Value_GCWriteBarrier(proto, accessor);
       }
     }
     bw::Value_GlobalObjectContainerAdd(proto);
     *prototypeHolder = proto;
   }
   prototype = *prototypeHolder;
-  GC_WriteBarrier(this, prototype);
+  bw::Value_GCWriteBarrier(this, prototype);
 }

@@ -102,10 +102,10 @@ void WriteMember(VxObjectBase* obj, int32_t id, const RValue* value, uint32_t at
     return;
   }
   const RValue snapshot = *value;
-  GCRoots_Push(obj);
-  RValue_ReleaseIfRef(slot);
+  Value_GCRootsPush(obj);
+  Value_ReleaseIfRef(slot);
   Value_CopyOver(slot, &snapshot);
-  GCRoots_PopOne();
+  Value_GCRootsPopOne();
   slot->flags = attributes;
 }
 
@@ -128,8 +128,8 @@ bool SameValue(const RValue& a, const RValue& b) {
   }
   switch (ka) {
     case KIND_STRING: {
-      const char* x = bw::StringText(&a);
-      const char* y = bw::StringText(&b);
+      const char* x = bw::Value_StringText(&a);
+      const char* y = bw::Value_StringText(&b);
       return std::strcmp(x ? x : "", y ? y : "") == 0;
     }
     case KIND_UNDEFINED:
@@ -147,28 +147,28 @@ bool SameValue(const RValue& a, const RValue& b) {
 // Calls member `name` of obj when it is a method; 0 primitive answer in out, 1 none, 2 unwinding.
 int TryMemberCall(VxObjectBase* obj, const char* name, RValue* out) {
   RValue fn;
-  RValue_InitUnset(&fn);
+  Value_InitUnset(&fn);
   Value_JSGetWithGetter(obj, &fn, name);
   if (!Value_JSIsCallable(&fn)) {
-    RValue_ReleaseIfRef(&fn);
+    Value_ReleaseIfRef(&fn);
     return 1;
   }
   RValue result;
-  bw::InitUndefined(&result);
+  bw::Value_InitUndefined(&result);
   result.flags = 0;
-  CInstance* self = bw::AsInstance(obj);
+  CInstance* self = bw::Value_AsInstance(obj);
   const int r = Value_MethodInvokeWithOther(self, self, &result, &fn, 0, nullptr);
-  RValue_ReleaseIfRef(&fn);
+  Value_ReleaseIfRef(&fn);
   if (r == 2) {
-    RValue_ReleaseIfRef(&result);
+    Value_ReleaseIfRef(&result);
     return 2;
   }
   if (IsPrimitiveKind(result.kind & KIND_MASK)) {
-    RValue_ReleaseIfRef(out);
+    Value_ReleaseIfRef(out);
     *out = result;
     return 0;
   }
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   return 1;
 }
 
@@ -231,7 +231,7 @@ const char* SkipWhiteSpace(const char* p) {
 }
 
 void StringToNumber(RValue* out, const char* text, bool keepInteger) {
-  RValue_InitReal(out, 0.0);
+  Value_InitReal(out, 0.0);
   out->flags = 0;
   const char* p = SkipWhiteSpace(text ? text : "");
   if (*p == 0) return;
@@ -253,7 +253,7 @@ void StringToNumber(RValue* out, const char* text, bool keepInteger) {
     }
     const int64_t v = int64_t(value);
     if (keepInteger || v < INT32_MIN || v > INT32_MAX) {
-      RValue_InitInt64(out, v);
+      Value_InitInt64(out, v);
     } else {
       out->real = double(v);
     }
@@ -326,25 +326,25 @@ void Value_StructInitPlain(VxObjectBase* obj) {
   obj->flags |= VXOBJ_EXTENSIBLE;
   Value_ObjectSetDefaultHooks(obj);
   obj->prototype = Value_ObjectPrototypeCreate();
-  GC_WriteBarrier(obj, obj->prototype);
+  Value_GCWriteBarrier(obj, obj->prototype);
 }
 
 void Value_ObjectPrototypeForget() { g_objectPrototype = nullptr; }
 
 void Value_ConstructNewObject(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
   Value_InitNewObject(&result);
 }
 
 std::string Value_Text(const RValue& v) {
-  if (const char* t = StringText(&v)) return t;
+  if (const char* t = Value_StringText(&v)) return t;
   RValue s;
-  bw::InitUndefined(&s);
+  bw::Value_InitUndefined(&s);
   std::string text;
   if (Value_JSToString(&s, &v) == 0) {
-    if (const char* t = StringText(&s)) text = t;
+    if (const char* t = Value_StringText(&s)) text = t;
   }
-  RValue_ReleaseIfRef(&s);
+  Value_ReleaseIfRef(&s);
   return text;
 }
 }  // namespace bw
@@ -355,7 +355,7 @@ VxObjectBase* bw::Value_ObjectPrototypeCreate() {
   using bw::g_objectPrototype;
   if (g_objectPrototype != nullptr) return g_objectPrototype;
   RValue v;
-  RValue_InitNewStruct(&v);
+  bw::Value_InitNewStruct(&v);
   VxObjectBase* proto = v.obj;
   g_objectPrototype = proto;
   proto->objectKind = OBJECT_KIND_NATIVE_PROTOTYPE;
@@ -376,10 +376,10 @@ VxObjectBase* bw::Value_ObjectPrototypeCreate() {
 
 void bw::Value_InitNewObject(RValue* out) {
   VxObjectBase* proto = Value_ObjectPrototypeCreate();
-  RValue_InitNewStruct(out);
+  bw::Value_InitNewStruct(out);
   VxObjectBase* obj = out->obj;
   obj->prototype = proto;
-  GC_WriteBarrier(obj, proto);
+  bw::Value_GCWriteBarrier(obj, proto);
   obj->flags |= VXOBJ_EXTENSIBLE;
   obj->className = "Object";
   bw::SetDefaultHooks(obj);
@@ -396,7 +396,7 @@ VxObjectBase* bw::Value_FunctionObjectCreateNative(BuiltinRoutine routine, int l
   fn->hasInstance = Value_FunctionHasInstance;
   if (constructor) fn->construct = bw::Value_ConstructNewObject;
   RValue len;
-  RValue_InitReal(&len, double(length));
+  bw::Value_InitReal(&len, double(length));
   len.flags = 0;
   bw::WriteMember(fn, bw::Value_VariableGetOrAddId("length"), &len, 0);
   return fn;
@@ -405,11 +405,11 @@ VxObjectBase* bw::Value_FunctionObjectCreateNative(BuiltinRoutine routine, int l
 void bw::Value_PrototypeSetNativeToString(VxObjectBase* proto, BuiltinRoutine routine) {
   VxObjectBase* fn = Value_FunctionObjectCreateNative(routine, 0, false);
   RValue* slot = VxObjectBase::GetSlotByName(proto, "toString");
-  RValue_ReleaseIfRef(slot);
+  bw::Value_ReleaseIfRef(slot);
   slot->obj = fn;
   slot->kind = KIND_OBJECT;
   slot->flags = PROPERTY_CONFIGURABLE | PROPERTY_WRITABLE;
-  GC_WriteBarrier(proto, fn);
+  bw::Value_GCWriteBarrier(proto, fn);
 }
 
 int bw::Value_FunctionHasInstance(VxObjectBase* function, const RValue* value) {
@@ -419,7 +419,7 @@ int bw::Value_FunctionHasInstance(VxObjectBase* function, const RValue* value) {
     return 2;
   VxObjectBase* target = first->obj;
   for (VxObjectBase* p = value->obj->prototype; p != nullptr; p = p->prototype) {
-    GC_WriteBarrier(value->obj, p);
+    bw::Value_GCWriteBarrier(value->obj, p);
     if (p == target) return 1;
   }
   return 0;
@@ -447,7 +447,7 @@ bool bw::Value_JSIsCallable(const RValue* v) {
 }
 
 void bw::Value_ObjectGetOwnDefault(VxObjectBase* obj, RValue* out, const char* name) {
-  RValue_InitUnset(out);
+  bw::Value_InitUnset(out);
   if (obj->map == nullptr) return;
   const int32_t id = bw::Value_VariableFindId(name);
   if (id < 0) return;
@@ -458,14 +458,14 @@ void bw::Value_ObjectGetOwnDefault(VxObjectBase* obj, RValue* out, const char* n
 void bw::Value_JSGetOwn(VxObjectBase* obj, RValue* out, const char* name) {
   ObjectGetOwnHook hook = bw::FirstGetOwnHook(obj);
   if (hook == nullptr) {
-    RValue_InitUnset(out);
+    bw::Value_InitUnset(out);
     return;
   }
   hook(obj, out, name);
 }
 
 void bw::Value_JSGet(VxObjectBase* obj, RValue* out, const char* name) {
-  RValue_InitUnset(out);
+  bw::Value_InitUnset(out);
   for (VxObjectBase* o = obj; o != nullptr; o = o->prototype) {
     Value_JSGetOwn(o, out, name);
     if (!bw::IsUnset(*out)) return;
@@ -488,10 +488,10 @@ void bw::Value_JSGetWithGetter(VxObjectBase* obj, RValue* out, const char* name)
   if (pair == nullptr) return;
   const RValue* getter = pair->FindMapSlot(0);
   const RValue pairValue = *out;
-  bw::InitUndefined(out);
+  bw::Value_InitUndefined(out);
   out->flags = 0;
   if (getter != nullptr && !IsAbsent(*getter))
-    Value_PropertyPairCallGetter(bw::AsInstance(obj), out, &pairValue);
+    Value_PropertyPairCallGetter(bw::Value_AsInstance(obj), out, &pairValue);
 }
 
 bool bw::Value_JSCanPut(VxObjectBase* obj, const char* name) {
@@ -530,7 +530,7 @@ void bw::Value_JSPut(VxObjectBase* obj, const RValue* value, const char* name, b
     RValue found;
     Value_JSGet(obj, &found, name);
     if (AsPropertyPair(found) != nullptr) {
-      Value_PropertyPairCallSetter(bw::AsInstance(obj), value, &found);
+      Value_PropertyPairCallSetter(bw::Value_AsInstance(obj), value, &found);
       return;
     }
     RValue v = *value;
@@ -602,8 +602,8 @@ void bw::Value_ObjectDeleteDefault(VxObjectBase* obj, RValue* out, const char* n
     done = false;
     if (storage != nullptr && index >= 0 && index < length) {
       RValue* slot = storage->GetOwnSlot(int32_t(index));
-      RValue_ReleaseIfRef(slot);
-      bw::InitUndefined(slot);
+      bw::Value_ReleaseIfRef(slot);
+      bw::Value_InitUndefined(slot);
       done = true;
     }
   } else {
@@ -615,14 +615,14 @@ void bw::Value_ObjectDeleteDefault(VxObjectBase* obj, RValue* out, const char* n
         if (strict)
           bw::Value_RuntimeReportError("Trying to delete a non-configurable variable in a strict mode script.");
       } else {
-        RValue_ReleaseIfRef(slot);
-        bw::InitUndefined(slot);
-        RValue_InitUnset(slot);
+        bw::Value_ReleaseIfRef(slot);
+        bw::Value_InitUndefined(slot);
+        bw::Value_InitUnset(slot);
       }
     }
   }
-  RValue_ReleaseIfRef(out);
-  RValue_InitBool(out, done);
+  bw::Value_ReleaseIfRef(out);
+  bw::Value_InitBool(out, done);
 }
 
 void bw::Value_ArgumentsGetHook(VxObjectBase* obj, RValue* out, const char* name) {
@@ -637,7 +637,7 @@ void bw::Value_ArgumentsGetHook(VxObjectBase* obj, RValue* out, const char* name
       if (slot != nullptr) {
         *out = *slot;
       } else {
-        bw::InitUndefined(out);
+        bw::Value_InitUndefined(out);
       }
       return;
     }
@@ -687,7 +687,7 @@ bool bw::Value_ArrayObjectSetIndex(VxObjectBase* storage, int index, const RValu
   const int32_t length = int32_t(storage->slotCount);
   for (int32_t i = length; i < index; ++i) {
     RValue* slot = storage->GetOwnSlot(i);
-    if (IsUnset(*slot)) bw::InitUndefined(slot);
+    if (IsUnset(*slot)) bw::Value_InitUndefined(slot);
   }
   if (index >= length) storage->slotCount = uint32_t(index) + 1;
   WriteMember(storage, index, value, PROPERTY_CONFIGURABLE | PROPERTY_WRITABLE);
@@ -703,32 +703,32 @@ bool bw::Value_ArrayObjectGetMember(const RValue* value, const RValue* key, RVal
   if (ClassIs(obj, "Array")) {
     if ((key->kind & KIND_MASK) == KIND_UNDEFINED) return false;
     VxObjectBase* storage = StorageOf(obj);
-    const int32_t index = RValue_ToInt32(key);
-    RValue_ReleaseIfRef(out);
+    const int32_t index = bw::Value_ToInt32(key);
+    bw::Value_ReleaseIfRef(out);
     const RValue* slot = (storage != nullptr && index >= 0 && uint32_t(index) < storage->slotCount)
                              ? storage->FindMapSlot(index)
                              : nullptr;
     if (slot != nullptr && !IsUnset(*slot)) {
-      RValue_CopyInit(out, slot);
+      bw::Value_CopyInit(out, slot);
     } else {
-      bw::InitUndefined(out);
+      bw::Value_InitUndefined(out);
     }
     return true;
   }
-  const char* name = bw::StringText(key);
+  const char* name = bw::Value_StringText(key);
   if (name == nullptr) return false;
   const int32_t id = bw::Value_VariableFindId(name);
   const RValue* slot = id < 0 ? nullptr : obj->FindMapSlot(id);
   if (slot == nullptr || IsUnset(*slot)) return false;
-  RValue_ReleaseIfRef(out);
-  RValue_CopyInit(out, slot);
+  bw::Value_ReleaseIfRef(out);
+  bw::Value_CopyInit(out, slot);
   return true;
 }
 
 int F_JS_ToPrimitive(RValue* out, const RValue* v, int hint) {
   const uint32_t k = v->kind & KIND_MASK;
   if (bw::IsPrimitiveKind(k)) {
-    RValue_ReleaseIfRef(out);
+    bw::Value_ReleaseIfRef(out);
     out->kind = v->kind;
     out->flags = v->flags;
     out->i64 = v->i64;
@@ -754,8 +754,8 @@ int bw::Value_JSDefaultValue(VxObjectBase* obj, RValue* out, int hint) {
   }
   const int r = TryMemberCall(obj, "valueOf", out);
   if (r != 1) return r;
-  RValue_ReleaseIfRef(out);
-  RValue_InitReal(out, ConversionNaN());
+  bw::Value_ReleaseIfRef(out);
+  bw::Value_InitReal(out, ConversionNaN());
   return 0;
 }
 
@@ -765,39 +765,39 @@ int bw::Value_JSToNumber(RValue* out, const RValue* v, bool keepInteger) {
   switch (k) {
     case KIND_REAL:
     case KIND_BOOL:
-      RValue_InitReal(out, v->real);
+      bw::Value_InitReal(out, v->real);
       return 0;
     case KIND_INT32:
     case KIND_REF:
-      RValue_InitReal(out, double(v->i32));
+      bw::Value_InitReal(out, double(v->i32));
       return 0;
     case KIND_INT64:
-      RValue_InitReal(out, double(v->i64));
+      bw::Value_InitReal(out, double(v->i64));
       return 0;
     case KIND_NULL:
     case KIND_UNDEFINED:
-      RValue_InitReal(out, 0.0);
+      bw::Value_InitReal(out, 0.0);
       return 0;
     case KIND_STRING:
-      StringToNumber(out, bw::StringText(v), keepInteger);
+      StringToNumber(out, bw::Value_StringText(v), keepInteger);
       return 0;
     case KIND_OBJECT: {
       if (v->obj == nullptr) return 1;
       if (v->obj->objectKind == OBJECT_KIND_INSTANCE) {
         auto instanceId = bw::Value_RuntimeHooks().instanceId;
-        RValue_InitReal(out, double(instanceId != nullptr ? instanceId(v->obj) : -4));
+        bw::Value_InitReal(out, double(instanceId != nullptr ? instanceId(v->obj) : -4));
         return 0;
       }
       RValue prim;
-      bw::InitUndefined(&prim);
+      bw::Value_InitUndefined(&prim);
       prim.flags = 0;
       const int r = F_JS_ToPrimitive(&prim, v, JS_HINT_NUMBER);
       if (r != 0) {
-        RValue_ReleaseIfRef(&prim);
+        bw::Value_ReleaseIfRef(&prim);
         return r;
       }
       const int r2 = Value_JSToNumber(out, &prim, keepInteger);
-      RValue_ReleaseIfRef(&prim);
+      bw::Value_ReleaseIfRef(&prim);
       return r2;
     }
     default:
@@ -840,15 +840,15 @@ int bw::Value_JSToString(RValue* out, const RValue* v) {
         return 0;
       }
       RValue prim;
-      bw::InitUndefined(&prim);
+      bw::Value_InitUndefined(&prim);
       prim.flags = 0;
       const int r = F_JS_ToPrimitive(&prim, v, JS_HINT_STRING);
       if (r != 0) {
-        RValue_ReleaseIfRef(&prim);
+        bw::Value_ReleaseIfRef(&prim);
         return r;
       }
       const int r2 = Value_JSToString(out, &prim);
-      RValue_ReleaseIfRef(&prim);
+      bw::Value_ReleaseIfRef(&prim);
       return r2;
     }
     default:
@@ -861,7 +861,7 @@ void bw::Value_StructToString(RValue& result, CInstance* self, CInstance*, int, 
   using bw::AppendMemberText;
   using bw::HiddenMember;
   using bw::IsUnset;
-  VxObjectBase* obj = bw::AsObject(self);
+  VxObjectBase* obj = bw::Value_AsObject(self);
   StringBuilder sb = {nullptr, 0, 0};
   bw::Value_StringBuilderAppendText(&sb, "{ ");
   // The struct itself counts as being converted, so a member that refers back to it is caught.
@@ -897,15 +897,15 @@ void bw::Value_StructToString(RValue& result, CInstance* self, CInstance*, int, 
       if (name == nullptr || std::strncmp(name, "@@", 2) == 0) continue;
       // The accessor's value as the struct reads it (the getter runs with the struct as owner).
       RValue read;
-      bw::InitUndefined(&read);
-      RValue_CopyInit(&read, obj->GetVarSlotForRead(e.key));
+      bw::Value_InitUndefined(&read);
+      bw::Value_CopyInit(&read, obj->GetVarSlotForRead(e.key));
       emit(name, read);
-      RValue_ReleaseIfRef(&read);
+      bw::Value_ReleaseIfRef(&read);
     }
   }
   if (added) Value_TextVisitSetRemove(obj);
   bw::Value_StringBuilderAppendText(&sb, " }");
-  RValue_ReleaseIfRef(&result);
+  bw::Value_ReleaseIfRef(&result);
   bw::Value_InitString(&result, sb.text);
   Value_StringBuilderFree(&sb);
 }

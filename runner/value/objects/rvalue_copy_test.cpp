@@ -51,7 +51,7 @@ TEST(RValueCopy, ConstantStringCopiesShareOneRecordThatOutlivesThem) {
   RValue copies[10];
   for (RValue& c : copies) {
     c.flags = 0;
-    RValue_CopyInit(&c, &init);
+    Value_CopyInit(&c, &init);
     EXPECT_EQ(c.str, record);
   }
   EXPECT_EQ(record->refcount, 11);
@@ -67,8 +67,8 @@ TEST(RValueCopy, ReleasingTheLastCountFreesACopiedString) {
   RValue v;
   v.flags = 0;
   Value_InitString(&v, text.c_str());
-  EXPECT_STREQ(StringText(&v), text.c_str());
-  EXPECT_NE(StringText(&v), text.c_str());
+  EXPECT_STREQ(Value_StringText(&v), text.c_str());
+  EXPECT_NE(Value_StringText(&v), text.c_str());
   EXPECT_GT(Value_MemoryManagerTotals().blockCount, before);
   Value_Release(&v);
   EXPECT_EQ(v.str, nullptr);
@@ -79,7 +79,7 @@ TEST(RValueCopy, ReleasingTheLastCountFreesACopiedString) {
 TEST(RValueCopy, SelfAssignmentKeepsTheCount) {
   Str s("self");
   SharedString* record = s.get()->str;
-  RValue_Assign(s.get(), s.get());
+  Value_Assign(s.get(), s.get());
   EXPECT_EQ(s.get()->str, record);
   EXPECT_EQ(record->refcount, 1);
   EXPECT_STREQ(record->text, "self");
@@ -89,9 +89,9 @@ TEST(RValueCopy, AssignFromAnElementOfTheArrayTheDestinationHolds) {
   ScriptArray* a = NewArray(1);
   Value_InitString(&a->elements[0], "inside");
   RValue dst = ArrayValue(a);
-  RValue_Assign(&dst, &a->elements[0]);
+  Value_Assign(&dst, &a->elements[0]);
   EXPECT_EQ(dst.kind, static_cast<uint32_t>(KIND_STRING));
-  EXPECT_STREQ(StringText(&dst), "inside");
+  EXPECT_STREQ(Value_StringText(&dst), "inside");
   EXPECT_EQ(dst.str->refcount, 2);
   Value_Release(&dst);
   Value_Release(&a->elements[0]);
@@ -102,7 +102,7 @@ TEST(RValueCopy, AssignReplacesAndReleasesTheOldString) {
   Str b("second");
   SharedString* first = a.get()->str;
   Value_SharedStringAddRef(first);  // keep it observable
-  RValue_Assign(a.get(), b.get());
+  Value_Assign(a.get(), b.get());
   EXPECT_EQ(first->refcount, 1);
   EXPECT_EQ(a.get()->str, b.get()->str);
   EXPECT_EQ(b.get()->str->refcount, 2);
@@ -116,16 +116,16 @@ TEST(RValueCopy, TheCheaperReleaseTestOnlyOverAnswers) {
     for (uint32_t k = 0; k < 200; ++k) {
       const uint32_t word = high | k;
       SCOPED_TRACE(word);
-      if (KindIsReleased(word)) {
-        EXPECT_TRUE(KindMayBeReleased(word));
+      if (Value_KindIsReleased(word)) {
+        EXPECT_TRUE(Value_KindMayBeReleased(word));
       }
       if (k < 32) {
-        EXPECT_EQ(KindMayBeReleased(word), KindIsReleased(word));
+        EXPECT_EQ(Value_KindMayBeReleased(word), Value_KindIsReleased(word));
       }
     }
   }
-  EXPECT_TRUE(KindMayBeReleased(KIND_STRING) && KindMayBeReleased(KIND_ARRAY) && KindMayBeReleased(KIND_OBJECT));
-  EXPECT_FALSE(KindMayBeReleased(KIND_REAL) || KindMayBeReleased(KIND_BOOL) || KindMayBeReleased(KIND_REF));
+  EXPECT_TRUE(Value_KindMayBeReleased(KIND_STRING) && Value_KindMayBeReleased(KIND_ARRAY) && Value_KindMayBeReleased(KIND_OBJECT));
+  EXPECT_FALSE(Value_KindMayBeReleased(KIND_REAL) || Value_KindMayBeReleased(KIND_BOOL) || Value_KindMayBeReleased(KIND_REF));
 }
 
 // The pair test's shortcuts (two reals, a real into an undefined value) answer as the two kind
@@ -137,7 +137,7 @@ TEST(RValueCopy, ThePairCopyTestAnswersAsEachKindAlone) {
         for (uint32_t b = 0; b < 40; ++b) {
           const uint32_t dst = highDst | a, src = highSrc | b;
           SCOPED_TRACE(std::to_string(dst) + " " + std::to_string(src));
-          EXPECT_EQ(KindsCopyPlain(dst, src), !KindNeedsSlowCopy(dst) && !KindNeedsSlowCopy(src));
+          EXPECT_EQ(Value_KindsCopyPlain(dst, src), !Value_KindNeedsSlowCopy(dst) && !Value_KindNeedsSlowCopy(src));
         }
       }
     }
@@ -149,7 +149,7 @@ TEST(RValueCopy, NumbersCopyAsPlainMovesWithFlagsAndKindWord) {
   src.flags = 6;
   src.kind |= 0x01000000;  // upper kind bits travel with the value
   RValue dst = Int32(3);
-  RValue_Assign(&dst, &src);
+  Value_Assign(&dst, &src);
   EXPECT_EQ(dst.kind, src.kind);
   EXPECT_EQ(dst.flags, 6u);
   EXPECT_EQ(dst.real, 2.5);
@@ -163,7 +163,7 @@ TEST(RValueCopy, ArrayReferencesCountOnlyWhileCopyOnWriteIsOn) {
   RValue v = ArrayValue(a);
   RValue copy;
   copy.flags = 0;
-  RValue_CopyInit(&copy, &v);
+  Value_CopyInit(&copy, &v);
   EXPECT_EQ(a->refcount, 2);
   EXPECT_EQ(a->stamp, 77);  // adopted when the reference was taken
   Value_Release(&copy);
@@ -171,7 +171,7 @@ TEST(RValueCopy, ArrayReferencesCountOnlyWhileCopyOnWriteIsOn) {
   EXPECT_EQ(copy.arr, a);  // releasing an array keeps the payload
 
   g_arrayCopyOnWrite = false;
-  RValue_CopyInit(&copy, &v);
+  Value_CopyInit(&copy, &v);
   Value_Release(&copy);
   Value_Release(&copy);
   EXPECT_EQ(a->refcount, 1);
@@ -203,7 +203,7 @@ TEST(RValueCopy, ReleaseIfRefLeavesEverythingOutsideTheReleaseSet) {
     v.ptr = &owned;
     v.flags = RVALUE_FLAG_OWNED_POINTER;
     v.kind = word;
-    RValue_ReleaseIfRef(&v);
+    Value_ReleaseIfRef(&v);
     EXPECT_EQ(v.ptr, static_cast<void*>(&owned));
     EXPECT_EQ(v.kind, word);
   }
@@ -213,19 +213,19 @@ TEST(RValueCopy, ReleaseIfRefLeavesEverythingOutsideTheReleaseSet) {
 TEST(RValueCopy, InitialisersAndIntegerAssignments) {
   RValue v;
   v.flags = 0;
-  RValue_InitBool(&v, 0x100);  // only the low byte counts
+  Value_InitBool(&v, 0x100);  // only the low byte counts
   EXPECT_EQ(v.kind, static_cast<uint32_t>(KIND_BOOL));
   EXPECT_EQ(v.real, 0.0);
-  RValue_InitBool(&v, 1);
+  Value_InitBool(&v, 1);
   EXPECT_EQ(v.real, 1.0);
 
   Value_InitAssetRef(&v, (14u << 24) | 5);
   EXPECT_EQ(v.kind, static_cast<uint32_t>(KIND_REF));
-  EXPECT_EQ(RefTypeCode(v.i64), 0x4000001u);
-  EXPECT_EQ(RefIndex(v.i64), 5);
+  EXPECT_EQ(Value_RefTypeCode(v.i64), 0x4000001u);
+  EXPECT_EQ(Value_RefIndex(v.i64), 5);
   Value_InitAssetRef(&v, (1u << 24) | 0xabcdef);
-  EXPECT_EQ(RefTypeCode(v.i64), 0x1000001u);
-  EXPECT_EQ(RefIndex(v.i64), 0xabcdef);
+  EXPECT_EQ(Value_RefTypeCode(v.i64), 0x1000001u);
+  EXPECT_EQ(Value_RefIndex(v.i64), 0xabcdef);
 
   Str s("gone");
   SharedString* record = s.get()->str;
@@ -250,10 +250,10 @@ TEST(RValueCopy, OverwritingAStructOrArrayWithUndefinedNotesTheDroppedReference)
 
   g_gc.droppedGeneration = -1;
   RValue v = structValue;
-  RValue_Assign(&v, &number);  // overwritten by a number: no note
+  Value_Assign(&v, &number);  // overwritten by a number: no note
   EXPECT_EQ(g_gc.droppedGeneration, -1);
   v = structValue;
-  RValue_Assign(&v, &undefined);
+  Value_Assign(&v, &undefined);
   EXPECT_EQ(g_gc.droppedGeneration, 3);
 
   g_gc.droppedGeneration = -1;
@@ -273,14 +273,14 @@ TEST(SharedString, AppendMakesANewRecordAndReleasesTheLeftOne) {
   Value_SharedStringAddRef(old);
   Value_AppendString(left.get(), right.get());
   EXPECT_NE(left.get()->str, old);
-  EXPECT_STREQ(StringText(left.get()), "abcd");
+  EXPECT_STREQ(Value_StringText(left.get()), "abcd");
   EXPECT_EQ(left.get()->str->length, 4u);
   EXPECT_EQ(left.get()->str->refcount, 1);
   EXPECT_EQ(old->refcount, 1);
   Value_SharedStringRelease(old);
 
   Value_AppendString(left.get(), left.get());  // s += s
-  EXPECT_STREQ(StringText(left.get()), "abcdabcd");
+  EXPECT_STREQ(Value_StringText(left.get()), "abcdabcd");
 }
 
 TEST(SharedString, NullTextsAndTheAssignForms) {
@@ -292,11 +292,11 @@ TEST(SharedString, NullTextsAndTheAssignForms) {
   EXPECT_EQ(v.str->length, 0u);
   Str tail("tail");
   Value_AppendString(&v, tail.get());  // a null text counts as empty
-  EXPECT_STREQ(StringText(&v), "tail");
+  EXPECT_STREQ(Value_StringText(&v), "tail");
 
   // Assigning a string its own text copies before releasing.
-  Value_AssignString(&v, StringText(&v));
-  EXPECT_STREQ(StringText(&v), "tail");
+  Value_AssignString(&v, Value_StringText(&v));
+  EXPECT_STREQ(Value_StringText(&v), "tail");
   EXPECT_EQ(v.flags, 0u);
 
   Value_AssignSharedString(&v, tail.get()->str);

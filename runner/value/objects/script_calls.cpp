@@ -40,8 +40,8 @@ constexpr int kInlineArgs = 16;
 
 // Keeps self on the owner stack while a native body runs, popping it on every exit.
 struct OwnerScope {
-  explicit OwnerScope(VxObjectBase* obj) { GCRoots_Push(obj); }
-  ~OwnerScope() { GCRoots_PopOne(); }
+  explicit OwnerScope(VxObjectBase* obj) { Value_GCRootsPush(obj); }
+  ~OwnerScope() { Value_GCRootsPopOne(); }
   OwnerScope(const OwnerScope&) = delete;
   OwnerScope& operator=(const OwnerScope&) = delete;
 };
@@ -94,14 +94,14 @@ void RunInterpreted(CInstance* self, CInstance* other, RValue* result, CScriptRe
         filled[size_t(i)] = args[i];
       } else {
         filled[size_t(i)].flags = 0;
-        bw::InitUndefined(&filled[size_t(i)]);
+        bw::Value_InitUndefined(&filled[size_t(i)]);
       }
     }
     args = filled.data();
     argc = declared;
   }
   RValue arguments;
-  bw::InitUndefined(&arguments);
+  bw::Value_InitUndefined(&arguments);
   arguments.flags = 0;
   if (!pairCall && (callFlags & 1u) != 0) Value_ArgumentsCreate(&arguments, method, argc, args, false);
   if (Value_RuntimeHooks().runCode != nullptr) {
@@ -160,7 +160,7 @@ void DisposeStruct(VxObjectBase* object) {
 }
 
 void ReadAccessor(RValue* dest, RValue* slot, VxObjectBase* self) {
-  RValue_GetIndexed(dest, slot, self, static_cast<int32_t>(0x80000000u));
+  Value_GetIndexed(dest, slot, self, static_cast<int32_t>(0x80000000u));
 }
 
 bool StructNumber(RValue* out, const RValue* v) { return Value_JSToNumber(out, v, false) == 0; }
@@ -179,21 +179,21 @@ bool StructNumber(RValue* out, const RValue* v) { return Value_JSToNumber(out, v
 
 int bw::Value_MethodInvoke(CInstance* self, RValue* result, const RValue* method, int argc, RValue* args) {
 
-  if (!bw::IsMethodValue(method)) return 1;
+  if (!bw::Value_IsMethodValue(method)) return 1;
   CScriptRef* m = static_cast<CScriptRef*>(method->obj);
   CInstance* callSelf = self;
   if ((m->boundSelf.kind & KIND_MASK) == KIND_OBJECT && m->boundSelf.obj != nullptr)
-    callSelf = bw::AsInstance(m->boundSelf.obj);
+    callSelf = bw::Value_AsInstance(m->boundSelf.obj);
   return Value_MethodCallObject(callSelf, self, result, m, argc, args);
 }
 
 int bw::Value_MethodInvokeWithOther(CInstance* self, CInstance* other, RValue* result, const RValue* method,
                                     int argc, RValue* args) {
 
-  if (!bw::IsMethodValue(method)) return 1;
+  if (!bw::Value_IsMethodValue(method)) return 1;
   CScriptRef* m = static_cast<CScriptRef*>(method->obj);
   if ((m->boundSelf.kind & KIND_MASK) == KIND_OBJECT && m->boundSelf.obj != nullptr)
-    return Value_MethodCallObject(bw::AsInstance(m->boundSelf.obj), self, result, m, argc, args);
+    return Value_MethodCallObject(bw::Value_AsInstance(m->boundSelf.obj), self, result, m, argc, args);
   return Value_MethodCallObject(self, other, result, m, argc, args);
 }
 
@@ -205,10 +205,10 @@ int bw::Value_MethodCallObject(CInstance* self, CInstance* other, RValue* result
   if (method->script != nullptr) {
     RunInterpreted(self, other, result, method, argc, args, false);
   } else if (method->builtin != nullptr) {
-    OwnerScope owner(bw::AsObject(self));
+    OwnerScope owner(bw::Value_AsObject(self));
     method->builtin(*result, self, other, argc, args);
   } else if (method->compiled != nullptr) {
-    OwnerScope owner(bw::AsObject(self));
+    OwnerScope owner(bw::Value_AsObject(self));
     CallCompiled(method->compiled, self, other, result, argc, args);
   }
   // A script exception never returns here: it leaves as a C++ exception (VxBWSException, or the
@@ -223,8 +223,8 @@ void bw::Value_PropertyPairCallGetter(CInstance* self, RValue* result, const RVa
   if (getter == nullptr) return;
   const uint32_t k = getter->kind & KIND_MASK;
   if (k == KIND_UNSET || k == KIND_UNDEFINED || getter->obj == nullptr) {
-    RValue_ReleaseIfRef(result);
-    bw::InitUndefined(result);
+    bw::Value_ReleaseIfRef(result);
+    bw::Value_InitUndefined(result);
     return;
   }
   bw::CallPairFunction(getter->obj, self, result, 0, nullptr);
@@ -239,10 +239,10 @@ void bw::Value_PropertyPairCallSetter(CInstance* self, const RValue* value, cons
   if (k == KIND_UNSET || k == KIND_UNDEFINED || setter->obj == nullptr) return;
   RValue arg = *value;
   RValue scratch;
-  bw::InitUndefined(&scratch);
+  bw::Value_InitUndefined(&scratch);
   scratch.flags = 0;
   bw::CallPairFunction(setter->obj, self, &scratch, 1, &arg);
-  RValue_ReleaseIfRef(&scratch);
+  bw::Value_ReleaseIfRef(&scratch);
 }
 
 void bw::Value_ArgumentsCreate(RValue* out, VxObjectBase* function, int argc, RValue* args,
@@ -253,7 +253,7 @@ void bw::Value_ArgumentsCreate(RValue* out, VxObjectBase* function, int argc, RV
   obj->className = "Arguments";
   obj->getOwnHook = Value_ArgumentsGetHook;
   RValue length;
-  RValue_InitReal(&length, double(argc));
+  bw::Value_InitReal(&length, double(argc));
   length.flags = PROPERTY_CONFIGURABLE | PROPERTY_WRITABLE;
   Value_ObjectDefineOwnProperty(obj, "length", &length, false);
 
@@ -265,15 +265,15 @@ void bw::Value_ArgumentsCreate(RValue* out, VxObjectBase* function, int argc, RV
   holder->obj = storage;
   holder->flags = 0;
   holder->kind = KIND_OBJECT;
-  GC_WriteBarrier(obj, storage);
-  GCRoots_Push(storage);
+  bw::Value_GCWriteBarrier(obj, storage);
+  bw::Value_GCRootsPush(storage);
   for (int i = argc - 1; i >= 0; --i) {
     RValue* slot = storage->GetOwnSlot(i);
-    RValue_ReleaseIfRef(slot);
+    bw::Value_ReleaseIfRef(slot);
     bw::Value_CopyOver(slot, &args[i]);
     slot->flags = PROPERTY_ENUMERABLE | PROPERTY_CONFIGURABLE | PROPERTY_WRITABLE;
   }
-  GCRoots_PopOne();
+  bw::Value_GCRootsPopOne();
   if (!omitCallee) {
     RValue callee;
     callee.obj = function;
@@ -293,10 +293,10 @@ void bw::Value_ArgumentsCreate(RValue* out, VxObjectBase* function, int argc, RV
 bool bw::Value_IsCallableRef(const RValue* v) {
 
   const uint32_t k = v->kind & KIND_MASK;
-  if (k == KIND_OBJECT) return bw::IsMethodValue(v);
+  if (k == KIND_OBJECT) return bw::Value_IsMethodValue(v);
   if (k == KIND_REF) return uint32_t(uint64_t(v->i64) >> 32) == 0x1000005u;
-  if (!bw::KindIsNumberLike(k)) return false;
-  const int32_t n = RValue_ToInt32(v);
+  if (!bw::Value_KindIsNumberLike(k)) return false;
+  const int32_t n = bw::Value_ToInt32(v);
   if (n < 0) return false;
   if (n < bw::g_builtinFunctions.count) return true;
   return n > 99999 && Value_ScriptGet(n - 100000) != nullptr;
@@ -306,8 +306,8 @@ void bw::Value_ExceptionThrowValue(const RValue* value) {
   bw::PendingException& p = bw::g_pendingException;
   if (&p.value != value) {
     const RValue snapshot = *value;
-    RValue_ReleaseIfRef(&p.value);
-    RValue_CopyInit(&p.value, &snapshot);
+    bw::Value_ReleaseIfRef(&p.value);
+    bw::Value_CopyInit(&p.value, &snapshot);
   }
   p.pending = true;
   ArrayIndexError.raised = false;
@@ -320,11 +320,11 @@ void bw::Value_ExceptionThrowReferenceError(const char* message) {
   bw::Value_InitString(&text, message);
   text.flags = 0;
   RValue error;
-  bw::InitUndefined(&error);
+  bw::Value_InitUndefined(&error);
   Value_ErrorObjectCreate("ReferenceError", nullptr, &error, 1, &text);
-  RValue_ReleaseIfRef(&text);
+  bw::Value_ReleaseIfRef(&text);
   bw::PendingException& p = bw::g_pendingException;
-  RValue_ReleaseIfRef(&p.value);
+  bw::Value_ReleaseIfRef(&p.value);
   p.value = error;
   p.pending = true;
   Value_ExceptionRaise();
@@ -360,7 +360,7 @@ CInstance* bw::Value_InstanceIteratorFirstOf(CInstance* self, CInstance* other, 
     case -2:
       return other;
     case -5:
-      return bw::AsInstance(bw::GlobalObject());
+      return bw::Value_AsInstance(bw::Value_GlobalObject());
     default:
       break;
   }

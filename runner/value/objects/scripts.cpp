@@ -236,10 +236,10 @@ void Value_ScriptRunGlobalCode(int32_t number) {
   CCode* unit = new CCode(number, 0);
   g_globalUnits.push_back(unit);
   RValue result;
-  InitUndefined(&result);
-  CInstance* global = AsInstance(GlobalObject());
+  Value_InitUndefined(&result);
+  CInstance* global = Value_AsInstance(Value_GlobalObject());
   Value_CodeExecuteOrReport(global, global, unit, &result, 0);
-  RValue_ReleaseIfRef(&result);
+  Value_ReleaseIfRef(&result);
 }
 }  // namespace bw
 
@@ -359,8 +359,8 @@ struct PublishedArgsScope {
       return true;
     Value_CodeExecuteOrErrorString(self, other, s->code, result, self != nullptr ? 1 : 0);
     for (int i = 0; i < bw::g_publishedArgs.count; ++i) {
-      RValue_ReleaseIfRef(&bw::g_publishedArgs.values[i]);
-      bw::InitUndefined(&bw::g_publishedArgs.values[i]);
+      Value_ReleaseIfRef(&bw::g_publishedArgs.values[i]);
+      bw::Value_InitUndefined(&bw::g_publishedArgs.values[i]);
     }
     return true;
   }
@@ -437,11 +437,11 @@ void bw::Value_ScriptInit() {
 }
 
 void bw::Value_MethodPrototypeToString(RValue& result, CInstance* self, CInstance*, int, RValue*) {
-  VxObjectBase* obj = bw::AsObject(self);
+  VxObjectBase* obj = bw::Value_AsObject(self);
   const char* name = nullptr;
   if (obj != nullptr && obj->objectKind == OBJECT_KIND_METHOD)
     name = static_cast<CScriptRef*>(obj)->name;
-  RValue_ReleaseIfRef(&result);
+  bw::Value_ReleaseIfRef(&result);
   if (name == nullptr) {
     bw::Value_InitString(&result, "function");
     return;

@@ -55,12 +55,12 @@ VxObjectBase* bw::Value_ScriptGetStatics(int functionId) {
 VxObjectBase* bw::Value_PrototypeCreate() {
   VxObjectBase* objectPrototype = Value_ObjectPrototypeCreate();
   RValue v;
-  RValue_InitNewStruct(&v);
+  bw::Value_InitNewStruct(&v);
   VxObjectBase* p = v.obj;
   p->flags |= VXOBJ_EXTENSIBLE;
   p->className = "[[Method]]";
   p->prototype = objectPrototype;
-  GC_WriteBarrier(p, objectPrototype);
+  bw::Value_GCWriteBarrier(p, objectPrototype);
   bw::Value_ObjectSetDefaultHooks(p);
   bw::Value_GlobalObjectContainerAdd(p);
   return p;
@@ -82,7 +82,7 @@ void bw::Value_MethodCreateFromRoutine(RValue* v, CompiledRoutine routine, VxObj
     method->boundSelf.obj = self;
     method->boundSelf.flags = 0;
     method->boundSelf.kind = KIND_OBJECT;
-    GC_WriteBarrier(method, self);
+    bw::Value_GCWriteBarrier(method, self);
   }
   method->compiled = routine;
   CScript* s = Value_ScriptFindByRoutine(routine);

@@ -12,16 +12,14 @@ namespace bw {
 VxObjectBase* Value_ScriptGetStatics(int functionId);
 VxObjectBase* Value_PrototypeCreate();
 
-// The object of RValue_InitNewStruct; never null (a failed allocation throws).
+// The object of Value_InitNewStruct; never null (a failed allocation throws).
 [[gnu::returns_nonnull]] VxObjectBase* Value_NewStructObject();
-}  // namespace bw
 // Inline, so that a routine sees the kind and the object of the struct value it makes: a member
 // access of a local struct then needs no test of its kind or of a null object.
-inline void RValue_InitNewStruct(RValue* v) {
+inline void Value_InitNewStruct(RValue* v) {
   v->obj = bw::Value_NewStructObject();
   v->kind = KIND_OBJECT;
 }
-namespace bw {
 void Value_InitNewMethod(RValue* v);
 void Value_MethodCreateFromRoutine(RValue* v, CompiledRoutine routine, VxObjectBase* self);
 // Kind 6 over a new method object calling `routine`, bound to `self` when not null. Returns v.

@@ -83,12 +83,12 @@ void ReportInvalidOperands(const char* symbol, const RValue* left, const RValue*
 }
 
 // The number-times-string case of *=: value becomes the string's text repeated
-// RValue_ToInt32(value) times (nothing for a count <= 0).
+// Value_ToInt32(value) times (nothing for a count <= 0).
 void RepeatString(RValue* value, const RValue* string) {
-  const int32_t count = RValue_ToInt32(value);
+  const int32_t count = Value_ToInt32(value);
   const SharedString* record = string->str;
   const char* text = record != nullptr && record->text != nullptr ? record->text : "";
-  const int64_t length = int64_t(bw::StringLength(record));
+  const int64_t length = int64_t(bw::Value_StringLength(record));
   const int64_t total = count > 0 ? length * count : 0;
   // Texts are limited to 31-bit lengths; a longer result is an allocation the runtime cannot make.
   if (total >= int64_t(SHARED_STRING_LENGTH_MASK)) {
@@ -128,7 +128,7 @@ RValue* Value_AddAssignSlow(RValue* value, const RValue* right) {
       } else if (rk == KIND_INT64) {
         StoreInt64(value, Add64(value->i32, right->i64));
       } else {
-        const int32_t r = RValue_ToInt32(right);
+        const int32_t r = Value_ToInt32(right);
         StoreInt32(value, Add32(value->i32, r));
       }
       break;
@@ -168,7 +168,7 @@ RValue* Value_SubAssignSlow(RValue* value, const RValue* right) {
       } else if (rk == KIND_INT64) {
         StoreInt64(value, Sub64(value->i32, right->i64));
       } else {
-        const int32_t r = RValue_ToInt32(right);
+        const int32_t r = Value_ToInt32(right);
         StoreInt32(value, Sub32(value->i32, r));
       }
       break;
@@ -360,7 +360,7 @@ RValue* bw::Value_AddAssignIntSlow(RValue* value, int32_t n) {
     default: {
       RValue right;
       right.flags = 0;
-      RValue_InitRealFromInt(&right, n);
+      bw::Value_InitRealFromInt(&right, n);
       ReportInvalidOperands("+=", value, &right);
       break;
     }
@@ -374,7 +374,7 @@ namespace {
 // dest = a copy of left, then apply(dest); on an error dest is released before it propagates.
 template <typename Apply>
 inline RValue* CopyThenApply(RValue* dest, const RValue* left, Apply apply) {
-  RValue_CopyInit(dest, left);
+  Value_CopyInit(dest, left);
   try {
     apply(dest);
   } catch (...) {
@@ -397,39 +397,39 @@ RValue* Value_AddSlow(RValue* dest, const RValue* left, const RValue* right) {
       joined = Value_SharedStringJoin(left->str, right->str);
     } catch (...) {
       dest->str = nullptr;  // the copy of left, released
-      SetFlagsAndKind(dest, left->flags, left->kind);
+      Value_SetFlagsAndKind(dest, left->flags, left->kind);
       throw;
     }
     if (joined == nullptr) {
-      RValue_CopyInit(dest, left);
+      Value_CopyInit(dest, left);
       return dest;
     }
     dest->str = joined;
-    SetFlagsAndKind(dest, left->flags, KIND_STRING);
+    Value_SetFlagsAndKind(dest, left->flags, KIND_STRING);
     return dest;
   }
   return CopyThenApply(dest, left,
-                                           [right](RValue* d) { RValue_AddAssign(d, right); });
+                                           [right](RValue* d) { Value_AddAssign(d, right); });
 }
 RValue* Value_AddIntSlow(RValue* dest, const RValue* left, int32_t right) {
   return CopyThenApply(dest, left,
-                                           [right](RValue* d) { RValue_AddAssignInt(d, right); });
+                                           [right](RValue* d) { Value_AddAssignInt(d, right); });
 }
 RValue* Value_SubSlow(RValue* dest, const RValue* left, const RValue* right) {
   return CopyThenApply(dest, left,
-                                           [right](RValue* d) { RValue_SubAssign(d, right); });
+                                           [right](RValue* d) { Value_SubAssign(d, right); });
 }
 RValue* Value_MulSlow(RValue* dest, const RValue* left, const RValue* right) {
   return CopyThenApply(dest, left,
-                                           [right](RValue* d) { RValue_MulAssign(d, right); });
+                                           [right](RValue* d) { Value_MulAssign(d, right); });
 }
 RValue* Value_MulRealSlow(RValue* dest, const RValue* left, double right) {
-  const RValue r = RealConstant(right);
+  const RValue r = Value_RealConstant(right);
   return Value_MulSlow(dest, left, &r);
 }
 RValue* Value_DivSlow(RValue* dest, const RValue* left, const RValue* right) {
   return CopyThenApply(dest, left,
-                                           [right](RValue* d) { RValue_DivAssign(d, right); });
+                                           [right](RValue* d) { Value_DivAssign(d, right); });
 }
 
 }  // namespace bw
@@ -450,13 +450,13 @@ RValue* IncrementInPlace(RValue* value) {
     bw::Value_AssignReal(value, bw::Value_ToReal(value) + 1.0);
     return value;
   }
-  return RValue_AddAssignInt(value, 1);
+  return Value_AddAssignInt(value, 1);
 }
 }  // namespace
 }  // namespace bw
 
 RValue* bw::Value_PostIncrementSlow(RValue* value, RValue* out) {
-  RValue_CopyInit(out, value);
+  bw::Value_CopyInit(out, value);
   try {
     IncrementInPlace(value);
   } catch (...) {

@@ -21,7 +21,7 @@
 namespace bw {
 // Both values are plain reals (whole kind words 0, KIND_REAL): one test of the two kind words
 // joined, where two tests would take a branch each.
-inline bool BothPlainReals(const RValue* a, const RValue* b) {
+inline bool Value_BothPlainReals(const RValue* a, const RValue* b) {
   static_assert(KIND_REAL == 0);
   return (a->kind | b->kind) == 0;
 }
@@ -30,49 +30,46 @@ RValue* Value_AddAssignSlow(RValue* value, const RValue* right);
 RValue* Value_SubAssignSlow(RValue* value, const RValue* right);
 RValue* Value_MulAssignSlow(RValue* value, const RValue* right);
 RValue* Value_DivAssignSlow(RValue* value, const RValue* right);
-}  // namespace bw
 
 // value += right
-inline RValue* RValue_AddAssign(RValue* value, const RValue* right) {
-  if (bw::BothPlainReals(value, right)) {
+inline RValue* Value_AddAssign(RValue* value, const RValue* right) {
+  if (bw::Value_BothPlainReals(value, right)) {
     value->real += right->real;
     return value;
   }
   return bw::Value_AddAssignSlow(value, right);
 }
 // value -= right
-inline RValue* RValue_SubAssign(RValue* value, const RValue* right) {
-  if (bw::BothPlainReals(value, right)) {
+inline RValue* Value_SubAssign(RValue* value, const RValue* right) {
+  if (bw::Value_BothPlainReals(value, right)) {
     value->real -= right->real;
     return value;
   }
   return bw::Value_SubAssignSlow(value, right);
 }
 // value *= right
-inline RValue* RValue_MulAssign(RValue* value, const RValue* right) {
-  if (bw::BothPlainReals(value, right)) {
+inline RValue* Value_MulAssign(RValue* value, const RValue* right) {
+  if (bw::Value_BothPlainReals(value, right)) {
     value->real *= right->real;
     return value;
   }
   return bw::Value_MulAssignSlow(value, right);
 }
 // value /= right (a real zero divisor gives an infinity or NaN, no error)
-inline RValue* RValue_DivAssign(RValue* value, const RValue* right) {
-  if (bw::BothPlainReals(value, right)) {
+inline RValue* Value_DivAssign(RValue* value, const RValue* right) {
+  if (bw::Value_BothPlainReals(value, right)) {
     value->real /= right->real;
     return value;
   }
   return bw::Value_DivAssignSlow(value, right);
 }
-namespace bw {
 // value %= right ("unable to mod by 0" for a zero or NaN divisor)
 RValue* Value_ModAssign(RValue* value, const RValue* right);
 }  // namespace bw
 // value += n, deciding by the whole kind word (a real inline).
 namespace bw {
 RValue* Value_AddAssignIntSlow(RValue* value, int32_t n);
-}  // namespace bw
-inline RValue* RValue_AddAssignInt(RValue* value, int32_t n) {
+inline RValue* Value_AddAssignInt(RValue* value, int32_t n) {
   if (value->kind == KIND_REAL) {
     value->real += double(n);
     return value;
@@ -82,6 +79,7 @@ inline RValue* RValue_AddAssignInt(RValue* value, int32_t n) {
   *value = v;
   return value;
 }
+}  // namespace bw
 
 
 // Two-value forms: dest = left op right. Each returns dest. The common kind pairs (real with
@@ -117,89 +115,87 @@ BW_TWO_VALUE_SLOW_OF(Value_MulRealSlow, double, const double r = right)
 
 // Results of the inline paths. The payload is computed before dest is written, so dest may be
 // either operand.
-inline RValue* StoreRealResult(RValue* dest, double value, uint32_t leftFlags) {
+inline RValue* Value_StoreRealResult(RValue* dest, double value, uint32_t leftFlags) {
   dest->real = value;
-  SetFlagsAndKind(dest, leftFlags, KIND_REAL);
+  Value_SetFlagsAndKind(dest, leftFlags, KIND_REAL);
   return dest;
 }
-inline RValue* StoreInt32Result(RValue* dest, uint32_t value, uint32_t leftFlags) {
+inline RValue* Value_StoreInt32Result(RValue* dest, uint32_t value, uint32_t leftFlags) {
   dest->i64 = static_cast<int64_t>(static_cast<uint64_t>(value));
-  SetFlagsAndKind(dest, leftFlags, KIND_INT32);
+  Value_SetFlagsAndKind(dest, leftFlags, KIND_INT32);
   return dest;
 }
-inline RValue RealConstant(double d) {
+inline RValue Value_RealConstant(double d) {
   RValue v;
   v.real = d;
-  SetFlagsAndKind(&v, 0, KIND_REAL);
+  Value_SetFlagsAndKind(&v, 0, KIND_REAL);
   return v;
 }
-}  // namespace bw
 
-inline RValue* RValue_Add(RValue* dest, const RValue* left, const RValue* right) {
-  if (bw::BothPlainReals(left, right)) [[likely]]
-    return bw::StoreRealResult(dest, left->real + right->real, left->flags);
+inline RValue* Value_Add(RValue* dest, const RValue* left, const RValue* right) {
+  if (bw::Value_BothPlainReals(left, right)) [[likely]]
+    return bw::Value_StoreRealResult(dest, left->real + right->real, left->flags);
   if (left->kind == KIND_INT32 && right->kind == KIND_INT32)
-    return bw::StoreInt32Result(dest, uint32_t(left->i32) + uint32_t(right->i32), left->flags);
+    return bw::Value_StoreInt32Result(dest, uint32_t(left->i32) + uint32_t(right->i32), left->flags);
   return bw::Value_AddSlowOf(dest, left, right);
 }
-inline RValue* RValue_AddInt(RValue* dest, const RValue* left, int32_t right) {
-  if (left->kind == KIND_REAL) [[likely]] return bw::StoreRealResult(dest, left->real + double(right), left->flags);
+inline RValue* Value_AddInt(RValue* dest, const RValue* left, int32_t right) {
+  if (left->kind == KIND_REAL) [[likely]] return bw::Value_StoreRealResult(dest, left->real + double(right), left->flags);
   if (left->kind == KIND_INT32)
-    return bw::StoreInt32Result(dest, uint32_t(left->i32) + uint32_t(right), left->flags);
+    return bw::Value_StoreInt32Result(dest, uint32_t(left->i32) + uint32_t(right), left->flags);
   return bw::Value_AddIntSlowOf(dest, left, right);
 }
-inline RValue* RValue_IntAdd(RValue* dest, int32_t left, const RValue* right) {
-  const RValue l = bw::RealConstant(double(left));
-  return RValue_Add(dest, &l, right);
+inline RValue* Value_IntAdd(RValue* dest, int32_t left, const RValue* right) {
+  const RValue l = bw::Value_RealConstant(double(left));
+  return Value_Add(dest, &l, right);
 }
 // dest = real d + right; always a real (a string right is parsed as a number).
-inline RValue* RValue_RealAdd(RValue* dest, double left, const RValue* right) {
-  const RValue l = bw::RealConstant(left);
-  return RValue_Add(dest, &l, right);
+inline RValue* Value_RealAdd(RValue* dest, double left, const RValue* right) {
+  const RValue l = bw::Value_RealConstant(left);
+  return Value_Add(dest, &l, right);
 }
-inline RValue* RValue_Sub(RValue* dest, const RValue* left, const RValue* right) {
-  if (bw::BothPlainReals(left, right)) [[likely]]
-    return bw::StoreRealResult(dest, left->real - right->real, left->flags);
+inline RValue* Value_Sub(RValue* dest, const RValue* left, const RValue* right) {
+  if (bw::Value_BothPlainReals(left, right)) [[likely]]
+    return bw::Value_StoreRealResult(dest, left->real - right->real, left->flags);
   if (left->kind == KIND_INT32 && right->kind == KIND_INT32)
-    return bw::StoreInt32Result(dest, uint32_t(left->i32) - uint32_t(right->i32), left->flags);
+    return bw::Value_StoreInt32Result(dest, uint32_t(left->i32) - uint32_t(right->i32), left->flags);
   return bw::Value_SubSlowOf(dest, left, right);
 }
-inline RValue* RValue_SubInt(RValue* dest, const RValue* left, int32_t right) {
-  const RValue r = bw::RealConstant(double(right));
-  return RValue_Sub(dest, left, &r);
+inline RValue* Value_SubInt(RValue* dest, const RValue* left, int32_t right) {
+  const RValue r = bw::Value_RealConstant(double(right));
+  return Value_Sub(dest, left, &r);
 }
-inline RValue* RValue_SubReal(RValue* dest, const RValue* left, double right) {
-  const RValue r = bw::RealConstant(right);
-  return RValue_Sub(dest, left, &r);
+inline RValue* Value_SubReal(RValue* dest, const RValue* left, double right) {
+  const RValue r = bw::Value_RealConstant(right);
+  return Value_Sub(dest, left, &r);
 }
-inline RValue* RValue_RealSub(RValue* dest, double left, const RValue* right) {
-  const RValue l = bw::RealConstant(left);
-  return RValue_Sub(dest, &l, right);
+inline RValue* Value_RealSub(RValue* dest, double left, const RValue* right) {
+  const RValue l = bw::Value_RealConstant(left);
+  return Value_Sub(dest, &l, right);
 }
-inline RValue* RValue_Mul(RValue* dest, const RValue* left, const RValue* right) {
-  if (bw::BothPlainReals(left, right)) [[likely]]
-    return bw::StoreRealResult(dest, left->real * right->real, left->flags);
+inline RValue* Value_Mul(RValue* dest, const RValue* left, const RValue* right) {
+  if (bw::Value_BothPlainReals(left, right)) [[likely]]
+    return bw::Value_StoreRealResult(dest, left->real * right->real, left->flags);
   return bw::Value_MulSlowOf(dest, left, right);
 }
-inline RValue* RValue_MulInt(RValue* dest, const RValue* left, int32_t right) {
-  if (left->kind == KIND_REAL) [[likely]] return bw::StoreRealResult(dest, left->real * double(right), left->flags);
-  const RValue r = bw::RealConstant(double(right));
+inline RValue* Value_MulInt(RValue* dest, const RValue* left, int32_t right) {
+  if (left->kind == KIND_REAL) [[likely]] return bw::Value_StoreRealResult(dest, left->real * double(right), left->flags);
+  const RValue r = bw::Value_RealConstant(double(right));
   return bw::Value_MulSlowOf(dest, left, &r);
 }
-inline RValue* RValue_MulReal(RValue* dest, const RValue* left, double right) {
-  if (left->kind == KIND_REAL) [[likely]] return bw::StoreRealResult(dest, left->real * right, left->flags);
+inline RValue* Value_MulReal(RValue* dest, const RValue* left, double right) {
+  if (left->kind == KIND_REAL) [[likely]] return bw::Value_StoreRealResult(dest, left->real * right, left->flags);
   return bw::Value_MulRealSlowOf(dest, left, right);
 }
-inline RValue* RValue_Div(RValue* dest, const RValue* left, const RValue* right) {
-  if (bw::BothPlainReals(left, right)) [[likely]]
-    return bw::StoreRealResult(dest, left->real / right->real, left->flags);
+inline RValue* Value_Div(RValue* dest, const RValue* left, const RValue* right) {
+  if (bw::Value_BothPlainReals(left, right)) [[likely]]
+    return bw::Value_StoreRealResult(dest, left->real / right->real, left->flags);
   return bw::Value_DivSlowOf(dest, left, right);
 }
-inline RValue* RValue_DivReal(RValue* dest, const RValue* left, double right) {
-  const RValue r = bw::RealConstant(right);
-  return RValue_Div(dest, left, &r);
+inline RValue* Value_DivReal(RValue* dest, const RValue* left, double right) {
+  const RValue r = bw::Value_RealConstant(right);
+  return Value_Div(dest, left, &r);
 }
-namespace bw {
 RValue* Value_Mod(RValue* dest, const RValue* left, const RValue* right);
 }  // namespace bw
 
@@ -208,50 +204,48 @@ RValue* Value_Mod(RValue* dest, const RValue* left, const RValue* right);
 // a real left value: a real, with the right value read as a real (and its conversion reports).
 namespace bw {
 double Value_ToRealSlow(const RValue* v);
-inline double RealPlus(double left, const RValue* right) {
+inline double Value_RealPlus(double left, const RValue* right) {
   return left + (right->kind == KIND_REAL ? right->real : Value_ToRealSlow(right));
 }
-inline double RealMinus(double left, const RValue* right) {
+inline double Value_RealMinus(double left, const RValue* right) {
   return left - (right->kind == KIND_REAL ? right->real : Value_ToRealSlow(right));
 }
-}  // namespace bw
 
-namespace bw {
 // fmod(x, right) for right != 0. A whole x within 32 bits takes the integer remainder, which is
 // fmod's exact result there; the sign of x is kept, so a zero remainder of a negative x is -0.
 // The truncation answers the most negative integer for NaN and for x outside the 32-bit range, which
 // converts back to x only when x is that integer: the one test finds every whole x within 32 bits.
-inline double RealModInt(double x, int32_t right) {
-  const int32_t whole = TruncateRealToInt32(x);
+inline double Value_RealModInt(double x, int32_t right) {
+  const int32_t whole = Value_TruncateRealToInt32(x);
   if (static_cast<double>(whole) == x) [[likely]] {
     const int32_t r = right == -1 ? 0 : whole % right;  // INT32_MIN % -1 would trap
     return std::copysign(static_cast<double>(r), x);
   }
   return std::fmod(x, double(right));
 }
-}  // namespace bw
 
-inline RValue* RValue_ModInt(RValue* dest, const RValue* left, int32_t right) {
+inline RValue* Value_ModInt(RValue* dest, const RValue* left, int32_t right) {
   if (left->kind == KIND_REAL && right != 0) [[likely]]
-    return bw::StoreRealResult(dest, bw::RealModInt(left->real, right), left->flags);
-  const RValue r = bw::RealConstant(double(right));
+    return bw::Value_StoreRealResult(dest, bw::Value_RealModInt(left->real, right), left->flags);
+  const RValue r = bw::Value_RealConstant(double(right));
   const RValue l = *left;
   RValue out;
   bw::Value_Mod(&out, &l, &r);
   *dest = out;
   return dest;
 }
+}  // namespace bw
 
 // out = a copy of value (with its own reference), then value++. Returns out; if the increment
 // raises, out is released before the error leaves. A real counter is handled inline.
 namespace bw {
 RValue* Value_PostIncrementSlow(RValue* value, RValue* out);
-}  // namespace bw
-inline RValue* RValue_PostIncrement(RValue* value, RValue* out) {
+inline RValue* Value_PostIncrement(RValue* value, RValue* out) {
   if (value->kind == KIND_REAL) {
-    bw::CopyPlain(out, value);
+    bw::Value_CopyPlain(out, value);
     value->real += 1.0;
     return out;
   }
   return bw::Value_PostIncrementSlow(value, out);
 }
+}  // namespace bw

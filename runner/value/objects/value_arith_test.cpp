@@ -29,9 +29,9 @@ RValue Ptr(void* p) {
 struct Str {
   RValue v{};
   explicit Str(const char* text) { bw::Value_InitString(&v, text); }
-  ~Str() { RValue_ReleaseIfRef(&v); }
+  ~Str() { bw::Value_ReleaseIfRef(&v); }
   RValue* operator&() { return &v; }
-  std::string Text() const { return bw::StringText(&v) ? bw::StringText(&v) : "<null>"; }
+  std::string Text() const { return bw::Value_StringText(&v) ? bw::Value_StringText(&v) : "<null>"; }
 };
 
 // The message of the runtime error `fn` raises, or "" when it raises none.
@@ -75,10 +75,10 @@ TEST(ValueArith, NumberPairsKeepOrWidenTheirKind) {
   for (const Case& c : cases) {
     RValue v = c.left;
     switch (c.op) {
-      case '+': RValue_AddAssign(&v, &c.right); break;
-      case '-': RValue_SubAssign(&v, &c.right); break;
-      case '*': RValue_MulAssign(&v, &c.right); break;
-      case '/': RValue_DivAssign(&v, &c.right); break;
+      case '+': bw::Value_AddAssign(&v, &c.right); break;
+      case '-': bw::Value_SubAssign(&v, &c.right); break;
+      case '*': bw::Value_MulAssign(&v, &c.right); break;
+      case '/': bw::Value_DivAssign(&v, &c.right); break;
       case '%': bw::Value_ModAssign(&v, &c.right); break;
     }
     EXPECT_EQ(v.kind, c.kind) << c.name;
@@ -95,25 +95,25 @@ TEST(ValueArith, NumberPairsKeepOrWidenTheirKind) {
 TEST(ValueArith, StringsJoinRepeatAndParse) {
   Str joined("ab");
   Str tail("cd");
-  RValue_AddAssign(&joined, &tail);
+  bw::Value_AddAssign(&joined, &tail);
   EXPECT_EQ(joined.Text(), "abcd");
 
   RValue three = Real(3);
   Str ab("ab");
-  RValue_MulAssign(&three, &ab);
+  bw::Value_MulAssign(&three, &ab);
   ASSERT_EQ(three.Kind(), uint32_t(KIND_STRING));
-  EXPECT_EQ(std::string(bw::StringText(&three)), "ababab");
-  RValue_ReleaseIfRef(&three);
+  EXPECT_EQ(std::string(bw::Value_StringText(&three)), "ababab");
+  bw::Value_ReleaseIfRef(&three);
 
   RValue none = I32(-2);
-  RValue_MulAssign(&none, &ab);
+  bw::Value_MulAssign(&none, &ab);
   ASSERT_EQ(none.Kind(), uint32_t(KIND_STRING));
-  EXPECT_EQ(std::string(bw::StringText(&none)), "");
-  RValue_ReleaseIfRef(&none);
+  EXPECT_EQ(std::string(bw::Value_StringText(&none)), "");
+  bw::Value_ReleaseIfRef(&none);
 
   Str ten("10");
   RValue four = Real(4);
-  RValue_SubAssign(&ten.v, &four);
+  bw::Value_SubAssign(&ten.v, &four);
   EXPECT_EQ(ten.v.kind, uint32_t(KIND_REAL));
   EXPECT_EQ(ten.v.real, 6.0);
 }
@@ -121,26 +121,26 @@ TEST(ValueArith, StringsJoinRepeatAndParse) {
 TEST(ValueArith, ErrorsUseTheirTextsAndLeaveTheValue) {
   Str ten("10");
   RValue four = Real(4);
-  EXPECT_EQ(ErrorOf([&] { RValue_AddAssign(&ten.v, &four); }), "unable to add a number to string");
+  EXPECT_EQ(ErrorOf([&] { bw::Value_AddAssign(&ten.v, &four); }), "unable to add a number to string");
   EXPECT_EQ(ten.Text(), "10");
-  EXPECT_EQ(ErrorOf([&] { RValue_AddAssignInt(&ten.v, 1); }), "unable to add a number to string");
+  EXPECT_EQ(ErrorOf([&] { bw::Value_AddAssignInt(&ten.v, 1); }), "unable to add a number to string");
 
   Str ab("ab");
   RValue three = Real(3);
-  EXPECT_EQ(ErrorOf([&] { RValue_MulAssign(&ab.v, &three); }),
+  EXPECT_EQ(ErrorOf([&] { bw::Value_MulAssign(&ab.v, &three); }),
             "invalid type for *= lhs=ab (type=1), rhs=3 (type=0)");
 
   int anything = 0;
   RValue five = Real(5);
   RValue pointer = Ptr(&anything);
-  const std::string message = ErrorOf([&] { RValue_DivAssign(&five, &pointer); });
+  const std::string message = ErrorOf([&] { bw::Value_DivAssign(&five, &pointer); });
   EXPECT_EQ(message.rfind("invalid type for /= lhs=5 (type=0), rhs=", 0), 0u) << message;
   EXPECT_NE(message.find("(type=3)"), std::string::npos) << message;
   EXPECT_EQ(five.real, 5.0);
 
   RValue seven = I32(7);
   RValue zero = I32(0);
-  EXPECT_EQ(ErrorOf([&] { RValue_DivAssign(&seven, &zero); }), "divide by zero");
+  EXPECT_EQ(ErrorOf([&] { bw::Value_DivAssign(&seven, &zero); }), "divide by zero");
   EXPECT_EQ(ErrorOf([&] { bw::Value_ModAssign(&seven, &zero); }), "unable to mod by 0");
   RValue realZero = Real(0);
   RValue nan = Real(NAN);
@@ -154,7 +154,7 @@ TEST(ValueArith, SuppressedErrorsGoOnWithTheirFallbacks) {
   bw::ErrorSuppressionScope quiet;
   RValue seven = I32(7);
   RValue zero = I32(0);
-  RValue_DivAssign(&seven, &zero);
+  bw::Value_DivAssign(&seven, &zero);
   EXPECT_EQ(seven.kind, uint32_t(KIND_INT32));
   EXPECT_EQ(seven.i32, 7);
   bw::Value_ModAssign(&seven, &zero);
@@ -166,9 +166,9 @@ TEST(ValueArith, SuppressedErrorsGoOnWithTheirFallbacks) {
   EXPECT_TRUE(std::isnan(real.real));
 
   RValue undefinedLeft{};
-  bw::InitUndefined(&undefinedLeft);
+  bw::Value_InitUndefined(&undefinedLeft);
   RValue one = Real(1);
-  RValue_AddAssign(&undefinedLeft, &one);
+  bw::Value_AddAssign(&undefinedLeft, &one);
   EXPECT_EQ(undefinedLeft.kind, uint32_t(KIND_UNDEFINED));
 }
 
@@ -207,10 +207,10 @@ TEST(ValueArith, TwoStringsJoinIntoANewRecordAndLeaveTheOperandsCounts) {
     const int32_t leftCount = left.str != nullptr ? left.str->refcount : 0;
     const int32_t rightCount = right.str != nullptr ? right.str->refcount : 0;
     RValue dest{};
-    RValue_Add(&dest, &left, &right);
+    bw::Value_Add(&dest, &left, &right);
     ASSERT_EQ(dest.kind, uint32_t(KIND_STRING));
     ASSERT_NE(dest.str, nullptr);
-    EXPECT_EQ(std::string(bw::StringText(&dest)), c.joined);
+    EXPECT_EQ(std::string(bw::Value_StringText(&dest)), c.joined);
     EXPECT_EQ(dest.str->refcount, 1);
     EXPECT_NE(dest.str, left.str);
     EXPECT_NE(dest.str, right.str);
@@ -221,9 +221,9 @@ TEST(ValueArith, TwoStringsJoinIntoANewRecordAndLeaveTheOperandsCounts) {
     if (right.str != nullptr) {
       EXPECT_EQ(right.str->refcount, rightCount);
     }
-    RValue_ReleaseIfRef(&dest);
-    RValue_ReleaseIfRef(&left);
-    if (!c.sameValue) RValue_ReleaseIfRef(&right);
+    bw::Value_ReleaseIfRef(&dest);
+    bw::Value_ReleaseIfRef(&left);
+    if (!c.sameValue) bw::Value_ReleaseIfRef(&right);
   }
 }
 
@@ -234,12 +234,12 @@ TEST(ValueArith, AJoinedStringIsOneBlockFreedOnceWithItsRecord) {
   Str left("join");
   Str right("ed");
   RValue joined{};
-  RValue_Add(&joined, &left.v, &right.v);
-  ASSERT_EQ(std::string(bw::StringText(&joined)), "joined");
+  bw::Value_Add(&joined, &left.v, &right.v);
+  ASSERT_EQ(std::string(bw::Value_StringText(&joined)), "joined");
   SharedString* record = joined.str;
-  EXPECT_EQ(bw::StringLength(record), 6u);
+  EXPECT_EQ(bw::Value_StringLength(record), 6u);
   const size_t size = sizeof(SharedString) + 7;
-  RValue_ReleaseIfRef(&joined);
+  bw::Value_ReleaseIfRef(&joined);
   void* first = MemoryManager::Alloc(size, __FILE__, __LINE__, false);
   void* second = MemoryManager::Alloc(size, __FILE__, __LINE__, false);
   EXPECT_EQ(first, static_cast<void*>(record));
@@ -252,15 +252,15 @@ TEST(ValueArith, TwoValueFormsCopyTheLeftAndReleaseTheDestinationOnError) {
   Str left("ab");
   Str right("cd");
   RValue dest{};
-  RValue_Add(&dest, &left.v, &right.v);
-  EXPECT_EQ(std::string(bw::StringText(&dest)), "abcd");
+  bw::Value_Add(&dest, &left.v, &right.v);
+  EXPECT_EQ(std::string(bw::Value_StringText(&dest)), "abcd");
   EXPECT_EQ(left.Text(), "ab");
   EXPECT_EQ(left.v.str->refcount, 1);
-  RValue_ReleaseIfRef(&dest);
+  bw::Value_ReleaseIfRef(&dest);
 
   RValue number = Real(1);
   RValue failed{};
-  EXPECT_EQ(ErrorOf([&] { RValue_Add(&failed, &left.v, &number); }),
+  EXPECT_EQ(ErrorOf([&] { bw::Value_Add(&failed, &left.v, &number); }),
             "unable to add a number to string");
   EXPECT_EQ(left.v.str->refcount, 1) << "the copy's reference was released";
 
@@ -268,35 +268,35 @@ TEST(ValueArith, TwoValueFormsCopyTheLeftAndReleaseTheDestinationOnError) {
   // with the compound form's text and its copy released, undefined is refused.
   RValue two = Real(2);
   RValue repeated{};
-  RValue_Mul(&repeated, &two, &left.v);
+  bw::Value_Mul(&repeated, &two, &left.v);
   ASSERT_EQ(repeated.Kind(), uint32_t(KIND_STRING));
-  EXPECT_EQ(std::string(bw::StringText(&repeated)), "abab");
-  RValue_ReleaseIfRef(&repeated);
-  EXPECT_EQ(ErrorOf([&] { RValue_Mul(&failed, &left.v, &two); }),
+  EXPECT_EQ(std::string(bw::Value_StringText(&repeated)), "abab");
+  bw::Value_ReleaseIfRef(&repeated);
+  EXPECT_EQ(ErrorOf([&] { bw::Value_Mul(&failed, &left.v, &two); }),
             "invalid type for *= lhs=ab (type=1), rhs=2 (type=0)");
   EXPECT_EQ(left.v.str->refcount, 1) << "the copy's reference was released";
   RValue undefined{};
-  bw::InitUndefined(&undefined);
-  EXPECT_NE(ErrorOf([&] { RValue_Mul(&failed, &undefined, &two); }).find("invalid type for *="), std::string::npos);
+  bw::Value_InitUndefined(&undefined);
+  EXPECT_NE(ErrorOf([&] { bw::Value_Mul(&failed, &undefined, &two); }).find("invalid type for *="), std::string::npos);
 
   RValue three = I32(3);
   RValue product{};
-  RValue_MulInt(&product, &three, 2);  // the integer travels as a real value
+  bw::Value_MulInt(&product, &three, 2);  // the integer travels as a real value
   EXPECT_EQ(product.kind, uint32_t(KIND_REAL));
   EXPECT_EQ(product.real, 6.0);
   RValue sum{};
-  RValue_AddInt(&sum, &three, 2);  // as RValue_AddAssignInt: int32 stays int32
+  bw::Value_AddInt(&sum, &three, 2);  // as Value_AddAssignInt: int32 stays int32
   EXPECT_EQ(sum.kind, uint32_t(KIND_INT32));
   EXPECT_EQ(sum.i32, 5);
   RValue quotient{};
-  RValue_DivReal(&quotient, &three, 2.0);
+  bw::Value_DivReal(&quotient, &three, 2.0);
   EXPECT_EQ(quotient.real, 1.5);
   RValue remainder{};
-  RValue_ModInt(&remainder, &three, 2);
+  bw::Value_ModInt(&remainder, &three, 2);
   EXPECT_EQ(remainder.kind, uint32_t(KIND_REAL));
   EXPECT_EQ(remainder.real, 1.0);
   RValue difference{};
-  RValue_RealSub(&difference, 10.0, &three);
+  bw::Value_RealSub(&difference, 10.0, &three);
   EXPECT_EQ(difference.real, 7.0);
 }
 
@@ -308,7 +308,7 @@ TEST(ValueArith, TwoValueFormsReadBothOperandsBeforeWritingADestinationThatIsOne
   const struct {
     const char* name;
     Form form;
-  } forms[] = {{"+", RValue_Add}, {"-", RValue_Sub}, {"*", RValue_Mul}, {"/", RValue_Div}};
+  } forms[] = {{"+", bw::Value_Add}, {"-", bw::Value_Sub}, {"*", bw::Value_Mul}, {"/", bw::Value_Div}};
   Str ab("ab"), cd("cd");
   const struct {
     const char* name;
@@ -321,22 +321,22 @@ TEST(ValueArith, TwoValueFormsReadBothOperandsBeforeWritingADestinationThatIsOne
                {"string, string", ab.v, cd.v, true}};
   for (const auto& f : forms) {
     for (const auto& p : pairs) {
-      if (p.strings && f.form != RValue_Add) continue;
+      if (p.strings && f.form != bw::Value_Add) continue;
       for (const bool intoRight : {true, false}) {
         SCOPED_TRACE(std::string(p.name) + " " + f.name + (intoRight ? " into the right" : " into the left"));
         RValue fresh{};
         f.form(&fresh, &p.left, &p.right);
         RValue operand{};
-        RValue_CopyInit(&operand, intoRight ? &p.right : &p.left);
+        bw::Value_CopyInit(&operand, intoRight ? &p.right : &p.left);
         f.form(&operand, intoRight ? &p.left : &operand, intoRight ? &operand : &p.right);
         EXPECT_EQ(operand.kind, fresh.kind);
         if (p.strings) {
-          EXPECT_EQ(std::string(bw::StringText(&operand)), std::string(bw::StringText(&fresh)));
+          EXPECT_EQ(std::string(bw::Value_StringText(&operand)), std::string(bw::Value_StringText(&fresh)));
         } else {
           EXPECT_EQ(operand.i64, fresh.i64);
         }
-        RValue_ReleaseIfRef(&operand);
-        RValue_ReleaseIfRef(&fresh);
+        bw::Value_ReleaseIfRef(&operand);
+        bw::Value_ReleaseIfRef(&fresh);
       }
     }
   }
@@ -355,7 +355,7 @@ TEST(ValueArith, RealModuloAConstantIsFmodBitForBit) {
       RValue left = Real(x);
       left.flags = 0x40;
       RValue out{};
-      RValue_ModInt(&out, &left, r);
+      bw::Value_ModInt(&out, &left, r);
       const double want = std::fmod(x, double(r));
       SCOPED_TRACE(std::to_string(x) + " % " + std::to_string(r));
       EXPECT_EQ(out.kind, uint32_t(KIND_REAL));
@@ -384,12 +384,12 @@ TEST(ValueArith, InlineTwoValueFormsMatchTheGeneralOnes) {
     Form inlineForm, general;
     bool realConstant;  // the right operand is a constant of the routine: a real
   } forms[] = {
-      {'+', RValue_Add, bw::Value_AddSlow, false},
-      {'-', RValue_Sub, bw::Value_SubSlow, false},
-      {'*', RValue_Mul, bw::Value_MulSlow, false},
-      {'*', [](RValue* d, const RValue* l, const RValue* r) { return RValue_MulReal(d, l, r->real); },
+      {'+', bw::Value_Add, bw::Value_AddSlow, false},
+      {'-', bw::Value_Sub, bw::Value_SubSlow, false},
+      {'*', bw::Value_Mul, bw::Value_MulSlow, false},
+      {'*', [](RValue* d, const RValue* l, const RValue* r) { return bw::Value_MulReal(d, l, r->real); },
        [](RValue* d, const RValue* l, const RValue* r) { return bw::Value_MulRealSlow(d, l, r->real); }, true},
-      {'/', RValue_Div, bw::Value_DivSlow, false},
+      {'/', bw::Value_Div, bw::Value_DivSlow, false},
   };
   for (const auto& f : forms) {
     for (RValue left : values) {
@@ -411,10 +411,10 @@ TEST(ValueArith, InlineTwoValueFormsMatchTheGeneralOnes) {
   const struct {
     char op;
     Compound inlineForm, general;
-  } compounds[] = {{'+', RValue_AddAssign, bw::Value_AddAssignSlow},
-                   {'-', RValue_SubAssign, bw::Value_SubAssignSlow},
-                   {'*', RValue_MulAssign, bw::Value_MulAssignSlow},
-                   {'/', RValue_DivAssign, bw::Value_DivAssignSlow}};
+  } compounds[] = {{'+', bw::Value_AddAssign, bw::Value_AddAssignSlow},
+                   {'-', bw::Value_SubAssign, bw::Value_SubAssignSlow},
+                   {'*', bw::Value_MulAssign, bw::Value_MulAssignSlow},
+                   {'/', bw::Value_DivAssign, bw::Value_DivAssignSlow}};
   for (const auto& f : compounds) {
     for (const RValue& left : values) {
       for (const RValue& right : values) {

@@ -25,17 +25,17 @@ RValue Of(uint32_t kind, void* p) {
 }
 RValue Ref(uint32_t type, int32_t index) {
   RValue v{};
-  bw::InitRef(&v, type, index);
+  bw::Value_InitRef(&v, type, index);
   return v;
 }
 RValue Undefined() {
   RValue v{};
-  bw::InitUndefined(&v);
+  bw::Value_InitUndefined(&v);
   return v;
 }
 RValue Unset() {
   RValue v{};
-  RValue_InitUnset(&v);
+  bw::Value_InitUnset(&v);
   return v;
 }
 // A string value over a constant record (the record is kept for the whole test program).
@@ -117,31 +117,31 @@ TEST(ValueCompare, PairsOfKindsFollowTheirRules) {
 TEST(ValueCompare, TestsAcceptTheirResultSets) {
   const RValue undefined = Undefined();
   const RValue zero = Real(0);
-  EXPECT_FALSE(RValue_Greater(&undefined, &zero));
-  EXPECT_FALSE(RValue_GreaterEqual(&undefined, &zero));
-  EXPECT_FALSE(RValue_Less(&undefined, &zero));
-  EXPECT_FALSE(RValue_Equals(&undefined, &zero));
+  EXPECT_FALSE(bw::Value_Greater(&undefined, &zero));
+  EXPECT_FALSE(bw::Value_GreaterEqual(&undefined, &zero));
+  EXPECT_FALSE(bw::Value_Less(&undefined, &zero));
+  EXPECT_FALSE(bw::Value_Equals(&undefined, &zero));
 
   const RValue two = Real(2);
-  EXPECT_TRUE(RValue_Greater(&two, &zero));
-  EXPECT_TRUE(RValue_GreaterEqual(&two, &two));
-  EXPECT_TRUE(RValue_Less(&zero, &two));
-  EXPECT_TRUE(RValue_EqualsInt(&two, 2));
-  EXPECT_TRUE(RValue_GreaterInt(&two, 1));
+  EXPECT_TRUE(bw::Value_Greater(&two, &zero));
+  EXPECT_TRUE(bw::Value_GreaterEqual(&two, &two));
+  EXPECT_TRUE(bw::Value_Less(&zero, &two));
+  EXPECT_TRUE(bw::Value_EqualsInt(&two, 2));
+  EXPECT_TRUE(bw::Value_GreaterInt(&two, 1));
   const RValue big = I64(1LL << 40);
-  EXPECT_TRUE(RValue_EqualsInt64(&big, 1LL << 40));
-  EXPECT_TRUE(RValue_NotEqualsInt64(&big, 1));
-  EXPECT_TRUE(RValue_GreaterEqualInt64(&big, 1));
-  EXPECT_TRUE(RValue_NotEqualsInt64(&undefined, 0)) << "-2 is not equal";
+  EXPECT_TRUE(bw::Value_EqualsInt64(&big, 1LL << 40));
+  EXPECT_TRUE(bw::Value_NotEqualsInt64(&big, 1));
+  EXPECT_TRUE(bw::Value_GreaterEqualInt64(&big, 1));
+  EXPECT_TRUE(bw::Value_NotEqualsInt64(&undefined, 0)) << "-2 is not equal";
 }
 
 TEST(ValueCompare, EpsilonIsTheProcessWideMathEpsilon) {
   const double saved = MathEpsilon;
   const RValue a = Real(1);
   const RValue b = Real(1.001);
-  EXPECT_FALSE(RValue_Equals(&a, &b));
+  EXPECT_FALSE(bw::Value_Equals(&a, &b));
   MathEpsilon = 0.01;
-  EXPECT_TRUE(RValue_Equals(&a, &b));
+  EXPECT_TRUE(bw::Value_Equals(&a, &b));
   MathEpsilon = saved;
 }
 
@@ -150,17 +150,17 @@ TEST(ValueCompare, StrictModeReportsArraysAndUnparsableStrings) {
   const RValue arrayValue = Of(KIND_ARRAY, &array);
   const RValue one = Real(1);
   const RValue x = S("x");
-  EXPECT_FALSE(RValue_Equals(&x, &one)) << "no error in an equality test";
-  EXPECT_EQ(ErrorOf([&] { RValue_Greater(&x, &one); }), "unable to convert string \"x\" to float");
+  EXPECT_FALSE(bw::Value_Equals(&x, &one)) << "no error in an equality test";
+  EXPECT_EQ(ErrorOf([&] { bw::Value_Greater(&x, &one); }), "unable to convert string \"x\" to float");
   const RValue i64 = I64(1);
-  EXPECT_EQ(ErrorOf([&] { RValue_Greater(&x, &i64); }), "unable to convert string \"x\" to int64");
+  EXPECT_EQ(ErrorOf([&] { bw::Value_Greater(&x, &i64); }), "unable to convert string \"x\" to int64");
   const RValue yes = Bool(true);
-  EXPECT_EQ(ErrorOf([&] { RValue_Less(&yes, &x); }), "unable to convert string \"x\" to bool");
-  EXPECT_EQ(ErrorOf([&] { RValue_Equals(&arrayValue, &one); }), "");
-  EXPECT_EQ(ErrorOf([&] { RValue_Greater(&arrayValue, &one); }), "Illegal array use");
+  EXPECT_EQ(ErrorOf([&] { bw::Value_Less(&yes, &x); }), "unable to convert string \"x\" to bool");
+  EXPECT_EQ(ErrorOf([&] { bw::Value_Equals(&arrayValue, &one); }), "");
+  EXPECT_EQ(ErrorOf([&] { bw::Value_Greater(&arrayValue, &one); }), "Illegal array use");
 
   const RValue unset = Unset();
-  EXPECT_EQ(ErrorOf([&] { RValue_Equals(&unset, &one); }), "Cannot compare unset variables");
+  EXPECT_EQ(ErrorOf([&] { bw::Value_Equals(&unset, &one); }), "Cannot compare unset variables");
   bw::ErrorSuppressionScope quiet;
   EXPECT_EQ(bw::Value_Compare(&unset, &one, MathEpsilon, false), 0);
 }
@@ -186,7 +186,7 @@ TEST(ValueCompare, RealPairsFollowTheToleranceRule) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.left) + " vs " + std::to_string(c.right) + " within " +
                  std::to_string(c.epsilon));
-    EXPECT_EQ(bw::CompareReals(c.left, c.right, c.epsilon), c.want);
+    EXPECT_EQ(bw::Value_CompareReals(c.left, c.right, c.epsilon), c.want);
     RValue l = Real(c.left);
     RValue r = Real(c.right);
     EXPECT_EQ(bw::Value_Compare(&l, &r, c.epsilon, true), c.want);
@@ -206,14 +206,14 @@ TEST(ValueCompare, OrderingTestsOfRealsAnswerAsTheThreeWayComparison) {
     for (double left : values) {
       for (double right : values) {
         SCOPED_TRACE(std::to_string(left) + " vs " + std::to_string(right) + " within " + std::to_string(epsilon));
-        const int c = bw::CompareReals(left, right, epsilon);
+        const int c = bw::Value_CompareReals(left, right, epsilon);
         const RValue l = Real(left);
         const RValue r = Real(right);
-        EXPECT_EQ(RValue_Greater(&l, &r), c == 1);
-        EXPECT_EQ(RValue_Less(&l, &r), c == -1);
-        EXPECT_EQ(RValue_GreaterEqual(&l, &r), c == 0 || c == 1);
+        EXPECT_EQ(bw::Value_Greater(&l, &r), c == 1);
+        EXPECT_EQ(bw::Value_Less(&l, &r), c == -1);
+        EXPECT_EQ(bw::Value_GreaterEqual(&l, &r), c == 0 || c == 1);
         if (right == std::trunc(right) && std::fabs(right) < 2147483648.0) {
-          EXPECT_EQ(RValue_GreaterInt(&l, static_cast<int32_t>(right)), c == 1);
+          EXPECT_EQ(bw::Value_GreaterInt(&l, static_cast<int32_t>(right)), c == 1);
         }
       }
     }

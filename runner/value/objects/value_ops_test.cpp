@@ -27,18 +27,18 @@ TEST(ValueOps, ConstructorsAndAssignmentsKeepFlagsAndReleaseOnlyWhenAssigning) {
   bw::Value_InitString(&v, "held");
   SharedString* record = v.str;
   bw::Value_SharedStringAddRef(record);  // a second holder sees whether the assignment released
-  EXPECT_EQ(RValue_AssignReal(&v, 2.5), &v);
+  EXPECT_EQ(bw::Value_RValueAssignReal(&v, 2.5), &v);
   EXPECT_EQ(v.kind, uint32_t(KIND_REAL));
   EXPECT_EQ(v.real, 2.5);
   EXPECT_EQ(v.flags, 0x5u);
   EXPECT_EQ(record->refcount, 1) << "the old string lost its reference";
   bw::Value_SharedStringRelease(record);
 
-  RValue_AssignRealFromFloat(&v, 0.1f);
+  bw::Value_AssignRealFromFloat(&v, 0.1f);
   EXPECT_EQ(v.real, double(0.1f)) << "widened, not re-rounded";
 
   auto* marker = reinterpret_cast<VxObjectBase*>(uintptr_t{0x1000});
-  EXPECT_EQ(RValue_InitObject(&v, marker), &v);
+  EXPECT_EQ(bw::Value_InitObject(&v, marker), &v);
   EXPECT_EQ(v.kind, uint32_t(KIND_OBJECT));
   EXPECT_EQ(v.obj, marker);
   EXPECT_EQ(v.flags, 0x5u);
@@ -61,15 +61,15 @@ TEST(ValueOps, RealPlusValueIsAlwaysAReal) {
   };
   for (const AddCase& c : cases) {
     RValue dest{};
-    RValue_InitUnset(&dest);
-    RValue_RealAdd(&dest, c.left, &c.right);
+    bw::Value_InitUnset(&dest);
+    bw::Value_RealAdd(&dest, c.left, &c.right);
     EXPECT_EQ(dest.kind, uint32_t(KIND_REAL)) << c.name;
     EXPECT_EQ(dest.real, c.sum) << c.name;
   }
   RValue dest{};
   RValue undefined = Undefined();
-  EXPECT_NE(CaughtError([&] { RValue_RealAdd(&dest, 1, &undefined); }), "<no error>");
-  RValue_ReleaseIfRef(&five);
+  EXPECT_NE(CaughtError([&] { bw::Value_RealAdd(&dest, 1, &undefined); }), "<no error>");
+  bw::Value_ReleaseIfRef(&five);
 }
 
 struct IncrementCase {
@@ -91,7 +91,7 @@ TEST(ValueOps, PostIncrementHandsBackTheOldValue) {
   for (IncrementCase c : cases) {
     RValue out{};
     const RValue before = c.value;
-    EXPECT_EQ(RValue_PostIncrement(&c.value, &out), &out);
+    EXPECT_EQ(bw::Value_PostIncrement(&c.value, &out), &out);
     EXPECT_EQ(out.kind, c.oldKind) << c.name;
     EXPECT_EQ(out.i64, before.i64) << c.name;
     EXPECT_EQ(c.value.kind, c.newKind) << c.name;
@@ -108,13 +108,13 @@ TEST(ValueOps, PostIncrementHandsBackTheOldValue) {
   RValue four{};
   bw::Value_InitString(&four, "4");
   RValue out{};
-  RValue_PostIncrement(&four, &out);
+  bw::Value_PostIncrement(&four, &out);
   ASSERT_EQ(out.kind, uint32_t(KIND_STRING));
-  EXPECT_EQ(std::string(bw::StringText(&out)), "4");
+  EXPECT_EQ(std::string(bw::Value_StringText(&out)), "4");
   EXPECT_EQ(out.str->refcount, 1);
   EXPECT_EQ(four.kind, uint32_t(KIND_REAL));
   EXPECT_EQ(four.real, 5.0);
-  RValue_ReleaseIfRef(&out);
+  bw::Value_ReleaseIfRef(&out);
 
   // An increment that fails releases the copy it already took.
   RValue word{};
@@ -122,13 +122,13 @@ TEST(ValueOps, PostIncrementHandsBackTheOldValue) {
   SharedString* record = word.str;
   bw::Value_SharedStringAddRef(record);
   RValue failed{};
-  EXPECT_NE(CaughtError([&] { RValue_PostIncrement(&word, &failed); }), "<no error>");
+  EXPECT_NE(CaughtError([&] { bw::Value_PostIncrement(&word, &failed); }), "<no error>");
   EXPECT_EQ(record->refcount, 2) << "the value's and the extra holder's, not the copy's";
-  RValue_ReleaseIfRef(&word);
+  bw::Value_ReleaseIfRef(&word);
   bw::Value_SharedStringRelease(record);
 
   RValue undefined = Undefined();
-  EXPECT_NE(CaughtError([&] { RValue_PostIncrement(&undefined, &failed); }), "<no error>");
+  EXPECT_NE(CaughtError([&] { bw::Value_PostIncrement(&undefined, &failed); }), "<no error>");
 }
 
 TEST(ValueOps, LessEqualRealCountsEqualWithinEpsilonAndRefusesUnordered) {
@@ -148,7 +148,7 @@ TEST(ValueOps, LessEqualRealCountsEqualWithinEpsilonAndRefusesUnordered) {
       {Int32(3), 3, true},
       {Bool(false), 0.5, true},
   };
-  for (const Case& c : cases) EXPECT_EQ(RValue_LessEqualReal(&c.value, c.d), c.expected) << c.d;
+  for (const Case& c : cases) EXPECT_EQ(bw::Value_LessEqualReal(&c.value, c.d), c.expected) << c.d;
   MathEpsilon = saved;
 }
 
@@ -157,11 +157,11 @@ TEST(ValueOps, ReleaseFormsOfUnwindPaths) {
   bw::Value_InitString(&v, "x");
   SharedString* record = v.str;
   bw::Value_SharedStringAddRef(record);
-  RValue_ReleaseIfRefNoThrowAlt(&v);
+  bw::Value_ReleaseIfRefNoThrowAlt(&v);
   EXPECT_EQ(record->refcount, 1);
   bw::Value_SharedStringRelease(record);
   RValue number = Real(3);
-  RValue_ReleaseIfRefNoThrowAlt(&number);
+  bw::Value_ReleaseIfRefNoThrowAlt(&number);
   EXPECT_EQ(number.real, 3.0);
 }
 

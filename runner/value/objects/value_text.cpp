@@ -72,8 +72,8 @@ void AppendReal(char** cursor, char** start, int32_t* capacity, double v) {
 // Reads element i through the indexed read, so accessor elements run their getters.
 void ReadElement(RValue* out, const RValue* arrayValue, int32_t i) {
   out->flags = 0;
-  InitUndefined(out);
-  RValue_GetIndexed(out, const_cast<RValue*>(arrayValue), nullptr, i, false, false);
+  Value_InitUndefined(out);
+  Value_GetIndexed(out, const_cast<RValue*>(arrayValue), nullptr, i, false, false);
 }
 
 void AppendArray(char** cursor, char** start, int32_t* capacity, const RValue* value) {
@@ -99,7 +99,7 @@ void AppendArray(char** cursor, char** start, int32_t* capacity, const RValue* v
         --g_depth;
         throw;
       }
-      RValue_ReleaseIfRef(&element);
+      Value_ReleaseIfRef(&element);
     }
   }
   AppendLiteral(cursor, start, capacity, " ]");
@@ -121,7 +121,7 @@ void AppendStruct(char** cursor, char** start, int32_t* capacity, VxObjectBase* 
   Value_TextVisitSetAdd(object);
   RValue text;
   text.flags = 0;
-  bw::InitUndefined(&text);
+  bw::Value_InitUndefined(&text);
   // toString runs with the depth at zero, as a top-level rendering.
   const int32_t saved = g_depth;
   g_depth = 0;
@@ -131,7 +131,7 @@ void AppendStruct(char** cursor, char** start, int32_t* capacity, VxObjectBase* 
     // here. An own member is looked up directly: engine records carry no property hooks.
     RValue method;
     method.flags = 0;
-    RValue_InitUnset(&method);
+    Value_InitUnset(&method);
     const RValue* own = VxObjectBase::FindSlotByName(object, "toString");
     if (own != nullptr && Value_JSIsCallable(own))
       method = *own;
@@ -149,9 +149,9 @@ void AppendStruct(char** cursor, char** start, int32_t* capacity, VxObjectBase* 
   }
   g_depth = saved;
   if (called) {
-    if (const char* t = StringText(&text)) AppendLiteral(cursor, start, capacity, t);
+    if (const char* t = Value_StringText(&text)) AppendLiteral(cursor, start, capacity, t);
   }
-  RValue_ReleaseIfRef(&text);
+  Value_ReleaseIfRef(&text);
   Value_TextVisitSetRemove(object);
   --g_depth;
 }
@@ -185,10 +185,10 @@ void bw::Value_AppendText(char** cursor, char** start, int32_t* capacity, const 
       AppendReal(cursor, start, capacity, value->real);
       break;
     case KIND_STRING: {
-      const char* t = bw::StringText(value);
+      const char* t = bw::Value_StringText(value);
       if (t == nullptr) break;
       if (g_depth > 0) AppendLiteral(cursor, start, capacity, "\"");
-      AppendBytes(cursor, start, capacity, t, bw::StringLength(value->str));
+      AppendBytes(cursor, start, capacity, t, bw::Value_StringLength(value->str));
       if (g_depth > 0) AppendLiteral(cursor, start, capacity, "\"");
       break;
     }
@@ -222,8 +222,8 @@ void bw::Value_AppendText(char** cursor, char** start, int32_t* capacity, const 
       AppendLiteral(cursor, start, capacity, value->real == 0.0 ? "0" : "1");
       break;
     case KIND_REF:
-      std::snprintf(text, sizeof text, "ref %s %d", bw::Value_HandleTypeName(bw::RefTypeCode(value->i64)),
-                    bw::RefIndex(value->i64));
+      std::snprintf(text, sizeof text, "ref %s %d", bw::Value_HandleTypeName(bw::Value_RefTypeCode(value->i64)),
+                    bw::Value_RefIndex(value->i64));
       AppendLiteral(cursor, start, capacity, text);
       break;
     case KIND_UNSET:

@@ -34,7 +34,7 @@ inline CInstance* VariableAccessAsInstance(VxObjectBase* object) { return reinte
                                        bool byReference, bool grow) {
   VxObjectBase* saved = g_variableCurrentObject;
   g_variableCurrentObject = owner;
-  const bool ok = RValue_GetIndexed(out, slot, owner, arrayIndex, byReference, grow);
+  const bool ok = Value_GetIndexed(out, slot, owner, arrayIndex, byReference, grow);
   g_variableCurrentObject = saved;
   return ok;
 }
@@ -44,8 +44,8 @@ inline CInstance* VariableAccessAsInstance(VxObjectBase* object) { return reinte
 // reference is met, so the current object is never looked at).
 inline bool ReadSlot(VxObjectBase* owner, RValue* slot, int32_t arrayIndex, RValue* out, bool byReference,
                      bool grow) {
-  if (arrayIndex == ARRAY_INDEX_NONE && KindsCopyPlain(out->kind, slot->kind)) {
-    CopyPlain(out, slot);
+  if (arrayIndex == ARRAY_INDEX_NONE && Value_KindsCopyPlain(out->kind, slot->kind)) {
+    Value_CopyPlain(out, slot);
     return true;
   }
   return ReadSlotIndexed(owner, slot, arrayIndex, out, byReference, grow);
@@ -53,7 +53,7 @@ inline bool ReadSlot(VxObjectBase* owner, RValue* slot, int32_t arrayIndex, RVal
 
 // A store into the object's own slot (or an inherited native accessor) as a write would do.
 void StoreIntoObject(VxObjectBase* object, int32_t id, int32_t arrayIndex, RValue* value) {
-  GCRoots_Push(object);
+  Value_GCRootsPush(object);
   RValue* slot = object->FindMapSlot(id);
   if (slot == nullptr && object->prototype != nullptr) {
     RValue* inherited = object->prototype->FindMapSlot(id);
@@ -65,12 +65,12 @@ void StoreIntoObject(VxObjectBase* object, int32_t id, int32_t arrayIndex, RValu
   if (slot == nullptr) slot = VxObjectBase::GetMapSlot(object, id);
   // The whole value, neither side holding a reference (nor the slot an accessor): the plain copy
   // the indexed write makes, which no barrier needs to see.
-  if (arrayIndex == ARRAY_INDEX_NONE && KindsCopyPlain(slot->kind, value->kind)) {
-    CopyPlain(slot, value);
+  if (arrayIndex == ARRAY_INDEX_NONE && Value_KindsCopyPlain(slot->kind, value->kind)) {
+    Value_CopyPlain(slot, value);
   } else {
-    RValue_SetIndexed(slot, value, object, arrayIndex);
+    Value_SetIndexed(slot, value, object, arrayIndex);
   }
-  GCRoots_PopOne();
+  Value_GCRootsPopOne();
 }
 
 }  // namespace
@@ -83,9 +83,9 @@ int32_t Value_VariableTargetIdFromValue(const RValue& target) {
     case KIND_REAL:
       // NaN and values outside the 32-bit range take the conversion's defined result.
       if (target.real > -2147483649.0 && target.real < 2147483648.0) return int32_t(target.real);
-      return RValue_ToInt32(&target);
+      return Value_ToInt32(&target);
     default:
-      return RValue_ToInt32(&target);
+      return Value_ToInt32(&target);
   }
 }
 
@@ -94,12 +94,12 @@ namespace {
 // Value_ObjectGetVariable but for the plain copy it makes in front.
 [[gnu::noinline]] bool GetVariableRest(VxObjectBase* object, int32_t id, int32_t arrayIndex, RValue* out,
                                        bool byReference, bool grow) {
-  if (Object_IdIsInstanceBuiltin(object, id)) {
+  if (Value_ObjectIdIsInstanceBuiltin(object, id)) {
     return BuiltinVariableTable[id].getter(VariableAccessAsInstance(object), arrayIndex, out);
   }
   RValue* slot = object->FindMapSlot(id);
   if (slot == nullptr) {
-    VxObjectBase* chain = object->prototype != nullptr ? object->prototype : CurrentCodeStatics();
+    VxObjectBase* chain = object->prototype != nullptr ? object->prototype : Value_CurrentCodeStatics();
     for (VxObjectBase* p = chain; p != nullptr; p = p->prototype) {
       if (RValue* s = p->FindMapSlot(id)) return ReadSlot(p, s, arrayIndex, out, byReference, grow);
     }
@@ -113,7 +113,7 @@ namespace {
     slot->arr = array;
     slot->flags = 0;
     slot->kind = KIND_ARRAY;
-    GC_WriteBarrier(object, Value_ScriptArrayOwnerOf(array));
+    Value_GCWriteBarrier(object, Value_ScriptArrayOwnerOf(array));
   }
   return ReadSlot(object, slot, arrayIndex, out, byReference, grow);
 }
@@ -123,14 +123,14 @@ namespace {
 bool Value_ObjectGetVariable(VxObjectBase* object, int32_t id, int32_t arrayIndex, RValue* out,
                         bool byReference, bool grow) {
   // The read compiled code makes most first, saving no register and making no further call.
-  if (Object_GetPlainMemberAtHome(object, id, arrayIndex, out)) return true;
+  if (Value_ObjectGetPlainMemberAtHome(object, id, arrayIndex, out)) return true;
   return GetVariableRest(object, id, arrayIndex, out, byReference, grow);
 }
 
 }  // namespace bw
 
 bool bw::Value_VariableSetOnObject(VxObjectBase* object, int32_t id, int32_t arrayIndex, RValue* value) {
-  if (bw::Object_SetPlainMemberAtHome(object, id, arrayIndex, value)) return true;
+  if (bw::Value_ObjectSetPlainMemberAtHome(object, id, arrayIndex, value)) return true;
   const bool isInstance = object->objectKind == 1;
   if (isInstance && RollbackGameRunning) {
     // Writes into managed objects follow the rollback rules of the instance subsystem.

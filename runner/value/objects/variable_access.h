@@ -49,7 +49,7 @@ bool Value_ObjectGetVariable(VxObjectBase* object, int32_t id, int32_t arrayInde
 
 // Whether id names a built-in variable of object, an instance (read and written through the
 // built-in table, never through the object's map).
-inline bool Object_IdIsInstanceBuiltin(const VxObjectBase* object, int32_t id) {
+inline bool Value_ObjectIdIsInstanceBuiltin(const VxObjectBase* object, int32_t id) {
   return uint32_t(id) <= uint32_t(kBuiltinVariableIdLimit) && id < InstanceBuiltinCount &&
          object->objectKind == OBJECT_KIND_INSTANCE;
 }
@@ -58,15 +58,15 @@ inline bool Object_IdIsInstanceBuiltin(const VxObjectBase* object, int32_t id) {
 // of an own member found at its home entry (not an instance's built-in), that holds no reference,
 // copied into an out that holds none, with the home test of the compiled-code slot routines. True
 // when it made the read; false leaves everything as it was, for Value_ObjectGetVariable to read.
-inline bool Object_GetPlainMemberAtHome(const VxObjectBase* object, int32_t id, int32_t arrayIndex, RValue* out) {
-  if (arrayIndex != ARRAY_INDEX_NONE || object->map == nullptr || Object_IdIsInstanceBuiltin(object, id))
+inline bool Value_ObjectGetPlainMemberAtHome(const VxObjectBase* object, int32_t id, int32_t arrayIndex, RValue* out) {
+  if (arrayIndex != ARRAY_INDEX_NONE || object->map == nullptr || Value_ObjectIdIsInstanceBuiltin(object, id))
     return false;
-  const uint32_t h = HomeHashOf(id);
-  const PropertyMapEntry& home = HomeEntryOf(object->map, h);
+  const uint32_t h = Value_HomeHashOf(id);
+  const PropertyMapEntry& home = Value_HomeEntryOf(object->map, h);
   const RValue* slot = home.slot;
-  if (static_cast<uint32_t>(home.hash) != h || slot == nullptr || !KindsCopyPlain(out->kind, slot->kind))
+  if (static_cast<uint32_t>(home.hash) != h || slot == nullptr || !Value_KindsCopyPlain(out->kind, slot->kind))
     return false;
-  CopyPlain(out, slot);
+  Value_CopyPlain(out, slot);
   return true;
 }
 
@@ -75,15 +75,15 @@ inline bool Object_GetPlainMemberAtHome(const VxObjectBase* object, int32_t id, 
 // neither the member nor the value holding a reference, copied in place: no owner push, barrier
 // or member log has anything to see. True when it made the store; false leaves everything as it
 // was, for Value_VariableSetOnObject to store.
-inline bool Object_SetPlainMemberAtHome(VxObjectBase* object, int32_t id, int32_t arrayIndex, const RValue* value) {
+inline bool Value_ObjectSetPlainMemberAtHome(VxObjectBase* object, int32_t id, int32_t arrayIndex, const RValue* value) {
   if (arrayIndex != ARRAY_INDEX_NONE || object->map == nullptr || object->objectKind == OBJECT_KIND_INSTANCE)
     return false;
-  const uint32_t h = HomeHashOf(id);
-  const PropertyMapEntry& home = HomeEntryOf(object->map, h);
+  const uint32_t h = Value_HomeHashOf(id);
+  const PropertyMapEntry& home = Value_HomeEntryOf(object->map, h);
   RValue* slot = home.slot;
-  if (static_cast<uint32_t>(home.hash) != h || slot == nullptr || !KindsCopyPlain(slot->kind, value->kind))
+  if (static_cast<uint32_t>(home.hash) != h || slot == nullptr || !Value_KindsCopyPlain(slot->kind, value->kind))
     return false;
-  CopyPlain(slot, value);
+  Value_CopyPlain(slot, value);
   return true;
 }
 

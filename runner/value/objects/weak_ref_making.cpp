@@ -21,11 +21,11 @@ CWeakRef::CWeakRef() : VxObjectBase(0, KIND_UNSET) {
   VxObjectBase* accessor = bw::Value_AccessorCreate(this, bw::Value_CWeakRefRefGetter, nullptr);
   if (accessor != nullptr && IsExtensible()) {
     RValue* slot = GetOwnSlot(bw::Value_VariableGetOrAddId("ref"));
-    RValue_ReleaseIfRef(slot);
+    bw::Value_ReleaseIfRef(slot);
     slot->obj = accessor;
     slot->flags = 0;
     slot->kind = KIND_OBJECT;
-    GC_WriteBarrier(this, accessor);
+    bw::Value_GCWriteBarrier(this, accessor);
   }
 }
 
@@ -33,11 +33,11 @@ RValue& bw::Value_CWeakRefRefGetter(CInstance* self, CInstance*, RValue& result,
                                     RValue** args) {
   if (argc >= 1 && (args[0]->kind & KIND_MASK) == KIND_INT64 &&
       args[0]->i64 == INT64_C(-2147483648)) {
-    const CWeakRef* ref = reinterpret_cast<const CWeakRef*>(bw::AsObject(self));
-    RValue_ReleaseIfRef(&result);
+    const CWeakRef* ref = reinterpret_cast<const CWeakRef*>(bw::Value_AsObject(self));
+    bw::Value_ReleaseIfRef(&result);
     // A target that marking found unreachable is gone, even before the sweep reaches it.
     if (ref->target == nullptr || bw::Value_GCIsCondemned(ref->target)) {
-      bw::InitUndefined(&result);
+      bw::Value_InitUndefined(&result);
     } else {
       result.obj = ref->target;
       result.kind = KIND_OBJECT;
@@ -60,7 +60,7 @@ void weak_ref_create(RValue& result, CInstance* self, CInstance* other, int argc
     target = args[0].obj;
   } else if (k == KIND_REAL || k == KIND_INT32 || k == KIND_INT64 || k == KIND_BOOL ||
              k == KIND_REF) {
-    target = bw::AsObject(bw::Value_InstanceIteratorFirstOf(self, other, RValue_ToInt32(&args[0])));
+    target = bw::Value_AsObject(bw::Value_InstanceIteratorFirstOf(self, other, bw::Value_ToInt32(&args[0])));
   }
   if (target == nullptr) {
     bw::Value_RuntimeReportError("invalid argument passed to weak_ref_create");
@@ -69,7 +69,7 @@ void weak_ref_create(RValue& result, CInstance* self, CInstance* other, int argc
   CWeakRef* ref = new CWeakRef();
   ref->SetTarget(target);
   target->AddWeakRef(ref);
-  RValue_ReleaseIfRef(&result);
+  bw::Value_ReleaseIfRef(&result);
   result.obj = ref;
   result.kind = KIND_OBJECT;
 }

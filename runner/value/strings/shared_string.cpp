@@ -104,8 +104,8 @@ uint32_t Value_TextCrc32(const char* text) {
 // A joined text is made once and never changes, so it lives in its record's own block, right
 // after the record: one allocation and one free a join where a record and its text took two.
 SharedString* bw::Value_SharedStringJoin(const SharedString* a, const SharedString* b) {
-  const uint32_t la = a == nullptr || a->text == nullptr ? 0 : bw::StringLength(a);
-  const uint32_t lb = b == nullptr || b->text == nullptr ? 0 : bw::StringLength(b);
+  const uint32_t la = a == nullptr || a->text == nullptr ? 0 : bw::Value_StringLength(a);
+  const uint32_t lb = b == nullptr || b->text == nullptr ? 0 : bw::Value_StringLength(b);
   auto* s = static_cast<SharedString*>(BW_ALLOC(sizeof(SharedString) + static_cast<size_t>(la) + lb + 1));
   if (s == nullptr) return nullptr;
   char* text = reinterpret_cast<char*>(s + 1);

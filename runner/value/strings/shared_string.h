@@ -71,14 +71,14 @@ SharedString* Value_SharedStringNewConstant(const char* text);
 // final inversion); 0xFFFFFFFF for a null text.
 uint32_t Value_TextCrc32(const char* text);
 
-inline uint32_t StringLength(const SharedString* s) {
+inline uint32_t Value_StringLength(const SharedString* s) {
   return s == nullptr ? 0 : (s->length & SHARED_STRING_LENGTH_MASK);
 }
 
 // The text's CRC-32 as Value_TextCrc32 gives it (up to the terminator; 0xFFFFFFFF for a null text),
 // computed on first use and kept in the record. Any thread may ask.
 uint32_t Value_SharedStringComputeCrc(SharedString* s);
-inline uint32_t StringCrc32(const SharedString* s) {
+inline uint32_t Value_StringCrc32(const SharedString* s) {
   auto* record = const_cast<SharedString*>(s);
   const uint64_t known = std::atomic_ref<uint64_t>(record->crc).load(std::memory_order_relaxed);
   if (known != 0) return static_cast<uint32_t>(known);

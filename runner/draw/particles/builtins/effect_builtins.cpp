@@ -12,10 +12,10 @@ namespace {
 
 // The arguments after the target: kind, x, y, size, colour, from `first` on, into the system.
 void CreateFrom(int32_t system, const RValue* args, int first) {
-  const int32_t kind = Arg_GetInt32(args, first);
-  const float x = Arg_GetFloat(args, first + 1), y = Arg_GetFloat(args, first + 2);
-  const int32_t size = Arg_GetInt32(args, first + 3);
-  const auto colour = static_cast<uint32_t>(Arg_GetInt32(args, first + 4));
+  const int32_t kind = Value_ArgGetInt32(args, first);
+  const float x = Value_ArgGetFloat(args, first + 1), y = Value_ArgGetFloat(args, first + 2);
+  const int32_t size = Value_ArgGetInt32(args, first + 3);
+  const auto colour = static_cast<uint32_t>(Value_ArgGetInt32(args, first + 4));
   Draw_EffectCreate(system, kind, x, y, size, colour);
 }
 
@@ -42,7 +42,7 @@ BW_EFFECT_BUILTIN(effect_create_above) {
 BW_EFFECT_BUILTIN(effect_create_depth) {
   (void)result;
   (void)argc;
-  const auto depth = static_cast<int32_t>(Arg_GetFloat(args, 0));
+  const auto depth = static_cast<int32_t>(Value_ArgGetFloat(args, 0));
   CRoom* room = Base_LayerGetTargetRoom();
   if (room == nullptr) return;
   RoomLayer* layer = Base_RoomLayersFindLayerAtDepth(room, depth, true);

@@ -50,10 +50,10 @@ int32_t TypeArg(const RValue* args, int index) {
 // A delay or interval unit: seconds (0) or frames (1); any other is reported and then counts
 // in seconds.
 int32_t UnitArg(const RValue* args, int index) {
-  const int32_t unit = Arg_GetInt32(args, index);
+  const int32_t unit = Value_ArgGetInt32(args, index);
   if (unit != kPartUnitSeconds && unit != kPartUnitFrames)
     Value_RuntimeReportError("%s invalid argument %d expecting a time source unit",
-                             Value_BuiltinFunctionName(CurrentBuiltin()), index + 1);
+                             Value_BuiltinFunctionName(Value_CurrentBuiltin()), index + 1);
   return unit;
 }
 
@@ -69,29 +69,29 @@ BW_PART_BUILTIN(part_system_drawit) { Draw_PartSystemDrawIt(SystemArg(args, 0));
 BW_PART_BUILTIN(part_particles_create) {
   const int32_t system = SystemArg(args, 0);
   if (system == -1) return;
-  const float x = Arg_GetFloat(args, 1), y = Arg_GetFloat(args, 2);
+  const float x = Value_ArgGetFloat(args, 1), y = Value_ArgGetFloat(args, 2);
   const int32_t type = TypeArg(args, 3);
   if (type == -1) return;
-  Draw_ParticlesCreate(system, x, y, type, Arg_GetInt32(args, 4));
+  Draw_ParticlesCreate(system, x, y, type, Value_ArgGetInt32(args, 4));
 }
 
 BW_PART_BUILTIN(part_particles_create_colour) {
   const int32_t system = SystemArg(args, 0);
   if (system == -1) return;
-  const float x = Arg_GetFloat(args, 1), y = Arg_GetFloat(args, 2);
+  const float x = Value_ArgGetFloat(args, 1), y = Value_ArgGetFloat(args, 2);
   const int32_t type = TypeArg(args, 3);
   if (type == -1) return;
-  const auto colour = static_cast<uint32_t>(Arg_GetInt32(args, 4));
-  Draw_ParticlesCreateColour(system, x, y, type, colour, Arg_GetInt32(args, 5));
+  const auto colour = static_cast<uint32_t>(Value_ArgGetInt32(args, 4));
+  Draw_ParticlesCreateColour(system, x, y, type, colour, Value_ArgGetInt32(args, 5));
 }
 
 BW_PART_BUILTIN(part_particles_clear) { Draw_ParticlesClear(SystemArg(args, 0)); }
 
-BW_PART_BUILTIN(part_particles_count) { Result_SetReal(result, Draw_ParticlesCount(SystemArg(args, 0))); }
+BW_PART_BUILTIN(part_particles_count) { Value_ResultSetReal(result, Draw_ParticlesCount(SystemArg(args, 0))); }
 
 BW_PART_BUILTIN(part_emitter_create) {
   const int32_t system = SystemArg(args, 0);
-  Result_SetRef(result, kHandleParticleEmitter, system == -1 ? -1 : Draw_PartEmitterCreate(system));
+  Value_ResultSetRef(result, kHandleParticleEmitter, system == -1 ? -1 : Draw_PartEmitterCreate(system));
 }
 
 BW_PART_BUILTIN(part_emitter_destroy) {
@@ -103,13 +103,13 @@ BW_PART_BUILTIN(part_emitter_destroy_all) { Draw_PartEmitterDestroyAll(SystemArg
 
 BW_PART_BUILTIN(part_emitter_enable) {
   int32_t system, emitter;
-  if (SystemAndEmitter(args, &system, &emitter)) Draw_PartEmitterEnable(system, emitter, Arg_GetBool(args, 2));
+  if (SystemAndEmitter(args, &system, &emitter)) Draw_PartEmitterEnable(system, emitter, Value_ArgGetBool(args, 2));
 }
 
 BW_PART_BUILTIN(part_emitter_exists) {
   const int32_t system = Value_ArgGetHandle(args, 0, kHandleParticleSystemInstance, true);
   const int32_t emitter = Value_ArgGetHandle(args, 1, kHandleParticleEmitter, true);
-  Result_SetReal(result, Draw_PartEmitterExists(system, emitter) ? 1 : 0);
+  Value_ResultSetReal(result, Draw_PartEmitterExists(system, emitter) ? 1 : 0);
 }
 
 BW_PART_BUILTIN(part_emitter_clear) {
@@ -120,9 +120,9 @@ BW_PART_BUILTIN(part_emitter_clear) {
 BW_PART_BUILTIN(part_emitter_region) {
   int32_t system, emitter;
   if (!SystemAndEmitter(args, &system, &emitter)) return;
-  Draw_PartEmitterSetRegion(system, emitter, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
-                            Arg_GetFloat(args, 4), Arg_GetFloat(args, 5), Arg_GetInt32(args, 6),
-                            Arg_GetInt32(args, 7));
+  Draw_PartEmitterSetRegion(system, emitter, Value_ArgGetFloat(args, 2), Value_ArgGetFloat(args, 3),
+                            Value_ArgGetFloat(args, 4), Value_ArgGetFloat(args, 5), Value_ArgGetInt32(args, 6),
+                            Value_ArgGetInt32(args, 7));
 }
 
 BW_PART_BUILTIN(part_emitter_burst) {
@@ -130,7 +130,7 @@ BW_PART_BUILTIN(part_emitter_burst) {
   if (!SystemAndEmitter(args, &system, &emitter)) return;
   const int32_t type = TypeArg(args, 2);
   if (type == -1) return;
-  Draw_PartEmitterBurst(system, emitter, type, std::trunc(Arg_GetFloat(args, 3)));
+  Draw_PartEmitterBurst(system, emitter, type, std::trunc(Value_ArgGetFloat(args, 3)));
 }
 
 BW_PART_BUILTIN(part_emitter_stream) {
@@ -138,26 +138,26 @@ BW_PART_BUILTIN(part_emitter_stream) {
   if (!SystemAndEmitter(args, &system, &emitter)) return;
   const int32_t type = TypeArg(args, 2);
   if (type == -1) return;
-  Draw_PartEmitterStream(system, emitter, type, std::trunc(Arg_GetFloat(args, 3)));
+  Draw_PartEmitterStream(system, emitter, type, std::trunc(Value_ArgGetFloat(args, 3)));
 }
 
 BW_PART_BUILTIN(part_emitter_delay) {
   int32_t system, emitter;
   if (!SystemAndEmitter(args, &system, &emitter)) return;
-  const float min = Arg_GetFloat(args, 2), max = Arg_GetFloat(args, 3);
+  const float min = Value_ArgGetFloat(args, 2), max = Value_ArgGetFloat(args, 3);
   Draw_PartEmitterSetDelay(system, emitter, min, max, UnitArg(args, 4));
 }
 
 BW_PART_BUILTIN(part_emitter_interval) {
   int32_t system, emitter;
   if (!SystemAndEmitter(args, &system, &emitter)) return;
-  const float min = Arg_GetFloat(args, 2), max = Arg_GetFloat(args, 3);
+  const float min = Value_ArgGetFloat(args, 2), max = Value_ArgGetFloat(args, 3);
   Draw_PartEmitterSetInterval(system, emitter, min, max, UnitArg(args, 4));
 }
 
 BW_PART_BUILTIN(part_emitter_relative) {
   int32_t system, emitter;
-  if (SystemAndEmitter(args, &system, &emitter)) Draw_PartEmitterSetRelative(system, emitter, Arg_GetBool(args, 2));
+  if (SystemAndEmitter(args, &system, &emitter)) Draw_PartEmitterSetRelative(system, emitter, Value_ArgGetBool(args, 2));
 }
 
 #undef BW_PART_BUILTIN

@@ -37,7 +37,7 @@ class ParticleEmitterBuiltins : public ::testing::Test {
   static RValue Ref(uint32_t code, int32_t index) {
     RValue r;
     r.flags = 0;
-    InitRef(&r, code, index);
+    Value_InitRef(&r, code, index);
     return r;
   }
   RValue Sys() const { return Ref(kHandleParticleSystemInstance, system_); }
@@ -48,8 +48,8 @@ class ParticleEmitterBuiltins : public ::testing::Test {
 TEST_F(ParticleEmitterBuiltins, EmittersThroughTheirBuiltins) {
   const auto made = Invoke(F_part_emitter_create, {Sys()});
   ASSERT_EQ(made.value.Kind(), KIND_REF);
-  EXPECT_EQ(RefTypeCode(made.value.i64), kHandleParticleEmitter);
-  const int32_t e = RefIndex(made.value.i64);
+  EXPECT_EQ(Value_RefTypeCode(made.value.i64), kHandleParticleEmitter);
+  const int32_t e = Value_RefIndex(made.value.i64);
   const RValue em = Ref(kHandleParticleEmitter, e);
   EXPECT_EQ(Invoke(F_part_emitter_region, {Sys(), em, Num(1), Num(11), Num(2), Num(22), Num(kRegionDiamond), Num(kDistGaussian)}).error, "");
   EXPECT_EQ(E(e).xmax, 11);

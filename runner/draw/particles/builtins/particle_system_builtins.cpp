@@ -12,7 +12,7 @@
 
 RoomLayer* bw::Draw_LayerFromArgument(const RValue* args, int index) {
   CRoom* room = bw::Base_LayerGetTargetRoom();
-  const char* builtin = bw::Value_BuiltinFunctionName(bw::CurrentBuiltin());
+  const char* builtin = bw::Value_BuiltinFunctionName(bw::Value_CurrentBuiltin());
   if (args[index].Kind() == KIND_STRING) {
     const char* name = bw::Value_ArgGetString(args, index);
     RoomLayer* layer = bw::Base_RoomLayersFindLayerByName(room, name);
@@ -41,13 +41,13 @@ int32_t PartAssetArg(const RValue* args, int index) {
                                                   &Draw_PartSystemAssetExists, false, false);
   if (Draw_PartSystemAssetExists(asset)) return asset;
   Value_RuntimeReportError("%s particle system resource %d does not exist",
-                           Value_BuiltinFunctionName(CurrentBuiltin()), asset);
+                           Value_BuiltinFunctionName(Value_CurrentBuiltin()), asset);
   return -1;
 }
 
 bool PartArgCountAtLeast(int argc, int least) {
   if (argc >= least) return true;
-  Value_RuntimeReportError("%s() - wrong number of arguments", Value_BuiltinFunctionName(CurrentBuiltin()));
+  Value_RuntimeReportError("%s() - wrong number of arguments", Value_BuiltinFunctionName(Value_CurrentBuiltin()));
   return false;
 }
 
@@ -66,7 +66,7 @@ BW_PART_SYSTEM_BUILTIN(part_system_create) {
     const int32_t asset = PartAssetArg(args, 0);
     if (asset != -1) system = Draw_PartSystemAssetInstantiate(asset, -1, true, nullptr);
   }
-  Result_SetRef(result, kHandleParticleSystemInstance, system);
+  Value_ResultSetRef(result, kHandleParticleSystemInstance, system);
 }
 
 BW_PART_SYSTEM_BUILTIN(part_system_destroy) {
@@ -78,7 +78,7 @@ BW_PART_SYSTEM_BUILTIN(part_system_destroy) {
 BW_PART_SYSTEM_BUILTIN(part_system_exists) {
   (void)argc;
   const int32_t system = Value_ArgGetHandle(args, 0, kHandleParticleSystemInstance, true);
-  Result_SetReal(result, Draw_PartSystemExists(system) ? 1 : 0);
+  Value_ResultSetReal(result, Draw_PartSystemExists(system) ? 1 : 0);
 }
 
 BW_PART_SYSTEM_BUILTIN(part_system_clear) {
@@ -91,50 +91,50 @@ BW_PART_SYSTEM_BUILTIN(part_system_draw_order) {
   (void)result;
   (void)argc;
   const int32_t system = PartSystemArg(args, 0);
-  Draw_PartSystemSetOldToNew(system, Arg_GetBool(args, 1));
+  Draw_PartSystemSetOldToNew(system, Value_ArgGetBool(args, 1));
 }
 
 BW_PART_SYSTEM_BUILTIN(part_system_depth) {
   (void)result;
   (void)argc;
   const int32_t system = PartSystemArg(args, 0);
-  Draw_PartSystemSetDepth(system, Arg_GetFloat(args, 1));
+  Draw_PartSystemSetDepth(system, Value_ArgGetFloat(args, 1));
 }
 
 BW_PART_SYSTEM_BUILTIN(part_system_colour) {
   (void)result;
   (void)argc;
   const int32_t system = PartSystemArg(args, 0);
-  const auto colour = static_cast<uint32_t>(Arg_GetInt32(args, 1));
-  Draw_PartSystemSetColour(system, colour, Arg_GetFloat(args, 2));
+  const auto colour = static_cast<uint32_t>(Value_ArgGetInt32(args, 1));
+  Draw_PartSystemSetColour(system, colour, Value_ArgGetFloat(args, 2));
 }
 
 BW_PART_SYSTEM_BUILTIN(part_system_position) {
   (void)result;
   (void)argc;
   const int32_t system = PartSystemArg(args, 0);
-  Draw_PartSystemSetPosition(system, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2));
+  Draw_PartSystemSetPosition(system, Value_ArgGetFloat(args, 1), Value_ArgGetFloat(args, 2));
 }
 
 BW_PART_SYSTEM_BUILTIN(part_system_angle) {
   (void)result;
   (void)argc;
   const int32_t system = PartSystemArg(args, 0);
-  Draw_PartSystemSetAngle(system, Arg_GetFloat(args, 1));
+  Draw_PartSystemSetAngle(system, Value_ArgGetFloat(args, 1));
 }
 
 BW_PART_SYSTEM_BUILTIN(part_system_automatic_update) {
   (void)result;
   (void)argc;
   const int32_t system = PartSystemArg(args, 0);
-  Draw_PartSystemSetAutomaticUpdate(system, Arg_GetBool(args, 1));
+  Draw_PartSystemSetAutomaticUpdate(system, Value_ArgGetBool(args, 1));
 }
 
 BW_PART_SYSTEM_BUILTIN(part_system_automatic_draw) {
   (void)result;
   (void)argc;
   const int32_t system = PartSystemArg(args, 0);
-  Draw_PartSystemSetAutomaticDraw(system, Arg_GetBool(args, 1));
+  Draw_PartSystemSetAutomaticDraw(system, Value_ArgGetBool(args, 1));
 }
 
 // layer, optional persistent (default false), optional asset.
@@ -142,7 +142,7 @@ BW_PART_SYSTEM_BUILTIN(part_system_create_layer) {
   int32_t system = -1;
   if (PartArgCountAtLeast(argc, 1)) {
     if (RoomLayer* layer = Draw_LayerFromArgument(args, 0)) {
-      const bool persistent = argc >= 2 && Arg_GetBool(args, 1);
+      const bool persistent = argc >= 2 && Value_ArgGetBool(args, 1);
       if (argc < 3) {
         system = Draw_PartSystemCreateOnLayer(layer->id, persistent);
       } else {
@@ -151,12 +151,12 @@ BW_PART_SYSTEM_BUILTIN(part_system_create_layer) {
       }
     }
   }
-  Result_SetRef(result, kHandleParticleSystemInstance, system);
+  Value_ResultSetRef(result, kHandleParticleSystemInstance, system);
 }
 
 BW_PART_SYSTEM_BUILTIN(part_system_get_layer) {
   (void)argc;
-  Result_SetReal(result, Draw_PartSystemGetLayer(PartSystemArg(args, 0)));
+  Value_ResultSetReal(result, Draw_PartSystemGetLayer(PartSystemArg(args, 0)));
 }
 
 BW_PART_SYSTEM_BUILTIN(part_system_layer) {
@@ -170,7 +170,7 @@ BW_PART_SYSTEM_BUILTIN(part_system_global_space) {
   (void)result;
   (void)argc;
   const int32_t system = PartSystemArg(args, 0);
-  Draw_PartSystemSetGlobalSpace(system, Arg_GetBool(args, 1));
+  Draw_PartSystemSetGlobalSpace(system, Value_ArgGetBool(args, 1));
 }
 
 BW_PART_SYSTEM_BUILTIN(part_system_get_info) {
@@ -182,7 +182,7 @@ BW_PART_SYSTEM_BUILTIN(part_system_get_info) {
 BW_PART_SYSTEM_BUILTIN(particle_get_info) {
   (void)argc;
   const bool live =
-      args[0].Kind() == KIND_REF && RefTypeCode(args[0].i64) == kHandleParticleSystemInstance;
+      args[0].Kind() == KIND_REF && Value_RefTypeCode(args[0].i64) == kHandleParticleSystemInstance;
   const int32_t index = live ? PartSystemArg(args, 0)
                              : Value_ArgGetHandleChecked(args, 0, kHandleParticleSystemResource,
                                                          &Draw_PartSystemAssetExists, false, false);
@@ -193,14 +193,14 @@ BW_PART_SYSTEM_BUILTIN(particle_exists) {
   (void)argc;
   const int32_t asset = Value_ArgGetHandleChecked(args, 0, kHandleParticleSystemResource,
                                                   &Draw_PartSystemAssetExists, true, true);
-  Result_SetBool(result, Draw_PartSystemAssetExists(asset));
+  Value_ResultSetBool(result, Draw_PartSystemAssetExists(asset));
 }
 
 BW_PART_SYSTEM_BUILTIN(part_particles_burst) {
   (void)result;
   (void)argc;
   const int32_t system = PartSystemArg(args, 0);
-  const float x = Arg_GetFloat(args, 1), y = Arg_GetFloat(args, 2);
+  const float x = Value_ArgGetFloat(args, 1), y = Value_ArgGetFloat(args, 2);
   const int32_t asset = Value_ArgGetHandleChecked(args, 3, kHandleParticleSystemResource,
                                                   &Draw_PartSystemAssetExists, false, false);
   Draw_ParticlesBurstAsset(system, x, y, asset);

@@ -29,7 +29,7 @@ class ParticleTypes : public ::testing::Test {
   static RValue TypeRef(int32_t index) {
     RValue r;
     r.flags = 0;
-    InitRef(&r, kHandleParticleType, index);
+    Value_InitRef(&r, kHandleParticleType, index);
     return r;
   }
 };
@@ -102,8 +102,8 @@ TEST_F(ParticleTypes, ClearKeepsHighColourParametersAndBlend) {
 TEST_F(ParticleTypes, BuiltinsWriteOnlyTheirFields) {
   auto made = Invoke(F_part_type_create, {});
   ASSERT_EQ(made.value.Kind(), KIND_REF);
-  EXPECT_EQ(RefTypeCode(made.value.i64), kHandleParticleType);
-  const int32_t t = RefIndex(made.value.i64);
+  EXPECT_EQ(Value_RefTypeCode(made.value.i64), kHandleParticleType);
+  const int32_t t = Value_RefIndex(made.value.i64);
   const PartType& p = *Draw_PartTypeGet(t);
   struct Case {
     const char* what;
@@ -199,7 +199,7 @@ TEST_F(ParticleTypes, BadTypeArgumentsAreReportedExceptByExists) {
   // A reference of another handle kind names no type.
   RValue other;
   other.flags = 0;
-  InitRef(&other, kHandleParticleSystemInstance, 0);
+  Value_InitRef(&other, kHandleParticleSystemInstance, 0);
   const std::string wrongKind = Invoke(F_part_type_clear, {other}).error;
   EXPECT_NE(wrongKind.find("argument 1 incorrect type"), std::string::npos) << wrongKind;
   EXPECT_EQ(Invoke(F_part_type_exists, {other}).real(), 0);

@@ -192,7 +192,7 @@ int32_t MakeSceneSystem(float depth) {
 }  // namespace bw
 
 float bw::Draw_EffectSpeedFactor() {
-  const auto s = static_cast<int32_t>(bw::Frame_Time().rate);
+  const auto s = static_cast<int32_t>(bw::Base_FrameTime().rate);
   const int32_t r = bw::Base_FrameTiming().fps;
   if (s <= 30 || r <= 30) return 1;
   if (static_cast<float>(s) / static_cast<float>(r) < 1.2f) return 30.0f / static_cast<float>(s);

@@ -19,7 +19,7 @@ namespace {
 // A new plain struct in v.
 VxObjectBase* NewStruct(RValue* v) {
   v->flags = 0;
-  RValue_InitNewStruct(v);
+  Value_InitNewStruct(v);
   Value_StructInitPlain(v->obj);
   return v->obj;
 }
@@ -27,7 +27,7 @@ VxObjectBase* NewStruct(RValue* v) {
 // Stores v as the member name and lets go of the caller's reference.
 void Take(VxObjectBase* s, const char* name, RValue* v) {
   VxObjectBase::SetValue(s, name, v, 0);
-  RValue_ReleaseIfRef(v);
+  Value_ReleaseIfRef(v);
 }
 
 void PutType(VxObjectBase* s, int32_t index) {
@@ -98,7 +98,7 @@ void AppendEmitter(RValue* list, const PartEmitter& e) {
   PutType(NewStruct(&type), e.type);
   Take(s, "parttype", &type);
   Value_ArrayValueAppend(list, &v);
-  RValue_ReleaseIfRef(&v);
+  Value_ReleaseIfRef(&v);
 }
 
 }  // namespace
@@ -111,7 +111,7 @@ void bw::Draw_PartSystemGetInfo(RValue& result, int32_t index, bool live) {
   // The emitters first, so that the info struct is never left holding a half-built list.
   RValue emitters;
   emitters.flags = 0;
-  RValue_InitReal(&emitters, 0);
+  bw::Value_InitReal(&emitters, 0);
   if (live) {
     // From the last slot to the first: an asset's first emitter sits in the highest slot.
     for (size_t i = system->emitters.size(); i-- > 0;) bw::AppendEmitter(&emitters, *system->emitters[i]);
@@ -119,7 +119,7 @@ void bw::Draw_PartSystemGetInfo(RValue& result, int32_t index, bool live) {
     for (int32_t e : asset->emitters)
       if (const PartEmitter* from = bw::Draw_PartEmitterAssetGet(e)) bw::AppendEmitter(&emitters, *from);
   }
-  RValue_ReleaseIfRef(&result);
+  bw::Value_ReleaseIfRef(&result);
   VxObjectBase* s = bw::NewStruct(&result);
   if (live) {
     const PartSystemAsset* from = bw::Draw_PartSystemAssetGet(system->asset);

@@ -47,7 +47,7 @@ void Shape(GPUTexture* texture, bool oneColour, float x, float y, float wf, floa
   const uint32_t* c = Graphics_DrawQuadColours(colour, alpha);
   const float z = Base_DrawGetDepth();
   if (run != nullptr && upright && wf == hf) {
-    const PointSpriteFit fit = PointSprite_Fit(run->Placement(), cx, cy, 64 * wf, oneColour);
+    const PointSpriteFit fit = Graphics_PointSpriteFit(run->Placement(), cx, cy, 64 * wf, oneColour);
     // The image of one colour is white and opaque throughout: as a point it is drawn in its
     // colour alone, with no texture to sample.
     if (fit == PointSpriteFit::kPoint) run->AddPoint(oneColour ? nullptr : texture, cx, cy, z, 64 * wf, c[0]);
@@ -152,7 +152,7 @@ void DrawEmitterParticles(int32_t system, int32_t emitter, int32_t first, int32_
           const float frames = skeleton ? bw::SkeletonLength(*sprite) : static_cast<float>(sprite->frameCount);
           p.frame = static_cast<float>(p.startFrame) + static_cast<float>(p.age) * frames / static_cast<float>(p.life);
         } else {
-          const double rate = skeleton ? bw::Frame_Time().rate : 1.0;
+          const double rate = skeleton ? bw::Base_FrameTime().rate : 1.0;
           if (rate > 0) p.frame += static_cast<float>(1.0 / rate);
         }
       }

@@ -171,9 +171,9 @@ TEST_F(ParticleEngine, RandomBirthColoursStayInTheirBounds) {
   }
   for (int32_t i = 0; i < E().count; i += 2) {
     const uint32_t c = P(i).colour, m = P(i + 1).colour;
-    EXPECT_TRUE(Colour_GetRed(c) >= 10 && Colour_GetRed(c) <= 20) << std::hex << c;
-    EXPECT_EQ(Colour_GetGreen(c), 100u);
-    EXPECT_GE(Colour_GetBlue(c), 250u);
+    EXPECT_TRUE(Base_ColourGetRed(c) >= 10 && Base_ColourGetRed(c) <= 20) << std::hex << c;
+    EXPECT_EQ(Base_ColourGetGreen(c), 100u);
+    EXPECT_GE(Base_ColourGetBlue(c), 250u);
     EXPECT_EQ(m & 0xFFFF00u, 0u) << std::hex << m;
   }
   const uint32_t first = P(0).colour;

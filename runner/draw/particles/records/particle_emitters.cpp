@@ -62,7 +62,7 @@ double Countdown(double min, double max, int32_t unit) {
 // The time one step takes in the unit: one frame, or the frame's delta time in seconds.
 double StepTime(int32_t unit) {
   if (unit == kPartUnitFrames) return 1;
-  return static_cast<float>(static_cast<double>(Frame_Time().delta) * 0.000001);
+  return static_cast<float>(static_cast<double>(Base_FrameTime().delta) * 0.000001);
 }
 
 // A random value over the range, each value as likely.
